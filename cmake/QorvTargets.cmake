@@ -1,0 +1,34 @@
+# qorv_library(<target> DIR <folder> [DEPS <targets...>])
+# One library per code folder: every .cpp/.c below the folder is a source. A folder with no sources
+# yet becomes an interface library, so headers-only areas link the same way.
+function(qorv_library target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp" "${ARG_DIR}/*.c")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/code)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/code)
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# qorv_test(<target> DIR <folder> DEPS <targets...>)
+# One test program per test folder, every .cpp below it, discovered by CTest.
+function(qorv_test target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} qorv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${ARG_DIR}
+    PROPERTIES ENVIRONMENT "QORV_HEADLESS=1;QORV_TEST_DATA=${ARG_DIR}"
+               TIMEOUT 300)
+endfunction()

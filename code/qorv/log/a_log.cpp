@@ -1,0 +1,105 @@
+#include "qorv/log/a_log.h"
+
+#include "qorv_base/a_exception.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace Qorv::Log {
+
+namespace {
+aNullLog gNullLog;
+std::atomic<aLogInterface*> gCurrent{&gNullLog};
+
+std::wstring Widen(std::string_view text)
+{
+    // Assertion texts are source text: ASCII in practice; bytes above 127 are kept as Latin-1.
+    std::wstring out;
+    out.reserve(text.size());
+    for (unsigned char c : text)
+        out.push_back(static_cast<wchar_t>(c));
+    return out;
+}
+
+std::string LocationText(std::string_view file, int line)
+{
+    const auto slash = file.find_last_of("\\/");
+    const std::string name(slash == std::string_view::npos ? file : file.substr(slash + 1));
+    char buffer[300];
+    std::snprintf(buffer, sizeof buffer, "(%s, line %d)", name.c_str(), line);
+    return buffer;
+}
+} // namespace
+
+void SetLogInterface(aLogInterface* sink)
+{
+    gCurrent.store(sink ? sink : &gNullLog);
+}
+
+aLogInterface* GetLogInterface()
+{
+    return gCurrent.load();
+}
+
+void LogError(const std::wstring& text)
+{
+    gCurrent.load()->Error(text);
+}
+
+void LogMessage(const std::wstring& text)
+{
+    gCurrent.load()->Message(text);
+}
+
+std::string QualifiedFunctionName(std::string_view pretty)
+{
+    // Drop the parameter list: the last top-level '(' (operator() keeps its own parentheses).
+    std::size_t end = pretty.size();
+    int depth = 0;
+    for (std::size_t i = pretty.size(); i-- > 0;) {
+        const char c = pretty[i];
+        if (c == ')') ++depth;
+        else if (c == '(' && --depth == 0) { end = i; break; }
+    }
+    std::string_view head = pretty.substr(0, end);
+    // Drop the return type: everything up to the last blank outside template brackets.
+    int angle = 0;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        const char c = head[i];
+        if (c == '<') ++angle;
+        else if (c == '>') --angle;
+        else if (c == ' ' && angle == 0 && head.substr(i + 1, 8) != "operator") begin = i + 1;
+    }
+    std::string name(head.substr(begin));
+    while (!name.empty() && (name.front() == '*' || name.front() == '&'))
+        name.erase(0, 1);
+    return name;
+}
+
+std::wstring AssertionText(std::string_view function, std::string_view expression, std::string_view file,
+                           int line)
+{
+    std::string text(function);
+    text += ": ";
+    text += expression;
+    text += ' ';
+    text += LocationText(file, line);
+    return Widen(text);
+}
+
+void SoftAssertFailed(std::string_view function, std::string_view expression, std::string_view file,
+                      int line)
+{
+    LogError(AssertionText(function, expression, file, line));
+}
+
+void HardAssertFailed(std::string_view function, std::string_view expression, std::string_view file,
+                      int line)
+{
+    LogError(AssertionText(function, expression, file, line));
+    throw aException(FormatExceptionText(std::string(expression), std::string(function),
+                                         LocationText(file, line)));
+}
+
+} // namespace Qorv::Log
