@@ -14,6 +14,7 @@ pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theoradec theora)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 if(QORV_BUILD_TESTS)
   find_package(GTest REQUIRED)
