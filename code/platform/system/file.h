@@ -1,0 +1,84 @@
+#pragma once
+// Files and folders of the system. Every path is in the engine's form (see native_path.h) and is
+// resolved without regard to case.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Qorv::Platform {
+
+// A UTC calendar time, whole seconds.
+struct FileTime {
+    std::uint16_t year = 0;
+    std::uint8_t month = 0;
+    std::uint8_t day = 0;
+    std::uint8_t hour = 0;
+    std::uint8_t minute = 0;
+    std::uint8_t second = 0;
+};
+
+struct FileStat {
+    bool isDir = false;
+    bool readOnly = false; // no write permission
+    bool hidden = false;   // the name begins with '.'
+    std::uint64_t size = 0;
+    FileTime created;      // birth time where the file system keeps it, else the last change
+    FileTime accessed;
+    FileTime written;
+};
+
+struct FindEntry {
+    std::wstring name;
+    FileStat stat;
+};
+
+// An open file. Transfers name their offset; there is no file pointer. Closed on destruction.
+class File {
+public:
+    enum class Disposition {
+        CreateAlways,     // create, replacing (emptying) an existing file
+        CreateNew,        // create; fail when it exists
+        OpenAlways,       // open, creating when missing
+        OpenExisting,     // open; fail when missing
+        TruncateExisting, // open and empty; fail when missing
+    };
+
+    File() = default;
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+
+    bool Open(const std::wstring& path, bool read, bool write, Disposition disposition);
+    bool IsOpen() const { return mFd >= 0; }
+    bool Close();
+
+    // Moves exactly count bytes at the offset, retrying partial transfers; false when that is not
+    // possible (a read past the end). moved gets the bytes transferred either way.
+    bool ReadAt(void* buffer, std::uint32_t count, std::uint64_t offset, std::uint32_t& moved);
+    bool WriteAt(const void* buffer, std::uint32_t count, std::uint64_t offset, std::uint32_t& moved);
+    bool Size(std::uint64_t& size) const;
+
+private:
+    int mFd = -1;
+};
+
+// False when nothing exists at the path.
+bool Stat(const std::wstring& path, FileStat& stat);
+// The entries of a folder whose names match a Windows-style wildcard (* and ?, without regard to
+// case; "*.*" matches every name). "." and ".." are never listed. False when the folder cannot be read.
+bool Find(const std::wstring& folder, const std::wstring& mask, std::vector<FindEntry>& entries);
+
+enum class CreateDirResult { Created, AlreadyExists, Failed };
+CreateDirResult CreateDir(const std::wstring& path);
+// Removes one empty folder.
+bool RemoveDir(const std::wstring& path);
+bool DeleteFile(const std::wstring& path);
+// Clears or sets the write permission.
+bool SetReadOnly(const std::wstring& path, bool readOnly);
+// Copies the bytes (and the permission bits) into a new file beside the destination, then renames it
+// into place, so a failed copy never leaves a half-written destination.
+bool CopyFile(const std::wstring& source, const std::wstring& destination, bool failIfExists);
+
+} // namespace Qorv::Platform

@@ -1,0 +1,20 @@
+#pragma once
+// Paths between the engine and the system. The engine writes paths Windows-style ("C:\x",
+// "Z:\home\me\game\GameData", backslashes); an absolute Linux path "/a/b" appears as "Z:\a\b", so the
+// engine's path rules (which drop a leading separator) keep it absolute. Game data names ignore case:
+// ToNativePath finds each existing component without regard to case.
+#include <string>
+
+namespace Qorv::Platform {
+
+// "Z:\a\b" -> "/a/b" (UTF-8); other texts get '/' for '\'. With resolveCase every component that does
+// not exist as written is looked up in its folder without regard to case (listings cached per folder);
+// components that do not exist at all are kept as written.
+std::string ToNativePath(const std::wstring& path, bool resolveCase = true);
+// "/a/b" -> "Z:\a\b"; a relative path only gets '\' for '/'.
+std::wstring FromNativePath(const std::string& path);
+
+// The folder listings kept for case-insensitive lookup are dropped (tests, after outside changes).
+void ClearPathCaseCache();
+
+} // namespace Qorv::Platform
