@@ -1,0 +1,754 @@
+// The sound system: creation, sounds, channel allocation and the handle objects' operations.
+#include "platform/audio/audio.h"
+#include "platform/audio/system_impl.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace Qorv::Platform::Audio {
+
+namespace Test {
+namespace {
+std::atomic<int32_t> gForcedOutput{int32_t(OutputType::kAutoDetect)};
+std::atomic<uint32_t> gForcedVersion{0};
+} // namespace
+std::atomic<bool> gFailDeviceOpen{false};
+
+void ForceOutput(OutputType output) { gForcedOutput = int32_t(output); }
+void FailDeviceOpen(bool fail) { gFailDeviceOpen = fail; }
+void ForceVersion(uint32_t version) { gForcedVersion = version; }
+void Reset()
+{
+    gForcedOutput = int32_t(OutputType::kAutoDetect);
+    gFailDeviceOpen = false;
+    gForcedVersion = 0;
+}
+OutputType DefaultOutput() { return OutputType(gForcedOutput.load()); }
+uint32_t Version() { return gForcedVersion ? gForcedVersion.load() : kVersion; }
+} // namespace Test
+
+const char* ResultText(int32_t result)
+{
+    switch (result) {
+    case kOk: return "No errors.";
+    case kErrChannelStolen: return "The specified channel has been reused to play another sound. ";
+    case kErrChannelAlloc: return "Error trying to allocate a channel. ";
+    case kErrBadFile: return "Error loading file. ";
+    case kErrFormat: return "Unsupported file or audio format. ";
+    case kErrFileNotFound: return "File not found. ";
+    case kErrInitialized: return "Cannot call this command after System::init. ";
+    case kErrInvalidHandle: return "An invalid object handle was used. ";
+    case kErrInvalidParam: return "An invalid parameter was passed to this function. ";
+    case kErrOutputInit: return "Error initializing output device. ";
+    case kErrUninitialized: return "This command failed because System::init was not called. ";
+    default: return "Unknown error.";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// System
+
+SystemImpl::SystemImpl(System* owner) : self(owner)
+{
+    output = Test::DefaultOutput();
+    master = new ChannelGroup();
+    master->mSystem = owner;
+    master->mImpl = std::make_unique<ChannelGroupImpl>();
+    master->mImpl->name = "master";
+    masterSoundGroup.mSystem = owner;
+}
+
+SystemImpl::~SystemImpl()
+{
+    for (Sound* s : sounds)
+        delete s;
+    for (ChannelGroup* g : groups)
+        delete g;
+    delete master;
+}
+
+System::System() : mImpl(std::make_unique<SystemImpl>(this)) {}
+System::~System() = default;
+
+int32_t System::Create(System** system)
+{
+    if (!system)
+        return kErrInvalidParam;
+    *system = new System();
+    return kOk;
+}
+
+int32_t System::Release()
+{
+    Close();
+    delete this;
+    return kOk;
+}
+
+int32_t System::GetVersion(uint32_t* version) const
+{
+    if (!version)
+        return kErrInvalidParam;
+    *version = Test::Version();
+    return kOk;
+}
+
+int32_t System::SetOutput(OutputType output)
+{
+    std::lock_guard lock(mImpl->mutex);
+    if (mImpl->initialized)
+        return kErrInitialized;
+    if (output != OutputType::kAutoDetect && output != OutputType::kNoSound)
+        return kErrInvalidParam;
+    mImpl->output = output;
+    return kOk;
+}
+
+int32_t System::GetOutput(OutputType* output) const
+{
+    if (!output)
+        return kErrInvalidParam;
+    std::lock_guard lock(mImpl->mutex);
+    *output = mImpl->output;
+    return kOk;
+}
+
+int32_t OpenDevice(SystemImpl& impl); // sdl_output.cpp
+
+int32_t System::Init(int maxChannels, uint32_t, void*)
+{
+    if (maxChannels < 1 || maxChannels > kMaxChannels)
+        return kErrInvalidParam;
+    {
+        std::lock_guard lock(mImpl->mutex);
+        if (mImpl->initialized)
+            return kErrInitialized;
+        mImpl->maxChannels = maxChannels;
+        mImpl->mixedFrames = 0;
+    }
+    if (mImpl->output == OutputType::kAutoDetect) {
+        const int32_t r = OpenDevice(*mImpl);
+        if (r != kOk)
+            return r;
+    }
+    std::lock_guard lock(mImpl->mutex);
+    mImpl->initialized = true;
+    return kOk;
+}
+
+int32_t System::Close()
+{
+    mImpl->CloseDevice(); // outside the lock: the device callback takes it
+    std::lock_guard lock(mImpl->mutex);
+    for (int i = 0; i < kMaxChannels; ++i)
+        mImpl->EndSlot(i);
+    mImpl->initialized = false;
+    return kOk;
+}
+
+int32_t System::Update()
+{
+    std::lock_guard lock(mImpl->mutex);
+    return mImpl->initialized ? kOk : kErrUninitialized;
+}
+
+int32_t System::CreateStream(const void* data, uint32_t mode, const CreateSoundExInfo* exinfo, Sound** sound)
+{
+    return CreateSound(data, (mode & ~kCreateSample) | kCreateStream, exinfo, sound);
+}
+
+int32_t System::CreateSound(const void* data, uint32_t mode, const CreateSoundExInfo* exinfo, Sound** sound)
+{
+    if (!sound)
+        return kErrInvalidParam;
+    *sound = nullptr;
+    if (!(mode & kOpenMemory) || !data || !exinfo || exinfo->length == 0)
+        return kErrInvalidParam;
+    {
+        std::lock_guard lock(mImpl->mutex);
+        if (!mImpl->initialized)
+            return kErrUninitialized;
+    }
+    const bool stream = (mode & kCreateStream) != 0;
+    std::unique_ptr<Decoder> decoder;
+    const int32_t r = OpenDecoder(static_cast<const uint8_t*>(data), exinfo->length,
+                                  stream ? (mode & kAccurateTime) != 0 : true, decoder);
+    if (r != kOk)
+        return r;
+
+    auto impl = std::make_unique<SoundImpl>();
+    impl->stream = stream;
+    impl->mode = mode;
+    impl->channels = decoder->Channels();
+    impl->rate = decoder->Rate();
+    impl->length = decoder->Length();
+    if (stream) {
+        impl->decoder = std::move(decoder);
+    } else {
+        // Decode in full (without the system lock: this may run on a loading thread).
+        const size_t ch = size_t(impl->channels);
+        impl->samples.resize(size_t(impl->length) * ch);
+        size_t got = 0;
+        while (got < impl->length) {
+            const size_t n = decoder->Read(impl->samples.data() + got * ch, size_t(impl->length) - got);
+            if (n == 0)
+                break;
+            got += n;
+        }
+        if (got == 0 && impl->length != 0)
+            return kErrBadFile;
+        impl->length = got;
+        impl->samples.resize(got * ch);
+        impl->samples.shrink_to_fit();
+    }
+    if (impl->length == 0)
+        return kErrBadFile;
+
+    Sound* s = new Sound();
+    s->mSystem = this;
+    s->mImpl = std::move(impl);
+    std::lock_guard lock(mImpl->mutex);
+    mImpl->sounds.insert(s);
+    *sound = s;
+    return kOk;
+}
+
+int32_t System::PlaySound(int channelIndex, Sound* sound, bool paused, Channel* channel)
+{
+    if (!channel)
+        return kErrInvalidParam;
+    std::lock_guard lock(mImpl->mutex);
+    SystemImpl& im = *mImpl;
+    if (!im.initialized)
+        return kErrUninitialized;
+    if (!sound || !im.ValidSound(sound))
+        return kErrInvalidHandle;
+
+    int index = -1;
+    if (channelIndex == kChannelReuse && channel->mSystem == this && channel->mSlot >= 0 &&
+        channel->mSlot < im.maxChannels && im.slots[size_t(channel->mSlot)].generation == channel->mGeneration)
+        index = channel->mSlot;
+    else if (channelIndex >= 0 && channelIndex < im.maxChannels)
+        index = channelIndex;
+    else if (channelIndex != kChannelFree && channelIndex != kChannelReuse)
+        return kErrInvalidParam;
+
+    if (index < 0) {
+        for (int i = 0; i < im.maxChannels && index < 0; ++i)
+            if (!im.slots[size_t(i)].active)
+                index = i;
+    }
+    if (index < 0) {
+        // Steal the least important: highest priority number, then the oldest start.
+        int victim = 0;
+        for (int i = 1; i < im.maxChannels; ++i) {
+            const Slot& a = im.slots[size_t(i)];
+            const Slot& b = im.slots[size_t(victim)];
+            if (a.priority > b.priority || (a.priority == b.priority && a.startSeq < b.startSeq))
+                victim = i;
+        }
+        if (im.slots[size_t(victim)].priority < 128)
+            return kErrChannelAlloc;
+        index = victim;
+    }
+
+    SoundImpl& snd = *sound->mImpl;
+    if (snd.stream) {
+        if (snd.streamSlot >= 0 && snd.streamSlot != index)
+            im.EndSlot(snd.streamSlot);
+        snd.streamSlot = index;
+        snd.winStart = 0;
+        snd.winFrames = 0;
+        snd.decoder->Seek(0);
+    }
+    im.EndSlot(index);
+    Slot& slot = im.slots[size_t(index)];
+    slot.generation++;
+    slot.active = true;
+    slot.sound = sound;
+    slot.group = im.master;
+    slot.volume = 1.0f;
+    slot.pan = 0.0f;
+    slot.priority = 128;
+    slot.mode = (snd.mode & kLoopNormal) ? kLoopNormal : kLoopOff;
+    slot.paused = paused;
+    slot.mute = false;
+    slot.pos = 0;
+    slot.startSeq = ++im.playSeq;
+    if (snd.stream)
+        snd.streamSlot = index;
+    *channel = Channel(this, index, slot.generation);
+    return kOk;
+}
+
+int32_t System::CreateChannelGroup(const char* name, ChannelGroup** group)
+{
+    if (!group)
+        return kErrInvalidParam;
+    auto* g = new ChannelGroup();
+    g->mSystem = this;
+    g->mImpl = std::make_unique<ChannelGroupImpl>();
+    g->mImpl->name = name ? name : "";
+    std::lock_guard lock(mImpl->mutex);
+    g->mImpl->parent = mImpl->master;
+    mImpl->master->mImpl->children.push_back(g);
+    mImpl->groups.insert(g);
+    *group = g;
+    return kOk;
+}
+
+int32_t System::GetMasterChannelGroup(ChannelGroup** group)
+{
+    if (!group)
+        return kErrInvalidParam;
+    *group = mImpl->master;
+    return kOk;
+}
+
+int32_t System::GetMasterSoundGroup(SoundGroup** group)
+{
+    if (!group)
+        return kErrInvalidParam;
+    *group = &mImpl->masterSoundGroup;
+    return kOk;
+}
+
+int32_t System::GetChannelsPlaying(int* count) const
+{
+    if (!count)
+        return kErrInvalidParam;
+    std::lock_guard lock(mImpl->mutex);
+    *count = int(std::count_if(mImpl->slots.begin(), mImpl->slots.end(), [](const Slot& s) { return s.active; }));
+    return kOk;
+}
+
+int32_t System::Mix(float* out, int frames)
+{
+    if (!out || frames < 0)
+        return kErrInvalidParam;
+    std::lock_guard lock(mImpl->mutex);
+    if (!mImpl->initialized)
+        return kErrUninitialized;
+    mImpl->MixLocked(out, frames);
+    return kOk;
+}
+
+int32_t System::GetMixedFrames(uint64_t* frames) const
+{
+    if (!frames)
+        return kErrInvalidParam;
+    std::lock_guard lock(mImpl->mutex);
+    *frames = mImpl->mixedFrames;
+    return kOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Internal helpers
+
+int32_t SystemImpl::ResolveChannel(const Channel& channel, Slot** slot)
+{
+    if (channel.mSystem != self || channel.mSlot < 0 || channel.mSlot >= kMaxChannels)
+        return kErrInvalidHandle;
+    Slot& s = slots[size_t(channel.mSlot)];
+    if (s.generation != channel.mGeneration)
+        return kErrChannelStolen;
+    if (!s.active)
+        return kErrInvalidHandle;
+    *slot = &s;
+    return kOk;
+}
+
+void SystemImpl::EndSlot(int index)
+{
+    Slot& s = slots[size_t(index)];
+    if (s.active && s.sound && s.sound->mImpl->streamSlot == index)
+        s.sound->mImpl->streamSlot = -1;
+    s.active = false;
+    s.sound = nullptr;
+    s.group = nullptr;
+}
+
+void SystemImpl::StopSound(Sound* sound)
+{
+    for (int i = 0; i < kMaxChannels; ++i)
+        if (slots[size_t(i)].active && slots[size_t(i)].sound == sound)
+            EndSlot(i);
+}
+
+bool SystemImpl::InGroupTree(const ChannelGroup* group, const ChannelGroup* root) const
+{
+    for (const ChannelGroup* g = group; g; g = g->mImpl->parent)
+        if (g == root)
+            return true;
+    return false;
+}
+
+void SystemImpl::ReleaseSound(Sound* sound)
+{
+    StopSound(sound);
+    sounds.erase(sound);
+    delete sound;
+}
+
+void SystemImpl::ReleaseGroup(ChannelGroup* group)
+{
+    ChannelGroupImpl& g = *group->mImpl;
+    for (Slot& s : slots)
+        if (s.active && s.group == group)
+            s.group = master;
+    for (ChannelGroup* child : g.children) {
+        child->mImpl->parent = master;
+        master->mImpl->children.push_back(child);
+    }
+    if (g.parent) {
+        auto& siblings = g.parent->mImpl->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), group), siblings.end());
+    }
+    groups.erase(group);
+    delete group;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sound
+
+int32_t Sound::GetLength(uint32_t* length, TimeUnit unit) const
+{
+    if (!length)
+        return kErrInvalidParam;
+    std::lock_guard lock(mSystem->Impl().mutex);
+    if (!mSystem->Impl().ValidSound(this))
+        return kErrInvalidHandle;
+    if (unit == TimeUnit::kMs)
+        *length = uint32_t(mImpl->length * 1000 / uint64_t(mImpl->rate));
+    else if (unit == TimeUnit::kPcm)
+        *length = uint32_t(mImpl->length);
+    else
+        return kErrInvalidParam;
+    return kOk;
+}
+
+int32_t Sound::GetMode(uint32_t* mode) const
+{
+    if (!mode)
+        return kErrInvalidParam;
+    *mode = mImpl->mode;
+    return kOk;
+}
+
+int32_t Sound::Release()
+{
+    SystemImpl& im = mSystem->Impl();
+    std::lock_guard lock(im.mutex);
+    if (!im.ValidSound(this))
+        return kErrInvalidHandle;
+    im.ReleaseSound(this);
+    return kOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Channel
+
+namespace {
+
+// Runs `op` on the channel's slot under the system lock.
+template <typename Op>
+int32_t WithSlot(const Channel& channel, System* system, Op op)
+{
+    if (!system)
+        return kErrInvalidHandle;
+    SystemImpl& im = system->Impl();
+    std::lock_guard lock(im.mutex);
+    Slot* slot = nullptr;
+    const int32_t r = im.ResolveChannel(channel, &slot);
+    if (r != kOk)
+        return r;
+    return op(im, *slot);
+}
+
+} // namespace
+
+int32_t Channel::Stop()
+{
+    return WithSlot(*this, mSystem, [this](SystemImpl& im, Slot&) {
+        im.EndSlot(mSlot);
+        return int32_t(kOk);
+    });
+}
+
+#define QORV_CHANNEL_SET(Name, Type, field)                                                                 \
+    int32_t Channel::Name(Type value)                                                                       \
+    {                                                                                                       \
+        return WithSlot(*this, mSystem, [&](SystemImpl&, Slot& s) {                                         \
+            s.field = value;                                                                                \
+            return int32_t(kOk);                                                                            \
+        });                                                                                                 \
+    }
+#define QORV_CHANNEL_GET(Name, Type, field)                                                                 \
+    int32_t Channel::Name(Type* value) const                                                                \
+    {                                                                                                       \
+        if (!value)                                                                                         \
+            return kErrInvalidParam;                                                                        \
+        return WithSlot(*this, mSystem, [&](SystemImpl&, Slot& s) {                                         \
+            *value = s.field;                                                                               \
+            return int32_t(kOk);                                                                            \
+        });                                                                                                 \
+    }
+
+QORV_CHANNEL_SET(SetPaused, bool, paused)
+QORV_CHANNEL_GET(GetPaused, bool, paused)
+QORV_CHANNEL_SET(SetMute, bool, mute)
+QORV_CHANNEL_GET(GetMute, bool, mute)
+QORV_CHANNEL_GET(GetVolume, float, volume)
+QORV_CHANNEL_GET(GetPan, float, pan)
+QORV_CHANNEL_GET(GetPriority, int, priority)
+QORV_CHANNEL_GET(GetMode, uint32_t, mode)
+QORV_CHANNEL_GET(GetChannelGroup, ChannelGroup*, group)
+QORV_CHANNEL_GET(GetCurrentSound, Sound*, sound)
+
+#undef QORV_CHANNEL_SET
+#undef QORV_CHANNEL_GET
+
+int32_t Channel::SetVolume(float volume)
+{
+    if (!std::isfinite(volume))
+        return kErrInvalidParam;
+    return WithSlot(*this, mSystem, [&](SystemImpl&, Slot& s) {
+        s.volume = std::max(0.0f, volume);
+        return int32_t(kOk);
+    });
+}
+
+int32_t Channel::SetPan(float pan)
+{
+    if (!std::isfinite(pan))
+        return kErrInvalidParam;
+    return WithSlot(*this, mSystem, [&](SystemImpl&, Slot& s) {
+        s.pan = std::clamp(pan, -1.0f, 1.0f);
+        return int32_t(kOk);
+    });
+}
+
+int32_t Channel::SetPriority(int priority)
+{
+    if (priority < 0 || priority > 256)
+        return kErrInvalidParam;
+    return WithSlot(*this, mSystem, [&](SystemImpl&, Slot& s) {
+        s.priority = priority;
+        return int32_t(kOk);
+    });
+}
+
+int32_t Channel::SetMode(uint32_t mode)
+{
+    const uint32_t loop = mode & (kLoopOff | kLoopNormal);
+    if (loop == 0 || loop == (kLoopOff | kLoopNormal))
+        return kErrInvalidParam;
+    return WithSlot(*this, mSystem, [&](SystemImpl&, Slot& s) {
+        s.mode = loop;
+        return int32_t(kOk);
+    });
+}
+
+int32_t Channel::SetPosition(uint32_t position, TimeUnit unit)
+{
+    return WithSlot(*this, mSystem, [&](SystemImpl&, Slot& s) {
+        const SoundImpl& snd = *s.sound->mImpl;
+        uint64_t frame = position;
+        if (unit == TimeUnit::kMs)
+            frame = uint64_t(position) * uint64_t(snd.rate) / 1000;
+        else if (unit != TimeUnit::kPcm)
+            return int32_t(kErrInvalidParam);
+        if (frame >= snd.length)
+            return int32_t(kErrInvalidParam);
+        s.pos = frame << 32;
+        return int32_t(kOk);
+    });
+}
+
+int32_t Channel::GetPosition(uint32_t* position, TimeUnit unit) const
+{
+    if (!position)
+        return kErrInvalidParam;
+    return WithSlot(*this, mSystem, [&](SystemImpl&, Slot& s) {
+        const uint64_t frame = s.pos >> 32;
+        if (unit == TimeUnit::kMs)
+            *position = uint32_t(frame * 1000 / uint64_t(s.sound->mImpl->rate));
+        else if (unit == TimeUnit::kPcm)
+            *position = uint32_t(frame);
+        else
+            return int32_t(kErrInvalidParam);
+        return int32_t(kOk);
+    });
+}
+
+int32_t Channel::IsPlaying(bool* playing) const
+{
+    if (!playing)
+        return kErrInvalidParam;
+    return WithSlot(*this, mSystem, [&](SystemImpl&, Slot&) {
+        *playing = true;
+        return int32_t(kOk);
+    });
+}
+
+int32_t Channel::SetChannelGroup(ChannelGroup* group)
+{
+    return WithSlot(*this, mSystem, [&](SystemImpl& im, Slot& s) {
+        if (group && !im.ValidGroup(group))
+            return int32_t(kErrInvalidHandle);
+        s.group = group ? group : im.master;
+        return int32_t(kOk);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// ChannelGroup
+
+namespace {
+
+template <typename Op>
+int32_t WithGroup(const ChannelGroup* group, System* system, Op op)
+{
+    SystemImpl& im = system->Impl();
+    std::lock_guard lock(im.mutex);
+    if (!im.ValidGroup(group))
+        return kErrInvalidHandle;
+    return op(im);
+}
+
+} // namespace
+
+int32_t ChannelGroup::Stop()
+{
+    return WithGroup(this, mSystem, [this](SystemImpl& im) {
+        for (int i = 0; i < kMaxChannels; ++i)
+            if (im.slots[size_t(i)].active && im.InGroupTree(im.slots[size_t(i)].group, this))
+                im.EndSlot(i);
+        return int32_t(kOk);
+    });
+}
+
+#define QORV_GROUP_SET(Name, Type, field)                                                                   \
+    int32_t ChannelGroup::Name(Type value)                                                                  \
+    {                                                                                                       \
+        return WithGroup(this, mSystem, [&](SystemImpl&) {                                                  \
+            mImpl->field = value;                                                                           \
+            return int32_t(kOk);                                                                            \
+        });                                                                                                 \
+    }
+#define QORV_GROUP_GET(Name, Type, field)                                                                   \
+    int32_t ChannelGroup::Name(Type* value) const                                                           \
+    {                                                                                                       \
+        if (!value)                                                                                         \
+            return kErrInvalidParam;                                                                        \
+        return WithGroup(this, mSystem, [&](SystemImpl&) {                                                  \
+            *value = mImpl->field;                                                                          \
+            return int32_t(kOk);                                                                            \
+        });                                                                                                 \
+    }
+
+QORV_GROUP_SET(SetPaused, bool, paused)
+QORV_GROUP_GET(GetPaused, bool, paused)
+QORV_GROUP_SET(SetMute, bool, mute)
+QORV_GROUP_GET(GetMute, bool, mute)
+QORV_GROUP_GET(GetVolume, float, volume)
+QORV_GROUP_GET(GetPitch, float, pitch)
+
+#undef QORV_GROUP_SET
+#undef QORV_GROUP_GET
+
+int32_t ChannelGroup::SetVolume(float volume)
+{
+    if (!std::isfinite(volume))
+        return kErrInvalidParam;
+    return WithGroup(this, mSystem, [&](SystemImpl&) {
+        mImpl->volume = std::max(0.0f, volume);
+        return int32_t(kOk);
+    });
+}
+
+int32_t ChannelGroup::SetPitch(float pitch)
+{
+    if (!std::isfinite(pitch) || pitch < 0.0f || pitch > 16.0f)
+        return kErrInvalidParam;
+    return WithGroup(this, mSystem, [&](SystemImpl&) {
+        mImpl->pitch = pitch;
+        return int32_t(kOk);
+    });
+}
+
+int32_t ChannelGroup::AddGroup(ChannelGroup* group)
+{
+    return WithGroup(this, mSystem, [&](SystemImpl& im) {
+        if (!group || group == im.master || !im.ValidGroup(group))
+            return int32_t(kErrInvalidHandle);
+        if (im.InGroupTree(this, group))
+            return int32_t(kErrInvalidParam); // would make a cycle
+        ChannelGroupImpl& child = *group->mImpl;
+        if (child.parent) {
+            auto& siblings = child.parent->mImpl->children;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), group), siblings.end());
+        }
+        child.parent = this;
+        mImpl->children.push_back(group);
+        return int32_t(kOk);
+    });
+}
+
+int32_t ChannelGroup::GetName(char* name, int size) const
+{
+    if (!name || size <= 0)
+        return kErrInvalidParam;
+    return WithGroup(this, mSystem, [&](SystemImpl&) {
+        const size_t n = std::min(mImpl->name.size(), size_t(size - 1));
+        std::memcpy(name, mImpl->name.data(), n);
+        name[n] = '\0';
+        return int32_t(kOk);
+    });
+}
+
+int32_t ChannelGroup::GetNumChannels(int* count) const
+{
+    if (!count)
+        return kErrInvalidParam;
+    return WithGroup(this, mSystem, [&](SystemImpl& im) {
+        *count = int(std::count_if(im.slots.begin(), im.slots.end(),
+                                   [this](const Slot& s) { return s.active && s.group == this; }));
+        return int32_t(kOk);
+    });
+}
+
+int32_t ChannelGroup::Release()
+{
+    SystemImpl& im = mSystem->Impl();
+    std::lock_guard lock(im.mutex);
+    if (this == im.master || !im.ValidGroup(this))
+        return kErrInvalidHandle;
+    im.ReleaseGroup(this);
+    return kOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SoundGroup
+
+int32_t SoundGroup::SetVolume(float volume)
+{
+    if (!std::isfinite(volume))
+        return kErrInvalidParam;
+    std::lock_guard lock(mSystem->Impl().mutex);
+    mSystem->Impl().masterSoundVolume = std::max(0.0f, volume);
+    return kOk;
+}
+
+int32_t SoundGroup::GetVolume(float* volume) const
+{
+    if (!volume)
+        return kErrInvalidParam;
+    std::lock_guard lock(mSystem->Impl().mutex);
+    *volume = mSystem->Impl().masterSoundVolume;
+    return kOk;
+}
+
+} // namespace Qorv::Platform::Audio

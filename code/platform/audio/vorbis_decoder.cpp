@@ -1,0 +1,117 @@
+// Ogg Vorbis through libvorbisfile, reading from memory through callbacks.
+#include "platform/audio/audio.h"
+#include "platform/audio/decoder.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace Qorv::Platform::Audio {
+namespace {
+
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t pos = 0;
+};
+
+size_t ReadCb(void* ptr, size_t size, size_t count, void* source)
+{
+    auto* m = static_cast<MemoryReader*>(source);
+    if (size == 0)
+        return 0;
+    const size_t n = std::min(count, (m->size - m->pos) / size);
+    std::memcpy(ptr, m->data + m->pos, n * size);
+    m->pos += n * size;
+    return n;
+}
+
+int SeekCb(void* source, ogg_int64_t offset, int whence)
+{
+    auto* m = static_cast<MemoryReader*>(source);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = ogg_int64_t(m->pos);
+    else if (whence == SEEK_END)
+        base = ogg_int64_t(m->size);
+    const ogg_int64_t to = base + offset;
+    if (to < 0 || to > ogg_int64_t(m->size))
+        return -1;
+    m->pos = size_t(to);
+    return 0;
+}
+
+long TellCb(void* source) { return long(static_cast<MemoryReader*>(source)->pos); }
+
+class VorbisDecoder : public Decoder {
+public:
+    VorbisDecoder(const uint8_t* data, size_t size) : mReader{data, size} {}
+    ~VorbisDecoder() override
+    {
+        if (mOpen)
+            ov_clear(&mFile);
+    }
+
+    int32_t Open()
+    {
+        const ov_callbacks callbacks{ReadCb, SeekCb, nullptr, TellCb};
+        const int r = ov_open_callbacks(&mReader, &mFile, nullptr, 0, callbacks);
+        if (r != 0)
+            return r == OV_ENOTVORBIS ? kErrFormat : kErrBadFile;
+        mOpen = true;
+        const vorbis_info* info = ov_info(&mFile, -1);
+        if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0)
+            return kErrFormat;
+        mChannels = info->channels;
+        mRate = int(info->rate);
+        const ogg_int64_t total = ov_pcm_total(&mFile, -1);
+        if (total < 0)
+            return kErrBadFile;
+        mLength = uint64_t(total);
+        return kOk;
+    }
+
+    size_t Read(float* out, size_t frames) override
+    {
+        size_t done = 0;
+        int holes = 0;
+        while (done < frames) {
+            float** pcm = nullptr;
+            int section = 0;
+            const long got = ov_read_float(&mFile, &pcm, int(std::min<size_t>(frames - done, 4096)), &section);
+            if (got == OV_HOLE && ++holes < 8)
+                continue;
+            if (got <= 0)
+                break;
+            const int channels = std::min(mChannels, ov_info(&mFile, section)->channels);
+            for (long i = 0; i < got; ++i)
+                for (int c = 0; c < mChannels; ++c)
+                    out[(done + size_t(i)) * size_t(mChannels) + size_t(c)] = pcm[std::min(c, channels - 1)][i];
+            done += size_t(got);
+        }
+        return done;
+    }
+
+    bool Seek(uint64_t frame) override { return ov_pcm_seek(&mFile, ogg_int64_t(frame)) == 0; }
+
+private:
+    MemoryReader mReader;
+    OggVorbis_File mFile{};
+    bool mOpen = false;
+};
+
+} // namespace
+
+int32_t OpenVorbis(const uint8_t* data, size_t size, std::unique_ptr<Decoder>& decoder)
+{
+    auto d = std::make_unique<VorbisDecoder>(data, size);
+    const int32_t r = d->Open();
+    if (r != kOk)
+        return r;
+    decoder = std::move(d);
+    return kOk;
+}
+
+} // namespace Qorv::Platform::Audio

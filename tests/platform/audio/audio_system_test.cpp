@@ -1,0 +1,380 @@
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+using namespace Qorv::Platform::Audio;
+using namespace QorvTest::AudioFixtures;
+
+namespace {
+
+class AudioSystem : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(System::Create(&system), kOk);
+        ASSERT_EQ(system->SetOutput(OutputType::kNoSound), kOk);
+        ASSERT_EQ(system->Init(kMaxChannels, 0, nullptr), kOk);
+    }
+    void TearDown() override { system->Release(); }
+
+    // Keeps the bytes alive as long as the fixture (streams read them while playing).
+    Sound* Create(const std::string& bytes, uint32_t mode)
+    {
+        data.push_back(std::make_unique<std::string>(bytes));
+        CreateSoundExInfo ex;
+        ex.length = uint32_t(bytes.size());
+        Sound* s = nullptr;
+        EXPECT_EQ(system->CreateSound(data.back()->data(), mode | kOpenMemory | kAccurateTime, &ex, &s), kOk);
+        return s;
+    }
+    Channel Play(Sound* s, bool paused = false)
+    {
+        Channel c;
+        EXPECT_EQ(system->PlaySound(kChannelFree, s, paused, &c), kOk);
+        return c;
+    }
+
+    System* system = nullptr;
+    std::vector<std::unique_ptr<std::string>> data;
+};
+
+TEST_F(AudioSystem, WavSamplePlaysAtItsVolumeAndPan)
+{
+    struct Case {
+        int channels;
+        float volume;
+        float pan;
+        float left;
+        float right;
+    };
+    const float h = std::sqrt(0.5f);
+    const Case cases[] = {
+        {1, 1.0f, 0.0f, 0.5f * h, 0.5f * h},  // mono: constant power
+        {1, 0.5f, -1.0f, 0.25f, 0.0f},
+        {1, 1.0f, 1.0f, 0.0f, 0.5f},
+        {2, 1.0f, 0.0f, 0.5f, -0.25f},        // stereo: balance
+        {2, 0.5f, 0.5f, 0.125f, -0.125f},
+        {2, 1.0f, -1.0f, 0.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " ch, volume " << c.volume << ", pan " << c.pan);
+        std::vector<float> pcm;
+        for (int i = 0; i < 4800; ++i) {
+            pcm.push_back(0.5f);
+            if (c.channels == 2)
+                pcm.push_back(-0.25f);
+        }
+        Sound* s = Create(MakeWav(pcm, c.channels, 48000), kCreateSample);
+        Channel ch = Play(s, true);
+        ASSERT_EQ(ch.SetVolume(c.volume), kOk);
+        ASSERT_EQ(ch.SetPan(c.pan), kOk);
+        ASSERT_EQ(ch.SetPaused(false), kOk);
+        const auto out = Pull(system, 1000);
+        EXPECT_NEAR(out[500 * 2], c.left, 1e-3);
+        EXPECT_NEAR(out[500 * 2 + 1], c.right, 1e-3);
+        s->Release();
+    }
+}
+
+TEST_F(AudioSystem, SampleEndsAndItsHandleReportsInvalidThenStolen)
+{
+    Sound* s = Create(MakeWav(Constant(1000, 0.5f), 1, 48000), kCreateSample);
+    uint32_t ms = 0;
+    ASSERT_EQ(s->GetLength(&ms, TimeUnit::kMs), kOk);
+    EXPECT_EQ(ms, 20u);
+    Channel ch = Play(s);
+    bool playing = false;
+    EXPECT_EQ(ch.IsPlaying(&playing), kOk);
+    EXPECT_TRUE(playing);
+    const auto out = Pull(system, 1024);
+    EXPECT_GT(out[998 * 2], 0.3f);
+    EXPECT_EQ(out[1010 * 2], 0.0f);
+    EXPECT_EQ(ch.IsPlaying(&playing), kErrInvalidHandle);
+
+    Channel next = Play(s); // takes the first free slot again
+    EXPECT_EQ(ch.IsPlaying(&playing), kErrChannelStolen);
+    EXPECT_EQ(next.IsPlaying(&playing), kOk);
+}
+
+TEST_F(AudioSystem, LowerRateIsResampledLinearly)
+{
+    std::vector<float> ramp;
+    for (int i = 0; i < 2400; ++i)
+        ramp.push_back(float(i % 100) / 200.0f);
+    Sound* s = Create(MakeWav(ramp, 1, 24000), kCreateSample);
+    Channel ch = Play(s);
+    ch.SetPan(-1.0f);
+    const auto out = Pull(system, 6000);
+    // Output frame 2k+1 lies halfway between source frames k and k+1.
+    EXPECT_NEAR(out[21 * 2], (10.5f / 200.0f), 2e-4);
+    EXPECT_NEAR(out[20 * 2], (10.0f / 200.0f), 2e-4);
+    EXPECT_GT(std::fabs(out[4790 * 2]), 0.0f);
+    EXPECT_EQ(out[4810 * 2], 0.0f); // 2400 frames at half rate end after 4800 output frames
+}
+
+TEST_F(AudioSystem, ChannelGroupVolumeMultipliesAndPauseAndMuteReachMembers)
+{
+    Sound* s = Create(MakeWav(Constant(48000, 0.5f), 2, 48000), kCreateSample);
+    ChannelGroup* parent = nullptr;
+    ChannelGroup* child = nullptr;
+    ASSERT_EQ(system->CreateChannelGroup("parent", &parent), kOk);
+    ASSERT_EQ(system->CreateChannelGroup("child", &child), kOk);
+    ASSERT_EQ(parent->AddGroup(child), kOk);
+    Channel ch = Play(s);
+    ASSERT_EQ(ch.SetChannelGroup(child), kOk);
+    parent->SetVolume(0.5f);
+    child->SetVolume(0.5f);
+    SoundGroup* master = nullptr;
+    system->GetMasterSoundGroup(&master);
+    master->SetVolume(0.8f);
+    auto out = Pull(system, 100);
+    EXPECT_NEAR(out[50 * 2], 0.5f * 0.25f * 0.8f, 1e-3);
+
+    uint32_t before = 0;
+    uint32_t after = 0;
+    ch.GetPosition(&before, TimeUnit::kPcm);
+    parent->SetPaused(true);
+    out = Pull(system, 480);
+    ch.GetPosition(&after, TimeUnit::kPcm);
+    EXPECT_EQ(Rms(out, 0, 0, 480), 0.0);
+    EXPECT_EQ(after, before); // paused channels stand still
+    bool paused = true;
+    child->GetPaused(&paused);
+    EXPECT_FALSE(paused); // inherited, not copied
+
+    parent->SetPaused(false);
+    parent->SetMute(true);
+    out = Pull(system, 480);
+    ch.GetPosition(&after, TimeUnit::kPcm);
+    EXPECT_EQ(Rms(out, 0, 0, 480), 0.0);
+    EXPECT_EQ(after, before + 480); // muted channels go on
+
+    parent->SetMute(false);
+    parent->SetPitch(2.0f);
+    Pull(system, 100);
+    ch.GetPosition(&after, TimeUnit::kPcm);
+    EXPECT_EQ(after, before + 480 + 200);
+
+    char name[4];
+    child->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "chi");
+    parent->Stop();
+    bool playing = false;
+    EXPECT_EQ(ch.IsPlaying(&playing), kErrInvalidHandle);
+}
+
+TEST_F(AudioSystem, ThirtyThirdSoundStealsTheLeastImportantChannel)
+{
+    Sound* s = Create(MakeWav(Constant(4800, 0.1f), 1, 48000), kCreateSample);
+    std::vector<Channel> channels;
+    for (int i = 0; i < kMaxChannels; ++i) {
+        channels.push_back(Play(s));
+        channels.back().SetPriority(i == 7 || i == 20 ? 200 : 100);
+    }
+    Channel extra;
+    ASSERT_EQ(system->PlaySound(kChannelFree, s, false, &extra), kOk);
+    bool playing = false;
+    EXPECT_EQ(channels[7].IsPlaying(&playing), kErrChannelStolen); // highest number, older of the two
+    EXPECT_EQ(channels[20].IsPlaying(&playing), kOk);
+    EXPECT_EQ(extra.IsPlaying(&playing), kOk);
+
+    // Every channel more important than a new sound (128): nothing is stolen.
+    extra.SetPriority(0);
+    channels[20].SetPriority(0);
+    Channel none;
+    EXPECT_EQ(system->PlaySound(kChannelFree, s, false, &none), kErrChannelAlloc);
+    EXPECT_TRUE(none.IsNull());
+}
+
+TEST_F(AudioSystem, PausedStartWaitsAndReuseIndexReplacesTheChannel)
+{
+    Sound* s = Create(MakeWav(Constant(4800, 0.5f), 1, 48000), kCreateSample);
+    Channel ch = Play(s, true);
+    auto out = Pull(system, 256);
+    uint32_t pos = 1;
+    ch.GetPosition(&pos, TimeUnit::kPcm);
+    EXPECT_EQ(pos, 0u);
+    EXPECT_EQ(Rms(out, 0, 0, 256), 0.0);
+    ch.SetPaused(false);
+    out = Pull(system, 256);
+    EXPECT_GT(Rms(out, 0, 0, 256), 0.3);
+
+    Channel same = ch;
+    ASSERT_EQ(system->PlaySound(kChannelReuse, s, false, &same), kOk);
+    int playing = 0;
+    system->GetChannelsPlaying(&playing);
+    EXPECT_EQ(playing, 1);
+    bool p = false;
+    EXPECT_EQ(ch.IsPlaying(&p), kErrChannelStolen);
+}
+
+TEST_F(AudioSystem, PositionIsSetAndReadInMilliseconds)
+{
+    Sound* s = Create(MakeWav(Constant(48000, 0.5f), 1, 48000), kCreateSample);
+    Channel ch = Play(s);
+    ASSERT_EQ(ch.SetPosition(250, TimeUnit::kMs), kOk);
+    Pull(system, 4800);
+    uint32_t ms = 0;
+    ch.GetPosition(&ms, TimeUnit::kMs);
+    EXPECT_EQ(ms, 350u);
+    EXPECT_EQ(ch.SetPosition(1000, TimeUnit::kMs), kErrInvalidParam);
+}
+
+TEST_F(AudioSystem, LoopedOggStreamLoops)
+{
+    const std::string ogg = MakeOgg(MakeWav(Sine(4800, 48000, 440.0, 0.5f), 1, 48000));
+    ASSERT_FALSE(ogg.empty()) << "oggenc missing";
+    Sound* s = Create(ogg, kCreateStream | kLoopNormal);
+    uint32_t frames = 0;
+    s->GetLength(&frames, TimeUnit::kPcm);
+    EXPECT_EQ(frames, 4800u);
+    Channel ch = Play(s);
+    const auto out = Pull(system, 4800 * 3 + 1000);
+    bool playing = false;
+    EXPECT_EQ(ch.IsPlaying(&playing), kOk);
+    uint32_t pos = 0;
+    ch.GetPosition(&pos, TimeUnit::kPcm);
+    EXPECT_EQ(pos, 1000u);
+    EXPECT_NEAR(Rms(out, 0, 4800 * 3 + 200, 4800 * 3 + 900), 0.5 * std::sqrt(0.5) * std::sqrt(0.5), 0.03);
+    // The same place in each pass sounds the same.
+    EXPECT_NEAR(out[(4800 + 300) * 2], out[(3 * 4800 + 300) * 2], 1e-3);
+
+    ch.SetMode(kLoopOff);
+    Pull(system, 4800);
+    EXPECT_EQ(ch.IsPlaying(&playing), kErrInvalidHandle);
+}
+
+TEST_F(AudioSystem, StreamPlayedAgainRestartsOnOneChannel)
+{
+    const std::string wav = MakeWav(Constant(9600, 0.5f), 1, 48000);
+    Sound* s = Create(wav, kCreateStream);
+    Channel first = Play(s);
+    Pull(system, 2000);
+    Channel second = Play(s);
+    int playing = 0;
+    system->GetChannelsPlaying(&playing);
+    EXPECT_EQ(playing, 1);
+    uint32_t pos = 1;
+    second.GetPosition(&pos, TimeUnit::kPcm);
+    EXPECT_EQ(pos, 0u);
+    bool p = false;
+    EXPECT_NE(first.IsPlaying(&p), kOk);
+}
+
+TEST_F(AudioSystem, Mp3DecodesAsSampleAndStream)
+{
+    const std::string mp3 = MakeMp3(MakeWav(Sine(48000, 48000, 440.0, 0.5f, 2), 2, 48000));
+    ASSERT_FALSE(mp3.empty()) << "lame missing";
+    for (uint32_t mode : {kCreateSample, kCreateStream}) {
+        Sound* s = Create(mp3, mode);
+        ASSERT_NE(s, nullptr);
+        uint32_t ms = 0;
+        s->GetLength(&ms, TimeUnit::kMs);
+        EXPECT_NEAR(double(ms), 1000.0, 60.0);
+        Channel ch = Play(s);
+        const auto out = Pull(system, 48000 + 4800);
+        EXPECT_NEAR(Rms(out, 0, 10000, 40000), 0.5 * std::sqrt(0.5), 0.05);
+        bool playing = false;
+        EXPECT_EQ(ch.IsPlaying(&playing), kErrInvalidHandle);
+        s->Release();
+    }
+}
+
+TEST_F(AudioSystem, CorruptFilesFailWithoutCrash)
+{
+    const std::string wav = MakeWav(Sine(4800, 48000, 300.0, 0.5f), 1, 48000);
+    const std::string ogg = MakeOgg(wav);
+    const std::string mp3 = MakeMp3(wav);
+    ASSERT_FALSE(ogg.empty());
+    ASSERT_FALSE(mp3.empty());
+    std::string oggBroken = ogg.substr(0, 200);
+    std::string garbledOgg = ogg;
+    for (size_t i = 40; i < garbledOgg.size(); i += 7)
+        garbledOgg[i] = char(garbledOgg[i] ^ 0x5A);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case failing[] = {
+        {"random bytes", std::string(500, '\x13')},
+        {"wav without data chunk", wav.substr(0, 36)},
+        {"wav header cut", wav.substr(0, 20)},
+        {"wav with 12-bit samples", [&] { std::string w = wav; w[34] = 12; return w; }()},
+        {"ogg cut inside its headers", oggBroken},
+        {"ogg signature only", std::string("OggS") + std::string(100, '\0')},
+        {"mp3 sync then noise", std::string("\xFF\xFB\x90\x00", 4) + std::string(300, '\x55')},
+        {"id3 tag only", std::string("ID3\x03\x00\x00\x00\x00\x00\x10", 10) + std::string(16, '\0')},
+    };
+    for (const Case& c : failing) {
+        for (uint32_t mode : {kCreateSample, kCreateStream}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", mode " << mode);
+            data.push_back(std::make_unique<std::string>(c.bytes));
+            CreateSoundExInfo ex;
+            ex.length = uint32_t(c.bytes.size());
+            Sound* s = nullptr;
+            EXPECT_NE(system->CreateSound(data.back()->data(), mode | kOpenMemory | kAccurateTime, &ex, &s), kOk);
+            EXPECT_EQ(s, nullptr);
+        }
+    }
+    // Damaged but readable data plays what it can.
+    for (const std::string& bytes : {garbledOgg, mp3.substr(0, mp3.size() / 2), wav.substr(0, wav.size() - 1001)}) {
+        for (uint32_t mode : {kCreateSample, kCreateStream}) {
+            data.push_back(std::make_unique<std::string>(bytes));
+            CreateSoundExInfo ex;
+            ex.length = uint32_t(bytes.size());
+            Sound* s = nullptr;
+            if (system->CreateSound(data.back()->data(), mode | kOpenMemory | kAccurateTime, &ex, &s) == kOk) {
+                Channel ch = Play(s);
+                Pull(system, 9600);
+                bool playing = false;
+                EXPECT_NE(ch.IsPlaying(&playing), kOk);
+            }
+        }
+    }
+}
+
+TEST(AudioOutput, DeviceFailureReportsOutputInitThenNoSoundWorks)
+{
+    Qorv::Platform::Audio::Test::FailDeviceOpen(true);
+    System* system = nullptr;
+    ASSERT_EQ(System::Create(&system), kOk);
+    EXPECT_EQ(system->Init(32, 0, nullptr), kErrOutputInit);
+    EXPECT_EQ(system->SetOutput(OutputType::kNoSound), kOk);
+    EXPECT_EQ(system->Init(32, 0, nullptr), kOk);
+    EXPECT_EQ(system->SetOutput(OutputType::kAutoDetect), kErrInitialized);
+    system->Release();
+    Qorv::Platform::Audio::Test::Reset();
+}
+
+TEST(AudioOutput, DummySdlDeviceCallsTheMixer)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    System* system = nullptr;
+    ASSERT_EQ(System::Create(&system), kOk);
+    ASSERT_EQ(system->Init(32, 0, nullptr), kOk);
+    const std::string wav = MakeWav(Constant(48000, 0.5f), 1, 48000);
+    CreateSoundExInfo ex;
+    ex.length = uint32_t(wav.size());
+    Sound* s = nullptr;
+    ASSERT_EQ(system->CreateSound(wav.data(), kCreateSample | kOpenMemory, &ex, &s), kOk);
+    Channel ch;
+    ASSERT_EQ(system->PlaySound(kChannelFree, s, false, &ch), kOk);
+    uint64_t mixed = 0;
+    for (int i = 0; i < 500 && mixed < 2048; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        system->GetMixedFrames(&mixed);
+    }
+    EXPECT_GE(mixed, 2048u);
+    uint32_t pos = 0;
+    EXPECT_EQ(ch.GetPosition(&pos, TimeUnit::kPcm), kOk);
+    EXPECT_GT(pos, 0u);
+    system->Release();
+}
+
+} // namespace
