@@ -1,0 +1,113 @@
+#include "platform/system/text.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qorv::Platform;
+
+TEST(PlatformText, Utf8RoundTripsEveryPlane)
+{
+    const std::wstring text = L"A\u00e9\u0416\u20ac\U0001F600z";
+    const std::string bytes = ToUtf8(text);
+    EXPECT_EQ(bytes, "A\xC3\xA9\xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80z");
+    EXPECT_EQ(FromUtf8(bytes), text);
+}
+
+TEST(PlatformText, MalformedUtf8BecomesReplacementPerInvalidPart)
+{
+    struct Case { std::string bytes; std::wstring expected; };
+    const Case cases[] = {
+        {"a\x80" "b", L"a\uFFFDb"},              // stray continuation byte
+        {"\xE2\x82", L"\uFFFD"},                 // truncated sequence: one replacement
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},           // overlong lead byte and its continuation
+        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+        {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FromUtf8(c.bytes), c.expected);
+    EXPECT_EQ(ToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(PlatformText, Utf16BothByteOrdersWithSurrogatePairs)
+{
+    const std::wstring text = L"A\u0416\U0001F600";
+    const std::string le = ToUtf16(text, false);
+    const std::string be = ToUtf16(text, true);
+    EXPECT_EQ(le, std::string("A\0\x16\x04\x3D\xD8\x00\xDE", 8));
+    EXPECT_EQ(be, std::string("\0A\x04\x16\xD8\x3D\xDE\x00", 8));
+    EXPECT_EQ(FromUtf16(le, false), text);
+    EXPECT_EQ(FromUtf16(be, true), text);
+    // A lone high surrogate and an odd trailing byte.
+    EXPECT_EQ(FromUtf16(std::string("\x3D\xD8" "A\0" "B", 5), false), L"\uFFFDA");
+}
+
+TEST(PlatformText, CodePagesMapTheirUpperHalf)
+{
+    struct Case { int codePage; std::string bytes; std::wstring wide; };
+    const Case cases[] = {
+        {1252, "\x80\xE9\xFF", L"\u20AC\u00E9\u00FF"},
+        {1251, "\xC0\xFF\xA8\xB8", L"\u0410\u044F\u0401\u0451"},
+        {1250, "\x8A\xB9\xF8", L"\u0160\u0105\u0159"},
+        {65001, "\xD0\x96", L"\u0416"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToWide(c.bytes, c.codePage), c.wide) << c.codePage;
+        EXPECT_EQ(FromWide(c.wide, c.codePage), c.bytes) << c.codePage;
+    }
+    EXPECT_EQ(FromWide(L"\u0416x", 1252), "?x");
+    EXPECT_EQ(ToWide("\x81", 1252), L"\u0081"); // undefined bytes keep their value
+    EXPECT_EQ(FromWide(L"\u0081", 1252), "\x81");
+    EXPECT_TRUE(ToWide("abc", 437).empty());
+}
+
+TEST(PlatformText, CodePageZeroFollowsTheAnsiSetting)
+{
+    EXPECT_EQ(AnsiCodePage(), 1252);
+    EXPECT_EQ(ToWide("\xC0", 0), L"\u00C0");
+    SetAnsiCodePage(1251);
+    EXPECT_EQ(ToWide("\xC0", 0), L"\u0410");
+    SetAnsiCodePage(437); // unsupported: ignored
+    EXPECT_EQ(AnsiCodePage(), 1251);
+    SetAnsiCodePage(1252);
+}
+
+TEST(PlatformText, CaseMappingCoversLatinCyrillicGreek)
+{
+    struct Case { wchar_t lower; wchar_t upper; };
+    const Case cases[] = {
+        {L'a', L'A'}, {L'\u00e9', L'\u00c9'}, {L'\u0101', L'\u0100'}, {L'\u017e', L'\u017d'},
+        {L'\u0436', L'\u0416'}, {L'\u0451', L'\u0401'}, {L'\u03b1', L'\u0391'}, {L'\u03c9', L'\u03a9'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToUpperChar(c.lower), c.upper) << int(c.lower);
+        EXPECT_EQ(ToLowerChar(c.upper), c.lower) << int(c.upper);
+    }
+    EXPECT_EQ(ToUpperChar(L'1'), L'1');
+    EXPECT_EQ(ToUpperChar(L'\u00df'), L'\u00df'); // no one-character upper case
+    EXPECT_EQ(ToUpperChar(static_cast<wchar_t>(0x1F600)), static_cast<wchar_t>(0x1F600));
+}
+
+TEST(PlatformText, CompareNoCaseOrdersIgnoringCase)
+{
+    EXPECT_EQ(CompareNoCase(L"GameData", L"gamedata"), 0);
+    EXPECT_EQ(CompareNoCase(L"\u0416\u0451", L"\u0436\u0401"), 0);
+    EXPECT_LT(CompareNoCase(L"apple", L"BANANA"), 0);
+    EXPECT_GT(CompareNoCase(L"b", L"A"), 0);
+    EXPECT_LT(CompareNoCase(L"ab", L"ABC"), 0);
+}
+
+TEST(PlatformText, FormatWTakesWideStringsForPercentS)
+{
+    EXPECT_EQ(FormatW(L"%s=%d", L"x\u0416", 5), L"x\u0416=5");
+    EXPECT_EQ(FormatW(L"%S|%hs|%ls|%c|%C", "n", "h", L"l", L'\u0416', 'q'), L"n|h|l|\u0416|q");
+    EXPECT_EQ(FormatW(L"[%-5s][%5.2s][%*d]", L"ab", L"wxyz", 4, 7), L"[ab   ][   wx][   7]");
+    EXPECT_EQ(FormatW(L"%08.3f %x %I64d %%", 3.14159, 255u, 1234567890123LL), L"0003.142 ff 1234567890123 %");
+    EXPECT_EQ(FormatW(L"%.2S", "ab\xE9"), L"ab"); // narrow text read no further than the precision
+    EXPECT_EQ(FormatW(L"%s", static_cast<const wchar_t*>(nullptr)), L"(null)");
+    EXPECT_EQ(FormatW(L"%S", "\xE9"), L"\u00E9"); // narrow arguments cross over through code page 0
+}
+
+TEST(PlatformText, FormatANarrowConventions)
+{
+    EXPECT_EQ(FormatA("%s %S %d", "a", L"\u00e9", -3), "a \xE9 -3");
+    EXPECT_EQ(FormatA("%.4u %.2u", 7u, 3u), "0007 03");
+}

@@ -1,0 +1,215 @@
+#include "qorv/util/a_text_utils.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace Qorv;
+
+TEST(TextConversions, NumbersToTextAndBack)
+{
+    EXPECT_EQ(IntToWString(-42), L"-42");
+    EXPECT_EQ(UIntToWString(4000000000u), L"4000000000");
+    EXPECT_EQ(FloatToWString(0.5f), L"0.5");
+    EXPECT_EQ(FloatToWString(1e20f), L"1e+20");
+    EXPECT_EQ(UIntToHexWString(255, true), L"0xff");
+    EXPECT_EQ(UIntToHexWString(0xABCu, false), L"abc");
+
+    EXPECT_EQ(Text::ToInt(L"  -17abc"), -17);
+    EXPECT_EQ(Text::ToInt(L"x"), 0);
+    EXPECT_EQ(Text::ToInt(L"99999999999"), 2147483647); // clamped like a 32-bit long
+    EXPECT_FLOAT_EQ(Text::ToFloat(L"2.5e1"), 25.0f);
+    EXPECT_EQ(Text::ToFloat(L"?"), 0.0f);
+}
+
+TEST(TextConversions, UnsignedReadersBehaveLikeA32BitWcstoul)
+{
+    struct Case { const wchar_t* text; uint32_t decimal; uint32_t hex; };
+    const Case cases[] = {
+        {L"123", 123u, 0x123u},
+        {L"0xff", 0u, 0xFFu},
+        {L"FF102030", 0u, 0xFF102030u},
+        {L"-1", 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {L"99999999999", 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {L"zz", 0u, 0u},
+        {L"", 0u, 0u},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StringToULong(c.text), c.decimal) << c.text;
+        EXPECT_EQ(HexStringToULong(c.text), c.hex) << c.text;
+    }
+}
+
+TEST(TextConversions, NarrowTextStopsAtZeroAndUsesCodePage)
+{
+    EXPECT_EQ(StringToWString(std::string("ab\0cd", 5), 0, 0), L"ab");
+    EXPECT_EQ(StringToWString("\xC0", 1251, 0), L"\u0410");
+    EXPECT_EQ(Text::StringToWide("\xE9t\xE9"), L"\u00e9t\u00e9");
+    EXPECT_EQ(Text::CharToWide(nullptr), L"");
+    EXPECT_EQ(WStringToString(std::wstring(L"ab\0cd", 5), 0, 0), "ab");
+    EXPECT_EQ(WStringToString(L"\u0416", 65001, 0), "\xD0\x96");
+    EXPECT_EQ(WStringToString(L"\u0416", 1252, 0), "?");
+}
+
+TEST(TextConversions, UpperAndLowerCopies)
+{
+    EXPECT_EQ(ToUpper(L"GameData:\u0436\u00e9"), L"GAMEDATA:\u0416\u00c9");
+    EXPECT_EQ(ToLower(L"MAIN.Strings"), L"main.strings");
+}
+
+TEST(TextFormat, WideFormatTakesWideStrings)
+{
+    const std::wstring name = L"room";
+    EXPECT_EQ(FormatWString(L"CInventory::AddItem(). Error, item \"%s\" %d", name.c_str(), 3),
+              L"CInventory::AddItem(). Error, item \"room\" 3");
+    EXPECT_EQ(FormatWString(L"%.2f", 1.005f), L"1.00"); // floats promote to double
+    EXPECT_EQ(FormatString("%s=%d", "k", 1), "k=1");
+}
+
+namespace {
+bool FormatV(std::wstring& out, const wchar_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const bool ok = FormatWStringV(out, format, args);
+    va_end(args);
+    return ok;
+}
+} // namespace
+
+TEST(TextFormat, EmptyResultIsAFailureAndEmptiesTheString)
+{
+    std::wstring out = L"old";
+    EXPECT_FALSE(FormatV(out, L""));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(FormatV(out, L"%s", L""));
+    EXPECT_TRUE(FormatV(out, L"%d-%s", 4, L"x"));
+    EXPECT_EQ(out, L"4-x");
+}
+
+TEST(TextJoin, SeparatorOnlyBetweenElements)
+{
+    EXPECT_EQ(JoinStrings({}, L", "), L"");
+    EXPECT_EQ(JoinStrings({L"a"}, L", "), L"a");
+    EXPECT_EQ(JoinStrings({L"a", L"b", L"c"}, L", "), L"a, b, c");
+}
+
+TEST(TextSplit, RunsOfDelimitersCountAsOneAndPiecesAreAppended)
+{
+    std::vector<std::wstring> tokens{L"keep"};
+    EXPECT_EQ(SplitStringToTokens(L",,a, b,,c ", tokens, L", "), -1);
+    EXPECT_EQ(tokens, (std::vector<std::wstring>{L"keep", L"a", L"b", L"c"}));
+
+    std::list<std::wstring> list;
+    SplitToList(L"one two", list, L"");
+    EXPECT_EQ(list, (std::list<std::wstring>{L"one two"}));
+    list.clear();
+    SplitToList(L"", list, L",");
+    EXPECT_TRUE(list.empty());
+
+    std::vector<int> ints;
+    SplitToInts(L"1,,2,x", ints, L",");
+    EXPECT_EQ(ints, (std::vector<int>{1, 2, 0}));
+    std::vector<float> floats;
+    SplitToFloats(L"0.5 -2", floats, L" ");
+    EXPECT_EQ(floats, (std::vector<float>{0.5f, -2.0f}));
+}
+
+TEST(TextNoCase, MapKeysIgnoreCase)
+{
+    std::map<std::wstring, int, Text::map_nocase_compare> map;
+    map[L"Images"] = 1;
+    map[L"IMAGES"] = 2;
+    map[L"\u0416"] = 3;
+    EXPECT_EQ(map.size(), 2u);
+    EXPECT_EQ(map[L"images"], 2);
+    EXPECT_EQ(map.count(L"\u0436"), 1u);
+    EXPECT_TRUE(Text::map_nocase_compare()(L"apple", L"Banana"));
+    EXPECT_FALSE(Text::map_nocase_compare()(L"Banana", L"apple"));
+}
+
+TEST(TextFixedFormats, UnmatchedFieldsKeepPreviousValues)
+{
+    aVector2 v(9, 9);
+    ParseVec2(L"1.5 x", v);
+    EXPECT_EQ(v, aVector2(1.5f, 9.0f));
+    EXPECT_EQ(ParseVec2(L"-1 2.25"), aVector2(-1.0f, 2.25f));
+
+    int32_t x = 5, y = 6;
+    ReadPoint(L"-3", x, y);
+    EXPECT_EQ(x, -3);
+    EXPECT_EQ(y, 6);
+
+    const aShortRect r = ReadRect(L"-10 20 300 40");
+    EXPECT_EQ(r, (aShortRect{-10, 20, 300, 40}));
+
+    float f[4] = {1, 2, 3, 4};
+    ReadFloat4(L"0.5 0.25", f);
+    EXPECT_EQ(f[0], 0.5f);
+    EXPECT_EQ(f[1], 0.25f);
+    EXPECT_EQ(f[2], 3.0f);
+    EXPECT_EQ(f[3], 4.0f);
+}
+
+TEST(TextSplitAtColon, AfterColonFirst)
+{
+    EXPECT_EQ(Text::SplitAtColon(L"Hero:key:1"), (std::pair<std::wstring, std::wstring>{L"key:1", L"Hero"}));
+    EXPECT_EQ(Text::SplitAtColon(L"key"), (std::pair<std::wstring, std::wstring>{L"key", L""}));
+}
+
+TEST(TextSplitter, SegmentsInsideAndOutsideDelimiters)
+{
+    using Segs = std::vector<std::pair<bool, std::wstring>>;
+    auto segments = [](const Text::aTextSplitter& s) {
+        Segs out;
+        for (const auto& seg : s.GetSegments())
+            out.emplace_back(seg.outside, seg.text);
+        return out;
+    };
+    Text::aTextSplitter splitter(L"(", L")", L"=");
+
+    splitter.Split(L"a(b=c)d");
+    EXPECT_EQ(segments(splitter), (Segs{{true, L"a"}, {false, L"b=c"}, {true, L"d"}}));
+    EXPECT_FALSE(splitter.IsPlainText());
+    ASSERT_FALSE(splitter.IsEnd());
+    EXPECT_EQ(splitter.Current().text, L"a");
+
+    splitter.Split(L"abc");
+    EXPECT_EQ(segments(splitter), (Segs{{true, L"abc"}}));
+    EXPECT_TRUE(splitter.IsPlainText());
+
+    splitter.Split(L"a(b");
+    EXPECT_EQ(segments(splitter), (Segs{{true, L"a"}}));
+
+    splitter.Split(L"(Fps=25)()x(NLoops=3)");
+    EXPECT_EQ(segments(splitter), (Segs{{false, L"Fps=25"}, {true, L"x"}, {false, L"NLoops=3"}}));
+
+    EXPECT_EQ(splitter.GetTextBeforeSeparator(L"b=c"), L"b");
+    EXPECT_EQ(splitter.GetTextAfterSeparator(L"b=c"), L"c");
+    EXPECT_EQ(splitter.GetTextAfterSeparator(L"bc"), L"");
+    EXPECT_EQ(splitter.GetTextBeforeSeparator(L"bc"), L"bc");
+}
+
+TEST(TextSplitter, AddSegmentMergesOutsideTextAndDropsEmpty)
+{
+    Text::aTextSplitter splitter(L"(", L")", L"=");
+    splitter.AddSegment(L"", true);
+    splitter.AddSegment(L"a", true);
+    splitter.AddSegment(L"b", true);
+    splitter.AddSegment(L"c", false);
+    splitter.AddSegment(L"d", false);
+    ASSERT_EQ(splitter.GetSegments().size(), 3u);
+    EXPECT_EQ(splitter.GetSegments().front().text, L"ab");
+}
+
+TEST(TextSplitter, FindDelimiterStopsAtFirstDifference)
+{
+    std::size_t position = 0;
+    EXPECT_FALSE(Text::aTextSplitter::FindDelimiter(position, L"a<x<<b", L"<<"));
+    EXPECT_EQ(position, 2u); // on the differing 'x'
+    EXPECT_TRUE(Text::aTextSplitter::FindDelimiter(position, L"a<x<<b", L"<<"));
+    EXPECT_EQ(position, 5u);
+    EXPECT_FALSE(Text::aTextSplitter::FindDelimiter(position, L"a<x<<b", L"<<"));
+    EXPECT_EQ(position, 6u);
+    position = 0;
+    EXPECT_TRUE(Text::aTextSplitter::FindDelimiter(position, L"ab<", L"<<")); // text ended mid-way
+}
