@@ -1,0 +1,155 @@
+#include "qorv/serialize/a_serialize_archive.h"
+
+#include "platform/system/file.h"
+#include "qorv/filesystem/a_file_sys.h"
+#include "qorv/filesystem/a_fs_core.h"
+
+#include <boost/crc.hpp>
+
+#include <limits>
+#include <memory>
+#include <utility>
+
+namespace Qorv::aSerialize {
+
+namespace {
+
+constexpr std::size_t kCrcBytes = 4;
+// Beside the target, so the final move stays inside one folder.
+constexpr const wchar_t* kTempSuffix = L".tmp";
+
+std::wstring ResolvePath(const std::wstring& path)
+{
+    const auto* core = aFileSystem::aFSCore::GetInstance();
+    if (!core) return path;
+    return core->ResolveAssigns(aFileSystem::aPath(path), true);
+}
+
+// Writes the bytes to a temporary file beside the target and moves it over the target. On failure the
+// target is untouched and the temporary file removed.
+bool WriteFileSafely(const std::wstring& target, const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+    const std::wstring temp = target + kTempSuffix;
+    bool ok = aFileSystem::aFileSys::WriteWholeFile(aFileSystem::aPath(temp), bytes.data(),
+                                                     static_cast<std::uint32_t>(bytes.size()));
+    // The platform copy writes beside the destination and renames into place.
+    if (ok) ok = Platform::CopyFile(temp, target, false);
+    aFileSystem::aFileSys::DeleteFile(aFileSystem::aPath(temp));
+    return ok;
+}
+
+} // namespace
+
+// A unit whose data the archive moves in and out.
+class aSerializeArchive::StreamUnit : public aSerializeUnit {
+public:
+    using aSerializeUnit::aSerializeUnit;
+    using aSerializeUnit::Data;
+};
+
+aSerializeArchive::aSerializeArchive() = default;
+
+aSerializeArchive::~aSerializeArchive() = default;
+
+std::uint32_t aSerializeArchive::Crc32(const std::uint8_t* bytes, std::size_t count)
+{
+    boost::crc_32_type crc;
+    crc.process_bytes(bytes, count);
+    return crc.checksum();
+}
+
+void aSerializeArchive::StartWriteToFile(const std::wstring& path, bool clearAll)
+{
+    if (GetMode() != MODE_NONE) throw aSerializeException(EXC_OPERATION_NOT_FINISHED);
+    mTargetPath = ResolvePath(path);
+    mTargetVector = nullptr;
+    StartWrite(clearAll, false);
+}
+
+void aSerializeArchive::StartWriteToBuffer(std::vector<std::uint8_t>& buffer, bool clearAll)
+{
+    if (GetMode() != MODE_NONE) throw aSerializeException(EXC_OPERATION_NOT_FINISHED);
+    buffer.clear();
+    mTargetVector = &buffer;
+    mTargetPath.clear();
+    StartWrite(clearAll, false);
+}
+
+void aSerializeArchive::Close()
+{
+    if (GetMode() == MODE_NONE) throw aSerializeException(EXC_NO_OPERATION);
+    if (GetMode() == MODE_READ) {
+        Finish();
+        return;
+    }
+
+    StreamUnit stream(MODE_WRITE);
+    SerializeTree(stream);
+    std::vector<std::uint8_t>& bytes = stream.Data();
+    const std::uint32_t crc = Crc32(bytes.data(), bytes.size());
+    for (std::size_t i = 0; i < kCrcBytes; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+
+    if (!mTargetPath.empty() && !WriteFileSafely(mTargetPath, bytes))
+        throw aSerializeException(EXC_CREATE_FILE, mTargetPath);
+    if (mTargetVector) *mTargetVector = std::move(bytes);
+    Finish();
+}
+
+bool aSerializeArchive::ReadChecked(aSerializeUnit& stream)
+{
+    stream.StartRead(true);
+    const std::size_t size = stream.GetData().size();
+    if (size < kCrcBytes) return false;
+
+    stream.SetLoadPos(size - kCrcBytes);
+    std::uint8_t stored[kCrcBytes];
+    stream.SerializeBytes(stored, kCrcBytes);
+    stream.SetLoadPos(0);
+    const std::uint32_t storedCrc = stored[0] | stored[1] << 8 | stored[2] << 16 |
+                                    static_cast<std::uint32_t>(stored[3]) << 24;
+    if (Crc32(stream.GetData().data(), size - kCrcBytes) != storedCrc) return false;
+
+    SerializeTree(stream);
+    stream.SerializeBytes(stored, kCrcBytes);
+    stream.Finish();
+    return true;
+}
+
+void aSerializeArchive::LoadFromFile(const std::wstring& path)
+{
+    const std::wstring resolved = ResolvePath(path);
+    const aFileSystem::aPath filePath(resolved);
+    if (!aFileSystem::aFileSys::IsFileExist(filePath)) throw aSerializeException(EXC_OPEN_FILE, resolved);
+
+    std::unique_ptr<std::uint8_t[]> data;
+    std::uint32_t count = 0;
+    if (!aFileSystem::aFileSys::ReadWholeFile(filePath, data, count) || count == 0 || !data)
+        throw aSerializeException(EXC_OPEN_FILE, resolved);
+
+    StreamUnit stream;
+    stream.Data().assign(data.get(), data.get() + count);
+    data.reset();
+    if (!ReadChecked(stream)) throw aSerializeException(EXC_CRC_FAILED, path);
+    StartRead(true);
+}
+
+void aSerializeArchive::LoadFromBuffer(std::vector<std::uint8_t>& buffer)
+{
+    if (GetMode() != MODE_NONE) throw aSerializeException(EXC_OPERATION_NOT_FINISHED);
+
+    StreamUnit stream;
+    stream.Data() = std::move(buffer);
+    // The caller's bytes go back whatever happens.
+    struct Restore {
+        std::vector<std::uint8_t>& to;
+        std::vector<std::uint8_t>& from;
+        ~Restore() { to = std::move(from); }
+    } restore{buffer, stream.Data()};
+
+    if (!ReadChecked(stream)) throw aSerializeException(EXC_CRC_FAILED);
+    StartRead(false);
+}
+
+} // namespace Qorv::aSerialize

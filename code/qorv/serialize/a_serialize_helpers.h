@@ -1,0 +1,206 @@
+#pragma once
+// The composite forms of the save archive, built from the unit's value operations. Each is one
+// symmetric operation: the unit's mode decides whether it writes or reads. Reading first sizes or
+// empties the container as described, after checking the stored count against the bytes that remain
+// (code 6 for a count the data cannot hold), so a corrupt save never asks for a large allocation.
+#include "qorv/serialize/a_serialize_entity.h"
+#include "qorv/serialize/a_serialize_unit.h"
+
+#include <cstdint>
+#include <list>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace Qorv::aSerialize {
+
+// A wide string: its length in UTF-16 code units as an integer, then the UTF-16LE code units.
+inline void SerializeString(aSerializeUnit& unit, std::wstring& text)
+{
+    unit.SerializeString(text);
+}
+inline void SerializeString(std::wstring& text, aSerializeUnit& unit)
+{
+    unit.SerializeString(text);
+}
+inline void SerializeWString(aSerializeUnit& unit, std::wstring& text)
+{
+    unit.SerializeString(text);
+}
+inline void SerializeWString(std::wstring& text, aSerializeUnit& unit)
+{
+    unit.SerializeString(text);
+}
+
+// Count, then each string; reading resizes the vector with empty strings first.
+inline void SerializeStringVector(aSerializeUnit& unit, std::vector<std::wstring>& strings)
+{
+    const std::size_t count = unit.SerializeCount(strings.size(), 2);
+    if (unit.IsReading()) strings.assign(count, std::wstring());
+    for (auto& text : strings)
+        unit.SerializeString(text);
+}
+
+// Count, then each string; reading empties the list first.
+inline void SerializeWStringList(aSerializeUnit& unit, std::list<std::wstring>& strings)
+{
+    const std::size_t count = unit.SerializeCount(strings.size(), 2);
+    if (unit.IsReading()) {
+        strings.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::wstring text;
+            unit.SerializeString(text);
+            strings.push_back(std::move(text));
+        }
+        return;
+    }
+    for (auto& text : strings)
+        unit.SerializeString(text);
+}
+inline void SerializeWStringList(std::list<std::wstring>& strings, aSerializeUnit& unit)
+{
+    SerializeWStringList(unit, strings);
+}
+
+// Count, then each string in the set's order; reading empties the set, then inserts each string read.
+template <class Compare, class Alloc>
+void SerializeStringSet(aSerializeUnit& unit, std::set<std::wstring, Compare, Alloc>& strings)
+{
+    const std::size_t count = unit.SerializeCount(strings.size(), 2);
+    if (unit.IsReading()) {
+        strings.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::wstring text;
+            unit.SerializeString(text);
+            strings.insert(std::move(text));
+        }
+        return;
+    }
+    for (const auto& entry : strings) {
+        std::wstring text = entry;
+        unit.SerializeString(text);
+    }
+}
+template <class Compare, class Alloc>
+void SerializeStringSet(std::set<std::wstring, Compare, Alloc>& strings, aSerializeUnit& unit)
+{
+    SerializeStringSet(unit, strings);
+}
+
+// Count, then each 4-byte value as a raw block; reading resizes first.
+template <class T, class Alloc>
+void SerializeRawVector(aSerializeUnit& unit, std::vector<T, Alloc>& values)
+{
+    static_assert(sizeof(T) == 4 && std::is_trivially_copyable_v<T>, "a vector of 4-byte values");
+    const std::size_t count = unit.SerializeCount(values.size(), 4);
+    if (unit.IsReading()) values.resize(count);
+    for (auto& value : values)
+        unit.SerializeBytes(&value, 4);
+}
+
+// Count, then each byte; reading resizes first.
+inline void SerializeByteVector(aSerializeUnit& unit, std::vector<std::uint8_t>& bytes)
+{
+    const std::size_t count = unit.SerializeCount(bytes.size(), 1);
+    if (unit.IsReading()) bytes.resize(count);
+    unit.SerializeBytes(bytes.data(), bytes.size());
+}
+
+// Count, then each element through SerializeElement (unit, element&), which the element's owner
+// provides next to the element type (found by argument-dependent lookup); reading resizes first.
+// Elements may take no data bytes of their own (children), so the count is checked against the bytes
+// and unnamed children that remain.
+template <class T, class Alloc>
+void SerializeVector(aSerializeUnit& unit, std::vector<T, Alloc>& elements)
+{
+    std::int32_t count = static_cast<std::int32_t>(elements.size());
+    unit.SerializeInt(count);
+    if (unit.IsReading()) {
+        if (count < 0 || static_cast<std::size_t>(count) > unit.GetRemainingBytes() + unit.GetRemainingChildren())
+            throw aSerializeException(EXC_NO_MORE_DATA);
+        elements.resize(static_cast<std::size_t>(count));
+    }
+    for (auto& element : elements)
+        SerializeElement(unit, element);
+}
+
+// The same with the element operation given by the caller: serializeElement (unit, element&).
+template <class T, class Alloc, class Fn>
+void SerializeVector(aSerializeUnit& unit, std::vector<T, Alloc>& elements, Fn&& serializeElement)
+{
+    std::int32_t count = static_cast<std::int32_t>(elements.size());
+    unit.SerializeInt(count);
+    if (unit.IsReading()) {
+        if (count < 0 || static_cast<std::size_t>(count) > unit.GetRemainingBytes() + unit.GetRemainingChildren())
+            throw aSerializeException(EXC_NO_MORE_DATA);
+        elements.resize(static_cast<std::size_t>(count));
+    }
+    for (auto& element : elements)
+        serializeElement(unit, element);
+}
+
+// The state of an engine object that saves itself into bytes (a trajectory curve's walk):
+// object.SaveState (std::uint8_t* or null) -> size, object.LoadState (const std::uint8_t*, size) -> bool.
+// Written as the size, then the state as a byte vector (so the size appears twice). Reading hands the
+// bytes and the size back to the object; a byte vector whose length differs from the size is code 4.
+// Returns LoadState's result when reading, true otherwise.
+template <class Object>
+bool SerializeStateBlob(aSerializeUnit& unit, Object& object)
+{
+    std::vector<std::uint8_t> state;
+    std::int32_t size = 0;
+    if (unit.IsWriting()) {
+        size = static_cast<std::int32_t>(object.SaveState(nullptr));
+        state.resize(static_cast<std::size_t>(size));
+        if (size > 0) object.SaveState(state.data());
+    }
+    unit.SerializeInt(size);
+    SerializeByteVector(unit, state);
+    if (!unit.IsReading()) return true;
+    if (size < 0 || static_cast<std::size_t>(size) != state.size()) throw aSerializeException(EXC_SIZE_TYPE);
+    return object.LoadState(state.data(), static_cast<std::uint32_t>(size));
+}
+
+// The class version written before an object's data: GetClassVersion () when the class has one
+// (aClassVersion), else 0.
+template <class T>
+std::uint8_t ClassVersionOf(const T& object)
+{
+    if constexpr (requires { object.GetClassVersion(); })
+        return static_cast<std::uint8_t>(object.GetClassVersion());
+    else
+        return 0;
+}
+
+// Opens the child, writes or reads the version byte, runs object.Serialize (child, version) and
+// finishes the child. The version handed over when reading is the one read from the save.
+template <class T>
+void SerializeInChild(aSerializeUnit& unit, const aEntityName& entity, T& object)
+{
+    const aSerializeUnitPtr child = unit.GetChildSystem(entity);
+    if (!child) return;
+    std::uint8_t version = ClassVersionOf(object);
+    child->SerializeBytes(&version, 1);
+    if constexpr (requires { object.Serialize(*child, version); })
+        object.Serialize(*child, version);
+    else
+        object.Serialize(child.get(), version);
+    child->Finish();
+}
+
+// The entity in the child unit named by its entity name, opened with its static-class flag.
+template <class Entity>
+void SerializeNamedEntity(aSerializeUnit& unit, Entity& entity)
+{
+    SerializeInChild(unit, entity.GetEntityId(), entity);
+}
+
+// The object in the next unnamed child unit.
+template <class T>
+void SerializeChild(aSerializeUnit& unit, T& object)
+{
+    SerializeInChild(unit, EmptyEntityName(), object);
+}
+
+} // namespace Qorv::aSerialize

@@ -1,0 +1,220 @@
+#include "qorv/serialize/a_serialize_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace Qorv::aSerialize;
+
+namespace {
+
+int CodeOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const aSerializeException& e) {
+        return e.GetCode();
+    }
+    return -1;
+}
+
+void Reopen(aSerializeUnit& unit)
+{
+    unit.Finish();
+    unit.StartRead();
+}
+
+// An element type whose owner provides SerializeElement next to it.
+struct Item {
+    std::wstring name;
+};
+void SerializeElement(aSerializeUnit& unit, Item& item)
+{
+    unit.SerializeString(item.name);
+}
+
+// An engine object that saves its state into bytes.
+struct Walker {
+    std::uint32_t step = 0;
+    float distance = 0;
+    std::uint32_t SaveState(std::uint8_t* buffer) const
+    {
+        if (buffer) {
+            std::memcpy(buffer, &step, 4);
+            std::memcpy(buffer + 4, &distance, 4);
+        }
+        return 8;
+    }
+    bool LoadState(const std::uint8_t* data, std::uint32_t size)
+    {
+        if (size != 8) return false;
+        std::memcpy(&step, data, 4);
+        std::memcpy(&distance, data + 4, 4);
+        return true;
+    }
+};
+
+struct Profile : aSerializeEntity, aClassVersion<Profile, 1> {
+    Profile() : aSerializeEntity(L"<profile>") {}
+    std::wstring name;
+    std::uint8_t versionSeen = 0xFF;
+    void Serialize(aSerializeUnit& unit, std::uint8_t version)
+    {
+        versionSeen = version;
+        unit.SerializeString(name);
+    }
+};
+
+struct Plain {
+    std::int32_t value = 0;
+    std::uint8_t versionSeen = 0xFF;
+    void Serialize(aSerializeUnit& unit, std::uint8_t version)
+    {
+        versionSeen = version;
+        unit.SerializeInt(value);
+    }
+};
+
+// Every composite form, in one symmetric operation.
+struct Everything {
+    std::wstring text;
+    std::vector<std::wstring> strings;
+    std::list<std::wstring> list;
+    std::set<std::wstring> set;
+    std::vector<std::int32_t> raw;
+    std::vector<float> floats;
+    std::vector<std::uint8_t> bytes;
+    std::vector<Item> items;
+    Walker walker;
+    Profile profile;
+    Plain plain;
+
+    void Serialize(aSerializeUnit& unit)
+    {
+        SerializeWString(text, unit);
+        SerializeStringVector(unit, strings);
+        SerializeWStringList(unit, list);
+        SerializeStringSet(set, unit);
+        SerializeRawVector(unit, raw);
+        SerializeRawVector(unit, floats);
+        SerializeByteVector(unit, bytes);
+        SerializeVector(unit, items);
+        SerializeStateBlob(unit, walker);
+        SerializeNamedEntity(unit, profile);
+        SerializeChild(unit, plain);
+    }
+};
+
+} // namespace
+
+TEST(SerializeHelpers, CompositeFormsRoundTrip)
+{
+    Everything out;
+    out.text = L"t\u00e9xt";
+    out.strings = {L"a", L"", L"ccc"};
+    out.list = {L"x", L"y"};
+    out.set = {L"b", L"a"};
+    out.raw = {1, -2, 3};
+    out.floats = {0.5f};
+    out.bytes = {9, 8, 7, 6};
+    out.items = {{L"key"}, {L"lamp"}};
+    out.walker = {42, 1.5f};
+    out.profile.name = L"Ann";
+    out.plain.value = 77;
+
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    out.Serialize(unit);
+    Reopen(unit);
+
+    Everything in;
+    in.strings = {L"stale"};
+    in.list = {L"stale"};
+    in.set = {L"stale"};
+    in.raw = {5, 5, 5, 5, 5};
+    in.Serialize(unit);
+    EXPECT_NO_THROW(unit.Finish());
+
+    EXPECT_EQ(in.text, out.text);
+    EXPECT_EQ(in.strings, out.strings);
+    EXPECT_EQ(in.list, out.list);
+    EXPECT_EQ(in.set, out.set);
+    EXPECT_EQ(in.raw, out.raw);
+    EXPECT_EQ(in.floats, out.floats);
+    EXPECT_EQ(in.bytes, out.bytes);
+    ASSERT_EQ(in.items.size(), 2u);
+    EXPECT_EQ(in.items[1].name, L"lamp");
+    EXPECT_EQ(in.walker.step, 42u);
+    EXPECT_EQ(in.walker.distance, 1.5f);
+    EXPECT_EQ(in.profile.name, L"Ann");
+    EXPECT_EQ(in.profile.versionSeen, 1); // the class version travels in the save
+    EXPECT_EQ(in.plain.value, 77);
+    EXPECT_EQ(in.plain.versionSeen, 0);
+}
+
+TEST(SerializeHelpers, StateBlobWritesSizeTwice)
+{
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    Walker walker{1, 0};
+    SerializeStateBlob(unit, walker);
+    // Integer 8 (3 bytes), integer 8 again (3 bytes), then the eight state bytes.
+    ASSERT_EQ(unit.GetData().size(), 14u);
+    EXPECT_EQ(unit.GetData()[2], 8);
+    EXPECT_EQ(unit.GetData()[5], 8);
+}
+
+TEST(SerializeHelpers, NamedEntityOpensChildUnderEntityName)
+{
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    Profile profile;
+    SerializeNamedEntity(unit, profile);
+    ASSERT_TRUE(unit.GetNamedChildren().count(L"<profile>"));
+    EXPECT_EQ(unit.GetNamedChildren().at(L"<profile>")->GetData().front(), 1); // version byte first
+    Reopen(unit);
+    Profile other;
+    other.SetEntityName(L"<other>");
+    try {
+        SerializeNamedEntity(unit, other);
+        FAIL();
+    } catch (const aSerializeException& e) {
+        EXPECT_EQ(e.GetText(), L"Entity '<other>' not found.");
+    }
+}
+
+// A stored count larger than the remaining data can hold is refused before the container is sized.
+TEST(SerializeHelpers, CorruptCountsThrowCode6WithoutSizing)
+{
+    const std::vector<std::pair<const char*, std::function<void(aSerializeUnit&)>>> forms = {
+        {"strings", [](aSerializeUnit& u) { std::vector<std::wstring> v; SerializeStringVector(u, v); }},
+        {"list", [](aSerializeUnit& u) { std::list<std::wstring> v; SerializeWStringList(u, v); }},
+        {"set", [](aSerializeUnit& u) { std::set<std::wstring> v; SerializeStringSet(u, v); }},
+        {"raw", [](aSerializeUnit& u) { std::vector<std::int32_t> v; SerializeRawVector(u, v); }},
+        {"bytes", [](aSerializeUnit& u) { std::vector<std::uint8_t> v; SerializeByteVector(u, v); }},
+        {"items", [](aSerializeUnit& u) { std::vector<Item> v; SerializeVector(u, v); }},
+        {"blob", [](aSerializeUnit& u) { Walker w; SerializeStateBlob(u, w); }},
+    };
+    for (std::int32_t count : {0x7FFFFFFF, -1, 5}) {
+        for (const auto& [name, form] : forms) {
+            aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+            std::int32_t c = count;
+            unit.SerializeInt(c);
+            if (std::string(name) == "blob") unit.SerializeInt(c);
+            std::uint8_t pad[3] = {};
+            unit.SerializeBytes(pad, 3); // fewer bytes than any form needs for five entries
+            Reopen(unit);
+            EXPECT_EQ(CodeOf([&] { form(unit); }), EXC_NO_MORE_DATA) << name << " " << count;
+        }
+    }
+}
+
+TEST(SerializeHelpers, StateBlobWithMismatchedSizesThrowsCode4)
+{
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    std::int32_t size = 8;
+    unit.SerializeInt(size);
+    std::vector<std::uint8_t> bytes(4);
+    SerializeByteVector(unit, bytes);
+    Reopen(unit);
+    Walker walker;
+    EXPECT_EQ(CodeOf([&] { SerializeStateBlob(unit, walker); }), EXC_SIZE_TYPE);
+}
