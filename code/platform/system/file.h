@@ -21,6 +21,7 @@ struct FileStat {
     bool isDir = false;
     bool readOnly = false; // no write permission
     bool hidden = false;   // the name begins with '.'
+    bool isLink = false;   // a symbolic link (the other fields describe its target)
     std::uint64_t size = 0;
     FileTime created;      // birth time where the file system keeps it, else the last change
     FileTime accessed;

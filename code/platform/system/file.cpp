@@ -1,0 +1,297 @@
+#include "platform/system/file.h"
+
+#include "platform/system/native_path.h"
+#include "platform/system/text.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+namespace Qorv::Platform {
+
+namespace {
+
+FileTime ToFileTime(std::int64_t seconds)
+{
+    FileTime out;
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    if (!::gmtime_r(&t, &utc)) return out;
+    out.year = static_cast<std::uint16_t>(utc.tm_year + 1900);
+    out.month = static_cast<std::uint8_t>(utc.tm_mon + 1);
+    out.day = static_cast<std::uint8_t>(utc.tm_mday);
+    out.hour = static_cast<std::uint8_t>(utc.tm_hour);
+    out.minute = static_cast<std::uint8_t>(utc.tm_min);
+    out.second = static_cast<std::uint8_t>(utc.tm_sec);
+    return out;
+}
+
+std::string BaseName(const std::string& native)
+{
+    std::string trimmed = native;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+// stat/statx of a native path relative to a folder descriptor (AT_FDCWD for a full path).
+bool StatNative(int dirFd, const std::string& path, const std::string& name, FileStat& out)
+{
+    struct statx stx {};
+    if (::statx(dirFd, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) return false;
+    out.isDir = S_ISDIR(stx.stx_mode);
+    out.readOnly = (stx.stx_mode & S_IWUSR) == 0;
+    out.hidden = name.size() > 1 && name[0] == '.' && name != "..";
+    out.size = out.isDir ? 0 : stx.stx_size;
+    out.accessed = ToFileTime(stx.stx_atime.tv_sec);
+    out.written = ToFileTime(stx.stx_mtime.tv_sec);
+    out.created = ToFileTime((stx.stx_mask & STATX_BTIME) ? stx.stx_btime.tv_sec : stx.stx_mtime.tv_sec);
+    struct statx link {};
+    out.isLink = ::statx(dirFd, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &link) == 0 &&
+                 S_ISLNK(link.stx_mode);
+    return true;
+}
+
+bool MatchWildcard(std::wstring_view mask, std::wstring_view name)
+{
+    // Iterative glob with one backtrack point for the last '*'.
+    std::size_t m = 0, n = 0, starM = std::wstring_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == L'?' || (mask[m] != L'*' && ToUpperChar(mask[m]) == ToUpperChar(name[n])))) {
+            ++m;
+            ++n;
+        } else if (m < mask.size() && mask[m] == L'*') {
+            starM = m++;
+            starN = n;
+        } else if (starM != std::wstring_view::npos) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == L'*') ++m;
+    return m == mask.size();
+}
+
+bool MaskMatches(const std::wstring& mask, const std::wstring& name)
+{
+    if (mask == L"*" || mask == L"*.*") return true;
+    return MatchWildcard(mask, name);
+}
+
+} // namespace
+
+File::~File()
+{
+    Close();
+}
+
+File::File(File&& other) noexcept : mFd(other.mFd)
+{
+    other.mFd = -1;
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        mFd = other.mFd;
+        other.mFd = -1;
+    }
+    return *this;
+}
+
+bool File::Open(const std::wstring& path, bool read, bool write, Disposition disposition)
+{
+    Close();
+    int flags = O_CLOEXEC;
+    flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+    switch (disposition) {
+    case Disposition::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
+    case Disposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
+    case Disposition::OpenAlways: flags |= O_CREAT; break;
+    case Disposition::OpenExisting: break;
+    case Disposition::TruncateExisting: flags |= O_TRUNC; break;
+    }
+    const std::string native = ToNativePath(path);
+    int fd;
+    do {
+        fd = ::open(native.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) { // folders are not files
+        ::close(fd);
+        return false;
+    }
+    mFd = fd;
+    return true;
+}
+
+bool File::Close()
+{
+    if (mFd < 0) return false;
+    const int result = ::close(mFd);
+    mFd = -1;
+    return result == 0;
+}
+
+bool File::ReadAt(void* buffer, std::uint32_t count, std::uint64_t offset, std::uint32_t& moved)
+{
+    moved = 0;
+    if (mFd < 0) return false;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (moved < count) {
+        const ssize_t n = ::pread(mFd, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false; // error, or the file ends before count bytes
+        moved += static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
+bool File::WriteAt(const void* buffer, std::uint32_t count, std::uint64_t offset, std::uint32_t& moved)
+{
+    moved = 0;
+    if (mFd < 0) return false;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    while (moved < count) {
+        const ssize_t n = ::pwrite(mFd, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        moved += static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
+bool File::Size(std::uint64_t& size) const
+{
+    struct stat st {};
+    if (mFd < 0 || ::fstat(mFd, &st) != 0) return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool Stat(const std::wstring& path, FileStat& stat)
+{
+    const std::string native = ToNativePath(path);
+    if (native.empty()) return false;
+    stat = FileStat{};
+    return StatNative(AT_FDCWD, native, BaseName(native), stat);
+}
+
+bool Find(const std::wstring& folder, const std::wstring& mask, std::vector<FindEntry>& entries)
+{
+    std::string native = ToNativePath(folder);
+    if (native.empty()) native = ".";
+    DIR* dir = ::opendir(native.c_str());
+    if (!dir) return false;
+    const int dirFd = ::dirfd(dir);
+    std::vector<FindEntry> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        FindEntry item;
+        item.name = FromUtf8(name);
+        if (!MaskMatches(mask, item.name)) continue;
+        if (!StatNative(dirFd, name, name, item.stat)) continue; // vanished meanwhile, or a dangling link
+        found.push_back(std::move(item));
+    }
+    ::closedir(dir);
+    // A stable order whatever the directory's own order is.
+    std::sort(found.begin(), found.end(), [](const FindEntry& a, const FindEntry& b) {
+        const int byCase = CompareNoCase(a.name, b.name);
+        return byCase != 0 ? byCase < 0 : a.name < b.name;
+    });
+    entries.insert(entries.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    return true;
+}
+
+CreateDirResult CreateDir(const std::wstring& path)
+{
+    const std::string native = ToNativePath(path);
+    if (native.empty()) return CreateDirResult::Failed;
+    if (::mkdir(native.c_str(), 0777) == 0) return CreateDirResult::Created;
+    return errno == EEXIST ? CreateDirResult::AlreadyExists : CreateDirResult::Failed;
+}
+
+bool RemoveDir(const std::wstring& path)
+{
+    const std::string native = ToNativePath(path);
+    return !native.empty() && ::rmdir(native.c_str()) == 0;
+}
+
+bool DeleteFile(const std::wstring& path)
+{
+    const std::string native = ToNativePath(path);
+    return !native.empty() && ::unlink(native.c_str()) == 0;
+}
+
+bool SetReadOnly(const std::wstring& path, bool readOnly)
+{
+    const std::string native = ToNativePath(path);
+    struct stat st {};
+    if (native.empty() || ::stat(native.c_str(), &st) != 0) return false;
+    const mode_t mode = readOnly ? (st.st_mode & ~mode_t(0222)) : (st.st_mode | S_IWUSR);
+    return ::chmod(native.c_str(), mode & 07777) == 0;
+}
+
+bool CopyFile(const std::wstring& source, const std::wstring& destination, bool failIfExists)
+{
+    const std::string from = ToNativePath(source);
+    const std::string to = ToNativePath(destination);
+    if (from.empty() || to.empty()) return false;
+
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    std::string temporary = to + ".qorv-copy-XXXXXX";
+    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+
+    bool ok = true;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) { ok = false; break; }
+        if (n == 0) break;
+        ssize_t done = 0;
+        while (done < n) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) { ok = false; break; }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    ok = ok && ::fchmod(out, st.st_mode & 07777) == 0;
+    ok = (::close(out) == 0) && ok;
+    ::close(in);
+    if (ok) {
+        if (failIfExists) {
+            ok = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+            if (!ok && errno == EINVAL) // file system without the flag: a hard link also refuses to replace
+                ok = ::link(temporary.c_str(), to.c_str()) == 0;
+        } else
+            ok = ::rename(temporary.c_str(), to.c_str()) == 0;
+    }
+    ::unlink(temporary.c_str()); // gone already after a rename
+    return ok;
+}
+
+} // namespace Qorv::Platform

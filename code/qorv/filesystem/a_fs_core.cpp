@@ -1,0 +1,141 @@
+#include "qorv/filesystem/a_fs_core.h"
+
+#include "platform/system/text.h"
+#include "qorv/filesystem/a_file_sys.h"
+#include "qorv/log/a_log.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace Qorv::aFileSystem {
+
+// The zip plugin's creator is linked in when its plugin is part of the build.
+[[gnu::weak]] std::shared_ptr<aFileSysPlugin> CreateZipPlugin();
+
+namespace {
+
+std::atomic<aFSCore*> gInstance{nullptr};
+
+// Ordinary (case-sensitive) name order, so the ids follow the names.
+struct CreatorRegistry {
+    std::mutex mutex;
+    std::map<std::wstring, PluginCreator> creators;
+};
+
+CreatorRegistry& Registry()
+{
+    static CreatorRegistry registry; // lives until the process ends, beyond any core
+    return registry;
+}
+
+const wchar_t* const kSystemFolderNames[aFSCore::kSystemFolderCount] = {
+    L"home", L"temp", L"userprof", L"userdocs", L"usermusic", L"uservideo", L"userpictures", L"userdesktop",
+    L"userstart", L"userprogs", L"userappdata", L"alldocs", L"allmusic", L"allvideo", L"allstart",
+    L"allprogs", L"allappdata", L"appexe"};
+
+} // namespace
+
+aFSCore::aFSCore()
+{
+    gInstance.store(this);
+    RegisterPluginCreator(L"filesys_vfld", &CreateVFldPlugin);
+    RegisterPluginCreator(L"filesys_win32", &CreateWin32Plugin);
+    if (&CreateZipPlugin) RegisterPluginCreator(L"filesys_zip", &CreateZipPlugin);
+}
+
+aFSCore::~aFSCore()
+{
+    Shutdown();
+}
+
+void aFSCore::Init()
+{
+    mPlugins.clear();
+    int nextId = 0;
+    for (const std::wstring& name : GetPluginNames())
+        if (auto plugin = CreatePluginByName(name)) mPlugins[nextId++] = std::move(plugin);
+
+    mAssigns.clear();
+    mSystemFolderNames.clear();
+    for (int i = 0; i < kSystemFolderCount; ++i)
+        mSystemFolderNames[i] = kSystemFolderNames[i];
+    aFileSys::SetSystemAssigns(mAssigns, mSystemFolderNames);
+}
+
+void aFSCore::Shutdown()
+{
+    if (!gInstance.load()) return;
+    mTempFiles.Cleanup(); // while the plugins still exist
+    mPlugins.clear();
+    mAssigns.clear();
+    // A core that was taken over by a newer one leaves the newer one current.
+    aFSCore* self = this;
+    gInstance.compare_exchange_strong(self, nullptr);
+}
+
+void aFSCore::SetAssign(const std::wstring& name, const aPath& path)
+{
+    if (name.size() < 2) {
+        Log::LogError(L"Qorv::aFileSystem::aFSCore::SetAssign" + name + L" less than 2 chars, ignored.");
+        return;
+    }
+    if (Platform::CompareNoCase(name, L"home") == 0 && mAssigns.count(L"home")) {
+        Log::LogError(L"Qorv::aFileSystem::aFSCore::SetAssign<home> override failed !");
+        return;
+    }
+    mAssigns[name] = aPath(ResolveAssigns(path, true));
+}
+
+std::wstring aFSCore::ResolveAssigns(const aPath& path, bool prefixed) const
+{
+    if (path.IsEmpty()) return {};
+    std::wstring text = path.GetText(prefixed);
+    const std::size_t colon = text.find(L':');
+    if (colon == std::wstring::npos || colon == 1) return text;
+    const auto it = mAssigns.find(text.substr(0, colon));
+    if (it == mAssigns.end()) return text;
+    return it->second.GetFolderText(prefixed) + text.substr(colon + 1);
+}
+
+std::wstring aFSCore::GetSystemFolderName(int index) const
+{
+    const auto it = mSystemFolderNames.find(index);
+    return it == mSystemFolderNames.end() ? std::wstring() : it->second;
+}
+
+aFSCore* aFSCore::GetInstance()
+{
+    return gInstance.load();
+}
+
+bool aFSCore::RegisterPluginCreator(const std::wstring& name, PluginCreator creator)
+{
+    CreatorRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    return registry.creators.emplace(name, creator).second;
+}
+
+std::vector<std::wstring> aFSCore::GetPluginNames()
+{
+    CreatorRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    std::vector<std::wstring> names;
+    for (const auto& [name, creator] : registry.creators)
+        names.push_back(name);
+    return names;
+}
+
+std::shared_ptr<aFileSysPlugin> aFSCore::CreatePluginByName(const std::wstring& name)
+{
+    PluginCreator creator = nullptr;
+    {
+        CreatorRegistry& registry = Registry();
+        std::lock_guard lock(registry.mutex);
+        const auto it = registry.creators.find(name);
+        if (it == registry.creators.end()) return nullptr;
+        creator = it->second;
+    }
+    return creator ? creator() : nullptr;
+}
+
+} // namespace Qorv::aFileSystem

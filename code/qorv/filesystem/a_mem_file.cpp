@@ -1,0 +1,91 @@
+#include "qorv/filesystem/a_mem_file.h"
+
+#include "qorv/filesystem/a_file_sys.h"
+#include "qorv/filesystem/a_fs_core.h"
+#include "qorv/log/a_log.h"
+
+#include <new>
+
+namespace Qorv::aFileSystem {
+
+namespace {
+
+std::wstring Quoted(const aPath& path)
+{
+    return L"\"" + path.GetText(true) + L"\"";
+}
+
+void CheckCore()
+{
+    if (!aFSCore::GetInstance()) Log::LogError(L"file system not created.");
+}
+
+} // namespace
+
+bool aMemFile::Load(const aPath& path)
+{
+    Close();
+    CheckCore();
+    if (!aFileSys::OpenRead(path, mHandle, kOpenExisting, kAccessRead)) {
+        mHandle.reset();
+        Log::LogError(L"fileopen error." + Quoted(path));
+        return false;
+    }
+    mPath = path;
+    std::uint32_t size = 0;
+    bool ok = aFileSys::GetSize(mHandle, size);
+    if (ok && size) {
+        std::shared_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size]);
+        std::uint32_t position = 0;
+        if (data && aFileSys::Read(mHandle, data.get(), size, position)) {
+            mData = std::move(data);
+            mSize = size;
+        } else {
+            Log::LogError(L"fileread error. " + Quoted(path));
+            ok = false;
+        }
+    }
+    const bool closed = aFileSys::Close(mHandle);
+    mHandle.reset();
+    if (!ok) {
+        // Nothing of a failed load stays behind.
+        mPath.Clear();
+        mData.reset();
+        mSize = 0;
+    }
+    return ok && closed;
+}
+
+bool aMemFile::Save(const aPath& path)
+{
+    CheckCore();
+    if (!aFileSys::OpenWrite(path, mHandle, kCreateAlways, kAttrNormal)) {
+        mHandle.reset();
+        Log::LogError(L"fileopen error." + Quoted(path));
+        return false;
+    }
+    std::uint32_t position = 0;
+    const bool written = aFileSys::Write(mHandle, mData.get(), mData ? mSize : 0, position);
+    if (!written) Log::LogError(L"filewrite error." + Quoted(path));
+    const bool closed = aFileSys::Close(mHandle);
+    mHandle.reset();
+    return written && closed;
+}
+
+std::uint8_t* aMemFile::Allocate(std::uint32_t size)
+{
+    mData.reset(new (std::nothrow) std::uint8_t[size]);
+    mSize = mData ? size : 0;
+    return mData.get();
+}
+
+void aMemFile::Close()
+{
+    mPath.Clear();
+    mData.reset();
+    mSize = 0;
+    if (aFSCore::GetInstance() && mHandle) aFileSys::Close(mHandle);
+    mHandle.reset();
+}
+
+} // namespace Qorv::aFileSystem

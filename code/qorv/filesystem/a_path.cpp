@@ -1,0 +1,246 @@
+#include "qorv/filesystem/a_path.h"
+
+#include "platform/system/text.h"
+#include "qorv/log/a_log.h"
+
+#include <string_view>
+
+namespace Qorv::aFileSystem {
+
+namespace {
+
+bool IsInvalidPathChar(wchar_t c)
+{
+    return (c >= 1 && c <= 31) || c == L'<' || c == L'>' || c == L'"' || c == L'|' || c == L'?';
+}
+
+bool IsSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+// Index of the last ':' or backslash, npos when there is none.
+std::size_t LastNameBreak(const std::wstring& text)
+{
+    return text.find_last_of(L":\\");
+}
+
+} // namespace
+
+void aPathBase::Clear()
+{
+    mComponents.clear();
+    mFlags = 0;
+}
+
+bool aPathBase::SetText(const std::wstring&)
+{
+    return false;
+}
+
+aPath::aPath(const std::wstring& text)
+{
+    SetText(text);
+}
+
+aPath::aPath(const wchar_t* text)
+{
+    SetText(text ? std::wstring(text) : std::wstring());
+}
+
+std::wstring aPath::GetComponent(int index) const
+{
+    if (index < 0 || index > GetLastIndex()) return {};
+    return mComponents[static_cast<std::size_t>(index)];
+}
+
+std::wstring aPath::GetExtension() const
+{
+    const std::wstring text = GetText(true);
+    const std::size_t dot = text.rfind(L'.');
+    return dot == std::wstring::npos ? std::wstring() : text.substr(dot + 1);
+}
+
+std::wstring aPath::GetFileName() const
+{
+    const std::wstring text = GetText(true);
+    const std::size_t at = LastNameBreak(text);
+    return at == std::wstring::npos ? text : text.substr(at + 1);
+}
+
+std::wstring aPath::GetDirectory() const
+{
+    const std::wstring text = GetText(true);
+    const std::size_t at = LastNameBreak(text);
+    return at == std::wstring::npos ? std::wstring() : text.substr(0, at + 1);
+}
+
+std::wstring aPath::GetFileTitle() const
+{
+    std::wstring name = GetFileName();
+    const std::size_t dot = name.rfind(L'.');
+    if (dot != std::wstring::npos) name.resize(dot);
+    return name;
+}
+
+std::wstring aPath::GetTextRange(int first, int last, bool prefixed) const
+{
+    if (first > last || IsEmpty()) return {};
+    // Callers keep the indices inside the path; clamp so a wrong index can never read outside it.
+    if (first < 0) first = 0;
+    if (last > GetLastIndex()) last = GetLastIndex();
+
+    std::wstring text;
+    for (int i = first; i <= last; ++i) {
+        const std::wstring& component = mComponents[static_cast<std::size_t>(i)];
+        if (component.empty()) continue;
+        text += component;
+        const bool isAssign = component.size() > 2 && component.back() == L':';
+        if (i != last && !isAssign) text += kSeparator;
+    }
+    if (!prefixed) return text;
+    if (mFlags & kUnc)
+        return (text.size() > kLongPathThreshold ? kLongUncPrefix : kUncPrefix) + text;
+    if (text.size() > kLongPathThreshold) return kLongPrefix + text;
+    return text;
+}
+
+std::wstring aPath::GetText(bool prefixed) const
+{
+    return GetTextRange(0, GetLastIndex(), prefixed);
+}
+
+std::wstring aPath::GetFolderText(bool prefixed) const
+{
+    return GetText(prefixed) + kSeparator;
+}
+
+bool aPath::SetText(const std::wstring& text)
+{
+    Clear();
+    if (text.empty()) return true;
+
+    std::wstring_view rest(text);
+    if (rest.starts_with(kLongUncPrefix)) {
+        rest.remove_prefix(std::wstring_view(kLongUncPrefix).size());
+        mFlags |= kUnc;
+    } else if (rest.starts_with(kLongPrefix)) {
+        rest.remove_prefix(std::wstring_view(kLongPrefix).size());
+    } else if (rest.starts_with(kUncPrefix)) {
+        rest.remove_prefix(std::wstring_view(kUncPrefix).size());
+        mFlags |= kUnc;
+    }
+
+    for (wchar_t c : rest)
+        if (IsInvalidPathChar(c)) return false;
+
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t end = start;
+        while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+        if (end > start) {
+            std::wstring piece(rest.substr(start, end - start));
+            if (!(mFlags & kHasParentRef) && piece == kParent) mFlags |= kHasParentRef;
+            mComponents.push_back(std::move(piece));
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+aPath& aPath::operator=(const wchar_t* text)
+{
+    SetText(text ? std::wstring(text) : std::wstring());
+    return *this;
+}
+
+aPath& aPath::operator=(const std::wstring& text)
+{
+    SetText(text);
+    return *this;
+}
+
+aPath& aPath::operator=(const aPath& other)
+{
+    if (this != &other) {
+        mComponents = other.mComponents;
+        mFlags = other.mFlags;
+    }
+    return *this;
+}
+
+std::wstring aPath::Combine(const wchar_t* text) const
+{
+    return Combine(text ? std::wstring(text) : std::wstring());
+}
+
+std::wstring aPath::Combine(const std::wstring& text) const
+{
+    return GetText(true) + kSeparator + text;
+}
+
+aPath aPath::Combine(const aPath& other) const
+{
+    return aPath(Combine(other.GetText(true)));
+}
+
+void aPath::Append(const wchar_t* text)
+{
+    SetText(Combine(text));
+}
+
+void aPath::Append(const std::wstring& text)
+{
+    SetText(Combine(text));
+}
+
+void aPath::Append(const aPath& other)
+{
+    SetText(Combine(other.GetText(true)));
+}
+
+bool aPath::operator<(const aPath& other) const
+{
+    return Platform::CompareNoCase(GetText(true), other.GetText(true)) < 0;
+}
+
+bool aPath::operator==(const aPath& other) const
+{
+    if (mComponents.size() != other.mComponents.size()) return false;
+    for (std::size_t i = 0; i < mComponents.size(); ++i)
+        if (Platform::CompareNoCase(mComponents[i], other.mComponents[i]) != 0) return false;
+    return true;
+}
+
+bool aPath::operator!=(const aPath& other) const
+{
+    return !(*this == other);
+}
+
+boost::wregex MaskToRegex(const std::wstring& masks)
+{
+    std::wstring expression;
+    bool inBraces = false;
+    for (wchar_t c : masks) {
+        switch (c) {
+        case L'$': case L'(': case L')': case L'+': case L'.': case L'^':
+            expression += L'\\';
+            expression += c;
+            break;
+        case L'*': expression += inBraces ? L".*" : L"(.*)"; break;
+        case L'?': expression += inBraces ? L"." : L"(.)"; break;
+        case L'{': expression += L'('; inBraces = true; break;
+        case L'}': expression += L')'; inBraces = false; break;
+        default: expression += c; break;
+        }
+    }
+    try {
+        return boost::wregex(expression, boost::regex_constants::perl | boost::regex_constants::icase);
+    } catch (const std::exception&) {
+        // Unbalanced braces or brackets in data: match nothing rather than end the program.
+        Log::LogError(L"Qorv::aFileSystem::MaskToRegex(). Bad mask \"" + masks + L"\", nothing matches.");
+        return boost::wregex(L"(?!)", boost::regex_constants::perl);
+    }
+}
+
+} // namespace Qorv::aFileSystem

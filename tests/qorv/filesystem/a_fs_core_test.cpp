@@ -1,0 +1,115 @@
+#include "qorv/filesystem/a_fs_core.h"
+
+#include "fs_test_home.h"
+#include "qorv/filesystem/a_file_sys.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qorv::aFileSystem;
+using QorvTest::CaptureLog;
+
+namespace {
+class FSCore : public QorvTest::FsTestHome {};
+} // namespace
+
+TEST_F(FSCore, InitCreatesPluginsInNameOrderAndFillsSystemAssigns)
+{
+    const auto& plugins = mCore->GetPlugins();
+    ASSERT_GE(plugins.size(), 2u);
+    EXPECT_STREQ(plugins.at(0)->GetName(), L"filesys_vfld");
+    EXPECT_EQ(plugins.at(0)->GetType(), kPluginTypeVirtualFolders);
+    EXPECT_STREQ(plugins.at(1)->GetName(), L"filesys_win32");
+    EXPECT_EQ(plugins.at(1)->GetType(), kPluginTypeFolders);
+
+    EXPECT_EQ(mCore->GetSystemFolderName(0), L"home");
+    EXPECT_EQ(mCore->GetSystemFolderName(10), L"userappdata");
+    EXPECT_EQ(mCore->GetSystemFolderName(17), L"appexe");
+    EXPECT_EQ(mCore->GetSystemFolderName(18), L"");
+    EXPECT_EQ(mCore->GetSystemFolderName(-1), L"");
+
+    EXPECT_EQ(mCore->ResolveAssigns(aPath(L"home:a.txt"), true), Engine("home") + L"\\a.txt");
+    EXPECT_EQ(mCore->ResolveAssigns(aPath(L"userappdata:x"), true), Engine("sys/userappdata") + L"\\x");
+    EXPECT_EQ(mCore->ResolveAssigns(aPath(L"temp:x"), true), Engine("sys/temp") + L"\\x");
+    EXPECT_FALSE(mCore->ResolveAssigns(aPath(L"appexe:"), true).empty());
+}
+
+TEST_F(FSCore, ResolveAssignsReplacesOnlyAKnownLeadingAssign)
+{
+    mCore->SetAssign(L"gamedata", aPath(L"home:GameData"));
+    const std::wstring home = Engine("home");
+    struct Case {
+        std::wstring path;
+        std::wstring resolved;
+    };
+    const Case cases[] = {
+        {L"gamedata:images\\a.png", home + L"\\GameData\\images\\a.png"},
+        {L"GAMEDATA:images\\a.png", home + L"\\GameData\\images\\a.png"},
+        {L"C:\\x", L"C:\\x"},
+        {L"a:b", L"a:b"},
+        {L":b", L":b"},
+        {L"nosuch:b", L"nosuch:b"},
+        {L"plain\\b", L"plain\\b"},
+        {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mCore->ResolveAssigns(aPath(c.path), true), c.resolved);
+}
+
+TEST_F(FSCore, SetAssignRefusesShortNamesAndHomeWithExactTexts)
+{
+    CaptureLog log;
+    const std::wstring home = mCore->ResolveAssigns(aPath(L"home:"), true);
+    mCore->SetAssign(L"x", aPath(L"C:\\y"));
+    mCore->SetAssign(L"", aPath(L"C:\\y"));
+    mCore->SetAssign(L"HOME", aPath(L"C:\\elsewhere"));
+    ASSERT_EQ(log.errors.size(), 3u);
+    EXPECT_EQ(log.errors[0], L"Qorv::aFileSystem::aFSCore::SetAssignx less than 2 chars, ignored.");
+    EXPECT_EQ(log.errors[1], L"Qorv::aFileSystem::aFSCore::SetAssign less than 2 chars, ignored.");
+    EXPECT_EQ(log.errors[2], L"Qorv::aFileSystem::aFSCore::SetAssign<home> override failed !");
+    EXPECT_EQ(mCore->ResolveAssigns(aPath(L"home:"), true), home);
+    EXPECT_EQ(mCore->ResolveAssigns(aPath(L"x:a"), true), L"x:a");
+
+    mCore->SetAssign(L"temp", aPath(L"C:\\t"));
+    EXPECT_EQ(mCore->ResolveAssigns(aPath(L"temp:f"), true), L"C:\\t\\f");
+}
+
+TEST_F(FSCore, ShutdownEndsEveryOperationAndRunsOnce)
+{
+    Put("home/a.txt");
+    EXPECT_TRUE(aFileSys::IsFileExist(aPath(L"home:a.txt")));
+    mCore->Shutdown();
+    EXPECT_EQ(aFSCore::GetInstance(), nullptr);
+    EXPECT_FALSE(aFileSys::IsFileExist(aPath(L"home:a.txt")));
+    PathList found;
+    EXPECT_FALSE(aFileSys::FindFiles(aPath(L"home:"), found, L"*", false));
+    mCore->Shutdown();
+    EXPECT_EQ(aFSCore::GetInstance(), nullptr);
+}
+
+TEST_F(FSCore, CreatorRegistryRefusesADuplicateName)
+{
+    EXPECT_FALSE(aFSCore::RegisterPluginCreator(L"filesys_win32", &CreateVFldPlugin));
+    EXPECT_EQ(aFSCore::CreatePluginByName(L"no such plugin"), nullptr);
+    EXPECT_STREQ(aFSCore::CreatePluginByName(L"filesys_win32")->GetName(), L"filesys_win32");
+    const auto names = aFSCore::GetPluginNames();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], L"filesys_vfld");
+    EXPECT_EQ(names[1], L"filesys_win32");
+}
+
+TEST_F(FSCore, WholeFileHelpersRoundTrip)
+{
+    const std::string text("some bytes\0with a zero", 22);
+    ASSERT_TRUE(aFileSys::WriteWholeFile(aPath(L"home:w.bin"), text.data(), static_cast<std::uint32_t>(text.size())));
+    EXPECT_EQ(ReadAll(aPath(L"home:w.bin")), text);
+    std::uint32_t size = 0;
+    EXPECT_TRUE(aFileSys::GetFileSize(aPath(L"home:w.bin"), size));
+    EXPECT_EQ(size, text.size());
+    EXPECT_FALSE(aFileSys::GetFileSize(aPath(L"home:missing.bin"), size));
+
+    ASSERT_TRUE(aFileSys::WriteWholeFile(aPath(L"home:empty.bin"), nullptr, 0));
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::uint32_t count = 99;
+    EXPECT_TRUE(aFileSys::ReadWholeFile(aPath(L"home:empty.bin"), bytes, count));
+    EXPECT_EQ(count, 0u);
+}
