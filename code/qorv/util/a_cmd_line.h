@@ -1,0 +1,31 @@
+#pragma once
+// Splits the program's command line into words. Word 0 is always "invalid"; the command line's words
+// follow. At most 64 words are kept; the words point into the object's own copy of the text.
+#include <array>
+#include <string>
+
+namespace Qorv {
+
+class aCmdLine {
+public:
+    static constexpr int kMaxWords = 64;
+
+    // The command line the application object was given; null means there is no application object,
+    // which is logged, and only word 0 is kept.
+    explicit aCmdLine(const wchar_t* commandLine);
+    aCmdLine(const aCmdLine&) = delete;
+    aCmdLine& operator=(const aCmdLine&) = delete;
+
+    int GetWordCount() const { return mWordCount; }
+    // The word, or null outside 0..count-1.
+    const wchar_t* GetWord(int index) const;
+
+private:
+    void Split();
+
+    std::wstring mText;
+    std::array<const wchar_t*, kMaxWords> mWords{};
+    int mWordCount = 1;
+};
+
+} // namespace Qorv
