@@ -41,14 +41,21 @@ aLogInterface* GetLogInterface()
     return gCurrent.load();
 }
 
+// Logging never fails its caller: a sink that throws loses the line, nothing more.
 void LogError(const std::wstring& text)
 {
-    gCurrent.load()->Error(text);
+    try {
+        gCurrent.load()->Error(text);
+    } catch (...) {
+    }
 }
 
 void LogMessage(const std::wstring& text)
 {
-    gCurrent.load()->Message(text);
+    try {
+        gCurrent.load()->Message(text);
+    } catch (...) {
+    }
 }
 
 std::string QualifiedFunctionName(std::string_view pretty)

@@ -22,6 +22,7 @@ public:
 void SetLogInterface(aLogInterface* sink);
 aLogInterface* GetLogInterface();
 
+// Forward to the current sink; never throw (an exception from the sink is swallowed).
 void LogError(const std::wstring& text);
 void LogMessage(const std::wstring& text);
 

@@ -3,6 +3,7 @@
 #include "support/capture_log.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace Qorv::Sample {
 struct aThing {
@@ -24,6 +25,18 @@ TEST(LogSink, NullSinkSwallowsLinesBeforeAndAfterInstall)
     }
     Qorv::Log::LogMessage(L"after removal");
     EXPECT_NE(Qorv::Log::GetLogInterface(), nullptr);
+}
+
+TEST(LogSink, ThrowingSinkNeverReachesTheCaller)
+{
+    struct aThrowingLog : Qorv::Log::aLogInterface {
+        void Error(const std::wstring&) override { throw std::runtime_error("disk full"); }
+        void Message(const std::wstring&) override { throw std::runtime_error("disk full"); }
+    } sink;
+    Qorv::Log::SetLogInterface(&sink);
+    EXPECT_NO_THROW(Qorv::Log::LogError(L"x"));
+    EXPECT_NO_THROW(Qorv::Log::LogMessage(L"y"));
+    Qorv::Log::SetLogInterface(nullptr);
 }
 
 TEST(LogSink, SoftAssertionLogsQualifiedNameExpressionAndLocationThenGoesOn)
