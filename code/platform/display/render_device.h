@@ -112,6 +112,7 @@ protected:
     uint32_t mFormat = FORMAT_UNKNOWN;
     std::vector<uint32_t> mPixels; // ARGB, row-major, top row first
     uint32_t mGLName = 0;
+    uint32_t mGeneration = 0; // device the GL name belongs to
     bool mDirty = false;
     bool mLocked = false;
     bool mLockReadOnly = false;
@@ -154,6 +155,7 @@ private:
     friend class RenderDevice;
     std::vector<Vertex> mData;
     uint32_t mGLName = 0;
+    uint32_t mGeneration = 0;
     bool mDirty = false;
 };
 
@@ -174,6 +176,7 @@ private:
     friend class RenderDevice;
     std::vector<uint16_t> mData;
     uint32_t mGLName = 0;
+    uint32_t mGeneration = 0;
     bool mDirty = false;
 };
 

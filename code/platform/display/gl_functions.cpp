@@ -1,0 +1,27 @@
+#include "platform/display/gl_functions.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace Qorv::Platform::GL {
+
+#define QORV_GL_DEFINE(type, name) type name = nullptr;
+QORV_GL_FUNCTIONS(QORV_GL_DEFINE)
+#undef QORV_GL_DEFINE
+
+bool Load()
+{
+    bool ok = true;
+#define QORV_GL_LOAD(type, name)                                                                       \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                  \
+    if (!name) {                                                                                       \
+        std::fprintf(stderr, "Platform: GL entry point gl%s missing\n", #name);                        \
+        ok = false;                                                                                    \
+    }
+    QORV_GL_FUNCTIONS(QORV_GL_LOAD)
+#undef QORV_GL_LOAD
+    return ok;
+}
+
+} // namespace Qorv::Platform::GL

@@ -1,0 +1,83 @@
+#include "platform/display/message_box.h"
+
+#include "platform/display/display_state.h"
+#include "platform/display/window.h"
+#include "platform/system/text.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+namespace Qorv::Platform {
+
+namespace {
+
+std::mutex gMutex;
+std::optional<bool> gHeadlessOverride;
+std::vector<RecordedBox> gRecorded;
+
+const char* IconName(BoxIcon icon)
+{
+    switch (icon) {
+    case BoxIcon::Error: return "error";
+    case BoxIcon::Warning: return "warning";
+    case BoxIcon::Information: return "information";
+    }
+    return "";
+}
+
+} // namespace
+
+bool IsHeadless()
+{
+    {
+        std::lock_guard lock(gMutex);
+        if (gHeadlessOverride) return *gHeadlessOverride;
+    }
+    const char* env = std::getenv("QORV_HEADLESS");
+    return env && std::strcmp(env, "0") != 0 && *env != '\0';
+}
+
+void SetHeadless(bool headless)
+{
+    std::lock_guard lock(gMutex);
+    gHeadlessOverride = headless;
+}
+
+void ShowMessageBox(Window* parent, const std::wstring& text, const std::wstring& caption, BoxIcon icon)
+{
+    const std::string utfText = ToUtf8(text);
+    const std::string utfCaption = ToUtf8(caption);
+    if (IsHeadless()) {
+        {
+            std::lock_guard lock(gMutex);
+            gRecorded.push_back({text, caption, icon});
+        }
+        std::fprintf(stderr, "MessageBox (%s) %s: %s\n", IconName(icon), utfCaption.c_str(), utfText.c_str());
+        return;
+    }
+    Uint32 flags = SDL_MESSAGEBOX_ERROR;
+    if (icon == BoxIcon::Warning) flags = SDL_MESSAGEBOX_WARNING;
+    else if (icon == BoxIcon::Information) flags = SDL_MESSAGEBOX_INFORMATION;
+    SDL_Window* owner = (parent && parent->IsCreated()) ? static_cast<SDL_Window*>(parent->NativeHandle()) : nullptr;
+    if (SDL_ShowSimpleMessageBox(flags, utfCaption.c_str(), utfText.c_str(), owner) != 0 && owner)
+        SDL_ShowSimpleMessageBox(flags, utfCaption.c_str(), utfText.c_str(), nullptr);
+}
+
+std::vector<RecordedBox> RecordedBoxes()
+{
+    std::lock_guard lock(gMutex);
+    return gRecorded;
+}
+
+void ClearRecordedBoxes()
+{
+    std::lock_guard lock(gMutex);
+    gRecorded.clear();
+}
+
+} // namespace Qorv::Platform

@@ -1,0 +1,929 @@
+#include "platform/display/render_device.h"
+
+#include "platform/display/device_internal.h"
+#include "platform/display/gl_functions.h"
+#include "platform/system/text.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace Qorv::Platform {
+
+namespace {
+
+RenderDevice* gCurrent = nullptr;
+std::thread::id gDeviceThread;
+std::atomic<uint32_t> gGeneration{1};
+
+struct PendingDelete {
+    Detail::GLKind kind;
+    uint32_t name;
+};
+std::mutex gDeleteMutex;
+std::vector<PendingDelete> gPendingDeletes;
+
+void DeleteNow(Detail::GLKind kind, GLuint name)
+{
+    switch (kind) {
+    case Detail::GLKind::Texture: GL::DeleteTextures(1, &name); break;
+    case Detail::GLKind::Buffer: GL::DeleteBuffers(1, &name); break;
+    case Detail::GLKind::Framebuffer: GL::DeleteFramebuffers(1, &name); break;
+    case Detail::GLKind::Renderbuffer: GL::DeleteRenderbuffers(1, &name); break;
+    }
+}
+
+void RunPendingDeletes()
+{
+    std::vector<PendingDelete> pending;
+    {
+        std::lock_guard lock(gDeleteMutex);
+        pending.swap(gPendingDeletes);
+    }
+    for (const PendingDelete& d : pending) DeleteNow(d.kind, d.name);
+}
+
+constexpr uint32_t kMaxBatchSprites = 8192;
+
+const char* kVertexShader = R"(#version 330 core
+in vec2 aPos;
+in vec4 aColor;
+in vec2 aUv;
+uniform vec2 uTarget;
+out vec4 vColor;
+out vec2 vUv;
+void main()
+{
+    vColor = aColor;
+    vUv = aUv;
+    // Target pixels, top row first in memory: y = 0 is the first row.
+    gl_Position = vec4(aPos.x / uTarget.x * 2.0 - 1.0, aPos.y / uTarget.y * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform int uColorOp;
+uniform int uAlphaFunc;
+uniform float uAlphaRef;
+out vec4 oColor;
+void main()
+{
+    vec4 t = uHasTex != 0 ? texture(uTex, vUv) : vec4(1.0);
+    vec3 d = vColor.rgb;
+    vec3 c;
+    if (uColorOp == 0) c = t.rgb * d;
+    else if (uColorOp == 1) c = min(t.rgb + d, vec3(1.0));
+    else if (uColorOp == 2) c = max(t.rgb - d, vec3(0.0));
+    else if (uColorOp == 3) c = max(d - t.rgb, vec3(0.0));
+    else c = d;
+    float a = t.a * vColor.a;
+    if (uAlphaFunc != 0) {
+        float av = floor(a * 255.0 + 0.5);
+        bool pass = true;
+        if (uAlphaFunc == 1) pass = false;
+        else if (uAlphaFunc == 2) pass = av < uAlphaRef;
+        else if (uAlphaFunc == 3) pass = av == uAlphaRef;
+        else if (uAlphaFunc == 4) pass = av <= uAlphaRef;
+        else if (uAlphaFunc == 5) pass = av > uAlphaRef;
+        else if (uAlphaFunc == 6) pass = av != uAlphaRef;
+        else if (uAlphaFunc == 7) pass = av >= uAlphaRef;
+        if (!pass) discard;
+    }
+    oColor = vec4(c, a);
+}
+)";
+
+GLenum ToGL(BlendFactor f)
+{
+    switch (f) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::SrcColor: return GL_SRC_COLOR;
+    case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestAlpha: return GL_DST_ALPHA;
+    case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DestColor: return GL_DST_COLOR;
+    case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    }
+    return GL_ONE;
+}
+
+GLenum ToGL(CmpFunc f)
+{
+    switch (f) {
+    case CmpFunc::Never: return GL_NEVER;
+    case CmpFunc::Less: return GL_LESS;
+    case CmpFunc::Equal: return GL_EQUAL;
+    case CmpFunc::LessEqual: return GL_LEQUAL;
+    case CmpFunc::Greater: return GL_GREATER;
+    case CmpFunc::NotEqual: return GL_NOTEQUAL;
+    case CmpFunc::GreaterEqual: return GL_GEQUAL;
+    case CmpFunc::Always: return GL_ALWAYS;
+    }
+    return GL_ALWAYS;
+}
+
+GLenum ToGL(StencilOp op)
+{
+    switch (op) {
+    case StencilOp::Keep: return GL_KEEP;
+    case StencilOp::Zero: return GL_ZERO;
+    case StencilOp::Replace: return GL_REPLACE;
+    case StencilOp::IncrSat: return GL_INCR;
+    case StencilOp::DecrSat: return GL_DECR;
+    case StencilOp::Invert: return GL_INVERT;
+    case StencilOp::Incr: return GL_INCR_WRAP;
+    case StencilOp::Decr: return GL_DECR_WRAP;
+    }
+    return GL_KEEP;
+}
+
+GLenum ToGL(PrimitiveType type)
+{
+    switch (type) {
+    case PrimitiveType::PointList: return GL_POINTS;
+    case PrimitiveType::LineList: return GL_LINES;
+    case PrimitiveType::LineStrip: return GL_LINE_STRIP;
+    case PrimitiveType::TriangleList: return GL_TRIANGLES;
+    case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case PrimitiveType::TriangleFan: return GL_TRIANGLE_FAN;
+    }
+    return GL_TRIANGLES;
+}
+
+uint32_t VertexCount(PrimitiveType type, uint32_t primitives)
+{
+    switch (type) {
+    case PrimitiveType::PointList: return primitives;
+    case PrimitiveType::LineList: return primitives * 2;
+    case PrimitiveType::LineStrip: return primitives + 1;
+    case PrimitiveType::TriangleList: return primitives * 3;
+    case PrimitiveType::TriangleStrip:
+    case PrimitiveType::TriangleFan: return primitives + 2;
+    }
+    return 0;
+}
+
+GLuint Compile(GLenum kind, const char* source)
+{
+    const GLuint shader = GL::CreateShader(kind);
+    GL::ShaderSource(shader, 1, &source, nullptr);
+    GL::CompileShader(shader);
+    GLint ok = 0;
+    GL::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        GL::GetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        std::fprintf(stderr, "Platform: shader compile failed: %s\n", log);
+        GL::DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+std::wstring GLText(GLenum what)
+{
+    const auto* text = reinterpret_cast<const char*>(GL::GetString(what));
+    return text ? FromUtf8(text) : std::wstring();
+}
+
+} // namespace
+
+namespace Detail {
+
+bool OnDeviceThread() { return gCurrent && gCurrent->IsCreated() && std::this_thread::get_id() == gDeviceThread; }
+
+uint32_t DeviceGeneration() { return gGeneration.load(); }
+
+void DeleteGL(GLKind kind, uint32_t name, uint32_t generation)
+{
+    if (!name || generation != gGeneration.load() || !gCurrent) return; // its context is gone
+    if (OnDeviceThread()) {
+        DeleteNow(kind, name);
+        return;
+    }
+    std::lock_guard lock(gDeleteMutex);
+    gPendingDeletes.push_back({kind, name});
+}
+
+TestState& Tests()
+{
+    static TestState state;
+    return state;
+}
+
+} // namespace Detail
+
+const wchar_t* ErrorName(int32_t result)
+{
+    switch (result) {
+    case D3D_OK: return L"D3D_OK";
+    case E_FAIL_RESULT: return L"E_FAIL";
+    case E_OUTOFMEMORY_RESULT: return L"E_OUTOFMEMORY";
+    case D3DERR_DRIVERINTERNALERROR: return L"D3DERR_DRIVERINTERNALERROR";
+    case D3DERR_NOTFOUND: return L"D3DERR_NOTFOUND";
+    case D3DERR_DEVICELOST: return L"D3DERR_DEVICELOST";
+    case D3DERR_DEVICENOTRESET: return L"D3DERR_DEVICENOTRESET";
+    case D3DERR_NOTAVAILABLE: return L"D3DERR_NOTAVAILABLE";
+    case D3DERR_INVALIDCALL: return L"D3DERR_INVALIDCALL";
+    default: return L"Unknown";
+    }
+}
+
+struct RenderDevice::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint program = 0, vao = 0, streamVbo = 0, quadIbo = 0;
+    GLuint samplers[2] = {}; // point, linear
+    GLint uTarget = -1, uHasTex = -1, uColorOp = -1, uAlphaFunc = -1, uAlphaRef = -1, uTex = -1;
+    size_t streamSize = 0;
+    GLuint backFbo = 0, backColor = 0, backDepth = 0;
+    uint32_t targetWidth = 0, targetHeight = 0;
+
+    // Render state.
+    bool blend = false;
+    BlendFactor src = BlendFactor::One, dest = BlendFactor::Zero;
+    ColorOp colorOp = ColorOp::Modulate;
+    bool alphaTest = false;
+    uint8_t alphaRef = 0;
+    CmpFunc alphaFunc = CmpFunc::Always;
+    bool stencil = false;
+    CmpFunc stencilFunc = CmpFunc::Always;
+    uint8_t stencilRef = 0, stencilMask = 0xFF, stencilWriteMask = 0xFF;
+    StencilOp stencilFail = StencilOp::Keep, stencilZFail = StencilOp::Keep, stencilPass = StencilOp::Keep;
+    bool linear = true;
+    Rect viewport;
+    Texture* texture = nullptr;
+
+    // Uniforms last sent.
+    int sentColorOp = -1, sentHasTex = -1, sentAlphaFunc = -1;
+    float sentAlphaRef = -1, sentTargetW = -1, sentTargetH = -1;
+
+    // Pending sprites.
+    std::vector<Vertex> batch;
+    Texture* batchTexture = nullptr;
+
+    bool created = false;
+};
+
+RenderDevice::RenderDevice() : mImpl(new Impl) {}
+
+RenderDevice::~RenderDevice()
+{
+    Impl& d = *mImpl;
+    if (d.created) {
+        SDL_GL_MakeCurrent(d.window, d.context);
+        RunPendingDeletes();
+        GL::DeleteFramebuffers(1, &d.backFbo);
+        GL::DeleteTextures(1, &d.backColor);
+        GL::DeleteRenderbuffers(1, &d.backDepth);
+        GL::DeleteBuffers(1, &d.streamVbo);
+        GL::DeleteBuffers(1, &d.quadIbo);
+        GL::DeleteVertexArrays(1, &d.vao);
+        GL::DeleteSamplers(2, d.samplers);
+        GL::DeleteProgram(d.program);
+        SDL_GL_MakeCurrent(d.window, nullptr);
+        SDL_GL_DeleteContext(d.context);
+    }
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+        ++gGeneration;
+        std::lock_guard lock(gDeleteMutex);
+        gPendingDeletes.clear();
+    }
+    delete mImpl;
+}
+
+RenderDevice* RenderDevice::Current() { return gCurrent; }
+
+bool RenderDevice::IsCreated() const { return mImpl->created; }
+
+bool RenderDevice::CheckDepthStencilFormat(uint32_t format) { return format == FORMAT_D24S8; }
+
+namespace {
+
+bool MakeBackBuffer(RenderDevice::Impl& d, uint32_t width, uint32_t height)
+{
+    if (d.backFbo) {
+        GL::DeleteFramebuffers(1, &d.backFbo);
+        GL::DeleteTextures(1, &d.backColor);
+        GL::DeleteRenderbuffers(1, &d.backDepth);
+        d.backFbo = d.backColor = d.backDepth = 0;
+    }
+    width = std::max(1u, width);
+    height = std::max(1u, height);
+    GL::GenTextures(1, &d.backColor);
+    GL::BindTexture(GL_TEXTURE_2D, d.backColor);
+    GL::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    GL::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
+                   GL_UNSIGNED_BYTE, nullptr);
+    GL::GenRenderbuffers(1, &d.backDepth);
+    GL::BindRenderbuffer(GL_RENDERBUFFER, d.backDepth);
+    GL::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(width),
+                            static_cast<GLsizei>(height));
+    GL::GenFramebuffers(1, &d.backFbo);
+    GL::BindFramebuffer(GL_FRAMEBUFFER, d.backFbo);
+    GL::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.backColor, 0);
+    GL::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.backDepth);
+    if (GL::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    // A fresh back buffer is black with a clear stencil.
+    GL::Disable(GL_SCISSOR_TEST);
+    GL::ClearColor(0, 0, 0, 1);
+    GL::ClearDepth(1.0);
+    GL::ClearStencil(0);
+    GL::StencilMask(0xFF);
+    GL::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    GL::Enable(GL_SCISSOR_TEST);
+    return true;
+}
+
+void BindTarget(RenderDevice::Impl& d, RenderTexture* target, uint32_t backWidth, uint32_t backHeight)
+{
+    if (target) {
+        GL::BindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
+        d.targetWidth = target->Width();
+        d.targetHeight = target->Height();
+    } else {
+        GL::BindFramebuffer(GL_FRAMEBUFFER, d.backFbo);
+        d.targetWidth = std::max(1u, backWidth);
+        d.targetHeight = std::max(1u, backHeight);
+    }
+    GL::Viewport(0, 0, static_cast<GLsizei>(d.targetWidth), static_cast<GLsizei>(d.targetHeight));
+    d.viewport = {0, 0, static_cast<int32_t>(d.targetWidth), static_cast<int32_t>(d.targetHeight)};
+    GL::Scissor(0, 0, static_cast<GLsizei>(d.targetWidth), static_cast<GLsizei>(d.targetHeight));
+}
+
+void ApplyAllState(RenderDevice::Impl& d)
+{
+    GL::Disable(GL_DEPTH_TEST);
+    GL::Disable(GL_CULL_FACE);
+    GL::Enable(GL_SCISSOR_TEST);
+    if (d.blend) GL::Enable(GL_BLEND);
+    else GL::Disable(GL_BLEND);
+    GL::BlendFunc(ToGL(d.src), ToGL(d.dest));
+    if (d.stencil) GL::Enable(GL_STENCIL_TEST);
+    else GL::Disable(GL_STENCIL_TEST);
+    GL::StencilFunc(ToGL(d.stencilFunc), d.stencilRef, d.stencilMask);
+    GL::StencilOp(ToGL(d.stencilFail), ToGL(d.stencilZFail), ToGL(d.stencilPass));
+    GL::StencilMask(d.stencilWriteMask);
+    GL::UseProgram(d.program);
+    GL::Uniform1i(d.uTex, 0);
+    GL::ActiveTexture(GL_TEXTURE0);
+    GL::BindSampler(0, d.samplers[d.linear ? 1 : 0]);
+    GL::BindVertexArray(d.vao);
+    d.sentColorOp = d.sentHasTex = d.sentAlphaFunc = -1;
+    d.sentAlphaRef = d.sentTargetW = d.sentTargetH = -1;
+}
+
+void SendUniforms(RenderDevice::Impl& d, bool hasTexture)
+{
+    const int op = static_cast<int>(d.colorOp);
+    if (op != d.sentColorOp) GL::Uniform1i(d.uColorOp, d.sentColorOp = op);
+    const int has = hasTexture ? 1 : 0;
+    if (has != d.sentHasTex) GL::Uniform1i(d.uHasTex, d.sentHasTex = has);
+    const int func = d.alphaTest ? static_cast<int>(d.alphaFunc) : 0;
+    if (func != d.sentAlphaFunc) GL::Uniform1i(d.uAlphaFunc, d.sentAlphaFunc = func);
+    const float ref = static_cast<float>(d.alphaRef);
+    if (ref != d.sentAlphaRef) GL::Uniform1f(d.uAlphaRef, d.sentAlphaRef = ref);
+    const float tw = static_cast<float>(d.targetWidth), th = static_cast<float>(d.targetHeight);
+    if (tw != d.sentTargetW || th != d.sentTargetH) {
+        GL::Uniform2f(d.uTarget, tw, th);
+        d.sentTargetW = tw;
+        d.sentTargetH = th;
+    }
+}
+
+void BindVertices(RenderDevice::Impl&, GLuint buffer)
+{
+    GL::BindBuffer(GL_ARRAY_BUFFER, buffer);
+    GL::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+    GL::VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
+    GL::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(20));
+}
+
+void Stream(RenderDevice::Impl& d, const Vertex* vertices, size_t count)
+{
+    const size_t bytes = count * sizeof(Vertex);
+    GL::BindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
+    // Orphaning keeps the driver from waiting on the draw that used the old contents.
+    d.streamSize = std::max(d.streamSize, bytes);
+    GL::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.streamSize), nullptr, GL_STREAM_DRAW);
+    GL::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
+    BindVertices(d, d.streamVbo);
+}
+
+GLuint BindTexture(Texture* texture)
+{
+    const GLuint name = texture ? texture->GLName() : 0;
+    GL::BindTexture(GL_TEXTURE_2D, name);
+    return name;
+}
+
+void Record(RenderDevice::Impl& d, Test::DrawCall::Kind kind, PrimitiveType type, uint32_t count,
+            const Vertex* vertices, size_t vertexCount, const Texture* texture)
+{
+    Detail::TestState& t = Detail::Tests();
+    if (!t.record) return;
+    Test::DrawCall call;
+    call.kind = kind;
+    call.primitive = type;
+    call.primitiveCount = count;
+    call.vertices.assign(vertices, vertices + vertexCount);
+    call.texture = texture;
+    call.colorOp = d.colorOp;
+    call.src = d.src;
+    call.dest = d.dest;
+    call.alphaTest = d.alphaTest;
+    call.stencil = d.stencil;
+    call.linearFilter = d.linear;
+    t.draws.push_back(std::move(call));
+}
+
+} // namespace
+
+int32_t RenderDevice::Create(Window& window, const PresentParams& params)
+{
+    Detail::TestState& tests = Detail::Tests();
+    if (tests.failNextCreate != 0) {
+        const int32_t r = tests.failNextCreate;
+        tests.failNextCreate = 0;
+        return r;
+    }
+    if (mImpl->created) return D3DERR_INVALIDCALL;
+    if (gCurrent && gCurrent != this && gCurrent->IsCreated()) return D3DERR_NOTAVAILABLE;
+    Impl& d = *mImpl;
+    d.window = static_cast<SDL_Window*>(window.NativeHandle());
+    if (!d.window) return D3DERR_INVALIDCALL;
+    d.context = SDL_GL_CreateContext(d.window);
+    if (!d.context) {
+        std::fprintf(stderr, "Platform: GL context failed: %s\n", SDL_GetError());
+        return D3DERR_NOTAVAILABLE;
+    }
+    SDL_GL_MakeCurrent(d.window, d.context);
+    if (!GL::Load()) {
+        SDL_GL_DeleteContext(d.context);
+        d.context = nullptr;
+        return D3DERR_NOTAVAILABLE;
+    }
+
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    d.program = GL::CreateProgram();
+    if (vs) GL::AttachShader(d.program, vs);
+    if (fs) GL::AttachShader(d.program, fs);
+    GL::BindAttribLocation(d.program, 0, "aPos");
+    GL::BindAttribLocation(d.program, 1, "aColor");
+    GL::BindAttribLocation(d.program, 2, "aUv");
+    GL::LinkProgram(d.program);
+    if (vs) GL::DeleteShader(vs);
+    if (fs) GL::DeleteShader(fs);
+    GLint linked = 0;
+    GL::GetProgramiv(d.program, GL_LINK_STATUS, &linked);
+    if (!linked || !vs || !fs) {
+        GL::DeleteProgram(d.program);
+        d.program = 0;
+        SDL_GL_DeleteContext(d.context);
+        d.context = nullptr;
+        return D3DERR_DRIVERINTERNALERROR;
+    }
+    d.uTarget = GL::GetUniformLocation(d.program, "uTarget");
+    d.uHasTex = GL::GetUniformLocation(d.program, "uHasTex");
+    d.uColorOp = GL::GetUniformLocation(d.program, "uColorOp");
+    d.uAlphaFunc = GL::GetUniformLocation(d.program, "uAlphaFunc");
+    d.uAlphaRef = GL::GetUniformLocation(d.program, "uAlphaRef");
+    d.uTex = GL::GetUniformLocation(d.program, "uTex");
+
+    GL::GenVertexArrays(1, &d.vao);
+    GL::BindVertexArray(d.vao);
+    for (GLuint i = 0; i < 3; ++i) GL::EnableVertexAttribArray(i);
+    GL::GenBuffers(1, &d.streamVbo);
+    GL::GenBuffers(1, &d.quadIbo);
+    std::vector<uint16_t> quads(kMaxBatchSprites * 6);
+    for (uint32_t i = 0; i < kMaxBatchSprites; ++i) {
+        const auto v = static_cast<uint16_t>(i * 4);
+        const uint16_t q[6] = {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2),
+                               static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 3)};
+        std::memcpy(&quads[i * 6], q, sizeof(q));
+    }
+    GL::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.quadIbo);
+    GL::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * 2), quads.data(), GL_STATIC_DRAW);
+
+    GL::GenSamplers(2, d.samplers);
+    for (int i = 0; i < 2; ++i) {
+        const GLint filter = i ? GL_LINEAR : GL_NEAREST;
+        GL::SamplerParameteri(d.samplers[i], GL_TEXTURE_MIN_FILTER, filter);
+        GL::SamplerParameteri(d.samplers[i], GL_TEXTURE_MAG_FILTER, filter);
+        GL::SamplerParameteri(d.samplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        GL::SamplerParameteri(d.samplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    mParams = params;
+    if (!MakeBackBuffer(d, params.width, params.height)) {
+        std::fprintf(stderr, "Platform: back buffer incomplete\n");
+    }
+    d.created = true;
+    gCurrent = this;
+    gDeviceThread = std::this_thread::get_id();
+    ++gGeneration;
+    mTarget = nullptr;
+    BindTarget(d, nullptr, params.width, params.height);
+    ApplyAllState(d);
+    SDL_GL_SetSwapInterval(params.vsync ? 1 : 0); // refused by some drivers; not an error
+
+    // Adapter facts.
+    mAdapter.description = GLText(GL_RENDERER);
+    mAdapter.driver = GLText(GL_VENDOR);
+    const std::wstring version = GLText(GL_VERSION);
+    unsigned parts[4] = {};
+    std::swscanf(version.c_str(), L"%u.%u.%u", &parts[0], &parts[1], &parts[2]);
+    for (int i = 0; i < 4; ++i) mAdapter.version[i] = static_cast<uint16_t>(parts[i]);
+    mAdapter.videoMemory = 0;
+    GLint maxSize = 0;
+    GL::GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    mCaps.maxTextureWidth = mCaps.maxTextureHeight = static_cast<uint32_t>(maxSize);
+    mCaps.maxTextureAspectRatio = static_cast<uint32_t>(maxSize);
+    return D3D_OK;
+}
+
+int32_t RenderDevice::Reset(const PresentParams& params)
+{
+    if (!mImpl->created) return D3DERR_INVALIDCALL;
+    Impl& d = *mImpl;
+    Flush();
+    if (params.width != mParams.width || params.height != mParams.height) {
+        if (!MakeBackBuffer(d, params.width, params.height)) return D3DERR_NOTAVAILABLE;
+    }
+    mParams = params;
+    SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+    mTarget = nullptr;
+    BindTarget(d, nullptr, params.width, params.height);
+    ApplyAllState(d);
+    return D3D_OK;
+}
+
+int32_t RenderDevice::TestCooperativeLevel() const
+{
+    if (const int32_t forced = Detail::Tests().forcedCooperativeLevel) return forced;
+    return D3D_OK;
+}
+
+int32_t RenderDevice::BeginScene()
+{
+    if (!mImpl->created) return D3DERR_INVALIDCALL;
+    RunPendingDeletes();
+    return D3D_OK;
+}
+
+int32_t RenderDevice::EndScene()
+{
+    if (!mImpl->created) return D3DERR_INVALIDCALL;
+    Flush();
+    return D3D_OK;
+}
+
+int32_t RenderDevice::Present()
+{
+    if (!mImpl->created) return D3DERR_INVALIDCALL;
+    Impl& d = *mImpl;
+    Flush();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(d.window, &dw, &dh);
+    const auto bw = static_cast<GLint>(std::max(1u, mParams.width));
+    const auto bh = static_cast<GLint>(std::max(1u, mParams.height));
+    GL::Disable(GL_SCISSOR_TEST);
+    GL::BindFramebuffer(GL_READ_FRAMEBUFFER, d.backFbo);
+    GL::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Our targets keep the top row first; the window's first row is its bottom.
+    GL::BlitFramebuffer(0, 0, bw, bh, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                        (dw == bw && dh == bh) ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(d.window);
+    GL::Enable(GL_SCISSOR_TEST);
+    GL::BindFramebuffer(GL_FRAMEBUFFER, mTarget ? mTarget->Framebuffer() : d.backFbo);
+    RunPendingDeletes();
+    return D3D_OK;
+}
+
+int32_t RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
+{
+    if (!mImpl->created) return D3DERR_INVALIDCALL;
+    Impl& d = *mImpl;
+    Flush();
+    GLbitfield bits = 0;
+    if (flags & CLEAR_TARGET) {
+        GL::ClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                       static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & CLEAR_ZBUFFER) {
+        GL::ClearDepth(z);
+        GL::DepthMask(GL_TRUE);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & CLEAR_STENCIL) {
+        GL::ClearStencil(static_cast<GLint>(stencil & 0xFF));
+        GL::StencilMask(0xFF);
+        bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (bits) GL::Clear(bits);
+    GL::StencilMask(d.stencilWriteMask);
+    return D3D_OK;
+}
+
+void RenderDevice::SetBlendEnabled(bool on)
+{
+    Impl& d = *mImpl;
+    if (d.blend == on) return;
+    Flush();
+    d.blend = on;
+    if (!d.created) return;
+    if (on) GL::Enable(GL_BLEND);
+    else GL::Disable(GL_BLEND);
+}
+
+void RenderDevice::SetBlend(BlendFactor src, BlendFactor dest)
+{
+    Impl& d = *mImpl;
+    if (d.src == src && d.dest == dest) return;
+    Flush();
+    d.src = src;
+    d.dest = dest;
+    if (d.created) GL::BlendFunc(ToGL(src), ToGL(dest));
+}
+
+void RenderDevice::SetColorOp(ColorOp op)
+{
+    if (mImpl->colorOp == op) return;
+    Flush();
+    mImpl->colorOp = op;
+}
+
+void RenderDevice::SetAlphaTest(bool on)
+{
+    if (mImpl->alphaTest == on) return;
+    Flush();
+    mImpl->alphaTest = on;
+}
+
+void RenderDevice::SetAlphaRef(uint8_t ref)
+{
+    if (mImpl->alphaRef == ref) return;
+    Flush();
+    mImpl->alphaRef = ref;
+}
+
+void RenderDevice::SetAlphaFunc(CmpFunc func)
+{
+    if (mImpl->alphaFunc == func) return;
+    Flush();
+    mImpl->alphaFunc = func;
+}
+
+void RenderDevice::SetStencilEnabled(bool on)
+{
+    Impl& d = *mImpl;
+    if (d.stencil == on) return;
+    Flush();
+    d.stencil = on;
+    if (!d.created) return;
+    if (on) GL::Enable(GL_STENCIL_TEST);
+    else GL::Disable(GL_STENCIL_TEST);
+}
+
+void RenderDevice::SetStencilFunc(CmpFunc func, uint8_t ref, uint8_t mask)
+{
+    Impl& d = *mImpl;
+    if (d.stencilFunc == func && d.stencilRef == ref && d.stencilMask == mask) return;
+    Flush();
+    d.stencilFunc = func;
+    d.stencilRef = ref;
+    d.stencilMask = mask;
+    if (d.created) GL::StencilFunc(ToGL(func), ref, mask);
+}
+
+void RenderDevice::SetStencilWriteMask(uint8_t mask)
+{
+    Impl& d = *mImpl;
+    if (d.stencilWriteMask == mask) return;
+    Flush();
+    d.stencilWriteMask = mask;
+    if (d.created) GL::StencilMask(mask);
+}
+
+void RenderDevice::SetStencilOps(StencilOp fail, StencilOp zfail, StencilOp pass)
+{
+    Impl& d = *mImpl;
+    if (d.stencilFail == fail && d.stencilZFail == zfail && d.stencilPass == pass) return;
+    Flush();
+    d.stencilFail = fail;
+    d.stencilZFail = zfail;
+    d.stencilPass = pass;
+    if (d.created) GL::StencilOp(ToGL(fail), ToGL(zfail), ToGL(pass));
+}
+
+void RenderDevice::SetLinearFilter(bool linear)
+{
+    Impl& d = *mImpl;
+    if (d.linear == linear) return;
+    Flush();
+    d.linear = linear;
+    if (d.created) GL::BindSampler(0, d.samplers[linear ? 1 : 0]);
+}
+
+int32_t RenderDevice::SetViewport(int32_t x, int32_t y, uint32_t width, uint32_t height)
+{
+    Impl& d = *mImpl;
+    if (!d.created) return D3DERR_INVALIDCALL;
+    // Outside the target is an invalid call, as for the original device.
+    if (x < 0 || y < 0 || static_cast<uint64_t>(x) + width > d.targetWidth ||
+        static_cast<uint64_t>(y) + height > d.targetHeight)
+        return D3DERR_INVALIDCALL;
+    const Rect next{x, y, x + static_cast<int32_t>(width), y + static_cast<int32_t>(height)};
+    if (next.left == d.viewport.left && next.top == d.viewport.top && next.right == d.viewport.right &&
+        next.bottom == d.viewport.bottom)
+        return D3D_OK;
+    Flush();
+    d.viewport = next;
+    GL::Scissor(x, y, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    return D3D_OK;
+}
+
+int32_t RenderDevice::SetRenderTarget(RenderTexture* target)
+{
+    Impl& d = *mImpl;
+    if (!d.created) return D3DERR_INVALIDCALL;
+    if (target && !target->IsCreated()) return D3DERR_INVALIDCALL;
+    Flush();
+    mTarget = target;
+    BindTarget(d, target, mParams.width, mParams.height);
+    return D3D_OK;
+}
+
+void RenderDevice::SetTexture(Texture* texture)
+{
+    mImpl->texture = texture;
+}
+
+void RenderDevice::DrawSprite(const SpriteDraw& s)
+{
+    Impl& d = *mImpl;
+    if (!d.created || !s.texture || !s.texture->IsValid()) return;
+    if (!d.batch.empty() && (d.batchTexture != s.texture || d.batch.size() >= kMaxBatchSprites * 4)) Flush();
+
+    const float tw = static_cast<float>(s.texture->Width());
+    const float th = static_cast<float>(s.texture->Height());
+    float sx = 0, sy = 0, sw = tw, sh = th;
+    if (s.source) {
+        sx = s.source->x;
+        sy = s.source->y;
+        sw = s.source->width;
+        sh = s.source->height;
+    }
+    const float c = std::cos(s.angle), sn = std::sin(s.angle);
+    const float px[4] = {0, sw, 0, sw};
+    const float py[4] = {0, 0, sh, sh};
+    const float u0 = sx / tw, v0 = sy / th, u1 = (sx + sw) / tw, v1 = (sy + sh) / th;
+    const float us[4] = {u0, u1, u0, u1};
+    const float vs[4] = {v0, v0, v1, v1};
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        const float qx = px[i] * s.scaleX - s.centreX;
+        const float qy = py[i] * s.scaleY - s.centreY;
+        quad[i].x = qx * c - qy * sn + s.centreX + s.x;
+        quad[i].y = qx * sn + qy * c + s.centreY + s.y;
+        quad[i].color = s.color;
+        quad[i].u = us[i];
+        quad[i].v = vs[i];
+    }
+    Record(d, Test::DrawCall::Kind::Sprite, PrimitiveType::TriangleList, 2, quad, 4, s.texture);
+    d.batchTexture = s.texture;
+    d.batch.insert(d.batch.end(), quad, quad + 4);
+}
+
+void RenderDevice::Flush()
+{
+    Impl& d = *mImpl;
+    if (d.batch.empty()) return;
+    if (!d.created) {
+        d.batch.clear();
+        return;
+    }
+    const bool hasTexture = BindTexture(d.batchTexture) != 0;
+    SendUniforms(d, hasTexture);
+    Stream(d, d.batch.data(), d.batch.size());
+    GL::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.quadIbo);
+    GL::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.batch.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++Detail::Tests().glDraws;
+    d.batch.clear();
+    d.batchTexture = nullptr;
+}
+
+int32_t RenderDevice::DrawUP(PrimitiveType type, uint32_t primitiveCount, const Vertex* vertices)
+{
+    Impl& d = *mImpl;
+    if (!d.created || !vertices) return D3DERR_INVALIDCALL;
+    if (primitiveCount == 0) return D3D_OK;
+    Flush();
+    const uint32_t count = VertexCount(type, primitiveCount);
+    Record(d, Test::DrawCall::Kind::UP, type, primitiveCount, vertices, count, d.texture);
+    const bool hasTexture = BindTexture(d.texture) != 0;
+    SendUniforms(d, hasTexture);
+    Stream(d, vertices, count);
+    GL::DrawArrays(ToGL(type), 0, static_cast<GLsizei>(count));
+    ++Detail::Tests().glDraws;
+    return D3D_OK;
+}
+
+int32_t RenderDevice::DrawIndexed(VertexBuffer& vb, IndexBuffer& ib, uint32_t baseVertex, uint32_t startIndex,
+                                  uint32_t primitiveCount)
+{
+    Impl& d = *mImpl;
+    if (!d.created) return D3DERR_INVALIDCALL;
+    if (primitiveCount == 0) return D3D_OK;
+    const uint64_t lastIndex = static_cast<uint64_t>(startIndex) + primitiveCount * 3ull;
+    if (lastIndex > ib.mData.size() || vb.mData.empty()) return D3DERR_INVALIDCALL;
+    Flush();
+    const uint32_t generation = Detail::DeviceGeneration();
+    auto upload = [&](auto& buffer, GLenum target, size_t bytes, const void* data) {
+        if (buffer.mGLName && buffer.mGeneration != generation) buffer.mGLName = 0;
+        if (!buffer.mGLName) {
+            GL::GenBuffers(1, &buffer.mGLName);
+            GL::BindBuffer(target, buffer.mGLName);
+            GL::BufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_DYNAMIC_DRAW);
+            buffer.mGeneration = generation;
+            buffer.mDirty = false;
+        } else {
+            GL::BindBuffer(target, buffer.mGLName);
+            if (buffer.mDirty) {
+                GL::BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+                buffer.mDirty = false;
+            }
+        }
+    };
+    if (Detail::Tests().record) {
+        std::vector<Vertex> used;
+        for (uint64_t i = startIndex; i < lastIndex; ++i) {
+            const uint64_t v = static_cast<uint64_t>(ib.mData[i]) + baseVertex;
+            used.push_back(v < vb.mData.size() ? vb.mData[v] : Vertex{});
+        }
+        Record(d, Test::DrawCall::Kind::Indexed, PrimitiveType::TriangleList, primitiveCount, used.data(), used.size(),
+               d.texture);
+    }
+    const bool hasTexture = BindTexture(d.texture) != 0;
+    SendUniforms(d, hasTexture);
+    upload(vb, GL_ARRAY_BUFFER, vb.mData.size() * sizeof(Vertex), vb.mData.data());
+    BindVertices(d, vb.mGLName);
+    upload(ib, GL_ELEMENT_ARRAY_BUFFER, ib.mData.size() * sizeof(uint16_t), ib.mData.data());
+    GL::DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(primitiveCount * 3), GL_UNSIGNED_SHORT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(startIndex) * 2),
+                               static_cast<GLint>(baseVertex));
+    ++Detail::Tests().glDraws;
+    return D3D_OK;
+}
+
+std::vector<uint32_t> RenderDevice::ReadPixels(int32_t x, int32_t y, uint32_t width, uint32_t height)
+{
+    Impl& d = *mImpl;
+    if (!d.created || x < 0 || y < 0 || static_cast<uint64_t>(x) + width > d.targetWidth ||
+        static_cast<uint64_t>(y) + height > d.targetHeight)
+        return {};
+    Flush();
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    GL::BindFramebuffer(GL_READ_FRAMEBUFFER, mTarget ? mTarget->Framebuffer() : d.backFbo);
+    GL::PixelStorei(GL_PACK_ALIGNMENT, 4);
+    GL::ReadPixels(x, y, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE,
+                   pixels.data());
+    return pixels;
+}
+
+int32_t RenderDevice::SaveBmp(const std::string& path, const Rect& rect)
+{
+    Impl& d = *mImpl;
+    if (!d.created) return D3DERR_INVALIDCALL;
+    const Rect r{std::max(0, rect.left), std::max(0, rect.top),
+                 std::min(rect.right, static_cast<int32_t>(mParams.width)),
+                 std::min(rect.bottom, static_cast<int32_t>(mParams.height))};
+    if (r.Width() <= 0 || r.Height() <= 0) return D3DERR_INVALIDCALL;
+    Flush();
+    std::vector<uint32_t> pixels(static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height()));
+    GL::BindFramebuffer(GL_READ_FRAMEBUFFER, d.backFbo);
+    GL::PixelStorei(GL_PACK_ALIGNMENT, 4);
+    GL::ReadPixels(r.left, r.top, r.Width(), r.Height(), GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    GL::BindFramebuffer(GL_READ_FRAMEBUFFER, mTarget ? mTarget->Framebuffer() : d.backFbo);
+    if (!WriteBmp(path, static_cast<uint32_t>(r.Width()), static_cast<uint32_t>(r.Height()), pixels.data()))
+        return E_FAIL_RESULT;
+    return D3D_OK;
+}
+
+} // namespace Qorv::Platform

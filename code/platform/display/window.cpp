@@ -1,0 +1,475 @@
+#include "platform/display/window.h"
+
+#include "platform/display/display_state.h"
+#include "platform/display/input.h"
+#include "platform/display/render_device.h"
+#include "platform/system/instance_lock.h"
+#include "platform/system/text.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+
+namespace Qorv::Platform {
+
+namespace Detail {
+
+InputState& Input()
+{
+    static InputState state;
+    return state;
+}
+
+DisplayOverrides& Overrides()
+{
+    static DisplayOverrides overrides;
+    return overrides;
+}
+
+bool EnsureVideo()
+{
+    static int state = 0; // 0 not tried, 1 up, -1 failed
+    if (state != 0) return state > 0;
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Platform: video start failed: %s\n", SDL_GetError());
+        state = -1;
+        return false;
+    }
+    // Held for the life of the process: unloading the GL driver with the last window would lose the
+    // driver's symbols (and leak reports would name no module).
+    if (SDL_GL_LoadLibrary(nullptr) != 0)
+        std::fprintf(stderr, "Platform: GL library not loaded: %s\n", SDL_GetError());
+    state = 1;
+    return true;
+}
+
+void ApplyFocus(bool focused)
+{
+    InputState& in = Input();
+    if (in.focused == focused) return;
+    in.focused = focused;
+    if (!focused) {
+        // The devices are lost with the focus and read all up afterwards.
+        if (in.keyboardAcquired) in.keyboardLost = true;
+        if (in.mouseAcquired) in.mouseLost = true;
+        in.keyboardAcquired = false;
+        in.mouseAcquired = false;
+        std::fill(std::begin(in.keys), std::end(in.keys), uint8_t{0});
+        std::fill(std::begin(in.buttons), std::end(in.buttons), false);
+        in.dx = in.dy = in.dz = 0;
+    }
+}
+
+} // namespace Detail
+
+namespace {
+
+std::deque<Msg> gQueue;
+Window* gMainWindow = nullptr;
+std::string gLastError;
+
+intptr_t PackPoint(int x, int y)
+{
+    return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+}
+
+bool HasQueued(Window* window, uint32_t id)
+{
+    return std::any_of(gQueue.begin(), gQueue.end(),
+                       [&](const Msg& m) { return m.window == window && m.id == id; });
+}
+
+} // namespace
+
+struct Window::Impl {
+    SDL_Window* sdl = nullptr;
+    WindowProc proc;
+    WindowStyle style = WindowStyle::Framed;
+    bool created = false;
+    bool fullscreen = false;
+};
+
+Window::Window() : mImpl(new Impl) {}
+
+Window::~Window()
+{
+    Destroy();
+    if (mImpl->sdl) {
+        if (RenderDevice* device = RenderDevice::Current(); device && device->IsCreated())
+            std::fprintf(stderr, "Platform: window destroyed before its render device\n");
+        SDL_DestroyWindow(mImpl->sdl);
+    }
+    gQueue.erase(std::remove_if(gQueue.begin(), gQueue.end(), [this](const Msg& m) { return m.window == this; }),
+                 gQueue.end());
+    delete mImpl;
+}
+
+bool Window::Create(const std::wstring& title, const Rect& rect, WindowStyle style, WindowProc proc)
+{
+    if (mImpl->created) Destroy();
+    if (!Detail::EnsureVideo()) {
+        gLastError = SDL_GetError();
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (style == WindowStyle::Popup) flags |= SDL_WINDOW_BORDERLESS;
+    int w = std::max(1, rect.Width());
+    int h = std::max(1, rect.Height());
+    if (!mImpl->sdl) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        mImpl->sdl = SDL_CreateWindow(ToUtf8(title).c_str(), rect.left, rect.top, w, h, flags);
+        if (!mImpl->sdl) {
+            gLastError = SDL_GetError();
+            return false;
+        }
+    } else {
+        // A window destroyed by WM_CLOSE keeps its system window until the object goes; reuse it.
+        SDL_SetWindowTitle(mImpl->sdl, ToUtf8(title).c_str());
+        SDL_SetWindowBordered(mImpl->sdl, style == WindowStyle::Popup ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowSize(mImpl->sdl, w, h);
+        SDL_SetWindowPosition(mImpl->sdl, rect.left, rect.top);
+    }
+    mImpl->proc = std::move(proc);
+    mImpl->style = style;
+    mImpl->created = true;
+    mImpl->fullscreen = false;
+    gMainWindow = this;
+    return true;
+}
+
+void Window::Destroy()
+{
+    if (!mImpl->created) return;
+    mImpl->created = false;
+    // The system window stays (hidden) until the object goes: the render device may still use it.
+    if (mImpl->sdl) {
+        if (mImpl->fullscreen) SDL_SetWindowFullscreen(mImpl->sdl, 0);
+        SDL_HideWindow(mImpl->sdl);
+    }
+    mImpl->fullscreen = false;
+    if (gMainWindow == this) gMainWindow = nullptr;
+}
+
+bool Window::IsCreated() const { return mImpl->created; }
+
+void Window::Show()
+{
+    if (!mImpl->sdl) return;
+    SDL_ShowWindow(mImpl->sdl);
+    if (SDL_GetWindowFlags(mImpl->sdl) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(mImpl->sdl);
+}
+
+void Window::Minimize()
+{
+    if (mImpl->sdl) SDL_MinimizeWindow(mImpl->sdl);
+}
+
+void Window::Restore()
+{
+    if (mImpl->sdl) SDL_RestoreWindow(mImpl->sdl);
+}
+
+void Window::Raise()
+{
+    if (mImpl->sdl) SDL_RaiseWindow(mImpl->sdl);
+}
+
+void Window::SetWindowed(const Rect& rect, bool topmost)
+{
+    if (!mImpl->sdl) return;
+    if (mImpl->fullscreen) SDL_SetWindowFullscreen(mImpl->sdl, 0);
+    mImpl->fullscreen = false;
+    mImpl->style = WindowStyle::Framed;
+    SDL_SetWindowBordered(mImpl->sdl, SDL_TRUE);
+    SDL_SetWindowAlwaysOnTop(mImpl->sdl, topmost ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowSize(mImpl->sdl, std::max(1, rect.Width()), std::max(1, rect.Height()));
+    SDL_SetWindowPosition(mImpl->sdl, rect.left, rect.top);
+}
+
+bool Window::SetFullscreen(const DisplayMode& mode)
+{
+    if (!mImpl->sdl) return false;
+    SDL_DisplayMode wanted{};
+    wanted.w = static_cast<int>(mode.width);
+    wanted.h = static_cast<int>(mode.height);
+    wanted.refresh_rate = static_cast<int>(mode.refresh);
+    SDL_DisplayMode closest{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(mImpl->sdl));
+    const SDL_DisplayMode* use = SDL_GetClosestDisplayMode(display, &wanted, &closest) ? &closest : &wanted;
+    SDL_SetWindowSize(mImpl->sdl, wanted.w, wanted.h);
+    SDL_SetWindowDisplayMode(mImpl->sdl, use);
+    mImpl->style = WindowStyle::Popup;
+    mImpl->fullscreen = true;
+    if (SDL_SetWindowFullscreen(mImpl->sdl, SDL_WINDOW_FULLSCREEN) != 0) {
+        // Drivers without mode changes (offscreen, some compositors): a borderless window over the screen.
+        gLastError = SDL_GetError();
+        SDL_SetWindowBordered(mImpl->sdl, SDL_FALSE);
+        SDL_SetWindowPosition(mImpl->sdl, 0, 0);
+    }
+    return true;
+}
+
+bool Window::IsFullscreen() const { return mImpl->fullscreen; }
+
+void Window::SetTitle(const std::wstring& title)
+{
+    if (mImpl->sdl) SDL_SetWindowTitle(mImpl->sdl, ToUtf8(title).c_str());
+}
+
+Point Window::ClientSize() const
+{
+    Point p;
+    if (mImpl->sdl) SDL_GetWindowSize(mImpl->sdl, &p.x, &p.y);
+    return p;
+}
+
+Point Window::ClientToScreen(Point p) const
+{
+    if (!mImpl->sdl) return p;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(mImpl->sdl, &x, &y);
+    return {p.x + x, p.y + y};
+}
+
+void Window::Invalidate()
+{
+    if (mImpl->created && !HasQueued(this, WM_PAINT)) gQueue.push_back({this, WM_PAINT, 0, 0});
+}
+
+bool Window::IsForeground() const { return mImpl->created && Detail::Input().focused; }
+
+void* Window::NativeHandle() const { return mImpl->sdl; }
+
+intptr_t Window::Dispatch(const Msg& msg)
+{
+    if (mImpl->proc) {
+        WindowProc proc = mImpl->proc; // the procedure may replace itself
+        return proc(*this, msg);
+    }
+    return DefaultProc(*this, msg);
+}
+
+std::string Window::LastError() { return gLastError; }
+
+Window* MainWindow() { return gMainWindow; }
+
+namespace {
+
+void Post(Window* window, uint32_t id, uintptr_t w, intptr_t l) { gQueue.push_back({window, id, w, l}); }
+
+void Translate(const SDL_Event& e)
+{
+    Detail::InputState& in = Detail::Input();
+    Window* win = gMainWindow;
+    switch (e.type) {
+    case SDL_QUIT:
+        if (win) Post(win, WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT:
+        if (!win) break;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: Post(win, WM_CLOSE, 0, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!in.focused) {
+                Detail::ApplyFocus(true);
+                Post(win, WM_ACTIVATEAPP, 1, 0);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (in.focused) {
+                Detail::ApplyFocus(false);
+                Post(win, WM_ACTIVATEAPP, 0, 0);
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED: Post(win, WM_SIZE, SIZE_MINIMIZED, 0); break;
+        case SDL_WINDOWEVENT_MAXIMIZED: Post(win, WM_SIZE, SIZE_MAXIMIZED, 0); break;
+        case SDL_WINDOWEVENT_RESTORED: Post(win, WM_SIZE, SIZE_RESTORED, 0); break;
+        case SDL_WINDOWEVENT_EXPOSED: win->Invalidate(); break;
+        default: break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        const uint8_t code = KeyCodeFromScancode(e.key.keysym.scancode);
+        if (code) in.keys[code] = e.type == SDL_KEYDOWN ? 0x80 : 0;
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        in.dx += e.motion.xrel;
+        in.dy += e.motion.yrel;
+        if (win) {
+            Post(win, WM_MOUSEMOVE, 0, PackPoint(e.motion.x, e.motion.y));
+            Post(win, WM_SETCURSOR, 0, static_cast<intptr_t>(1 | (WM_MOUSEMOVE << 16))); // HTCLIENT
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        int index = -1;
+        if (e.button.button == SDL_BUTTON_LEFT) index = 0;
+        else if (e.button.button == SDL_BUTTON_RIGHT) index = 1;
+        else if (e.button.button == SDL_BUTTON_MIDDLE) index = 2;
+        if (index >= 0) in.buttons[index] = e.type == SDL_MOUSEBUTTONDOWN;
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        int y = e.wheel.y;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        in.dz += y * 120;
+        break;
+    }
+    default: break;
+    }
+}
+
+void Pump()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Translate(e);
+    }
+    if (InstanceLock::TakeRaiseRequest() && gMainWindow) {
+        gMainWindow->Show();
+        gMainWindow->Restore();
+        gMainWindow->Raise();
+    }
+}
+
+bool Take(Msg& msg)
+{
+    if (gQueue.empty()) return false;
+    msg = gQueue.front();
+    gQueue.pop_front();
+    return true;
+}
+
+} // namespace
+
+bool PeekMsg(Msg& msg)
+{
+    if (gQueue.empty()) Pump();
+    return Take(msg);
+}
+
+bool WaitMsg(Msg& msg)
+{
+    while (!Take(msg)) {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 50)) Translate(e);
+        } else {
+            SDL_Delay(10);
+        }
+        Pump();
+    }
+    return msg.id != WM_QUIT;
+}
+
+intptr_t DispatchMsg(const Msg& msg)
+{
+    if (!msg.window) return 0;
+    return msg.window->Dispatch(msg);
+}
+
+void PostMsg(Window* window, uint32_t id, uintptr_t w, intptr_t l) { Post(window, id, w, l); }
+
+intptr_t SendMsg(Window* window, uint32_t id, uintptr_t w, intptr_t l)
+{
+    if (!window) return 0;
+    return window->Dispatch({window, id, w, l});
+}
+
+intptr_t DefaultProc(Window& window, const Msg& msg)
+{
+    switch (msg.id) {
+    case WM_CLOSE:
+        if (window.IsCreated()) {
+            SendMsg(&window, WM_DESTROY);
+            window.Destroy();
+        }
+        return 0;
+    case WM_SETCURSOR:
+        if (SDL_WasInit(SDL_INIT_VIDEO)) {
+            static SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+            if (arrow) SDL_SetCursor(arrow);
+            SDL_ShowCursor(SDL_ENABLE);
+        }
+        return 1;
+    default: return 0;
+    }
+}
+
+void PostQuit(int exitCode) { Post(nullptr, WM_QUIT, static_cast<uintptr_t>(exitCode), 0); }
+
+std::vector<DisplayMode> EnumDisplayModes()
+{
+    if (const auto& o = Detail::Overrides().modes) return *o;
+    std::vector<DisplayMode> modes;
+    auto add = [&](uint32_t w, uint32_t h, uint32_t refresh) {
+        for (const DisplayMode& m : modes)
+            if (m.width == w && m.height == h && m.refresh == refresh) return;
+        modes.push_back({w, h, refresh, FORMAT_X8R8G8B8, 0});
+        modes.push_back({w, h, refresh, FORMAT_R5G6B5, 0});
+    };
+    if (Detail::EnsureVideo()) {
+        const int count = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode m{};
+            if (SDL_GetDisplayMode(0, i, &m) == 0 && m.w > 0 && m.h > 0)
+                add(static_cast<uint32_t>(m.w), static_cast<uint32_t>(m.h), static_cast<uint32_t>(std::max(0, m.refresh_rate)));
+        }
+    }
+    if (modes.empty()) {
+        DisplayMode desktop;
+        if (DesktopMode(desktop)) add(desktop.width, desktop.height, desktop.refresh);
+    }
+    for (size_t i = 0; i < modes.size(); ++i) modes[i].index = static_cast<uint32_t>(i);
+    return modes;
+}
+
+bool DesktopMode(DisplayMode& mode)
+{
+    if (const auto& o = Detail::Overrides().desktop) {
+        mode = *o;
+        return true;
+    }
+    if (!Detail::EnsureVideo()) return false;
+    SDL_DisplayMode m{};
+    if (SDL_GetDesktopDisplayMode(0, &m) != 0 || m.w <= 0 || m.h <= 0) return false;
+    mode = {static_cast<uint32_t>(m.w), static_cast<uint32_t>(m.h), static_cast<uint32_t>(std::max(0, m.refresh_rate)),
+            FORMAT_X8R8G8B8, 0};
+    return true;
+}
+
+Rect WorkArea()
+{
+    if (const auto& o = Detail::Overrides().workArea) return *o;
+    SDL_Rect r{};
+    if (Detail::EnsureVideo() && SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0)
+        return {r.x, r.y, r.x + r.w, r.y + r.h};
+    DisplayMode desktop;
+    if (DesktopMode(desktop)) return {0, 0, static_cast<int32_t>(desktop.width), static_cast<int32_t>(desktop.height)};
+    return {0, 0, 1024, 768};
+}
+
+uint32_t RefreshRate()
+{
+    if (gMainWindow && gMainWindow->IsFullscreen() && gMainWindow->NativeHandle()) {
+        SDL_DisplayMode m{};
+        if (SDL_GetWindowDisplayMode(static_cast<SDL_Window*>(gMainWindow->NativeHandle()), &m) == 0 && m.refresh_rate > 0)
+            return static_cast<uint32_t>(m.refresh_rate);
+    }
+    DisplayMode desktop;
+    return DesktopMode(desktop) ? desktop.refresh : 0;
+}
+
+Rect AdjustWindowRect(const Rect& client, WindowStyle) { return client; }
+
+} // namespace Qorv::Platform
