@@ -1,0 +1,138 @@
+#pragma once
+// Read-only zip ".pak" containers mounted under a prefix such as "gamedata:". Each container's
+// directory is read once into a case-insensitive tree; a deflated entry is inflated whole when it is
+// opened, a stored one is read in place from the container on each read. Every size and offset the
+// container gives is checked against the container's own bytes, and CRC-32s are verified.
+#include "qorv/filesystem/a_file_sys_plugin.h"
+#include "qorv/filesystem/a_path.h"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Qorv::aFileSystem {
+
+class TZipFile {
+public:
+    struct NameLess {
+        bool operator()(const std::wstring& a, const std::wstring& b) const;
+    };
+
+    struct TZipContentData;
+    using TDirMap = std::map<std::wstring, TZipContentData, NameLess>;
+
+    struct TZipContentData {
+        std::uint32_t compressedSize = 0;
+        std::uint32_t uncompressedSize = 0;
+        std::uint32_t localHeaderOffset = 0;
+        std::uint32_t crc = 0;
+        bool isFolder = false;           // the record's name ends in '/', or a folder no record names
+        std::shared_ptr<TDirMap> children; // null until an entry is placed inside
+    };
+
+    // Reads count bytes at an offset of the container; false when they are not all there.
+    using Reader = std::function<bool(std::uint32_t offset, void* buffer, std::uint32_t count)>;
+
+    // The limits of a directory tree: deeper names and trees with more nodes are refused.
+    static constexpr int kMaxDepth = 64;
+    static constexpr std::size_t kMaxNodes = 1u << 20;
+
+    // Reads the container's directory through the file system. False, and the container is not
+    // usable, when the file is missing (silently) or is not a sound container (logged).
+    bool Open(const aPath& container, const std::wstring& mountPrefix);
+    // Reads a directory from a container of the given size; on failure the reason is in problem.
+    bool ReadDirectory(std::uint32_t containerSize, const Reader& read, std::wstring& problem);
+
+    // Tests the resolved text of a path against the resolved prefix; relative gets the rest.
+    bool Match(const std::wstring& resolvedText, aPath& relative) const;
+    const TZipContentData* Lookup(const aPath& relative) const;
+
+    struct EntryData {
+        std::uint32_t size = 0;
+        std::uint32_t dataOffset = 0;       // stored entries: where the bytes start in the container
+        std::shared_ptr<std::uint8_t[]> data; // deflated entries: the inflated bytes
+        bool failed = false;                // found but unreadable (logged)
+    };
+    // Opens and reads an entry through the file system. False when the path names no entry.
+    bool OpenEntry(const aPath& relative, EntryData& out) const;
+    // Checks an entry's local header and data and inflates it; false with the reason in problem.
+    static bool ReadEntry(const TZipContentData& entry, std::uint32_t containerSize, const Reader& read,
+                          EntryData& out, std::wstring& problem);
+
+    // The non-folder (files) or folder entries of the relative folder whose names match the masks.
+    void Search(const aPath& relativeFolder, const std::wstring& masks, bool folders, bool fullPaths,
+                PathList* paths, FileInfoList* infos) const;
+
+    std::uint32_t GetEntryCount() const { return mEntryCount; }
+    const aPath& GetContainerPath() const { return mContainerPath; }
+    const std::wstring& GetMountPrefix() const { return mMountPrefix; }
+    std::uint32_t GetContainerSize() const { return mContainerSize; }
+    const std::shared_ptr<TDirMap>& GetRoot() const { return mRoot; }
+
+private:
+    bool Place(const aPath& name, const TZipContentData& data, bool isFolder, std::size_t& nodes);
+
+    std::shared_ptr<TDirMap> mRoot;
+    std::wstring mMountPrefix;
+    std::wstring mResolvedPrefix;
+    std::uint32_t mEntryCount = 0;
+    std::uint32_t mContainerSize = 0;
+    aPath mContainerPath;
+};
+
+class aFileSysZipPlugin : public aFileSysPlugin {
+public:
+    // An open entry.
+    class MemUnZip : public FileHandle {
+    public:
+        MemUnZip(int ownerType, std::shared_ptr<const TZipFile> container, const TZipFile::TZipContentData& entry,
+                 TZipFile::EntryData data);
+        bool IsOwnedBy(int type) const override { return type == mOwnerType; }
+
+        std::uint32_t GetSize() const { return mSize; }
+        bool IsFailed() const { return mFailed; }
+        bool Read(void* buffer, std::uint32_t count, std::uint32_t& position) const;
+
+    private:
+        std::uint32_t mSize;                      // 0 when reading the entry failed
+        std::shared_ptr<const TZipFile> mContainer; // rereads a stored entry
+        std::uint32_t mDataOffset;
+        std::shared_ptr<std::uint8_t[]> mData;    // inflated bytes; null for a stored entry
+        std::uint32_t mCrc;
+        bool mFailed;
+    };
+
+    aFileSysZipPlugin() : aFileSysPlugin(kPluginTypeZip) {}
+
+    const wchar_t* GetName() const override { return L"filesys_zip"; }
+    bool OpenRead(const aPath& path, FileHandlePtr& handle, int mode, std::uint32_t access) override;
+    bool Close(FileHandlePtr& handle) override;
+    bool GetSize(const FileHandlePtr& handle, std::uint32_t& size) override;
+    bool Read(const FileHandlePtr& handle, void* buffer, std::uint32_t count, std::uint32_t& position) override;
+    bool IsFileExist(const aPath& path) override;
+    bool FindFiles(const aPath& folder, PathList& files, const std::wstring& masks, bool fullPaths) override;
+    bool FindFilesInfo(const aPath& folder, FileInfoList& files, const std::wstring& masks,
+                       bool fullPaths) override;
+    bool CopyFile(const aPath& source, const aPath& destination, bool failIfExists) override;
+    bool FindFolders(const aPath& folder, PathList& folders, const std::wstring& masks, bool fullPaths) override;
+    bool IsDirExist(const aPath& path) override;
+    bool AddContainer(const std::wstring& prefix, const aPath& source) override;
+    int GetType() const override { return kPluginTypeZip; }
+
+    const std::list<std::shared_ptr<TZipFile>>& GetContainers() const { return mContainers; }
+
+private:
+    // Calls visit(container, relative path) for each container the path matches, in mount order,
+    // until it returns true.
+    bool ForEachMatch(const aPath& path,
+                      const std::function<bool(const std::shared_ptr<TZipFile>&, const aPath&)>& visit) const;
+    bool Search(const aPath& folder, const std::wstring& masks, bool folders, bool fullPaths, PathList* paths,
+                FileInfoList* infos) const;
+
+    std::list<std::shared_ptr<TZipFile>> mContainers;
+};
+
+} // namespace Qorv::aFileSystem

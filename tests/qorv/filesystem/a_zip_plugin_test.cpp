@@ -1,0 +1,334 @@
+#include "qorv/filesystem/a_zip_plugin.h"
+
+#include "a_zip_builder.h"
+#include "a_zip_plugin_fixture.h"
+#include "support/capture_log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace Qorv::aFileSystem;
+using QorvTest::CaptureLog;
+using QorvTest::ZipBuilder;
+using QorvTest::ZipEntrySpec;
+
+namespace {
+
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (auto& b : bytes)
+        b = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+std::string Text(std::size_t size)
+{
+    std::string text;
+    while (text.size() < size)
+        text += "The quick brown fox jumps over the lazy dog " + std::to_string(text.size()) + "\r\n";
+    return text;
+}
+
+std::vector<std::wstring> Texts(const PathList& paths, bool prefixed = true)
+{
+    std::vector<std::wstring> out;
+    for (const auto& p : paths)
+        out.push_back(p.GetText(prefixed));
+    return out;
+}
+
+class ZipContainer : public QorvTest::FileSystemTest {
+protected:
+    // The sample tree: folders, mixed-case names, an empty file, text and incompressible data.
+    void WriteSampleTree(const std::string& folder)
+    {
+        mTemp.Write(folder + "/Images/Title.PNG", RandomBytes(70000, 1));
+        mTemp.Write(folder + "/Images/menu/Button.png", RandomBytes(3000, 2));
+        mTemp.Write(folder + "/text/ReadMe.txt", Text(50000));
+        mTemp.Write(folder + "/Empty.txt", "");
+        mTemp.Write(folder + "/quest_engine.ini", "[Game]\r\nx=1\r\n");
+    }
+
+    bool Mount(const std::string& pak)
+    {
+        return aFileSys::AddContainer(L"gamedata:", aPath(EnginePath(pak)));
+    }
+
+    aFileSysZipPlugin& Plugin()
+    {
+        return static_cast<aFileSysZipPlugin&>(*mCore->GetPlugins().at(2));
+    }
+};
+
+} // namespace
+
+TEST_F(ZipContainer, DeflatedAndStoredEntriesReadByteIdenticalToSources)
+{
+    WriteSampleTree("src");
+    for (const std::string level : {"-0", "-9"}) {
+        const std::string pak = "data" + level + ".pak";
+        Zip("src", pak, level);
+        TearDown(); // a fresh core for each container
+        SetUp();
+        CaptureLog log;
+        ASSERT_TRUE(Mount(pak)) << level;
+        EXPECT_TRUE(log.HasMessage(L"Add resource container \"" + EnginePath(pak) + L"\" - ")) << level;
+        EXPECT_TRUE(log.errors.empty()) << level;
+
+        const char* files[] = {"Images/Title.PNG", "Images/menu/Button.png", "text/ReadMe.txt",
+                               "quest_engine.ini"};
+        for (const char* file : files) {
+            const std::wstring name = Qorv::Platform::FromNativePath(file);
+            EXPECT_EQ(ReadWhole(L"gamedata:" + name), mTemp.Read(std::string("src/") + file)) << level << file;
+        }
+        // Names ignore case.
+        EXPECT_EQ(ReadWhole(L"gamedata:IMAGES\\title.png"), mTemp.Read("src/Images/Title.PNG")) << level;
+        // The empty file opens, reads as empty, and is a file.
+        aMemFile empty;
+        EXPECT_TRUE(empty.Load(aPath(L"gamedata:empty.TXT"))) << level;
+        EXPECT_TRUE(empty.IsEmpty());
+        EXPECT_TRUE(log.errors.empty()) << level;
+    }
+}
+
+TEST_F(ZipContainer, StoredEntryReadInHalvesEqualsWholeRead)
+{
+    WriteSampleTree("src");
+    Zip("src", "data.pak", "-0");
+    ASSERT_TRUE(Mount("data.pak"));
+
+    FileHandlePtr handle;
+    ASSERT_TRUE(aFileSys::OpenRead(aPath(L"gamedata:images\\title.png"), handle, kOpenExisting, kAccessRead));
+    std::uint32_t size = 0;
+    ASSERT_TRUE(aFileSys::GetSize(handle, size));
+    ASSERT_EQ(size, 70000u);
+
+    std::string whole(size, '\0'), halves(size, '\0');
+    std::uint32_t position = 0;
+    ASSERT_TRUE(aFileSys::Read(handle, whole.data(), size, position));
+    EXPECT_EQ(position, size);
+    position = 0;
+    ASSERT_TRUE(aFileSys::Read(handle, halves.data(), size / 2, position));
+    ASSERT_TRUE(aFileSys::Read(handle, halves.data() + size / 2, size, position)); // cut to what is left
+    EXPECT_EQ(position, size);
+    EXPECT_EQ(halves, whole);
+    EXPECT_EQ(whole, mTemp.Read("src/Images/Title.PNG"));
+    char more = 0;
+    EXPECT_FALSE(aFileSys::Read(handle, &more, 1, position));
+    EXPECT_TRUE(aFileSys::Close(handle));
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(ZipContainer, EmptyFilesAreFilesAndFolderRecordsAreFolders)
+{
+    WriteSampleTree("src");
+    Zip("src", "data.pak", "-9");
+    ASSERT_TRUE(Mount("data.pak"));
+    auto& zip = Plugin();
+
+    PathList files;
+    EXPECT_TRUE(zip.FindFiles(aPath(L"gamedata:"), files, L"*", false));
+    std::vector<std::wstring> names = Texts(files);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Empty.txt", L"quest_engine.ini"}));
+
+    PathList folders;
+    EXPECT_TRUE(zip.FindFolders(aPath(L"gamedata:"), folders, L"*", true));
+    EXPECT_EQ(Texts(folders), (std::vector<std::wstring>{L"gamedata:Images", L"gamedata:text"}));
+
+    EXPECT_TRUE(zip.IsDirExist(aPath(L"gamedata:images")));
+    EXPECT_TRUE(zip.IsDirExist(aPath(L"gamedata:")));
+    EXPECT_FALSE(zip.IsDirExist(aPath(L"gamedata:empty.txt")));
+    EXPECT_TRUE(zip.IsFileExist(aPath(L"gamedata:empty.txt")));
+    EXPECT_TRUE(zip.IsFileExist(aPath(L"gamedata:images")));
+    EXPECT_FALSE(zip.IsFileExist(aPath(L"gamedata:missing.txt")));
+
+    FileInfoList infos;
+    EXPECT_TRUE(zip.FindFilesInfo(aPath(L"gamedata:images"), infos, L"*.png|*.jpg", true));
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos.front().path.GetText(true), L"gamedata:images\\Title.PNG");
+    EXPECT_EQ(infos.front().attributes, 0x11u);
+    EXPECT_EQ(infos.front().size, 70000u);
+    EXPECT_EQ(infos.front().written, FileTimeStamp());
+
+    // A folder the container does not hold, and searches into a file, find nothing.
+    files.clear();
+    EXPECT_TRUE(zip.FindFiles(aPath(L"gamedata:nothing"), files, L"*", true));
+    EXPECT_TRUE(zip.FindFiles(aPath(L"gamedata:empty.txt"), files, L"*", true));
+    EXPECT_TRUE(files.empty());
+    EXPECT_FALSE(zip.FindFiles(aPath(L"gamedata:"), files, L"", true));
+
+    // Writes never reach a container.
+    FileHandlePtr handle;
+    EXPECT_FALSE(zip.OpenWrite(aPath(L"gamedata:new.txt"), handle, kCreateAlways, kAttrNormal));
+    EXPECT_FALSE(zip.DeleteFile(aPath(L"gamedata:empty.txt")));
+}
+
+TEST_F(ZipContainer, CopyFileWritesTheUncompressedBytes)
+{
+    WriteSampleTree("src");
+    Zip("src", "data.pak", "-9");
+    ASSERT_TRUE(Mount("data.pak"));
+    EXPECT_TRUE(Plugin().CopyFile(aPath(L"gamedata:text\\readme.txt"), aPath(EnginePath("out.txt")), false));
+    EXPECT_EQ(mTemp.Read("out.txt"), mTemp.Read("src/text/ReadMe.txt"));
+}
+
+TEST_F(ZipContainer, LooseLanguageFilesWinOverContainersAndTheLanguageContainerOverTheBase)
+{
+    mTemp.Write("lang/both.txt", "loose language");
+    mTemp.Write("langpak/both.txt", "language container");
+    mTemp.Write("langpak/paks.txt", "language container");
+    mTemp.Write("base/both.txt", "base container");
+    mTemp.Write("base/paks.txt", "base container");
+    mTemp.Write("base/only.txt", "base only");
+    Zip("langpak", "GameData_RU.pak", "-9");
+    Zip("base", "GameData.pak", "-9");
+
+    // The start-up order: language folder, language container, base container.
+    ASSERT_TRUE(aFileSys::AddContainer(L"gamedata:", aPath(EnginePath("lang"))));
+    ASSERT_TRUE(Mount("GameData_RU.pak"));
+    ASSERT_TRUE(Mount("GameData.pak"));
+    EXPECT_EQ(ReadWhole(L"gamedata:both.txt"), "loose language");
+    EXPECT_EQ(ReadWhole(L"gamedata:paks.txt"), "language container");
+    EXPECT_EQ(ReadWhole(L"gamedata:only.txt"), "base only");
+
+    PathList files;
+    EXPECT_TRUE(aFileSys::FindFiles(aPath(L"gamedata:"), files, L"*.txt", false));
+    std::vector<std::wstring> names = Texts(files);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"both.txt", L"only.txt", L"paks.txt"}));
+}
+
+TEST_F(ZipContainer, FirstOfTwoNamesDifferingInCaseWins)
+{
+    ZipBuilder zip;
+    zip.Add("Data/a.txt", "first");
+    zip.Add("DATA/A.TXT", "second");
+    mTemp.Write("case.pak", zip.Build());
+    ASSERT_TRUE(Mount("case.pak"));
+    EXPECT_EQ(ReadWhole(L"gamedata:data\\a.txt"), "first");
+    PathList files;
+    Plugin().FindFiles(aPath(L"gamedata:data"), files, L"*", false);
+    EXPECT_EQ(files.size(), 1u);
+}
+
+// Hand-made containers that lie: each mounts as far as it is sound, or not at all, with a log line,
+// and no read leaves the container's bytes.
+TEST_F(ZipContainer, HostileContainersAreRefusedWithALogLine)
+{
+    ZipBuilder good;
+    good.Add("a.txt", Text(1000));
+    const std::string sound = good.Build();
+
+    ZipBuilder tooMany;
+    tooMany.Add("a.txt", "x");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string badEnd = sound;
+    badEnd[badEnd.size() - 22] = 'Q';
+    std::string badRecord = sound;
+    badRecord[sound.find("PK\x01\x02")] = 'Q';
+    const Case cases[] = {
+        {"empty file", ""},
+        {"truncated", sound.substr(0, sound.size() - 5)},
+        {"cut in the middle", sound.substr(0, sound.size() / 2)},
+        {"bad end signature", badEnd},
+        {"archive comment", good.Build("a comment")},
+        {"directory outside the file", good.Build("", std::nullopt, 0x7FFFFFF0u)},
+        {"huge entry count", tooMany.Build("", 0xFFFF)},
+        {"bad record signature", badRecord},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        CaptureLog log;
+        mTemp.Write("bad.pak", c.bytes);
+        EXPECT_FALSE(Mount("bad.pak")) << c.what;
+        EXPECT_TRUE(log.HasError(L"not mounted")) << c.what;
+        EXPECT_TRUE(Plugin().GetContainers().empty()) << c.what;
+    }
+    CaptureLog log;
+    EXPECT_FALSE(Mount("missing.pak"));
+    EXPECT_TRUE(log.errors.empty()); // a missing container is not an error
+}
+
+TEST_F(ZipContainer, UnsafeNamesAndEntriesOutsideTheContainerAreSkipped)
+{
+    ZipBuilder zip;
+    zip.Add("../escape.txt", "x");
+    zip.Add("dir/../../escape2.txt", "x");
+    zip.Add("/absolute.txt", "absolute");
+    zip.Add("C:evil.txt", "x");
+    zip.Add("gamedata:evil.txt", "x");
+    ZipEntrySpec outside;
+    outside.name = "outside.txt";
+    outside.data = "x";
+    outside.localOffset = 0x7FFFFFF0u;
+    zip.Add(outside);
+    zip.Add("good.txt", "fine");
+    mTemp.Write("names.pak", zip.Build());
+
+    CaptureLog log;
+    ASSERT_TRUE(Mount("names.pak"));
+    EXPECT_TRUE(log.HasError(L"unsafe name"));
+    EXPECT_TRUE(log.HasError(L"outside the container"));
+    EXPECT_EQ(ReadWhole(L"gamedata:good.txt"), "fine");
+    EXPECT_EQ(ReadWhole(L"gamedata:absolute.txt"), "absolute"); // a leading '/' stays inside the mount
+    PathList files, folders;
+    Plugin().FindFiles(aPath(L"gamedata:"), files, L"*", false);
+    Plugin().FindFolders(aPath(L"gamedata:"), folders, L"*", false);
+    EXPECT_EQ(Texts(files), (std::vector<std::wstring>{L"absolute.txt", L"good.txt"}));
+    EXPECT_TRUE(folders.empty());
+    EXPECT_FALSE(Plugin().IsFileExist(aPath(L"gamedata:..\\escape.txt")));
+}
+
+// Entries whose data lies or is damaged open as empty files with a logged read failure.
+TEST_F(ZipContainer, DamagedEntriesOpenEmptyWithALoggedReadFailure)
+{
+    const std::string data = Text(5000);
+    ZipBuilder zip;
+    ZipEntrySpec e;
+    e.data = data;
+
+    auto add = [&](const char* name, auto change) {
+        ZipEntrySpec spec = e;
+        spec.name = name;
+        change(spec);
+        zip.Add(spec);
+    };
+    add("crc_deflated.txt", [](ZipEntrySpec& s) { s.crc = 1; });
+    add("crc_stored.txt", [](ZipEntrySpec& s) { s.crc = 1; s.method = 0; });
+    add("larger.txt", [&](ZipEntrySpec& s) { s.uncompressedSize = static_cast<std::uint32_t>(data.size() + 1); });
+    add("smaller.txt", [&](ZipEntrySpec& s) { s.uncompressedSize = static_cast<std::uint32_t>(data.size() - 1); });
+    add("huge.txt", [](ZipEntrySpec& s) { s.uncompressedSize = 0xFFFFFFF0u; });
+    add("method.txt", [](ZipEntrySpec& s) { s.localMethod = 12; });
+    add("stored_sizes.txt", [](ZipEntrySpec& s) { s.method = 0; s.uncompressedSize = 10; });
+    add("garbage.txt", [](ZipEntrySpec& s) { s.method = 0; s.localMethod = 8; });
+    zip.Add("ok.txt", data);
+    mTemp.Write("damaged.pak", zip.Build());
+    ASSERT_TRUE(Mount("damaged.pak"));
+
+    for (const wchar_t* name : {L"crc_deflated.txt", L"larger.txt", L"smaller.txt", L"huge.txt", L"method.txt",
+                                L"stored_sizes.txt", L"garbage.txt"}) {
+        CaptureLog log;
+        aMemFile file;
+        EXPECT_TRUE(file.Load(aPath(std::wstring(L"gamedata:") + name))) << name;
+        EXPECT_EQ(file.GetSize(), 0u) << name;
+        EXPECT_TRUE(log.HasError(L"Cannot read \"" + std::wstring(name) + L"\"")) << name;
+    }
+    {
+        // A stored entry is checked when it is read whole.
+        CaptureLog log;
+        aMemFile file;
+        EXPECT_FALSE(file.Load(aPath(L"gamedata:crc_stored.txt")));
+        EXPECT_TRUE(log.HasError(L"CRC-32 mismatch"));
+        EXPECT_FALSE(Plugin().CopyFile(aPath(L"gamedata:crc_deflated.txt"), aPath(EnginePath("copy.txt")), false));
+        EXPECT_FALSE(mTemp.Exists("copy.txt"));
+    }
+    EXPECT_EQ(ReadWhole(L"gamedata:ok.txt"), data);
+}
