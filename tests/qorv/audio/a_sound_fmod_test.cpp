@@ -1,0 +1,256 @@
+#include "qorv/audio/a_fmod_engine.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/audio/audio_engine_fixture.h"
+#include "qorv/serialize/a_serialize_unit.h"
+#include "support/capture_log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qorv;
+using namespace QorvTest;
+using namespace QorvTest::AudioFixtures;
+namespace Audio = Qorv::Platform::Audio;
+
+namespace {
+
+[[maybe_unused]] auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new NoSoundOutputEnvironment);
+
+size_t CountWith(const std::vector<std::wstring>& lines, const std::wstring& part)
+{
+    return size_t(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::wstring& l) { return l.find(part) != std::wstring::npos; }));
+}
+
+TEST(SoundEngine, FirstSoundStartsTheEngineOnce)
+{
+    CaptureLog log;
+    aSound first;
+    aSound second;
+    EXPECT_NE(aSound::GetEngine().GetSystem(), nullptr);
+    EXPECT_TRUE(aSound::GetEngine().IsOutputEnabled());
+    EXPECT_LE(CountWith(log.messages, L"aFModEngine: Start create. Version: 0x43803"), 1u);
+}
+
+TEST(SoundEngine, StartUpLogsAndFallsBackToNoSound)
+{
+    struct Case {
+        const char* what;
+        uint32_t version;
+        bool failDevice;
+        bool outputEnabled;
+        std::vector<std::wstring> errors;
+    };
+    const Case cases[] = {
+        {"current layer", 0, false, true, {}},
+        {"old layer", 0x43700, false, true,
+         {L"aFModEngine: You have too old version of \"fmodex.dll\"! Please upgrade to version \"0x43803\" or later!"}},
+        {"no device", 0, true, false,
+         {L"aFModEngine: (Qorv::aSound::aFModEngine::Init). Error code: 60 Error initializing output device. ",
+          L"aFModEngine. Initialization failed, forcing no sound!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Audio::Test::ForceVersion(c.version);
+        Audio::Test::FailDeviceOpen(c.failDevice);
+        Audio::Test::ForceOutput(c.failDevice ? Audio::OutputType::kAutoDetect : Audio::OutputType::kNoSound);
+        CaptureLog log;
+        {
+            aSound::aFModEngine engine;
+            engine.Init();
+            ASSERT_NE(engine.GetSystem(), nullptr);
+            EXPECT_EQ(engine.IsOutputEnabled(), c.outputEnabled);
+            EXPECT_EQ(log.errors, c.errors);
+            ASSERT_GE(log.messages.size(), 2u);
+            EXPECT_EQ(log.messages[0], L"aFModEngine: Start create. Version: 0x43803");
+            EXPECT_EQ(log.messages[1], std::wstring(L"aFModEngine: Created. Version of DLL: ") +
+                                           (c.version ? L"0x43700" : L"0x43803"));
+            engine.SetMasterVolume(0.25f);
+            EXPECT_FLOAT_EQ(engine.GetMasterVolume(), 0.25f);
+            engine.SetGlobalPause(true);
+            EXPECT_TRUE(engine.GetGlobalPause());
+        }
+        Audio::Test::Reset();
+        Audio::Test::ForceOutput(Audio::OutputType::kNoSound);
+    }
+}
+
+TEST(SoundEngine, WithoutSystemEveryOperationDoesNothing)
+{
+    CaptureLog log;
+    aSound::aFModEngine engine;
+    engine.Update();
+    engine.SetMasterVolume(0.5f);
+    engine.SetGlobalPause(true);
+    engine.Stop();
+    EXPECT_EQ(engine.GetMasterVolume(), 0.0f);
+    EXPECT_FALSE(engine.GetGlobalPause());
+    EXPECT_FALSE(engine.IsOutputEnabled());
+    EXPECT_TRUE(log.errors.empty());
+}
+
+TEST(SoundEngine, MainGroupOfAnUnusedNameIsNull)
+{
+    aSound sound;
+    EXPECT_EQ(aSound::GetMainChannelsGroup(L"~NeverLoaded~"), nullptr);
+}
+
+TEST(Sound, WavSamplePlaysAtItsVolumeAndPanInItsGroups)
+{
+    CaptureLog log;
+    auto sound = LoadSound(MakeWav(Constant(9600, 0.5f), 1, 48000),
+                           {{L"StreamPlay", L"0"}, {L"Volume", L"0.5"}, {L"Bogus", L"1"}, {L"SoundGroup", L"doors"}},
+                           L"~SFXTest~");
+    EXPECT_TRUE(log.HasError(L"Qorv::aSound::Load(). Unknown property: Bogus"));
+    ASSERT_TRUE(sound->IsLoaded());
+    EXPECT_FALSE(sound->IsStream());
+    EXPECT_EQ(sound->GetLength(), 200u);
+    sound->SetPan(-1.0f); // stored while stopped, applied by Play
+    EXPECT_EQ(sound->GetPosition(), 0u);
+    EXPECT_FALSE(sound->GetPaused());
+    sound->Play(false, false);
+    ASSERT_TRUE(sound->IsPlaying());
+    auto out = PullEngine(480);
+    EXPECT_NEAR(out[100 * 2], 0.25f, 1e-3);
+    EXPECT_NEAR(out[100 * 2 + 1], 0.0f, 1e-3);
+
+    aChannelsGroup* main = aSound::GetMainChannelsGroup(L"~SFXTest~");
+    ASSERT_NE(main, nullptr);
+    aChannelsGroup* sub = sound->GetChannelsGroup();
+    ASSERT_NE(sub, nullptr);
+    main->SetVolume(0.5f);
+    sub->SetVolume(0.5f);
+    out = PullEngine(480);
+    EXPECT_NEAR(out[100 * 2], 0.0625f, 1e-3);
+    main->SetPaused(true);
+    const uint32_t before = sound->GetPosition();
+    out = PullEngine(480);
+    EXPECT_EQ(sound->GetPosition(), before);
+    EXPECT_EQ(out[100 * 2], 0.0f);
+    main->SetPaused(false);
+    main->SetVolume(1.0f);
+
+    PullEngine(9600);
+    EXPECT_FALSE(sound->IsPlaying()); // ended by itself
+    EXPECT_TRUE(log.errors.size() == 1);
+}
+
+TEST(Sound, DefaultLoadStreamsAndCopiesGetTheirOwnStream)
+{
+    const std::string wav = MakeWav(Constant(48000, 0.25f), 2, 48000);
+    auto sound = LoadSound(wav);
+    EXPECT_TRUE(sound->IsStream());
+    EXPECT_EQ(sound->GetVolume(), 1.0f);
+    EXPECT_EQ(sound->GetPan(), 0.0f);
+    EXPECT_EQ(sound->GetPriority(), 128);
+    EXPECT_EQ(sound->GetSoundGroup(), L"");
+
+    const int before = ChannelsPlaying();
+    aSound copy(*sound);
+    ASSERT_TRUE(copy.IsLoaded());
+    sound->Play(true, false);
+    copy.Play(true, false);
+    EXPECT_EQ(ChannelsPlaying(), before + 2); // two streams, two channels
+
+    aSound assigned;
+    assigned = *sound; // shares the stream: playing it restarts the one stream
+    assigned.Play(false, false);
+    EXPECT_EQ(ChannelsPlaying(), before + 2);
+    EXPECT_FALSE(sound->IsPlaying());
+    assigned.Stop();
+    copy.Stop();
+    EXPECT_EQ(ChannelsPlaying(), before);
+}
+
+TEST(Sound, MultiChannelPlayOverlapsSamplesAndRestartsStreams)
+{
+    CaptureLog log;
+    const std::string wav = MakeWav(Constant(48000, 0.25f), 1, 48000);
+    auto sample = LoadSound(wav, {{L"StreamPlay", L"0"}});
+    const int before = ChannelsPlaying();
+    sample->Play(false, true);
+    sample->Play(false, true);
+    EXPECT_EQ(ChannelsPlaying(), before + 2);
+    sample->Stop();
+    EXPECT_EQ(ChannelsPlaying(), before + 1); // only the newer one is controlled
+
+    auto stream = LoadSound(wav);
+    stream->Play(false, true);
+    stream->Play(false, true);
+    EXPECT_TRUE(log.HasError(L"aSound::Play(). Warning, don't play stream sound in multi channel mode!"));
+    EXPECT_EQ(ChannelsPlaying(), before + 2);
+    aSound::GetEngine().Stop();
+    EXPECT_EQ(ChannelsPlaying(), 0);
+}
+
+TEST(Sound, CorruptFilesLogAndStayUnloaded)
+{
+    const std::string wav = MakeWav(Sine(4800, 48000, 300.0, 0.5f), 1, 48000);
+    const std::string ogg = MakeOgg(wav);
+    ASSERT_FALSE(ogg.empty());
+    const std::string bad[] = {ogg.substr(0, 100), std::string("\xFF\xFB\x90\x00", 4) + std::string(200, 'x'),
+                               wav.substr(0, 30)};
+    for (const std::string& bytes : bad) {
+        for (const wchar_t* stream : {L"0", L"1"}) {
+            CaptureLog log;
+            aSound sound;
+            aResource::aResPropertyList props{{L"StreamPlay", stream}};
+            auto file = MemFileOf(bytes);
+            const std::wstring group = L"~SFX~";
+            EXPECT_FALSE(sound.Load(file, L"", &props, &group));
+            EXPECT_TRUE(log.HasError(L"aFModEngine: (Qorv::aSound::Load). Error code: "));
+            EXPECT_FALSE(sound.IsLoaded());
+            sound.Play(true, false); // nothing to play, nothing thrown
+            EXPECT_FALSE(sound.IsPlaying());
+        }
+    }
+}
+
+TEST(Sound, StateSurvivesSaveAndLoad)
+{
+    const std::string wav = MakeWav(Constant(96000, 0.5f), 1, 48000);
+    auto saved = LoadSound(wav, {{L"StreamPlay", L"0"}});
+    saved->SetVolume(0.75f);
+    saved->SetPan(0.25f);
+    saved->SetPriority(40);
+    saved->SetSoundGroup(L"voices");
+    saved->Play(true, false);
+    PullEngine(48000 / 2);
+    saved->SetPaused(true);
+
+    aSerialize::aSerializeUnit unit;
+    unit.StartWrite();
+    aSerialize::SerializeSoundState(unit, *saved);
+    aSound* pointer = saved.get();
+    aSerialize::SerializeSoundPtr(pointer, unit);
+    aSound* none = nullptr;
+    aSerialize::SerializeSoundPtr(none, unit);
+    unit.Finish();
+    saved->Stop();
+
+    auto restored = LoadSound(wav, {{L"StreamPlay", L"0"}});
+    unit.StartRead();
+    aSerialize::SerializeSoundState(unit, *restored);
+    aSound* missing = nullptr; // reads into a throw-away sound, keeping the archive in step
+    aSerialize::SerializeSoundPtr(missing, unit);
+    aSerialize::SerializeSoundPtr(none, unit);
+    EXPECT_EQ(unit.GetRemainingBytes(), 0u);
+    unit.Finish();
+
+    EXPECT_TRUE(restored->IsPlaying());
+    EXPECT_TRUE(restored->GetPaused());
+    EXPECT_TRUE(restored->IsLooped());
+    EXPECT_NEAR(double(restored->GetPosition()), 500.0, 22.0);
+    EXPECT_FLOAT_EQ(restored->GetVolume(), 0.75f);
+    EXPECT_FLOAT_EQ(restored->GetPan(), 0.25f);
+    EXPECT_EQ(restored->GetPriority(), 40);
+    EXPECT_EQ(restored->GetSoundGroup(), L"voices");
+    restored->SetPaused(false);
+    const auto out = PullEngine(480);
+    const float angle = (0.25f + 1.0f) * 0.78539816f;
+    EXPECT_NEAR(out[100 * 2 + 1], 0.5f * 0.75f * std::sin(angle), 1e-3);
+}
+
+} // namespace
