@@ -1,0 +1,411 @@
+#include "qorv/serialize/a_serialize_archive.h"
+#include "qorv/serialize/a_serialize_helpers.h"
+
+#include "platform/system/native_path.h"
+#include "qorv/filesystem/a_fs_core.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+using namespace Qorv::aSerialize;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+int CodeOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const aSerializeException& e) {
+        return e.GetCode();
+    }
+    return -1;
+}
+
+std::string Hex(const Bytes& bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (const auto b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// The hex digits of a fixture file; lines starting with '#' are comments.
+std::string ReadHexFixture(const std::string& name)
+{
+    const auto folder = std::filesystem::path(__FILE__).parent_path();
+    std::ifstream in(folder / name);
+    std::string line;
+    std::string hex;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        for (const char c : line)
+            if (std::isxdigit(static_cast<unsigned char>(c))) hex += static_cast<char>(std::tolower(c));
+    }
+    return hex;
+}
+
+// Puts the CRC of everything before the last four bytes into them, as zlib computes it.
+void FixCrc(Bytes& bytes)
+{
+    const uLong crc = crc32(0L, bytes.data(), static_cast<uInt>(bytes.size() - 4));
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
+
+// The golden archive's content, written or read in one symmetric operation. With misordered a 4-byte
+// field that belongs later is read before the integers.
+void GoldenContent(aSerializeUnit& root, bool namedFirstSmall = true, bool misordered = false)
+{
+    std::int32_t ints[4] = {0, 255, 256, -1};
+    std::wstring text = L"ab";
+    float early = 0;
+    if (misordered) root.SerializeBytes(&early, 4);
+    for (auto& v : ints)
+        root.SerializeInt(v);
+    root.SerializeString(text);
+    if (root.IsReading()) {
+        EXPECT_EQ(ints[0], 0);
+        EXPECT_EQ(ints[1], 255);
+        EXPECT_EQ(ints[2], 256);
+        EXPECT_EQ(ints[3], -1);
+        EXPECT_EQ(text, L"ab");
+    }
+    auto named = [&](const wchar_t* name, std::int32_t expected) {
+        auto child = root.GetChildSystem(name);
+        std::int32_t v = expected;
+        child->SerializeInt(v);
+        EXPECT_EQ(v, expected);
+        child->Finish();
+    };
+    if (namedFirstSmall) {
+        named(L"a", 1);
+        named(L"B", 2);
+    } else {
+        named(L"B", 2);
+        named(L"a", 1);
+    }
+    auto child = root.GetChildSystem(L"");
+    std::int32_t v = 3;
+    child->SerializeInt(v);
+    EXPECT_EQ(v, 3);
+    child->Finish();
+}
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mCore = std::make_unique<Qorv::aFileSystem::aFSCore>();
+        mCore->Init();
+        mCore->SetAssign(L"saves", Qorv::aFileSystem::aPath(Engine("")));
+    }
+    void TearDown() override
+    {
+        mCore->Shutdown();
+        Qorv::Platform::ClearPathCaseCache();
+    }
+
+    std::wstring Engine(const std::string& relative) const
+    {
+        return Qorv::Platform::FromNativePath((mTemp.Path() / relative).string());
+    }
+    Bytes ReadFile(const std::string& relative) const
+    {
+        const std::string text = mTemp.Read(relative);
+        return Bytes(text.begin(), text.end());
+    }
+    void WriteFile(const std::string& relative, const Bytes& bytes) const
+    {
+        mTemp.Write(relative, std::string(bytes.begin(), bytes.end()));
+    }
+
+    QorvTest::TempDir mTemp;
+    std::unique_ptr<Qorv::aFileSystem::aFSCore> mCore;
+};
+
+} // namespace
+
+// golden_archive.hex holds the file this test writes; see the comment in it for its layout.
+TEST_F(ArchiveTest, GoldenFileMatchesFixtureAndReadsBackOnlyInOrder)
+{
+    aSerializeArchive archive;
+    archive.StartWriteToFile(L"saves:golden.dat");
+    GoldenContent(archive);
+    archive.Close();
+
+    const Bytes file = ReadFile("golden.dat");
+    ASSERT_GE(file.size(), 4u);
+    EXPECT_EQ(Hex(file), ReadHexFixture("golden_archive.hex"));
+    const uLong crc = crc32(0L, file.data(), static_cast<uInt>(file.size() - 4));
+    EXPECT_EQ(Hex(Bytes(file.end() - 4, file.end())),
+              Hex(Bytes{static_cast<std::uint8_t>(crc), static_cast<std::uint8_t>(crc >> 8),
+                        static_cast<std::uint8_t>(crc >> 16), static_cast<std::uint8_t>(crc >> 24)}));
+    EXPECT_FALSE(mTemp.Exists("golden.dat.tmp"));
+
+    // In order, and the named children in either order.
+    aSerializeArchive reader;
+    reader.LoadFromFile(L"saves:golden.dat");
+    GoldenContent(reader, false);
+    EXPECT_NO_THROW(reader.Close());
+
+    // Out of order.
+    reader.LoadFromFile(L"saves:golden.dat");
+    EXPECT_EQ(CodeOf([&] { GoldenContent(reader, true, true); }), EXC_SIZE_TYPE);
+    reader.CancelOperation();
+
+    // One flipped byte.
+    Bytes flipped = file;
+    flipped[10] ^= 0x20;
+    WriteFile("flipped.dat", flipped);
+    EXPECT_EQ(CodeOf([&] { reader.LoadFromFile(L"saves:flipped.dat"); }), EXC_CRC_FAILED);
+
+    // Truncated to three bytes: shorter than the CRC.
+    WriteFile("short.dat", Bytes(file.begin(), file.begin() + 3));
+    try {
+        reader.LoadFromFile(L"saves:short.dat");
+        FAIL();
+    } catch (const aSerializeException& e) {
+        EXPECT_EQ(e.GetCode(), EXC_CRC_FAILED);
+        EXPECT_EQ(e.GetText(), L"CRC failed in file: 'saves:short.dat'.");
+    }
+}
+
+TEST_F(ArchiveTest, HugeStringLengthUnderValidCrcThrowsCode6)
+{
+    // In the root's data, read by a saved object.
+    aSerializeArchive archive;
+    archive.StartWriteToFile(L"saves:long.dat");
+    std::int32_t length = 0x7FFFFFFF;
+    archive.SerializeInt(length);
+    archive.Close();
+    archive.LoadFromFile(L"saves:long.dat");
+    std::wstring text;
+    EXPECT_EQ(CodeOf([&] { archive.SerializeString(text); }), EXC_NO_MORE_DATA);
+    archive.CancelOperation();
+
+    // In a child's name inside the flattened tree: the load itself fails.
+    Bytes bytes = ReadFile("golden.dat");
+    archive.StartWriteToBuffer(bytes);
+    GoldenContent(archive);
+    archive.Close();
+    // The first name follows the root (flag, size 22, data, one unnamed child of 11 bytes, count 2).
+    const std::size_t nameAt = 1 + 3 + 22 + 3 + 11 + 3;
+    ASSERT_EQ(bytes[nameAt + 3], 0x42); // 'B', after its length (one integer of three bytes)
+    aSerializeUnit number(aSerializeUnit::MODE_WRITE);
+    number.SerializeInt(length);
+    bytes.erase(bytes.begin() + nameAt, bytes.begin() + nameAt + 3);
+    bytes.insert(bytes.begin() + nameAt, number.GetData().begin(), number.GetData().end());
+    FixCrc(bytes);
+    WriteFile("longname.dat", bytes);
+    EXPECT_EQ(CodeOf([&] { archive.LoadFromFile(L"saves:longname.dat"); }), EXC_NO_MORE_DATA);
+}
+
+TEST_F(ArchiveTest, EmptyArchiveClosesToElevenBytes)
+{
+    Bytes buffer{1, 2, 3};
+    aSerializeArchive archive;
+    archive.StartWriteToBuffer(buffer);
+    EXPECT_TRUE(buffer.empty());
+    archive.Close();
+    ASSERT_EQ(buffer.size(), 11u);
+    aSerializeUnit zero(aSerializeUnit::MODE_WRITE);
+    std::int32_t v = 0;
+    zero.SerializeInt(v);
+    const std::string z = Hex(zero.GetData());
+    EXPECT_EQ(Hex(Bytes(buffer.begin(), buffer.begin() + 7)), "00" + z + z + z);
+    EXPECT_EQ(archive.GetMode(), aSerializeUnit::MODE_NONE);
+    EXPECT_EQ(aSerializeArchive::Crc32(reinterpret_cast<const std::uint8_t*>("123456789"), 9), 0xCBF43926u);
+}
+
+TEST_F(ArchiveTest, EveryChangedByteFailsTheCrc)
+{
+    Bytes buffer;
+    aSerializeArchive archive;
+    archive.StartWriteToBuffer(buffer);
+    GoldenContent(archive);
+    archive.Close();
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        Bytes changed = buffer;
+        changed[i] ^= 0x01;
+        EXPECT_EQ(CodeOf([&] { archive.LoadFromBuffer(changed); }), EXC_CRC_FAILED) << i;
+        EXPECT_EQ(archive.GetMode(), aSerializeUnit::MODE_NONE);
+    }
+}
+
+TEST_F(ArchiveTest, BufferRoundTripKeepsCallerBytes)
+{
+    Bytes buffer;
+    aSerializeArchive writer;
+    writer.StartWriteToBuffer(buffer);
+    GoldenContent(writer);
+    writer.Close();
+    const Bytes copy = buffer;
+
+    aSerializeArchive reader;
+    reader.LoadFromBuffer(buffer);
+    EXPECT_EQ(buffer, copy);
+    GoldenContent(reader);
+    EXPECT_NO_THROW(reader.Close());
+
+    // Loading while an operation is open, and a failed load, also leave the bytes in place.
+    reader.StartWriteToBuffer(buffer);
+    Bytes other = copy;
+    EXPECT_EQ(CodeOf([&] { reader.LoadFromBuffer(other); }), EXC_OPERATION_NOT_FINISHED);
+    EXPECT_EQ(other, copy);
+    reader.CancelOperation();
+    Bytes tiny{1, 2, 3};
+    EXPECT_EQ(CodeOf([&] { reader.LoadFromBuffer(tiny); }), EXC_CRC_FAILED);
+    EXPECT_EQ(tiny, (Bytes{1, 2, 3}));
+}
+
+TEST_F(ArchiveTest, MissingFileThrowsCode2WithResolvedPath)
+{
+    aSerializeArchive archive;
+    try {
+        archive.LoadFromFile(L"saves:none.dat");
+        FAIL();
+    } catch (const aSerializeException& e) {
+        EXPECT_EQ(e.GetCode(), EXC_OPEN_FILE);
+        EXPECT_EQ(e.GetParam().find(L"saves:"), std::wstring::npos);
+        EXPECT_NE(e.GetParam().find(L"none.dat"), std::wstring::npos);
+    }
+    WriteFile("empty.dat", {});
+    EXPECT_EQ(CodeOf([&] { archive.LoadFromFile(L"saves:empty.dat"); }), EXC_OPEN_FILE);
+}
+
+TEST_F(ArchiveTest, CloseAfterPartialReadReportsUnclaimedChildren)
+{
+    aSerializeArchive archive;
+    archive.StartWriteToFile(L"saves:two.dat");
+    archive.GetChildSystem(L"");
+    archive.GetChildSystem(L"");
+    archive.Close();
+    archive.LoadFromFile(L"saves:two.dat");
+    archive.GetChildSystem(L"");
+    EXPECT_EQ(CodeOf([&] { archive.Close(); }), EXC_CHILDREN_NOT_CLAIMED);
+    archive.CancelOperation();
+    EXPECT_EQ(CodeOf([&] { archive.Close(); }), EXC_NO_OPERATION);
+}
+
+TEST_F(ArchiveTest, BytesBetweenTreeAndCrcThrowCode7)
+{
+    Bytes buffer;
+    aSerializeArchive archive;
+    archive.StartWriteToBuffer(buffer);
+    archive.Close();
+    buffer.insert(buffer.end() - 4, 0x00);
+    FixCrc(buffer);
+    EXPECT_EQ(CodeOf([&] { archive.LoadFromBuffer(buffer); }), EXC_DATA_NOT_CLAIMED);
+}
+
+// Loading drops named children the stream does not list unless they are static.
+TEST_F(ArchiveTest, LoadClearsNonStaticNamedChildrenMissingFromStream)
+{
+    Bytes empty;
+    aSerializeArchive archive;
+    archive.StartWriteToBuffer(empty);
+    archive.Close();
+
+    Bytes scratch;
+    archive.StartWriteToBuffer(scratch);
+    std::int32_t v = 9;
+    archive.GetChildSystem(L"stale")->SerializeInt(v);
+    archive.GetChildSystem(L"kept", true)->SerializeInt(v);
+    archive.CancelOperation();
+
+    archive.LoadFromBuffer(empty);
+    EXPECT_FALSE(archive.IsExistSavedEntity(L"stale"));
+    ASSERT_TRUE(archive.IsExistSavedEntity(L"kept"));
+    auto kept = archive.GetChildSystem(L"kept");
+    kept->SerializeInt(v);
+    EXPECT_EQ(v, 9);
+}
+
+TEST_F(ArchiveTest, StaticChildrenSurviveWriteUnlessClearAll)
+{
+    Bytes buffer;
+    aSerializeArchive archive;
+    archive.StartWriteToBuffer(buffer);
+    std::int32_t v = 4;
+    archive.GetChildSystem(L"static", true)->SerializeInt(v);
+    archive.Close();
+    archive.StartWriteToBuffer(buffer, false);
+    EXPECT_TRUE(archive.IsExistSavedEntity(L"static"));
+    archive.Close();
+    archive.StartWriteToBuffer(buffer, true);
+    EXPECT_FALSE(archive.IsExistSavedEntity(L"static"));
+    EXPECT_EQ(CodeOf([&] { archive.StartWriteToFile(L"saves:x.dat"); }), EXC_OPERATION_NOT_FINISHED);
+    archive.Close();
+}
+
+// A save that cannot be written keeps the previous file whole and leaves the archive writing.
+TEST_F(ArchiveTest, FailedSaveKeepsPreviousFile)
+{
+    aSerializeArchive archive;
+    archive.StartWriteToFile(L"saves:game.save");
+    GoldenContent(archive);
+    archive.Close();
+    const Bytes before = ReadFile("game.save");
+
+    // The temporary file's name is taken by a folder, so the new stream cannot be written.
+    std::filesystem::create_directories(mTemp.Path() / "game.save.tmp");
+    archive.StartWriteToFile(L"saves:game.save");
+    std::int32_t v = 1;
+    archive.SerializeInt(v);
+    try {
+        archive.Close();
+        FAIL();
+    } catch (const aSerializeException& e) {
+        EXPECT_EQ(e.GetCode(), EXC_CREATE_FILE);
+        EXPECT_NE(e.GetParam().find(L"game.save"), std::wstring::npos);
+    }
+    EXPECT_EQ(archive.GetMode(), aSerializeUnit::MODE_WRITE);
+    EXPECT_EQ(ReadFile("game.save"), before);
+
+    // Once it can be written, the new content replaces the old entirely.
+    std::filesystem::remove(mTemp.Path() / "game.save.tmp");
+    archive.Close();
+    aSerializeArchive reader;
+    reader.LoadFromFile(L"saves:game.save");
+    reader.SerializeInt(v);
+    EXPECT_EQ(v, 1);
+    EXPECT_NO_THROW(reader.Close());
+    EXPECT_FALSE(mTemp.Exists("game.save.tmp"));
+}
+
+TEST_F(ArchiveTest, DeeplyNestedTreeUnderValidCrcIsRefused)
+{
+    // 5000 units, each the only unnamed child of the one before.
+    Bytes bytes;
+    aSerializeUnit zero(aSerializeUnit::MODE_WRITE), one(aSerializeUnit::MODE_WRITE);
+    std::int32_t v = 0;
+    zero.SerializeInt(v);
+    v = 1;
+    one.SerializeInt(v);
+    const int depth = 5000;
+    for (int i = 0; i < depth; ++i) {
+        bytes.push_back(0);
+        bytes.insert(bytes.end(), zero.GetData().begin(), zero.GetData().end());
+        const auto& count = i + 1 < depth ? one.GetData() : zero.GetData();
+        bytes.insert(bytes.end(), count.begin(), count.end());
+    }
+    for (int i = 0; i < depth; ++i)
+        bytes.insert(bytes.end(), zero.GetData().begin(), zero.GetData().end());
+    bytes.insert(bytes.end(), 4, 0);
+    FixCrc(bytes);
+    aSerializeArchive archive;
+    EXPECT_EQ(CodeOf([&] { archive.LoadFromBuffer(bytes); }), EXC_SIZE_TYPE);
+}
