@@ -1,0 +1,208 @@
+#include "qorv/filesystem/a_script_file.h"
+
+#include "qorv/filesystem/a_string_file.h"
+#include "qorv/log/a_log.h"
+
+#include <algorithm>
+
+namespace Qorv::aFileSystem {
+
+namespace {
+
+constexpr const wchar_t* kBlanks = L" \t";
+constexpr std::wstring_view kDefine = L"#define";
+constexpr std::wstring_view kInclude = L"#include";
+
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
+bool StartsWith(const std::wstring& line, std::size_t at, std::wstring_view word)
+{
+    return line.compare(at, word.size(), word) == 0;
+}
+
+} // namespace
+
+void aScriptFile::OnBeginParse(const aPath&) {}
+
+void aScriptFile::OnEndParse(const aPath&) {}
+
+void aScriptFile::Load(const aPath& path)
+{
+    OnBeginParse(path);
+    Parse(path, true);
+    OnEndParse(path);
+}
+
+bool aScriptFile::Parse(const aPath& path, bool reset)
+{
+    if (reset) {
+        mPendingLine.clear();
+        mTokens.clear();
+        mBlocks.clear();
+        mMacros.clear();
+    }
+    return ParseFile(path);
+}
+
+bool aScriptFile::ParseFile(const aPath& path)
+{
+    aStringFile file;
+    if (!file.LoadFromFile(path, false, 0)) return false;
+    mFiles.push_back(path);
+    int index = 0;
+    for (const auto& line : file.GetLines())
+        ProcessLine(line, path, index++);
+    mFiles.pop_back();
+    return true;
+}
+
+void aScriptFile::LogLineError(const aPath& path, int index)
+{
+    Log::LogError(L"Error in script \"" + path.GetText() + L"\", line " + std::to_wstring(index) + L".");
+}
+
+void aScriptFile::ProcessLine(std::wstring line, const aPath& path, int index)
+{
+    ExpandMacros(line);
+
+    const std::size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::wstring::npos) return;
+    if (line[first] == L';' || StartsWith(line, first, L"//")) return;
+
+    if (StartsWith(line, first, kDefine)) {
+        if (!Define(line, first)) LogLineError(path, index);
+        return;
+    }
+    if (StartsWith(line, first, kInclude)) {
+        if (!Include(line, first, path)) LogLineError(path, index);
+        return;
+    }
+
+    const std::size_t last = line.find_last_not_of(kBlanks);
+    if (first == last && (line[first] == L'{' || line[first] == L'}')) {
+        const bool ok = line[first] == L'{' ? OpenBlock() : CloseBlock();
+        if (!ok) LogLineError(path, index);
+        return;
+    }
+
+    DeliverPending();
+    mPendingLine = line.substr(first, last - first + 1);
+    Tokenize();
+}
+
+// "$NAME$" becomes the macro's value; the scan goes on behind the value, so values are not expanded
+// again. An unknown name leaves the pair as written and the second '$' may open the next pair.
+void aScriptFile::ExpandMacros(std::wstring& line) const
+{
+    std::size_t pos = 0;
+    while ((pos = line.find(L'$', pos)) != std::wstring::npos) {
+        const std::size_t close = line.find(L'$', pos + 1);
+        if (close == std::wstring::npos) return;
+        const auto found = mMacros.find(line.substr(pos + 1, close - pos - 1));
+        if (found == mMacros.end()) {
+            ++pos;
+            continue;
+        }
+        line.replace(pos, close - pos + 1, found->second);
+        pos += found->second.size();
+    }
+}
+
+// #define NAME "value": the value lies between the first quote after the name and the last quote of the
+// line. Without the quotes the line is an error, but a new name is still defined as empty.
+bool aScriptFile::Define(const std::wstring& line, std::size_t start)
+{
+    std::size_t pos = start + kDefine.size() + 1;
+    if (pos >= line.size()) return false;
+    pos = line.find_first_not_of(kBlanks, pos);
+    if (pos == std::wstring::npos) return false;
+    const std::size_t nameEnd = line.find_first_of(kBlanks, pos);
+    if (nameEnd == std::wstring::npos) return false;
+    const std::wstring name = line.substr(pos, nameEnd - pos);
+
+    const std::size_t open = line.find(L'"', nameEnd);
+    const std::size_t close = line.rfind(L'"');
+    if (open == std::wstring::npos || close == open) {
+        mMacros.try_emplace(name);
+        return false;
+    }
+    mMacros[name] = line.substr(open + 1, close - open - 1);
+    return true;
+}
+
+// #include "path": the path is taken as written (it may begin with an assign) and read here, sharing the
+// pending line, blocks and macros. Includes deeper than kMaxIncludeDepth and a file that is already
+// being read (an include cycle) are refused.
+bool aScriptFile::Include(const std::wstring& line, std::size_t start, const aPath&)
+{
+    const std::size_t from = start + kInclude.size() + 1;
+    if (from >= line.size()) return false;
+    const std::size_t open = line.find(L'"', from);
+    const std::size_t close = line.rfind(L'"');
+    if (open == std::wstring::npos || close == open) return false;
+
+    const aPath included(line.substr(open + 1, close - open - 1));
+    if (static_cast<int>(mFiles.size()) > kMaxIncludeDepth) return false;
+    if (std::find(mFiles.begin(), mFiles.end(), included) != mFiles.end()) return false;
+    ParseFile(included);
+    return true;
+}
+
+bool aScriptFile::OpenBlock()
+{
+    if (mPendingLine.empty()) return false;
+    BlockHandle block = nullptr;
+    if (mBlocks.empty()) block = OnBlockBegin(nullptr, mTokens);
+    else if (mBlocks.back()) block = OnBlockBegin(mBlocks.back(), mTokens);
+    mBlocks.push_back(block);
+    mPendingLine.clear();
+    return true;
+}
+
+bool aScriptFile::CloseBlock()
+{
+    if (mBlocks.empty()) return false;
+    BlockHandle block = mBlocks.back();
+    if (block) {
+        if (!mPendingLine.empty()) OnLine(block, mTokens);
+        OnBlockEnd(block);
+    }
+    mBlocks.pop_back();
+    mPendingLine.clear();
+    return true;
+}
+
+void aScriptFile::DeliverPending()
+{
+    if (mPendingLine.empty()) return;
+    if (!mBlocks.empty() && mBlocks.back()) OnLine(mBlocks.back(), mTokens);
+    mPendingLine.clear();
+}
+
+void aScriptFile::Tokenize()
+{
+    mTokens.clear();
+    const std::wstring& line = mPendingLine;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        if (line[pos] == L'"') {
+            const std::size_t close = line.find(L'"', pos + 1);
+            if (close == std::wstring::npos) return;
+            mTokens.push_back(line.substr(pos + 1, close - pos - 1));
+            pos = close + 1;
+        } else {
+            std::size_t end = pos;
+            while (end < line.size() && !IsBlank(line[end]))
+                ++end;
+            mTokens.push_back(line.substr(pos, end - pos));
+            pos = end;
+        }
+        while (pos < line.size() && IsBlank(line[pos]))
+            ++pos;
+    }
+}
+
+} // namespace Qorv::aFileSystem

@@ -1,0 +1,190 @@
+#include "qorv/filesystem/a_script_file.h"
+
+#include "platform/system/native_path.h"
+#include "qorv/filesystem/a_fs_core.h"
+#include "support/capture_log.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Qorv::aFileSystem::aPath;
+using Qorv::aFileSystem::aScriptFile;
+
+namespace {
+
+// Records every callback as one text: "begin 0: a b" (parent id, header tokens) gives the new block an
+// id; "line 1: x", "end 1". Headers whose first token is "skip" get a null handle.
+class Recorder : public aScriptFile {
+public:
+    std::vector<std::wstring> events;
+
+protected:
+    void OnBeginParse(const aPath&) override { events.push_back(L"parse"); }
+    void OnEndParse(const aPath&) override { events.push_back(L"done"); }
+    BlockHandle OnBlockBegin(BlockHandle parent, const Tokens& tokens) override
+    {
+        events.push_back(L"begin " + Id(parent) + L":" + Join(tokens));
+        if (!tokens.empty() && tokens[0] == L"skip") return nullptr;
+        return reinterpret_cast<BlockHandle>(++mNextId);
+    }
+    void OnBlockEnd(BlockHandle block) override { events.push_back(L"end " + Id(block)); }
+    void OnLine(BlockHandle block, const Tokens& tokens) override
+    {
+        events.push_back(L"line " + Id(block) + L":" + Join(tokens));
+    }
+
+private:
+    static std::wstring Id(BlockHandle h) { return std::to_wstring(reinterpret_cast<std::uintptr_t>(h)); }
+    static std::wstring Join(const Tokens& tokens)
+    {
+        std::wstring out;
+        for (const auto& t : tokens)
+            out += L" [" + t + L"]";
+        return out;
+    }
+    std::uintptr_t mNextId = 0;
+};
+
+class ScriptFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mCore = std::make_unique<Qorv::aFileSystem::aFSCore>();
+        mCore->Init();
+        mCore->SetAssign(L"scripts", aPath(Qorv::Platform::FromNativePath(mTemp.Path().string())));
+    }
+    void TearDown() override
+    {
+        mCore->Shutdown();
+        Qorv::Platform::ClearPathCaseCache();
+    }
+
+    // Writes the script and loads it; returns the recorded callbacks between "parse" and "done".
+    std::vector<std::wstring> Run(const std::string& text, const std::string& name = "main.ini")
+    {
+        mTemp.Write(name, text);
+        Recorder recorder;
+        recorder.Load(aPath(L"scripts:" + std::wstring(name.begin(), name.end())));
+        EXPECT_EQ(recorder.events.front(), L"parse");
+        EXPECT_EQ(recorder.events.back(), L"done");
+        return {recorder.events.begin() + 1, recorder.events.end() - 1};
+    }
+
+    QorvTest::TempDir mTemp;
+    std::unique_ptr<Qorv::aFileSystem::aFSCore> mCore;
+};
+
+using Events = std::vector<std::wstring>;
+
+} // namespace
+
+TEST_F(ScriptFileTest, BlockDeliversHeaderLinesAndEndInOrder)
+{
+    EXPECT_EQ(Run("Window main\r\n{\r\n  Size 1 2\r\n  Pos 3\r\n}\r\n"),
+              (Events{L"begin 0: [Window] [main]", L"line 1: [Size] [1] [2]", L"line 1: [Pos] [3]", L"end 1"}));
+}
+
+TEST_F(ScriptFileTest, NestedBlocksPassParentHandle)
+{
+    EXPECT_EQ(Run("A\n{\nB\n{\nx\n}\ny\n}\nstray\n"),
+              (Events{L"begin 0: [A]", L"begin 1: [B]", L"line 2: [x]", L"end 2", L"line 1: [y]", L"end 1"}));
+}
+
+TEST_F(ScriptFileTest, TokensSplitAtBlanksAndQuotes)
+{
+    struct Case {
+        const char* line;
+        const wchar_t* tokens;
+    };
+    const Case cases[] = {
+        {"word \"two words\" last", L" [word] [two words] [last]"},
+        {"\"a\" \"b\"", L" [a] [b]"},
+        {"\"\"", L" []"},
+        {"word \"unclosed text", L" [word]"},
+        {"mid\"quote x", L" [mid\"quote] [x]"},
+        {"\ttab\t\tsep  ", L" [tab] [sep]"},
+    };
+    for (const auto& c : cases) {
+        const Events events = Run(std::string("B\n{\n") + c.line + "\n}\n");
+        ASSERT_EQ(events.size(), 3u) << c.line;
+        EXPECT_EQ(events[1], std::wstring(L"line 1:") + c.tokens) << c.line;
+    }
+}
+
+TEST_F(ScriptFileTest, BraceLinesNeedTheBraceAlone)
+{
+    EXPECT_EQ(Run("B\n  {\t\nx {\n} ; end\n  }  \n"),
+              (Events{L"begin 0: [B]", L"line 1: [x] [{]", L"line 1: [}] [;] [end]", L"end 1"}));
+}
+
+TEST_F(ScriptFileTest, CommentsAndBlankLinesAreSkipped)
+{
+    EXPECT_EQ(Run("B\n; comment\n// another\n   \n{\n  ;x\nline ; not a comment\n}\n"),
+              (Events{L"begin 0: [B]", L"line 1: [line] [;] [not] [a] [comment]", L"end 1"}));
+}
+
+TEST_F(ScriptFileTest, MacrosExpandOnceAndUnknownNamesStay)
+{
+    // LATER is unknown when LOOP is defined, so LOOP's value keeps "$LATER$", which is not expanded again.
+    EXPECT_EQ(Run("#define NAME \"abc\"\n#define LOOP \"$LATER$\"\n#define LATER \"x\"\n#define Q \"say \"hi\"\"\n"
+                  "B\n{\nText $NAME$\n$LOOP$ $UNKNOWN$ $$NAME$\n$Q$\n}\n"),
+              (Events{L"begin 0: [B]", L"line 1: [Text] [abc]", L"line 1: [$LATER$] [$UNKNOWN$] [$abc]",
+                      L"line 1: [say] [hi]", L"end 1"}));
+}
+
+TEST_F(ScriptFileTest, MalformedLinesAreReportedWithZeroBasedIndexAndSkipped)
+{
+    QorvTest::CaptureLog log;
+    const Events events = Run("}\nB\n{\n{\nx\n}\n#define\n#define NOQUOTES\n#define EMPTY x\n#include\n"
+                              "#include \"one-quote\nT $EMPTY$\n");
+    EXPECT_EQ(events, (Events{L"begin 0: [B]", L"line 1: [x]", L"end 1"}));
+    const std::wstring file = L"\"scripts:main.ini\", line ";
+    const std::vector<int> lines = {0, 3, 6, 7, 8, 9, 10};
+    ASSERT_EQ(log.errors.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(log.errors[i], L"Error in script " + file + std::to_wstring(lines[i]) + L".");
+}
+
+TEST_F(ScriptFileTest, SkippedBlockCallsNothingInside)
+{
+    EXPECT_EQ(Run("skip me\n{\ninner\n{\nx\n}\ny\n}\nB\n{\nz\n}\n"),
+              (Events{L"begin 0: [skip] [me]", L"begin 0: [B]", L"line 1: [z]", L"end 1"}));
+}
+
+TEST_F(ScriptFileTest, IncludeSharesBlocksAndMacros)
+{
+    mTemp.Write("part.ini", "#define V \"from part\"\nInner\n{\n");
+    EXPECT_EQ(Run("Outer\n{\n#include \"scripts:part.ini\"\n$V$\n}\n}\n#include \"scripts:missing.ini\"\n"),
+              (Events{L"begin 0: [Outer]", L"begin 1: [Inner]", L"line 2: [from] [part]", L"end 2", L"end 1"}));
+}
+
+TEST_F(ScriptFileTest, SelfIncludeAndDeepIncludesAreRefused)
+{
+    QorvTest::CaptureLog log;
+    EXPECT_EQ(Run("B\n{\n#include \"scripts:self.ini\"\nx\n}\n", "self.ini"),
+              (Events{L"begin 0: [B]", L"line 1: [x]", L"end 1"}));
+    EXPECT_EQ(log.errors, (std::vector<std::wstring>{L"Error in script \"scripts:self.ini\", line 2."}));
+
+    // a0 includes a1 ... each adds one line; only 16 levels below the first file are read (a0 .. a15).
+    log.Clear();
+    for (int i = 0; i < 20; ++i)
+        mTemp.Write("a" + std::to_string(i) + ".ini",
+                    "#include \"scripts:a" + std::to_string(i + 1) + ".ini\"\nl" + std::to_string(i) + "\n");
+    const Events events = Run("B\n{\n#include \"scripts:a0.ini\"\n}\n");
+    EXPECT_EQ(events.size(), 1u + 16u + 1u); // begin, l15 .. l0, end
+    EXPECT_EQ(events[1], L"line 1: [l15]");
+    EXPECT_EQ(log.errors, (std::vector<std::wstring>{L"Error in script \"scripts:a15.ini\", line 0."}));
+}
+
+TEST_F(ScriptFileTest, ParseFailsForMissingFileAndLoadStillBracketsIt)
+{
+    Recorder recorder;
+    EXPECT_FALSE(recorder.Parse(aPath(L"scripts:none.ini"), true));
+    recorder.Load(aPath(L"scripts:none.ini"));
+    EXPECT_EQ(recorder.events, (Events{L"parse", L"done"}));
+}
