@@ -1,0 +1,182 @@
+#include "platform/display/message_box.h"
+#include "platform/display/test_hooks.h"
+#include "platform/display/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace Qorv::Platform;
+namespace Hooks = Qorv::Platform::Test;
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Msg m;
+        while (PeekMsg(m)) {
+        }
+    }
+    void TearDown() override
+    {
+        Hooks::SetModes(std::nullopt);
+        Hooks::SetDesktop(std::nullopt);
+        Hooks::SetWorkArea(std::nullopt);
+        Hooks::SetFocus(true);
+        Msg m;
+        while (PeekMsg(m)) {
+        }
+    }
+
+    // Makes the window with a procedure that records every message and then does the default.
+    void Make()
+    {
+        ASSERT_TRUE(window.Create(L"Wnd", {10, 20, 110, 70}, WindowStyle::Framed,
+                                  [this](Window& w, const Msg& m) -> intptr_t {
+                                      seen.push_back(m.id);
+                                      if (m.id == WM_DESTROY) PostQuit(7);
+                                      return DefaultProc(w, m);
+                                  }));
+    }
+
+    Window window;
+    std::vector<uint32_t> seen;
+};
+
+TEST_F(WindowTest, ClientAreaIsTheAskedRectangle)
+{
+    Make();
+    const Point size = window.ClientSize();
+    EXPECT_EQ(size.x, 100);
+    EXPECT_EQ(size.y, 50);
+    EXPECT_EQ(MainWindow(), &window);
+    const Rect r = AdjustWindowRect({0, 0, -1, -1}, WindowStyle::Framed);
+    EXPECT_EQ(r.Width(), -1); // the window manager adds the frame outside the client area
+}
+
+TEST_F(WindowTest, PostedMessagesComeOutInOrderAndSendCallsTheProcedureAtOnce)
+{
+    Make();
+    PostMsg(&window, WM_USER, 1, 2);
+    PostMsg(&window, WM_USER + 1, 3, 4);
+    EXPECT_EQ(SendMsg(&window, WM_SETCURSOR), 1); // default: arrow shown
+    ASSERT_EQ(seen.size(), 1u);
+    Msg m;
+    ASSERT_TRUE(PeekMsg(m));
+    EXPECT_EQ(m.id, WM_USER);
+    EXPECT_EQ(m.w, 1u);
+    EXPECT_EQ(m.l, 2);
+    EXPECT_EQ(m.window, &window);
+    DispatchMsg(m);
+    ASSERT_TRUE(PeekMsg(m));
+    EXPECT_EQ(m.id, WM_USER + 1u);
+    EXPECT_FALSE(PeekMsg(m));
+}
+
+TEST_F(WindowTest, CloseDestroysTheWindowAndQuitEndsTheWait)
+{
+    Make();
+    PostMsg(&window, WM_CLOSE);
+    Msg m;
+    ASSERT_TRUE(WaitMsg(m));
+    DispatchMsg(m);
+    EXPECT_EQ(seen, (std::vector<uint32_t>{WM_CLOSE, WM_DESTROY}));
+    EXPECT_FALSE(window.IsCreated());
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_FALSE(WaitMsg(m));
+    EXPECT_EQ(m.id, WM_QUIT);
+    EXPECT_EQ(m.w, 7u);
+}
+
+TEST_F(WindowTest, FocusChangesArriveAsActivateMessages)
+{
+    Make();
+    Hooks::SetFocus(false);
+    Hooks::SetFocus(false); // no change, no message
+    Hooks::SetFocus(true);
+    Msg m;
+    std::vector<uintptr_t> activations;
+    while (PeekMsg(m))
+        if (m.id == WM_ACTIVATEAPP) activations.push_back(m.w);
+    EXPECT_EQ(activations, (std::vector<uintptr_t>{0, 1}));
+}
+
+TEST_F(WindowTest, InvalidateQueuesOnePaint)
+{
+    Make();
+    window.Invalidate();
+    window.Invalidate();
+    int paints = 0;
+    Msg m;
+    while (PeekMsg(m)) paints += m.id == WM_PAINT;
+    EXPECT_EQ(paints, 1);
+}
+
+TEST_F(WindowTest, SystemModesComeWithTheirSixteenBitTwinsAndPositionsAsIndexes)
+{
+    const std::vector<DisplayMode> modes = EnumDisplayModes();
+    ASSERT_GE(modes.size(), 2u); // an empty system list gives the desktop mode
+    for (size_t i = 0; i < modes.size(); ++i) {
+        EXPECT_EQ(modes[i].index, i);
+        EXPECT_GT(modes[i].width, 0u);
+    }
+    for (size_t i = 0; i + 1 < modes.size(); i += 2) {
+        EXPECT_EQ(modes[i].format, FORMAT_X8R8G8B8);
+        EXPECT_EQ(modes[i + 1].format, FORMAT_R5G6B5);
+        EXPECT_EQ(modes[i].width, modes[i + 1].width);
+    }
+    DisplayMode desktop;
+    ASSERT_TRUE(DesktopMode(desktop));
+    EXPECT_GT(desktop.width, 0u);
+    EXPECT_GT(WorkArea().Width(), 0);
+}
+
+TEST_F(WindowTest, InjectedDisplayFactsReplaceTheSystemOnes)
+{
+    const std::vector<DisplayMode> modes = {{1920, 1080, 60, FORMAT_X8R8G8B8, 0}, {1024, 768, 75, FORMAT_R5G6B5, 1}};
+    Hooks::SetModes(modes);
+    Hooks::SetDesktop(DisplayMode{1920, 1080, 60, FORMAT_X8R8G8B8, 0});
+    Hooks::SetWorkArea(Rect{0, 0, 1920, 1040});
+    const auto got = EnumDisplayModes();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].height, 768u);
+    DisplayMode desktop;
+    ASSERT_TRUE(DesktopMode(desktop));
+    EXPECT_EQ(desktop.width, 1920u);
+    EXPECT_EQ(RefreshRate(), 60u);
+    EXPECT_EQ(WorkArea().bottom, 1040);
+}
+
+TEST_F(WindowTest, FullScreenAndBackToAWindow)
+{
+    Make();
+    DisplayMode desktop;
+    ASSERT_TRUE(DesktopMode(desktop));
+    EXPECT_TRUE(window.SetFullscreen(desktop));
+    EXPECT_TRUE(window.IsFullscreen());
+    window.SetWindowed({5, 5, 85, 65}, false);
+    EXPECT_FALSE(window.IsFullscreen());
+    EXPECT_EQ(window.ClientSize().x, 80);
+    EXPECT_EQ(window.ClientSize().y, 60);
+}
+
+TEST(MessageBox, HeadlessBoxesAreRecordedNotShown)
+{
+    SetHeadless(true);
+    ClearRecordedBoxes();
+    ShowMessageBox(nullptr, L"Critical error!", L"Error!", BoxIcon::Error);
+    ShowMessageBox(nullptr, L"Careful", L"Warning!", BoxIcon::Warning);
+    const auto boxes = RecordedBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, L"Critical error!");
+    EXPECT_EQ(boxes[0].caption, L"Error!");
+    EXPECT_EQ(boxes[1].icon, BoxIcon::Warning);
+    ClearRecordedBoxes();
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+} // namespace
