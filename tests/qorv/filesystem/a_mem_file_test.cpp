@@ -1,0 +1,154 @@
+#include "qorv/filesystem/a_mem_file.h"
+
+#include "fs_test_home.h"
+#include "platform/system/file.h"
+#include "qorv/filesystem/a_file_sys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+using namespace Qorv::aFileSystem;
+using QorvTest::CaptureLog;
+
+namespace {
+class MemFile : public QorvTest::FsTestHome {};
+
+std::string Bytes(const aMemFile& file)
+{
+    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
+}
+} // namespace
+
+TEST_F(MemFile, LoadReadsTheWholeFile)
+{
+    Put("home/a.txt", "abc");
+    aMemFile file;
+    ASSERT_TRUE(file.Load(aPath(L"home:a.txt")));
+    EXPECT_EQ(Bytes(file), "abc");
+    EXPECT_EQ(file.GetPath(), aPath(L"home:a.txt"));
+    EXPECT_FALSE(file.IsEmpty());
+}
+
+TEST_F(MemFile, MissingFileLogsAndLeavesNoTraceOfThePreviousOne)
+{
+    Put("home/a.txt", "abc");
+    CaptureLog log;
+    aMemFile file;
+    ASSERT_TRUE(file.Load(aPath(L"home:a.txt")));
+    EXPECT_FALSE(file.Load(aPath(L"home:missing.txt")));
+    EXPECT_EQ(log.errors, std::vector<std::wstring>{L"fileopen error.\"home:missing.txt\""});
+    EXPECT_TRUE(file.IsEmpty());
+    EXPECT_TRUE(file.GetPath().IsEmpty());
+    EXPECT_EQ(file.GetData(), nullptr);
+}
+
+TEST_F(MemFile, EmptyFileLoadsEmpty)
+{
+    Put("home/empty.txt", "");
+    aMemFile file;
+    EXPECT_TRUE(file.Load(aPath(L"home:empty.txt")));
+    EXPECT_TRUE(file.IsEmpty());
+    EXPECT_FALSE(file.GetPath().IsEmpty());
+}
+
+TEST_F(MemFile, AllocateThenSaveWritesTheBuffer)
+{
+    aMemFile file;
+    std::uint8_t* data = file.Allocate(16);
+    ASSERT_NE(data, nullptr);
+    for (int i = 0; i < 16; ++i)
+        data[i] = static_cast<std::uint8_t>('a' + i);
+    EXPECT_EQ(file.GetSize(), 16u);
+    EXPECT_TRUE(file.GetPath().IsEmpty());
+    ASSERT_TRUE(file.Save(aPath(L"home:out.bin")));
+    EXPECT_EQ(mTemp.Read("home/out.bin"), "abcdefghijklmnop");
+
+    CaptureLog log;
+    EXPECT_FALSE(file.Save(aPath(L"home:no\\such\\folder\\out.bin")));
+    EXPECT_EQ(log.errors, std::vector<std::wstring>{L"fileopen error.\"home:no\\such\\folder\\out.bin\""});
+}
+
+TEST_F(MemFile, CopiesShareTheBytesAfterTheOriginalCloses)
+{
+    Put("home/a.txt", "shared");
+    aMemFile file;
+    ASSERT_TRUE(file.Load(aPath(L"home:a.txt")));
+    const aMemFile copy = file;
+    file.Close();
+    EXPECT_TRUE(file.IsEmpty());
+    EXPECT_TRUE(file.GetPath().IsEmpty());
+    EXPECT_EQ(Bytes(copy), "shared");
+}
+
+TEST_F(MemFile, WithoutACoreLoadSaysSo)
+{
+    Put("home/a.txt", "abc");
+    mCore.reset();
+    CaptureLog log;
+    aMemFile file;
+    EXPECT_FALSE(file.Load(aPath(L"home:a.txt")));
+    EXPECT_EQ(log.errors, (std::vector<std::wstring>{L"file system not created.", L"fileopen error.\"home:a.txt\""}));
+}
+
+namespace {
+class TempCopies : public QorvTest::FsTestHome {};
+} // namespace
+
+TEST_F(TempCopies, CopyLandsInTheTemporaryFolderUnderAssignForm)
+{
+    Put("home/cursors/arrow.ani", "cursor bytes");
+    aPath copy;
+    ASSERT_TRUE(aFileSys::GetTempFileCopy(aPath(L"home:cursors\\arrow.ani"), copy, false));
+    EXPECT_EQ(copy.GetText(), L"temp:arrow.ani");
+    EXPECT_EQ(copy.GetLastIndex(), 0);
+    EXPECT_EQ(mTemp.Read("sys/temp/arrow.ani"), "cursor bytes");
+    EXPECT_EQ(mCore->ResolveAssigns(copy, true), Engine("sys/temp") + L"\\arrow.ani");
+
+    EXPECT_FALSE(aFileSys::GetTempFileCopy(aPath(L"home:missing.ani"), copy, false));
+    EXPECT_TRUE(copy.IsEmpty());
+    EXPECT_FALSE(aFileSys::GetTempFileCopy(aPath(), copy, false));
+}
+
+TEST_F(TempCopies, SameNamedCopiesGetTheirOwnFilesAndAllGoAtShutdown)
+{
+    Put("home/one/arrow.ani", "first");
+    Put("home/two/arrow.ani", "second");
+    aPath first, second, third;
+    ASSERT_TRUE(aFileSys::GetTempFileCopy(aPath(L"home:one\\arrow.ani"), first, false));
+    ASSERT_TRUE(aFileSys::GetTempFileCopy(aPath(L"home:two\\arrow.ani"), second, false));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second.GetExtension(), L"ani");
+    EXPECT_EQ(ReadAll(first), "first");
+    EXPECT_EQ(ReadAll(second), "second");
+    // With fail-if-exists the plain name is refused while the first copy exists.
+    EXPECT_FALSE(aFileSys::GetTempFileCopy(aPath(L"home:two\\arrow.ani"), third, true));
+
+    const std::wstring firstReal = mCore->ResolveAssigns(first, true);
+    const std::wstring secondReal = mCore->ResolveAssigns(second, true);
+    mCore->Shutdown();
+    Qorv::Platform::FileStat stat;
+    EXPECT_FALSE(Qorv::Platform::Stat(firstReal, stat));
+    EXPECT_FALSE(Qorv::Platform::Stat(secondReal, stat));
+}
+
+TEST_F(TempCopies, ConcurrentCopiesOfOneNameNeverShareAFile)
+{
+    constexpr int kThreads = 8;
+    for (int i = 0; i < kThreads; ++i)
+        Put("home/src" + std::to_string(i) + "/same.bin", std::string(4096, static_cast<char>('a' + i)));
+    std::vector<aPath> copies(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            aFileSys::GetTempFileCopy(aPath(L"home:src" + std::to_wstring(i) + L"\\same.bin"), copies[i], false);
+        });
+    for (auto& t : threads)
+        t.join();
+    for (int i = 0; i < kThreads; ++i) {
+        ASSERT_FALSE(copies[i].IsEmpty());
+        EXPECT_EQ(ReadAll(copies[i]), std::string(4096, static_cast<char>('a' + i)));
+    }
+}
