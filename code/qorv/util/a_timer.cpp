@@ -6,10 +6,8 @@ namespace Qorv {
 
 aTimer::aTimer()
 {
-    if (!sFrequencyRead) {
-        sFrequency = Platform::Clock::kCountsPerSecond;
-        sFrequencyRead = true;
-    }
+    if (sFrequency.load(std::memory_order_relaxed) == 0)
+        sFrequency.store(Platform::Clock::kCountsPerSecond, std::memory_order_relaxed);
     Reset();
 }
 
@@ -21,7 +19,7 @@ void aTimer::Reset()
 
 double aTimer::GetElapsedSeconds() const
 {
-    return static_cast<double>(Platform::Clock::NowNs() - mStartCount) / static_cast<double>(sFrequency);
+    return static_cast<double>(Platform::Clock::NowNs() - mStartCount) / static_cast<double>(GetFrequency());
 }
 
 uint32_t aTimer::GetElapsedMs() const
@@ -32,7 +30,7 @@ uint32_t aTimer::GetElapsedMs() const
 float aTimer::GetDelta()
 {
     const int64_t now = Platform::Clock::NowNs();
-    const double delta = static_cast<double>(now - mLastCount) / static_cast<double>(sFrequency);
+    const double delta = static_cast<double>(now - mLastCount) / static_cast<double>(GetFrequency());
     mLastCount = now;
     return static_cast<float>(delta);
 }

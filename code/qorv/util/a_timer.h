@@ -1,5 +1,6 @@
 #pragma once
 // Elapsed time from the high-resolution monotonic counter; a small value type embedded in its users.
+#include <atomic>
 #include <cstdint>
 
 namespace Qorv {
@@ -18,14 +19,14 @@ public:
     float GetDelta();
 
     // Counts per second of the counter, read once by the first timer and shared by all.
-    static int64_t GetFrequency() { return sFrequency; }
+    static int64_t GetFrequency() { return sFrequency.load(std::memory_order_relaxed); }
 
 private:
     int64_t mStartCount = 0;
     int64_t mLastCount = 0;
 
-    static inline int64_t sFrequency = 0;
-    static inline bool sFrequencyRead = false;
+    // 0 until the first timer reads it; timers may be made on loading threads.
+    static inline std::atomic<int64_t> sFrequency{0};
 };
 
 } // namespace Qorv
