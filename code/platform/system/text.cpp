@@ -915,6 +915,9 @@ private:
                          width, left);
             break;
         }
+        case '%':
+            mOut.push_back(static_cast<CharT>('%'));
+            break;
         case 'n':
             (void)va_arg(ap, void*); // never written: a format must not store through its arguments
             break;

@@ -106,6 +106,14 @@ TEST(PlatformText, FormatWTakesWideStringsForPercentS)
     EXPECT_EQ(FormatW(L"%S", "\xE9"), L"\u00E9"); // narrow arguments cross over through code page 0
 }
 
+TEST(PlatformText, FormatWKeepsUnknownConversionsAndNeverStoresThroughPercentN)
+{
+    EXPECT_EQ(FormatW(L"%y|%5%|100%"), L"%y|%|100%");
+    int stored = -1;
+    EXPECT_EQ(FormatW(L"ab%n%d", &stored, 3), L"ab3");
+    EXPECT_EQ(stored, -1);
+}
+
 TEST(PlatformText, FormatANarrowConventions)
 {
     EXPECT_EQ(FormatA("%s %S %d", "a", L"\u00e9", -3), "a \xE9 -3");
