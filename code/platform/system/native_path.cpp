@@ -27,6 +27,12 @@ std::wstring FoldCase(std::string_view utf8)
     return wide;
 }
 
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 // A folder's names by their case-folded form, valid while the folder's change time and identity stay.
 struct FolderListing {
     dev_t device = 0;
@@ -46,12 +52,16 @@ public:
 
         std::lock_guard lock(mMutex);
         auto it = mFolders.find(folder);
-        if (it == mFolders.end() || !Matches(it->second, st)) {
-            if (mFolders.size() >= kMaxCachedFolders) mFolders.clear();
-            FolderListing listing;
-            if (!Scan(folder, st, listing)) return {};
-            it = mFolders.insert_or_assign(folder, std::move(listing)).first;
+        if (it != mFolders.end() && Matches(it->second, st)) {
+            // Change times are coarse: a miss, or a name that has gone, may be a change within the same
+            // tick, so those read the folder again.
+            const auto found = it->second.names.find(key);
+            if (found != it->second.names.end() && Exists(folder + "/" + found->second)) return found->second;
         }
+        if (mFolders.size() >= kMaxCachedFolders) mFolders.clear();
+        FolderListing listing;
+        if (!Scan(folder, st, listing)) return {};
+        it = mFolders.insert_or_assign(folder, std::move(listing)).first;
         const auto found = it->second.names.find(key);
         return found == it->second.names.end() ? std::string() : found->second;
     }
@@ -95,12 +105,6 @@ CaseCache& Cache()
 {
     static CaseCache cache;
     return cache;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 // Walks the components; each one that does not exist as written is looked up without regard to case.

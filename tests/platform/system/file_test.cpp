@@ -1,0 +1,168 @@
+#include "platform/system/file.h"
+
+#include "platform/system/native_path.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+
+using namespace Qorv::Platform;
+
+namespace {
+
+class PlatformFile : public ::testing::Test {
+protected:
+    std::wstring Engine(const std::string& relative) const
+    {
+        return FromNativePath((dir.Path() / relative).string());
+    }
+    QorvTest::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(PlatformFile, DispositionsCreateOpenAndTruncate)
+{
+    File file;
+    EXPECT_FALSE(file.Open(Engine("a.bin"), true, false, File::Disposition::OpenExisting));
+    EXPECT_FALSE(file.Open(Engine("a.bin"), false, true, File::Disposition::TruncateExisting));
+    ASSERT_TRUE(file.Open(Engine("a.bin"), true, true, File::Disposition::CreateNew));
+    std::uint32_t moved = 0;
+    EXPECT_TRUE(file.WriteAt("hello", 5, 0, moved));
+    EXPECT_EQ(moved, 5u);
+    EXPECT_TRUE(file.Close());
+    EXPECT_FALSE(file.Open(Engine("a.bin"), true, true, File::Disposition::CreateNew));
+    ASSERT_TRUE(file.Open(Engine("a.bin"), true, false, File::Disposition::OpenAlways));
+    std::uint64_t size = 0;
+    EXPECT_TRUE(file.Size(size));
+    EXPECT_EQ(size, 5u);
+    ASSERT_TRUE(file.Open(Engine("a.bin"), true, true, File::Disposition::CreateAlways));
+    EXPECT_TRUE(file.Size(size));
+    EXPECT_EQ(size, 0u);
+    EXPECT_FALSE(file.Open(FromNativePath(dir.Path().string()), true, false, File::Disposition::OpenExisting));
+}
+
+TEST_F(PlatformFile, TransfersAtOffsetsMoveTheWholeCountOrFail)
+{
+    dir.Write("d.bin", "0123456789");
+    File file;
+    ASSERT_TRUE(file.Open(Engine("d.bin"), true, true, File::Disposition::OpenExisting));
+    char buffer[8] = {};
+    std::uint32_t moved = 0;
+    EXPECT_TRUE(file.ReadAt(buffer, 3, 7, moved));
+    EXPECT_EQ(std::string(buffer, 3), "789");
+    EXPECT_FALSE(file.ReadAt(buffer, 4, 8, moved));
+    EXPECT_EQ(moved, 2u);
+    EXPECT_FALSE(file.ReadAt(buffer, 1, 10, moved));
+    EXPECT_EQ(moved, 0u);
+    EXPECT_TRUE(file.ReadAt(buffer, 0, 100, moved));
+    // A write past the end extends the file.
+    EXPECT_TRUE(file.WriteAt("AB", 2, 12, moved));
+    std::uint64_t size = 0;
+    EXPECT_TRUE(file.Size(size));
+    EXPECT_EQ(size, 14u);
+    File closed;
+    EXPECT_FALSE(closed.ReadAt(buffer, 1, 0, moved));
+}
+
+TEST_F(PlatformFile, StatReportsKindSizeAttributesAndUtcTimes)
+{
+    dir.Write("s.txt", "abc");
+    dir.Write(".hidden", "");
+    const std::filesystem::path file = dir.Path() / "s.txt";
+    struct timespec times[2] = {{946684800 + 3661, 0}, {946684800 + 7322, 0}}; // 2000-01-01 01:01:01, 02:02:02
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    ::chmod(file.c_str(), 0444);
+
+    FileStat stat;
+    ASSERT_TRUE(Stat(Engine("S.TXT"), stat));
+    EXPECT_FALSE(stat.isDir);
+    EXPECT_TRUE(stat.readOnly);
+    EXPECT_FALSE(stat.hidden);
+    EXPECT_EQ(stat.size, 3u);
+    EXPECT_EQ(stat.written.year, 2000);
+    EXPECT_EQ(stat.written.month, 1);
+    EXPECT_EQ(stat.written.day, 1);
+    EXPECT_EQ(stat.written.hour, 2);
+    EXPECT_EQ(stat.written.minute, 2);
+    EXPECT_EQ(stat.written.second, 2);
+    EXPECT_EQ(stat.accessed.hour, 1);
+
+    ASSERT_TRUE(Stat(Engine(".hidden"), stat));
+    EXPECT_TRUE(stat.hidden);
+    ASSERT_TRUE(Stat(FromNativePath(dir.Path().string()), stat));
+    EXPECT_TRUE(stat.isDir);
+    EXPECT_FALSE(Stat(Engine("none"), stat));
+
+    EXPECT_TRUE(SetReadOnly(Engine("s.txt"), false));
+    ASSERT_TRUE(Stat(Engine("s.txt"), stat));
+    EXPECT_FALSE(stat.readOnly);
+}
+
+TEST_F(PlatformFile, FindMatchesWindowsWildcardsWithoutRegardToCase)
+{
+    for (const char* name : {"a.png", "B.PNG", "c.png.bak", "noext", "ab", "abc"})
+        dir.Write(std::string("f/") + name, "");
+    std::filesystem::create_directories(dir.Path() / "f/sub");
+    struct Case {
+        std::wstring mask;
+        std::vector<std::wstring> names;
+    };
+    const Case cases[] = {
+        {L"*.png", {L"a.png", L"B.PNG"}},
+        {L"*.*", {L"a.png", L"ab", L"abc", L"B.PNG", L"c.png.bak", L"noext", L"sub"}},
+        {L"*", {L"a.png", L"ab", L"abc", L"B.PNG", L"c.png.bak", L"noext", L"sub"}},
+        {L"a?", {L"ab"}},
+        {L"A*C", {L"abc"}},
+        {L"NOEXT", {L"noext"}},
+        {L"*.jpg", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<FindEntry> entries;
+        EXPECT_TRUE(Find(Engine("F"), c.mask, entries));
+        std::vector<std::wstring> names;
+        for (const FindEntry& e : entries)
+            names.push_back(e.name);
+        EXPECT_EQ(names, c.names) << std::string(c.mask.begin(), c.mask.end());
+    }
+    std::vector<FindEntry> entries;
+    EXPECT_FALSE(Find(Engine("missing"), L"*", entries));
+}
+
+TEST_F(PlatformFile, FoldersAreCreatedAndRemoved)
+{
+    EXPECT_EQ(CreateDir(Engine("x")), CreateDirResult::Created);
+    EXPECT_EQ(CreateDir(Engine("X")), CreateDirResult::AlreadyExists);
+    EXPECT_EQ(CreateDir(Engine("no/such/x")), CreateDirResult::Failed);
+    dir.Write("x/f", "");
+    EXPECT_FALSE(RemoveDir(Engine("x")));
+    EXPECT_FALSE(DeleteFile(Engine("x")));
+    EXPECT_TRUE(DeleteFile(Engine("x/F")));
+    EXPECT_TRUE(RemoveDir(Engine("x")));
+    EXPECT_FALSE(dir.Exists("x"));
+}
+
+TEST_F(PlatformFile, CopyReplacesOnlyWhenAllowedAndLeavesNoPartialFile)
+{
+    dir.Write("src", "new bytes");
+    dir.Write("dst", "old");
+    ::chmod((dir.Path() / "src").c_str(), 0640);
+    EXPECT_FALSE(CopyFile(Engine("src"), Engine("dst"), true));
+    EXPECT_EQ(dir.Read("dst"), "old");
+    EXPECT_TRUE(CopyFile(Engine("SRC"), Engine("dst"), false));
+    EXPECT_EQ(dir.Read("dst"), "new bytes");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.Path() / "dst").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_FALSE(CopyFile(Engine("missing"), Engine("other"), false));
+    EXPECT_FALSE(CopyFile(Engine("src"), Engine("no/folder/dst"), false));
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++count;
+    EXPECT_EQ(count, 2u); // src and dst, no leftovers
+}
