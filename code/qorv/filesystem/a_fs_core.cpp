@@ -9,9 +9,6 @@
 
 namespace Qorv::aFileSystem {
 
-// The zip plugin's creator is linked in when its plugin is part of the build.
-[[gnu::weak]] std::shared_ptr<aFileSysPlugin> CreateZipPlugin();
-
 namespace {
 
 std::atomic<aFSCore*> gInstance{nullptr};
@@ -40,7 +37,7 @@ aFSCore::aFSCore()
     gInstance.store(this);
     RegisterPluginCreator(L"filesys_vfld", &CreateVFldPlugin);
     RegisterPluginCreator(L"filesys_win32", &CreateWin32Plugin);
-    if (&CreateZipPlugin) RegisterPluginCreator(L"filesys_zip", &CreateZipPlugin);
+    RegisterPluginCreator(L"filesys_zip", &CreateZipPlugin);
 }
 
 aFSCore::~aFSCore()

@@ -15,11 +15,13 @@ class FSCore : public QorvTest::FsTestHome {};
 TEST_F(FSCore, InitCreatesPluginsInNameOrderAndFillsSystemAssigns)
 {
     const auto& plugins = mCore->GetPlugins();
-    ASSERT_GE(plugins.size(), 2u);
+    ASSERT_EQ(plugins.size(), 3u);
     EXPECT_STREQ(plugins.at(0)->GetName(), L"filesys_vfld");
     EXPECT_EQ(plugins.at(0)->GetType(), kPluginTypeVirtualFolders);
     EXPECT_STREQ(plugins.at(1)->GetName(), L"filesys_win32");
     EXPECT_EQ(plugins.at(1)->GetType(), kPluginTypeFolders);
+    EXPECT_STREQ(plugins.at(2)->GetName(), L"filesys_zip");
+    EXPECT_EQ(plugins.at(2)->GetType(), kPluginTypeZip);
 
     EXPECT_EQ(mCore->GetSystemFolderName(0), L"home");
     EXPECT_EQ(mCore->GetSystemFolderName(10), L"userappdata");
@@ -92,9 +94,7 @@ TEST_F(FSCore, CreatorRegistryRefusesADuplicateName)
     EXPECT_EQ(aFSCore::CreatePluginByName(L"no such plugin"), nullptr);
     EXPECT_STREQ(aFSCore::CreatePluginByName(L"filesys_win32")->GetName(), L"filesys_win32");
     const auto names = aFSCore::GetPluginNames();
-    ASSERT_GE(names.size(), 2u);
-    EXPECT_EQ(names[0], L"filesys_vfld");
-    EXPECT_EQ(names[1], L"filesys_win32");
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"filesys_vfld", L"filesys_win32", L"filesys_zip"}));
 }
 
 TEST_F(FSCore, WholeFileHelpersRoundTrip)
