@@ -1,5 +1,6 @@
 #include "qorv/resources_manager/a_resource.h"
 
+#include "qorv/filesystem/a_mem_file.h"
 #include "qorv/log/a_log.h"
 
 #include <mutex>
@@ -34,10 +35,12 @@ bool aResource::AddDependenciesToTask(const aFileSystem::aPath&, const aFileSyst
     return true;
 }
 
-bool aResource::LoadFromFile(const aFileSystem::aPath&, const std::wstring&, const aResPropertyList*,
-                             const std::wstring*)
+bool aResource::LoadFromFile(const aFileSystem::aPath& path, const std::wstring& group,
+                             const aResPropertyList* properties, const std::wstring* argument)
 {
-    return false; // reading files arrives with the memory files
+    aFileSystem::aMemFile data;
+    if (!data.Load(path)) return false;
+    return Load(data, group, properties, argument);
 }
 
 aResourceCreatorMap& GetResourceCreators()

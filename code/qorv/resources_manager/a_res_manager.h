@@ -1,0 +1,198 @@
+#pragma once
+// The resource manager: owns every loaded resource under a group, a kind and a name; collects files
+// into load tasks and loads them at once, in time-boxed batches or on a background thread, with an
+// optional data thread and creation threads.
+//
+// Threads: queuing, LoadTasks, batch stepping, BreakLoading and the destructor run on the main thread.
+// A kind's Load may run on a creation thread or the background thread; it must decode into memory only
+// (no GPU calls). Notification 1 is sent on the thread that created the resource; notifications are
+// never sent from two threads at once.
+#include "qorv/filesystem/a_mem_file.h"
+#include "qorv/filesystem/a_path.h"
+#include "qorv/resources_manager/a_resource.h"
+#include "qorv/util/a_event_connection.h"
+#include "qorv/util/a_text_utils.h"
+#include "qorv_base/templates/a_singleton.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Qorv {
+
+class aFont;
+
+class aResManager : public Templates::aSingleton<aResManager>, public Utils::aEventSender<aResManager> {
+public:
+    enum LoadMode : int32_t { LoadAtOnce = 0, LoadBatch = 1, LoadThreadBackground = 2 };
+    enum AccelerationMode : int32_t { AccelNone = 0, AccelSpeedUp = 1, AccelMaxSpeed = 2 };
+    // Notification ids; the argument is null except for NotifyResourceCreated (the stored aResource*).
+    enum Notification : int { NotifyLoadStarted = 0, NotifyResourceCreated = 1, NotifyLoadBroken = 2,
+                              NotifyLoadFinished = 3 };
+
+    // "AtOnce", "Batch", "Thread_Background"; "None", "SpeedUp", "MaxSpeed"; "Unknown" otherwise.
+    static const wchar_t* LoadModeName(int32_t mode);
+    static const wchar_t* AccelerationModeName(int32_t mode);
+
+    using ResourcePtr = std::shared_ptr<aResource>;
+
+    // One queued file.
+    struct CResLoadTask {
+        enum State : int32_t {
+            STATE_None = 0,
+            STATE_WaitLoad = 1,
+            STATE_LoadingData = 2,
+            STATE_LoadFailed = 3,
+            STATE_WaitCreate = 4,
+            STATE_StartCreateOnThread = 5,
+            STATE_Creating = 6,
+            STATE_Done = 7,
+        };
+
+        int32_t mLoadState = STATE_None;
+        aFileSystem::aPath mPath;
+        std::wstring mGroup;
+        const wchar_t* mKind = nullptr;
+        // Kept as a copy, so the caller's text need not outlive the task.
+        std::optional<std::wstring> mArgument;
+        aFileSystem::aMemFile mData;
+        ResourcePtr mResource;
+        float mFileSize = 0.0f;     // kilobytes
+        float mCreationCost = 0.0f; // mFileSize / the kind's creation speed
+        bool mWaitForPrevious = false;
+
+        bool IsFinished() const { return mLoadState == STATE_Done || mLoadState == STATE_LoadFailed; }
+        // Same path (without regard to case), same group (exact) and same kind constant.
+        bool operator==(const CResLoadTask& other) const;
+    };
+
+    aResManager();
+    ~aResManager();
+    aResManager(const aResManager&) = delete;
+    aResManager& operator=(const aResManager&) = delete;
+
+    // A new empty object of the kind, by exact name; null for an unknown name.
+    static std::unique_ptr<aResource> CreateResourceOfKind(const std::wstring& kindName);
+
+    // ---- Registry. The kind is always a kind constant (ResKind::...); names ignore case, groups do
+    // not. Returned pointers are valid while the entry stays registered.
+    aResource* GetResource(const std::wstring& name, const std::wstring& group, const wchar_t* kind,
+                           bool log = true);
+    bool AddResource(const std::wstring& name, const std::wstring& group, ResourcePtr resource,
+                     bool skipCheck = false);
+    bool DeleteOneResource(const std::wstring& name, const std::wstring& group, const wchar_t* kind,
+                           bool log = true);
+    bool DeleteResourcesOfType(const std::wstring& group, const wchar_t* kind);
+    void DeleteGroup(const std::wstring& group);
+    bool GetResourceNames(std::vector<std::wstring>* names, const std::wstring& group, const wchar_t* kind);
+    // A "Sound" resource of that name is registered in the group (no log).
+    bool IsSoundExist(const std::wstring& name, const std::wstring& group);
+    // A copy of the text of a "String" resource, or the empty text.
+    std::wstring GetStringText(const std::wstring& name, const std::wstring& group, bool log);
+    // The "Font" resource (include the font's header where this is called).
+    template <class Font = aFont>
+    Font* GetFont(const std::wstring& name, const std::wstring& group, bool log = true)
+    {
+        return static_cast<Font*>(GetResource(name, group, ResKind::Font, log));
+    }
+
+    // ---- Load tasks. Refused (logged, false) while a load runs.
+    // baseFolder: where the kind's dependency hook searches (null: the file's folder). argument: passed
+    // to the kind's Load. warn: log "already exist!" / "already added to task!".
+    bool AddOneFileToTask(const aFileSystem::aPath& file, const wchar_t* kind, const std::wstring& group,
+                          const aFileSystem::aPath* baseFolder = nullptr, const std::wstring* argument = nullptr,
+                          bool warn = true, bool warnOnSize = true);
+    bool AddOneResourceToTask(const aFileSystem::aPath& folder, const std::wstring& name, const wchar_t* kind,
+                              const std::wstring& group, const aFileSystem::aPath* baseFolder = nullptr,
+                              const std::wstring* argument = nullptr, bool warn = true,
+                              bool errorWhenMissing = true);
+    bool AddDirToTask(const aFileSystem::aPath& folder, const wchar_t* kind, const std::wstring& group,
+                      const aFileSystem::aPath* baseFolder = nullptr, const std::wstring* argument = nullptr,
+                      bool warn = true, bool warnWhenMissing = true);
+    void ClearTasks();
+    std::size_t GetTaskCount() const;
+
+    // ---- Loading.
+    void SetLoadAccelarationMode(int32_t mode);
+    int32_t GetLoadAccelarationMode() const { return mLoadAccelarationMode; }
+    void LoadTasks(int32_t mode);
+    // One slice of a "Batch" load of about 1/rate s; true when the load is over (or none runs).
+    bool LoadNextResourcesBatch(uint32_t rate);
+    void BreakLoading();
+    float GetProgress() const;
+    bool IsLoading() const { return mIsLoading.load(); }
+
+    // The processor count the loading threads are planned for; the system's by default. Tests set it
+    // to check the single-processor behaviour.
+    void SetProcessorCount(uint32_t count) { mProcessorCount = count == 0 ? 1 : count; }
+    uint32_t GetProcessorCount() const { return mProcessorCount; }
+
+    // Used by the queuing and loading steps; public for the kinds' dependency hooks and for tests.
+    const wchar_t* PGetResFileMask(const std::wstring& kindName);
+    const aResource::aResPropertyList* PGetResProperties(const aFileSystem::aPath& file);
+
+private:
+    using NameMap = std::map<std::wstring, ResourcePtr, Text::map_nocase_compare>;
+    using KindMap = std::map<const wchar_t*, NameMap>;
+    using GroupMap = std::map<std::wstring, KindMap>;
+    using FilePropertiesMap = std::map<std::wstring, aResource::aResPropertyList>;
+    using Slot = std::thread*;
+
+    // Registry insert under mMutex held by the caller; returns the stored object (the existing one for
+    // a kept duplicate) or null when refused.
+    ResourcePtr PAddResourceLocked(const std::wstring& name, const std::wstring& group, ResourcePtr resource,
+                                   bool skipCheck, const wchar_t* function);
+    bool PIsQueuingRefused(const wchar_t* function) const;
+
+    bool PLoadNextResource(bool* tookTask = nullptr);
+    void PLoadAllTasks();
+    bool PLoadFileData(CResLoadTask& task);
+    void PThreadLoadAllFilesData(Slot slot);
+    void PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties, Slot slot);
+    Slot PGetFreeThread(bool wait);
+    void PReleaseThread(Slot slot);
+    void PStartInSlot(Slot slot, std::function<void()> body);
+    void PJoinExtraThreads();
+    void PFinishLoading();
+    void PAddDoneCost(float cost);
+    void PRequestBreak();
+    void PResetLeftoverTasks();
+    bool PWaitForFinishedTask(uint64_t seen);
+    void PNotify(int id, void* argument);
+    void PParsePropertyFile(const aFileSystem::aPath& file, FilePropertiesMap& into);
+
+    GroupMap mResources;
+    std::map<std::wstring, const wchar_t*> mFileMasks;
+    std::deque<CResLoadTask> mTasks;
+    int32_t mLoadMode = LoadAtOnce;
+    int32_t mLoadAccelarationMode = AccelNone;
+    std::atomic<bool> mIsLoading{false};
+    std::atomic<bool> mBreakRequested{false};
+    bool mUseThreadForLoadData = false;
+    std::atomic<float> mDoneCost{0.0f};
+    std::atomic<float> mTotalCost{0.0f};
+    std::size_t mCurrentTask = 0; // index into mTasks
+    std::thread mLoadingThread;
+    std::thread mDataThread; // the "SpeedUp" data thread
+    std::vector<std::shared_ptr<std::thread>> mExtThreads;
+    std::vector<Slot> mFreeExtThreads;
+    mutable std::mutex mMutex;
+    std::condition_variable mThreadFreed;
+    std::condition_variable mDataLoaded;
+    std::map<aFileSystem::aPath, FilePropertiesMap> mResPropertiesMap;
+
+    uint32_t mProcessorCount = 1;
+    uint64_t mFinishedCount = 0; // tasks finished in this load, under mMutex
+    std::recursive_mutex mNotifyMutex; // one notification at a time (a handler may start a load)
+};
+
+} // namespace Qorv
