@@ -110,7 +110,7 @@ CaseCache& Cache()
 // Walks the components; each one that does not exist as written is looked up without regard to case.
 std::string ResolveCase(const std::string& path)
 {
-    if (path.empty()) return path;
+    if (path.empty() || Exists(path)) return path; // the common case: written as it is on disk
     const bool absolute = path.front() == '/';
     std::string out = absolute ? "/" : "";
     std::size_t start = absolute ? 1 : 0;
