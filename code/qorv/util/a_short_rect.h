@@ -31,6 +31,19 @@ inline void RectCopy(aShortRect& rect, const aShortRect& source)
     rect = source;
 }
 
+// Left and top edges inside, right and bottom edges outside.
+inline bool RectContainsPoint(const aShortRect& rect, int x, int y)
+{
+    return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+}
+
+// Each one's left edge lies left of the other's right edge and each one's top edge above the other's
+// bottom edge (edges exclusive).
+inline bool RectsOverlap(const aShortRect& a, const aShortRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 // The overlap of a and b; the zero rectangle when they do not overlap. Touching rectangles give a
 // width or height of 0.
 inline void RectIntersection(const aShortRect& a, const aShortRect& b, aShortRect& out)

@@ -42,6 +42,11 @@ std::wstring UIntToHexWString(unsigned value, bool prefix); // lower case, "0x" 
 std::wstring ToUpper(const std::wstring& text);
 std::wstring ToLower(const std::wstring& text);
 
+inline float MinFloat(float a, float b) { return a < b ? a : b; }
+inline float MaxFloat(float a, float b) { return a > b ? a : b; }
+// The value kept within [min, max].
+inline float ClampFloat(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
+
 // ---- Formatting -----------------------------------------------------------------------------------
 
 // printf-style formatting with the Windows meaning of the conversions: in a wide format %s and %c

@@ -50,6 +50,15 @@ TEST(TextConversions, NarrowTextStopsAtZeroAndUsesCodePage)
     EXPECT_EQ(WStringToString(L"\u0416", 1252, 0), "?");
 }
 
+TEST(TextNumbers, MinMaxClamp)
+{
+    EXPECT_EQ(MinFloat(1.0f, -2.0f), -2.0f);
+    EXPECT_EQ(MaxFloat(1.0f, -2.0f), 1.0f);
+    EXPECT_EQ(ClampFloat(5.0f, 0.0f, 1.0f), 1.0f);
+    EXPECT_EQ(ClampFloat(-5.0f, 0.0f, 1.0f), 0.0f);
+    EXPECT_EQ(ClampFloat(0.25f, 0.0f, 1.0f), 0.25f);
+}
+
 TEST(TextConversions, UpperAndLowerCopies)
 {
     EXPECT_EQ(ToUpper(L"GameData:\u0436\u00e9"), L"GAMEDATA:\u0416\u00c9");

@@ -83,3 +83,15 @@ TEST(ShortRect, IntersectionOverlapTouchAndApart)
     Qorv::RectCopy(copy, {-1, 2, 3, 4});
     EXPECT_EQ(copy, (aShortRect{-1, 2, 3, 4}));
 }
+
+TEST(ShortRect, PointAndOverlapTestsExcludeRightAndBottomEdges)
+{
+    const Qorv::aShortRect r{10, 20, 5, 5};
+    EXPECT_TRUE(Qorv::RectContainsPoint(r, 10, 20));
+    EXPECT_TRUE(Qorv::RectContainsPoint(r, 14, 24));
+    EXPECT_FALSE(Qorv::RectContainsPoint(r, 15, 20));
+    EXPECT_FALSE(Qorv::RectContainsPoint(r, 10, 25));
+    EXPECT_TRUE(Qorv::RectsOverlap(r, {14, 24, 10, 10}));
+    EXPECT_FALSE(Qorv::RectsOverlap(r, {15, 20, 10, 10})); // touching only
+    EXPECT_FALSE(Qorv::RectsOverlap(r, {0, 0, 10, 20}));
+}
