@@ -5,7 +5,9 @@
 #include "qorv/audio/a_sound_fmod.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Qorv {
@@ -85,6 +87,8 @@ public:
     ~aFModSample();
 
     Platform::Audio::Sound* mSound = nullptr;
+    // The encoded bytes a stream reads while it plays, kept as long as the stream.
+    std::shared_ptr<std::uint8_t[]> mData;
 };
 
 // Main group name -> main group; entries are only added. Guarded by aSound::SoundMutex().

@@ -39,6 +39,7 @@ aSound::aSound(const aSound& other) : aSoundBase()
     mSample.reset();
     Audio::System* system = SoundSystem();
     auto sample = std::make_shared<aFModSample>();
+    sample->mData = mMemFile.GetSharedData();
     Audio::CreateSoundExInfo ex;
     ex.length = mMemFile.GetSize();
     const int32_t r = system ? system->CreateStream(mMemFile.GetData(), kStreamMode, &ex, &sample->mSound)
@@ -112,6 +113,7 @@ bool aSound::Load(aFileSystem::aMemFile& data, const std::wstring&, const aResPr
     auto sample = std::make_shared<aFModSample>();
     int32_t r;
     if (mStreamPlay) {
+        sample->mData = mMemFile.GetSharedData();
         r = system->CreateStream(mMemFile.GetData(), kStreamMode, &ex, &sample->mSound);
     } else {
         r = system->CreateSound(mMemFile.GetData(), kSampleMode, &ex, &sample->mSound);

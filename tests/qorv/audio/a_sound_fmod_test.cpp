@@ -153,6 +153,8 @@ TEST(Sound, DefaultLoadStreamsAndCopiesGetTheirOwnStream)
     sound->Play(true, false);
     copy.Play(true, false);
     EXPECT_EQ(ChannelsPlaying(), before + 2); // two streams, two channels
+    ASSERT_NE(copy.GetChannelsGroup(), nullptr);
+    EXPECT_EQ(copy.GetChannelsGroup(), sound->GetChannelsGroup()); // one sub-group per name
 
     aSound assigned;
     assigned = *sound; // shares the stream: playing it restarts the one stream
