@@ -657,9 +657,8 @@ std::string FromWide(std::wstring_view text, int codePage)
             out.push_back(static_cast<char>(c));
             continue;
         }
-        const auto* hit = std::find(table, table + 128, static_cast<char16_t>(c));
-        const bool found = c <= 0xFFFF && hit != table + 128;
-        out.push_back(found ? static_cast<char>(0x80 + (hit - table)) : '?');
+        const auto* hit = c > 0 && c <= 0xFFFF ? std::find(table, table + 128, static_cast<char16_t>(c)) : table + 128;
+        out.push_back(hit != table + 128 ? static_cast<char>(0x80 + (hit - table)) : '?');
     }
     return out;
 }

@@ -54,6 +54,8 @@ TEST(PlatformText, CodePagesMapTheirUpperHalf)
         EXPECT_EQ(FromWide(c.wide, c.codePage), c.bytes) << c.codePage;
     }
     EXPECT_EQ(FromWide(L"\u0416x", 1252), "?x");
+    // Values outside the plane never alias a table entry by truncation.
+    EXPECT_EQ(FromWide(std::wstring{static_cast<wchar_t>(0x120AC), static_cast<wchar_t>(-0xDF54)}, 1252), "??");
     EXPECT_EQ(ToWide("\x81", 1252), L"\u0081"); // undefined bytes keep their value
     EXPECT_EQ(FromWide(L"\u0081", 1252), "\x81");
     EXPECT_TRUE(ToWide("abc", 437).empty());
