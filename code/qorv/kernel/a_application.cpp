@@ -1,0 +1,396 @@
+#include "qorv/kernel/a_application.h"
+
+#include "qorv/filesystem/a_file_sys.h"
+#include "qorv/filesystem/a_fs_core.h"
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/kernel/a_system_report.h"
+#include "qorv/log/a_log.h"
+
+#include "platform/display/input.h"
+#include "platform/display/message_box.h"
+#include "platform/system/crash_handler.h"
+#include "platform/system/native_path.h"
+#include "platform/system/system_info.h"
+#include "platform/system/text.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace Qorv {
+
+namespace {
+
+aApplication* lpSingleton = nullptr;
+
+const std::wstring kDashes(65, L'-');
+const std::wstring kCrashSeparator = L"== !!! == !!! == !!! == !!! == !!! == !!! == !!! == !!! == !!! ==";
+
+// Keys of the frame loop.
+constexpr int kKeyEnter = 28;
+constexpr int kKeyLeftAlt = 56;
+constexpr int kKeyRightAlt = 184;
+constexpr int kKeyPrintScreen = 183;
+
+void OnCrash(const Platform::CrashInfo& info)
+{
+    aApplication* app = aApplication::GetApplication();
+    std::wstring message = L"Critical error!";
+    if (info.reportWritten && app)
+        message += L" File \"" + Platform::FromUtf8(info.reportName) + L"\" has been saved to\n" +
+                   app->GetUserDataFolder();
+    Log::LogError(kCrashSeparator);
+    Log::LogError(message);
+    Log::LogError(kCrashSeparator);
+    if (!app) return;
+    app->DeleteInputServer();
+    app->MessageBox(message, true);
+}
+
+} // namespace
+
+aApplication::aApplication()
+{
+    QORV_ASSERT(lpSingleton == NULL);
+    lpSingleton = this;
+}
+
+aApplication::~aApplication()
+{
+    if (lpSingleton == this) {
+        if (Platform::CrashHandler::IsInstalled()) Platform::CrashHandler::Uninstall();
+        lpSingleton = nullptr;
+    }
+}
+
+aApplication* aApplication::GetApplication()
+{
+    return lpSingleton;
+}
+
+uint32_t aApplication::FrameLimiterSleepMs(float elapsed, uint32_t refreshRate, bool windowed, bool vsync)
+{
+    if (!windowed || !vsync) return 0;
+    const uint32_t rate = refreshRate == 0 || refreshRate > 1000 ? 100 : refreshRate;
+    const float frame = 1.0f / static_cast<float>(rate);
+    if (elapsed >= frame) return 0;
+    return static_cast<uint32_t>((frame - elapsed) * 1000.0f);
+}
+
+std::wstring aApplication::FolderSuffix(const std::wstring& companyFolder, const std::wstring& name)
+{
+    std::wstring suffix;
+    if (!companyFolder.empty()) suffix = companyFolder + L"\\";
+    return suffix + name + L"\\";
+}
+
+std::wstring aApplication::FatalErrorText(uint32_t resultCode)
+{
+    switch (resultCode) {
+    case 0x80070002u:
+    case 0x8A76000Bu:
+        return L"Could not load required media.";
+    case 0x88760827u:
+        return L"A serious problem occurred with the display driver.\nPlease install latest drivers.";
+    case 0x8A760001u:
+    case 0x8A760003u:
+        return L"Could not initialize Direct3D.\nTo solve this problem you may want to check that the\n"
+               L"latest version of DirectX and latest version of drivers\nfor your video card are correctly "
+               L"installed.";
+    case 0x8A760002u:
+        return L"Game error. Please reinstall.";
+    default:
+        return L"Unknown error. Please reinstall or contact user support.";
+    }
+}
+
+bool aApplication::IsFullscreenToggle(const aInputServer& input)
+{
+    auto altDown = [&](int code) {
+        const int32_t s = input.GetKeyState(code);
+        return s == aInputServer::STATE_PRESSED || s == aInputServer::STATE_HELD;
+    };
+    return (altDown(kKeyLeftAlt) || altDown(kKeyRightAlt)) &&
+           input.GetKeyState(kKeyEnter) == aInputServer::STATE_PRESSED;
+}
+
+int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* commandLine,
+                       const std::wstring& companyFolder, bool singleInstance)
+{
+    mName = name;
+    mInstance = instance;
+    mCommandLine = commandLine;
+
+    if (singleInstance) {
+        if (Platform::InstanceLock::IsHeldElsewhere(name) || !mInstanceLock.Acquire(name)) {
+            if (Platform::InstanceLock::IsHeldElsewhere(name)) {
+                Platform::InstanceLock::RaiseOther(name);
+                return 1;
+            }
+        }
+    }
+
+    if (!aFileSystem::aFSCore::GetInstance()) {
+        mOwnedFileSystem = std::make_unique<aFileSystem::aFSCore>();
+        mOwnedFileSystem->Init();
+    }
+    aFileSystem::aFSCore* core = aFileSystem::aFSCore::GetInstance();
+
+    mAppPath = core ? core->ResolveAssigns(aFileSystem::aPath(L"home:"), true) : std::wstring();
+    const std::wstring suffix = FolderSuffix(companyFolder, name);
+    mUserDataFolder = L"userappdata:" + suffix;
+    mAllUsersFolder = L"allappdata:" + suffix;
+    mSavedGamesFolder = L"userprof:Saved Games\\" + suffix;
+    mScreenshotFolder = aFileSystem::aPath(mUserDataFolder + L"ScreenShots");
+    for (const std::wstring* folder : {&mUserDataFolder, &mAllUsersFolder, &mSavedGamesFolder}) {
+        const aFileSystem::aPath path(*folder);
+        if (!aFileSystem::aFileSys::IsDirExist(path)) aFileSystem::aFileSys::CreateDir(path);
+    }
+
+    // The crash filter needs the real user-data folder at hand when it runs.
+    if (core) {
+        const std::wstring real = core->ResolveAssigns(aFileSystem::aPath(mUserDataFolder), true);
+        Platform::CrashHandler::Install(Platform::ToNativePath(real), &OnCrash);
+    }
+
+    if (mGameLog.Open(aFileSystem::aPath(mUserDataFolder + L"qorv.log"), 500)) {
+        const std::time_t now = std::time(nullptr);
+        const std::tm local = *std::localtime(&now);
+        mFrameTimer.Reset();
+        Log::SetLogInterface(&mGameLog);
+        Log::LogMessage(L"");
+        Log::LogMessage(L"qorv Engine v2.1 unicode started");
+        Log::LogMessage(kDashes);
+        Log::LogMessage(L"Application: " + mName);
+        Log::LogMessage(Platform::FormatW(L"Launched on: %.2u.%.2u.%.4u, %.2u:%.2u:%.2u",
+                                          static_cast<unsigned>(local.tm_mday),
+                                          static_cast<unsigned>(local.tm_mon + 1),
+                                          static_cast<unsigned>(local.tm_year + 1900),
+                                          static_cast<unsigned>(local.tm_hour),
+                                          static_cast<unsigned>(local.tm_min),
+                                          static_cast<unsigned>(local.tm_sec)));
+        Log::LogMessage(L"");
+        WriteSystemReport();
+    } else {
+        FatalError(0x8A760002u);
+    }
+    return 0;
+}
+
+void aApplication::WriteSystemReport()
+{
+    for (const std::wstring& line : SystemReportLines(mAppPath)) Log::LogMessage(line);
+}
+
+int aApplication::Shutdown()
+{
+    Log::LogMessage(kDashes);
+    Log::LogMessage(L"qorv Engine stopped");
+    Log::LogMessage(L"");
+    Log::SetLogInterface(nullptr);
+    mGameLog.Close();
+    if (mOwnedFileSystem) {
+        mOwnedFileSystem->Shutdown();
+        mOwnedFileSystem.reset();
+    }
+    if (mInstanceLock.IsHeld()) mInstanceLock.Release();
+    return 0;
+}
+
+int aApplication::Run()
+{
+    if (!mGraphServer) {
+        Log::LogError(L"aApplication: Error, aGraphServer object not created!");
+        return 1;
+    }
+    mFrameTimer.Reset();
+    mRunning = true;
+    if (mGraphServer->IsFullscreen() && mWindow && !mWindow->IsForeground())
+        Platform::SendMsg(mWindow, Platform::WM_ACTIVATEAPP, 0, 0);
+
+    int result = 0;
+    Platform::Msg msg;
+    for (;;) {
+        if (Platform::InstanceLock::TakeRaiseRequest() && mWindow) {
+            mWindow->Restore();
+            mWindow->Show();
+            mWindow->Raise();
+        }
+        if (mActive) {
+            if (Platform::PeekMsg(msg)) {
+                if (msg.id == Platform::WM_QUIT) break;
+                Platform::DispatchMsg(msg);
+                continue;
+            }
+        } else {
+            if (!Platform::WaitMsg(msg)) break;
+            Platform::DispatchMsg(msg);
+            continue;
+        }
+        if (!mGraphServer) break; // the game deleted its servers without closing the window
+
+        const float elapsed = static_cast<float>(mFrameTimer.GetElapsedSeconds());
+        const uint32_t sleepMs = FrameLimiterSleepMs(elapsed, mGraphServer->GetRefreshRate(),
+                                                     !mGraphServer->IsFullscreen(), mGraphServer->IsVSync());
+        if (sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+        mFrameTimer.Reset();
+
+        if (mInputServer) mInputServer->Update();
+        if (mSoundUpdate) mSoundUpdate();
+
+        if (mInputServer && IsFullscreenToggle(*mInputServer) && CanToggleFullscreen()) {
+            Pause(true);
+            mGraphServer->SetFullscreen(!mGraphServer->IsFullscreen());
+            Pause(false);
+            OnVideoModeChanged();
+        } else if (!mPaused) {
+            result = Update();
+        }
+        if (result == 0) result = Render();
+
+        if (result < 0) {
+            if (mWindow) Platform::SendMsg(mWindow, Platform::WM_CLOSE, 0, 0);
+        } else if (mInputServer && mGraphServer &&
+                   mInputServer->GetKeyState(kKeyPrintScreen) == aInputServer::STATE_PRESSED) {
+            mGraphServer->SaveScreenshot(mScreenshotFolder, L"Shot");
+        }
+    }
+    mRunning = false;
+    return static_cast<int>(msg.w);
+}
+
+void aApplication::Pause(bool paused)
+{
+    mPaused = paused;
+    mNonClientPress = false;
+    if (mSoundPause) mSoundPause(paused);
+}
+
+void aApplication::SetSoundEngineHooks(void (*update)(), void (*pause)(bool))
+{
+    mSoundUpdate = update;
+    mSoundPause = pause;
+}
+
+intptr_t aApplication::WndProc(Platform::Window& window, const Platform::Msg& msg)
+{
+    using namespace Platform;
+    const bool windowed = mGraphServer && !mGraphServer->IsFullscreen();
+    switch (msg.id) {
+    case WM_DESTROY:
+        Shutdown();
+        PostQuit(0);
+        return 0;
+    case WM_SIZE:
+        if (msg.w == SIZE_RESTORED) {
+            OnActivate();
+        } else if (msg.w == SIZE_MINIMIZED) {
+            OnDeactivate();
+        } else if (msg.w == SIZE_MAXIMIZED && windowed) {
+            Pause(true);
+            mGraphServer->SetFullscreen(true);
+            OnVideoModeChanged();
+            Pause(false);
+        }
+        return DefaultProc(window, msg);
+    case WM_PAINT:
+        if (mRunning && windowed) Render();
+        return DefaultProc(window, msg);
+    case WM_ACTIVATEAPP: {
+        const bool activate = msg.w == 1;
+        if (mActive == activate) return 0;
+        mActive = activate;
+        if (!activate) {
+            if (windowed) window.Invalidate();
+            OnDeactivate();
+        } else {
+            window.Raise();
+            OnActivate();
+        }
+        return 0;
+    }
+    case WM_SETCURSOR:
+        if (mGraphServer && mActive) {
+            bool inside = mGraphServer->IsFullscreen();
+            if (!inside) {
+                const Point p = CursorPos(window);
+                inside = p.x >= 0 && p.y >= 0 && p.x < mGraphServer->GetScreenWidth() &&
+                         p.y < mGraphServer->GetScreenHeight();
+            }
+            if (inside) {
+                mGraphServer->ApplyCursor();
+                return 1;
+            }
+        }
+        return DefaultProc(window, msg);
+    case WM_NCLBUTTONDOWN:
+        if (msg.w == HTMINBUTTON || msg.w == HTMAXBUTTON || msg.w == HTCLOSE) {
+            OnDeactivate();
+            mNonClientPress = true;
+        }
+        return DefaultProc(window, msg);
+    case WM_NCRBUTTONDOWN:
+        if (msg.w == HTMINBUTTON) {
+            OnDeactivate();
+            mNonClientPress = true;
+        }
+        return DefaultProc(window, msg);
+    case WM_NCMOUSELEAVE:
+        if (mNonClientPress) OnActivate();
+        return DefaultProc(window, msg);
+    case WM_SYSCOMMAND:
+        if ((msg.w & 0xFFF0) == SC_KEYMENU) return 0;
+        if ((msg.w & 0xFFF0) == SC_MONITORPOWER && msg.l == 2 && mActive && mGraphServer &&
+            mGraphServer->IsFullscreen())
+            return 0;
+        return DefaultProc(window, msg);
+    case WM_MOUSEMOVE:
+        return 0;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE:
+        OnDeactivate();
+        return 0;
+    case WM_EXITMENULOOP:
+    case WM_EXITSIZEMOVE:
+        OnActivate();
+        return 0;
+    default:
+        return DefaultProc(window, msg);
+    }
+}
+
+bool aApplication::SetPriority(int priorityClass, int threadPriority)
+{
+    if (!Platform::SetProcessPriority(static_cast<uint32_t>(priorityClass))) {
+        Log::LogError(L"error in SetClassPriority()");
+        return false;
+    }
+    if (!Platform::SetThreadPriority(threadPriority)) {
+        Log::LogError(L"error in SetThreadPriority()");
+        return false;
+    }
+    return true;
+}
+
+void aApplication::MessageBox(const std::wstring& text, bool isError)
+{
+    const bool fullscreen = mGraphServer && mGraphServer->IsFullscreen() && mWindow;
+    if (fullscreen) mWindow->Minimize();
+    Platform::ShowMessageBox(mWindow, text, isError ? L"Error!" : L"Warning!",
+                             isError ? Platform::BoxIcon::Error : Platform::BoxIcon::Warning);
+    if (fullscreen) mWindow->Restore();
+}
+
+void aApplication::FatalError(uint32_t resultCode)
+{
+    MessageBox(FatalErrorText(resultCode), true);
+}
+
+void aApplication::DeleteInputServer()
+{
+    delete mInputServer; // its destructor clears the pointer
+    mInputServer = nullptr;
+}
+
+} // namespace Qorv

@@ -1,0 +1,366 @@
+#include "qorv/graphics/a_gdi.h"
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/graphics/headless_engine.h"
+#include "support/capture_log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using Qorv::aGraphServer;
+using Qorv::Platform::BlendFactor;
+using Qorv::Platform::ColorOp;
+
+namespace {
+
+constexpr uint32_t kClear = 0xFF804020;
+
+float Channel(uint32_t c, int shift)
+{
+    return static_cast<float>((c >> shift) & 0xFF) / 255.0f;
+}
+
+uint32_t Pack(float r, float g, float b)
+{
+    auto q = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return 0xFF000000u | (q(r) << 16) | (q(g) << 8) | q(b);
+}
+
+class GraphServer : public QorvTest::HeadlessEngine {
+protected:
+    void SetUp() override
+    {
+        HeadlessEngine::SetUp();
+        UseDisplay({{1024, 768}});
+        MakeServers();
+        graph->mClearColor = kClear;
+    }
+
+    std::unique_ptr<Qorv::Platform::Texture> Texture(std::vector<uint32_t> pixels, uint32_t w, uint32_t h)
+    {
+        auto t = std::make_unique<Qorv::Platform::Texture>();
+        t->CreateFromPixels(w, h, pixels.data(), Qorv::Platform::PixelOrder::BGRA);
+        return t;
+    }
+
+    void Sprite(Qorv::Platform::Texture& texture, float x, float y, float scale, uint32_t color)
+    {
+        Qorv::Platform::SpriteDraw s;
+        s.texture = &texture;
+        s.x = x;
+        s.y = y;
+        s.scaleX = s.scaleY = scale;
+        s.color = color;
+        graph->GetDevice().DrawSprite(s);
+    }
+};
+
+} // namespace
+
+TEST_F(GraphServer, BlendModesMixSourceAndTargetAsTheTableSays)
+{
+    const uint32_t source = 0x80FF8040;
+    const float a = Channel(source, 24);
+    struct Case {
+        uint32_t mode;
+        std::function<float(float s, float d)> mix;
+    };
+    const std::vector<Case> cases{
+        {0, [&](float s, float d) { return s * a + d * (1 - a); }},
+        {1, [&](float s, float d) { return s * a + d; }},
+        {2, [&](float s, float d) { return d * s; }},
+        {3, [&](float, float d) { return d; }},
+        {4, [&](float, float d) { return d * (1 - a); }},
+        {5, [&](float, float d) { return d * a; }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(graph->beginScene());
+        graph->SetRenderMode(c.mode);
+        Qorv::aGDI gdi;
+        gdi.mColor = source;
+        gdi.DrawRect(100, 100, 50, 50, true);
+        graph->SetRenderMode(0);
+        graph->EnableStencilTest(false);
+        graph->endScene();
+        const uint32_t expected = Pack(c.mix(Channel(source, 16), Channel(kClear, 16)),
+                                       c.mix(Channel(source, 8), Channel(kClear, 8)),
+                                       c.mix(Channel(source, 0), Channel(kClear, 0)));
+        EXPECT_TRUE(QorvTest::ColorNear(PixelAt(125, 125), expected)) << "blend mode " << c.mode;
+        EXPECT_TRUE(QorvTest::ColorNear(PixelAt(50, 50), kClear)) << "blend mode " << c.mode;
+    }
+}
+
+TEST_F(GraphServer, ColorOperationsCombineTextureAndVertexColour)
+{
+    const uint32_t texel = 0xFF604020;
+    const uint32_t vertex = 0xFF20A010;
+    auto texture = Texture(std::vector<uint32_t>(16, texel), 4, 4);
+    struct Case {
+        uint32_t mode;
+        std::function<float(float t, float v)> op;
+    };
+    const std::vector<Case> cases{
+        {0x000, [](float t, float v) { return t * v; }},
+        {0x100, [](float t, float v) { return t + v; }},
+        {0x200, [](float t, float v) { return t - v; }},
+        {0x300, [](float t, float v) { return v - t; }},
+        {0x400, [](float, float v) { return v; }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(graph->beginScene());
+        graph->SetRenderMode(c.mode);
+        Sprite(*texture, 200, 200, 16, vertex);
+        graph->endScene();
+        const uint32_t expected = Pack(c.op(Channel(texel, 16), Channel(vertex, 16)),
+                                       c.op(Channel(texel, 8), Channel(vertex, 8)),
+                                       c.op(Channel(texel, 0), Channel(vertex, 0)));
+        EXPECT_TRUE(QorvTest::ColorNear(PixelAt(232, 232), expected)) << std::hex << "mode 0x" << c.mode;
+    }
+}
+
+TEST_F(GraphServer, StencilModeMasksLaterDrawsUntilTurnedOff)
+{
+    // Left half opaque, right half transparent: only the left half reaches the stencil.
+    std::vector<uint32_t> pixels(64);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) pixels[static_cast<size_t>(y * 8 + x)] = x < 4 ? 0xFFFFFFFF : 0x00FFFFFF;
+    auto mask = Texture(pixels, 8, 8);
+
+    ASSERT_TRUE(graph->beginScene());
+    graph->SetLinearFiltering(false);
+    graph->SetRenderMode(3);
+    Sprite(*mask, 100, 100, 8, 0xFFFFFFFF);
+    graph->SetRenderMode(0);
+    EXPECT_TRUE(graph->IsStencilEnabled());
+    Qorv::aGDI gdi;
+    gdi.mColor = 0xFFFF0000;
+    gdi.DrawRect(0, 0, 400, 400, true);
+    graph->EnableStencilTest(false);
+    gdi.mColor = 0xFF00FF00;
+    gdi.DrawRect(300, 300, 20, 20, true);
+    graph->endScene();
+
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(110, 130), 0xFFFF0000)); // stencil set
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(150, 130), kClear));     // drawn with alpha 0: no stencil
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(50, 50), kClear));       // never drawn
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(310, 310), 0xFF00FF00)); // after the test was turned off
+}
+
+TEST_F(GraphServer, FrameStartIssuesModeZeroAndClearsStencilWritingStates)
+{
+    auto blue = Texture(std::vector<uint32_t>(16, 0xFF0000FF), 4, 4);
+    // The last frame ends in the stencil-writing mode with a high alpha reference and the
+    // vertex-colour-only operation.
+    graph->SetStencilAlphaRef(200);
+    ASSERT_TRUE(graph->beginScene());
+    graph->SetRenderMode(0x403);
+    graph->endScene();
+    graph->EnableStencilTest(false);
+
+    // The next frame draws half-transparent blue in mode 0 without setting it again.
+    ASSERT_TRUE(graph->beginScene());
+    EXPECT_EQ(graph->GetRenderMode(), 0u);
+    Sprite(*blue, 100, 100, 16, 0x80FFFFFF);
+    graph->endScene();
+    const float a = 128.0f / 255.0f;
+    const uint32_t expected = Pack(Channel(kClear, 16) * (1 - a), Channel(kClear, 8) * (1 - a),
+                                   a + Channel(kClear, 0) * (1 - a));
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(130, 130), expected));
+}
+
+TEST_F(GraphServer, RenderModeChangesOnlyTheHalfThatDiffers)
+{
+    auto white = Texture(std::vector<uint32_t>(4, 0xFFFFFFFF), 2, 2);
+    ASSERT_TRUE(graph->beginScene());
+    Qorv::Platform::Test::ClearRecordedDraws();
+    Qorv::Platform::Test::RecordDraws(true);
+    graph->SetRenderMode(0x101);
+    Sprite(*white, 0, 0, 1, 0xFFFFFFFF);
+    graph->SetRenderMode(0x001);
+    Sprite(*white, 0, 0, 1, 0xFFFFFFFF);
+    graph->SetRenderMode(0x501); // colour operations above 0x400 leave the stage alone
+    Sprite(*white, 0, 0, 1, 0xFFFFFFFF);
+    graph->SetRenderMode(0);
+    graph->endScene();
+    Qorv::Platform::Test::RecordDraws(false);
+    const auto draws = Qorv::Platform::Test::RecordedDraws();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].colorOp, ColorOp::Add);
+    EXPECT_EQ(draws[0].src, BlendFactor::SrcAlpha);
+    EXPECT_EQ(draws[0].dest, BlendFactor::One);
+    EXPECT_EQ(draws[1].colorOp, ColorOp::Modulate);
+    EXPECT_EQ(draws[1].dest, BlendFactor::One);
+    EXPECT_EQ(draws[2].colorOp, ColorOp::Modulate);
+    EXPECT_EQ(graph->GetRenderMode(), 0u);
+}
+
+TEST_F(GraphServer, ClearColourZeroKeepsThePreviousFrame)
+{
+    ASSERT_TRUE(graph->beginScene());
+    graph->endScene();
+    graph->mClearColor = 0;
+    ASSERT_TRUE(graph->beginScene());
+    graph->endScene();
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(10, 10), kClear));
+}
+
+TEST_F(GraphServer, SceneBracketsAreCheckedAndLogged)
+{
+    QorvTest::CaptureLog log;
+    graph->endScene();
+    EXPECT_TRUE(log.HasError(L"aGraphServer::endScene() - scene not started"));
+    ASSERT_TRUE(graph->beginScene());
+    EXPECT_FALSE(graph->beginScene());
+    EXPECT_TRUE(log.HasError(L"aGraphServer::beginScene() - previous scene not finished"));
+    graph->endScene();
+    EXPECT_FALSE(graph->IsSceneStarted());
+}
+
+TEST_F(GraphServer, DeviceLossSkipsTheFrameAndAnInternalErrorThrows)
+{
+    QorvTest::CaptureLog log;
+    Qorv::Platform::Test::ForceCooperativeLevel(Qorv::Platform::D3DERR_DEVICENOTRESET);
+    EXPECT_FALSE(graph->beginScene());
+    EXPECT_TRUE(log.HasMessage(L"aGraphServer::beginScene() - D3DERR_DEVICENOTRESET"));
+    Qorv::Platform::Test::ForceCooperativeLevel(Qorv::Platform::D3DERR_DRIVERINTERNALERROR);
+    try {
+        graph->beginScene();
+        ADD_FAILURE() << "no exception";
+    } catch (uint32_t code) {
+        EXPECT_EQ(code, 0x88760827u);
+    }
+    EXPECT_TRUE(log.HasError(L"aGraphServer::beginScene() - D3DERR_DRIVERINTERNALERROR"));
+    Qorv::Platform::Test::ForceCooperativeLevel(Qorv::Platform::D3D_OK);
+    EXPECT_TRUE(graph->beginScene());
+    graph->endScene();
+}
+
+TEST_F(GraphServer, ClippingRegionIsKeptAndClipsDrawing)
+{
+    Qorv::aShortRect clip;
+    Qorv::RectSet(clip, 100, 100, 50, 50);
+    ASSERT_TRUE(graph->beginScene());
+    graph->SetClippingRegion(clip);
+    EXPECT_EQ(graph->GetClippingRegion(), clip);
+    Qorv::aGDI gdi;
+    gdi.mColor = 0xFF00FF00;
+    gdi.DrawRect(0, 0, 400, 400, true);
+    graph->endScene();
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(120, 120), 0xFF00FF00));
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(160, 120), kClear));
+}
+
+TEST_F(GraphServer, FontsAreRecordedOnceByName)
+{
+    QorvTest::CaptureLog log;
+    Qorv::aDeviceFont* slot = nullptr;
+    graph->createFont(L"__system__", Qorv::aLogFont{}, &slot);
+    EXPECT_TRUE(log.HasError(L"aGraphServer. Font with name '__system__' already exists"));
+    graph->deleteFont(L"nothing");
+    EXPECT_TRUE(log.HasError(L"aGraphServer::deleteFont. Font 'nothing' not exists"));
+}
+
+TEST_F(GraphServer, GdiWritesTheVerticesOfTheTable)
+{
+    ASSERT_TRUE(graph->beginScene());
+    Qorv::Platform::Test::ClearRecordedDraws();
+    Qorv::Platform::Test::RecordDraws(true);
+    Qorv::aGDI gdi;
+    gdi.DrawRect(10, 20, 30, 40, false);
+    gdi.mColor = 0xFF112233;
+    gdi.DrawRect(10, 20, 30, 40, true);
+    gdi.DrawEllipse(100, 100, 20, 10, true);
+    gdi.DrawEllipse(100, 100, 20, 10, false);
+    gdi.DrawEllipseRing(100, 100, 20, 10, 100, 100, 30, 15);
+    gdi.DrawLine(1, 2, 3, 4);
+    Qorv::Platform::Test::RecordDraws(false);
+    graph->endScene();
+
+    const auto draws = Qorv::Platform::Test::RecordedDraws();
+    ASSERT_EQ(draws.size(), 6u);
+    auto corners = [](const Qorv::Platform::Test::DrawCall& d) {
+        std::vector<std::pair<float, float>> out;
+        for (const auto& v : d.vertices) out.emplace_back(v.x, v.y);
+        return out;
+    };
+    using P = std::vector<std::pair<float, float>>;
+    EXPECT_EQ(draws[0].primitive, Qorv::Platform::PrimitiveType::LineStrip);
+    EXPECT_EQ(draws[0].primitiveCount, 4u);
+    EXPECT_EQ(corners(draws[0]), (P{{10, 20}, {39, 20}, {39, 59}, {10, 59}, {10, 20}}));
+    EXPECT_EQ(draws[0].vertices[0].color, 0xFFFFFFFFu);
+    EXPECT_EQ(draws[1].primitive, Qorv::Platform::PrimitiveType::TriangleStrip);
+    EXPECT_EQ(corners(draws[1]), (P{{10, 20}, {40, 20}, {10, 60}, {40, 60}}));
+    EXPECT_EQ(draws[1].vertices[0].color, 0xFF112233u);
+    EXPECT_EQ(draws[2].primitive, Qorv::Platform::PrimitiveType::TriangleFan);
+    EXPECT_EQ(draws[2].primitiveCount, 49u);
+    EXPECT_FLOAT_EQ(draws[2].vertices[1].x, 120.0f); // angle 0 is the rightmost point
+    EXPECT_EQ(draws[3].primitive, Qorv::Platform::PrimitiveType::LineStrip);
+    EXPECT_EQ(draws[3].primitiveCount, 50u);
+    EXPECT_FLOAT_EQ(draws[3].vertices.back().x, draws[3].vertices.front().x);
+    EXPECT_EQ(draws[4].primitive, Qorv::Platform::PrimitiveType::TriangleStrip);
+    EXPECT_EQ(draws[4].primitiveCount, 100u);
+    EXPECT_FLOAT_EQ(draws[4].vertices[0].x, 130.0f); // ellipse B first
+    EXPECT_FLOAT_EQ(draws[4].vertices[1].x, 120.0f);
+    EXPECT_EQ(draws[5].primitive, Qorv::Platform::PrimitiveType::LineList);
+}
+
+TEST_F(GraphServer, PortraitDesktopNeverGoesFullScreen)
+{
+    input.reset();
+    graph.reset();
+    UseDisplay({{768, 1024}, {1024, 768}});
+    QorvTest::CaptureLog log;
+    MakeServers(1024, 768, true);
+    EXPECT_TRUE(graph->IsPortrait());
+    EXPECT_FALSE(graph->IsFullscreen());
+    EXPECT_TRUE(log.HasMessage(L"aGraphServer: Detected use portrait mode. Fullscreen not available!"));
+    graph->SetFullscreen(true);
+    EXPECT_FALSE(graph->IsFullscreen());
+}
+
+TEST_F(GraphServer, DeviceCreationFailureThrowsItsResultCode)
+{
+    input.reset();
+    graph.reset();
+    struct Case {
+        int32_t result;
+        uint32_t thrown;
+    };
+    for (const Case c : {Case{Qorv::Platform::E_FAIL_RESULT, 0x8A760003u},
+                         Case{Qorv::Platform::D3DERR_DRIVERINTERNALERROR, 0x88760827u}}) {
+        QorvTest::CaptureLog log;
+        Qorv::Platform::Test::FailNextDeviceCreate(c.result);
+        try {
+            MakeServers();
+            ADD_FAILURE() << "no exception";
+        } catch (uint32_t code) {
+            EXPECT_EQ(code, c.thrown);
+        }
+        EXPECT_TRUE(log.HasError(L"aGraphServer. Error create device object ("));
+        EXPECT_EQ(app->GetGraphServer(), nullptr);
+    }
+}
+
+TEST_F(GraphServer, WideScreenTargetIsLetterboxedOntoTheBackBuffer)
+{
+    input.reset();
+    graph.reset();
+    UseDisplay({{1920, 1200}, {1024, 768}});
+    MakeServers(0, 768, true);
+    ASSERT_TRUE(graph->IsFullscreen());
+    ASSERT_TRUE(graph->IsWide());
+    EXPECT_EQ(graph->GetScreenWidth(), 1280);
+    EXPECT_EQ(graph->GetWindowWidth(), 1920);
+    EXPECT_FLOAT_EQ(graph->GetLetterboxScaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(graph->GetLetterboxOffsetY(), 24.0f);
+
+    graph->mClearColor = 0xFF0000FF;
+    ASSERT_TRUE(graph->beginScene());
+    Qorv::aGDI gdi;
+    gdi.mColor = 0xFFFF0000;
+    gdi.DrawRect(0, 0, 100, 100, true); // screen (0..100) -> back buffer (0..150, 24..174)
+    graph->endScene();
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(140, 160), 0xFFFF0000));
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(160, 160), 0xFF0000FF));
+}

@@ -1,0 +1,116 @@
+#pragma once
+// An application, graphics server and input server on SDL's offscreen driver, with every system
+// folder redirected into a temporary folder. Used by the kernel, graphics and input tests.
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/kernel/a_application.h"
+
+#include "platform/display/message_box.h"
+#include "platform/display/test_hooks.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QorvTest {
+
+// An application whose per-frame hooks are functions the test sets.
+class ScriptedApp : public Qorv::aApplication {
+public:
+    std::function<int()> onUpdate;
+    std::function<int()> onRender;
+    int videoModeChanges = 0;
+
+    int Update() override { return onUpdate ? onUpdate() : 0; }
+    int Render() override { return onRender ? onRender() : 0; }
+    void OnVideoModeChanged() override { ++videoModeChanges; }
+};
+
+class HeadlessEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("QORV_HEADLESS", "1", 1);
+        Qorv::Platform::SetHeadless(true);
+        Qorv::Platform::ClearRecordedBoxes();
+        std::filesystem::create_directories(temp.Path() / "home");
+        setenv("QORV_HOME", (temp.Path() / "home").c_str(), 1);
+        setenv("QORV_FOLDER_ROOT", (temp.Path() / "folders").c_str(), 1);
+        Qorv::Platform::Test::ResetInput();
+        Qorv::Platform::Test::SetFocus(true);
+        app = std::make_unique<ScriptedApp>();
+    }
+
+    void TearDown() override
+    {
+        input.reset();
+        graph.reset();
+        app.reset();
+        Qorv::Platform::Test::ResetInput();
+        Qorv::Platform::Test::SetCursorPos(std::nullopt);
+        Qorv::Platform::Test::SetModes(std::nullopt);
+        Qorv::Platform::Test::SetDesktop(std::nullopt);
+        Qorv::Platform::Test::SetWorkArea(std::nullopt);
+        Qorv::Platform::Test::ForceCooperativeLevel(Qorv::Platform::D3D_OK);
+        unsetenv("QORV_FOLDER_ROOT");
+        unsetenv("QORV_HOME");
+    }
+
+    // Display facts: the modes in both formats at 60 Hz, the first size as the desktop.
+    static void UseDisplay(std::initializer_list<std::pair<uint32_t, uint32_t>> sizes)
+    {
+        std::vector<Qorv::Platform::DisplayMode> modes;
+        for (auto [w, h] : sizes)
+            for (uint32_t format : {Qorv::Platform::FORMAT_X8R8G8B8, Qorv::Platform::FORMAT_R5G6B5})
+                modes.push_back({w, h, 60, format, static_cast<uint32_t>(modes.size())});
+        Qorv::Platform::Test::SetModes(modes);
+        Qorv::Platform::Test::SetDesktop(modes.front());
+        const auto [w, h] = *sizes.begin();
+        Qorv::Platform::Test::SetWorkArea(Qorv::Platform::Rect{0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h)});
+    }
+
+    void MakeServers(uint16_t width = 1024, uint16_t height = 768, bool fullscreen = false, bool vsync = false)
+    {
+        graph = std::make_unique<Qorv::aGraphServer>(width, height, fullscreen, true, L"test", 101, vsync, true);
+        input = std::make_unique<Qorv::aInputServer>();
+    }
+
+    uint32_t PixelAt(int32_t x, int32_t y)
+    {
+        const std::vector<uint32_t> p = graph->GetDevice().ReadPixels(x, y, 1, 1);
+        return p.empty() ? 0xDEADBEEF : p[0];
+    }
+
+    static std::string ReadFile(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    TempDir temp;
+    std::unique_ptr<ScriptedApp> app;
+    std::unique_ptr<Qorv::aGraphServer> graph;
+    std::unique_ptr<Qorv::aInputServer> input;
+};
+
+// Each colour channel within ±1.
+inline ::testing::AssertionResult ColorNear(uint32_t actual, uint32_t expected)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int e = static_cast<int>((expected >> shift) & 0xFF);
+        if (a - e > 1 || e - a > 1)
+            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace QorvTest
