@@ -60,6 +60,19 @@ void LogMessage(const std::wstring& text)
 
 std::string QualifiedFunctionName(std::string_view pretty)
 {
+    // Drop the template arguments GCC appends to members of templates: " [with T = ...]".
+    if (!pretty.empty() && pretty.back() == ']') {
+        int square = 0;
+        for (std::size_t i = pretty.size(); i-- > 0;) {
+            if (pretty[i] == ']') ++square;
+            else if (pretty[i] == '[' && --square == 0) {
+                pretty = pretty.substr(0, i);
+                break;
+            }
+        }
+        while (!pretty.empty() && pretty.back() == ' ')
+            pretty.remove_suffix(1);
+    }
     // Drop the parameter list: the last top-level '(' (operator() keeps its own parentheses).
     std::size_t end = pretty.size();
     int depth = 0;

@@ -75,6 +75,8 @@ TEST(LogSink, QualifiedFunctionNameStripsReturnTypeAndParameters)
         {"bool Qorv::aFileSys::Exists(const Qorv::aFileSystem::aPath&) const", "Qorv::aFileSys::Exists"},
         {"Qorv::aApplication::aApplication()", "Qorv::aApplication::aApplication"},
         {"static std::shared_ptr<Qorv::aResource> Qorv::aResManager::Get(int)", "Qorv::aResManager::Get"},
+        {"void Qorv::Utils::aEventSender<T>::Send(int) [with T = Qorv::aResManager; F = void (*)(int)]",
+         "Qorv::Utils::aEventSender<T>::Send"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Qorv::Log::QualifiedFunctionName(c.pretty), c.expected) << c.pretty;
