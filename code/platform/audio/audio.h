@@ -218,6 +218,7 @@ namespace Test {
 void ForceOutput(OutputType output);  // initial output type (normally kAutoDetect)
 void FailDeviceOpen(bool fail);       // the device output fails with kErrOutputInit
 void ForceVersion(uint32_t version);  // reported by GetVersion (0 = kVersion)
+void FailNextInits(int32_t result, int count); // the next `count` Init calls answer `result`
 void Reset();
 } // namespace Test
 

@@ -13,17 +13,27 @@ namespace Test {
 namespace {
 std::atomic<int32_t> gForcedOutput{int32_t(OutputType::kAutoDetect)};
 std::atomic<uint32_t> gForcedVersion{0};
+std::atomic<int32_t> gInitFailure{0};
+std::atomic<int> gInitFailures{0};
 } // namespace
 std::atomic<bool> gFailDeviceOpen{false};
 
 void ForceOutput(OutputType output) { gForcedOutput = int32_t(output); }
 void FailDeviceOpen(bool fail) { gFailDeviceOpen = fail; }
 void ForceVersion(uint32_t version) { gForcedVersion = version; }
+void FailNextInits(int32_t result, int count)
+{
+    gInitFailure = result;
+    gInitFailures = count;
+}
+// The forced result of this Init, or kOk.
+int32_t TakeInitFailure() { return gInitFailures.fetch_sub(1) > 0 ? gInitFailure.load() : int32_t(kOk); }
 void Reset()
 {
     gForcedOutput = int32_t(OutputType::kAutoDetect);
     gFailDeviceOpen = false;
     gForcedVersion = 0;
+    gInitFailures = 0;
 }
 OutputType DefaultOutput() { return OutputType(gForcedOutput.load()); }
 uint32_t Version() { return gForcedVersion ? gForcedVersion.load() : kVersion; }
@@ -121,6 +131,8 @@ int32_t System::Init(int maxChannels, uint32_t, void*)
 {
     if (maxChannels < 1 || maxChannels > kMaxChannels)
         return kErrInvalidParam;
+    if (const int32_t forced = Test::TakeInitFailure(); forced != kOk)
+        return forced;
     {
         std::lock_guard lock(mImpl->mutex);
         if (mImpl->initialized)

@@ -36,41 +36,54 @@ TEST(SoundEngine, FirstSoundStartsTheEngineOnce)
 
 TEST(SoundEngine, StartUpLogsAndFallsBackToNoSound)
 {
+    const std::wstring forcing = L"aFModEngine. Initialization failed, forcing no sound!";
+    const std::wstring notInitialised =
+        L"aFModEngine: (Qorv::aSound::aFModEngine::Init). Error code: 79 "
+        L"This command failed because System::init was not called. ";
     struct Case {
         const char* what;
         uint32_t version;
         bool failDevice;
+        int failedInits; // forced to fail with code 79
+        bool hasSystem;
         bool outputEnabled;
         std::vector<std::wstring> errors;
     };
     const Case cases[] = {
-        {"current layer", 0, false, true, {}},
-        {"old layer", 0x43700, false, true,
+        {"current layer", 0, false, 0, true, true, {}},
+        {"old layer", 0x43700, false, 0, true, true,
          {L"aFModEngine: You have too old version of \"fmodex.dll\"! Please upgrade to version \"0x43803\" or later!"}},
-        {"no device", 0, true, false,
+        {"no device", 0, true, 0, true, false,
          {L"aFModEngine: (Qorv::aSound::aFModEngine::Init). Error code: 60 Error initializing output device. ",
-          L"aFModEngine. Initialization failed, forcing no sound!"}},
+          forcing}},
+        // Any failed start runs silent rather than keeping a half-made system with output "enabled".
+        {"other failure", 0, false, 1, true, false, {notInitialised, forcing}},
+        {"silent start fails too", 0, false, 2, false, false, {notInitialised, forcing, notInitialised}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Audio::Test::ForceVersion(c.version);
         Audio::Test::FailDeviceOpen(c.failDevice);
+        Audio::Test::FailNextInits(Audio::kErrUninitialized, c.failedInits);
         Audio::Test::ForceOutput(c.failDevice ? Audio::OutputType::kAutoDetect : Audio::OutputType::kNoSound);
         CaptureLog log;
         {
             aSound::aFModEngine engine;
             engine.Init();
-            ASSERT_NE(engine.GetSystem(), nullptr);
+            EXPECT_EQ(engine.GetSystem() != nullptr, c.hasSystem);
+            EXPECT_EQ(engine.HasInitFailed(), !c.hasSystem);
             EXPECT_EQ(engine.IsOutputEnabled(), c.outputEnabled);
             EXPECT_EQ(log.errors, c.errors);
             ASSERT_GE(log.messages.size(), 2u);
             EXPECT_EQ(log.messages[0], L"aFModEngine: Start create. Version: 0x43803");
             EXPECT_EQ(log.messages[1], std::wstring(L"aFModEngine: Created. Version of DLL: ") +
                                            (c.version ? L"0x43700" : L"0x43803"));
-            engine.SetMasterVolume(0.25f);
-            EXPECT_FLOAT_EQ(engine.GetMasterVolume(), 0.25f);
-            engine.SetGlobalPause(true);
-            EXPECT_TRUE(engine.GetGlobalPause());
+            if (c.hasSystem) {
+                engine.SetMasterVolume(0.25f);
+                EXPECT_FLOAT_EQ(engine.GetMasterVolume(), 0.25f);
+                engine.SetGlobalPause(true);
+                EXPECT_TRUE(engine.GetGlobalPause());
+            }
         }
         Audio::Test::Reset();
         Audio::Test::ForceOutput(Audio::OutputType::kNoSound);
