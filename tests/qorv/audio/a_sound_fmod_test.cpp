@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 using namespace Qorv;
 using namespace QorvTest;
@@ -88,6 +89,32 @@ TEST(SoundEngine, StartUpLogsAndFallsBackToNoSound)
         Audio::Test::Reset();
         Audio::Test::ForceOutput(Audio::OutputType::kNoSound);
     }
+}
+
+TEST(SoundEngine, SoundsMadeAndLoadedOnSeveralThreadsShareOneEngine)
+{
+    CaptureLog log;
+    const std::string wav = MakeWav(Constant(4800, 0.5f), 1, 48000);
+    std::vector<std::unique_ptr<aSound>> sounds(6);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < sounds.size(); ++i)
+        threads.emplace_back([&, i] {
+            sounds[i] = std::make_unique<aSound>();
+            auto file = MemFileOf(wav);
+            const std::wstring group = i % 2 ? L"~ThreadA~" : L"~ThreadB~";
+            const aResource::aResPropertyList props{{L"StreamPlay", i % 3 ? L"0" : L"1"}};
+            sounds[i]->Load(file, L"", &props, &group);
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_LE(CountWith(log.messages, L"aFModEngine: Start create."), 1u);
+    for (auto& s : sounds) {
+        EXPECT_TRUE(s->IsLoaded());
+        s->Play(false, false);
+        EXPECT_TRUE(s->IsPlaying());
+        EXPECT_NE(s->GetChannelsGroup(), nullptr);
+    }
+    EXPECT_TRUE(log.errors.empty());
 }
 
 TEST(SoundEngine, WithoutSystemEveryOperationDoesNothing)
