@@ -42,6 +42,9 @@ protected:
         Qorv::Platform::SetHeadless(true);
         Qorv::Platform::ClearRecordedBoxes();
         std::filesystem::create_directories(temp.Path() / "home");
+        // The system folders exist on a real desktop; the redirected ones are made here.
+        for (const char* name : {"userappdata", "allappdata", "userprof", "temp"})
+            std::filesystem::create_directories(temp.Path() / "folders" / name);
         setenv("QORV_HOME", (temp.Path() / "home").c_str(), 1);
         setenv("QORV_FOLDER_ROOT", (temp.Path() / "folders").c_str(), 1);
         Qorv::Platform::Test::ResetInput();

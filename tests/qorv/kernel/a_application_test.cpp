@@ -1,0 +1,263 @@
+#include "qorv/filesystem/a_fs_core.h"
+#include "qorv/graphics/headless_engine.h"
+#include "qorv/kernel/a_application.h"
+#include "support/capture_log.h"
+
+#include "platform/display/input.h"
+#include "platform/system/instance_lock.h"
+#include "platform/system/native_path.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using QorvTest::ScriptedApp;
+
+// Calls the function once a frame, before the game's update (the sound engine's slot in the loop).
+std::function<void()> gEachFrame;
+void EachFrame()
+{
+    if (gEachFrame) gEachFrame();
+}
+
+class Application : public QorvTest::HeadlessEngine {
+protected:
+    void TearDown() override
+    {
+        gEachFrame = nullptr;
+        HeadlessEngine::TearDown();
+    }
+
+    // Name unique per test run, so parallel test processes do not share a lock.
+    static std::wstring UniqueName()
+    {
+        return L"QorvEngineTest" + std::to_wstring(getpid());
+    }
+
+    int InitApp()
+    {
+        app->SetSoundEngineHooks(&EachFrame, nullptr);
+        return app->Init(UniqueName(), nullptr, L"game.exe", L"Test Co", true);
+    }
+
+    // The real folder of an engine path, while the file system lives.
+    static std::filesystem::path Real(const std::wstring& enginePath)
+    {
+        const auto* core = Qorv::aFileSystem::aFSCore::GetInstance();
+        return Qorv::Platform::ToNativePath(core->ResolveAssigns(Qorv::aFileSystem::aPath(enginePath), false));
+    }
+};
+
+} // namespace
+
+TEST_F(Application, InitWritesTheBannerAndSystemReportAndShutdownClosesTheLog)
+{
+    ASSERT_EQ(InitApp(), 0);
+    const std::filesystem::path folder = Real(app->GetUserDataFolder());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_directory(Real(app->GetAllUsersFolder())));
+    EXPECT_TRUE(std::filesystem::is_directory(Real(app->GetSavedGamesFolder())));
+    EXPECT_EQ(app->GetUserDataFolder(), L"userappdata:Test Co\\" + UniqueName() + L"\\");
+    app->Shutdown();
+
+    const std::string log = ReadFile(folder / "qorv.log");
+    const char* expected[] = {
+        "\tqorv Engine v2.1 unicode started\r\n",
+        "\t-----------------------------------------------------------------\r\n",
+        "\tApplication: QorvEngineTest",
+        "\tLaunched on: ",
+        "\t----------------- System configuration --------------------------\r\n",
+        "\t    Operating System: Linux ",
+        "\t       Computer Name: ",
+        "\t           User Name: ",
+        "\t         Memory Load: ",
+        "\tFree Physical Memory: ",
+        "\t Free Virtual Memory: ",
+        "\t       Pagefile Used: ",
+        "\t    Application Path: ",
+        "\t             Drive Z : ",
+        "\tqorv Engine stopped\r\n",
+        "\t<<<END_LOG>>>\r\n",
+    };
+    size_t at = 0;
+    for (const char* line : expected) {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
+        at = found;
+    }
+}
+
+TEST_F(Application, SecondCopyAsksTheFirstToComeForwardAndEnds)
+{
+    ASSERT_EQ(InitApp(), 0);
+    while (Qorv::Platform::InstanceLock::TakeRaiseRequest()) {
+    }
+    const std::wstring name = UniqueName();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ScriptedApp second;
+        const int result = second.Init(name, nullptr, L"", L"Test Co", true);
+        _exit(result);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    bool raised = false;
+    for (int i = 0; i < 100 && !raised; ++i) {
+        raised = Qorv::Platform::InstanceLock::TakeRaiseRequest();
+        if (!raised) usleep(10000);
+    }
+    EXPECT_TRUE(raised);
+    app->Shutdown();
+}
+
+TEST_F(Application, RunWithoutGraphicsServerLogsAndEnds)
+{
+    QorvTest::CaptureLog log;
+    EXPECT_EQ(app->Run(), 1);
+    EXPECT_TRUE(log.HasError(L"aApplication: Error, aGraphServer object not created!"));
+}
+
+TEST_F(Application, FrameLoopCarriesTheUpdateResultAcrossFrames)
+{
+    ASSERT_EQ(InitApp(), 0);
+    UseDisplay({{1024, 768}});
+    MakeServers();
+    int frames = 0, updates = 0, renders = 0;
+    gEachFrame = [&] {
+        ++frames;
+        if (frames == 5) app->Pause(false);
+    };
+    app->onUpdate = [&] {
+        ++updates;
+        if (updates == 2) {
+            app->Pause(true); // frames 3 and 4 skip the update and keep the result 7: nothing drawn
+            return 7;
+        }
+        return updates == 4 ? -1 : 0;
+    };
+    app->onRender = [&] {
+        ++renders;
+        return 0;
+    };
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(updates, 4);
+    EXPECT_EQ(renders, 2); // frames 1 and 5
+    EXPECT_FALSE(app->IsRunning());
+}
+
+TEST_F(Application, AltEnterTogglesOnceAndEnterBeforeAltDoesNot)
+{
+    ASSERT_EQ(InitApp(), 0);
+    UseDisplay({{1024, 768}});
+    MakeServers();
+    ASSERT_FALSE(graph->IsFullscreen());
+    using Qorv::Platform::Test::InjectKey;
+    int frames = 0;
+    // Frames see what was injected in the frame before. Alt, then Enter held for several frames;
+    // released; then Enter first and Alt afterwards.
+    gEachFrame = [&] {
+        switch (++frames) {
+        case 1: InjectKey(Qorv::Platform::Key::LMenu, true); break;
+        case 2: InjectKey(Qorv::Platform::Key::Return, true); break;
+        case 6:
+            InjectKey(Qorv::Platform::Key::Return, false);
+            InjectKey(Qorv::Platform::Key::LMenu, false);
+            break;
+        case 8: InjectKey(Qorv::Platform::Key::Return, true); break;
+        case 10: InjectKey(Qorv::Platform::Key::RMenu, true); break;
+        default: break;
+        }
+    };
+    app->onUpdate = [&] { return frames >= 13 ? -1 : 0; };
+    app->Run();
+    EXPECT_EQ(app->videoModeChanges, 1);
+    EXPECT_TRUE(graph->IsFullscreen());
+}
+
+TEST_F(Application, PrintScreenSavesTheLastFrameAsBmp)
+{
+    ASSERT_EQ(InitApp(), 0);
+    UseDisplay({{1024, 768}});
+    MakeServers();
+    graph->mClearColor = 0xFF336699;
+    // The window's destruction shuts the file system down: paths are resolved before.
+    const std::filesystem::path shots = Real(app->GetScreenshotFolder().GetText(false));
+    const std::filesystem::path userData = Real(app->GetUserDataFolder());
+    int frames = 0;
+    gEachFrame = [&] {
+        if (++frames == 1) Qorv::Platform::Test::InjectKey(Qorv::Platform::Key::SysRq, true);
+    };
+    app->onUpdate = [&] { return frames >= 3 ? -1 : 0; };
+    app->onRender = [&] {
+        if (graph->beginScene()) graph->endScene();
+        return 0;
+    };
+    app->Run();
+
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename().string().rfind("Shot ", 0), 0u);
+    EXPECT_EQ(files[0].extension(), ".bmp");
+
+    // 24-bit bottom-up BMP: the centre pixel in B, G, R order.
+    const std::string bmp = ReadFile(files[0]);
+    ASSERT_GT(bmp.size(), 54u);
+    int32_t width = 0, height = 0;
+    uint32_t offset = 0;
+    std::memcpy(&offset, bmp.data() + 10, 4);
+    std::memcpy(&width, bmp.data() + 18, 4);
+    std::memcpy(&height, bmp.data() + 22, 4);
+    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(std::abs(height), 768);
+    const size_t pitch = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    const size_t at = offset + pitch * 384 + 512 * 3;
+    ASSERT_LT(at + 2, bmp.size());
+    const uint32_t pixel = 0xFF000000u | (static_cast<uint8_t>(bmp[at + 2]) << 16) |
+                           (static_cast<uint8_t>(bmp[at + 1]) << 8) | static_cast<uint8_t>(bmp[at]);
+    EXPECT_TRUE(QorvTest::ColorNear(pixel, 0xFF336699));
+
+    const std::string log = ReadFile(userData / "qorv.log");
+    EXPECT_NE(log.find("\tScreenshot saved: "), std::string::npos);
+}
+
+TEST_F(Application, DeactivationPausesAndActivationResumes)
+{
+    UseDisplay({{1024, 768}});
+    MakeServers();
+    Qorv::Platform::Window& window = graph->GetWindow();
+    app->WndProc(window, Qorv::Platform::Msg{&window, Qorv::Platform::WM_ACTIVATEAPP, 0, 0});
+    EXPECT_FALSE(app->IsActive());
+    EXPECT_TRUE(app->IsPaused());
+    app->WndProc(window, Qorv::Platform::Msg{&window, Qorv::Platform::WM_ACTIVATEAPP, 1, 0});
+    EXPECT_TRUE(app->IsActive());
+    EXPECT_FALSE(app->IsPaused());
+    app->WndProc(window, Qorv::Platform::Msg{&window, Qorv::Platform::WM_SIZE, Qorv::Platform::SIZE_MINIMIZED, 0});
+    EXPECT_TRUE(app->IsPaused());
+    app->WndProc(window, Qorv::Platform::Msg{&window, Qorv::Platform::WM_SIZE, Qorv::Platform::SIZE_RESTORED, 0});
+    EXPECT_FALSE(app->IsPaused());
+    EXPECT_EQ(app->WndProc(window, Qorv::Platform::Msg{&window, Qorv::Platform::WM_SYSCOMMAND,
+                                                       Qorv::Platform::SC_KEYMENU, 0}),
+              0);
+}
+
+TEST_F(Application, FatalErrorShowsTheMappedTextInAnErrorBox)
+{
+    app->FatalError(0x8A760002u);
+    const auto boxes = Qorv::Platform::RecordedBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Game error. Please reinstall.");
+    EXPECT_EQ(boxes[0].caption, L"Error!");
+    app->MessageBox(L"careful", false);
+    EXPECT_EQ(Qorv::Platform::RecordedBoxes().back().caption, L"Warning!");
+}
