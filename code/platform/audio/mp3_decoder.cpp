@@ -79,8 +79,9 @@ public:
         int channels = 0;
         int encoding = 0;
         if (mpg123_getformat(mHandle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
-            channels > 2 || encoding != MPG123_ENC_FLOAT_32)
+            channels > 2)
             return kErrBadFile;
+        // Float output at the stream's own rate and channel count, whatever the build prefers.
         mpg123_format_none(mHandle);
         mpg123_format(mHandle, rate, channels, MPG123_ENC_FLOAT_32);
         if (accurate && mpg123_scan(mHandle) != MPG123_OK)
