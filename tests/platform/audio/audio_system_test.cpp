@@ -250,6 +250,28 @@ TEST_F(AudioSystem, LoopedOggStreamLoops)
     EXPECT_EQ(ch.IsPlaying(&playing), kErrInvalidHandle);
 }
 
+TEST_F(AudioSystem, StreamPositionedLaterSoundsLikeTheSampleThere)
+{
+    const std::string ogg = MakeOgg(MakeWav(Sine(24000, 24000, 330.0, 0.5f), 1, 24000));
+    ASSERT_FALSE(ogg.empty());
+    Sound* sample = Create(ogg, kCreateSample);
+    Sound* stream = Create(ogg, kCreateStream);
+    Channel a = Play(sample, true);
+    Channel b = Play(stream, true);
+    a.SetPan(-1.0f);
+    b.SetPan(1.0f);
+    a.SetPosition(12345, TimeUnit::kPcm);
+    b.SetPosition(12345, TimeUnit::kPcm);
+    a.SetPaused(false);
+    b.SetPaused(false);
+    const auto out = Pull(system, 4000);
+    double worst = 0;
+    for (size_t i = 0; i < 4000; ++i)
+        worst = std::max(worst, double(std::fabs(out[i * 2] - out[i * 2 + 1])));
+    EXPECT_LT(worst, 1e-4);
+    EXPECT_GT(Rms(out, 1, 0, 4000), 0.3);
+}
+
 TEST_F(AudioSystem, StreamPlayedAgainRestartsOnOneChannel)
 {
     const std::string wav = MakeWav(Constant(9600, 0.5f), 1, 48000);
