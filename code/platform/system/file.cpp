@@ -41,7 +41,8 @@ std::string BaseName(const std::string& native)
 }
 
 // stat/statx of a native path relative to a folder descriptor (AT_FDCWD for a full path).
-bool StatNative(int dirFd, const std::string& path, const std::string& name, FileStat& out)
+// mayBeLink false skips the link test (the folder listing already said the entry is no link).
+bool StatNative(int dirFd, const std::string& path, const std::string& name, FileStat& out, bool mayBeLink = true)
 {
     struct statx stx {};
     if (::statx(dirFd, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) return false;
@@ -53,7 +54,7 @@ bool StatNative(int dirFd, const std::string& path, const std::string& name, Fil
     out.written = ToFileTime(stx.stx_mtime.tv_sec);
     out.created = ToFileTime((stx.stx_mask & STATX_BTIME) ? stx.stx_btime.tv_sec : stx.stx_mtime.tv_sec);
     struct statx link {};
-    out.isLink = ::statx(dirFd, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &link) == 0 &&
+    out.isLink = mayBeLink && ::statx(dirFd, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &link) == 0 &&
                  S_ISLNK(link.stx_mode);
     return true;
 }
@@ -201,7 +202,8 @@ bool Find(const std::wstring& folder, const std::wstring& mask, std::vector<Find
         FindEntry item;
         item.name = FromUtf8(name);
         if (!MaskMatches(mask, item.name)) continue;
-        if (!StatNative(dirFd, name, name, item.stat)) continue; // vanished meanwhile, or a dangling link
+        const bool mayBeLink = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+        if (!StatNative(dirFd, name, name, item.stat, mayBeLink)) continue; // vanished, or a dangling link
         found.push_back(std::move(item));
     }
     ::closedir(dir);

@@ -2,9 +2,12 @@
 
 #include "platform/system/file.h"
 #include "platform/system/folders.h"
+#include "platform/system/text.h"
 #include "qorv/filesystem/a_fs_core.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 namespace Qorv::aFileSystem {
 
@@ -62,6 +65,36 @@ void AddUnique(List& list, Item&& item)
 {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(std::forward<Item>(item));
 }
+
+// Appends paths that the list does not hold yet (aPath equality: components equal without regard to
+// case), with a set of keys instead of a scan of the list for every entry.
+class UniquePaths {
+public:
+    explicit UniquePaths(PathList& list) : mList(list)
+    {
+        for (const aPath& path : list)
+            mKeys.insert(Key(path));
+    }
+    void Add(aPath path)
+    {
+        if (mKeys.insert(Key(path)).second) mList.push_back(std::move(path));
+    }
+
+private:
+    static std::wstring Key(const aPath& path)
+    {
+        std::wstring key;
+        for (int i = 0; i <= path.GetLastIndex(); ++i) {
+            if (i) key += aPath::kSeparator; // never inside a component
+            for (wchar_t c : path.GetComponent(i))
+                key += Platform::ToUpperChar(c);
+        }
+        return key;
+    }
+
+    PathList& mList;
+    std::unordered_set<std::wstring> mKeys;
+};
 
 } // namespace
 
@@ -175,6 +208,8 @@ bool aFileSysWin32Plugin::FindEntries(const aPath& folder, const std::wstring& m
                                       PathList* paths, FileInfoList* infos, bool fullPaths)
 {
     if (!paths && !infos) return true;
+    std::optional<UniquePaths> unique;
+    if (paths) unique.emplace(*paths);
     const aPath systemFolder(SystemPath(folder));
     for (const std::wstring& mask : SplitMasks(masks)) {
         // The mask may name sub-folders ("sub\*.png"): search where its last separator points.
@@ -188,7 +223,7 @@ bool aFileSysWin32Plugin::FindEntries(const aPath& folder, const std::wstring& m
         for (const Platform::FindEntry& entry : entries) {
             if (entry.stat.isDir != (mode == FindMode::Folders)) continue;
             const aPath found = fullPaths ? aPath(folder.Combine(entry.name)) : aPath(entry.name);
-            if (paths) AddUnique(*paths, found);
+            if (unique) unique->Add(found);
             if (infos) {
                 FileInfo info;
                 info.path = found;
@@ -220,14 +255,15 @@ bool aFileSysWin32Plugin::FindFolders(const aPath& folder, PathList& folders, co
 {
     PathList names;
     FindEntries(folder, masks, FindMode::Folders, &names, nullptr, false);
-    for (const aPath& name : names) {
+    UniquePaths unique(folders);
+    for (aPath& name : names) {
         if (!fullPaths) {
-            AddUnique(folders, name);
+            unique.Add(std::move(name));
             continue;
         }
         aPath full(folder);
         full.Append(name);
-        AddUnique(folders, std::move(full));
+        unique.Add(std::move(full));
     }
     return true;
 }
