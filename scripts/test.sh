@@ -22,3 +22,4 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export QORV_HEADLESS=1
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"
+"$root/tests/qorv/resources_manager/run_tsan.sh" "$root" # the loading threads under ThreadSanitizer
