@@ -70,6 +70,16 @@ TEST_F(PlatformFile, TransfersAtOffsetsMoveTheWholeCountOrFail)
     EXPECT_FALSE(closed.ReadAt(buffer, 1, 0, moved));
 }
 
+TEST_F(PlatformFile, AWriteThatCannotCompleteFails)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    File full;
+    ASSERT_TRUE(full.Open(L"Z:\\dev\\full", false, true, File::Disposition::OpenExisting));
+    std::uint32_t moved = 0;
+    EXPECT_FALSE(full.WriteAt("abc", 3, 0, moved));
+    EXPECT_EQ(moved, 0u);
+}
+
 TEST_F(PlatformFile, StatReportsKindSizeAttributesAndUtcTimes)
 {
     dir.Write("s.txt", "abc");

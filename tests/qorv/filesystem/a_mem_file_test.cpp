@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -69,6 +70,30 @@ TEST_F(MemFile, AllocateThenSaveWritesTheBuffer)
     CaptureLog log;
     EXPECT_FALSE(file.Save(aPath(L"home:no\\such\\folder\\out.bin")));
     EXPECT_EQ(log.errors, std::vector<std::wstring>{L"fileopen error.\"home:no\\such\\folder\\out.bin\""});
+}
+
+// A sysfs file says 4096 bytes but holds a few: the read comes up short and must fail.
+TEST_F(MemFile, FileShorterThanItsSizeFailsTheRead)
+{
+    const char* const shortFile = "/sys/devices/system/cpu/online";
+    if (!std::filesystem::exists(shortFile) || std::filesystem::file_size(shortFile) != 4096)
+        GTEST_SKIP() << "no sysfs";
+    CaptureLog log;
+    aMemFile file;
+    EXPECT_FALSE(file.Load(aPath(L"Z:\\sys\\devices\\system\\cpu\\online")));
+    EXPECT_EQ(log.errors, std::vector<std::wstring>{L"fileread error. \"Z:\\sys\\devices\\system\\cpu\\online\""});
+    EXPECT_TRUE(file.IsEmpty());
+}
+
+TEST_F(MemFile, FailedWriteIsLoggedAndReported)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    CaptureLog log;
+    aMemFile file;
+    file.Allocate(8);
+    std::memset(file.GetData(), 0, 8);
+    EXPECT_FALSE(file.Save(aPath(L"Z:\\dev\\full")));
+    EXPECT_EQ(log.errors, std::vector<std::wstring>{L"filewrite error.\"Z:\\dev\\full\""});
 }
 
 TEST_F(MemFile, CopiesShareTheBytesAfterTheOriginalCloses)
