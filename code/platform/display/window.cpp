@@ -1,5 +1,6 @@
 #include "platform/display/window.h"
 
+#include "platform/display/cursor.h"
 #include "platform/display/display_state.h"
 #include "platform/display/input.h"
 #include "platform/display/render_device.h"
@@ -334,6 +335,7 @@ void Pump()
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) Translate(e);
+        StepCursorAnimation();
     }
     if (InstanceLock::TakeRaiseRequest() && gMainWindow) {
         gMainWindow->Show();
@@ -396,11 +398,7 @@ intptr_t DefaultProc(Window& window, const Msg& msg)
         }
         return 0;
     case WM_SETCURSOR:
-        if (SDL_WasInit(SDL_INIT_VIDEO)) {
-            static SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-            if (arrow) SDL_SetCursor(arrow);
-            SDL_ShowCursor(SDL_ENABLE);
-        }
+        ApplyCursor(SystemCursor(IDC_ARROW));
         return 1;
     default: return 0;
     }
