@@ -1,0 +1,41 @@
+#include "qorv/filesystem/a_fs_core.h"
+
+#include "platform/system/native_path.h"
+#include "support/capture_log.h"
+#include "support/mutation_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+template <std::size_t N>
+QorvTest::FuzzInput Text(const char (&text)[N])
+{
+    return {text, text + N - 1};
+}
+
+} // namespace
+
+// Malformed scripts (unbalanced braces, broken directives, macros, self-includes, odd encodings) are
+// logged and skipped; the reader's callbacks always pair up.
+TEST(ScriptFileFuzz, BoundedMutationRunEndsWithoutCrash)
+{
+    QorvTest::CaptureLog log;
+    Qorv::aFileSystem::aFSCore core;
+    core.Init();
+    const std::vector<QorvTest::FuzzInput> seeds = {
+        Text("#define W \"Window\"\r\n$W$ main\r\n{\r\n  Size 1 \"2 3\"\r\n  Child\r\n  {\r\n  x\r\n  }\r\n}\r\n"),
+        Text("; c\n// d\n#include \"temp:qorv_script_fuzz.ini\"\nA\n{\n{\n}\n}\n}\n#define\n#define X\n$X$$X$\n"),
+        Text("\xEF\xBB\xBF" "B\n{\n\"q\" \"\" \"open\n}\n"),
+        Text("\xFF\xFE" "B\0\n\0{\0\n\0}\0\n\0"),
+    };
+    QorvTest::RunMutations(seeds, 1500, [](const std::uint8_t* data, std::size_t size) {
+        LLVMFuzzerTestOneInput(data, size);
+    });
+    core.Shutdown();
+    Qorv::Platform::ClearPathCaseCache();
+}
