@@ -741,6 +741,44 @@ void RenderDevice::SetLinearFilter(bool linear)
     if (d.created) GL::BindSampler(0, d.samplers[linear ? 1 : 0]);
 }
 
+RenderState RenderDevice::GetRenderState() const
+{
+    const Impl& d = *mImpl;
+    RenderState s;
+    s.blend = d.blend;
+    s.src = d.src;
+    s.dest = d.dest;
+    s.colorOp = d.colorOp;
+    s.alphaTest = d.alphaTest;
+    s.alphaRef = d.alphaRef;
+    s.alphaFunc = d.alphaFunc;
+    s.stencil = d.stencil;
+    s.stencilFunc = d.stencilFunc;
+    s.stencilRef = d.stencilRef;
+    s.stencilMask = d.stencilMask;
+    s.stencilWriteMask = d.stencilWriteMask;
+    s.stencilFail = d.stencilFail;
+    s.stencilZFail = d.stencilZFail;
+    s.stencilPass = d.stencilPass;
+    s.linearFilter = d.linear;
+    return s;
+}
+
+void RenderDevice::SetRenderState(const RenderState& s)
+{
+    SetBlendEnabled(s.blend);
+    SetBlend(s.src, s.dest);
+    SetColorOp(s.colorOp);
+    SetAlphaTest(s.alphaTest);
+    SetAlphaRef(s.alphaRef);
+    SetAlphaFunc(s.alphaFunc);
+    SetStencilEnabled(s.stencil);
+    SetStencilFunc(s.stencilFunc, s.stencilRef, s.stencilMask);
+    SetStencilWriteMask(s.stencilWriteMask);
+    SetStencilOps(s.stencilFail, s.stencilZFail, s.stencilPass);
+    SetLinearFilter(s.linearFilter);
+}
+
 int32_t RenderDevice::SetViewport(int32_t x, int32_t y, uint32_t width, uint32_t height)
 {
     Impl& d = *mImpl;

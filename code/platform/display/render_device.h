@@ -229,6 +229,21 @@ struct SpriteDraw {
     uint32_t color = 0xFFFFFFFF;
 };
 
+// Everything the state setters set, for code that must leave the state as it found it.
+struct RenderState {
+    bool blend = false;
+    BlendFactor src = BlendFactor::One, dest = BlendFactor::Zero;
+    ColorOp colorOp = ColorOp::Modulate;
+    bool alphaTest = false;
+    uint8_t alphaRef = 0;
+    CmpFunc alphaFunc = CmpFunc::Always;
+    bool stencil = false;
+    CmpFunc stencilFunc = CmpFunc::Always;
+    uint8_t stencilRef = 0, stencilMask = 0xFF, stencilWriteMask = 0xFF;
+    StencilOp stencilFail = StencilOp::Keep, stencilZFail = StencilOp::Keep, stencilPass = StencilOp::Keep;
+    bool linearFilter = true;
+};
+
 class RenderDevice {
 public:
     RenderDevice();
@@ -271,6 +286,8 @@ public:
     void SetStencilWriteMask(uint8_t mask);
     void SetStencilOps(StencilOp fail, StencilOp zfail, StencilOp pass);
     void SetLinearFilter(bool linear);
+    RenderState GetRenderState() const;
+    void SetRenderState(const RenderState& state);
     // Clip rectangle in target pixels; coordinates stay target pixels.
     int32_t SetViewport(int32_t x, int32_t y, uint32_t width, uint32_t height);
     // Draw into the render texture (null: the back buffer). The viewport becomes the whole target.
