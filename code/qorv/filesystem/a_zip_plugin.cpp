@@ -95,14 +95,27 @@ bool TZipFile::Open(const aPath& container, const std::wstring& mountPrefix)
         problem = L"its size cannot be read";
     else
         ok = ReadDirectory(size, FacadeReader(handle), problem);
-    aFileSys::Close(handle);
     if (!ok) {
+        aFileSys::Close(handle);
         mRoot.reset();
         Log::LogError(kPlace + L"Container " + Quoted(container.GetText(true)) + L" not mounted: " + problem + L".");
         return false;
     }
     mContainerPath = container;
+    mHandle = handle;
     return true;
+}
+
+bool TZipFile::ReadAt(std::uint32_t offset, void* buffer, std::uint32_t count) const
+{
+    if (mHandle)
+        return FacadeReader(mHandle)(offset, buffer, count);
+    FileHandlePtr handle;
+    if (!aFileSys::OpenRead(mContainerPath, handle, kOpenExisting, kAccessRead))
+        return false;
+    const bool ok = FacadeReader(handle)(offset, buffer, count);
+    aFileSys::Close(handle);
+    return ok;
 }
 
 bool TZipFile::ReadDirectory(std::uint32_t containerSize, const Reader& read, std::wstring& problem)
@@ -276,14 +289,10 @@ bool TZipFile::OpenEntry(const aPath& relative, EntryData& out) const
     if (!entry)
         return false;
     std::wstring problem;
-    FileHandlePtr handle;
-    bool ok = aFileSys::OpenRead(mContainerPath, handle, kOpenExisting, kAccessRead);
-    if (!ok) {
-        problem = L"the container does not open";
-    } else {
-        ok = ReadEntry(*entry, mContainerSize, FacadeReader(handle), out, problem);
-        aFileSys::Close(handle);
-    }
+    const bool ok = ReadEntry(
+        *entry, mContainerSize,
+        [this](std::uint32_t offset, void* buffer, std::uint32_t count) { return ReadAt(offset, buffer, count); }, out,
+        problem);
     if (!ok) {
         out = EntryData();
         out.failed = true;
@@ -334,8 +343,8 @@ bool TZipFile::ReadEntry(const TZipContentData& entry, std::uint32_t containerSi
         return false;
     }
 
-    std::vector<std::uint8_t> compressed(entry.compressedSize);
-    if (!compressed.empty() && !read(out.dataOffset, compressed.data(), entry.compressedSize)) {
+    std::unique_ptr<std::uint8_t[]> compressed(new (std::nothrow) std::uint8_t[std::max<std::uint32_t>(entry.compressedSize, 1)]);
+    if (!compressed || !read(out.dataOffset, compressed.get(), entry.compressedSize)) {
         problem = L"its data cannot be read";
         return false;
     }
@@ -349,7 +358,7 @@ bool TZipFile::ReadEntry(const TZipContentData& entry, std::uint32_t containerSi
         problem = L"the inflater does not start";
         return false;
     }
-    stream.next_in = compressed.data();
+    stream.next_in = compressed.get();
     stream.avail_in = entry.compressedSize;
     stream.next_out = data.get();
     stream.avail_out = entry.uncompressedSize;
@@ -435,12 +444,7 @@ bool aFileSysZipPlugin::MemUnZip::Read(void* buffer, std::uint32_t count, std::u
         position += count;
         return true;
     }
-    FileHandlePtr handle;
-    if (!aFileSys::OpenRead(mContainer->GetContainerPath(), handle, kOpenExisting, kAccessRead))
-        return false;
-    std::uint32_t at = mDataOffset + position;
-    const bool ok = aFileSys::Read(handle, buffer, count, at) && at - (mDataOffset + position) == count;
-    aFileSys::Close(handle);
+    const bool ok = mContainer->ReadAt(mDataOffset + position, buffer, count);
     if (!ok)
         return false;
     // A stored entry read whole is checked like an inflated one.

@@ -70,6 +70,8 @@ public:
     const aPath& GetContainerPath() const { return mContainerPath; }
     const std::wstring& GetMountPrefix() const { return mMountPrefix; }
     std::uint32_t GetContainerSize() const { return mContainerSize; }
+    // Reads bytes of the container at an offset through the file system.
+    bool ReadAt(std::uint32_t offset, void* buffer, std::uint32_t count) const;
     const std::shared_ptr<TDirMap>& GetRoot() const { return mRoot; }
 
 private:
@@ -81,6 +83,9 @@ private:
     std::uint32_t mEntryCount = 0;
     std::uint32_t mContainerSize = 0;
     aPath mContainerPath;
+    // The container stays open while it is mounted: every read is positional, so loading threads share
+    // the handle without a lock, and no read pays for opening the file again.
+    FileHandlePtr mHandle;
 };
 
 class aFileSysZipPlugin : public aFileSysPlugin {
@@ -98,7 +103,7 @@ public:
 
     private:
         std::uint32_t mSize;                      // 0 when reading the entry failed
-        std::shared_ptr<const TZipFile> mContainer; // rereads a stored entry
+        std::shared_ptr<const TZipFile> mContainer; // reads a stored entry in place
         std::uint32_t mDataOffset;
         std::shared_ptr<std::uint8_t[]> mData;    // inflated bytes; null for a stored entry
         std::uint32_t mCrc;
