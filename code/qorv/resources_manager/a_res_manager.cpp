@@ -18,8 +18,8 @@ std::wstring LocationText(const std::wstring& group, const std::wstring& name)
 void LogRegistryLine(const wchar_t* function, const wchar_t* kind, const std::wstring& group,
                      const std::wstring& name, const wchar_t* closing)
 {
-    Log::LogError(std::wstring(function) + L"(). " + kind + L" resource " + LocationText(group, name) + L" " +
-                  closing);
+    Log::LogError(std::wstring(function) + L"(). " + (kind ? kind : L"") + L" resource " + LocationText(group, name) +
+                  L" " + closing);
 }
 
 } // namespace

@@ -217,13 +217,20 @@ void aResManager::ClearTasks()
 
 const wchar_t* aResManager::PGetResFileMask(const std::wstring& kindName)
 {
-    std::lock_guard lock(mMutex);
-    const auto found = mFileMasks.find(kindName);
-    if (found != mFileMasks.end()) return found->second;
+    {
+        std::lock_guard lock(mMutex);
+        const auto found = mFileMasks.find(kindName);
+        if (found != mFileMasks.end()) return found->second;
+    }
+    // The probe is made and destroyed without the lock: a kind's constructor may take locks of its own.
     std::unique_ptr<aResource> probe = CreateResourceOfKind(kindName);
     if (!probe) return nullptr;
     const wchar_t* mask = probe->GetFileMask();
-    if (mask) mFileMasks.emplace(kindName, mask);
+    probe.reset();
+    if (mask) {
+        std::lock_guard lock(mMutex);
+        mFileMasks.emplace(kindName, mask);
+    }
     return mask;
 }
 

@@ -46,7 +46,8 @@ public:
 
     // The kind's name constant (a ResKind text); the base answers ResKind::Resource.
     virtual const wchar_t* GetTypeName() const;
-    // Wildcard patterns of the kind's files, separated by "|".
+    // Wildcard patterns of the kind's files, separated by "|"; a text with static storage (the manager
+    // keeps the pointer after the object is gone).
     virtual const wchar_t* GetFileMask() const = 0;
     // Kilobytes of a file with this lower-case extension created per cost unit. The base logs the
     // extension as undefined and answers 200.
