@@ -23,3 +23,4 @@ export QORV_HEADLESS=1
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"
 "$root/tests/qorv/resources_manager/run_tsan.sh" "$root" # the loading threads under ThreadSanitizer
+"$root/scripts/fuzz.sh" # the container and ini readers under libFuzzer, a bounded time each
