@@ -28,10 +28,17 @@ aDeviceFontFactory& FontFactory()
     return factory;
 }
 
-std::function<void(aGraphServer&)>& CursorApplier()
+aGraphServer::CursorResolver& Resolver()
 {
-    static std::function<void(aGraphServer&)> applier;
-    return applier;
+    static aGraphServer::CursorResolver resolver;
+    return resolver;
+}
+
+// System cursors live for the whole process: shared without ownership.
+std::shared_ptr<const Cursor> SystemCursorHandle(int idc)
+{
+    const Cursor* cursor = SystemCursor(idc);
+    return cursor ? std::shared_ptr<const Cursor>(cursor, [](const Cursor*) {}) : nullptr;
 }
 
 // Process-wide: the depth-stencil format is logged once.
@@ -83,9 +90,9 @@ void aGraphServer::SetDeviceFontFactory(aDeviceFontFactory factory)
     FontFactory() = std::move(factory);
 }
 
-void aGraphServer::SetCursorApplier(std::function<void(aGraphServer&)> applier)
+void aGraphServer::SetCursorResolver(CursorResolver resolver)
 {
-    CursorApplier() = std::move(applier);
+    Resolver() = std::move(resolver);
 }
 
 aGraphServer::aGraphServer(uint16_t screenWidth, uint16_t screenHeight, bool fullscreen, bool colour32,
@@ -95,6 +102,7 @@ aGraphServer::aGraphServer(uint16_t screenWidth, uint16_t screenHeight, bool ful
       mVSync(vsync)
 {
     RectSet(mClip, 0, 0, screenWidth, screenHeight);
+    mCursor.file = mCursor.analog = SystemCursorHandle(IDC_ARROW);
     mDevice = std::make_unique<RenderDevice>();
 
     if (DesktopMode(mDesktopMode))
@@ -489,9 +497,33 @@ void aGraphServer::UseSystemAnalogCursor(bool use)
     SendMsg(mWindow.get(), WM_SETCURSOR, 0, 0);
 }
 
+void aGraphServer::SetCursor(const std::wstring& name, const std::wstring& group)
+{
+    CursorHandles handles;
+    if (Resolver() && Resolver()(name, group, handles)) {
+        mCursor = handles;
+    } else {
+        // Program cursor resources do not exist here.
+        Log::LogError(FormatW(L"Error! Cursor '%s' not found!", name.c_str()));
+        return;
+    }
+    SendMsg(mWindow.get(), WM_SETCURSOR, 0, 0);
+}
+
+void aGraphServer::SetCursorHandles(const CursorHandles& handles)
+{
+    mCursor = handles;
+    SendMsg(mWindow.get(), WM_SETCURSOR, 0, 0);
+}
+
+const Cursor* aGraphServer::GetCursorHandle() const
+{
+    return mAnalogCursor ? mCursor.analog.get() : mCursor.file.get();
+}
+
 void aGraphServer::ApplyCursor()
 {
-    if (CursorApplier()) CursorApplier()(*this);
+    Platform::ApplyCursor(mShowCursor ? GetCursorHandle() : nullptr);
 }
 
 void aGraphServer::AddSurfaceListener(aSurfaceListener* listener)

@@ -8,6 +8,7 @@
 #include "qorv/util/a_short_rect.h"
 #include "qorv/util/a_timer.h"
 
+#include "platform/display/cursor.h"
 #include "platform/display/render_device.h"
 #include "platform/display/window.h"
 
@@ -86,14 +87,26 @@ public:
     // Installed by the fonts code; without a factory fonts are recorded but never made.
     static void SetDeviceFontFactory(aDeviceFontFactory factory);
 
-    // Cursor: flags of the shown cursor, applied by the window's WM_SETCURSOR handling.
+    // Cursor: the cursor of a cursor file and its system counterpart. The window's WM_SETCURSOR
+    // handling applies the current one.
+    struct CursorHandles {
+        std::shared_ptr<const Platform::Cursor> file;
+        std::shared_ptr<const Platform::Cursor> analog;
+    };
+    // Looks a "Cursor" resource up by name and group; installed by the cursor resources.
+    using CursorResolver = std::function<bool(const std::wstring& name, const std::wstring& group, CursorHandles& out)>;
+    static void SetCursorResolver(CursorResolver resolver);
+    // A cursor resource of the name in the group, else a system cursor of that name; logs when neither.
+    void SetCursor(const std::wstring& name, const std::wstring& group);
+    void SetCursorHandles(const CursorHandles& handles);
     void ShowCursor(bool show);
     void UseSystemAnalogCursor(bool use);
     bool IsCursorShown() const { return mShowCursor; }
     bool IsAnalogCursor() const { return mAnalogCursor; }
-    // Applies the current cursor (or hides it); installed by the cursors code.
+    // The analog cursor when the analog flag is set, else the file's; null when there is none.
+    const Platform::Cursor* GetCursorHandle() const;
+    // Shows the current cursor over the window, or hides the pointer.
     void ApplyCursor();
-    static void SetCursorApplier(std::function<void(aGraphServer&)> applier);
 
     // Frame.
     bool beginScene();
@@ -202,6 +215,7 @@ private:
     bool mSceneStarted = false;
     bool mShowCursor = true;
     bool mAnalogCursor = false;
+    CursorHandles mCursor;
 
     std::unique_ptr<Platform::Window> mWindow;
     std::unique_ptr<Platform::RenderDevice> mDevice;

@@ -39,7 +39,7 @@ void OnCrash(const Platform::CrashInfo& info)
     std::wstring message = L"Critical error!";
     if (info.reportWritten && app)
         message += L" File \"" + Platform::FromUtf8(info.reportName) + L"\" has been saved to\n" +
-                   app->GetUserDataFolder();
+                   app->GetRealUserDataFolder();
     Log::LogError(kCrashSeparator);
     Log::LogError(message);
     Log::LogError(kCrashSeparator);
@@ -150,8 +150,9 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
 
     // The crash filter needs the real user-data folder at hand when it runs.
     if (core) {
-        const std::wstring real = core->ResolveAssigns(aFileSystem::aPath(mUserDataFolder), true);
-        Platform::CrashHandler::Install(Platform::ToNativePath(real), &OnCrash);
+        mRealUserDataFolder = core->ResolveAssigns(aFileSystem::aPath(mUserDataFolder), false);
+        if (mRealUserDataFolder.empty() || mRealUserDataFolder.back() != L'\\') mRealUserDataFolder += L'\\';
+        Platform::CrashHandler::Install(Platform::ToNativePath(mRealUserDataFolder), &OnCrash);
     }
 
     if (mGameLog.Open(aFileSystem::aPath(mUserDataFolder + L"qorv.log"), 500)) {

@@ -72,6 +72,7 @@ public:
     bool IsRunning() const { return mRunning; }
     const std::wstring& GetAppPath() const { return mAppPath; }
     const std::wstring& GetUserDataFolder() const { return mUserDataFolder; }
+    const std::wstring& GetRealUserDataFolder() const { return mRealUserDataFolder; }
     const std::wstring& GetSavedGamesFolder() const { return mSavedGamesFolder; }
     const std::wstring& GetAllUsersFolder() const { return mAllUsersFolder; }
     const aFileSystem::aPath& GetScreenshotFolder() const { return mScreenshotFolder; }
@@ -112,6 +113,7 @@ protected:
     void (*mSoundPause)(bool) = nullptr;
     std::wstring mAppPath;
     std::wstring mUserDataFolder;
+    std::wstring mRealUserDataFolder; // resolved, with a closing backslash (for the crash filter)
     std::wstring mSavedGamesFolder;
     std::wstring mAllUsersFolder;
     aFileSystem::aPath mScreenshotFolder;

@@ -4,6 +4,7 @@
 #include "platform/system/system_info.h"
 #include "platform/system/text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Qorv {
@@ -20,7 +21,8 @@ std::vector<std::wstring> SystemReportLines(const std::wstring& applicationPath)
     lines.push_back(L"");
 
     const MemoryInfo memory = MemoryStatus();
-    auto kb = [](uint64_t bytes) { return static_cast<int>(bytes >> 10); };
+    // Printed as 32-bit numbers: larger sizes stop at the largest one.
+    auto kb = [](uint64_t bytes) { return static_cast<int>(std::min<uint64_t>(bytes >> 10, INT32_MAX)); };
     lines.push_back(FormatW(L"         Memory Load: %d%%", static_cast<int>(memory.memoryLoad)));
     lines.push_back(FormatW(L"Free Physical Memory: %d of %d KB", kb(memory.availPhys), kb(memory.totalPhys)));
     lines.push_back(FormatW(L" Free Virtual Memory: %d of %d KB", kb(memory.availVirtual), kb(memory.totalVirtual)));

@@ -6,12 +6,14 @@
 #include "platform/display/input.h"
 #include "platform/system/instance_lock.h"
 #include "platform/system/native_path.h"
+#include "platform/system/text.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -260,4 +262,37 @@ TEST_F(Application, FatalErrorShowsTheMappedTextInAnErrorBox)
     EXPECT_EQ(boxes[0].caption, L"Error!");
     app->MessageBox(L"careful", false);
     EXPECT_EQ(Qorv::Platform::RecordedBoxes().back().caption, L"Warning!");
+}
+
+TEST_F(Application, CrashWritesAReportAndTheCriticalErrorLines)
+{
+    ASSERT_EQ(InitApp(), 0);
+    const std::filesystem::path userData = Real(app->GetUserDataFolder());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        raise(SIGSEGV);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    // The child wrote at this process's write position: read before writing more.
+    const std::string log = ReadFile(userData / "qorv.log");
+    app->Shutdown();
+
+    std::vector<std::string> reports;
+    for (const auto& entry : std::filesystem::directory_iterator(userData))
+        if (entry.path().filename().string().rfind("crash_", 0) == 0) reports.push_back(entry.path().filename().string());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].size(), std::string("crash_2012.03.03.dmp").size());
+
+    const std::string separator = "\t== !!! == !!! == !!! == !!! == !!! == !!! == !!! == !!! == !!! ==\r\n";
+    const size_t first = log.find(separator);
+    ASSERT_NE(first, std::string::npos) << log;
+    const size_t message = log.find("\tCritical error! File \"" + reports[0] + "\" has been saved to\n" +
+                                    Qorv::Platform::ToUtf8(app->GetRealUserDataFolder()) + "\r\n",
+                                first);
+    ASSERT_NE(message, std::string::npos) << log;
+    EXPECT_NE(log.find(separator, message), std::string::npos);
 }
