@@ -1,13 +1,9 @@
 #include "qorv/filesystem/a_options_file.h"
 
-#include "platform/system/text.h"
 #include "qorv/filesystem/a_mem_file.h"
 #include "qorv/filesystem/a_string_file.h"
 #include "qorv/log/a_log.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cwchar>
 
 namespace Qorv::aFileSystem {
 
@@ -27,43 +23,17 @@ std::wstring Trim(const std::wstring& text)
 
 const std::wstring kQuote = L"\"";
 
-// The non-empty pieces between any of the delimiter characters; the whole text with no delimiters.
-std::vector<std::wstring> Split(const std::wstring& text, const std::wstring& delimiters)
-{
-    std::vector<std::wstring> pieces;
-    if (delimiters.empty()) {
-        if (!text.empty())
-            pieces.push_back(text);
-        return pieces;
-    }
-    std::size_t position = 0;
-    while (position < text.size()) {
-        const auto begin = text.find_first_not_of(delimiters, position);
-        if (begin == std::wstring::npos)
-            break;
-        const auto end = text.find_first_of(delimiters, begin);
-        pieces.push_back(text.substr(begin, end == std::wstring::npos ? std::wstring::npos : end - begin));
-        position = end == std::wstring::npos ? text.size() : end;
-    }
-    return pieces;
-}
-
 int ToInt(const std::wstring& text)
 {
-    return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
+    return Text::ToInt(text);
 }
 
 float ToFloat(const std::wstring& text)
 {
-    return static_cast<float>(std::wcstod(text.c_str(), nullptr));
+    return Text::ToFloat(text);
 }
 
 } // namespace
-
-bool aOptionsFile::NameLess::operator()(const std::wstring& a, const std::wstring& b) const
-{
-    return Platform::CompareNoCase(a, b) < 0;
-}
 
 // ---- aSection ----
 
@@ -422,14 +392,12 @@ int aOptionsFile::GetCurrentInt(const std::wstring& key, int defaultValue) const
 
 std::uint32_t aOptionsFile::GetCurrentUInt(const std::wstring& key, std::uint32_t defaultValue) const
 {
-    return HasKey(key) ? static_cast<std::uint32_t>(std::wcstoul(GetValue(key).c_str(), nullptr, 10))
-                       : defaultValue;
+    return HasKey(key) ? Text::StringToULong(GetValue(key)) : defaultValue;
 }
 
 void aOptionsFile::GetCurrentHex(const std::wstring& key, std::uint32_t& value, std::uint32_t defaultValue) const
 {
-    value = HasKey(key) ? static_cast<std::uint32_t>(std::wcstoul(GetValue(key).c_str(), nullptr, 16))
-                        : defaultValue;
+    value = HasKey(key) ? Text::HexStringToULong(GetValue(key)) : defaultValue;
 }
 
 float aOptionsFile::GetCurrentFloat(const std::wstring& key, float defaultValue) const
@@ -448,7 +416,7 @@ aVector2 aOptionsFile::GetCurrentVec2(const std::wstring& key, const aVector2& d
         return defaultValue;
     // A component the text does not give keeps the default's value.
     aVector2 result = defaultValue;
-    std::swscanf(GetValue(key).c_str(), L"%f %f", &result.x, &result.y);
+    Text::ParseVec2(GetValue(key), result);
     return result;
 }
 
@@ -458,8 +426,7 @@ bool aOptionsFile::GetCurrentStringList(const std::wstring& key, std::list<std::
     const std::wstring value = GetValue(key);
     if (!HasKey(key))
         return false;
-    for (auto& piece : Split(value, delimiters))
-        out.push_back(std::move(piece));
+    Text::SplitToList(value, out, delimiters);
     return true;
 }
 
@@ -468,8 +435,7 @@ bool aOptionsFile::GetIntList(const std::wstring& key, std::vector<int>& out, co
     const std::wstring value = GetValue(key);
     if (!HasKey(key))
         return false;
-    for (const auto& piece : Split(value, delimiters))
-        out.push_back(ToInt(piece));
+    Text::SplitToInts(value, out, delimiters);
     return true;
 }
 
@@ -479,8 +445,7 @@ bool aOptionsFile::GetFloatList(const std::wstring& key, std::vector<float>& out
     const std::wstring value = GetValue(key);
     if (!HasKey(key))
         return false;
-    for (const auto& piece : Split(value, delimiters))
-        out.push_back(ToFloat(piece));
+    Text::SplitToFloats(value, out, delimiters);
     return true;
 }
 
@@ -501,21 +466,18 @@ bool aOptionsFile::GetStringList(const std::wstring& section, const std::wstring
     const std::wstring value = GetSectionValue(section, key);
     if (!HasSectionKey(section, key))
         return false;
-    for (auto& piece : Split(value, delimiters))
-        out.push_back(std::move(piece));
+    Text::SplitStringToTokens(value, out, delimiters);
     return true;
 }
 
 bool aOptionsFile::SetCurrentValueUInt(const std::wstring& key, std::uint32_t value)
 {
-    return SetValue(key, std::to_wstring(value));
+    return SetValue(key, Text::UIntToWString(value));
 }
 
 bool aOptionsFile::SetCurrentValueFloat(const std::wstring& key, float value)
 {
-    wchar_t buffer[64];
-    std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%g", static_cast<double>(value));
-    return SetValue(key, buffer);
+    return SetValue(key, Text::FloatToWString(value));
 }
 
 } // namespace Qorv::aFileSystem

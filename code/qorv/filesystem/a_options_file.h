@@ -2,6 +2,7 @@
 // The ini reader and writer: sections and keys in file order, found by name without regard to case,
 // with a current-section cursor, a key cursor and typed getters with defaults.
 #include "qorv/filesystem/a_path.h"
+#include "qorv/util/a_text_utils.h"
 #include "qorv/util/a_vector2.h"
 
 #include <cstdint>
@@ -19,9 +20,7 @@ class aStringFile;
 class aOptionsFile {
 public:
     // Orders names without regard to case.
-    struct NameLess {
-        bool operator()(const std::wstring& a, const std::wstring& b) const;
-    };
+    using NameLess = Text::map_nocase_compare;
 
     using aEntry = std::pair<std::wstring, std::wstring>; // key, value
     using aEntryList = std::list<aEntry>;

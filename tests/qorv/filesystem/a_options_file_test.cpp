@@ -89,12 +89,15 @@ TEST(OptionsFile, TypedGettersConvertAndFallBackToDefaults)
 {
     CaptureLog log;
     aOptionsFile ini = Parse("[S]\nint=12abc\nword=abc\nneg= -7\nhex=FF808080\nf=2.5\nb2=2\nb0=0\nbno=no\n"
-                             "vec=1.5 -2\nhalf=3\nlist=a,,b,\nints=1,,2,x\nfloats=0.5 1.5\n");
+                             "vec=1.5 -2\nhalf=3\nlist=a,,b,\nints=1,,2,x\nfloats=0.5 1.5\nbig=99999999999\n");
     EXPECT_EQ(ini.GetCurrentInt(L"int", 5), 12);
     EXPECT_EQ(ini.GetCurrentInt(L"word", 5), 0);
     EXPECT_EQ(ini.GetCurrentInt(L"neg", 5), -7);
     EXPECT_EQ(ini.GetCurrentInt(L"absent", 5), 5);
     EXPECT_EQ(ini.GetCurrentUInt(L"int", 1), 12u);
+    // Numbers out of range clamp as 32-bit conversions do.
+    EXPECT_EQ(ini.GetCurrentInt(L"big", 0), 2147483647);
+    EXPECT_EQ(ini.GetCurrentUInt(L"big", 0), 0xFFFFFFFFu);
     std::uint32_t colour = 0;
     ini.GetCurrentHex(L"hex", colour, 1);
     EXPECT_EQ(colour, 0xFF808080u);
