@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Qorv::Platform::Detail {
@@ -18,7 +19,12 @@ struct InputState {
     bool keyboardLost = false; // focus went away while acquired: the next poll reports the loss
     bool mouseLost = false;
     std::optional<Point> injectedCursor;
+    bool cyrillicTyped = false;     // the last letter of a text-input event was Cyrillic
+    std::wstring forcedLayout;
 };
+
+// A typed text (text-input event): records whether its first letter is Cyrillic or Latin.
+void NoteTypedText(const std::wstring& text);
 
 struct DisplayOverrides {
     std::optional<std::vector<DisplayMode>> modes;

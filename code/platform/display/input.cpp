@@ -1,6 +1,7 @@
 #include "platform/display/input.h"
 
 #include "platform/display/display_state.h"
+#include "platform/system/text.h"
 
 #include <SDL.h>
 
@@ -183,5 +184,29 @@ bool ToggleState(uint8_t code)
 }
 
 uint32_t DoubleClickTimeMs() { return 500; }
+
+std::wstring KeyboardLayoutName()
+{
+    const Detail::InputState& in = Detail::Input();
+    if (!in.forcedLayout.empty()) return in.forcedLayout;
+    return in.cyrillicTyped ? L"00000419" : L"00000409";
+}
+
+void ForceKeyboardLayoutName(const std::wstring& name) { Detail::Input().forcedLayout = name; }
+
+std::wstring ClipboardText()
+{
+    if (!Detail::EnsureVideo() || !SDL_HasClipboardText()) return {};
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::wstring result = FromUtf8(text);
+    SDL_free(text);
+    return result;
+}
+
+bool SetClipboardText(const std::wstring& text)
+{
+    return Detail::EnsureVideo() && SDL_SetClipboardText(ToUtf8(text).c_str()) == 0;
+}
 
 } // namespace Qorv::Platform

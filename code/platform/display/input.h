@@ -79,4 +79,14 @@ bool SwapButtons();
 bool ToggleState(uint8_t code);
 uint32_t DoubleClickTimeMs();
 
+// Keyboard layout as a Windows layout name: "00000419" when the last typed letter was Cyrillic,
+// else "00000409" (the system gives no layout id; its key codes stay Latin under a Russian layout).
+// A forced name (a setting) wins.
+std::wstring KeyboardLayoutName();
+void ForceKeyboardLayoutName(const std::wstring& name); // empty: follow the typed letters again
+
+// Clipboard text (empty when there is none).
+std::wstring ClipboardText();
+bool SetClipboardText(const std::wstring& text);
+
 } // namespace Qorv::Platform

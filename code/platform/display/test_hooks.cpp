@@ -35,6 +35,8 @@ void SetModes(std::optional<std::vector<DisplayMode>> modes) { Detail::Overrides
 void SetDesktop(std::optional<DisplayMode> desktop) { Detail::Overrides().desktop = desktop; }
 void SetWorkArea(std::optional<Rect> area) { Detail::Overrides().workArea = area; }
 
+void InjectText(const std::wstring& text) { Detail::NoteTypedText(text); }
+
 void ForceCooperativeLevel(int32_t result) { Detail::Tests().forcedCooperativeLevel = result; }
 void FailNextDeviceCreate(int32_t result) { Detail::Tests().failNextCreate = result; }
 
@@ -45,6 +47,8 @@ void ResetInput()
     std::fill(std::begin(in.buttons), std::end(in.buttons), false);
     in.dx = in.dy = in.dz = 0;
     in.injectedCursor.reset();
+    in.cyrillicTyped = false;
+    in.forcedLayout.clear();
 }
 
 void RecordDraws(bool on) { Detail::Tests().record = on; }

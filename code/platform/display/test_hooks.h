@@ -28,6 +28,8 @@ void SetFocus(bool focused);
 void SetModes(std::optional<std::vector<DisplayMode>> modes);
 void SetDesktop(std::optional<DisplayMode> desktop);
 void SetWorkArea(std::optional<Rect> area);
+// Text typed on the keyboard, as a text-input event would bring it (sets the layout name's guess).
+void InjectText(const std::wstring& text);
 // Forces TestCooperativeLevel's result (D3D_OK restores).
 void ForceCooperativeLevel(int32_t result);
 // The next RenderDevice::Create fails with the result.

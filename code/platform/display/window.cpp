@@ -48,6 +48,20 @@ bool EnsureVideo()
     return true;
 }
 
+void NoteTypedText(const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        if (c >= 0x400 && c <= 0x4FF) {
+            Input().cyrillicTyped = true;
+            return;
+        }
+        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z')) {
+            Input().cyrillicTyped = false;
+            return;
+        }
+    }
+}
+
 void ApplyFocus(bool focused)
 {
     InputState& in = Input();
@@ -303,6 +317,7 @@ void Translate(const SDL_Event& e)
         if (code) in.keys[code] = e.type == SDL_KEYDOWN ? 0x80 : 0;
         break;
     }
+    case SDL_TEXTINPUT: Detail::NoteTypedText(FromUtf8(e.text.text)); break;
     case SDL_MOUSEMOTION:
         in.dx += e.motion.xrel;
         in.dy += e.motion.yrel;

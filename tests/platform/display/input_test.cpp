@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 using namespace Qorv::Platform;
 namespace Hooks = Qorv::Platform::Test;
@@ -154,6 +155,34 @@ TEST_F(InputTest, InjectedCursorIsTheClientPositionEvenOutside)
     EXPECT_EQ(p.y, 300);
     EXPECT_FALSE(SwapButtons());
     EXPECT_EQ(DoubleClickTimeMs(), 500u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputTest, LayoutNameFollowsTheLastTypedLetterUnlessForced)
+{
+    EXPECT_EQ(KeyboardLayoutName(), L"00000409");
+    Hooks::InjectText(L"\x0436");
+    EXPECT_EQ(KeyboardLayoutName(), L"00000419");
+    Hooks::InjectText(L"1"); // no letter: unchanged
+    EXPECT_EQ(KeyboardLayoutName(), L"00000419");
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strcpy(e.text.text, "q");
+    SDL_PushEvent(&e);
+    Drain();
+    EXPECT_EQ(KeyboardLayoutName(), L"00000409");
+    ForceKeyboardLayoutName(L"00000419");
+    EXPECT_EQ(KeyboardLayoutName(), L"00000419");
+    ForceKeyboardLayoutName(L"");
+}
+
+TEST_F(InputTest, ClipboardKeepsUnicodeText)
+{
+    ASSERT_TRUE(SetClipboardText(L"Grüße \x0416"));
+    EXPECT_EQ(ClipboardText(), L"Grüße \x0416");
 }
 
 } // namespace
