@@ -304,7 +304,10 @@ void Translate(const SDL_Event& e)
             }
             break;
         case SDL_WINDOWEVENT_MINIMIZED: Post(win, WM_SIZE, SIZE_MINIMIZED, 0); break;
-        case SDL_WINDOWEVENT_MAXIMIZED: Post(win, WM_SIZE, SIZE_MAXIMIZED, 0); break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            // Some window managers report a full-screen switch as maximised; only a windowed maximise counts.
+            if (!win->IsFullscreen()) Post(win, WM_SIZE, SIZE_MAXIMIZED, 0);
+            break;
         case SDL_WINDOWEVENT_RESTORED: Post(win, WM_SIZE, SIZE_RESTORED, 0); break;
         case SDL_WINDOWEVENT_EXPOSED: win->Invalidate(); break;
         default: break;
