@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace Qorv::aFileSystem;
 using QorvTest::CaptureLog;
 
@@ -112,4 +115,31 @@ TEST_F(FSCore, WholeFileHelpersRoundTrip)
     std::uint32_t count = 99;
     EXPECT_TRUE(aFileSys::ReadWholeFile(aPath(L"home:empty.bin"), bytes, count));
     EXPECT_EQ(count, 0u);
+}
+
+TEST_F(FSCore, SearchMergesDiskAndContainerWithoutDuplicates)
+{
+    Put("home/GameData/images/a.png", "disk");
+    Put("pak/images/a.png", "packed");
+    Put("pak/images/z.png", "packed");
+    const std::string zip = "cd '" + (mTemp.Path() / "pak").string() + "' && zip -q -r -X '" +
+                            (mTemp.Path() / "home/GameData.pak").string() + "' images";
+    ASSERT_EQ(std::system(zip.c_str()), 0);
+    mCore->SetAssign(L"gamedata", aPath(L"home:GameData"));
+    ASSERT_TRUE(aFileSys::AddContainer(L"gamedata:", aPath(L"home:GameData.pak")));
+    EXPECT_EQ(ReadAll(aPath(L"gamedata:images\\a.png")), "disk");
+    EXPECT_EQ(ReadAll(aPath(L"gamedata:images\\z.png")), "packed");
+
+    PathList names;
+    EXPECT_TRUE(aFileSys::FindFiles(aPath(L"gamedata:images"), names, L"*.png", false));
+    EXPECT_EQ(names.size(), 2u);
+
+    // Full paths are built through texts, where an assign joins its folder, so the disk's and the
+    // container's results meet whether or not the folder has a separator after its assign.
+    for (const wchar_t* folder : {L"gamedata:images", L"gamedata:\\images"}) {
+        PathList full;
+        EXPECT_TRUE(aFileSys::FindFiles(aPath(folder), full, L"*.png", true));
+        EXPECT_EQ(full.size(), 2u);
+        EXPECT_NE(std::find(full.begin(), full.end(), aPath(L"gamedata:images\\z.png")), full.end());
+    }
 }
