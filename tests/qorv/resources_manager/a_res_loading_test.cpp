@@ -24,10 +24,10 @@ public:
         mOpen = true;
         mSignal.notify_all();
     }
-    bool Wait()
+    bool Wait(std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
         std::unique_lock lock(mMutex);
-        return mSignal.wait_for(lock, std::chrono::seconds(20), [&] { return mOpen; });
+        return mSignal.wait_for(lock, limit, [&] { return mOpen; });
     }
 
 private:
@@ -193,9 +193,17 @@ TEST_F(Loading, BackgroundLoadRefusesBatchSteppingAndStopsOnBreak)
         env.Write("bg/f" + std::to_string(i) + ".tt", std::to_string(i));
     Gate entered;
     Gate release;
+    Gate never;
+    std::atomic<bool> first{true};
     QorvTest::TestTextResource::hook = [&](QorvTest::TestTextResource&) {
-        entered.Open();
-        release.Wait();
+        if (first.exchange(false)) {
+            entered.Open();
+            release.Wait();
+        } else {
+            // Holds back the loads that may start before the break request lands, so the load cannot
+            // run to its end first, however the threads are scheduled.
+            never.Wait(std::chrono::milliseconds(500));
+        }
     };
     QorvTest::CaptureLog log;
     QorvTest::NotificationLog notes;
