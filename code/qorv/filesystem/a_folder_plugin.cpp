@@ -223,6 +223,7 @@ bool aFileSysWin32Plugin::FindEntries(const aPath& folder, const std::wstring& m
         for (const Platform::FindEntry& entry : entries) {
             if (entry.stat.isDir != (mode == FindMode::Folders)) continue;
             const aPath found = fullPaths ? aPath(folder.Combine(entry.name)) : aPath(entry.name);
+            if (found.IsEmpty()) continue; // a name the engine's paths cannot hold ('?', '|', ...)
             if (unique) unique->Add(found);
             if (infos) {
                 FileInfo info;

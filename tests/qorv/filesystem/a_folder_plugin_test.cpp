@@ -152,6 +152,7 @@ TEST_F(FolderPlugin, FindFilesMergesMasksAndSkipsFolders)
     Put("home/pics/B.PNG");
     Put("home/pics/c.jpg");
     Put("home/pics/d.gif");
+    Put("home/pics/what?.png"); // legal on Linux, not in an engine path
     std::filesystem::create_directories(mTemp.Path() / "home/pics/folder.png");
 
     PathList found;
