@@ -19,7 +19,7 @@ for target in zip_directory_fuzz ini_parser_fuzz; do
   seeds="$root/fuzz/corpus/${target%%_*}"
   echo "fuzz: $target for ${seconds}s"
   "$build/$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=0 "$corpus" "$seeds" 2>"$build/$target.log" \
+    -print_final_stats=0 -artifact_prefix="$build/$target-" "$corpus" "$seeds" 2>"$build/$target.log" \
     || { tail -50 "$build/$target.log"; echo "fuzz: $target failed"; exit 1; }
 done
 echo "fuzz: no crash"
