@@ -425,3 +425,29 @@ TEST_F(Loading, AtOnceLoadCannotBeBrokenFromAHandler)
                                                         L"interrupted!")));
     EXPECT_NE(env.manager->GetResource(L"b", L"", kTextKind, false), nullptr);
 }
+
+TEST_F(Loading, CreationNotificationsFromThreadsNeverOverlap)
+{
+    for (int i = 0; i < 40; ++i)
+        env.Write("n/f" + std::to_string(i) + ".tt", "x");
+    struct Counter : Qorv::Utils::aEventReceiver {
+        void OnEvent(aResManager*, int id, void*)
+        {
+            if (id != aResManager::NotifyResourceCreated) return;
+            if (++inside != 1) overlapped = true;
+            std::this_thread::yield();
+            ++calls; // unguarded on purpose: serialised sends keep it exact
+            --inside;
+        }
+        std::atomic<int> inside{0};
+        std::atomic<bool> overlapped{false};
+        int calls = 0;
+    } counter;
+    env.manager->Connect(&counter, &Counter::OnEvent);
+    env.manager->SetProcessorCount(4);
+    env.manager->SetLoadAccelarationMode(aResManager::AccelMaxSpeed);
+    env.manager->AddDirToTask(aPath(L"res:n"), kTextKind, L"");
+    env.manager->LoadTasks(aResManager::LoadAtOnce);
+    EXPECT_FALSE(counter.overlapped.load());
+    EXPECT_EQ(counter.calls, 40);
+}
