@@ -27,8 +27,16 @@ public:
     std::function<int()> onUpdate;
     std::function<int()> onRender;
     int videoModeChanges = 0;
+    bool painting = false; // inside WM_PAINT (a desktop's expose events draw too)
 
     int Update() override { return onUpdate ? onUpdate() : 0; }
+    intptr_t WndProc(Qorv::Platform::Window& window, const Qorv::Platform::Msg& msg) override
+    {
+        painting = msg.id == Qorv::Platform::WM_PAINT;
+        const intptr_t result = aApplication::WndProc(window, msg);
+        painting = false;
+        return result;
+    }
     int Render() override { return onRender ? onRender() : 0; }
     void OnVideoModeChanged() override { ++videoModeChanges; }
 };

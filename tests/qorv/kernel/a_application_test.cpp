@@ -147,7 +147,7 @@ TEST_F(Application, FrameLoopCarriesTheUpdateResultAcrossFrames)
         return updates == 4 ? -1 : 0;
     };
     app->onRender = [&] {
-        ++renders;
+        if (!app->painting) ++renders;
         return 0;
     };
     EXPECT_EQ(app->Run(), 0);
