@@ -107,10 +107,10 @@ inline void SerializeByteVector(aSerializeUnit& unit, std::vector<std::uint8_t>&
     unit.SerializeBytes(bytes.data(), bytes.size());
 }
 
-// Count, then each element through SerializeElement (unit, element&), which the element's owner
-// provides next to the element type (found by argument-dependent lookup); reading resizes first.
-// Elements may take no data bytes of their own (children), so the count is checked against the bytes
-// and unnamed children that remain.
+// Count, then each element through its own serialize operation: SerializeElement (unit, element&),
+// which the element's owner provides next to the element type (found by argument-dependent lookup),
+// or else the element's member Serialize (unit). Reading resizes first. Elements may take no data bytes
+// of their own (children), so the count is checked against the bytes and unnamed children that remain.
 template <class T, class Alloc>
 void SerializeVector(aSerializeUnit& unit, std::vector<T, Alloc>& elements)
 {
@@ -121,8 +121,12 @@ void SerializeVector(aSerializeUnit& unit, std::vector<T, Alloc>& elements)
             throw aSerializeException(EXC_NO_MORE_DATA);
         elements.resize(static_cast<std::size_t>(count));
     }
-    for (auto& element : elements)
-        SerializeElement(unit, element);
+    for (auto& element : elements) {
+        if constexpr (requires { SerializeElement(unit, element); })
+            SerializeElement(unit, element);
+        else
+            element.Serialize(unit);
+    }
 }
 
 // The same with the element operation given by the caller: serializeElement (unit, element&).

@@ -34,6 +34,17 @@ void SerializeElement(aSerializeUnit& unit, Item& item)
     unit.SerializeString(item.name);
 }
 
+// An element type with its own member serialize operation.
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    void Serialize(aSerializeUnit& unit)
+    {
+        unit.SerializeInt(x);
+        unit.SerializeInt(y);
+    }
+};
+
 // An engine object that saves its state into bytes.
 struct Walker {
     std::uint32_t step = 0;
@@ -86,6 +97,7 @@ struct Everything {
     std::vector<float> floats;
     std::vector<std::uint8_t> bytes;
     std::vector<Item> items;
+    std::vector<Point> points;
     Walker walker;
     Profile profile;
     Plain plain;
@@ -100,6 +112,7 @@ struct Everything {
         SerializeRawVector(unit, floats);
         SerializeByteVector(unit, bytes);
         SerializeVector(unit, items);
+        SerializeVector(unit, points);
         SerializeStateBlob(unit, walker);
         SerializeNamedEntity(unit, profile);
         SerializeChild(unit, plain);
@@ -119,6 +132,7 @@ TEST(SerializeHelpers, CompositeFormsRoundTrip)
     out.floats = {0.5f};
     out.bytes = {9, 8, 7, 6};
     out.items = {{L"key"}, {L"lamp"}};
+    out.points = {{1, 2}, {-3, 400}};
     out.walker = {42, 1.5f};
     out.profile.name = L"Ann";
     out.plain.value = 77;
@@ -144,6 +158,8 @@ TEST(SerializeHelpers, CompositeFormsRoundTrip)
     EXPECT_EQ(in.bytes, out.bytes);
     ASSERT_EQ(in.items.size(), 2u);
     EXPECT_EQ(in.items[1].name, L"lamp");
+    ASSERT_EQ(in.points.size(), 2u);
+    EXPECT_EQ(in.points[1].y, 400);
     EXPECT_EQ(in.walker.step, 42u);
     EXPECT_EQ(in.walker.distance, 1.5f);
     EXPECT_EQ(in.profile.name, L"Ann");
