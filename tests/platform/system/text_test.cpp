@@ -85,6 +85,8 @@ TEST(PlatformText, CaseMappingCoversLatinCyrillicGreek)
     }
     EXPECT_EQ(ToUpperChar(L'1'), L'1');
     EXPECT_EQ(ToUpperChar(L'\u00df'), L'\u00df'); // no one-character upper case
+    EXPECT_EQ(ToLowerChar(L'\u0130'), L'i');       // simple mappings where the full one has two characters
+    EXPECT_EQ(ToUpperChar(L'\u1f80'), L'\u1f88');
     EXPECT_EQ(ToUpperChar(static_cast<wchar_t>(0x1F600)), static_cast<wchar_t>(0x1F600));
 }
 
