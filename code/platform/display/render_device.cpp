@@ -18,13 +18,14 @@ namespace Qorv::Platform {
 
 namespace {
 
-RenderDevice* gCurrent = nullptr;
+std::atomic<RenderDevice*> gCurrent{nullptr};
 std::thread::id gDeviceThread;
 std::atomic<uint32_t> gGeneration{1};
 
 struct PendingDelete {
     Detail::GLKind kind;
     uint32_t name;
+    uint32_t generation;
 };
 std::mutex gDeleteMutex;
 std::vector<PendingDelete> gPendingDeletes;
@@ -46,7 +47,8 @@ void RunPendingDeletes()
         std::lock_guard lock(gDeleteMutex);
         pending.swap(gPendingDeletes);
     }
-    for (const PendingDelete& d : pending) DeleteNow(d.kind, d.name);
+    for (const PendingDelete& d : pending)
+        if (d.generation == gGeneration.load()) DeleteNow(d.kind, d.name); // else its context is gone
 }
 
 constexpr uint32_t kMaxBatchSprites = 8192;
@@ -203,19 +205,24 @@ std::wstring GLText(GLenum what)
 
 namespace Detail {
 
-bool OnDeviceThread() { return gCurrent && gCurrent->IsCreated() && std::this_thread::get_id() == gDeviceThread; }
+bool OnDeviceThread()
+{
+    // The device thread is set before the device becomes current and only that thread changes either.
+    RenderDevice* device = gCurrent.load();
+    return device && std::this_thread::get_id() == gDeviceThread && device->IsCreated();
+}
 
 uint32_t DeviceGeneration() { return gGeneration.load(); }
 
 void DeleteGL(GLKind kind, uint32_t name, uint32_t generation)
 {
-    if (!name || generation != gGeneration.load() || !gCurrent) return; // its context is gone
+    if (!name || generation != gGeneration.load() || !gCurrent.load()) return; // its context is gone
     if (OnDeviceThread()) {
         DeleteNow(kind, name);
         return;
     }
     std::lock_guard lock(gDeleteMutex);
-    gPendingDeletes.push_back({kind, name});
+    gPendingDeletes.push_back({kind, name, generation});
 }
 
 TestState& Tests()
@@ -462,7 +469,7 @@ int32_t RenderDevice::Create(Window& window, const PresentParams& params)
         return r;
     }
     if (mImpl->created) return D3DERR_INVALIDCALL;
-    if (gCurrent && gCurrent != this && gCurrent->IsCreated()) return D3DERR_NOTAVAILABLE;
+    if (RenderDevice* other = gCurrent.load(); other && other != this && other->IsCreated()) return D3DERR_NOTAVAILABLE;
     Impl& d = *mImpl;
     d.window = static_cast<SDL_Window*>(window.NativeHandle());
     if (!d.window) return D3DERR_INVALIDCALL;
@@ -534,9 +541,9 @@ int32_t RenderDevice::Create(Window& window, const PresentParams& params)
         std::fprintf(stderr, "Platform: back buffer incomplete\n");
     }
     d.created = true;
-    gCurrent = this;
     gDeviceThread = std::this_thread::get_id();
     ++gGeneration;
+    gCurrent = this;
     mTarget = nullptr;
     BindTarget(d, nullptr, params.width, params.height);
     ApplyAllState(d);

@@ -113,6 +113,8 @@ protected:
     std::vector<uint32_t> mPixels; // ARGB, row-major, top row first
     uint32_t mGLName = 0;
     uint32_t mGeneration = 0; // device the GL name belongs to
+    uint32_t mGLWidth = 0;    // size of the GL picture
+    uint32_t mGLHeight = 0;
     bool mDirty = false;
     bool mLocked = false;
     bool mLockReadOnly = false;

@@ -108,9 +108,9 @@ uint32_t Texture::GLName()
     if (!IsValid()) return 0;
     const uint32_t generation = Detail::DeviceGeneration();
     if (mGLName && mGeneration != generation) mGLName = 0; // made by a device that is gone
-    if (!mGLName) {
-        GLuint name = 0;
-        GL::GenTextures(1, &name);
+    if (!mGLName || mGLWidth != mWidth || mGLHeight != mHeight) {
+        GLuint name = mGLName;
+        if (!name) GL::GenTextures(1, &name);
         GL::BindTexture(GL_TEXTURE_2D, name);
         GL::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         GL::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -118,6 +118,8 @@ uint32_t Texture::GLName()
                        GL_BGRA, GL_UNSIGNED_BYTE, mPixels.data());
         mGLName = name;
         mGeneration = generation;
+        mGLWidth = mWidth;
+        mGLHeight = mHeight;
         mDirty = false;
     } else if (mDirty && !mLocked) {
         GL::BindTexture(GL_TEXTURE_2D, mGLName);

@@ -333,6 +333,18 @@ TEST_F(RenderDeviceTest, UnlockedChangesReachTheNextDraw)
     EXPECT_TRUE(ColorNear(PixelAt(0, 0), 0x00FF00));
 }
 
+TEST_F(RenderDeviceTest, TextureRemadeWithAnotherSizeDrawsTheNewPicture)
+{
+    auto tex = Solid(0xFFFF0000, 2, 2);
+    device->SetBlend(BlendFactor::One, BlendFactor::Zero);
+    DrawAt(*tex, 0, 0);
+    const std::vector<uint32_t> blue(8 * 8, 0xFF0000FF);
+    ASSERT_TRUE(tex->CreateFromPixels(8, 8, blue.data(), PixelOrder::BGRA));
+    DrawAt(*tex, 0, 0);
+    EXPECT_TRUE(ColorNear(PixelAt(0, 0), 0x0000FF));
+    EXPECT_TRUE(ColorNear(PixelAt(7, 7), 0x0000FF));
+}
+
 TEST_F(RenderDeviceTest, TexturesMadeOnAnotherThreadDrawOnTheMainThread)
 {
     std::unique_ptr<Texture> tex;
