@@ -553,8 +553,11 @@ int32_t RenderDevice::Create(Window& window, const PresentParams& params)
     mAdapter.description = GLText(GL_RENDERER);
     mAdapter.driver = GLText(GL_VENDOR);
     const std::wstring version = GLText(GL_VERSION);
+    // The driver's own version where the text names one ("4.5 (Core Profile) Mesa 22.3.6"), else GL's.
     unsigned parts[4] = {};
-    std::swscanf(version.c_str(), L"%u.%u.%u", &parts[0], &parts[1], &parts[2]);
+    const size_t mesa = version.find(L"Mesa ");
+    std::swscanf(version.c_str() + (mesa == std::wstring::npos ? 0 : mesa + 5), L"%u.%u.%u", &parts[0], &parts[1],
+                 &parts[2]);
     for (int i = 0; i < 4; ++i) mAdapter.version[i] = static_cast<uint16_t>(parts[i]);
     mAdapter.videoMemory = 0;
     GLint maxSize = 0;
