@@ -241,7 +241,14 @@ bool aResManager::PLoadFileData(CResLoadTask& task)
         QORV_VERIFY(task.mLoadState == CResLoadTask::STATE_WaitLoad);
         task.mLoadState = CResLoadTask::STATE_LoadingData;
     }
-    const bool loaded = task.mData.Load(task.mPath);
+    bool loaded = false;
+    try {
+        loaded = task.mData.Load(task.mPath);
+    } catch (...) {
+        // No memory for the file's bytes: a failed read, not the end of the loading thread.
+        task.mData = aFileSystem::aMemFile();
+        Log::LogError(L"Qorv::aResManager::PLoadFileData(). Error reading file: " + task.mPath.GetText(true));
+    }
     std::lock_guard lock(mMutex);
     task.mLoadState = loaded ? CResLoadTask::STATE_WaitCreate : CResLoadTask::STATE_LoadFailed;
     PAddDoneCost(task.mFileSize / kReadKilobytesPerUnit);
