@@ -3,6 +3,7 @@
 #include "platform/system/native_path.h"
 #include "support/capture_log.h"
 #include "support/mutation_run.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,11 @@ QorvTest::FuzzInput Text(const char (&text)[N])
 TEST(ScriptFileFuzz, BoundedMutationRunEndsWithoutCrash)
 {
     QorvTest::CaptureLog log;
+    QorvTest::TempDir temp;
     Qorv::aFileSystem::aFSCore core;
     core.Init();
+    // The target writes its input to "temp:"; a folder of this run's own keeps parallel runs apart.
+    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
     const std::vector<QorvTest::FuzzInput> seeds = {
         Text("#define W \"Window\"\r\n$W$ main\r\n{\r\n  Size 1 \"2 3\"\r\n  Child\r\n  {\r\n  x\r\n  }\r\n}\r\n"),
         Text("; c\n// d\n#include \"temp:qorv_script_fuzz.ini\"\nA\n{\n{\n}\n}\n}\n#define\n#define X\n$X$$X$\n"),
@@ -36,6 +40,7 @@ TEST(ScriptFileFuzz, BoundedMutationRunEndsWithoutCrash)
     QorvTest::RunMutations(seeds, 1500, [](const std::uint8_t* data, std::size_t size) {
         LLVMFuzzerTestOneInput(data, size);
     });
+    EXPECT_TRUE(log.HasError(L"Error in script \"temp:qorv_script_fuzz.ini\", line ")); // the inputs were read
     core.Shutdown();
     Qorv::Platform::ClearPathCaseCache();
 }
