@@ -364,3 +364,40 @@ TEST_F(GraphServer, WideScreenTargetIsLetterboxedOntoTheBackBuffer)
     EXPECT_TRUE(QorvTest::ColorNear(PixelAt(140, 160), 0xFFFF0000));
     EXPECT_TRUE(QorvTest::ColorNear(PixelAt(160, 160), 0xFF0000FF));
 }
+
+TEST_F(GraphServer, WideScreenCopyAtScaleOneUsesPointFiltering)
+{
+    input.reset();
+    graph.reset();
+    UseDisplay({{1366, 768}, {1024, 768}});
+    MakeServers(0, 768, true);
+    ASSERT_TRUE(graph->IsWide());
+    ASSERT_FLOAT_EQ(graph->GetLetterboxScaleX(), 1.0f);
+    ASSERT_TRUE(graph->beginScene());
+    Qorv::Platform::Test::ClearRecordedDraws();
+    Qorv::Platform::Test::RecordDraws(true);
+    graph->endScene();
+    Qorv::Platform::Test::RecordDraws(false);
+    const auto draws = Qorv::Platform::Test::RecordedDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_FALSE(draws[0].linearFilter);
+    EXPECT_TRUE(graph->IsLinearFiltering()); // the game's setting is back
+}
+
+TEST_F(GraphServer, VerticalSyncSwitchResetsTheDeviceAroundTheSurfaces)
+{
+    struct Listener : Qorv::aSurfaceListener {
+        std::vector<std::string> calls;
+        void OnLostDevice() override { calls.push_back("lost"); }
+        void OnResetDevice() override { calls.push_back("reset"); }
+    } listener;
+    aGraphServer::AddSurfaceListener(&listener);
+    graph->SetVSync(true);
+    graph->SetVSync(true); // unchanged: nothing
+    aGraphServer::RemoveSurfaceListener(&listener);
+    EXPECT_TRUE(graph->IsVSync());
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"lost", "reset"}));
+    ASSERT_TRUE(graph->beginScene());
+    graph->endScene();
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(5, 5), kClear));
+}
