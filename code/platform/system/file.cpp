@@ -122,6 +122,7 @@ bool File::Open(const std::wstring& path, bool read, bool write, Disposition dis
     case Disposition::TruncateExisting: flags |= O_TRUNC; break;
     }
     const std::string native = ToNativePath(path);
+    if (native.empty()) return false;
     int fd;
     do {
         fd = ::open(native.c_str(), flags, 0666);
@@ -191,6 +192,7 @@ bool Stat(const std::wstring& path, FileStat& stat)
 bool Find(const std::wstring& folder, const std::wstring& mask, std::vector<FindEntry>& entries)
 {
     std::string native = ToNativePath(folder);
+    if (native.empty() && !folder.empty()) return false;
     if (native.empty()) native = ".";
     DIR* dir = ::opendir(native.c_str());
     if (!dir) return false;

@@ -159,6 +159,8 @@ std::string ToNativePath(const std::wstring& path, bool resolveCase)
     if (IsZDrive(text)) {
         work += L'/';
         text.remove_prefix(std::min<std::size_t>(3, text.size()));
+    } else if (text.substr(0, text.find_first_of(L"\\/")).find(L':') != std::wstring_view::npos) {
+        return {}; // an assign that was never resolved, or a drive Linux does not have
     }
     work += text;
     std::replace(work.begin(), work.end(), L'\\', L'/');

@@ -9,7 +9,9 @@ namespace Qorv::Platform {
 
 // "Z:\a\b" -> "/a/b" (UTF-8); other texts get '/' for '\'. With resolveCase every component that does
 // not exist as written is looked up in its folder without regard to case (listings cached per folder);
-// components that do not exist at all are kept as written.
+// components that do not exist at all are kept as written. A first component with a ':' other than
+// "Z:" (an unresolved assign such as "nosuch:x", or another drive) gives the empty string, so no file
+// is ever made under such a name.
 std::string ToNativePath(const std::wstring& path, bool resolveCase = true);
 // "/a/b" -> "Z:\a\b"; a relative path only gets '\' for '/'.
 std::wstring FromNativePath(const std::string& path);

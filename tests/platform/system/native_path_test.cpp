@@ -29,6 +29,10 @@ TEST(NativePath, AbsolutePathsTravelAsDriveZAndBack)
     EXPECT_EQ(ToNativePath(L"Z:", false), "/");
     EXPECT_EQ(ToNativePath(L"z:/a", false), "/a");
     EXPECT_EQ(ToNativePath(L"\\\\?\\Z:\\long\\path", false), "/long/path");
+    // Unresolved assigns and foreign drives never reach the system.
+    EXPECT_EQ(ToNativePath(L"nosuch:x\\y"), "");
+    EXPECT_EQ(ToNativePath(L"C:\\x"), "");
+    EXPECT_EQ(ToNativePath(L"dir\\a:b", false), "dir/a:b");
 }
 
 TEST(NativePath, EveryComponentResolvesWithoutRegardToCase)

@@ -111,6 +111,21 @@ TEST_F(FolderPlugin, HandlesOfOtherPluginsAreRefused)
     EXPECT_FALSE(plugin.Close(handle)); // empty now
 }
 
+TEST_F(FolderPlugin, UndefinedAssignsNeverBecomeFiles)
+{
+    aPath before;
+    ASSERT_TRUE(plugin.GetCurrentDir(before));
+    ASSERT_TRUE(plugin.SetCurrentDir(aPath(L"home:")));
+    FileHandlePtr handle;
+    EXPECT_FALSE(plugin.OpenWrite(aPath(L"nosuch:file.txt"), handle, kCreateAlways, kAttrNormal));
+    EXPECT_FALSE(plugin.CreateDir(aPath(L"nosuch:dir")));
+    PathList found;
+    EXPECT_TRUE(plugin.FindFiles(aPath(L"nosuch:"), found, L"*", false));
+    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(plugin.SetCurrentDir(before));
+    EXPECT_TRUE(std::filesystem::is_empty(mTemp.Path() / "home"));
+}
+
 TEST_F(FolderPlugin, ExistenceTellsFilesFromFolders)
 {
     Put("home/dir/file.txt");
