@@ -210,11 +210,13 @@ TEST(SerializeHelpers, CorruptCountsThrowCode6WithoutSizing)
         {"blob", [](aSerializeUnit& u) { Walker w; SerializeStateBlob(u, w); }},
     };
     for (std::int32_t count : {0x7FFFFFFF, -1, 5}) {
-        for (const auto& [name, form] : forms) {
+        for (const auto& entry : forms) {
+            const std::string name = entry.first;
+            const auto& form = entry.second;
             aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
             std::int32_t c = count;
             unit.SerializeInt(c);
-            if (std::string(name) == "blob") unit.SerializeInt(c);
+            if (name == "blob") unit.SerializeInt(c);
             std::uint8_t pad[3] = {};
             unit.SerializeBytes(pad, 3); // fewer bytes than any form needs for five entries
             Reopen(unit);
