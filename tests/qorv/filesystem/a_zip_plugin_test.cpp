@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <random>
 
 using namespace Qorv::aFileSystem;
@@ -331,4 +333,27 @@ TEST_F(ZipContainer, DamagedEntriesOpenEmptyWithALoggedReadFailure)
         EXPECT_FALSE(mTemp.Exists("copy.txt"));
     }
     EXPECT_EQ(ReadWhole(L"gamedata:ok.txt"), data);
+}
+
+TEST_F(ZipContainer, LoadingThreadsReadEntriesAtTheSameTime)
+{
+    WriteSampleTree("src");
+    Zip("src", "data.pak", "-9");
+    ASSERT_TRUE(Mount("data.pak"));
+    const std::vector<std::pair<std::wstring, std::string>> expected = {
+        {L"gamedata:images\\title.png", mTemp.Read("src/Images/Title.PNG")},
+        {L"gamedata:images\\menu\\button.png", mTemp.Read("src/Images/menu/Button.png")},
+        {L"gamedata:text\\readme.txt", mTemp.Read("src/text/ReadMe.txt")},
+    };
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int round = 0; round < 10; ++round)
+                for (const auto& [path, bytes] : expected)
+                    mismatches += ReadWhole(path) != bytes;
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, 0);
 }
