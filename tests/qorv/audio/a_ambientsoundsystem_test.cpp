@@ -107,6 +107,31 @@ TEST_F(AmbientSound, SingleSoundPlaysToItsEndAndAgainAfterItsPause)
     EXPECT_TRUE(drop.sound.IsPlaying());
 }
 
+TEST_F(AmbientSound, SeededGeneratorDrivesVolumesAndPauses)
+{
+    auto set = LoadSet("[drop]\nvolume=0.2/0.6\npause=1/3\n");
+    auto& drop = Element(*set, 0);
+    Platform::SRand(42);
+    std::vector<int> r(4);
+    for (int& v : r)
+        v = Platform::Rand();
+    Platform::SRand(42);
+    set->Play(); // no delay list: no pick from the generator
+    set->Update(0.01f);
+    ASSERT_TRUE(drop.active);
+    // One pair, so the pair index takes a value and the level the next one.
+    EXPECT_FLOAT_EQ(drop.chosenVolume, 0.2f + float(r[1]) * 0.4f / 32767.0f);
+    EXPECT_FLOAT_EQ(drop.sound.GetVolume(), drop.chosenVolume);
+    PullEngine(4800 + 1024);
+    set->Update(0.01f);
+    EXPECT_FALSE(drop.active);
+    EXPECT_FLOAT_EQ(drop.next, 1.0f + float(r[3]) * 2.0f / 32767.0f);
+    set->Update(drop.next / 2);
+    EXPECT_FALSE(drop.active); // silent during the pause
+    set->Update(drop.next);
+    EXPECT_TRUE(drop.active);
+}
+
 TEST_F(AmbientSound, RangeListPicksAPairThenAValueInIt)
 {
     RandomRangeList list(1.0f);
