@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace QorvTest::AudioFixtures {
@@ -54,8 +57,9 @@ inline std::vector<float> Sine(size_t frames, int rate, double hz, float amplitu
     return s;
 }
 
-// Runs an encoder on a WAV file; `command` has %IN% and %OUT%. Empty when the encoder is missing.
-inline std::string Encode(const std::string& wav, const std::string& command, const std::string& extension)
+// Runs an encoder on a WAV file (argument "%IN%" and "%OUT%" stand for the files), without a shell.
+// Empty when the encoder is missing or fails.
+inline std::string Encode(const std::string& wav, std::vector<std::string> args, const std::string& extension)
 {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("qorv-audio-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
@@ -63,11 +67,27 @@ inline std::string Encode(const std::string& wav, const std::string& command, co
     const auto in = dir / "in.wav";
     const auto out = dir / ("out." + extension);
     std::ofstream(in, std::ios::binary).write(wav.data(), std::streamsize(wav.size()));
-    std::string cmd = command;
-    cmd.replace(cmd.find("%IN%"), 4, in.string());
-    cmd.replace(cmd.find("%OUT%"), 5, out.string());
+    for (auto& a : args) {
+        if (a == "%IN%")
+            a = in.string();
+        else if (a == "%OUT%")
+            a = out.string();
+    }
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
     std::string bytes;
-    if (std::system(cmd.c_str()) == 0) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         std::ifstream f(out, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(f), {});
     }
@@ -75,10 +95,10 @@ inline std::string Encode(const std::string& wav, const std::string& command, co
     return bytes;
 }
 
-inline std::string MakeOgg(const std::string& wav) { return Encode(wav, "oggenc -Q -q 4 -o '%OUT%' '%IN%' 2>/dev/null", "ogg"); }
+inline std::string MakeOgg(const std::string& wav) { return Encode(wav, {"oggenc", "-Q", "-q", "4", "-o", "%OUT%", "%IN%"}, "ogg"); }
 inline std::string MakeMp3(const std::string& wav)
 {
-    return Encode(wav, "lame --quiet --noreplaygain -b 128 '%IN%' '%OUT%' 2>/dev/null", "mp3");
+    return Encode(wav, {"lame", "--quiet", "--noreplaygain", "-b", "128", "%IN%", "%OUT%"}, "mp3");
 }
 
 // Pulls `frames` stereo frames in mixer-sized blocks.
