@@ -1,0 +1,126 @@
+#include "qorv/gfx/a_mask.h"
+#include "qorv/filesystem/a_mem_file.h"
+#include "support/capture_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <png.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Append(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// A PNG of the given colour type and depth whose pixel (x, y) is "on" when on(x, y).
+template <class On>
+Bytes MakePng(int w, int h, int colourType, int depth, On on)
+{
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, Append, nullptr);
+    png_set_IHDR(png, info, w, h, depth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    for (int y = 0; y < h; ++y) {
+        Bytes row((w * channels * depth + 7) / 8, 0);
+        for (int x = 0; x < w; ++x) {
+            if (!on(x, y)) continue;
+            if (depth == 1) row[x / 8] |= std::uint8_t(0x80 >> (x % 8));
+            else for (int c = 0; c < channels; ++c) row[x * channels + c] = 255;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Qorv::aFileSystem::aMemFile MemFile(const Bytes& bytes)
+{
+    Qorv::aFileSystem::aMemFile file;
+    if (!bytes.empty())
+        std::memcpy(file.Allocate(std::uint32_t(bytes.size())), bytes.data(), bytes.size());
+    return file;
+}
+
+bool Pattern(int x, int y) { return (x + 2 * y) % 3 == 0; }
+
+} // namespace
+
+TEST(Mask, OneBitGreyPngBecomesOneBitPerPixel)
+{
+    auto file = MemFile(MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, Pattern));
+    Qorv::aMask mask;
+    ASSERT_TRUE(mask.Load(file, L"g", nullptr, nullptr));
+    EXPECT_EQ(mask.mMaskWidth, 10u);
+    EXPECT_EQ(mask.mMaskHeight, 3u);
+    ASSERT_EQ(mask.mMask->size(), 30u);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(mask.CheckPosition(x, y), Pattern(x, y)) << x << "," << y;
+}
+
+TEST(Mask, OtherPicturesAndBrokenFilesAreRefusedAndLeaveItEmpty)
+{
+    const Bytes good = MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, Pattern);
+    const Bytes cases[] = {
+        MakePng(4, 4, PNG_COLOR_TYPE_GRAY, 8, Pattern),
+        MakePng(4, 4, PNG_COLOR_TYPE_RGB, 8, Pattern),
+        Bytes(good.begin(), good.begin() + good.size() - 20), // truncated
+        Bytes{'n', 'o', 't', ' ', 'a', 'p', 'n', 'g', 0, 0},
+        Bytes{},
+    };
+    for (const Bytes& bytes : cases) {
+        auto file = MemFile(bytes);
+        Qorv::aMask mask;
+        EXPECT_FALSE(mask.Load(file, L"g", nullptr, nullptr));
+        EXPECT_EQ(mask.mMaskWidth, 0u);
+        EXPECT_EQ(mask.mMaskHeight, 0u);
+        EXPECT_TRUE(mask.mMask->empty());
+    }
+}
+
+TEST(Mask, ReloadGivesFreshBitSetWhileHoldersKeepTheOld)
+{
+    auto first = MemFile(MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, Pattern));
+    auto second = MemFile(MakePng(2, 2, PNG_COLOR_TYPE_GRAY, 1, [](int, int) { return true; }));
+    Qorv::aMask mask;
+    ASSERT_TRUE(mask.Load(first, L"g", nullptr, nullptr));
+    const auto held = mask.mMask;
+    ASSERT_TRUE(mask.Load(second, L"g", nullptr, nullptr));
+    EXPECT_NE(held, mask.mMask);
+    EXPECT_EQ(held->size(), 30u);
+    EXPECT_EQ(mask.mMask->count(), 4u);
+}
+
+TEST(Mask, PositionOutsideLogsAndAnswersFalseInsteadOfEndingTheGame)
+{
+    auto file = MemFile(MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, [](int, int) { return true; }));
+    Qorv::aMask mask;
+    ASSERT_TRUE(mask.Load(file, L"g", nullptr, nullptr));
+    QorvTest::CaptureLog log;
+    EXPECT_TRUE(mask.CheckPosition(9, 2));
+    EXPECT_FALSE(mask.CheckPosition(10, 0));
+    EXPECT_FALSE(mask.CheckPosition(0, -1));
+    ASSERT_EQ(log.errors.size(), 2u);
+    EXPECT_TRUE(log.HasError(
+        L"Qorv::aMask::CheckPosition: x >= 0 && x < (int)mMaskWidth && y >= 0 && y < (int)mMaskHeight (a_mask.cpp, line "));
+}
+
+TEST(Mask, KindIsRegisteredAndCostsFiftyForMaskFiles)
+{
+    auto made = Qorv::CreateResourceOfKindName(Qorv::ResKind::Mask);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->GetTypeName(), L"Mask");
+    EXPECT_STREQ(made->GetFileMask(), L"*.mask");
+    EXPECT_EQ(made->GetAvgCreationSpeed(L"mask"), 50u);
+}
