@@ -49,10 +49,13 @@ std::uint32_t Crc32(const std::uint8_t* data, std::uint32_t size)
     return static_cast<std::uint32_t>(crc32_z(crc32_z(0, nullptr, 0), data, size));
 }
 
-// A name component that could reach outside the container or read as an assign or drive.
+// A name component that could reach outside the container, read as an assign or drive, or be cut short
+// at a zero character on its way to the system.
 bool IsUnsafeComponent(const std::wstring& component)
 {
-    return component == L"." || component == L".." || component.find(L':') != std::wstring::npos;
+    static const std::wstring kUnsafeCharacters(L":\0", 2);
+    return component == L"." || component == L".." ||
+           component.find_first_of(kUnsafeCharacters) != std::wstring::npos;
 }
 
 // Reads through the file system from an open container handle.
@@ -150,8 +153,7 @@ bool TZipFile::ReadDirectory(std::uint32_t containerSize, const Reader& read, st
         return false;
     }
 
-    auto root = std::make_shared<TDirMap>();
-    mRoot = root;
+    mRoot = std::make_shared<TDirMap>();
     std::size_t nodes = 0;
     std::size_t at = 0;
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -267,6 +267,7 @@ TEST_F(ZipContainer, UnsafeNamesAndEntriesOutsideTheContainerAreSkipped)
     zip.Add("/absolute.txt", "absolute");
     zip.Add("C:evil.txt", "x");
     zip.Add("gamedata:evil.txt", "x");
+    zip.Add(std::string("cut\0short.txt", 13), "x");
     ZipEntrySpec outside;
     outside.name = "outside.txt";
     outside.data = "x";
