@@ -69,38 +69,47 @@ void main()
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// One shader, specialised per colour operation, texture presence and alpha test by the lines put in
+// front of it, so the common path carries no branches.
+const char* kFragmentShader = R"(
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTex;
-uniform int uHasTex;
-uniform int uColorOp;
 uniform int uAlphaFunc;
 uniform float uAlphaRef;
 out vec4 oColor;
 void main()
 {
-    vec4 t = uHasTex != 0 ? texture(uTex, vUv) : vec4(1.0);
+#if HAS_TEX
+    vec4 t = texture(uTex, vUv);
+#else
+    vec4 t = vec4(1.0);
+#endif
     vec3 d = vColor.rgb;
-    vec3 c;
-    if (uColorOp == 0) c = t.rgb * d;
-    else if (uColorOp == 1) c = min(t.rgb + d, vec3(1.0));
-    else if (uColorOp == 2) c = max(t.rgb - d, vec3(0.0));
-    else if (uColorOp == 3) c = max(d - t.rgb, vec3(0.0));
-    else c = d;
+#if COLOR_OP == 0
+    vec3 c = t.rgb * d;
+#elif COLOR_OP == 1
+    vec3 c = min(t.rgb + d, vec3(1.0));
+#elif COLOR_OP == 2
+    vec3 c = max(t.rgb - d, vec3(0.0));
+#elif COLOR_OP == 3
+    vec3 c = max(d - t.rgb, vec3(0.0));
+#else
+    vec3 c = d;
+#endif
     float a = t.a * vColor.a;
-    if (uAlphaFunc != 0) {
-        float av = floor(a * 255.0 + 0.5);
-        bool pass = true;
-        if (uAlphaFunc == 1) pass = false;
-        else if (uAlphaFunc == 2) pass = av < uAlphaRef;
-        else if (uAlphaFunc == 3) pass = av == uAlphaRef;
-        else if (uAlphaFunc == 4) pass = av <= uAlphaRef;
-        else if (uAlphaFunc == 5) pass = av > uAlphaRef;
-        else if (uAlphaFunc == 6) pass = av != uAlphaRef;
-        else if (uAlphaFunc == 7) pass = av >= uAlphaRef;
-        if (!pass) discard;
-    }
+#if ALPHA_TEST
+    float av = floor(a * 255.0 + 0.5);
+    bool pass = true;
+    if (uAlphaFunc == 1) pass = false;
+    else if (uAlphaFunc == 2) pass = av < uAlphaRef;
+    else if (uAlphaFunc == 3) pass = av == uAlphaRef;
+    else if (uAlphaFunc == 4) pass = av <= uAlphaRef;
+    else if (uAlphaFunc == 5) pass = av > uAlphaRef;
+    else if (uAlphaFunc == 6) pass = av != uAlphaRef;
+    else if (uAlphaFunc == 7) pass = av >= uAlphaRef;
+    if (!pass) discard;
+#endif
     oColor = vec4(c, a);
 }
 )";
@@ -178,10 +187,10 @@ uint32_t VertexCount(PrimitiveType type, uint32_t primitives)
     return 0;
 }
 
-GLuint Compile(GLenum kind, const char* source)
+GLuint Compile(GLenum kind, const char* const* sources, GLsizei count)
 {
     const GLuint shader = GL::CreateShader(kind);
-    GL::ShaderSource(shader, 1, &source, nullptr);
+    GL::ShaderSource(shader, count, sources, nullptr);
     GL::CompileShader(shader);
     GLint ok = 0;
     GL::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -252,9 +261,19 @@ const wchar_t* ErrorName(int32_t result)
 struct RenderDevice::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    GLuint program = 0, vao = 0, streamVbo = 0, quadIbo = 0;
+    struct Program {
+        GLuint id = 0;
+        bool tried = false;
+        GLint uTarget = -1, uAlphaFunc = -1, uAlphaRef = -1, uTex = -1;
+        int sentAlphaFunc = -1;
+        float sentAlphaRef = -1, sentTargetW = -1, sentTargetH = -1;
+    };
+    static constexpr int kColorOps = 5;
+    Program programs[kColorOps][2][2]; // colour operation, texture, alpha test
+    Program* current = nullptr;
+    GLuint vertexShader = 0;
+    GLuint vao = 0, streamVbo = 0, quadIbo = 0;
     GLuint samplers[2] = {}; // point, linear
-    GLint uTarget = -1, uHasTex = -1, uColorOp = -1, uAlphaFunc = -1, uAlphaRef = -1, uTex = -1;
     size_t streamSize = 0;
     GLuint backFbo = 0, backColor = 0, backDepth = 0;
     uint32_t targetWidth = 0, targetHeight = 0;
@@ -274,9 +293,6 @@ struct RenderDevice::Impl {
     Rect viewport;
     Texture* texture = nullptr;
 
-    // Uniforms last sent.
-    int sentColorOp = -1, sentHasTex = -1, sentAlphaFunc = -1;
-    float sentAlphaRef = -1, sentTargetW = -1, sentTargetH = -1;
 
     // Pending sprites.
     std::vector<Vertex> batch;
@@ -300,7 +316,11 @@ RenderDevice::~RenderDevice()
         GL::DeleteBuffers(1, &d.quadIbo);
         GL::DeleteVertexArrays(1, &d.vao);
         GL::DeleteSamplers(2, d.samplers);
-        GL::DeleteProgram(d.program);
+        for (auto& byOp : d.programs)
+            for (auto& byTex : byOp)
+                for (auto& program : byTex)
+                    if (program.id) GL::DeleteProgram(program.id);
+        if (d.vertexShader) GL::DeleteShader(d.vertexShader);
         SDL_GL_MakeCurrent(d.window, nullptr);
         SDL_GL_DeleteContext(d.context);
     }
@@ -385,31 +405,72 @@ void ApplyAllState(RenderDevice::Impl& d)
     GL::StencilFunc(ToGL(d.stencilFunc), d.stencilRef, d.stencilMask);
     GL::StencilOp(ToGL(d.stencilFail), ToGL(d.stencilZFail), ToGL(d.stencilPass));
     GL::StencilMask(d.stencilWriteMask);
-    GL::UseProgram(d.program);
-    GL::Uniform1i(d.uTex, 0);
     GL::ActiveTexture(GL_TEXTURE0);
     GL::BindSampler(0, d.samplers[d.linear ? 1 : 0]);
     GL::BindVertexArray(d.vao);
-    d.sentColorOp = d.sentHasTex = d.sentAlphaFunc = -1;
-    d.sentAlphaRef = d.sentTargetW = d.sentTargetH = -1;
+    d.current = nullptr;
+    GL::UseProgram(0);
 }
 
-void SendUniforms(RenderDevice::Impl& d, bool hasTexture)
+RenderDevice::Impl::Program* MakeProgram(RenderDevice::Impl& d, int op, bool hasTexture, bool alphaTest)
 {
-    const int op = static_cast<int>(d.colorOp);
-    if (op != d.sentColorOp) GL::Uniform1i(d.uColorOp, d.sentColorOp = op);
-    const int has = hasTexture ? 1 : 0;
-    if (has != d.sentHasTex) GL::Uniform1i(d.uHasTex, d.sentHasTex = has);
-    const int func = d.alphaTest ? static_cast<int>(d.alphaFunc) : 0;
-    if (func != d.sentAlphaFunc) GL::Uniform1i(d.uAlphaFunc, d.sentAlphaFunc = func);
-    const float ref = static_cast<float>(d.alphaRef);
-    if (ref != d.sentAlphaRef) GL::Uniform1f(d.uAlphaRef, d.sentAlphaRef = ref);
-    const float tw = static_cast<float>(d.targetWidth), th = static_cast<float>(d.targetHeight);
-    if (tw != d.sentTargetW || th != d.sentTargetH) {
-        GL::Uniform2f(d.uTarget, tw, th);
-        d.sentTargetW = tw;
-        d.sentTargetH = th;
+    RenderDevice::Impl::Program& p = d.programs[op][hasTexture ? 1 : 0][alphaTest ? 1 : 0];
+    if (p.tried) return p.id ? &p : nullptr;
+    p.tried = true;
+    char defines[128];
+    std::snprintf(defines, sizeof(defines), "#version 330 core\n#define COLOR_OP %d\n#define HAS_TEX %d\n#define ALPHA_TEST %d\n",
+                  op, hasTexture ? 1 : 0, alphaTest ? 1 : 0);
+    const char* sources[2] = {defines, kFragmentShader};
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, sources, 2);
+    if (!fs || !d.vertexShader) return nullptr;
+    const GLuint id = GL::CreateProgram();
+    GL::AttachShader(id, d.vertexShader);
+    GL::AttachShader(id, fs);
+    GL::BindAttribLocation(id, 0, "aPos");
+    GL::BindAttribLocation(id, 1, "aColor");
+    GL::BindAttribLocation(id, 2, "aUv");
+    GL::LinkProgram(id);
+    GL::DeleteShader(fs);
+    GLint linked = 0;
+    GL::GetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        std::fprintf(stderr, "Platform: shader link failed\n");
+        GL::DeleteProgram(id);
+        return nullptr;
     }
+    p.id = id;
+    p.uTarget = GL::GetUniformLocation(id, "uTarget");
+    p.uAlphaFunc = GL::GetUniformLocation(id, "uAlphaFunc");
+    p.uAlphaRef = GL::GetUniformLocation(id, "uAlphaRef");
+    p.uTex = GL::GetUniformLocation(id, "uTex");
+    GL::UseProgram(id);
+    GL::Uniform1i(p.uTex, 0);
+    d.current = nullptr; // the program in use changed
+    return &p;
+}
+
+// Selects the shader variant of the state and brings its uniforms up to date; false when it cannot be made.
+bool UseProgramFor(RenderDevice::Impl& d, bool hasTexture)
+{
+    RenderDevice::Impl::Program* p = MakeProgram(d, static_cast<int>(d.colorOp), hasTexture, d.alphaTest);
+    if (!p) return false;
+    if (d.current != p) {
+        GL::UseProgram(p->id);
+        d.current = p;
+    }
+    if (d.alphaTest) {
+        const int func = static_cast<int>(d.alphaFunc);
+        if (func != p->sentAlphaFunc) GL::Uniform1i(p->uAlphaFunc, p->sentAlphaFunc = func);
+        const float ref = static_cast<float>(d.alphaRef);
+        if (ref != p->sentAlphaRef) GL::Uniform1f(p->uAlphaRef, p->sentAlphaRef = ref);
+    }
+    const float tw = static_cast<float>(d.targetWidth), th = static_cast<float>(d.targetHeight);
+    if (tw != p->sentTargetW || th != p->sentTargetH) {
+        GL::Uniform2f(p->uTarget, tw, th);
+        p->sentTargetW = tw;
+        p->sentTargetH = th;
+    }
+    return true;
 }
 
 void BindVertices(RenderDevice::Impl&, GLuint buffer)
@@ -485,32 +546,14 @@ int32_t RenderDevice::Create(Window& window, const PresentParams& params)
         return D3DERR_NOTAVAILABLE;
     }
 
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    d.program = GL::CreateProgram();
-    if (vs) GL::AttachShader(d.program, vs);
-    if (fs) GL::AttachShader(d.program, fs);
-    GL::BindAttribLocation(d.program, 0, "aPos");
-    GL::BindAttribLocation(d.program, 1, "aColor");
-    GL::BindAttribLocation(d.program, 2, "aUv");
-    GL::LinkProgram(d.program);
-    if (vs) GL::DeleteShader(vs);
-    if (fs) GL::DeleteShader(fs);
-    GLint linked = 0;
-    GL::GetProgramiv(d.program, GL_LINK_STATUS, &linked);
-    if (!linked || !vs || !fs) {
-        GL::DeleteProgram(d.program);
-        d.program = 0;
+    d.vertexShader = Compile(GL_VERTEX_SHADER, &kVertexShader, 1);
+    if (!d.vertexShader || !MakeProgram(d, 0, true, false)) {
+        if (d.vertexShader) GL::DeleteShader(d.vertexShader);
+        d.vertexShader = 0;
         SDL_GL_DeleteContext(d.context);
         d.context = nullptr;
         return D3DERR_DRIVERINTERNALERROR;
     }
-    d.uTarget = GL::GetUniformLocation(d.program, "uTarget");
-    d.uHasTex = GL::GetUniformLocation(d.program, "uHasTex");
-    d.uColorOp = GL::GetUniformLocation(d.program, "uColorOp");
-    d.uAlphaFunc = GL::GetUniformLocation(d.program, "uAlphaFunc");
-    d.uAlphaRef = GL::GetUniformLocation(d.program, "uAlphaRef");
-    d.uTex = GL::GetUniformLocation(d.program, "uTex");
 
     GL::GenVertexArrays(1, &d.vao);
     GL::BindVertexArray(d.vao);
@@ -868,7 +911,10 @@ void RenderDevice::Flush()
         return;
     }
     const bool hasTexture = BindTexture(d.batchTexture) != 0;
-    SendUniforms(d, hasTexture);
+    if (!UseProgramFor(d, hasTexture)) {
+        d.batch.clear();
+        return;
+    }
     Stream(d, d.batch.data(), d.batch.size());
     GL::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.quadIbo);
     GL::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.batch.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
@@ -886,7 +932,7 @@ int32_t RenderDevice::DrawUP(PrimitiveType type, uint32_t primitiveCount, const 
     const uint32_t count = VertexCount(type, primitiveCount);
     Record(d, Test::DrawCall::Kind::UP, type, primitiveCount, vertices, count, d.texture);
     const bool hasTexture = BindTexture(d.texture) != 0;
-    SendUniforms(d, hasTexture);
+    if (!UseProgramFor(d, hasTexture)) return D3DERR_DRIVERINTERNALERROR;
     Stream(d, vertices, count);
     GL::DrawArrays(ToGL(type), 0, static_cast<GLsizei>(count));
     ++Detail::Tests().glDraws;
@@ -929,7 +975,7 @@ int32_t RenderDevice::DrawIndexed(VertexBuffer& vb, IndexBuffer& ib, uint32_t ba
                d.texture);
     }
     const bool hasTexture = BindTexture(d.texture) != 0;
-    SendUniforms(d, hasTexture);
+    if (!UseProgramFor(d, hasTexture)) return D3DERR_DRIVERINTERNALERROR;
     upload(vb, GL_ARRAY_BUFFER, vb.mData.size() * sizeof(Vertex), vb.mData.data());
     BindVertices(d, vb.mGLName);
     upload(ib, GL_ELEMENT_ARRAY_BUFFER, ib.mData.size() * sizeof(uint16_t), ib.mData.data());
