@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace QorvTest {
 
@@ -38,12 +39,21 @@ protected:
     }
 
     // Zips the content of a folder below the temporary folder into a ".pak" there, with a zip level
-    // option such as "-0" or "-9".
+    // option such as "-0" or "-9". The tool runs without a shell, in the folder.
     void Zip(const std::string& folder, const std::string& pak, const std::string& level) const
     {
-        const std::string command = "cd '" + (mTemp.Path() / folder).string() + "' && zip -q -r -X " + level +
-                                    " '" + (mTemp.Path() / pak).string() + "' .";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string from = (mTemp.Path() / folder).string();
+        const std::string to = (mTemp.Path() / pak).string();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(from.c_str()) == 0)
+                execlp("zip", "zip", "-q", "-r", "-X", level.c_str(), to.c_str(), ".", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "zip " << level << " " << to;
     }
 
     std::string ReadWhole(const std::wstring& path) const
