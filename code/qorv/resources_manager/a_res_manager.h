@@ -166,7 +166,8 @@ private:
     void PAddDoneCost(float cost);
     void PRequestBreak();
     void PResetLeftoverTasks();
-    bool PWaitForFinishedTask(uint64_t seen);
+    bool PWaitForFinishedTask(uint64_t seen, double seconds);
+    uint64_t PGetFinishedCount() const;
     void PNotify(int id, void* argument);
     void PParsePropertyFile(const aFileSystem::aPath& file, FilePropertiesMap& into);
 

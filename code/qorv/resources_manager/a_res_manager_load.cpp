@@ -115,27 +115,29 @@ void aResManager::LoadTasks(int32_t mode)
     }
 }
 
-bool aResManager::PWaitForFinishedTask(uint64_t seen)
+bool aResManager::PWaitForFinishedTask(uint64_t seen, double seconds)
 {
     // Everything left is being created on other threads (or waits for those): sleep until one of them
-    // finishes instead of spinning. The timeout only guards against a missed wake-up.
+    // finishes instead of spinning.
     std::unique_lock lock(mMutex);
-    return mThreadFreed.wait_for(lock, std::chrono::milliseconds(20),
+    return mThreadFreed.wait_for(lock, std::chrono::duration<double>(seconds),
                                  [&] { return mFinishedCount != seen || mBreakRequested; });
+}
+
+uint64_t aResManager::PGetFinishedCount() const
+{
+    std::lock_guard lock(mMutex);
+    return mFinishedCount;
 }
 
 void aResManager::PLoadAllTasks()
 {
     while (!mBreakRequested) {
-        uint64_t seen = 0;
-        {
-            std::lock_guard lock(mMutex);
-            seen = mFinishedCount;
-        }
+        const uint64_t seen = PGetFinishedCount();
         bool tookTask = false;
         if (PLoadNextResource(&tookTask)) break;
         if (mLoadMode == LoadThreadBackground && mProcessorCount == 1) std::this_thread::yield();
-        if (!tookTask) PWaitForFinishedTask(seen);
+        if (!tookTask) PWaitForFinishedTask(seen, 0.02); // the timeout only guards a missed wake-up
     }
     PFinishLoading();
 }
@@ -156,14 +158,16 @@ bool aResManager::LoadNextResourcesBatch(uint32_t rate)
     bool over = false;
     for (;;) {
         if (mBreakRequested) break;
+        const uint64_t seen = PGetFinishedCount();
         bool tookTask = false;
         over = PLoadNextResource(&tookTask);
-        if (timer.GetElapsedSeconds() >= budget) break;
+        const double elapsed = timer.GetElapsedSeconds();
+        if (elapsed >= budget) break;
         if (over) {
             PFinishLoading();
             return true;
         }
-        if (!tookTask) std::this_thread::yield();
+        if (!tookTask) PWaitForFinishedTask(seen, budget - elapsed);
     }
     if (over || mBreakRequested) {
         PFinishLoading();
