@@ -6,12 +6,10 @@
 #include "qorv/log/a_log.h"
 #include "qorv/util/a_text_utils.h"
 
+#include "platform/system/clock.h"
 #include "platform/system/native_path.h"
 #include "platform/system/text.h"
 
-#include <chrono>
-#include <ctime>
-#include <thread>
 #include <vector>
 
 namespace Qorv {
@@ -555,7 +553,7 @@ bool aGraphServer::CheckDevice()
     }
     if (r == D3DERR_DEVICELOST) {
         Log::LogMessage(L"aGraphServer::beginScene() - D3DERR_DEVICELOST");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Clock::SleepMs(100);
         return false;
     }
     if (r == D3DERR_DEVICENOTRESET) {
@@ -764,8 +762,14 @@ void aGraphServer::SaveScreenshot(const aFileSystem::aPath& folder, const std::w
     if (!aFileSystem::aFileSys::IsDirExist(folder)) aFileSystem::aFileSys::CreateDir(folder);
 
     const Rect rect{0, 0, mWindowWidth, mWindowHeight};
-    const std::time_t now = std::time(nullptr);
-    const std::tm local = *std::localtime(&now);
+    const LocalDateTime now = Clock::LocalTime();
+    std::tm local{};
+    local.tm_year = now.year - 1900;
+    local.tm_mon = now.month - 1;
+    local.tm_mday = now.day;
+    local.tm_hour = now.hour;
+    local.tm_min = now.minute;
+    local.tm_sec = now.second;
     const std::wstring name = ScreenshotName(folder.GetText(false), prefix, local);
     const aFileSystem::aFSCore* core = aFileSystem::aFSCore::GetInstance();
     const std::wstring real = core ? core->ResolveAssigns(aFileSystem::aPath(name), false) : name;

@@ -9,14 +9,11 @@
 
 #include "platform/display/input.h"
 #include "platform/display/message_box.h"
+#include "platform/system/clock.h"
 #include "platform/system/crash_handler.h"
 #include "platform/system/native_path.h"
 #include "platform/system/system_info.h"
 #include "platform/system/text.h"
-
-#include <chrono>
-#include <ctime>
-#include <thread>
 
 namespace Qorv {
 
@@ -156,8 +153,7 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
     }
 
     if (mGameLog.Open(aFileSystem::aPath(mUserDataFolder + L"qorv.log"), 500)) {
-        const std::time_t now = std::time(nullptr);
-        const std::tm local = *std::localtime(&now);
+        const Platform::LocalDateTime local = Platform::Clock::LocalTime();
         mFrameTimer.Reset();
         Log::SetLogInterface(&mGameLog);
         Log::LogMessage(L"");
@@ -165,12 +161,10 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
         Log::LogMessage(kDashes);
         Log::LogMessage(L"Application: " + mName);
         Log::LogMessage(Platform::FormatW(L"Launched on: %.2u.%.2u.%.4u, %.2u:%.2u:%.2u",
-                                          static_cast<unsigned>(local.tm_mday),
-                                          static_cast<unsigned>(local.tm_mon + 1),
-                                          static_cast<unsigned>(local.tm_year + 1900),
-                                          static_cast<unsigned>(local.tm_hour),
-                                          static_cast<unsigned>(local.tm_min),
-                                          static_cast<unsigned>(local.tm_sec)));
+                                          static_cast<unsigned>(local.day), static_cast<unsigned>(local.month),
+                                          static_cast<unsigned>(local.year), static_cast<unsigned>(local.hour),
+                                          static_cast<unsigned>(local.minute),
+                                          static_cast<unsigned>(local.second)));
         Log::LogMessage(L"");
         WriteSystemReport();
     } else {
@@ -234,7 +228,7 @@ int aApplication::Run()
         const float elapsed = static_cast<float>(mFrameTimer.GetElapsedSeconds());
         const uint32_t sleepMs = FrameLimiterSleepMs(elapsed, mGraphServer->GetRefreshRate(),
                                                      !mGraphServer->IsFullscreen(), mGraphServer->IsVSync());
-        if (sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+        if (sleepMs > 0) Platform::Clock::SleepMs(sleepMs);
         mFrameTimer.Reset();
 
         if (mInputServer) mInputServer->Update();

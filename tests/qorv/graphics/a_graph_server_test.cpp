@@ -401,3 +401,18 @@ TEST_F(GraphServer, VerticalSyncSwitchResetsTheDeviceAroundTheSurfaces)
     graph->endScene();
     EXPECT_TRUE(QorvTest::ColorNear(PixelAt(5, 5), kClear));
 }
+
+TEST_F(GraphServer, TooSmallAWorkAreaSwitchesToFullScreenEvenWithModeIndexZero)
+{
+    input.reset();
+    graph.reset();
+    UseDisplay({{1024, 768}});
+    Qorv::Platform::Test::SetWorkArea(Qorv::Platform::Rect{0, 0, 800, 560});
+    QorvTest::CaptureLog log;
+    MakeServers();
+    ASSERT_EQ(graph->GetModes().index32, 0); // sorted first
+    EXPECT_TRUE(log.HasMessage(L"To low resolution, switch to fullscreen"));
+    EXPECT_TRUE(graph->IsFullscreen());
+    EXPECT_EQ(graph->GetWindowWidth(), 1024);
+    EXPECT_FALSE(graph->IsModeFitting(1024, 768));
+}
