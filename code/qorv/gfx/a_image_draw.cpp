@@ -1,0 +1,85 @@
+// The one image draw and the graphics server's image-drawing names, which forward to it.
+#include "qorv/gfx/a_image.h"
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/kernel/a_application.h"
+
+#include <cmath>
+
+namespace Qorv {
+
+void aImage::Draw(float x, float y, const aShortRect* source, uint32_t color, const aVector2* scale, float angle,
+                  const aVector2* centre, uint32_t flags) const
+{
+    const aApplication* app = aApplication::GetApplication();
+    aGraphServer* server = app ? app->GetGraphServer() : nullptr;
+    Platform::Texture* texture = GetTexture();
+    if (!server || !texture) return;
+
+    aShortRect rect;
+    if (source)
+        rect = *source;
+    else
+        RectSet(rect, 0, 0, mInfo->width, mInfo->height);
+    if (rect.width == 0 || rect.height == 0) return;
+    const float w = rect.width, h = rect.height;
+
+    aVector2 s = scale ? *scale : aVector2(1.0f, 1.0f);
+    // The centre is kept in unscaled pixels of the rectangle and scaled once below.
+    aVector2 c;
+    bool haveCentre = centre != nullptr;
+    if (haveCentre) c = *centre;
+    if (flags != 0) {
+        if (!haveCentre) c = aVector2(w * 0.5f, h * 0.5f);
+        haveCentre = true;
+        if (flags & MIRROR_HORIZONTAL) {
+            x += s.x * w;
+            s.x = -s.x;
+            c.x += s.x >= 0.0f ? w : -w;
+        }
+        if (flags & MIRROR_VERTICAL) {
+            y += s.y * h;
+            s.y = -s.y;
+            c.y += s.y >= 0.0f ? h : -h;
+        }
+    }
+    if (!haveCentre) c = aVector2(w * 0.5f, h * 0.5f);
+
+    const Platform::ShortRect src{rect.x, rect.y, rect.width, rect.height};
+    Platform::SpriteDraw sprite;
+    sprite.texture = texture;
+    sprite.source = &src;
+    sprite.scaleX = s.x;
+    sprite.scaleY = s.y;
+    sprite.centreX = std::fabs(s.x) * c.x;
+    sprite.centreY = std::fabs(s.y) * c.y;
+    sprite.angle = angle;
+    sprite.x = x;
+    sprite.y = y;
+    sprite.color = color;
+    server->GetDevice().DrawSprite(sprite);
+}
+
+void aGraphServer::DrawImage(const aImage* image, float x, float y, const aShortRect* source, uint32_t color,
+                             const aVector2* scale, float angle, const aVector2* centre, uint32_t flags)
+{
+    if (image) image->Draw(x, y, source, color, scale, angle, centre, flags);
+}
+
+void aGraphServer::DrawImageAlpha(const aImage* image, float x, float y, const aShortRect* source, uint8_t alpha)
+{
+    if (image) image->Draw(x, y, source, (static_cast<uint32_t>(alpha) << 24) | 0x00FFFFFFu);
+}
+
+void aGraphServer::DrawImageAtPoint(const aImage* image, const aVector2& point, uint32_t color, const aVector2* scale)
+{
+    if (image) image->Draw(point.x, point.y, nullptr, color, scale);
+}
+
+void aGraphServer::DrawImageAtIntPoint(const aImage* image, int16_t x, int16_t y, const aShortRect* source,
+                                       uint32_t color, const aVector2* scale, float angle, const aVector2* centre,
+                                       uint32_t flags)
+{
+    if (image) image->Draw(static_cast<float>(x), static_cast<float>(y), source, color, scale, angle, centre, flags);
+}
+
+} // namespace Qorv
