@@ -6,6 +6,7 @@
 #include "qorv/log/a_log.h"
 #include "qorv/util/a_text_utils.h"
 
+#include "platform/display/system_font.h"
 #include "platform/system/clock.h"
 #include "platform/system/native_path.h"
 #include "platform/system/text.h"
@@ -20,9 +21,27 @@ using namespace Platform;
 
 const std::wstring kDashes(65, L'-');
 
+// A named font on a font of the system, the default until the fonts code installs its own factory.
+class SystemDeviceFont : public aDeviceFont {
+public:
+    bool Create(const aLogFont& logFont) { return mFont.Create(logFont.faceName, logFont.height, logFont.weight, false); }
+    void DrawText(const std::wstring& text, int left, int top, int right, int bottom, uint32_t argb) override
+    {
+        RenderDevice* device = RenderDevice::Current();
+        if (device) mFont.DrawText(*device, text, Rect{left, top, right, bottom}, argb);
+    }
+
+private:
+    SystemFont mFont;
+};
+
 aDeviceFontFactory& FontFactory()
 {
-    static aDeviceFontFactory factory;
+    static aDeviceFontFactory factory = [](const aLogFont& logFont) -> std::unique_ptr<aDeviceFont> {
+        auto font = std::make_unique<SystemDeviceFont>();
+        if (!font->Create(logFont)) return nullptr;
+        return font;
+    };
     return factory;
 }
 

@@ -38,8 +38,9 @@ struct aLogFont {
     std::wstring faceName;
 };
 
-// A device font (the "__system__" frame-rate font and other named fonts). Made by the factory that the
-// fonts code installs; released before a device reset and made again after it.
+// A device font (the "__system__" frame-rate font and other named fonts). Made by the factory, a font
+// of the system unless the fonts code installs another; released before a device reset and made again
+// after it.
 class aDeviceFont {
 public:
     virtual ~aDeviceFont() = default;
@@ -84,7 +85,7 @@ public:
     // Named device fonts; the slot receives the font (null when it could not be made).
     void createFont(const std::wstring& name, const aLogFont& logFont, aDeviceFont** slot);
     void deleteFont(const std::wstring& name);
-    // Installed by the fonts code; without a factory fonts are recorded but never made.
+    // Replaces the factory of device fonts (null: fonts are recorded but never made).
     static void SetDeviceFontFactory(aDeviceFontFactory factory);
 
     // Cursor: the cursor of a cursor file and its system counterpart. The window's WM_SETCURSOR

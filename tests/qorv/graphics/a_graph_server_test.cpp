@@ -416,3 +416,19 @@ TEST_F(GraphServer, TooSmallAWorkAreaSwitchesToFullScreenEvenWithModeIndexZero)
     EXPECT_EQ(graph->GetWindowWidth(), 1024);
     EXPECT_FALSE(graph->IsModeFitting(1024, 768));
 }
+
+TEST_F(GraphServer, FrameRateTextIsDrawnInWhiteAtTheRightEdge)
+{
+    graph->mClearColor = 0xFF000000;
+    graph->mShowFps = true;
+    ASSERT_TRUE(graph->beginScene());
+    graph->endScene();
+    EXPECT_EQ(graph->mFpsTextX, 1024 - 32);
+    const auto pixels = graph->GetDevice().ReadPixels(1024 - 32, 0, 32, 20);
+    const auto brightest = *std::max_element(pixels.begin(), pixels.end(), [](uint32_t a, uint32_t b) {
+        return (a & 0xFF) < (b & 0xFF);
+    });
+    EXPECT_GT(brightest & 0xFF, 0x80u);
+    const auto left = graph->GetDevice().ReadPixels(0, 0, 900, 20);
+    EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; }));
+}
