@@ -2,6 +2,7 @@
 #include "platform/display/test_hooks.h"
 #include "platform/display/window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +104,37 @@ TEST_F(WindowTest, FocusChangesArriveAsActivateMessages)
     while (PeekMsg(m))
         if (m.id == WM_ACTIVATEAPP) activations.push_back(m.w);
     EXPECT_EQ(activations, (std::vector<uintptr_t>{0, 1}));
+}
+
+TEST_F(WindowTest, SystemWindowEventsBecomeTheirMessages)
+{
+    Make();
+    const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(window.NativeHandle()));
+    auto push = [&](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT_MINIMIZED);
+    push(SDL_WINDOWEVENT_RESTORED);
+    push(SDL_WINDOWEVENT_MAXIMIZED);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    push(SDL_WINDOWEVENT_CLOSE);
+    struct Seen {
+        uint32_t id;
+        uintptr_t w;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> got;
+    Msg m;
+    while (PeekMsg(m))
+        if (m.id != WM_PAINT) got.push_back({m.id, m.w});
+    const std::vector<Seen> expected = {{WM_ACTIVATEAPP, 0},       {WM_SIZE, SIZE_MINIMIZED}, {WM_SIZE, SIZE_RESTORED},
+                                        {WM_SIZE, SIZE_MAXIMIZED}, {WM_ACTIVATEAPP, 1},       {WM_CLOSE, 0}};
+    EXPECT_TRUE(got == expected);
 }
 
 TEST_F(WindowTest, InvalidateQueuesOnePaint)
