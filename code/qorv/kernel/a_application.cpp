@@ -55,6 +55,8 @@ aApplication::aApplication()
 
 aApplication::~aApplication()
 {
+    // Without Shutdown the game log would stay the sink after it is gone.
+    if (Log::GetLogInterface() == &mGameLog) Log::SetLogInterface(nullptr);
     if (lpSingleton == this) {
         if (Platform::CrashHandler::IsInstalled()) Platform::CrashHandler::Uninstall();
         lpSingleton = nullptr;

@@ -296,3 +296,11 @@ TEST_F(Application, CrashWritesAReportAndTheCriticalErrorLines)
     ASSERT_NE(message, std::string::npos) << log;
     EXPECT_NE(log.find(separator, message), std::string::npos);
 }
+
+TEST_F(Application, DestroyedWithoutShutdownLeavesNoDanglingLogSink)
+{
+    ASSERT_EQ(InitApp(), 0);
+    app.reset();
+    Qorv::Log::LogError(L"after the application");
+    EXPECT_EQ(Qorv::aApplication::GetApplication(), nullptr);
+}
