@@ -34,7 +34,8 @@ struct State {
     bool ownStack = false;
 };
 State gState;
-alignas(16) char gAltStack[1 << 16];
+// Roomy: the callback (log lines, a message box) runs on it too.
+alignas(16) char gAltStack[1 << 18];
 std::atomic<int> gInCrash{0};
 
 // ---- async-signal-safe text helpers ----
