@@ -58,14 +58,17 @@ in vec2 aPos;
 in vec4 aColor;
 in vec2 aUv;
 uniform vec2 uTarget;
+uniform float uOffset;
 out vec4 vColor;
 out vec2 vUv;
 void main()
 {
     vColor = aColor;
     vUv = aUv;
-    // Target pixels, top row first in memory: y = 0 is the first row.
-    gl_Position = vec4(aPos.x / uTarget.x * 2.0 - 1.0, aPos.y / uTarget.y * 2.0 - 1.0, 0.0, 1.0);
+    // Target pixels, top row first in memory: y = 0 is the first row. Lines and points move by half a
+    // pixel so that whole coordinates name pixel centres, as the original rasteriser had them.
+    vec2 p = aPos + vec2(uOffset);
+    gl_Position = vec4(p.x / uTarget.x * 2.0 - 1.0, p.y / uTarget.y * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -264,9 +267,9 @@ struct RenderDevice::Impl {
     struct Program {
         GLuint id = 0;
         bool tried = false;
-        GLint uTarget = -1, uAlphaFunc = -1, uAlphaRef = -1, uTex = -1;
+        GLint uTarget = -1, uAlphaFunc = -1, uAlphaRef = -1, uTex = -1, uOffset = -1;
         int sentAlphaFunc = -1;
-        float sentAlphaRef = -1, sentTargetW = -1, sentTargetH = -1;
+        float sentAlphaRef = -1, sentTargetW = -1, sentTargetH = -1, sentOffset = -1;
     };
     static constexpr int kColorOps = 5;
     Program programs[kColorOps][2][2]; // colour operation, texture, alpha test
@@ -443,6 +446,7 @@ RenderDevice::Impl::Program* MakeProgram(RenderDevice::Impl& d, int op, bool has
     p.uAlphaFunc = GL::GetUniformLocation(id, "uAlphaFunc");
     p.uAlphaRef = GL::GetUniformLocation(id, "uAlphaRef");
     p.uTex = GL::GetUniformLocation(id, "uTex");
+    p.uOffset = GL::GetUniformLocation(id, "uOffset");
     GL::UseProgram(id);
     GL::Uniform1i(p.uTex, 0);
     d.current = nullptr; // the program in use changed
@@ -450,7 +454,7 @@ RenderDevice::Impl::Program* MakeProgram(RenderDevice::Impl& d, int op, bool has
 }
 
 // Selects the shader variant of the state and brings its uniforms up to date; false when it cannot be made.
-bool UseProgramFor(RenderDevice::Impl& d, bool hasTexture)
+bool UseProgramFor(RenderDevice::Impl& d, bool hasTexture, bool lines = false)
 {
     RenderDevice::Impl::Program* p = MakeProgram(d, static_cast<int>(d.colorOp), hasTexture, d.alphaTest);
     if (!p) return false;
@@ -464,6 +468,8 @@ bool UseProgramFor(RenderDevice::Impl& d, bool hasTexture)
         const float ref = static_cast<float>(d.alphaRef);
         if (ref != p->sentAlphaRef) GL::Uniform1f(p->uAlphaRef, p->sentAlphaRef = ref);
     }
+    const float offset = lines ? 0.5f : 0.0f;
+    if (offset != p->sentOffset) GL::Uniform1f(p->uOffset, p->sentOffset = offset);
     const float tw = static_cast<float>(d.targetWidth), th = static_cast<float>(d.targetHeight);
     if (tw != p->sentTargetW || th != p->sentTargetH) {
         GL::Uniform2f(p->uTarget, tw, th);
@@ -932,7 +938,8 @@ int32_t RenderDevice::DrawUP(PrimitiveType type, uint32_t primitiveCount, const 
     const uint32_t count = VertexCount(type, primitiveCount);
     Record(d, Test::DrawCall::Kind::UP, type, primitiveCount, vertices, count, d.texture);
     const bool hasTexture = BindTexture(d.texture) != 0;
-    if (!UseProgramFor(d, hasTexture)) return D3DERR_DRIVERINTERNALERROR;
+    const bool lines = type == PrimitiveType::LineList || type == PrimitiveType::LineStrip || type == PrimitiveType::PointList;
+    if (!UseProgramFor(d, hasTexture, lines)) return D3DERR_DRIVERINTERNALERROR;
     Stream(d, vertices, count);
     GL::DrawArrays(ToGL(type), 0, static_cast<GLsizei>(count));
     ++Detail::Tests().glDraws;

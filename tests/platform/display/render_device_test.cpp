@@ -271,6 +271,28 @@ TEST_F(RenderDeviceTest, UntexturedPrimitivesDrawInVertexColour)
     EXPECT_TRUE(ColorNear(PixelAt(45, 35), 0xFF0000));
 }
 
+TEST_F(RenderDeviceTest, LinesThroughWholeCoordinatesLightThosePixels)
+{
+    device->SetBlend(BlendFactor::One, BlendFactor::Zero);
+    device->Clear(CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device->SetTexture(nullptr);
+    // An outline rectangle as the primitive drawer makes it: (10, 5) to (39, 34).
+    const float xy[5][2] = {{10, 5}, {39, 5}, {39, 34}, {10, 34}, {10, 5}};
+    Vertex strip[5];
+    for (int i = 0; i < 5; ++i) strip[i] = Vertex{xy[i][0], xy[i][1], 0, 1, 0xFFFFFFFF, 0, 0};
+    ASSERT_EQ(device->DrawUP(PrimitiveType::LineStrip, 4, strip), D3D_OK);
+    struct Case {
+        int32_t x, y;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {20, 5, 0xFFFFFF},  {39, 20, 0xFFFFFF}, {20, 34, 0xFFFFFF}, {10, 20, 0xFFFFFF}, // the four edges
+        {20, 4, 0x000000},  {20, 6, 0x000000},  {40, 20, 0x000000}, {38, 20, 0x000000}, // beside them
+        {20, 35, 0x000000}, {9, 20, 0x000000},  {20, 20, 0x000000},                     // and inside
+    };
+    for (const Case& c : cases) EXPECT_TRUE(ColorNear(PixelAt(c.x, c.y), c.expected)) << c.x << "," << c.y;
+}
+
 TEST_F(RenderDeviceTest, IndexedTrianglesUseBaseVertexAndStartIndex)
 {
     device->SetBlend(BlendFactor::One, BlendFactor::Zero);
