@@ -1,0 +1,240 @@
+#include "qorv/gfx/a_advanim.h"
+#include "qorv/filesystem/a_mem_file.h"
+#include "qorv/serialize/a_serialize_unit.h"
+#include "support/capture_log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Qorv::aAdvAnim;
+
+// Records the notifications in order: 'f' frame changed, 'b' block changed, 'e' end of a pass.
+class Recorder : public aAdvAnim {
+public:
+    std::string events;
+    void OnFrameChanged() override { events += 'f'; }
+    void OnBlockChanged() override { events += 'b'; }
+    void OnFinished() override { events += 'e'; }
+};
+
+// Frames without textures: playing, seeking and counting need none (each raises the texture assertion).
+void LoadText(aAdvAnim& anim, const std::string& text)
+{
+    QorvTest::CaptureLog quiet;
+    Qorv::aFileSystem::aMemFile file;
+    std::memcpy(file.Allocate(static_cast<uint32_t>(text.size())), text.data(), text.size());
+    ASSERT_TRUE(anim.Load(file, L"test", nullptr, nullptr));
+}
+
+std::string TwoBlocks(const std::string& general, const std::string& aParams, const std::string& bParams = "(Fps=10)")
+{
+    return "[_General_]\nWidth=10\nHeight=10\nAutoStart=1\n" + general +
+           "[A]\nFrame=(Rect=0 0 10 10)\nFrame=(Rect=10 0 10 10)(Disp=1 2)\nFrame=(Rect=20 0 10 10)\n"
+           "[B]\nFrame=(Rect=0 10 10 10)\nFrame=(Rect=10 10 10 10)\n"
+           "[_Play_]\nA=" + aParams + "\nB=" + bParams + "\n";
+}
+
+// (play index, block frame index) after each of n updates of dt.
+std::vector<std::pair<uint32_t, uint32_t>> Steps(aAdvAnim& anim, int n, float dt)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> shown;
+    for (int i = 0; i < n; ++i) {
+        anim.Update(dt);
+        shown.emplace_back(anim.GetPlayIndex(), anim.GetCurrentBlock()->GetFrameIndex());
+    }
+    return shown;
+}
+
+TEST(AdvAnim, PlayListAt10FpsStandsOnTheRightFrameWithItsNotifications)
+{
+    Recorder anim;
+    LoadText(anim, TwoBlocks("", "(Fps=10)(NLoops=2)"));
+    EXPECT_EQ(anim.GetTotalFrames(), 8u);
+    EXPECT_TRUE(anim.mPlaying);
+    anim.Update(0.35f);
+    EXPECT_EQ(anim.GetCurrentFrame(), 3);
+    EXPECT_EQ(anim.events, "fff");
+    EXPECT_EQ(anim.GetCurrentBlock()->GetLoopIndex(), 1u);
+    EXPECT_EQ(anim.GetCurrentBlock()->GetFrameIndex(), 0u);
+
+    anim.events.clear();
+    anim.Update(0.3f); // the rest of A's second loop, then B starts in the same update
+    EXPECT_EQ(anim.GetCurrentFrame(), 6);
+    EXPECT_EQ(anim.GetPlayIndex(), 1u);
+    EXPECT_EQ(anim.events, "fffb");
+    anim.Update(0.2f);
+    EXPECT_EQ(anim.events, "fffbfe");
+    EXPECT_FALSE(anim.mPlaying);
+    EXPECT_EQ(anim.GetCurrentFrame(), 7);
+}
+
+TEST(AdvAnim, BlockPingPongAndReverseGiveTheFrameOrder)
+{
+    struct Case {
+        const char* what;
+        std::string general;
+        std::string aParams;
+        std::vector<std::pair<uint32_t, uint32_t>> shown;
+    };
+    const std::vector<Case> cases = {
+        {"forwards", "", "(Fps=10)(NLoops=2)", {{0, 1}, {0, 2}, {0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}}},
+        {"ping-pong block", "", "(Fps=10)(NLoops=2)(PingPong=1)", {{0, 1}, {0, 2}, {0, 2}, {0, 1}, {0, 0}, {1, 0}, {1, 1}}},
+        {"reversed block", "", "(Fps=10)(Reverse=1)", {{0, 1}, {0, 0}, {1, 0}, {1, 1}}},
+        {"reversed list", "Reverse=1\n", "(Fps=10)", {{1, 0}, {0, 2}, {0, 1}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        aAdvAnim anim;
+        LoadText(anim, TwoBlocks(c.general, c.aParams));
+        EXPECT_EQ(Steps(anim, static_cast<int>(c.shown.size()), 0.1f), c.shown) << c.what;
+    }
+}
+
+TEST(AdvAnim, ReversedListCountsTheFrameNumberDown)
+{
+    aAdvAnim anim;
+    LoadText(anim, TwoBlocks("Reverse=1\n", "(Fps=10)"));
+    EXPECT_EQ(anim.GetTotalFrames(), 5u);
+    EXPECT_EQ(anim.GetCurrentFrame(), 4);
+    EXPECT_EQ(anim.GetPlayIndex(), 1u);
+    EXPECT_EQ(anim.GetCurrentBlock()->GetFrameIndex(), 1u);
+    anim.Update(0.1f);
+    anim.Update(0.1f);
+    EXPECT_EQ(anim.GetCurrentFrame(), 2);
+}
+
+TEST(AdvAnim, ListPingPongRunsForwardsThenBackwardsAndStopsOnTheFirstFrame)
+{
+    Recorder anim;
+    LoadText(anim, TwoBlocks("NLoops=2\nPingPong=1\n", "(Fps=10)"));
+    for (int i = 0; i < 20; ++i)
+        anim.Update(0.1f);
+    EXPECT_FALSE(anim.mPlaying);
+    EXPECT_EQ(std::count(anim.events.begin(), anim.events.end(), 'e'), 2);
+    EXPECT_EQ(anim.GetCurrentFrame(), 0);
+    EXPECT_EQ(anim.GetPlayIndex(), 0u);
+    EXPECT_EQ(anim.GetCurrentBlock()->GetFrameIndex(), 0u);
+}
+
+TEST(AdvAnim, SeekFindsTheEntryLoopAndFrameAndStopsAtEndlessEntries)
+{
+    aAdvAnim anim;
+    LoadText(anim, TwoBlocks("", "(Fps=10)(NLoops=2)(PingPong=1)"));
+    ASSERT_TRUE(anim.SetFrame(4)); // A's second loop runs backwards: frames 2, 1, 0
+    EXPECT_EQ(anim.GetCurrentBlock()->GetFrameIndex(), 1u);
+    EXPECT_EQ(anim.GetCurrentBlock()->GetLoopIndex(), 1u);
+    ASSERT_TRUE(anim.SetFrame(6));
+    EXPECT_EQ(anim.GetPlayIndex(), 1u);
+    EXPECT_FALSE(anim.SetFrame(8));
+    anim.mPlaying = false;
+    EXPECT_FALSE(anim.SetFrame(1));
+
+    aAdvAnim endless;
+    LoadText(endless, TwoBlocks("", "(Fps=10)(NLoops=0)"));
+    endless.Play();
+    EXPECT_FALSE(endless.SetFrame(endless.GetTotalFrames() - 1));
+}
+
+TEST(AdvAnim, BlocksWithoutFramesStopTheAnimationEvenWhenItLoopsForever)
+{
+    for (const char* general : {"NLoops=1\n", "NLoops=0\n"}) {
+        aAdvAnim anim;
+        LoadText(anim, std::string("[_General_]\nAutoStart=1\n") + general + "[_Play_]\nMissing=(Fps=10)\n");
+        EXPECT_EQ(anim.GetTotalFrames(), 0u);
+        EXPECT_TRUE(anim.mPlaying);
+        anim.Update(0.1f);
+        EXPECT_FALSE(anim.mPlaying) << general;
+    }
+}
+
+TEST(AdvAnim, ZeroFpsIsRefusedWithALogLine)
+{
+    QorvTest::CaptureLog log;
+    aAdvAnim anim;
+    Qorv::aFileSystem::aMemFile file;
+    const std::string text = TwoBlocks("", "(Fps=0)");
+    std::memcpy(file.Allocate(static_cast<uint32_t>(text.size())), text.data(), text.size());
+    anim.Load(file, L"test", nullptr, nullptr);
+    EXPECT_TRUE(log.HasError(L"must be above 0"));
+    EXPECT_EQ(anim.GetPlayList()[0].fps, 30u);
+}
+
+TEST(AdvAnim, FramesSequenceReordersAndFrameRectsMirrorInTheBox)
+{
+    aAdvAnim anim;
+    LoadText(anim, "[_General_]\nWidth=40\nHeight=30\n[A]\nFrame=(Rect=0 0 10 8)(Disp=3 4)\nFrame=(Rect=10 0 10 8)\n"
+                   "Frame=plain\nFramesSequence=1, 0 1,7,-1\n[_Play_]\nA=\n");
+    const auto& frames = anim.GetBlocks().at(L"A").GetFrames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].rect.x, 10);
+    EXPECT_EQ(frames[1].dispX, 3);
+    anim.mPlaying = true;
+    ASSERT_TRUE(anim.SetFrame(1));
+    Qorv::aShortRect rect;
+    ASSERT_TRUE(anim.GetFrameRect(rect, 0));
+    EXPECT_EQ(rect, (Qorv::aShortRect{3, 4, 10, 8}));
+    ASSERT_TRUE(anim.GetFrameRect(rect, 3));
+    EXPECT_EQ(rect, (Qorv::aShortRect{40 - 10 - 3, 30 - 8 - 4, 10, 8}));
+}
+
+TEST(AdvAnim, PausedAnimationSurvivesSaveAndLoadPaused)
+{
+    aAdvAnim anim;
+    LoadText(anim, TwoBlocks("", "(Fps=10)(NLoops=2)"));
+    anim.Update(0.25f);
+    anim.mPaused = true;
+    ASSERT_EQ(anim.GetCurrentFrame(), 2);
+
+    Qorv::aSerialize::aSerializeUnit unit;
+    unit.StartWrite();
+    Qorv::aSerialize::SerializeAdvAnimState(unit, anim);
+    unit.Finish();
+
+    aAdvAnim restored;
+    LoadText(restored, TwoBlocks("", "(Fps=10)(NLoops=2)"));
+    restored.mPlaying = false;
+    unit.StartRead();
+    Qorv::aSerialize::SerializeAdvAnimState(unit, restored);
+    unit.Finish();
+    EXPECT_TRUE(restored.mPlaying);
+    EXPECT_TRUE(restored.mPaused);
+    EXPECT_EQ(restored.GetCurrentFrame(), 2);
+    EXPECT_EQ(restored.GetCurrentBlock()->GetFrameIndex(), 2u);
+    restored.Update(1.0f);
+    EXPECT_EQ(restored.GetCurrentFrame(), 2);
+    restored.mPaused = false;
+    restored.Update(0.1f);
+    EXPECT_EQ(restored.GetCurrentFrame(), 3);
+
+    // A stopped animation stays stopped.
+    anim.mPaused = false;
+    anim.mPlaying = false;
+    unit.StartWrite(true);
+    Qorv::aSerialize::SerializeAdvAnimState(unit, anim);
+    unit.Finish();
+    unit.StartRead();
+    Qorv::aSerialize::SerializeAdvAnimState(unit, restored);
+    unit.Finish();
+    EXPECT_FALSE(restored.mPlaying);
+    EXPECT_FALSE(restored.mPaused);
+}
+
+TEST(AdvAnim, CopiesPlayOnTheirOwn)
+{
+    aAdvAnim resource;
+    LoadText(resource, TwoBlocks("", "(Fps=10)"));
+    aAdvAnim copy(resource);
+    copy.Update(0.1f);
+    EXPECT_EQ(copy.GetCurrentFrame(), 1);
+    EXPECT_EQ(resource.GetCurrentFrame(), 0);
+    Qorv::aShortRect rect;
+    ASSERT_TRUE(copy.GetFrameRect(rect, 2)); // mirrored in the copy's own box
+    EXPECT_EQ(rect.x, 10 - 10 - 1);
+}
+
+} // namespace
