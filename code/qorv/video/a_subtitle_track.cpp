@@ -1,0 +1,103 @@
+#include "qorv/video/a_subtitle_track.h"
+
+#include "qorv/filesystem/a_string_file.h"
+#include "qorv/resources_manager/a_string_resource.h"
+
+#include <cwchar>
+
+namespace Qorv {
+
+namespace {
+
+bool ReadTiming(const std::wstring& line, float& start, float& end)
+{
+    int h1 = 0, m1 = 0, s1 = 0, ms1 = 0, h2 = 0, m2 = 0, s2 = 0, ms2 = 0;
+    if (std::swscanf(line.c_str(), L"%d:%d:%d,%d --> %d:%d:%d,%d", &h1, &m1, &s1, &ms1, &h2, &m2, &s2, &ms2) != 8)
+        return false;
+    start = static_cast<float>(h1 * 3600 + m1 * 60 + s1) + static_cast<float>(ms1) / 1000.0f;
+    end = static_cast<float>(h2 * 3600 + m2 * 60 + s2) + static_cast<float>(ms2) / 1000.0f;
+    return true;
+}
+
+bool HasVisibleCharacter(const std::wstring& line)
+{
+    return line.find_first_not_of(L" \t") != std::wstring::npos;
+}
+
+// The number line that precedes each timing line; blanks around it are allowed.
+bool IsIndexLine(const std::wstring& line)
+{
+    const std::size_t first = line.find_first_not_of(L" \t");
+    if (first == std::wstring::npos) return false;
+    const std::size_t last = line.find_last_not_of(L" \t");
+    for (std::size_t i = first; i <= last; ++i)
+        if (line[i] < L'0' || line[i] > L'9') return false;
+    return true;
+}
+
+std::wstring WithLineBreaks(std::wstring line)
+{
+    for (std::size_t at = line.find(L"\\n"); at != std::wstring::npos; at = line.find(L"\\n", at + 1))
+        line.replace(at, 2, L"\n");
+    return line;
+}
+
+} // namespace
+
+void SubtitleTrack::Clear()
+{
+    mEntries.clear();
+    mCursorTime = 0.0f;
+    mCursorIndex = 0;
+}
+
+void SubtitleTrack::Load(const aFileSystem::aPath& path)
+{
+    Clear();
+    aFileSystem::aStringFile file;
+    if (!file.LoadFromFile(path, false, 0)) return;
+    for (const std::wstring& line : file.GetLines()) {
+        Entry entry;
+        if (ReadTiming(line, entry.start, entry.end)) {
+            // Only the index line of the new entry is dropped, not a text line of an entry that has none.
+            if (!mEntries.empty() && !mEntries.back().lines.empty() && IsIndexLine(mEntries.back().lines.back()))
+                mEntries.back().lines.pop_back();
+            mEntries.push_back(std::move(entry));
+            continue;
+        }
+        if (!mEntries.empty() && HasVisibleCharacter(line)) AddTextLine(line);
+    }
+}
+
+void SubtitleTrack::AddTextLine(const std::wstring& line)
+{
+    if (line[0] == L'#') {
+        mEntries.back().lines.push_back(GetStringResourceText(line.substr(1), std::wstring(), true));
+        return;
+    }
+    mEntries.back().lines.push_back(WithLineBreaks(line));
+}
+
+void SubtitleTrack::Advance(float delta)
+{
+    if (delta == 0.0f) return;
+    mCursorTime += delta;
+    if (delta > 0.0f) {
+        while (mCursorIndex < mEntries.size() && mEntries[mCursorIndex].end <= mCursorTime)
+            ++mCursorIndex;
+        return;
+    }
+    while (mCursorIndex > 0 &&
+           (mCursorIndex >= mEntries.size() || mEntries[mCursorIndex].start >= mCursorTime))
+        --mCursorIndex;
+}
+
+const std::vector<std::wstring>* SubtitleTrack::GetCurrentLines() const
+{
+    if (mCursorIndex >= mEntries.size()) return nullptr;
+    const Entry& entry = mEntries[mCursorIndex];
+    if (entry.start <= mCursorTime && entry.end >= mCursorTime) return &entry.lines;
+    return nullptr;
+}
+
+} // namespace Qorv

@@ -1,0 +1,428 @@
+#include "qorv/video/a_theora_stream.h"
+
+#include "qorv/filesystem/a_file_sys.h"
+#include "qorv/filesystem/a_string_file.h"
+#include "qorv/kernel/a_application.h"
+#include "qorv/log/a_log.h"
+#include "qorv/util/a_text_utils.h"
+
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+
+namespace Qorv {
+
+using aFileSystem::aFileSys;
+using aFileSystem::aPath;
+
+namespace {
+
+const wchar_t kParseHeaders[] = L"aTheoraStream::ParseHeaders() - ";
+
+std::wstring Stripped(const std::wstring& line)
+{
+    std::size_t first = 0;
+    std::size_t last = line.size();
+    while (first < last && std::iswspace(static_cast<wint_t>(line[first]))) ++first;
+    while (last > first && std::iswspace(static_cast<wint_t>(line[last - 1]))) --last;
+    return line.substr(first, last - first);
+}
+
+} // namespace
+
+void aTheoraStream::BuildColorTables(ColorTables& t)
+{
+    // Right shifts of negative values round down (arithmetic shift), as the tables require.
+    for (int i = 0; i < 256; ++i) {
+        t.y[i] = (298 * (i - 16)) >> 8;
+        t.rv[i] = (409 * (i - 128) + 128) >> 8;
+        t.gv[i] = (208 * (i - 128) + 128) >> 8;
+        t.gu[i] = (100 * (i - 128) + 128) >> 8;
+        t.bu[i] = (516 * (i - 128) + 128) >> 8;
+    }
+    for (int i = -384; i < 640; ++i)
+        t.clamp[i + 384] = static_cast<uint8_t>(i < 0 ? 0 : (i > 255 ? 255 : i));
+}
+
+aTheoraStream::aTheoraStream()
+{
+    BuildColorTables(mTables);
+    std::memset(&mSync, 0, sizeof(mSync));
+    std::memset(&mVideoStream, 0, sizeof(mVideoStream));
+    std::memset(&mComment, 0, sizeof(mComment));
+    std::memset(&mInfo, 0, sizeof(mInfo));
+    std::memset(&mDecoder, 0, sizeof(mDecoder));
+    ClearCodec();
+}
+
+aTheoraStream::~aTheoraStream()
+{
+    Close();
+    mSeekTable.DiscardPages();
+    mSeekPath.Clear();
+    mShippedSeekPath.Clear();
+    mPositions.clear();
+    ogg_sync_clear(&mSync);
+}
+
+void aTheoraStream::ClearCodec()
+{
+    if (mDecoderReady) theora_clear(&mDecoder);
+    theora_comment_clear(&mComment);
+    theora_info_clear(&mInfo);
+    if (mHeaders > 0) ogg_stream_clear(&mVideoStream);
+    ogg_sync_clear(&mSync);
+    std::memset(&mSync, 0, sizeof(mSync));
+    std::memset(&mVideoStream, 0, sizeof(mVideoStream));
+    std::memset(&mPage, 0, sizeof(mPage));
+    std::memset(&mPacket, 0, sizeof(mPacket));
+    std::memset(&mDecoder, 0, sizeof(mDecoder));
+    std::memset(&mYuv, 0, sizeof(mYuv));
+    mHeaders = 0;
+    mDecoderReady = false;
+    ogg_sync_init(&mSync);
+    theora_info_init(&mInfo);
+    theora_comment_init(&mComment);
+}
+
+void aTheoraStream::ResetState()
+{
+    mTime = 0.0f;
+    mClock = 0.0f;
+    mFrameDuration = 0.0f;
+    mReadOffset = 0;
+    mFrame = 0;
+    mPreviousFrame = -1;
+    mNewFrame = false;
+    mLoop = false;
+    mState = kReset;
+    mPositions.clear();
+    mSeekPath.Clear();
+    mShippedSeekPath.Clear();
+    mSeekTable.Reset();
+    ClearCodec();
+}
+
+aPath aTheoraStream::UserSeekPath(const aPath& video)
+{
+    std::wstring folder;
+    if (const aApplication* app = aApplication::GetApplication()) folder = app->GetUserDataFolder();
+    if (folder.empty()) folder = L"userappdata:";
+    // The video's whole path as one file name, so videos of the same title in other folders differ.
+    std::wstring name = video.GetDirectory() + video.GetFileTitle();
+    for (wchar_t& ch : name)
+        if (ch == L':' || ch == L'\\' || ch == L'/') ch = L'_';
+    return aPath(folder + L"VideoSeek\\" + name + L".seek");
+}
+
+bool aTheoraStream::Open(const aPath& path, int loop, bool useSeekFile, const std::wstring& layout)
+{
+    // A paused (or half-opened) stream is closed too, so its file and decoder are not leaked.
+    if (mState != kClosed) Close();
+    const std::wstring upper = ToUpper(layout);
+    mLayout = upper == L"HRGBA" ? kLayoutHorizontal : (upper == L"VRGBA" ? kLayoutVertical : kLayoutNone);
+    ResetState();
+    if (!aFileSys::IsFileExist(path)) return false;
+    if (!aFileSys::OpenRead(path, mFile, aFileSystem::kOpenExisting, aFileSystem::kAccessRead)) {
+        mFile.reset();
+        return false;
+    }
+    const std::wstring base = path.GetDirectory() + path.GetFileTitle();
+    if (useSeekFile) {
+        mSeekPath = UserSeekPath(path);
+        mShippedSeekPath = aPath(base + L".seek");
+    }
+    if (!ParseHeaders()) return false;
+    mFrameDuration = mInfo.fps_numerator != 0
+                         ? static_cast<float>(mInfo.fps_denominator) / static_cast<float>(mInfo.fps_numerator)
+                         : 0.0f;
+    const aPath positions(base + L".pos");
+    if (aFileSys::IsFileExist(positions)) LoadPositions(positions);
+    mState = kPlaying;
+    mLoop = loop != 0;
+    NextFrame();
+    return true;
+}
+
+void aTheoraStream::Close()
+{
+    ClearCodec();
+    if (mFile) aFileSys::Close(mFile);
+    mFile.reset();
+    mState = kClosed;
+}
+
+bool aTheoraStream::Rewind()
+{
+    ClearCodec();
+    mTime = -1.0f;
+    mReadOffset = 0;
+    mFrame = -1;
+    return ParseHeaders();
+}
+
+int aTheoraStream::ReadData()
+{
+    char* buffer = ogg_sync_buffer(&mSync, kReadBlock);
+    if (!buffer || !mFile) return 0;
+    const uint32_t before = mReadOffset;
+    // A short read at the end of the file still moves the offset by what was read.
+    aFileSys::Read(mFile, buffer, kReadBlock, mReadOffset);
+    const uint32_t bytes = mReadOffset - before;
+    if (bytes == 0 || bytes > kReadBlock) return 0;
+    ogg_sync_wrote(&mSync, static_cast<long>(bytes));
+    return static_cast<int>(bytes);
+}
+
+int aTheoraStream::NextPage()
+{
+    int skipped = 0;
+    for (;;) {
+        const long result = ogg_sync_pageseek(&mSync, &mPage);
+        if (result < 0) {
+            skipped += static_cast<int>(-result);
+            continue;
+        }
+        if (result == 0) {
+            if (ReadData() == 0) return -1;
+            continue;
+        }
+        if (mHeaders > 0) mSeekTable.AddPage(mPage);
+        return skipped + static_cast<int>(result);
+    }
+}
+
+int aTheoraStream::QueuePage()
+{
+    if (mHeaders == 0 || ogg_page_serialno(&mPage) != mVideoStream.serialno) return -1;
+    return ogg_stream_pagein(&mVideoStream, &mPage);
+}
+
+bool aTheoraStream::LoadSeekTable()
+{
+    if (mSeekTable.Load(mSeekPath, mFile, mPage)) return true;
+    return !mShippedSeekPath.IsEmpty() && mSeekTable.Load(mShippedSeekPath, mFile, mPage);
+}
+
+bool aTheoraStream::ParseHeaders()
+{
+    if (ReadData() == 0) return false;
+
+    // The beginning-of-stream pages: the first that starts a Theora stream becomes the video stream.
+    while (ogg_sync_pageout(&mSync, &mPage) > 0) {
+        if (!ogg_page_bos(&mPage)) {
+            QueuePage();
+            break;
+        }
+        ogg_stream_state trial;
+        ogg_stream_init(&trial, ogg_page_serialno(&mPage));
+        ogg_stream_pagein(&trial, &mPage);
+        ogg_packet packet;
+        if (ogg_stream_packetout(&trial, &packet) == 1 && theora_decode_header(&mInfo, &mComment, &packet) >= 0) {
+            mVideoStream = trial; // the stream state's buffers move with it
+            mHeaders = 1;
+            if (!mSeekPath.IsEmpty() && !LoadSeekTable()) mSeekTable.BeginCollect(mFile, mPage);
+            mSeekTable.AddPage(mPage);
+            break;
+        }
+        ogg_stream_clear(&trial);
+        if (ReadData() == 0) return false;
+    }
+
+    // The comment and setup headers.
+    while (mHeaders < 3) {
+        while (mHeaders > 0 && mHeaders < 3) {
+            const int result = ogg_stream_packetout(&mVideoStream, &mPacket);
+            if (result == 0) break;
+            if (result < 0) {
+                Log::LogError(std::wstring(kParseHeaders) +
+                              L"Error parsing Theora stream headers; corrupt stream? (nothing read?)");
+                return false;
+            }
+            mSeekTable.AddPacket(mPacket, -1, -1.0f);
+            if (theora_decode_header(&mInfo, &mComment, &mPacket) < 0) {
+                Log::LogError(std::wstring(kParseHeaders) +
+                              L"Error parsing Theora stream headers; corrupt stream?  (failed to decode)");
+                return false;
+            }
+            ++mHeaders;
+        }
+        if (mHeaders >= 3) break;
+        if (ogg_sync_pageout(&mSync, &mPage) > 0) {
+            mSeekTable.AddPage(mPage);
+            QueuePage();
+        } else if (ReadData() == 0) {
+            Log::LogError(std::wstring(kParseHeaders) + L"End of file while searching for codec headers.");
+            return false;
+        }
+    }
+    if (theora_decode_init(&mDecoder, &mInfo) != 0) return false;
+    mDecoderReady = true;
+    return true;
+}
+
+int aTheoraStream::DecodePacket()
+{
+    if (!mDecoderReady) return -1;
+    const int result = ogg_stream_packetout(&mVideoStream, &mPacket);
+    if (result > 0) {
+        theora_decode_packetin(&mDecoder, &mPacket);
+        mFrame = static_cast<int>(theora_granule_frame(&mDecoder, mDecoder.granulepos));
+        mTime = static_cast<float>(theora_granule_time(&mDecoder, mDecoder.granulepos));
+        mSeekTable.AddPacket(mPacket, mFrame, mTime);
+    }
+    if (mTime < 0.0f) return -1;
+    return result;
+}
+
+void aTheoraStream::NextFrame()
+{
+    if (mState != kPlaying) return;
+    bool rewound = false;
+    while (DecodePacket() < 1) {
+        if (NextPage() < 1) {
+            mSeekTable.Finish(mSeekPath);
+            // A stream that cannot restart, or restarts without ever giving a frame, stops instead of
+            // spinning.
+            if (!mLoop || rewound || !Rewind()) {
+                Close();
+                return;
+            }
+            rewound = true;
+            continue;
+        }
+        QueuePage();
+    }
+    mNewFrame = mFrame != mPreviousFrame;
+    mPreviousFrame = mFrame;
+}
+
+void aTheoraStream::Step()
+{
+    if (mState == kPlaying) NextFrame();
+}
+
+float aTheoraStream::Advance(float dt, float /*referenceTime*/)
+{
+    if (mState != kPlaying) return 0.0f;
+    const float before = mTime;
+    mClock += dt;
+    if (mFrameDuration <= 0.0f) {
+        NextFrame();
+        mClock = 0.0f;
+        return mTime - before;
+    }
+    while (mClock >= mFrameDuration && mState == kPlaying) {
+        NextFrame();
+        mClock -= mFrameDuration;
+    }
+    return mTime - before;
+}
+
+void aTheoraStream::SetPause(bool paused)
+{
+    if (paused && mState == kPlaying) mState = kPaused;
+    else if (!paused && mState == kPaused) mState = kPlaying;
+}
+
+int aTheoraStream::GetWidth() const
+{
+    const int width = static_cast<int>(mInfo.frame_width);
+    return mLayout == kLayoutHorizontal ? width / 2 : width;
+}
+
+int aTheoraStream::GetHeight() const
+{
+    const int height = static_cast<int>(mInfo.frame_height);
+    return mLayout == kLayoutVertical ? height / 2 : height;
+}
+
+aVector2 aTheoraStream::GetPosition() const
+{
+    const auto found = mPositions.find(mFrame);
+    return found == mPositions.end() ? aVector2(0.0f, 0.0f) : found->second;
+}
+
+void aTheoraStream::LoadPositions(const aPath& path)
+{
+    aFileSystem::aStringFile file;
+    if (!file.LoadFromFile(path, false, 0)) return;
+    int frame = 0;
+    for (const std::wstring& raw : file.GetLines()) {
+        const std::wstring line = Stripped(raw);
+        if (line.empty()) continue;
+        // What a line does not give stays 0.
+        float x = 0.0f;
+        float y = 0.0f;
+        std::swscanf(line.c_str(), L"%f %f", &x, &y);
+        mPositions[frame++] = aVector2(x, y);
+    }
+}
+
+bool aTheoraStream::RenderFrame(uint32_t* pixels, int32_t pitch)
+{
+    if (!mNewFrame || mState != kPlaying) return false;
+    mNewFrame = false;
+    if (!pixels || !mDecoderReady || theora_decode_YUVout(&mDecoder, &mYuv) != 0) {
+        Log::LogError(L"aTheoraVideo::RenderFrame() - ERROR theora_decode_YUVout");
+        return false;
+    }
+    const int ox = static_cast<int>(mInfo.offset_x) & ~1;
+    const int oy = static_cast<int>(mInfo.offset_y) & ~1;
+    const int pictureWidth = static_cast<int>(mInfo.frame_width);
+    const int pictureHeight = static_cast<int>(mInfo.frame_height);
+    const int width = GetWidth();
+    const int height = GetHeight();
+    // A picture that does not lie inside the decoded planes is not read.
+    if (ox + pictureWidth > mYuv.y_width || oy + pictureHeight > mYuv.y_height) return false;
+
+    const ptrdiff_t yStride = mYuv.y_stride;
+    const ptrdiff_t uvStride = mYuv.uv_stride;
+    ptrdiff_t alphaLuma = 0;   // from a colour luma sample to its alpha sample
+    ptrdiff_t alphaChroma = 0; // the same for the V plane
+    if (mLayout == kLayoutHorizontal) {
+        alphaLuma = pictureWidth / 2;
+        alphaChroma = pictureWidth / 4;
+    } else if (mLayout == kLayoutVertical) {
+        alphaLuma = yStride * (pictureHeight / 2);
+        alphaChroma = uvStride * (pictureHeight / 2) / 2;
+    }
+    const ColorTables& t = mTables;
+    const uint8_t* clamp = t.Clamp();
+    const bool withAlpha = mLayout != kLayoutNone;
+
+    for (int r = 0; r < height; r += 2) {
+        const int rows = r + 1 < height ? 2 : 1;
+        const uint8_t* yRow = mYuv.y + (oy + r) * yStride + ox;
+        const uint8_t* uRow = mYuv.u + ((oy + r) / 2) * uvStride;
+        const uint8_t* vRow = mYuv.v + ((oy + r) / 2) * uvStride;
+        uint32_t* outRow = pixels + static_cast<ptrdiff_t>(r) * pitch;
+        for (int c = 0; c < width; c += 2) {
+            const int columns = c + 1 < width ? 2 : 1;
+            const int chroma = (ox + c) / 2;
+            const int u = uRow[chroma];
+            const int v = vRow[chroma];
+            const int blueOffset = t.bu[u];
+            const int greenOffset = t.gv[v] + t.gu[u];
+            const int redOffset = t.rv[v];
+            const int alphaRed = withAlpha ? t.rv[vRow[chroma + alphaChroma]] : 0;
+            for (int dy = 0; dy < rows; ++dy) {
+                const uint8_t* luma = yRow + dy * yStride + c;
+                uint32_t* out = outRow + static_cast<ptrdiff_t>(dy) * pitch + c;
+                for (int dx = 0; dx < columns; ++dx) {
+                    const int y = t.y[luma[dx]];
+                    const uint32_t bgr = static_cast<uint32_t>(clamp[y + blueOffset]) |
+                                         static_cast<uint32_t>(clamp[y - greenOffset]) << 8 |
+                                         static_cast<uint32_t>(clamp[y + redOffset]) << 16;
+                    const uint32_t alpha = withAlpha
+                                               ? static_cast<uint32_t>(clamp[t.y[luma[dx + alphaLuma]] + alphaRed]) << 24
+                                               : (out[dx] & 0xFF000000u);
+                    out[dx] = bgr | alpha;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace Qorv

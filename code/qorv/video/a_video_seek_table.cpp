@@ -1,0 +1,138 @@
+#include "qorv/video/a_video_seek_table.h"
+
+#include "qorv/filesystem/a_file_sys.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/util/a_text_utils.h"
+
+#include <theora/theora.h>
+
+#include <string>
+
+namespace Qorv {
+
+using aFileSystem::aFileSys;
+using aFileSystem::aOptionsFile;
+using aFileSystem::aPath;
+
+uint32_t VideoSeekTable::Checksum(const unsigned char* bytes, std::size_t count)
+{
+    uint32_t checksum = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        checksum = (checksum + bytes[i]) ^ static_cast<uint32_t>(i);
+    return checksum;
+}
+
+void VideoSeekTable::Stamp(const aFileSystem::FileHandlePtr& file, const ogg_page& firstPage, uint32_t& size,
+                           uint32_t& checksum) const
+{
+    size = 0;
+    if (file) aFileSys::GetSize(file, size);
+    const std::size_t headerLength = firstPage.header && firstPage.header_len > 0 ? firstPage.header_len : 0;
+    checksum = Checksum(firstPage.header, headerLength);
+}
+
+void VideoSeekTable::Reset()
+{
+    mState = kNone;
+    mFileSize = 0;
+    mChecksum = 0;
+}
+
+bool VideoSeekTable::Load(const aPath& seekPath, const aFileSystem::FileHandlePtr& file, const ogg_page& firstPage)
+{
+    Reset();
+    if (seekPath.IsEmpty() || !aFileSys::IsFileExist(seekPath)) return false;
+    aOptionsFile options;
+    if (!options.Load(seekPath)) return false;
+    if (!options.SetCurrentSection(L"File") || !options.HasKey(L"Version") || options.GetValue(L"Version") != kVersion)
+        return false;
+    const uint32_t size = options.GetCurrentUInt(L"FileSize", 0);
+    const uint32_t checksum = options.GetCurrentUInt(L"Checksum", 0);
+    if (!options.SetCurrentSection(L"General")) return false;
+    const uint32_t totalFrames = options.GetCurrentUInt(L"TotalFrames", 0);
+    const float totalTime = options.GetCurrentFloat(L"TotalTime", 0.0f);
+
+    uint32_t videoSize = 0;
+    uint32_t videoChecksum = 0;
+    Stamp(file, firstPage, videoSize, videoChecksum);
+    if (videoSize != size || videoChecksum != checksum) return false;
+    mFileSize = size;
+    mChecksum = checksum;
+    mTotalFrames = totalFrames;
+    mTotalTime = totalTime;
+    mState = kComplete;
+    return true;
+}
+
+void VideoSeekTable::BeginCollect(const aFileSystem::FileHandlePtr& file, const ogg_page& firstPage)
+{
+    // Pages of an earlier video would otherwise end up in this video's seek file.
+    mPages.clear();
+    Stamp(file, firstPage, mFileSize, mChecksum);
+    mTotalFrames = 0;
+    mTotalTime = 0.0f;
+    mState = kCollecting;
+}
+
+void VideoSeekTable::AddPage(const ogg_page&)
+{
+    if (mState != kCollecting) return;
+    mPages.emplace_back();
+}
+
+void VideoSeekTable::AddPacket(ogg_packet& packet, int frame, float time)
+{
+    if (mState != kCollecting || mPages.empty()) return;
+    mPages.back().packets.push_back(Packet{frame, theora_packet_iskeyframe(&packet), time});
+}
+
+void VideoSeekTable::Finish(const aPath& seekPath)
+{
+    if (mState != kCollecting) return;
+    mState = kComplete;
+    mTotalFrames = 0;
+    mTotalTime = 0.0f;
+    // The last packet recorded; a trailing page of another stream carries none.
+    for (auto page = mPages.rbegin(); page != mPages.rend(); ++page) {
+        if (page->packets.empty()) continue;
+        const Packet& last = page->packets.back();
+        mTotalFrames = static_cast<uint32_t>(last.frame + 1);
+        mTotalTime = last.time;
+        break;
+    }
+    if (!seekPath.IsEmpty()) Save(seekPath);
+}
+
+std::vector<int> VideoSeekTable::GetKeyFrames() const
+{
+    std::vector<int> frames;
+    for (const Page& page : mPages)
+        for (const Packet& packet : page.packets)
+            if (packet.keyFrame == 1) frames.push_back(packet.frame);
+    return frames;
+}
+
+bool VideoSeekTable::Save(const aPath& seekPath) const
+{
+    if (mState != kComplete || mPages.empty()) return false;
+    aOptionsFile options;
+    if (!options.AddSection(L"File", true)) return false;
+    options.SetValue(L"Version", kVersion);
+    options.SetCurrentValueUInt(L"FileSize", mFileSize);
+    options.SetCurrentValueUInt(L"Checksum", mChecksum);
+    if (!options.AddSection(L"General", true)) return false;
+    options.SetCurrentValueUInt(L"TotalFrames", mTotalFrames);
+    std::wstring keyFrames;
+    for (int frame : GetKeyFrames()) {
+        if (!keyFrames.empty()) keyFrames += L' ';
+        keyFrames += std::to_wstring(frame);
+    }
+    options.SetValue(L"KeyFrames", keyFrames);
+    options.SetValue(L"TotalTime", FloatToWString(mTotalTime));
+    const aPath folder(seekPath.GetDirectory());
+    if (!folder.IsEmpty() && !aFileSys::IsDirExist(folder)) aFileSys::CreateDir(folder);
+    options.Save(seekPath);
+    return aFileSys::IsFileExist(seekPath);
+}
+
+} // namespace Qorv

@@ -1,0 +1,389 @@
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/video/a_theora_stream.h"
+#include "support/capture_log.h"
+#include "support/mutation_run.h"
+#include "theora_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace Qorv;
+using namespace QorvTest;
+using Qorv::aFileSystem::aPath;
+
+namespace {
+
+// Frame f shows red 20 + 20 f; the alpha half holds grey bands 8 pixels wide.
+Rgb FrameColor(int frame) { return {20 + 20 * (frame % 10), 100, 200}; }
+int Band(int x) { return 30 + (x / 8) * 40; }
+
+VideoSpec PlainSpec(int frames = 10)
+{
+    VideoSpec spec;
+    spec.frames = frames;
+    spec.color = [](int f, int, int) { return FrameColor(f); };
+    return spec;
+}
+
+// Mostly still frames, so the encoder codes key frames only where forced (every fourth frame).
+VideoSpec StillSpec(int frames)
+{
+    VideoSpec spec;
+    spec.frames = frames;
+    spec.color = [](int f, int x, int y) { return x < 8 && y < 8 ? FrameColor(f) : Rgb{90, 90, 90}; };
+    return spec;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+// Converts the stream's new frame into a picture filled with `fill` first.
+Picture Render(aTheoraStream& stream, uint32_t fill = 0xFF000000u)
+{
+    Picture p;
+    p.width = stream.GetWidth();
+    p.height = stream.GetHeight();
+    p.pixels.assign(static_cast<size_t>(p.width * p.height), fill);
+    EXPECT_TRUE(stream.RenderFrame(p.pixels.data(), p.width));
+    return p;
+}
+
+int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+::testing::AssertionResult RgbNear(uint32_t pixel, const Rgb& expected, int tolerance = 8)
+{
+    const int r = Channel(pixel, 16), g = Channel(pixel, 8), b = Channel(pixel, 0);
+    if (std::abs(r - expected.r) > tolerance || std::abs(g - expected.g) > tolerance ||
+        std::abs(b - expected.b) > tolerance)
+        return ::testing::AssertionFailure() << "rgb " << r << "," << g << "," << b << " is not near " << expected.r
+                                             << "," << expected.g << "," << expected.b;
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(TheoraColorTables, IntegerTablesRoundDownAndClampCoversTheRange)
+{
+    aTheoraStream::ColorTables t;
+    aTheoraStream::BuildColorTables(t);
+    EXPECT_EQ(t.y[0], -19); // (298 x -16) >> 8 = -18.6 rounded down
+    EXPECT_EQ(t.y[16], 0);
+    EXPECT_EQ(t.y[235], 254);
+    EXPECT_EQ(t.rv[0], -204);
+    EXPECT_EQ(t.rv[128], 0);
+    EXPECT_EQ(t.gv[255], 103);
+    EXPECT_EQ(t.gu[0], -50);
+    EXPECT_EQ(t.bu[0], -258);
+    EXPECT_EQ(t.bu[255], 256);
+    EXPECT_EQ(t.Clamp()[-384], 0);
+    EXPECT_EQ(t.Clamp()[-1], 0);
+    EXPECT_EQ(t.Clamp()[77], 77);
+    EXPECT_EQ(t.Clamp()[256], 255);
+    EXPECT_EQ(t.Clamp()[639], 255);
+}
+
+TEST(TheoraStream, FrameClockDecodesOneFramePerDurationAndConvertsOnlyTheLast)
+{
+    VideoFiles files;
+    files.Write("clip.ogv", EncodeTheora(PlainSpec()));
+    aTheoraStream stream;
+    ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, false, L""));
+    EXPECT_TRUE(stream.IsPlaying());
+    EXPECT_EQ(stream.GetWidth(), 64);
+    EXPECT_EQ(stream.GetHeight(), 48);
+    EXPECT_FLOAT_EQ(stream.GetFrameDuration(), 0.1f);
+    EXPECT_EQ(stream.GetCurrentFrame(), 0);
+    Picture first = Render(stream);
+    EXPECT_TRUE(RgbNear(first.At(10, 10), FrameColor(0)));
+    EXPECT_EQ(Channel(first.At(10, 10), 24), 255); // no layout: alpha kept
+
+    const float change = stream.Advance(0.35f, -1.0f);
+    EXPECT_EQ(stream.GetCurrentFrame(), 3);
+    EXPECT_NEAR(change, 0.3f, 1e-4f);
+    EXPECT_TRUE(stream.IsNewFrame());
+    Picture third = Render(stream, 0x12000000u);
+    EXPECT_TRUE(RgbNear(third.At(40, 30), FrameColor(3)));
+    EXPECT_EQ(Channel(third.At(40, 30), 24), 0x12);
+    // The flag is cleared by the conversion; nothing new until the next frame.
+    std::vector<uint32_t> again(64 * 48);
+    EXPECT_FALSE(stream.RenderFrame(again.data(), 64));
+    EXPECT_FLOAT_EQ(stream.Advance(0.02f, -1.0f), 0.0f);
+    EXPECT_EQ(stream.GetCurrentFrame(), 3);
+}
+
+TEST(TheoraStream, AlphaHalfGivesTheRedOfTheSamePlaceInThatHalf)
+{
+    struct Case {
+        const wchar_t* layout;
+        int width, height;
+        bool horizontal; // where the alpha half lies in the encoded picture
+    };
+    const Case cases[] = {{L"hRgBa", 32, 48, true}, {L"VRGBA", 64, 24, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "layout " << (c.horizontal ? "H" : "V"));
+        VideoFiles files;
+        VideoSpec spec = PlainSpec(3);
+        const bool horizontal = c.horizontal;
+        spec.color = [horizontal](int f, int x, int y) {
+            const bool alpha = horizontal ? x >= 32 : y >= 24;
+            if (!alpha) return FrameColor(f);
+            const int level = Band(horizontal ? x - 32 : x);
+            return Rgb{level, level, level};
+        };
+        files.Write("a.ogv", EncodeTheora(spec));
+
+        aTheoraStream plain; // the whole picture, for the red of the alpha half
+        ASSERT_TRUE(plain.Open(aPath(L"vid:a.ogv"), 0, false, L"none"));
+        const Picture whole = Render(plain);
+        aTheoraStream layered;
+        ASSERT_TRUE(layered.Open(aPath(L"vid:a.ogv"), 0, false, c.layout));
+        EXPECT_EQ(layered.GetWidth(), c.width);
+        EXPECT_EQ(layered.GetHeight(), c.height);
+        const Picture out = Render(layered, 0);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint32_t pixel = out.At(x, y);
+                const uint32_t alphaSource = horizontal ? whole.At(x + 32, y) : whole.At(x, y + 24);
+                ASSERT_EQ(Channel(pixel, 24), Channel(alphaSource, 16)) << x << "," << y;
+                ASSERT_EQ(pixel & 0xFFFFFFu, whole.At(x, y) & 0xFFFFFFu) << x << "," << y;
+            }
+        EXPECT_NEAR(Channel(out.At(3, 5), 24), Band(3), 8);
+        EXPECT_NEAR(Channel(out.At(20, 20), 24), Band(20), 8);
+        EXPECT_TRUE(RgbNear(out.At(1, 1), FrameColor(0)));
+    }
+}
+
+TEST(TheoraStream, EndOfDataStopsOrLoopsWithANegativeClockChange)
+{
+    VideoFiles files;
+    files.Write("clip.ogv", EncodeTheora(PlainSpec(5)));
+    aTheoraStream once;
+    ASSERT_TRUE(once.Open(aPath(L"vid:clip.ogv"), 0, false, L""));
+    for (int i = 0; i < 4; ++i) once.Advance(0.1f, -1.0f);
+    EXPECT_EQ(once.GetCurrentFrame(), 4);
+    EXPECT_TRUE(once.IsPlaying());
+    once.Advance(0.1f, -1.0f);
+    EXPECT_FALSE(once.IsPlaying());
+    EXPECT_EQ(once.GetState(), aTheoraStream::kClosed);
+    EXPECT_FLOAT_EQ(once.Advance(0.1f, -1.0f), 0.0f);
+
+    aTheoraStream looped;
+    ASSERT_TRUE(looped.Open(aPath(L"vid:clip.ogv"), 1, false, L""));
+    EXPECT_TRUE(looped.IsLooped());
+    for (int i = 0; i < 4; ++i) looped.Advance(0.1f, -1.0f);
+    EXPECT_EQ(looped.GetCurrentFrame(), 4);
+    EXPECT_LT(looped.Advance(0.1f, -1.0f), 0.0f);
+    EXPECT_TRUE(looped.IsPlaying());
+    EXPECT_EQ(looped.GetCurrentFrame(), 0);
+    Picture p = Render(looped);
+    EXPECT_TRUE(RgbNear(p.At(5, 5), FrameColor(0)));
+}
+
+TEST(TheoraStream, PauseStopsTheClockAndReopeningAPausedStreamStartsAfresh)
+{
+    VideoFiles files;
+    files.Write("clip.ogv", EncodeTheora(PlainSpec(5)));
+    aTheoraStream stream;
+    ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, false, L""));
+    stream.Advance(0.2f, -1.0f);
+    stream.SetPause(true);
+    EXPECT_TRUE(stream.IsPaused());
+    EXPECT_FLOAT_EQ(stream.Advance(0.3f, -1.0f), 0.0f);
+    EXPECT_EQ(stream.GetCurrentFrame(), 2);
+    ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, false, L""));
+    EXPECT_TRUE(stream.IsPlaying());
+    EXPECT_EQ(stream.GetCurrentFrame(), 0);
+    stream.SetPause(false); // playing stays playing
+    EXPECT_TRUE(stream.IsPlaying());
+}
+
+TEST(TheoraStream, PositionFileNumbersOnlyNonBlankLines)
+{
+    VideoFiles files;
+    files.Write("clip.ogv", EncodeTheora(PlainSpec(5)));
+    files.Write("clip.pos", "1 2\r\n\r\n  3.5   -4  \r\n\t\r\njunk\r\n7\r\n");
+    aTheoraStream stream;
+    ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, false, L""));
+    ASSERT_EQ(stream.GetPositions().size(), 4u);
+    const aVector2 expected[] = {{1.0f, 2.0f}, {3.5f, -4.0f}, {0.0f, 0.0f}, {7.0f, 0.0f}, {0.0f, 0.0f}};
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(stream.GetCurrentFrame(), frame);
+        EXPECT_EQ(stream.GetPosition(), expected[frame]);
+        stream.Advance(0.1f, -1.0f);
+    }
+}
+
+TEST(TheoraStream, BrokenFilesFailWithTheirLogLinesAndTruncatedDataStops)
+{
+    const std::string good = EncodeTheora(PlainSpec(10));
+    VideoFiles files;
+    files.Write("head.ogv", good.substr(0, 120));
+    files.Write("garbage.ogv", std::string(9000, 'x'));
+    files.Write("half.ogv", good.substr(0, good.size() - 150));
+    files.Write("empty.ogv", "");
+    const std::wstring endOfFile =
+        L"aTheoraStream::ParseHeaders() - End of file while searching for codec headers.";
+    struct Case {
+        const wchar_t* path;
+        bool opens;
+        std::vector<std::wstring> errors;
+    };
+    const Case cases[] = {
+        {L"vid:missing.ogv", false, {}},
+        {L"vid:empty.ogv", false, {}},
+        {L"vid:head.ogv", false, {endOfFile}},
+        {L"vid:garbage.ogv", false, {endOfFile}},
+        {L"vid:half.ogv", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.path, c.path + wcslen(c.path)));
+        CaptureLog log;
+        aTheoraStream stream;
+        EXPECT_EQ(stream.Open(aPath(c.path), 1, true, L""), c.opens);
+        EXPECT_EQ(log.errors, c.errors);
+        if (!c.opens) continue;
+        int frames = 0;
+        while (stream.IsPlaying() && frames < 100) {
+            stream.Advance(0.1f, -1.0f);
+            ++frames;
+        }
+        EXPECT_TRUE(stream.IsPlaying()); // the loop restarts after the last whole page
+        EXPECT_LT(stream.GetCurrentFrame(), 10);
+    }
+}
+
+TEST(TheoraStream, SeekFileIsWrittenIntoUserDataAfterTheFirstPlayAndReadOnTheSecond)
+{
+    const std::string bytes = EncodeTheora(StillSpec(10));
+    VideoFiles files;
+    files.Write("clip.ogv", bytes);
+    const aPath seekPath = aTheoraStream::UserSeekPath(aPath(L"vid:clip.ogv"));
+    EXPECT_EQ(seekPath.GetText(), L"userappdata:VideoSeek\\vid_clip.seek");
+    const auto written = files.UserData() / "VideoSeek" / "vid_clip.seek";
+    const uint32_t expectedChecksum =
+        VideoSeekTable::Checksum(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 27 + static_cast<unsigned char>(bytes[26]));
+    {
+        aTheoraStream stream;
+        ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, true, L""));
+        EXPECT_EQ(stream.GetSeekTable().GetState(), VideoSeekTable::kCollecting);
+        stream.Advance(0.5f, -1.0f);
+        EXPECT_FALSE(std::filesystem::exists(written)); // closed before its end: nothing written
+        stream.Advance(1.0f, -1.0f);
+        EXPECT_FALSE(stream.IsPlaying());
+    }
+    ASSERT_TRUE(std::filesystem::exists(written));
+    EXPECT_FALSE(files.dir.Exists("clip.seek"));
+    aFileSystem::aOptionsFile seek;
+    ASSERT_TRUE(seek.Load(seekPath));
+    EXPECT_EQ(seek.GetSectionValue(L"File", L"Version"), L"0.5a");
+    EXPECT_EQ(seek.GetSectionValue(L"File", L"FileSize"), std::to_wstring(bytes.size()));
+    EXPECT_EQ(seek.GetSectionValue(L"File", L"Checksum"), std::to_wstring(expectedChecksum));
+    EXPECT_EQ(seek.GetSectionValue(L"General", L"TotalFrames"), L"10");
+    EXPECT_EQ(seek.GetSectionValue(L"General", L"KeyFrames"), L"0 4 8");
+    const float totalTime = seek.GetFloat(L"General", L"TotalTime", -1.0f);
+    EXPECT_NEAR(totalTime, 0.9f, 0.11f);
+
+    // The second play finds the file complete and does not rewrite it.
+    std::filesystem::last_write_time(written, std::filesystem::file_time_type{});
+    {
+        aTheoraStream stream;
+        ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, true, L""));
+        EXPECT_EQ(stream.GetSeekTable().GetState(), VideoSeekTable::kComplete);
+        EXPECT_EQ(stream.GetSeekTable().GetTotalFrames(), 10u);
+        EXPECT_FLOAT_EQ(stream.GetSeekTable().GetTotalTime(), totalTime);
+        stream.Advance(2.0f, -1.0f);
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(written), std::filesystem::file_time_type{});
+}
+
+TEST(TheoraStream, StaleOrForeignSeekFilesAreIgnoredAndRewritten)
+{
+    const std::string bytes = EncodeTheora(PlainSpec(6));
+    VideoFiles files;
+    files.Write("clip.ogv", bytes);
+    const std::string valid = "[File]\r\nVersion=0.5a\r\nFileSize=" + std::to_string(bytes.size()) +
+                              "\r\nChecksum=" +
+                              std::to_string(VideoSeekTable::Checksum(
+                                  reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  27 + static_cast<unsigned char>(bytes[26]))) +
+                              "\r\n[General]\r\nTotalFrames=77\r\nTotalTime=7.5\r\n";
+    struct Case {
+        const char* what;
+        std::string userFile;    // "" for none
+        std::string shippedFile; // beside the video
+        bool complete;
+    };
+    const Case cases[] = {
+        {"valid in user data", valid, "", true},
+        {"valid beside the video", "", valid, true},
+        {"old version", "[File]\r\nVersion=0.4\r\n[General]\r\n", "", false},
+        {"other size", "[File]\r\nVersion=0.5a\r\nFileSize=1\r\nChecksum=0\r\n[General]\r\n", "", false},
+        {"no General", "[File]\r\nVersion=0.5a\r\n", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(files.UserData() / "VideoSeek");
+        std::filesystem::remove(files.dir.Path() / "clip.seek");
+        if (!c.userFile.empty()) files.Write("folders/userappdata/VideoSeek/vid_clip.seek", c.userFile);
+        if (!c.shippedFile.empty()) files.Write("clip.seek", c.shippedFile);
+        aTheoraStream stream;
+        ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, true, L""));
+        EXPECT_EQ(stream.GetSeekTable().GetState(), c.complete ? VideoSeekTable::kComplete : VideoSeekTable::kCollecting);
+        if (c.complete) {
+            EXPECT_EQ(stream.GetSeekTable().GetTotalFrames(), 77u);
+        }
+        stream.Advance(1.0f, -1.0f);
+        EXPECT_FALSE(stream.IsPlaying());
+        aFileSystem::aOptionsFile seek;
+        ASSERT_TRUE(seek.Load(aTheoraStream::UserSeekPath(aPath(L"vid:clip.ogv"))) || c.complete);
+        if (!c.complete) {
+            EXPECT_EQ(seek.GetSectionValue(L"General", L"TotalFrames"), L"6");
+        }
+    }
+}
+
+TEST(TheoraStream, SeekFileOfTheNextVideoHoldsOnlyItsOwnKeyFrames)
+{
+    VideoFiles files;
+    files.Write("long.ogv", EncodeTheora(StillSpec(10)));
+    files.Write("short.ogv", EncodeTheora(StillSpec(3)));
+    aTheoraStream stream;
+    for (const wchar_t* name : {L"vid:long.ogv", L"vid:short.ogv"}) {
+        ASSERT_TRUE(stream.Open(aPath(name), 0, true, L""));
+        stream.Advance(2.0f, -1.0f);
+        EXPECT_FALSE(stream.IsPlaying());
+    }
+    aFileSystem::aOptionsFile seek;
+    ASSERT_TRUE(seek.Load(aTheoraStream::UserSeekPath(aPath(L"vid:short.ogv"))));
+    EXPECT_EQ(seek.GetSectionValue(L"General", L"TotalFrames"), L"3");
+    EXPECT_EQ(seek.GetSectionValue(L"General", L"KeyFrames"), L"0");
+}
+
+TEST(TheoraStream, MutatedFilesNeverCrashTheDecoder)
+{
+    VideoFiles files;
+    VideoSpec spec = PlainSpec(4);
+    spec.width = 32;
+    spec.height = 32;
+    spec.keyInterval = 2;
+    const std::string seed = EncodeTheora(spec);
+    int round = 0;
+    RunMutations({FuzzInput(seed.begin(), seed.end())}, 150, [&](const uint8_t* data, size_t size) {
+        CaptureLog quiet;
+        files.Write("m.ogv", std::string(reinterpret_cast<const char*>(data), size));
+        aTheoraStream stream;
+        if (!stream.Open(aPath(L"vid:m.ogv"), round++ % 2, true, L"hrgba")) return;
+        std::vector<uint32_t> pixels(static_cast<size_t>(std::max(1, stream.GetWidth() * stream.GetHeight())));
+        for (int step = 0; step < 12 && stream.IsPlaying(); ++step) {
+            stream.RenderFrame(pixels.data(), stream.GetWidth());
+            stream.Advance(0.25f, -1.0f);
+        }
+    });
+}
