@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -176,4 +177,22 @@ TEST_F(TempCopies, ConcurrentCopiesOfOneNameNeverShareAFile)
         ASSERT_FALSE(copies[i].IsEmpty());
         EXPECT_EQ(ReadAll(copies[i]), std::string(4096, static_cast<char>('a' + i)));
     }
+}
+
+TEST_F(TempCopies, CopyOfAContainerEntryIsARealFile)
+{
+    Put("pak/cursors/arrow.ani", "packed cursor");
+    const std::string zip = "cd '" + (mTemp.Path() / "pak").string() + "' && zip -q -r -X -9 '" +
+                            (mTemp.Path() / "home/GameData.pak").string() + "' cursors";
+    ASSERT_EQ(std::system(zip.c_str()), 0);
+    std::filesystem::create_directories(mTemp.Path() / "home/GameData");
+    mCore->SetAssign(L"gamedata", aPath(L"home:GameData"));
+    ASSERT_TRUE(aFileSys::AddContainer(L"gamedata:", aPath(L"home:GameData.pak")));
+
+    aPath copy;
+    ASSERT_TRUE(aFileSys::GetTempFileCopy(aPath(L"gamedata:cursors\\arrow.ani"), copy, false));
+    EXPECT_EQ(copy.GetText(), L"temp:arrow.ani");
+    EXPECT_EQ(mTemp.Read("sys/temp/arrow.ani"), "packed cursor");
+    mCore->Shutdown();
+    EXPECT_FALSE(Exists("sys/temp/arrow.ani"));
 }
