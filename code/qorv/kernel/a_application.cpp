@@ -136,7 +136,7 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
     }
     aFileSystem::aFSCore* core = aFileSystem::aFSCore::GetInstance();
 
-    mAppPath = core ? core->ResolveAssigns(aFileSystem::aPath(L"home:"), true) : std::wstring();
+    mAppPath = core ? core->ResolveAssigns(aFileSystem::aPath(L"home:"), false) : std::wstring();
     const std::wstring suffix = FolderSuffix(companyFolder, name);
     mUserDataFolder = L"userappdata:" + suffix;
     mAllUsersFolder = L"allappdata:" + suffix;

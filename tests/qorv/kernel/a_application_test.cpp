@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -295,6 +296,22 @@ TEST_F(Application, CrashWritesAReportAndTheCriticalErrorLines)
                                 first);
     ASSERT_NE(message, std::string::npos) << log;
     EXPECT_NE(log.find(separator, message), std::string::npos);
+
+    // A second crash on the same day keeps the first report and names its own.
+    const pid_t again = fork();
+    ASSERT_GE(again, 0);
+    if (again == 0) {
+        raise(SIGSEGV);
+        _exit(0);
+    }
+    waitpid(again, &status, 0);
+    std::vector<std::string> both;
+    for (const auto& entry : std::filesystem::directory_iterator(userData))
+        if (entry.path().filename().string().rfind("crash_", 0) == 0) both.push_back(entry.path().filename().string());
+    std::sort(both.begin(), both.end());
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0], reports[0]);
+    EXPECT_EQ(both[1], reports[0].substr(0, reports[0].size() - 4) + "_2.dmp");
 }
 
 TEST_F(Application, DestroyedWithoutShutdownLeavesNoDanglingLogSink)
