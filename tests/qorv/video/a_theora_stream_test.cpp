@@ -288,7 +288,7 @@ TEST(TheoraStream, SeekFileIsWrittenIntoUserDataAfterTheFirstPlayAndReadOnTheSec
     EXPECT_EQ(seek.GetSectionValue(L"General", L"TotalFrames"), L"10");
     EXPECT_EQ(seek.GetSectionValue(L"General", L"KeyFrames"), L"0 4 8");
     const float totalTime = seek.GetFloat(L"General", L"TotalTime", -1.0f);
-    EXPECT_NEAR(totalTime, 0.9f, 0.11f);
+    EXPECT_NEAR(totalTime, 1.0f, 1e-5f); // the end of the last frame
 
     // The second play finds the file complete and does not rewrite it.
     std::filesystem::last_write_time(written, std::filesystem::file_time_type{});

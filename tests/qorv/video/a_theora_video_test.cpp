@@ -1,0 +1,205 @@
+#include "qorv/audio/audio_engine_fixture.h"
+#include "qorv/graphics/headless_engine.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/video/a_theora_video.h"
+#include "support/capture_log.h"
+#include "theora_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+using namespace Qorv;
+using namespace QorvTest;
+using Qorv::aFileSystem::aPath;
+
+namespace {
+
+[[maybe_unused]] auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new NoSoundOutputEnvironment);
+
+Rgb FrameColor(int frame) { return {20 + 5 * frame, 100, 200}; }
+int Band(int x) { return 30 + (x / 8) * 40; }
+
+// 64 x 48 at 10 frames a second: the picture in the left half, grey alpha bands in the right.
+VideoSpec HalfSpec(int frames)
+{
+    VideoSpec spec;
+    spec.frames = frames;
+    spec.color = [](int f, int x, int) {
+        if (x < 32) return FrameColor(f);
+        const int level = Band(x - 32);
+        return Rgb{level, level, level};
+    };
+    return spec;
+}
+
+class TheoraVideo : public HeadlessEngine {
+protected:
+    void SetUp() override
+    {
+        HeadlessEngine::SetUp();
+        MakeServers();
+        files = std::make_unique<VideoFiles>();
+    }
+    void TearDown() override
+    {
+        files.reset();
+        HeadlessEngine::TearDown();
+    }
+
+    std::unique_ptr<VideoFiles> files;
+};
+
+} // namespace
+
+TEST_F(TheoraVideo, PlaysAnAlphaVideoWithItsSoundTrackSubtitlesAndSeekFile)
+{
+    files->Write("v.ogv", EncodeTheora(HalfSpec(40)));
+    files->Write("v.srt", "1\r\n00:00:01,500 --> 00:00:03,000\r\nHello\r\n\r\n2\r\n00:00:03,500 --> 00:00:03,800\r\nBye\r\n");
+    files->Write("track.ogg", AudioFixtures::MakeOgg(AudioFixtures::MakeWav(AudioFixtures::Sine(48000, 48000, 440, 0.5f), 1, 48000)));
+    const std::vector<aPath> tracks = {aPath(L"vid:track.ogg"), aPath(L"vid:missing.ogg")};
+    const aPath subtitles(L"vid:v.srt");
+
+    aTheoraVideo video;
+    ASSERT_TRUE(video.Open(aPath(L"vid:v.ogv"), 0, &tracks, &subtitles, nullptr, true, L"HRGBA"));
+    EXPECT_TRUE(video.IsPlaying());
+    EXPECT_EQ(video.GetWidth(), 32);
+    EXPECT_EQ(video.GetHeight(), 48);
+    EXPECT_EQ(video.GetImage().GetWidth(), 32);
+    ASSERT_EQ(video.GetSoundTracks().size(), 1u); // the missing track is left out
+    aSound& track = *video.GetSoundTracks().front();
+    EXPECT_TRUE(track.IsPlaying());
+    EXPECT_FALSE(track.GetPaused());
+
+    video.Update(0.35f);
+    EXPECT_EQ(video.GetCurrentFrame(), 3);
+
+    // The same frame decoded whole: the alpha of a pixel is the red of its place in the right half.
+    aTheoraStream whole;
+    ASSERT_TRUE(whole.Open(aPath(L"vid:v.ogv"), 0, false, L""));
+    whole.Advance(0.35f, -1.0f);
+    std::vector<uint32_t> picture(64 * 48, 0xFF000000u);
+    ASSERT_TRUE(whole.RenderFrame(picture.data(), 64));
+    for (int y : {0, 17, 47})
+        for (int x : {0, 9, 31}) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(video.GetPixelAlpha(x, y), (picture[static_cast<size_t>(y * 64 + x + 32)] >> 16) & 0xFF);
+            EXPECT_NEAR(video.GetPixelAlpha(x, y), Band(x), 8);
+            EXPECT_EQ(video.GetImage().GetPixel(x, y) & 0xFFFFFF, picture[static_cast<size_t>(y * 64 + x)] & 0xFFFFFF);
+        }
+    EXPECT_EQ(video.GetPixelAlpha(32, 0), 0); // outside the picture
+
+    // Pause and resume reach the track.
+    video.SetPause(true);
+    EXPECT_TRUE(video.IsPaused());
+    EXPECT_TRUE(track.GetPaused());
+    video.Update(1.0f);
+    EXPECT_EQ(video.GetCurrentFrame(), 3);
+    video.SetPause(false);
+    EXPECT_FALSE(track.GetPaused());
+
+    // Subtitles follow the video's time: frame n is shown from n x 0.1 s (the decoder's time is the
+    // end of the frame).
+    EXPECT_NEAR(video.GetTime(), 0.4f, 1e-5f);
+    std::vector<std::pair<float, std::wstring>> shown;
+    while (video.IsPlaying()) {
+        video.Update(0.1f);
+        const auto* lines = video.GetSubtitleLines();
+        shown.emplace_back(static_cast<float>(video.GetCurrentFrame()) * 0.1f,
+                           lines && !lines->empty() ? lines->front() : L"");
+    }
+    for (const auto& [time, text] : shown) {
+        SCOPED_TRACE(testing::Message() << "time " << time);
+        if (time > 1.45f && time < 2.95f) {
+            EXPECT_EQ(text, L"Hello");
+        } else if (time < 1.45f || (time > 3.05f && time < 3.45f)) {
+            EXPECT_EQ(text, L"");
+        }
+    }
+    EXPECT_FALSE(shown.empty());
+
+    // The first play to the end wrote the seek file into the user-data folder; the next open reads it.
+    EXPECT_TRUE(std::filesystem::exists(files->UserData() / "VideoSeek" / "vid_v.seek"));
+    EXPECT_FALSE(files->dir.Exists("v.seek"));
+    ASSERT_TRUE(video.Open(aPath(L"vid:v.ogv"), 1, &tracks, nullptr, nullptr, true, L"hrgba"));
+    EXPECT_EQ(video.GetStream().GetSeekTable().GetState(), VideoSeekTable::kComplete);
+    EXPECT_EQ(video.GetStream().GetSeekTable().GetTotalFrames(), 40u);
+    // Tracks of the earlier open are not kept.
+    EXPECT_EQ(video.GetSoundTracks().size(), 1u);
+    EXPECT_TRUE(video.GetSoundTracks().front()->IsLooped());
+
+    video.Stop();
+    EXPECT_TRUE(video.IsPaused());
+    EXPECT_FALSE(video.GetSoundTracks().front()->IsPlaying());
+    EXPECT_TRUE(video.GetSubtitleTrack()->GetEntries().empty());
+    video.Close();
+    EXPECT_FALSE(video.IsPlaying());
+    EXPECT_FALSE(video.IsPaused());
+}
+
+TEST_F(TheoraVideo, TruncatedVideoLogsAndDoesNotOpen)
+{
+    const std::string bytes = EncodeTheora(HalfSpec(5));
+    files->Write("bad.ogv", bytes.substr(0, 300));
+    const std::vector<aPath> tracks;
+    CaptureLog log;
+    aTheoraVideo video;
+    EXPECT_FALSE(video.Open(aPath(L"vid:bad.ogv"), 1, &tracks, nullptr, nullptr, true, L"HRGBA"));
+    EXPECT_EQ(log.messages, std::vector<std::wstring>{L"Error Open Theora video: vid:bad.ogv"});
+    EXPECT_TRUE(log.HasError(L"aTheoraStream::ParseHeaders() - End of file while searching for codec headers."));
+    EXPECT_FALSE(video.IsPlaying());
+    EXPECT_EQ(video.GetWidth(), 0);
+    video.Update(0.5f);
+    video.StepFrame();
+    EXPECT_EQ(video.GetPixelAlpha(0, 0), 0);
+}
+
+TEST_F(TheoraVideo, AlphaComesFromTheMaskImageOrIsOpaque)
+{
+    VideoSpec spec;
+    spec.frames = 2;
+    spec.color = [](int, int, int) { return Rgb{200, 40, 40}; };
+    files->Write("plain.ogv", EncodeTheora(spec));
+    aImage mask(40, 30);
+    aImage::LockInfo info;
+    ASSERT_TRUE(mask.lock(info));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) info.SetColorAt(static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(x * 6) << 24);
+    mask.unlock();
+
+    aTheoraVideo video;
+    ASSERT_TRUE(video.Open(aPath(L"vid:plain.ogv"), 0, nullptr, nullptr, nullptr, false, L""));
+    EXPECT_EQ(video.GetPixelAlpha(10, 10), 255);
+    EXPECT_EQ(video.GetPixelAlpha(63, 47), 255);
+    ASSERT_TRUE(video.Open(aPath(L"vid:plain.ogv"), 0, nullptr, nullptr, &mask, false, L"RGB"));
+    EXPECT_EQ(video.GetPixelAlpha(10, 10), 60);
+    EXPECT_EQ(video.GetPixelAlpha(39, 29), 234);
+    EXPECT_EQ(video.GetPixelAlpha(50, 40), 255); // outside the mask: as before
+    video.StepFrame();
+    EXPECT_EQ(video.GetPixelAlpha(10, 10), 60); // frames keep the alpha
+    EXPECT_NEAR(static_cast<int>((video.GetImage().GetPixel(10, 10) >> 16) & 0xFF), 200, 8);
+}
+
+TEST_F(TheoraVideo, DrawPutsThePictureAtThePositionOffsetOfTheFrame)
+{
+    VideoSpec spec;
+    spec.frames = 2;
+    spec.color = [](int, int, int) { return Rgb{40, 200, 40}; };
+    files->Write("moving.ogv", EncodeTheora(spec));
+    files->Write("moving.pos", "10 5\n300 0\n");
+    aTheoraVideo video;
+    ASSERT_TRUE(video.Open(aPath(L"vid:moving.ogv"), 0, nullptr, nullptr, nullptr, false, L""));
+    EXPECT_EQ(video.GetPosition(), aVector2(10.0f, 5.0f));
+    ASSERT_TRUE(graph->beginScene());
+    video.Draw(100.0f, 100.0f);
+    graph->endScene();
+    const uint32_t drawn = PixelAt(111, 106);
+    EXPECT_NEAR(static_cast<int>((drawn >> 8) & 0xFF), 200, 10);
+    EXPECT_NEAR(static_cast<int>((drawn >> 16) & 0xFF), 40, 10);
+    EXPECT_NE(PixelAt(105, 102), drawn); // left of and above the offset picture
+    video.SetVisible(false);
+    EXPECT_FALSE(video.IsVisible());
+    video.StepFrame();
+    EXPECT_EQ(video.GetPosition(), aVector2(300.0f, 0.0f));
+}
