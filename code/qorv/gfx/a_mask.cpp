@@ -44,8 +44,10 @@ bool DecodeMask(const std::uint8_t* bytes, std::size_t size, aMask::aBitSet& bit
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    // Rows live in a vector owned outside the jump, so a libpng error leaks nothing.
+    // Everything a libpng error can jump over is declared before the jump target, so its destructor
+    // still runs when the error lands here.
     std::vector<std::vector<png_byte>> rows;
+    std::vector<png_bytep> pointers;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -63,7 +65,7 @@ bool DecodeMask(const std::uint8_t* bytes, std::size_t size, aMask::aBitSet& bit
     }
     const std::size_t rowBytes = png_get_rowbytes(png, info);
     rows.assign(h, std::vector<png_byte>(rowBytes));
-    std::vector<png_bytep> pointers(h);
+    pointers.resize(h);
     for (png_uint_32 y = 0; y < h; ++y)
         pointers[y] = rows[y].data();
     png_read_image(png, pointers.data());
