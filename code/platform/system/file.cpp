@@ -284,6 +284,7 @@ bool CopyFile(const std::wstring& source, const std::wstring& destination, bool 
         if (!ok) break;
     }
     ok = ok && ::fchmod(out, st.st_mode & 07777) == 0;
+    ok = ok && ::fsync(out) == 0; // the bytes are on disk before the rename makes them the file
     ok = (::close(out) == 0) && ok;
     ::close(in);
     if (ok) {
