@@ -1,0 +1,233 @@
+// Sprites drawn headless and read back. The reference pictures beside this file were made by this test
+// (run once with QORV_WRITE_REFERENCE=1) after every pixel had been checked against the model that each
+// test states; they guard against changes of the drawing from then on.
+#include "platform/system/native_path.h"
+#include "qorv/filesystem/a_fs_core.h"
+#include "qorv/gfx/a_advanim.h"
+#include "qorv/gfx/a_image.h"
+#include "qorv/gfx/a_text_sprite.h"
+#include "qorv/gfx/a_tiled_sprite.h"
+#include "qorv/graphics/a_font.h"
+#include "qorv/graphics/headless_engine.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "support/capture_log.h"
+
+#include "image_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <png.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using QorvTest::ColorNear;
+using Qorv::aVector2;
+
+constexpr uint32_t kBlack = 0xFF000000;
+
+std::filesystem::path ReferencePath(const char* name)
+{
+    return std::filesystem::path(__FILE__).parent_path() / name;
+}
+
+std::vector<uint32_t> ReadReference(const std::filesystem::path& path, uint32_t width, uint32_t height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+    image.format = PNG_FORMAT_BGRA; // little-endian ARGB words
+    std::vector<uint32_t> pixels(PNG_IMAGE_SIZE(image) / 4);
+    if (image.width != width || image.height != height ||
+        !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    return pixels;
+}
+
+void WriteReference(const std::filesystem::path& path, uint32_t width, uint32_t height,
+                    const std::vector<uint32_t>& pixels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_BGRA;
+    png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr);
+}
+
+class SpriteRender : public QorvTest::HeadlessEngine {
+protected:
+    void SetUp() override
+    {
+        HeadlessEngine::SetUp();
+        MakeServers();
+    }
+
+    std::vector<uint32_t> Render(const std::function<void()>& draw, int32_t x, int32_t y, uint32_t w, uint32_t h)
+    {
+        graph->mClearColor = kBlack;
+        EXPECT_TRUE(graph->beginScene());
+        graph->SetLinearFiltering(false); // every scene starts filtered
+        draw();
+        graph->endScene();
+        return graph->GetDevice().ReadPixels(x, y, w, h);
+    }
+
+    // Every pixel against the model, then against the committed reference picture.
+    static void Compare(const std::vector<uint32_t>& pixels, uint32_t w, uint32_t h,
+                        const std::function<uint32_t(int, int)>& model, const char* reference)
+    {
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(w) * h);
+        int wrong = 0;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                if (!ColorNear(pixels[y * w + x], model(static_cast<int>(x), static_cast<int>(y))) && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << ": " << ColorNear(pixels[y * w + x], model(x, y)).message();
+        EXPECT_EQ(wrong, 0);
+
+        const auto path = ReferencePath(reference);
+        if (std::getenv("QORV_WRITE_REFERENCE"))
+            WriteReference(path, w, h, pixels);
+        const std::vector<uint32_t> expected = ReadReference(path, w, h);
+        ASSERT_EQ(expected.size(), pixels.size()) << path;
+        int off = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            if (!ColorNear(pixels[i], expected[i]))
+                ++off;
+        EXPECT_EQ(off, 0) << "pixels off the reference " << path;
+    }
+
+    // An A8R8G8B8 image filled by colour(x, y).
+    static std::shared_ptr<Qorv::aImage> MakeImage(uint32_t w, uint32_t h, const std::function<uint32_t(int, int)>& colour)
+    {
+        auto image = std::make_shared<Qorv::aImage>(w, h);
+        Qorv::aImage::LockInfo info;
+        EXPECT_TRUE(image->lock(info));
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                info.SetColorAt(x, y, colour(static_cast<int>(x), static_cast<int>(y)));
+        image->unlock();
+        return image;
+    }
+};
+
+// 8 x 4 texels, each a colour of its own.
+uint32_t Texel(int x, int y)
+{
+    return 0xFF000000u | static_cast<uint32_t>(x * 30 + 15) << 16 | static_cast<uint32_t>(y * 60 + 20) << 8 |
+           static_cast<uint32_t>((x + y) % 2 ? 200 : 60);
+}
+
+TEST_F(SpriteRender, ScrolledZoomedTiledSpriteRepeatsItsTileInsideItsArea)
+{
+    auto image = MakeImage(8, 4, Texel);
+    Qorv::aTiledSprite sprite;
+    sprite.SetImage(image.get());
+    sprite.SetTextureZoom(aVector2(2, 2));
+    sprite.SetSize(40, 20);
+    sprite.SetScrollPosition(5, -3); // 2.5 and 2.5 texels into the tile (-3 counts back from 8)
+    ASSERT_EQ(sprite.GetScroll(), aVector2(5, 5));
+    const Qorv::aShortRect clipBefore = graph->GetClippingRegion();
+
+    const aVector2 p(50, 60);
+    const auto pixels = Render([&] { sprite.Draw(p); }, 40, 50, 60, 40);
+    EXPECT_EQ(graph->GetClippingRegion(), clipBefore);
+    // Screen pixel (50 + i, 60 + j) inside the 40 x 20 area shows texel ((i + 5) / 2 mod 8, (j + 5) / 2 mod 4).
+    Compare(pixels, 60, 40, [](int x, int y) {
+        const int i = x - 10, j = y - 10;
+        if (i < 0 || i >= 40 || j < 0 || j >= 20)
+            return kBlack;
+        return Texel((i + 5) / 2 % 8, (j + 5) / 2 % 4);
+    }, "a_sprite_render_tiled.png");
+}
+
+TEST_F(SpriteRender, OverlappedTilesShareTheirLastTexel)
+{
+    auto image = MakeImage(8, 4, Texel);
+    Qorv::aTiledSprite sprite;
+    sprite.SetImage(image.get());
+    sprite.SetSize(20, 4);
+    sprite.mPixelOverlapped = true;
+    const auto pixels = Render([&] { sprite.Draw(aVector2(10, 10)); }, 10, 10, 20, 1);
+    // Each tile after the first starts on the last texel column of the one before (and covers it), so the
+    // pattern repeats every 7 pixels.
+    ASSERT_EQ(pixels.size(), 20u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(ColorNear(pixels[static_cast<std::size_t>(i)], Texel(i % 7, 0))) << i;
+}
+
+TEST_F(SpriteRender, WrappedJustifiedTextSpriteDrawsItsGlyphsWhereTheLayoutSays)
+{
+    // Glyphs: "A" red, "B" green, "C" blue, 20 x 10 each; the blank 10 wide and transparent.
+    auto glyphs = MakeImage(70, 10, [](int x, int) {
+        return x < 20 ? 0xFFFF0000u : x < 40 ? 0xFF00FF00u : x < 60 ? 0xFF0000FFu : 0u;
+    });
+    Qorv::aResManager manager;
+    ASSERT_TRUE(manager.AddResource(L"glyphs", L"test", glyphs));
+    temp.Write("test.font", "[General]\nTexture=glyphs.png\n[Charlist]\n"
+                            "41=0 0 20 10 0 0\n42=20 0 20 10 0 0\n43=40 0 20 10 0 0\n20=60 0 10 10 0 0\n");
+    std::unique_ptr<Qorv::aFileSystem::aFSCore> core;
+    if (!Qorv::aFileSystem::aFSCore::GetInstance()) {
+        core = std::make_unique<Qorv::aFileSystem::aFSCore>();
+        core->Init();
+    }
+    Qorv::aFont font;
+    QorvTest::CaptureLog log;
+    const std::wstring fontPath = Qorv::Platform::FromNativePath((temp.Path() / "test.font").string());
+    ASSERT_TRUE(font.LoadFromFile(fontPath, L"test", nullptr, nullptr))
+        << std::string(fontPath.begin(), fontPath.end()) << " "
+        << (log.errors.empty() ? std::string() : std::string(log.errors[0].begin(), log.errors[0].end()));
+
+    Qorv::aTextStyle style;
+    style.font = &font;
+    style.wordWrap = true;
+    style.hAlign = 3;
+    Qorv::aTextSprite sprite(L"AB C BC A", 100, 0, false);
+    sprite.SetStyle(&style);
+    ASSERT_EQ(sprite.GetLines().size(), 2u);
+    EXPECT_EQ(sprite.GetLines()[0].justify, 30.0f);
+
+    const auto pixels = Render([&] { sprite.Draw(aVector2(100, 100)); }, 95, 95, 110, 30);
+    // Line 1 "AB C" justified to 100: A 0..20, B 20..40, C 80..100. Line 2 "BC A": B 0..20, C 20..40, A 50..70.
+    Compare(pixels, 110, 30, [](int x, int y) {
+        const int i = x - 5, j = y - 5;
+        if (i < 0 || j < 0 || j >= 20)
+            return kBlack;
+        if (j < 10)
+            return i < 20 ? 0xFFFF0000u : i < 40 ? 0xFF00FF00u : (i >= 80 && i < 100) ? 0xFF0000FFu : kBlack;
+        return i < 20 ? 0xFF00FF00u : i < 40 ? 0xFF0000FFu : (i >= 50 && i < 70) ? 0xFFFF0000u : kBlack;
+    }, "a_sprite_render_text.png");
+    manager.DeleteGroup(L"test");
+}
+
+TEST_F(SpriteRender, MirroredHitTestReadsInsideTheFrame)
+{
+    // One 4 x 1 frame: columns red, green, blue, white.
+    const uint32_t columns[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    auto image = MakeImage(4, 1, [&](int x, int) { return columns[x]; });
+    Qorv::aAdvAnim anim;
+    const std::string text = "[_General_]\nWidth=4\nHeight=1\n";
+    Qorv::aFileSystem::aMemFile file;
+    std::memcpy(file.Allocate(static_cast<uint32_t>(text.size())), text.data(), text.size());
+    anim.Load(file, L"test", nullptr, nullptr);
+    Qorv::advAnim::aAdvAnimBlock block;
+    block.SetMainAnim(&anim);
+    block.AddFrame(image.get(), Qorv::aShortRect{0, 0, 4, 1}, 0, 0);
+    block.Start(Qorv::advAnim::PlayEntry{}, 1.0f, false);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(block.HitTest(x, 0, 0), columns[x]) << x;
+        EXPECT_EQ(block.HitTest(x, 0, 2), columns[3 - x]) << x; // mirrored: never the pixel past the frame
+    }
+    EXPECT_EQ(block.HitTest(4, 0, 2), 0u);
+}
+
+} // namespace
