@@ -1,9 +1,12 @@
 #include "qorv/gfx/a_particle_system.h"
 
+#include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_mem_file.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
+#include "support/temp_dir.h"
 
+#include "platform/system/native_path.h"
 #include "platform/system/rand.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +174,43 @@ TEST(ParticleFile, AMissingTextureIsLookedUpInTheGroupThenInParticlesWithOneLogL
     EXPECT_EQ(s->GetTexture(), nullptr);
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_EQ(log.errors[0], L"Qorv::aResManager::GetResource(). Image resource \"~Particles~:flame\" not found!");
+}
+
+TEST(ParticleFile, TheDependencyHookQueuesOnlyARealTextureKey)
+{
+    QorvTest::TempDir dir;
+    dir.Write("fx/spark.png", "not decoded while queuing");
+    dir.Write("fx/keyed.psys", "fps 30\nTEXTURE  spark \n");
+    dir.Write("fx/mentions.psys", "fps 30\n#texture spark\nmy_texture spark\ntexture\n");
+    dir.Write("fx/missing.psys", "texture ember\n");
+    Qorv::aFileSystem::aFSCore core;
+    core.Init();
+    core.SetAssign(L"res", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(dir.Path().string())));
+    Qorv::aResManager manager;
+    QorvTest::CaptureLog log;
+    const Qorv::aFileSystem::aPath base(L"res:fx\\");
+    aParticleSystem system;
+
+    bool wait = false;
+    EXPECT_TRUE(system.AddDependenciesToTask(Qorv::aFileSystem::aPath(L"res:fx\\keyed.psys"), base, L"room", wait));
+    EXPECT_TRUE(wait);
+    EXPECT_EQ(manager.GetTaskCount(), 1u);
+
+    // Lines that merely contain the word, or a key without value, queue nothing and do not wait.
+    wait = false;
+    EXPECT_TRUE(system.AddDependenciesToTask(Qorv::aFileSystem::aPath(L"res:fx\\mentions.psys"), base, L"room", wait));
+    EXPECT_FALSE(wait);
+    EXPECT_EQ(manager.GetTaskCount(), 1u);
+    EXPECT_TRUE(log.errors.empty());
+
+    // A texture in no folder: one miss, reported because the file's folder is the base folder.
+    EXPECT_TRUE(system.AddDependenciesToTask(Qorv::aFileSystem::aPath(L"res:fx\\missing.psys"), base, L"room", wait));
+    EXPECT_EQ(manager.GetTaskCount(), 1u);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0],
+              L"Qorv::aResManager::AddOneResourceToTask(). Error, can not find matchable file for 'Image' resource: ember");
+
+    EXPECT_FALSE(system.AddDependenciesToTask(Qorv::aFileSystem::aPath(L"res:fx\\absent.psys"), base, L"room", wait));
 }
 
 TEST(ParticleFile, CopyHasTheParametersAndListsButNoParticlesOrArea)
