@@ -230,4 +230,72 @@ TEST_F(SpriteRender, MirroredHitTestReadsInsideTheFrame)
     EXPECT_EQ(block.HitTest(4, 0, 2), 0u);
 }
 
+// A 200 x 130 texture and 64 x 64 frames with a one-pixel gap: a frame stays on its row while its left
+// edge is inside the image, so rows hold four frames; a third row would start at 130.
+TEST_F(SpriteRender, AutoFramesFillRowsWhileTheLeftEdgeIsInsideTheTexture)
+{
+    const std::string text = "[_General_]\nWidth=64\nHeight=64\nPixelIndent=1\n";
+    Qorv::aAdvAnim anim;
+    Qorv::aFileSystem::aMemFile file;
+    std::memcpy(file.Allocate(static_cast<uint32_t>(text.size())), text.data(), text.size());
+    anim.Load(file, L"test", nullptr, nullptr);
+    Qorv::aImage texture(200, 130);
+
+    Qorv::advAnim::aAdvAnimBlock eight;
+    eight.SetMainAnim(&anim);
+    EXPECT_FALSE(eight.AddAutoFrames(&texture, 8, true));
+    ASSERT_EQ(eight.GetFrames().size(), 8u);
+    const int16_t xs[4] = {0, 65, 130, 195};
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(eight.GetFrames()[i].rect.x, xs[i % 4]) << i;
+        EXPECT_EQ(eight.GetFrames()[i].rect.y, i < 4 ? 0 : 65) << i;
+    }
+    Qorv::advAnim::aAdvAnimBlock seven;
+    seven.SetMainAnim(&anim);
+    EXPECT_TRUE(seven.AddAutoFrames(&texture, 7, true));
+
+    Qorv::aImage small(63, 130);
+    Qorv::advAnim::aAdvAnimBlock none;
+    none.SetMainAnim(&anim);
+    EXPECT_FALSE(none.AddAutoFrames(&small, 1, true));
+    EXPECT_TRUE(none.GetFrames().empty());
+}
+
+// Loaded through the resource manager: the texture named in the file is queued first, and the frames
+// draw it.
+TEST_F(SpriteRender, AnimationLoadedByTheManagerQueuesAndDrawsItsTexture)
+{
+    std::vector<uint32_t> sheet(16 * 8);
+    for (std::size_t i = 0; i < sheet.size(); ++i)
+        sheet[i] = (i % 16) < 8 ? 0xFFFF0000u : 0xFF0000FFu;
+    const auto png = QorvTest::MakePng(16, 8, sheet);
+    temp.Write("anims/sheet.png", std::string(png.begin(), png.end()));
+    temp.Write("anims/walk.anim", "[_General_]\nWidth=8\nHeight=8\nAutoStart=1\n"
+                                  "[Walk]\nTexture=sheet\nAutoFrames=2\n[_Play_]\nWalk=(Fps=10)\n");
+    std::unique_ptr<Qorv::aFileSystem::aFSCore> core;
+    if (!Qorv::aFileSystem::aFSCore::GetInstance()) {
+        core = std::make_unique<Qorv::aFileSystem::aFSCore>();
+        core->Init();
+    }
+    QorvTest::CaptureLog log;
+    Qorv::aResManager manager;
+    const Qorv::aFileSystem::aPath animFile =
+        Qorv::Platform::FromNativePath((temp.Path() / "anims/walk.anim").string());
+    ASSERT_TRUE(manager.AddOneFileToTask(animFile, Qorv::ResKind::AdvAnim, L"room"));
+    manager.LoadTasks(Qorv::aResManager::LoadAtOnce);
+    ASSERT_NE(manager.GetResource(L"sheet", L"room", Qorv::ResKind::Image), nullptr);
+    auto* resource = dynamic_cast<Qorv::aAdvAnim*>(manager.GetResource(L"walk", L"room", Qorv::ResKind::AdvAnim));
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->GetName(), L"walk");
+    EXPECT_EQ(resource->GetTotalFrames(), 2u);
+
+    Qorv::aAdvAnim anim(*resource);
+    auto first = Render([&] { anim.Draw(aVector2(20, 20)); }, 20, 20, 8, 1);
+    EXPECT_TRUE(ColorNear(first[3], 0xFFFF0000));
+    anim.Update(0.1f);
+    auto second = Render([&] { anim.Draw(aVector2(20, 20)); }, 20, 20, 8, 1);
+    EXPECT_TRUE(ColorNear(second[3], 0xFF0000FF));
+    manager.DeleteGroup(L"room");
+}
+
 } // namespace
