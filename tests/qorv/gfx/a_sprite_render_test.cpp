@@ -165,28 +165,41 @@ TEST_F(SpriteRender, OverlappedTilesShareTheirLastTexel)
         EXPECT_TRUE(ColorNear(pixels[static_cast<std::size_t>(i)], Texel(i % 7, 0))) << i;
 }
 
-TEST_F(SpriteRender, WrappedJustifiedTextSpriteDrawsItsGlyphsWhereTheLayoutSays)
-{
-    // Glyphs: "A" red, "B" green, "C" blue, 20 x 10 each; the blank 10 wide and transparent.
-    auto glyphs = MakeImage(70, 10, [](int x, int) {
-        return x < 20 ? 0xFFFF0000u : x < 40 ? 0xFF00FF00u : x < 60 ? 0xFF0000FFu : 0u;
-    });
-    Qorv::aResManager manager;
-    ASSERT_TRUE(manager.AddResource(L"glyphs", L"test", glyphs));
-    temp.Write("test.font", "[General]\nTexture=glyphs.png\n[Charlist]\n"
-                            "41=0 0 20 10 0 0\n42=20 0 20 10 0 0\n43=40 0 20 10 0 0\n20=60 0 10 10 0 0\n");
-    std::unique_ptr<Qorv::aFileSystem::aFSCore> core;
-    if (!Qorv::aFileSystem::aFSCore::GetInstance()) {
-        core = std::make_unique<Qorv::aFileSystem::aFSCore>();
-        core->Init();
+// Glyphs: "A" red, "B" green, "C" blue, 20 x 10 each; the blank 10 wide and transparent.
+class TextRender : public SpriteRender {
+protected:
+    void SetUp() override
+    {
+        SpriteRender::SetUp();
+        auto glyphs = MakeImage(70, 10, [](int x, int) {
+            return x < 20 ? 0xFFFF0000u : x < 40 ? 0xFF00FF00u : x < 60 ? 0xFF0000FFu : 0u;
+        });
+        manager = std::make_unique<Qorv::aResManager>();
+        ASSERT_TRUE(manager->AddResource(L"glyphs", L"test", glyphs));
+        temp.Write("test.font", "[General]\nTexture=glyphs.png\n[Charlist]\n"
+                                "41=0 0 20 10 0 0\n42=20 0 20 10 0 0\n43=40 0 20 10 0 0\n20=60 0 10 10 0 0\n");
+        if (!Qorv::aFileSystem::aFSCore::GetInstance()) {
+            core = std::make_unique<Qorv::aFileSystem::aFSCore>();
+            core->Init();
+        }
+        const std::wstring fontPath = Qorv::Platform::FromNativePath((temp.Path() / "test.font").string());
+        ASSERT_TRUE(font.LoadFromFile(fontPath, L"test", nullptr, nullptr));
     }
-    Qorv::aFont font;
-    QorvTest::CaptureLog log;
-    const std::wstring fontPath = Qorv::Platform::FromNativePath((temp.Path() / "test.font").string());
-    ASSERT_TRUE(font.LoadFromFile(fontPath, L"test", nullptr, nullptr))
-        << std::string(fontPath.begin(), fontPath.end()) << " "
-        << (log.errors.empty() ? std::string() : std::string(log.errors[0].begin(), log.errors[0].end()));
 
+    void TearDown() override
+    {
+        manager.reset();
+        core.reset();
+        SpriteRender::TearDown();
+    }
+
+    std::unique_ptr<Qorv::aFileSystem::aFSCore> core;
+    std::unique_ptr<Qorv::aResManager> manager;
+    Qorv::aFont font;
+};
+
+TEST_F(TextRender, WrappedJustifiedTextSpriteDrawsItsGlyphsWhereTheLayoutSays)
+{
     Qorv::aTextStyle style;
     style.font = &font;
     style.wordWrap = true;
@@ -206,7 +219,33 @@ TEST_F(SpriteRender, WrappedJustifiedTextSpriteDrawsItsGlyphsWhereTheLayoutSays)
             return i < 20 ? 0xFFFF0000u : i < 40 ? 0xFF00FF00u : (i >= 80 && i < 100) ? 0xFF0000FFu : kBlack;
         return i < 20 ? 0xFF00FF00u : i < 40 ? 0xFF0000FFu : (i >= 50 && i < 70) ? 0xFFFF0000u : kBlack;
     }, "a_sprite_render_text.png");
-    manager.DeleteGroup(L"test");
+}
+
+TEST_F(TextRender, ClippedBoxDropsGlyphsPastItsRightEdgeAndLinesPastItsBottom)
+{
+    Qorv::aTextSprite clipped(L"ABC\nA", 50, 15, true);
+    clipped.mFont = &font;
+    clipped.SetStyle(nullptr);
+    ASSERT_EQ(clipped.GetLines().size(), 2u);
+    auto pixels = Render([&] { clipped.Draw(aVector2(100, 100)); }, 100, 100, 70, 20);
+    EXPECT_TRUE(ColorNear(pixels[5 * 70 + 10], 0xFFFF0000));  // A
+    EXPECT_TRUE(ColorNear(pixels[5 * 70 + 30], 0xFF00FF00));  // B ends at 40, inside 50
+    EXPECT_TRUE(ColorNear(pixels[5 * 70 + 45], kBlack));      // C would cross the right edge
+    EXPECT_TRUE(ColorNear(pixels[15 * 70 + 10], kBlack));     // line 2 would end below the bottom
+
+    // Centred both ways in a 100 x 30 box, drawn at scale 2.
+    Qorv::aTextSprite centred(L"A", 100, 30, false);
+    centred.mFont = &font;
+    centred.mHAlign = 1;
+    centred.mVAlign = 1;
+    centred.SetStyle(nullptr);
+    const aVector2 two(2, 2);
+    pixels = Render([&] { centred.Draw(aVector2(0, 0), &two); }, 0, 0, 200, 60);
+    // Unscaled the glyph stands at (40, 10)..(60, 20); the draw's scale doubles positions and size.
+    EXPECT_TRUE(ColorNear(pixels[21 * 200 + 81], 0xFFFF0000));
+    EXPECT_TRUE(ColorNear(pixels[38 * 200 + 118], 0xFFFF0000));
+    EXPECT_TRUE(ColorNear(pixels[19 * 200 + 81], kBlack));
+    EXPECT_TRUE(ColorNear(pixels[21 * 200 + 121], kBlack));
 }
 
 TEST_F(SpriteRender, MirroredHitTestReadsInsideTheFrame)
