@@ -443,6 +443,37 @@ TEST(ParticleSimulation, CollisionLinesBounceKillStickAndFade)
     EXPECT_EQ(fade->GetParticleCount(), 0u);
 }
 
+TEST(ParticleSimulation, ForceAreasHoldPulseOrRedrawTheirForceAndPushParticlesInside)
+{
+    auto s = FromText("fps 60\nemitter_life 0 0\nemitter_rtime -1 -1\nemit_per_sec 1 1\nvelocity 0 0\n"
+                      "particle_life 100 100\n"
+                      "forces_data -50 -50 100 100 1.5707964 1.5707964 120 120 0 0 0"   // constant, upwards
+                      " # 500 500 10 10 0 0 0 10 1 1 0"                                  // a pulse of 1 s
+                      " # 500 500 10 10 0 1 5 6 0 0 0\n");                               // redrawn every step
+    s->StartAt(aVector2(100, 100), false);
+    Frames(*s, 1);
+    const auto& forces = s->GetForces();
+    EXPECT_NEAR(forces[0].force.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(forces[0].force.y, -120.0f, 1e-3f); // angles turn counter-clockwise on screen
+    EXPECT_EQ(forces[1].force, aVector2(0, 0));    // the pulse starts at its low end
+    for (int i = 0; i < 5; ++i) {
+        const float strength = forces[2].force.Length();
+        EXPECT_GE(strength, 5.0f - 1e-3f);
+        EXPECT_LE(strength, 6.0f + 1e-3f);
+        Frames(*s, 1);
+    }
+    Frames(*s, 25); // half the period
+    EXPECT_NEAR(forces[1].force.x, 10.0f, 0.5f);
+    Frames(*s, 30); // the end of the pulse: back to the low end
+    EXPECT_NEAR(forces[1].force.x, 0.0f, 0.5f);
+
+    // The particle inside the constant area is pushed upwards (weight 1).
+    const auto* p = s->GetFirstParticle();
+    ASSERT_NE(p, nullptr);
+    EXPECT_LT(p->velocity.y, -100.0f);
+    EXPECT_NEAR(p->velocity.x, 0.0f, 1e-3f);
+}
+
 TEST(ParticleSimulation, ParticlesAreBornOnlyOnSetBitsOfTheEmissionArea)
 {
     // A 20 x 10 mask whose right half is set, placed at (100, 50); the emitter ring covers it all.
