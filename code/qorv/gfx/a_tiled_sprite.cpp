@@ -166,8 +166,9 @@ void aTiledSprite::Draw(const aVector2& position, uint32_t colour, const aVector
 
     const float texelX = mScroll.x / mZoom.x;
     const float texelY = mScroll.y / mZoom.y;
-    const int skipX = static_cast<int>(texelX);
-    const int skipY = static_cast<int>(texelY);
+    // The offset test above keeps these inside the tile; rounding of the division must not push them out.
+    const int skipX = std::min(static_cast<int>(texelX), src.width - 1);
+    const int skipY = std::min(static_cast<int>(texelY), src.height - 1);
     const int firstSrcX = src.x + skipX;
     const int firstSrcY = src.y + skipY;
     const int firstWidth = src.width - skipX;
