@@ -474,6 +474,45 @@ TEST(ParticleSimulation, ForceAreasHoldPulseOrRedrawTheirForceAndPushParticlesIn
     EXPECT_NEAR(p->velocity.x, 0.0f, 1e-3f);
 }
 
+TEST(ParticleSimulation, EmitterShapesPlaceNewParticles)
+{
+    // Fresh particles at (100, 100) before they move: velocity 0, sampled right after a burst of 200.
+    const std::string base = "fps 60\nemitter_life 0 0\nemitter_rtime -1 -1\nemit_per_sec 200 200\nvelocity 0 0\n"
+                             "max_particles 200\n";
+    struct Case {
+        const char* shape;
+        float minX, maxX, minY, maxY; // bounds of the positions
+        float minR, maxR;             // bounds of the distance from the emitter
+    } cases[] = {
+        {"emitter_type 0\nemitter_size 10 20\n", 80, 120, 80, 120, 10, 20},
+        // Half sizes 30 by 5, turned a quarter: 5 wide and 30 high.
+        {"emitter_type 1\nemitter_size 30 5\nemitter_angle 1.5707964\n", 95, 105, 70, 130, 0, 31},
+        // A line from -10 to +40 along the angle 0.
+        {"emitter_type 2\nemitter_size 10 40\n", 90, 140, 100, 100, 0, 40},
+    };
+    for (const Case& c : cases) {
+        auto s = FromText(base + c.shape);
+        s->StartAt(aVector2(100, 100), false);
+        ASSERT_EQ(s->GetParticleCount(), 200u) << c.shape;
+        for (auto* p = s->GetFirstParticle(); p; p = p->next) {
+            const float r = (p->position - aVector2(100, 100)).Length();
+            ASSERT_TRUE(p->position.x >= c.minX - 0.05f && p->position.x <= c.maxX + 0.05f && p->position.y >= c.minY - 0.05f &&
+                        p->position.y <= c.maxY + 0.05f && r >= c.minR - 0.05f && r <= c.maxR + 0.05f)
+                << c.shape << " " << p->position.x << "," << p->position.y;
+        }
+    }
+
+    // Relative spread: directions are measured from the emitter's travel, turned by pi.
+    auto trail = FromText("fps 60\nemitter_life 0 0\nemitter_rtime -1 -1\nemit_per_sec 1 1\nvelocity 0 0\n"
+                          "spread 0 0\nspread_relative 1\nparticle_life 10 10\n");
+    trail->StartAt(aVector2(0, 0), false);
+    trail->Reset();
+    trail->SetEmitterPosition(aVector2(10, 0)); // moving right: particles point left
+    trail->Start(false);
+    ASSERT_EQ(trail->GetParticleCount(), 1u);
+    EXPECT_NEAR(trail->GetFirstParticle()->direction.x, -1.0f, 1e-4f);
+}
+
 TEST(ParticleSimulation, ParticlesAreBornOnlyOnSetBitsOfTheEmissionArea)
 {
     // A 20 x 10 mask whose right half is set, placed at (100, 50); the emitter ring covers it all.
