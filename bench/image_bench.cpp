@@ -1,0 +1,214 @@
+// Images: 2,000 alpha-blended 64×64 draws per 1024×768 frame through aImage::Draw beside the same
+// sprites sent straight to the layer's sprite path (compare the "fps" counters; the engine's draw should
+// keep at least 0.9 of the raw rate), and 400 PNG pictures of 512×512 decoded by libpng alone beside
+// the same files loaded through the resource manager "AtOnce" and "MaxSpeed" (8 processors planned).
+#include "platform/system/native_path.h"
+#include "qorv/filesystem/a_fs_core.h"
+#include "qorv/gfx/a_image.h"
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/kernel/a_application.h"
+#include "qorv/resources_manager/a_res_manager.h"
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSprites = 2000;
+constexpr int kSide = 64;
+constexpr int kPictures = 400;
+constexpr int kPictureSide = 512;
+
+void ChooseDriver()
+{
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+struct Placement {
+    float x, y;
+    uint32_t color;
+};
+
+std::vector<Placement> Placements()
+{
+    std::vector<Placement> out;
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int i = 0; i < kSprites; ++i)
+        out.push_back({static_cast<float>(next() % (1024 - kSide)), static_cast<float>(next() % (768 - kSide)),
+                       0xC0000000u | (next() * 0x10101u & 0xFFFFFFu)});
+    return out;
+}
+
+// The application and graphics server of one benchmark run, and a sprite picture.
+struct Engine {
+    Engine()
+    {
+        ChooseDriver();
+        graph = std::make_unique<Qorv::aGraphServer>(1024, 768, false, true, L"bench", 0, false, true);
+        image.Create(kSide, kSide);
+        Qorv::aImage::LockInfo info;
+        if (image.lock(info)) {
+            for (uint32_t y = 0; y < kSide; ++y)
+                for (uint32_t x = 0; x < kSide; ++x) info.SetColorAt(x, y, ((x + y) * 2u << 24) | 0xFFFFFFu);
+            image.unlock();
+        }
+    }
+    Qorv::aApplication app;
+    std::unique_ptr<Qorv::aGraphServer> graph;
+    Qorv::aImage image;
+};
+
+template <class DrawOne>
+void Frames(benchmark::State& state, Engine& engine, DrawOne draw)
+{
+    const std::vector<Placement> placements = Placements();
+    for (auto _ : state) {
+        if (!engine.graph->beginScene()) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        for (const Placement& p : placements) draw(p);
+        engine.graph->endScene();
+        benchmark::DoNotOptimize(engine.graph->GetDevice().ReadPixels(0, 0, 1, 1));
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void EngineImageDraw(benchmark::State& state)
+{
+    Engine engine;
+    Frames(state, engine, [&](const Placement& p) { engine.image.Draw(p.x, p.y, nullptr, p.color); });
+}
+
+void LayerSpriteDraw(benchmark::State& state)
+{
+    Engine engine;
+    Qorv::Platform::RenderDevice& device = engine.graph->GetDevice();
+    Qorv::Platform::SpriteDraw sprite;
+    sprite.texture = engine.image.GetTexture();
+    sprite.centreX = sprite.centreY = kSide / 2;
+    Frames(state, engine, [&](const Placement& p) {
+        sprite.x = p.x;
+        sprite.y = p.y;
+        sprite.color = p.color;
+        device.DrawSprite(sprite);
+    });
+}
+
+// 400 PNG files of 512×512 with gradients and noise, written once per process and mounted "bench_img:".
+class PictureFolder {
+public:
+    static PictureFolder& Get()
+    {
+        static PictureFolder folder;
+        return folder;
+    }
+    const std::filesystem::path& Path() const { return mPath; }
+    const std::vector<std::string>& Files() const { return mFiles; }
+
+    ~PictureFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(mPath, ec);
+    }
+
+private:
+    PictureFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qorv-img-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        mPath = pattern;
+        std::vector<uint8_t> rgba(size_t(kPictureSide) * kPictureSide * 4);
+        uint32_t seed = 7;
+        for (int i = 0; i < kPictures; ++i) {
+            for (int y = 0; y < kPictureSide; ++y)
+                for (int x = 0; x < kPictureSide; ++x) {
+                    seed = seed * 1103515245u + 12345u;
+                    uint8_t* p = &rgba[(size_t(y) * kPictureSide + x) * 4];
+                    p[0] = uint8_t(x + i);
+                    p[1] = uint8_t(y * 2);
+                    p[2] = uint8_t((x ^ y) + ((seed >> 16) & 7));
+                    p[3] = uint8_t(255 - (x + y) / 4);
+                }
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            image.width = kPictureSide;
+            image.height = kPictureSide;
+            image.format = PNG_FORMAT_RGBA;
+            const std::string name = "pic" + std::to_string(i) + ".png";
+            png_image_write_to_file(&image, (mPath / name).c_str(), 0, rgba.data(), 0, nullptr);
+            mFiles.push_back(name);
+        }
+    }
+
+    std::filesystem::path mPath;
+    std::vector<std::string> mFiles;
+};
+
+void LibpngAlone(benchmark::State& state)
+{
+    PictureFolder& folder = PictureFolder::Get();
+    std::vector<std::vector<char>> files;
+    for (const std::string& name : folder.Files()) {
+        std::ifstream in(folder.Path() / name, std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<uint8_t> pixels(size_t(kPictureSide) * kPictureSide * 4);
+    for (auto _ : state) {
+        for (const std::vector<char>& bytes : files) {
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+            image.format = PNG_FORMAT_BGRA;
+            png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+    state.counters["pictures/s"] =
+        benchmark::Counter(double(state.iterations()) * kPictures, benchmark::Counter::kIsRate);
+}
+
+void ResourceManagerLoad(benchmark::State& state)
+{
+    PictureFolder& folder = PictureFolder::Get();
+    ChooseDriver();
+    Qorv::aFileSystem::aFSCore core;
+    core.Init();
+    core.SetAssign(L"bench_img", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(folder.Path().string())));
+    Qorv::aApplication app;
+    Qorv::aGraphServer graph(1024, 768, false, true, L"bench", 0, false, true);
+    Qorv::aResManager manager;
+    const bool maxSpeed = state.range(0) != 0;
+    manager.SetProcessorCount(8);
+    manager.SetLoadAccelarationMode(maxSpeed ? Qorv::aResManager::AccelMaxSpeed : Qorv::aResManager::AccelNone);
+    for (auto _ : state) {
+        manager.AddDirToTask(Qorv::aFileSystem::aPath(L"bench_img:"), Qorv::ResKind::Image, L"bench");
+        manager.LoadTasks(Qorv::aResManager::LoadAtOnce);
+        state.PauseTiming();
+        manager.DeleteGroup(L"bench");
+        state.ResumeTiming();
+    }
+    state.SetLabel(maxSpeed ? "MaxSpeed" : "AtOnce");
+    state.counters["pictures/s"] =
+        benchmark::Counter(double(state.iterations()) * kPictures, benchmark::Counter::kIsRate);
+    core.Shutdown();
+}
+
+} // namespace
+
+BENCHMARK(EngineImageDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LayerSpriteDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LibpngAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ResourceManagerLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
