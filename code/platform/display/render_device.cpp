@@ -1028,3 +1028,19 @@ int32_t RenderDevice::SaveBmp(const std::string& path, const Rect& rect)
 }
 
 } // namespace Qorv::Platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only. LeakSanitizer's scan of dynamic thread-local blocks can crash on those the GL
+// driver's libraries allocate (the sanitizer misreads their table), which fails every program that
+// drew. Scan without thread-local storage, and leave out what the dynamic loader keeps for them.
+extern "C" const char* __lsan_default_options()
+{
+    return "use_tls=0";
+}
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:elf/dl-open.c\nleak:elf/dl-deps.c\nleak:elf/dl-tls.c\nleak:elf/dl-load.c\nleak:elf/dl-object.c\n"
+           "leak:_dl_map_object_deps\nleak:dl_open_worker\nleak:_dl_open\nleak:_dl_allocate_tls\n"
+           "leak:add_to_global_resize\nleak:elf/dl-exception.c\nleak:dlfcn/\nleak:_dlerror_run\n";
+}
+#endif
