@@ -14,13 +14,17 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DQORV_SANITIZE=ON -DQORV_WERROR=ON -DQORV_BUILD_TESTS=ON -DQORV_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
+# Extra checks in builds of their own; the CTest summary closes the run.
+"$root/tests/qorv/resources_manager/run_tsan.sh" "$root" # the loading threads under ThreadSanitizer
+"$root/scripts/fuzz.sh" # the container and ini readers under libFuzzer, a bounded time each
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# Mesa draws on the calling thread: no llvmpipe worker threads for LeakSanitizer to stop at exit.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 export QORV_HEADLESS=1
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"
-"$root/tests/qorv/resources_manager/run_tsan.sh" "$root" # the loading threads under ThreadSanitizer
-"$root/scripts/fuzz.sh" # the container and ini readers under libFuzzer, a bounded time each
