@@ -28,6 +28,60 @@ std::wstring Stripped(const std::wstring& line)
     return line.substr(first, last - first);
 }
 
+struct BlockSource {
+    const uint8_t* y;
+    const uint8_t* u;
+    const uint8_t* v;
+    ptrdiff_t yStride;
+    ptrdiff_t uvStride;
+    int ox;
+    int oy;
+    ptrdiff_t alphaLuma;   // from a colour luma sample to its alpha sample
+    ptrdiff_t alphaChroma; // the same in the V plane
+};
+
+// Rows in pairs, columns in pairs: the four pixels of a block share one U and V sample. Without
+// alpha the pixel's alpha byte is kept; with it the alpha is the red of the alpha half.
+template <bool kAlpha>
+void ConvertBlocks(const aTheoraStream::ColorTables& t, const BlockSource& s, int width, int height,
+                   uint32_t* pixels, int32_t pitch)
+{
+    const uint8_t* clamp = t.Clamp();
+    const int evenWidth = width & ~1;
+    for (int r = 0; r < height; r += 2) {
+        const bool secondRow = r + 1 < height;
+        const uint8_t* y0 = s.y + (s.oy + r) * s.yStride + s.ox;
+        const uint8_t* y1 = secondRow ? y0 + s.yStride : y0;
+        const uint8_t* u = s.u + ((s.oy + r) / 2) * s.uvStride + s.ox / 2;
+        const uint8_t* v = s.v + ((s.oy + r) / 2) * s.uvStride + s.ox / 2;
+        uint32_t* o0 = pixels + static_cast<ptrdiff_t>(r) * pitch;
+        // A last single row writes its pixels twice into the same place.
+        uint32_t* o1 = secondRow ? o0 + pitch : o0;
+        auto convert = [&](const uint8_t* luma, int blue, int green, int red, int alphaRed, uint32_t old) {
+            const int y = t.y[*luma];
+            const uint32_t bgr = static_cast<uint32_t>(clamp[y + blue]) | static_cast<uint32_t>(clamp[y - green]) << 8 |
+                                 static_cast<uint32_t>(clamp[y + red]) << 16;
+            if constexpr (kAlpha)
+                return bgr | static_cast<uint32_t>(clamp[t.y[luma[s.alphaLuma]] + alphaRed]) << 24;
+            else
+                return bgr | (old & 0xFF000000u);
+        };
+        for (int c = 0; c < width; c += 2) {
+            const int ci = c / 2;
+            const int blue = t.bu[u[ci]];
+            const int green = t.gv[v[ci]] + t.gu[u[ci]];
+            const int red = t.rv[v[ci]];
+            const int alphaRed = kAlpha ? t.rv[v[ci + s.alphaChroma]] : 0;
+            o0[c] = convert(y0 + c, blue, green, red, alphaRed, o0[c]);
+            o1[c] = convert(y1 + c, blue, green, red, alphaRed, o1[c]);
+            if (c < evenWidth) {
+                o0[c + 1] = convert(y0 + c + 1, blue, green, red, alphaRed, o0[c + 1]);
+                o1[c + 1] = convert(y1 + c + 1, blue, green, red, alphaRed, o1[c + 1]);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void aTheoraStream::BuildColorTables(ColorTables& t)
@@ -387,41 +441,11 @@ bool aTheoraStream::RenderFrame(uint32_t* pixels, int32_t pitch)
         alphaLuma = yStride * (pictureHeight / 2);
         alphaChroma = uvStride * (pictureHeight / 2) / 2;
     }
-    const ColorTables& t = mTables;
-    const uint8_t* clamp = t.Clamp();
-    const bool withAlpha = mLayout != kLayoutNone;
-
-    for (int r = 0; r < height; r += 2) {
-        const int rows = r + 1 < height ? 2 : 1;
-        const uint8_t* yRow = mYuv.y + (oy + r) * yStride + ox;
-        const uint8_t* uRow = mYuv.u + ((oy + r) / 2) * uvStride;
-        const uint8_t* vRow = mYuv.v + ((oy + r) / 2) * uvStride;
-        uint32_t* outRow = pixels + static_cast<ptrdiff_t>(r) * pitch;
-        for (int c = 0; c < width; c += 2) {
-            const int columns = c + 1 < width ? 2 : 1;
-            const int chroma = (ox + c) / 2;
-            const int u = uRow[chroma];
-            const int v = vRow[chroma];
-            const int blueOffset = t.bu[u];
-            const int greenOffset = t.gv[v] + t.gu[u];
-            const int redOffset = t.rv[v];
-            const int alphaRed = withAlpha ? t.rv[vRow[chroma + alphaChroma]] : 0;
-            for (int dy = 0; dy < rows; ++dy) {
-                const uint8_t* luma = yRow + dy * yStride + c;
-                uint32_t* out = outRow + static_cast<ptrdiff_t>(dy) * pitch + c;
-                for (int dx = 0; dx < columns; ++dx) {
-                    const int y = t.y[luma[dx]];
-                    const uint32_t bgr = static_cast<uint32_t>(clamp[y + blueOffset]) |
-                                         static_cast<uint32_t>(clamp[y - greenOffset]) << 8 |
-                                         static_cast<uint32_t>(clamp[y + redOffset]) << 16;
-                    const uint32_t alpha = withAlpha
-                                               ? static_cast<uint32_t>(clamp[t.y[luma[dx + alphaLuma]] + alphaRed]) << 24
-                                               : (out[dx] & 0xFF000000u);
-                    out[dx] = bgr | alpha;
-                }
-            }
-        }
-    }
+    const BlockSource source{mYuv.y, mYuv.u, mYuv.v, yStride, uvStride, ox, oy, alphaLuma, alphaChroma};
+    if (mLayout == kLayoutNone)
+        ConvertBlocks<false>(mTables, source, width, height, pixels, pitch);
+    else
+        ConvertBlocks<true>(mTables, source, width, height, pixels, pitch);
     return true;
 }
 
