@@ -280,3 +280,76 @@ TEST_F(Image, CreationSpeedsByExtension)
 }
 
 } // namespace
+
+#include "platform/system/native_path.h"
+#include "qorv/filesystem/a_fs_core.h"
+#include "qorv/resources_manager/a_res_manager.h"
+
+namespace {
+
+class ImageFiles : public QorvTest::HeadlessEngine {
+protected:
+    void SetUp() override
+    {
+        HeadlessEngine::SetUp();
+        MakeServers();
+        core = std::make_unique<Qorv::aFileSystem::aFSCore>();
+        core->Init();
+        std::filesystem::create_directories(temp.Path() / "pics");
+        core->SetAssign(L"pics",
+                        Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath((temp.Path() / "pics").string())));
+    }
+    void TearDown() override
+    {
+        core.reset();
+        HeadlessEngine::TearDown();
+    }
+    void Write(const std::string& name, const Bytes& bytes)
+    {
+        temp.Write("pics/" + name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    std::unique_ptr<Qorv::aFileSystem::aFSCore> core;
+};
+
+TEST_F(ImageFiles, CreateFromFileTakesTheFileOfThatNameWithAnImageExtension)
+{
+    Write("logo.tga", QorvTest::MakeTga(4, 2, kPixels));
+    Write("logos.png", QorvTest::MakePng(1, 1, {0xFF000000}));
+    Write("other.png", QorvTest::MakePng(1, 1, {0xFF000000}));
+    std::unique_ptr<Qorv::aImage> logo = Qorv::aImage::CreateFromFile(Qorv::aFileSystem::aPath(L"pics:"), L"logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->GetWidth(), 4);
+    EXPECT_EQ(logo->GetPixel(3, 1), kPixels[7]);
+    EXPECT_EQ(Qorv::aImage::CreateFromFile(Qorv::aFileSystem::aPath(L"pics:"), L"missing"), nullptr);
+    Write("broken.png", Bytes{1, 2, 3});
+    QorvTest::CaptureLog log;
+    EXPECT_EQ(Qorv::aImage::CreateFromFile(Qorv::aFileSystem::aPath(L"pics:"), L"broken"), nullptr);
+    EXPECT_TRUE(log.HasError(L"load failed"));
+}
+
+TEST_F(ImageFiles, PicturesLoadedOnCreationThreadsDrawOnTheMainThread)
+{
+    for (int i = 0; i < 12; ++i)
+        Write("p" + std::to_string(i) + ".png", QorvTest::MakePng(2, 2, std::vector<uint32_t>(4, (0xFF000000u | (0x10u * (i + 1))))));
+    Write("bad.png", Bytes{0x89, 'P', 'N', 'G', 1, 2});
+    QorvTest::CaptureLog log;
+    Qorv::aResManager manager;
+    manager.SetProcessorCount(4);
+    manager.SetLoadAccelarationMode(Qorv::aResManager::AccelMaxSpeed);
+    ASSERT_TRUE(manager.AddDirToTask(Qorv::aFileSystem::aPath(L"pics:"), Qorv::ResKind::Image, L"g"));
+    manager.LoadTasks(Qorv::aResManager::LoadAtOnce);
+    EXPECT_EQ(manager.GetResource(L"bad", L"g", Qorv::ResKind::Image, false), nullptr);
+    EXPECT_TRUE(log.HasError(L"bad.png load failed"));
+
+    ASSERT_TRUE(graph->beginScene());
+    for (int i = 0; i < 12; ++i) {
+        auto* image = static_cast<Qorv::aImage*>(manager.GetResource(L"p" + std::to_wstring(i), L"g", Qorv::ResKind::Image));
+        ASSERT_NE(image, nullptr);
+        image->Draw(float(10 + i * 4), 10.0f);
+    }
+    graph->endScene();
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(ColorNear(PixelAt(11 + i * 4, 11), (0xFF000000u | (0x10u * (i + 1))))) << i;
+}
+
+} // namespace
