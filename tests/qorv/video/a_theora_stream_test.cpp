@@ -387,3 +387,55 @@ TEST(TheoraStream, MutatedFilesNeverCrashTheDecoder)
         }
     });
 }
+
+TEST(TheoraStream, PagesOfOtherLogicalStreamsAreSkipped)
+{
+    // A foreign stream's beginning page first, and one of its data pages between the video's pages.
+    ogg_stream_state other;
+    ogg_stream_init(&other, 77);
+    std::string foreignHead, foreignData;
+    std::string payload = "\x01vorbis-not-really";
+    ogg_packet packet{};
+    packet.packet = reinterpret_cast<unsigned char*>(payload.data());
+    packet.bytes = static_cast<long>(payload.size());
+    packet.b_o_s = 1;
+    ogg_stream_packetin(&other, &packet);
+    TakePages(other, foreignHead, true);
+    std::string body(3000, 'z');
+    packet.packet = reinterpret_cast<unsigned char*>(body.data());
+    packet.bytes = static_cast<long>(body.size());
+    packet.b_o_s = 0;
+    packet.packetno = 1;
+    ogg_stream_packetin(&other, &packet);
+    TakePages(other, foreignData, true);
+    ogg_stream_clear(&other);
+
+    const std::string video = EncodeTheora(PlainSpec(4));
+    const size_t firstPage = 27 + static_cast<unsigned char>(video[26]) +
+                             [&] {
+                                 size_t sum = 0;
+                                 for (int i = 0; i < static_cast<unsigned char>(video[26]); ++i)
+                                     sum += static_cast<unsigned char>(video[27 + i]);
+                                 return sum;
+                             }();
+    const size_t middle = video.size() - 200;
+    // Cut the middle at a page boundary: find the capture pattern of a page after it.
+    const size_t cut = video.find("OggS", middle);
+    ASSERT_NE(cut, std::string::npos);
+    const std::string file = foreignHead + video.substr(0, firstPage) + video.substr(firstPage, cut - firstPage) +
+                             foreignData + video.substr(cut);
+    VideoFiles files;
+    files.Write("mux.ogv", file);
+    CaptureLog log;
+    aTheoraStream stream;
+    ASSERT_TRUE(stream.Open(aPath(L"vid:mux.ogv"), 0, false, L""));
+    for (int frame = 1; frame < 4; ++frame) {
+        stream.Advance(0.1f, -1.0f);
+        EXPECT_EQ(stream.GetCurrentFrame(), frame);
+        Picture p = Render(stream);
+        EXPECT_TRUE(RgbNear(p.At(30, 30), FrameColor(frame)));
+    }
+    stream.Advance(0.1f, -1.0f);
+    EXPECT_FALSE(stream.IsPlaying());
+    EXPECT_TRUE(log.errors.empty());
+}
