@@ -439,7 +439,8 @@ bool aTheoraStream::RenderFrame(uint32_t* pixels, int32_t pitch)
         alphaChroma = pictureWidth / 4;
     } else if (mLayout == kLayoutVertical) {
         alphaLuma = yStride * (pictureHeight / 2);
-        alphaChroma = uvStride * (pictureHeight / 2) / 2;
+        // Whole chroma rows, also when half the picture height is odd.
+        alphaChroma = uvStride * ((pictureHeight / 2) / 2);
     }
     const BlockSource source{mYuv.y, mYuv.u, mYuv.v, yStride, uvStride, ox, oy, alphaLuma, alphaChroma};
     if (mLayout == kLayoutNone)
