@@ -353,3 +353,24 @@ TEST_F(ImageFiles, PicturesLoadedOnCreationThreadsDrawOnTheMainThread)
 }
 
 } // namespace
+
+namespace {
+
+class Image16 : public QorvTest::HeadlessEngine {};
+
+TEST_F(Image16, SixteenBitDisplayUsesFormat16)
+{
+    graph = std::make_unique<Qorv::aGraphServer>(1024, 768, false, false, L"test", 101, false, true);
+    ASSERT_FALSE(graph->IsColour32());
+    QorvTest::CaptureLog log;
+    Qorv::aImage image;
+    auto file = MemFile(QorvTest::MakePng(1, 1, {0x80FFFFFF}));
+    const Qorv::aResource::aResPropertyList properties = {{L"Format16", L"0565"}, {L"Format32", L"8888"}};
+    ASSERT_TRUE(image.Load(file, L"g", &properties, nullptr));
+    EXPECT_EQ(image.GetPixel(0, 0), 0xFFF8FCF8u);
+    Qorv::aImage::LockInfo info;
+    EXPECT_FALSE(image.lock(info));
+    EXPECT_TRUE(log.HasError(L"Image format != A8R8G8B8, lock failed!"));
+}
+
+} // namespace

@@ -249,3 +249,27 @@ TEST_F(Font, FrameRateTextDrawsWithTheSystemFont)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Font, FontsSharingATextureQueueItOnceAndAnAlreadyLoadedTextureStopsTheFont)
+{
+    const QorvTest::Bytes png = QorvTest::MakePng(18, 20, std::vector<uint32_t>(18 * 20, 0xFFFFFFFF));
+    WriteFile("letters.png", std::string(png.begin(), png.end()));
+    WriteFile("one.font", kFont);
+    WriteFile("two.font", kFont);
+    EXPECT_TRUE(manager->AddOneFileToTask(Qorv::aFileSystem::aPath(L"res:one.font"), Qorv::ResKind::Font, L"g"));
+    EXPECT_TRUE(manager->AddOneFileToTask(Qorv::aFileSystem::aPath(L"res:two.font"), Qorv::ResKind::Font, L"g"));
+    EXPECT_EQ(manager->GetTaskCount(), 3u);
+    manager->LoadTasks(Qorv::aResManager::LoadAtOnce);
+    ASSERT_NE(manager->GetFont(L"one", L"g"), nullptr);
+    ASSERT_NE(manager->GetFont(L"two", L"g"), nullptr);
+    EXPECT_EQ(manager->GetFont(L"two", L"g")->GetTextSize(L"AB").x, 17.0f);
+
+    WriteFile("three.font", kFont);
+    QorvTest::CaptureLog log;
+    EXPECT_FALSE(manager->AddOneFileToTask(Qorv::aFileSystem::aPath(L"res:three.font"), Qorv::ResKind::Font, L"g"));
+    EXPECT_TRUE(log.HasError(L"already exist!"));
+}
+
+} // namespace
