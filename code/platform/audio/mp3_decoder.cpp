@@ -13,34 +13,15 @@
 namespace Qorv::Platform::Audio {
 namespace {
 
-struct MemoryReader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-};
-
 mpg123_ssize_t ReadCb(void* handle, void* buffer, size_t bytes)
 {
-    auto* m = static_cast<MemoryReader*>(handle);
-    const size_t n = std::min(bytes, m->size - m->pos);
-    std::memcpy(buffer, m->data + m->pos, n);
-    m->pos += n;
-    return mpg123_ssize_t(n);
+    return mpg123_ssize_t(static_cast<MemoryReader*>(handle)->Read(buffer, bytes));
 }
 
 off_t SeekCb(void* handle, off_t offset, int whence)
 {
     auto* m = static_cast<MemoryReader*>(handle);
-    off_t base = 0;
-    if (whence == SEEK_CUR)
-        base = off_t(m->pos);
-    else if (whence == SEEK_END)
-        base = off_t(m->size);
-    const off_t to = base + offset;
-    if (to < 0 || to > off_t(m->size))
-        return -1;
-    m->pos = size_t(to);
-    return to;
+    return m->Seek(int64_t(offset), whence) ? off_t(m->pos) : off_t(-1);
 }
 
 // An ID3v2 tag, or a frame header: 11 sync bits, a valid version, layer and bit-rate index.

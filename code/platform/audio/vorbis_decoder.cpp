@@ -11,36 +11,19 @@
 namespace Qorv::Platform::Audio {
 namespace {
 
-struct MemoryReader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-};
-
 size_t ReadCb(void* ptr, size_t size, size_t count, void* source)
 {
     auto* m = static_cast<MemoryReader*>(source);
     if (size == 0)
         return 0;
-    const size_t n = std::min(count, (m->size - m->pos) / size);
-    std::memcpy(ptr, m->data + m->pos, n * size);
-    m->pos += n * size;
+    const size_t n = std::min(count, m->Remaining() / size);
+    m->Read(ptr, n * size);
     return n;
 }
 
 int SeekCb(void* source, ogg_int64_t offset, int whence)
 {
-    auto* m = static_cast<MemoryReader*>(source);
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR)
-        base = ogg_int64_t(m->pos);
-    else if (whence == SEEK_END)
-        base = ogg_int64_t(m->size);
-    const ogg_int64_t to = base + offset;
-    if (to < 0 || to > ogg_int64_t(m->size))
-        return -1;
-    m->pos = size_t(to);
-    return 0;
+    return static_cast<MemoryReader*>(source)->Seek(int64_t(offset), whence) ? 0 : -1;
 }
 
 long TellCb(void* source) { return long(static_cast<MemoryReader*>(source)->pos); }
