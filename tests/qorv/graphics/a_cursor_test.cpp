@@ -1,6 +1,8 @@
 #include "qorv/graphics/a_cursor.h"
 
 #include "qorv/gfx/image_fixtures.h"
+#include "qorv/graphics/headless_engine.h"
+#include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +198,23 @@ TEST(Cursor, CopiesShareTheHandlesUntilTheLastGoes)
     EXPECT_TRUE(made.expired());
     EXPECT_EQ(cursor.GetAvgCreationSpeed(L"ani"), 10u);
     EXPECT_STREQ(cursor.GetTypeName(), Qorv::ResKind::Cursor);
+}
+
+class CursorServer : public QorvTest::HeadlessEngine {};
+
+TEST_F(CursorServer, GraphServerFindsCursorResourcesByName)
+{
+    MakeServers();
+    Qorv::aResManager manager;
+    auto cursor = std::make_shared<Qorv::aCursor>();
+    auto file = QorvTest::MemFile(MakeCur(4, 2, 24, kColours, kClear, 0, 0));
+    const Qorv::aResource::aResPropertyList properties = {{L"SystemAnalog", L"IDC_CROSS"}};
+    ASSERT_TRUE(cursor->Load(file, L"g", &properties, nullptr));
+    ASSERT_TRUE(manager.AddResource(L"pointer", L"g", cursor));
+    graph->SetCursor(L"pointer", L"g");
+    EXPECT_EQ(graph->GetCursorHandle(), cursor->GetCursor());
+    graph->UseSystemAnalogCursor(true);
+    EXPECT_EQ(graph->GetCursorHandle(), Qorv::Platform::SystemCursor(Qorv::Platform::IDC_CROSS));
 }
 
 } // namespace
