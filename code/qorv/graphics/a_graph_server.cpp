@@ -225,6 +225,22 @@ void aGraphServer::ApplyFullscreenWindow()
     if (index >= 0) mWindow->SetFullscreen(ToPlatform(mModes.modes[static_cast<size_t>(index)]));
 }
 
+void aGraphServer::TakeClientSize()
+{
+    const Point client = mWindow->ClientSize();
+    mClientWidth = static_cast<uint16_t>(client.x);
+    mClientHeight = static_cast<uint16_t>(client.y);
+    if (!mPortrait) {
+        // Index 0 is a real mode.
+        if ((mClientWidth < mScreenWidth || mClientHeight < mScreenHeight) && mModes.index16 >= 0 &&
+            mModes.index32 >= 0) {
+            Log::LogMessage(L"To low resolution, switch to fullscreen");
+            mFullscreen = true;
+        }
+        if (mFullscreen) ApplyFullscreenWindow();
+    }
+}
+
 void aGraphServer::MakeWindow(const std::wstring& title)
 {
     aApplication* app = aApplication::GetApplication();
@@ -255,19 +271,7 @@ void aGraphServer::MakeWindow(const std::wstring& title)
         throw kErrorCreateDevice;
     }
 
-    const Point client = mWindow->ClientSize();
-    mClientWidth = static_cast<uint16_t>(client.x);
-    mClientHeight = static_cast<uint16_t>(client.y);
-
-    if (!mPortrait) {
-        // Index 0 is a real mode.
-        if ((mClientWidth < mScreenWidth || mClientHeight < mScreenHeight) && mModes.index16 >= 0 &&
-            mModes.index32 >= 0) {
-            Log::LogMessage(L"To low resolution, switch to fullscreen");
-            mFullscreen = true;
-        }
-        if (mFullscreen) ApplyFullscreenWindow();
-    }
+    TakeClientSize();
     mWindow->Show();
     if (app) app->SetWindow(mWindow.get());
 }
@@ -406,17 +410,7 @@ void aGraphServer::FallBackToStandardMode()
     mWide = false;
     CheckPortrait();
     PlaceWindow();
-    const Point client = mWindow->ClientSize();
-    mClientWidth = static_cast<uint16_t>(client.x);
-    mClientHeight = static_cast<uint16_t>(client.y);
-    if (!mPortrait) {
-        if ((mClientWidth < mScreenWidth || mClientHeight < mScreenHeight) && mModes.index16 >= 0 &&
-            mModes.index32 >= 0) {
-            Log::LogMessage(L"To low resolution, switch to fullscreen");
-            mFullscreen = true;
-        }
-        if (mFullscreen) ApplyFullscreenWindow();
-    }
+    TakeClientSize();
     RectSet(mClip, 0, 0, mScreenWidth, mScreenHeight);
     mPresent = MakePresentParams();
     if (const int32_t r = mDevice->Reset(mPresent); r != D3D_OK)

@@ -184,6 +184,9 @@ private:
     void MakeWindow(const std::wstring& title);
     void PlaceWindow();
     void ApplyFullscreenWindow();
+    // Reads the window's client size; outside portrait mode a client smaller than the screen switches
+    // to full screen when the display has modes for it.
+    void TakeClientSize();
     Platform::PresentParams MakePresentParams();
     uint32_t ChooseDepthStencilFormat();
     bool CreateDeviceObjects();
