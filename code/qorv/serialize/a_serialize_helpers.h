@@ -42,8 +42,11 @@ inline void SerializeStringVector(aSerializeUnit& unit, std::vector<std::wstring
         unit.SerializeString(text);
 }
 
-// Count, then each string; reading empties the list first.
-inline void SerializeWStringList(aSerializeUnit& unit, std::list<std::wstring>& strings)
+namespace Detail {
+// Count, then each string in the container's order; reading empties the container, then adds each
+// string read at its end (a set puts it in its place).
+template <class Container>
+void SerializeStringSequence(aSerializeUnit& unit, Container& strings)
 {
     const std::size_t count = unit.SerializeCount(strings.size(), 2);
     if (unit.IsReading()) {
@@ -51,12 +54,21 @@ inline void SerializeWStringList(aSerializeUnit& unit, std::list<std::wstring>& 
         for (std::size_t i = 0; i < count; ++i) {
             std::wstring text;
             unit.SerializeString(text);
-            strings.push_back(std::move(text));
+            strings.insert(strings.end(), std::move(text));
         }
         return;
     }
-    for (auto& text : strings)
+    for (const auto& entry : strings) {
+        std::wstring text = entry;
         unit.SerializeString(text);
+    }
+}
+} // namespace Detail
+
+// Count, then each string; reading empties the list first.
+inline void SerializeWStringList(aSerializeUnit& unit, std::list<std::wstring>& strings)
+{
+    Detail::SerializeStringSequence(unit, strings);
 }
 inline void SerializeWStringList(std::list<std::wstring>& strings, aSerializeUnit& unit)
 {
@@ -67,20 +79,7 @@ inline void SerializeWStringList(std::list<std::wstring>& strings, aSerializeUni
 template <class Compare, class Alloc>
 void SerializeStringSet(aSerializeUnit& unit, std::set<std::wstring, Compare, Alloc>& strings)
 {
-    const std::size_t count = unit.SerializeCount(strings.size(), 2);
-    if (unit.IsReading()) {
-        strings.clear();
-        for (std::size_t i = 0; i < count; ++i) {
-            std::wstring text;
-            unit.SerializeString(text);
-            strings.insert(std::move(text));
-        }
-        return;
-    }
-    for (const auto& entry : strings) {
-        std::wstring text = entry;
-        unit.SerializeString(text);
-    }
+    Detail::SerializeStringSequence(unit, strings);
 }
 template <class Compare, class Alloc>
 void SerializeStringSet(std::set<std::wstring, Compare, Alloc>& strings, aSerializeUnit& unit)
@@ -107,29 +106,9 @@ inline void SerializeByteVector(aSerializeUnit& unit, std::vector<std::uint8_t>&
     unit.SerializeBytes(bytes.data(), bytes.size());
 }
 
-// Count, then each element through its own serialize operation: SerializeElement (unit, element&),
-// which the element's owner provides next to the element type (found by argument-dependent lookup),
-// or else the element's member Serialize (unit). Reading resizes first. Elements may take no data bytes
-// of their own (children), so the count is checked against the bytes and unnamed children that remain.
-template <class T, class Alloc>
-void SerializeVector(aSerializeUnit& unit, std::vector<T, Alloc>& elements)
-{
-    std::int32_t count = static_cast<std::int32_t>(elements.size());
-    unit.SerializeInt(count);
-    if (unit.IsReading()) {
-        if (count < 0 || static_cast<std::size_t>(count) > unit.GetRemainingBytes() + unit.GetRemainingChildren())
-            throw aSerializeException(EXC_NO_MORE_DATA);
-        elements.resize(static_cast<std::size_t>(count));
-    }
-    for (auto& element : elements) {
-        if constexpr (requires { SerializeElement(unit, element); })
-            SerializeElement(unit, element);
-        else
-            element.Serialize(unit);
-    }
-}
-
-// The same with the element operation given by the caller: serializeElement (unit, element&).
+// Count, then each element through the caller's operation serializeElement (unit, element&). Reading
+// resizes first. Elements may take no data bytes of their own (children), so the count is checked
+// against the bytes and unnamed children that remain.
 template <class T, class Alloc, class Fn>
 void SerializeVector(aSerializeUnit& unit, std::vector<T, Alloc>& elements, Fn&& serializeElement)
 {
@@ -142,6 +121,20 @@ void SerializeVector(aSerializeUnit& unit, std::vector<T, Alloc>& elements, Fn&&
     }
     for (auto& element : elements)
         serializeElement(unit, element);
+}
+
+// The same with each element's own serialize operation: SerializeElement (unit, element&), which the
+// element's owner provides next to the element type (found by argument-dependent lookup), or else the
+// element's member Serialize (unit).
+template <class T, class Alloc>
+void SerializeVector(aSerializeUnit& unit, std::vector<T, Alloc>& elements)
+{
+    SerializeVector(unit, elements, [](aSerializeUnit& elementUnit, T& element) {
+        if constexpr (requires { SerializeElement(elementUnit, element); })
+            SerializeElement(elementUnit, element);
+        else
+            element.Serialize(elementUnit);
+    });
 }
 
 // The state of an engine object that saves itself into bytes (a trajectory curve's walk):
