@@ -59,17 +59,15 @@ aImage::aImage(uint32_t width, uint32_t height) : mHolder(std::make_shared<aText
     mHolder->mRequestedWidth = width;
     mHolder->mRequestedHeight = height;
     mHolder->Restore();
-    UpdateInfo();
 }
 
-aImage::aImage(const aImage& other) : aResource(other), mHolder(other.mHolder), mInfo(other.mInfo) {}
+aImage::aImage(const aImage& other) : aResource(other), mHolder(other.mHolder) {}
 
 aImage& aImage::operator=(const aImage& other)
 {
     if (this != &other) {
         aResource::operator=(other);
         mHolder = other.mHolder;
-        mInfo = other.mInfo;
     }
     return *this;
 }
@@ -82,20 +80,14 @@ aImage::~aImage()
 void aImage::ReleaseHolder()
 {
     mHolder.reset();
-    mInfo = nullptr;
 }
 
 void aImage::DetachHolder()
 {
     if (mHolder && mHolder->HasTexture()) ReleaseHolder();
     if (!mHolder) mHolder = std::make_shared<aTextureHolder>();
-    mInfo = nullptr;
 }
 
-void aImage::UpdateInfo()
-{
-    mInfo = mHolder && mHolder->HasTexture() ? &mHolder->mInfo : nullptr;
-}
 
 uint32_t aImage::GetAvgCreationSpeed(const std::wstring& extension) const
 {
@@ -131,24 +123,25 @@ bool aImage::Load(aFileSystem::aMemFile& data, const std::wstring&, const aResPr
                 Log::LogError(L"Qorv::aImage::Load(). Error in property value: " + name + L"=" + value);
         }
     }
-    const bool made = mHolder->CreateTexture(data, format16, format32);
-    UpdateInfo();
-    return made;
+    return mHolder->CreateTexture(data, format16, format32);
 }
 
 uint16_t aImage::GetWidth() const
 {
-    return mInfo ? mInfo->width : 0;
+    const aTextureInfo* info = GetTextureInfo();
+    return info ? info->width : 0;
 }
 
 uint16_t aImage::GetHeight() const
 {
-    return mInfo ? mInfo->height : 0;
+    const aTextureInfo* info = GetTextureInfo();
+    return info ? info->height : 0;
 }
 
 Platform::Texture* aImage::GetTexture() const
 {
-    return mInfo ? mInfo->texture.get() : nullptr;
+    const aTextureInfo* info = GetTextureInfo();
+    return info ? info->texture.get() : nullptr;
 }
 
 void aImage::Create(uint32_t width, uint32_t height)
@@ -160,7 +153,6 @@ void aImage::Create(uint32_t width, uint32_t height)
     mHolder->mRequestedHeight = height;
     mHolder->mCreatedEmpty = false;
     mHolder->Restore();
-    UpdateInfo();
 }
 
 std::unique_ptr<aImage> aImage::CreateFromFile(const aFileSystem::aPath& folder, const std::wstring& name)
@@ -189,7 +181,7 @@ bool aImage::lock(LockInfo& info, const aShortRect* rect, bool readOnly)
         Log::LogError(L"Image lock failed!");
         return false;
     }
-    const aTextureInfo* t = mInfo;
+    const aTextureInfo* t = GetTextureInfo();
     if (rect) {
         QORV_VERIFY(rect->x + rect->width <= t->width && rect->y + rect->height <= t->height);
         info.rect = *rect;
@@ -217,7 +209,7 @@ uint32_t aImage::GetPixel(int32_t x, int32_t y, uint32_t flags) const
     const Platform::Texture* texture = GetTexture();
     const int32_t format = mHolder ? mHolder->GetCurrentFormat() : 0;
     if (!texture || format == 0) return 0;
-    const int32_t w = mInfo->width, h = mInfo->height;
+    const int32_t w = GetTextureInfo()->width, h = GetTextureInfo()->height;
     if (x < 0 || x >= w || y < 0 || y >= h) return 0;
     if (flags == 2 || flags == 3) x = w - 1 - x;
     if (flags == 1 || flags == 3) y = h - 1 - y;

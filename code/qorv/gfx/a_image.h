@@ -86,7 +86,11 @@ public:
 
     // The texture (null when there is none) and the shared holder.
     Platform::Texture* GetTexture() const;
-    const aTextureInfo* GetTextureInfo() const { return mInfo; }
+    // The texture's sizes; null while the holder has no texture.
+    const aTextureInfo* GetTextureInfo() const
+    {
+        return mHolder && mHolder->HasTexture() ? &mHolder->mInfo : nullptr;
+    }
     const std::shared_ptr<aTextureHolder>& GetHolder() const { return mHolder; }
 
     // "1555", "4444", "0565", "8888", "0888", "DXT1" to "DXT5" (exact); false for any other word.
@@ -95,10 +99,8 @@ public:
 private:
     void ReleaseHolder();
     void DetachHolder();
-    void UpdateInfo();
 
-    std::shared_ptr<aTextureHolder> mHolder;
-    const aTextureInfo* mInfo = nullptr; // set once a texture exists
+    std::shared_ptr<aTextureHolder> mHolder; // never null after construction
 };
 
 } // namespace Qorv

@@ -19,7 +19,7 @@ void aImage::Draw(float x, float y, const aShortRect* source, uint32_t color, co
     if (source)
         rect = *source;
     else
-        RectSet(rect, 0, 0, mInfo->width, mInfo->height);
+        RectSet(rect, 0, 0, GetTextureInfo()->width, GetTextureInfo()->height);
     if (rect.width == 0 || rect.height == 0) return;
     const float w = rect.width, h = rect.height;
 
