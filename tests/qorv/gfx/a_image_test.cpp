@@ -374,3 +374,25 @@ TEST_F(Image16, SixteenBitDisplayUsesFormat16)
 }
 
 } // namespace
+
+#include <fstream>
+
+namespace {
+
+TEST_F(Image, JngPictureLoadsWithItsAlpha)
+{
+    // The fuzz seed: 8 × 6, alpha of pixel i is (i * 53 + 7) % 256, rows filtered None to Paeth.
+    const char* data = std::getenv("QORV_TEST_DATA");
+    const std::filesystem::path seed =
+        std::filesystem::path(data ? data : ".") / "../../../fuzz/corpus/jng/seed.jng";
+    std::ifstream in(seed, std::ios::binary);
+    ASSERT_TRUE(in) << seed;
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Qorv::aImage image;
+    ASSERT_TRUE(Load(image, bytes));
+    ASSERT_EQ(image.GetWidth(), 8);
+    ASSERT_EQ(image.GetHeight(), 6);
+    for (int i = 0; i < 48; ++i) EXPECT_EQ(image.GetPixel(i % 8, i / 8) >> 24, uint32_t((i * 53 + 7) % 256)) << i;
+}
+
+} // namespace
