@@ -1,5 +1,6 @@
 #include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "qorv/serialize/serialize_fixture.h"
 
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
@@ -21,15 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-int CodeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const aSerializeException& e) {
-        return e.GetCode();
-    }
-    return -1;
-}
+using QorvTest::CodeOf;
 
 std::string Hex(const Bytes& bytes)
 {

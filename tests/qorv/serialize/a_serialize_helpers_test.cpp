@@ -1,4 +1,5 @@
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "qorv/serialize/serialize_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,7 @@ using namespace Qorv::aSerialize;
 
 namespace {
 
-int CodeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const aSerializeException& e) {
-        return e.GetCode();
-    }
-    return -1;
-}
+using QorvTest::CodeOf;
 
 void Reopen(aSerializeUnit& unit)
 {

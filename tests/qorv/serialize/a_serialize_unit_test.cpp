@@ -1,5 +1,6 @@
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv/serialize/serialize_fixture.h"
 #include "qorv_base/a_exception.h"
 
 #include "support/capture_log.h"
@@ -13,30 +14,7 @@ using namespace Qorv::aSerialize;
 
 namespace {
 
-// Runs the action and returns the archive code it threw, or -1.
-int CodeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const aSerializeException& e) {
-        return e.GetCode();
-    }
-    return -1;
-}
-
-// A unit in read mode holding the bytes a writer produced.
-struct ReadBack {
-    aSerializeUnit writer{aSerializeUnit::MODE_WRITE};
-    aSerializeUnit reader;
-
-    void Flip()
-    {
-        std::vector<std::uint8_t> bytes = writer.GetData();
-        reader.StartWrite(true, true);
-        reader.SerializeBytes(bytes.data(), bytes.size());
-        reader.StartRead(true);
-    }
-};
+using QorvTest::CodeOf;
 
 void Feed(aSerializeUnit& unit, std::vector<std::uint8_t> bytes)
 {
@@ -44,6 +22,14 @@ void Feed(aSerializeUnit& unit, std::vector<std::uint8_t> bytes)
     unit.SerializeBytes(bytes.data(), bytes.size());
     unit.StartRead(true);
 }
+
+// A unit in read mode holding the bytes a writer produced.
+struct ReadBack {
+    aSerializeUnit writer{aSerializeUnit::MODE_WRITE};
+    aSerializeUnit reader;
+
+    void Flip() { Feed(reader, writer.GetData()); }
+};
 
 } // namespace
 
