@@ -1,11 +1,11 @@
 // Mixer throughput: 32 looped channels (16 resampled samples, 16 streams) in two channel groups with
 // their own volumes, mixed in 1024-frame buffers. The "realtime" counter is seconds of sound mixed
 // per second of work; the target is 100 or more on one core.
+#include "../tests/platform/audio/audio_fixtures.h"
 #include "platform/audio/audio.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,28 +13,11 @@ namespace {
 
 namespace Audio = Qorv::Platform::Audio;
 
-void Put16(std::string& s, uint16_t v) { s += char(v & 0xFF), s += char(v >> 8); }
-void Put32(std::string& s, uint32_t v) { Put16(s, uint16_t(v & 0xFFFF)), Put16(s, uint16_t(v >> 16)); }
-
+// A 16-bit PCM WAV of a sine at amplitude 8000.
 std::string SineWav(int rate, int channels, int frames, double hz)
 {
-    std::string pcm;
-    for (int i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            Put16(pcm, uint16_t(int16_t(std::lround(8000.0 * std::sin(2.0 * M_PI * hz * i / rate)))));
-    std::string w = "RIFF";
-    Put32(w, uint32_t(36 + pcm.size()));
-    w += "WAVEfmt ";
-    Put32(w, 16);
-    Put16(w, 1);
-    Put16(w, uint16_t(channels));
-    Put32(w, uint32_t(rate));
-    Put32(w, uint32_t(rate * channels * 2));
-    Put16(w, uint16_t(channels * 2));
-    Put16(w, 16);
-    w += "data";
-    Put32(w, uint32_t(pcm.size()));
-    return w + pcm;
+    using namespace QorvTest::AudioFixtures;
+    return MakeWav(Sine(size_t(frames), rate, hz, 8000.0f / 32767.0f, channels), channels, rate);
 }
 
 void MixThirtyTwoChannels(benchmark::State& state)
