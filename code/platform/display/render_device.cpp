@@ -281,18 +281,7 @@ struct RenderDevice::Impl {
     GLuint backFbo = 0, backColor = 0, backDepth = 0;
     uint32_t targetWidth = 0, targetHeight = 0;
 
-    // Render state.
-    bool blend = false;
-    BlendFactor src = BlendFactor::One, dest = BlendFactor::Zero;
-    ColorOp colorOp = ColorOp::Modulate;
-    bool alphaTest = false;
-    uint8_t alphaRef = 0;
-    CmpFunc alphaFunc = CmpFunc::Always;
-    bool stencil = false;
-    CmpFunc stencilFunc = CmpFunc::Always;
-    uint8_t stencilRef = 0, stencilMask = 0xFF, stencilWriteMask = 0xFF;
-    StencilOp stencilFail = StencilOp::Keep, stencilZFail = StencilOp::Keep, stencilPass = StencilOp::Keep;
-    bool linear = true;
+    RenderState state;
     Rect viewport;
     Texture* texture = nullptr;
 
@@ -400,16 +389,16 @@ void ApplyAllState(RenderDevice::Impl& d)
     GL::Disable(GL_DEPTH_TEST);
     GL::Disable(GL_CULL_FACE);
     GL::Enable(GL_SCISSOR_TEST);
-    if (d.blend) GL::Enable(GL_BLEND);
+    if (d.state.blend) GL::Enable(GL_BLEND);
     else GL::Disable(GL_BLEND);
-    GL::BlendFunc(ToGL(d.src), ToGL(d.dest));
-    if (d.stencil) GL::Enable(GL_STENCIL_TEST);
+    GL::BlendFunc(ToGL(d.state.src), ToGL(d.state.dest));
+    if (d.state.stencil) GL::Enable(GL_STENCIL_TEST);
     else GL::Disable(GL_STENCIL_TEST);
-    GL::StencilFunc(ToGL(d.stencilFunc), d.stencilRef, d.stencilMask);
-    GL::StencilOp(ToGL(d.stencilFail), ToGL(d.stencilZFail), ToGL(d.stencilPass));
-    GL::StencilMask(d.stencilWriteMask);
+    GL::StencilFunc(ToGL(d.state.stencilFunc), d.state.stencilRef, d.state.stencilMask);
+    GL::StencilOp(ToGL(d.state.stencilFail), ToGL(d.state.stencilZFail), ToGL(d.state.stencilPass));
+    GL::StencilMask(d.state.stencilWriteMask);
     GL::ActiveTexture(GL_TEXTURE0);
-    GL::BindSampler(0, d.samplers[d.linear ? 1 : 0]);
+    GL::BindSampler(0, d.samplers[d.state.linearFilter ? 1 : 0]);
     GL::BindVertexArray(d.vao);
     d.current = nullptr;
     GL::UseProgram(0);
@@ -456,16 +445,16 @@ RenderDevice::Impl::Program* MakeProgram(RenderDevice::Impl& d, int op, bool has
 // Selects the shader variant of the state and brings its uniforms up to date; false when it cannot be made.
 bool UseProgramFor(RenderDevice::Impl& d, bool hasTexture, bool lines = false)
 {
-    RenderDevice::Impl::Program* p = MakeProgram(d, static_cast<int>(d.colorOp), hasTexture, d.alphaTest);
+    RenderDevice::Impl::Program* p = MakeProgram(d, static_cast<int>(d.state.colorOp), hasTexture, d.state.alphaTest);
     if (!p) return false;
     if (d.current != p) {
         GL::UseProgram(p->id);
         d.current = p;
     }
-    if (d.alphaTest) {
-        const int func = static_cast<int>(d.alphaFunc);
+    if (d.state.alphaTest) {
+        const int func = static_cast<int>(d.state.alphaFunc);
         if (func != p->sentAlphaFunc) GL::Uniform1i(p->uAlphaFunc, p->sentAlphaFunc = func);
-        const float ref = static_cast<float>(d.alphaRef);
+        const float ref = static_cast<float>(d.state.alphaRef);
         if (ref != p->sentAlphaRef) GL::Uniform1f(p->uAlphaRef, p->sentAlphaRef = ref);
     }
     const float offset = lines ? 0.5f : 0.0f;
@@ -516,12 +505,12 @@ void Record(RenderDevice::Impl& d, Test::DrawCall::Kind kind, PrimitiveType type
     call.primitiveCount = count;
     call.vertices.assign(vertices, vertices + vertexCount);
     call.texture = texture;
-    call.colorOp = d.colorOp;
-    call.src = d.src;
-    call.dest = d.dest;
-    call.alphaTest = d.alphaTest;
-    call.stencil = d.stencil;
-    call.linearFilter = d.linear;
+    call.colorOp = d.state.colorOp;
+    call.src = d.state.src;
+    call.dest = d.state.dest;
+    call.alphaTest = d.state.alphaTest;
+    call.stencil = d.state.stencil;
+    call.linearFilter = d.state.linearFilter;
     t.draws.push_back(std::move(call));
 }
 
@@ -696,16 +685,16 @@ int32_t RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t ste
         bits |= GL_STENCIL_BUFFER_BIT;
     }
     if (bits) GL::Clear(bits);
-    GL::StencilMask(d.stencilWriteMask);
+    GL::StencilMask(d.state.stencilWriteMask);
     return D3D_OK;
 }
 
 void RenderDevice::SetBlendEnabled(bool on)
 {
     Impl& d = *mImpl;
-    if (d.blend == on) return;
+    if (d.state.blend == on) return;
     Flush();
-    d.blend = on;
+    d.state.blend = on;
     if (!d.created) return;
     if (on) GL::Enable(GL_BLEND);
     else GL::Disable(GL_BLEND);
@@ -714,47 +703,47 @@ void RenderDevice::SetBlendEnabled(bool on)
 void RenderDevice::SetBlend(BlendFactor src, BlendFactor dest)
 {
     Impl& d = *mImpl;
-    if (d.src == src && d.dest == dest) return;
+    if (d.state.src == src && d.state.dest == dest) return;
     Flush();
-    d.src = src;
-    d.dest = dest;
+    d.state.src = src;
+    d.state.dest = dest;
     if (d.created) GL::BlendFunc(ToGL(src), ToGL(dest));
 }
 
 void RenderDevice::SetColorOp(ColorOp op)
 {
-    if (mImpl->colorOp == op) return;
+    if (mImpl->state.colorOp == op) return;
     Flush();
-    mImpl->colorOp = op;
+    mImpl->state.colorOp = op;
 }
 
 void RenderDevice::SetAlphaTest(bool on)
 {
-    if (mImpl->alphaTest == on) return;
+    if (mImpl->state.alphaTest == on) return;
     Flush();
-    mImpl->alphaTest = on;
+    mImpl->state.alphaTest = on;
 }
 
 void RenderDevice::SetAlphaRef(uint8_t ref)
 {
-    if (mImpl->alphaRef == ref) return;
+    if (mImpl->state.alphaRef == ref) return;
     Flush();
-    mImpl->alphaRef = ref;
+    mImpl->state.alphaRef = ref;
 }
 
 void RenderDevice::SetAlphaFunc(CmpFunc func)
 {
-    if (mImpl->alphaFunc == func) return;
+    if (mImpl->state.alphaFunc == func) return;
     Flush();
-    mImpl->alphaFunc = func;
+    mImpl->state.alphaFunc = func;
 }
 
 void RenderDevice::SetStencilEnabled(bool on)
 {
     Impl& d = *mImpl;
-    if (d.stencil == on) return;
+    if (d.state.stencil == on) return;
     Flush();
-    d.stencil = on;
+    d.state.stencil = on;
     if (!d.created) return;
     if (on) GL::Enable(GL_STENCIL_TEST);
     else GL::Disable(GL_STENCIL_TEST);
@@ -763,64 +752,46 @@ void RenderDevice::SetStencilEnabled(bool on)
 void RenderDevice::SetStencilFunc(CmpFunc func, uint8_t ref, uint8_t mask)
 {
     Impl& d = *mImpl;
-    if (d.stencilFunc == func && d.stencilRef == ref && d.stencilMask == mask) return;
+    if (d.state.stencilFunc == func && d.state.stencilRef == ref && d.state.stencilMask == mask) return;
     Flush();
-    d.stencilFunc = func;
-    d.stencilRef = ref;
-    d.stencilMask = mask;
+    d.state.stencilFunc = func;
+    d.state.stencilRef = ref;
+    d.state.stencilMask = mask;
     if (d.created) GL::StencilFunc(ToGL(func), ref, mask);
 }
 
 void RenderDevice::SetStencilWriteMask(uint8_t mask)
 {
     Impl& d = *mImpl;
-    if (d.stencilWriteMask == mask) return;
+    if (d.state.stencilWriteMask == mask) return;
     Flush();
-    d.stencilWriteMask = mask;
+    d.state.stencilWriteMask = mask;
     if (d.created) GL::StencilMask(mask);
 }
 
 void RenderDevice::SetStencilOps(StencilOp fail, StencilOp zfail, StencilOp pass)
 {
     Impl& d = *mImpl;
-    if (d.stencilFail == fail && d.stencilZFail == zfail && d.stencilPass == pass) return;
+    if (d.state.stencilFail == fail && d.state.stencilZFail == zfail && d.state.stencilPass == pass) return;
     Flush();
-    d.stencilFail = fail;
-    d.stencilZFail = zfail;
-    d.stencilPass = pass;
+    d.state.stencilFail = fail;
+    d.state.stencilZFail = zfail;
+    d.state.stencilPass = pass;
     if (d.created) GL::StencilOp(ToGL(fail), ToGL(zfail), ToGL(pass));
 }
 
 void RenderDevice::SetLinearFilter(bool linear)
 {
     Impl& d = *mImpl;
-    if (d.linear == linear) return;
+    if (d.state.linearFilter == linear) return;
     Flush();
-    d.linear = linear;
+    d.state.linearFilter = linear;
     if (d.created) GL::BindSampler(0, d.samplers[linear ? 1 : 0]);
 }
 
 RenderState RenderDevice::GetRenderState() const
 {
-    const Impl& d = *mImpl;
-    RenderState s;
-    s.blend = d.blend;
-    s.src = d.src;
-    s.dest = d.dest;
-    s.colorOp = d.colorOp;
-    s.alphaTest = d.alphaTest;
-    s.alphaRef = d.alphaRef;
-    s.alphaFunc = d.alphaFunc;
-    s.stencil = d.stencil;
-    s.stencilFunc = d.stencilFunc;
-    s.stencilRef = d.stencilRef;
-    s.stencilMask = d.stencilMask;
-    s.stencilWriteMask = d.stencilWriteMask;
-    s.stencilFail = d.stencilFail;
-    s.stencilZFail = d.stencilZFail;
-    s.stencilPass = d.stencilPass;
-    s.linearFilter = d.linear;
-    return s;
+    return mImpl->state;
 }
 
 void RenderDevice::SetRenderState(const RenderState& s)
