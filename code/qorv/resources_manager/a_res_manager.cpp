@@ -72,19 +72,28 @@ std::unique_ptr<aResource> aResManager::CreateResourceOfKind(const std::wstring&
     return CreateResourceOfKindName(kindName);
 }
 
+aResManager::NameMap* aResManager::PFindNamesLocked(const std::wstring& group, const wchar_t* kind)
+{
+    const auto groupIt = mResources.find(group);
+    if (groupIt == mResources.end()) return nullptr;
+    const auto kindIt = groupIt->second.find(kind);
+    return kindIt == groupIt->second.end() ? nullptr : &kindIt->second;
+}
+
+aResource* aResManager::PFindResourceLocked(const std::wstring& name, const std::wstring& group, const wchar_t* kind)
+{
+    NameMap* names = PFindNamesLocked(group, kind);
+    if (!names) return nullptr;
+    const auto nameIt = names->find(name);
+    return nameIt == names->end() ? nullptr : nameIt->second.get();
+}
+
 aResource* aResManager::GetResource(const std::wstring& name, const std::wstring& group, const wchar_t* kind,
                                     bool log)
 {
     {
         std::lock_guard lock(mMutex);
-        const auto groupIt = mResources.find(group);
-        if (groupIt != mResources.end()) {
-            const auto kindIt = groupIt->second.find(kind);
-            if (kindIt != groupIt->second.end()) {
-                const auto nameIt = kindIt->second.find(name);
-                if (nameIt != kindIt->second.end()) return nameIt->second.get();
-            }
-        }
+        if (aResource* found = PFindResourceLocked(name, group, kind)) return found;
     }
     if (log) LogRegistryLine(L"Qorv::aResManager::GetResource", kind, group, name, L"not found!");
     return nullptr;
@@ -123,16 +132,12 @@ bool aResManager::DeleteOneResource(const std::wstring& name, const std::wstring
     ResourcePtr removed; // released after the lock
     {
         std::lock_guard lock(mMutex);
-        const auto groupIt = mResources.find(group);
-        if (groupIt != mResources.end()) {
-            const auto kindIt = groupIt->second.find(kind);
-            if (kindIt != groupIt->second.end()) {
-                const auto nameIt = kindIt->second.find(name);
-                if (nameIt != kindIt->second.end()) {
-                    removed = std::move(nameIt->second);
-                    kindIt->second.erase(nameIt);
-                    return true;
-                }
+        if (NameMap* names = PFindNamesLocked(group, kind)) {
+            const auto nameIt = names->find(name);
+            if (nameIt != names->end()) {
+                removed = std::move(nameIt->second);
+                names->erase(nameIt);
+                return true;
             }
         }
     }
@@ -169,12 +174,10 @@ bool aResManager::GetResourceNames(std::vector<std::wstring>* names, const std::
                                    const wchar_t* kind)
 {
     std::lock_guard lock(mMutex);
-    const auto groupIt = mResources.find(group);
-    if (groupIt == mResources.end()) return false;
-    const auto kindIt = groupIt->second.find(kind);
-    if (kindIt == groupIt->second.end()) return false;
+    const NameMap* found = PFindNamesLocked(group, kind);
+    if (!found) return false;
     if (names)
-        for (const auto& entry : kindIt->second)
+        for (const auto& entry : *found)
             names->push_back(entry.first);
     return true;
 }
@@ -188,16 +191,9 @@ std::wstring aResManager::GetStringText(const std::wstring& name, const std::wst
 {
     {
         std::lock_guard lock(mMutex);
-        const auto groupIt = mResources.find(group);
-        if (groupIt != mResources.end()) {
-            const auto kindIt = groupIt->second.find(ResKind::String);
-            if (kindIt != groupIt->second.end()) {
-                const auto nameIt = kindIt->second.find(name);
-                if (nameIt != kindIt->second.end()) {
-                    const auto* text = dynamic_cast<const aStringResource*>(nameIt->second.get());
-                    return text ? text->mText : std::wstring();
-                }
-            }
+        if (const aResource* found = PFindResourceLocked(name, group, ResKind::String)) {
+            const auto* text = dynamic_cast<const aStringResource*>(found);
+            return text ? text->mText : std::wstring();
         }
     }
     if (log) LogRegistryLine(L"Qorv::aResManager::GetResource", ResKind::String, group, name, L"not found!");

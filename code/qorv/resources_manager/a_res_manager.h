@@ -151,6 +151,10 @@ private:
     // a kept duplicate) or null when refused.
     ResourcePtr PAddResourceLocked(const std::wstring& name, const std::wstring& group, ResourcePtr resource,
                                    bool skipCheck, const wchar_t* function);
+    // Registry look-ups under mMutex held by the caller: a group's resources of one kind, one
+    // resource; null when absent.
+    NameMap* PFindNamesLocked(const std::wstring& group, const wchar_t* kind);
+    aResource* PFindResourceLocked(const std::wstring& name, const std::wstring& group, const wchar_t* kind);
     bool PIsQueuingRefused(const wchar_t* function) const;
 
     bool PLoadNextResource(bool* tookTask = nullptr);
