@@ -202,7 +202,7 @@ void aGraphServer::CheckPortrait()
     }
 }
 
-void aGraphServer::PlaceWindow()
+Rect aGraphServer::WindowedRect()
 {
     const Rect frame = AdjustWindowRect(Rect{0, 0, -1, -1}, WindowStyle::Framed);
     const aIntRect work{mWorkArea.left, mWorkArea.top, mWorkArea.right, mWorkArea.bottom};
@@ -213,7 +213,12 @@ void aGraphServer::PlaceWindow()
     // The window is made (right - left + 1) x (bottom - top + 1); with no frame of our own that is the
     // window size.
     const aIntRect& r = placement.rect;
-    const Rect made{r.left, r.top, r.left + r.Width() + 1, r.top + r.Height() + 1};
+    return Rect{r.left, r.top, r.left + r.Width() + 1, r.top + r.Height() + 1};
+}
+
+void aGraphServer::PlaceWindow()
+{
+    const Rect made = WindowedRect();
     if (mWindow->IsCreated()) mWindow->SetWindowed(made, false);
 }
 
@@ -250,14 +255,7 @@ void aGraphServer::MakeWindow(const std::wstring& title)
         app->SetGraphServer(this);
 
     mWorkArea = WorkArea();
-    const Rect frame = AdjustWindowRect(Rect{0, 0, -1, -1}, WindowStyle::Framed);
-    const aIntRect work{mWorkArea.left, mWorkArea.top, mWorkArea.right, mWorkArea.bottom};
-    const aWindowPlacement placement =
-        ComputeWindowRect(mScreenWidth, mScreenHeight, work, frame.Width(), frame.Height());
-    mWindowWidth = placement.windowWidth;
-    mWindowHeight = placement.windowHeight;
-    const aIntRect& r = placement.rect;
-    const Rect made{r.left, r.top, r.left + r.Width() + 1, r.top + r.Height() + 1};
+    const Rect made = WindowedRect();
 
     mWindow = std::make_unique<Window>();
     const std::wstring caption = title.empty() && app ? app->GetName() : title;

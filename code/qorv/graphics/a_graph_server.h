@@ -182,6 +182,8 @@ private:
     void SelectModes();
     void CheckPortrait();
     void MakeWindow(const std::wstring& title);
+    // The windowed-mode rectangle of the screen size on the work area; sets the window size.
+    Platform::Rect WindowedRect();
     void PlaceWindow();
     void ApplyFullscreenWindow();
     // Reads the window's client size; outside portrait mode a client smaller than the screen switches
