@@ -9,18 +9,6 @@ namespace Qorv::aFileSystem {
 
 namespace {
 
-// The space class of the wide-character classification.
-constexpr const wchar_t* kWhiteSpace = L" \t\n\v\f\r";
-
-std::wstring Trim(const std::wstring& text)
-{
-    const auto first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::wstring::npos)
-        return {};
-    const auto last = text.find_last_not_of(kWhiteSpace);
-    return text.substr(first, last - first + 1);
-}
-
 const std::wstring kQuote = L"\"";
 
 int ToInt(const std::wstring& text)
@@ -161,7 +149,7 @@ void aOptionsFile::ParseLines(const aStringFile& text)
 {
     aSection* section = nullptr;
     for (const auto& raw : text.GetLines()) {
-        const std::wstring line = Trim(raw);
+        const std::wstring line = TrimWhiteSpace(raw);
         if (line.empty() || line[0] == L';' || line[0] == L'/')
             continue;
         if (line[0] == L'[') {
@@ -178,7 +166,7 @@ void aOptionsFile::ParseLines(const aStringFile& text)
         const auto comment = line.find(L';', equals + 1);
         const std::wstring value =
             line.substr(equals + 1, comment == std::wstring::npos ? std::wstring::npos : comment - equals - 1);
-        section->Add(Trim(line.substr(0, equals)), Trim(value));
+        section->Add(TrimWhiteSpace(line.substr(0, equals)), TrimWhiteSpace(value));
     }
 }
 

@@ -15,15 +15,6 @@ namespace {
 
 constexpr wchar_t kPropertyFileName[] = L"descript.ion";
 
-std::wstring Trim(const std::wstring& text)
-{
-    const wchar_t* blanks = L" \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::wstring::npos) return std::wstring();
-    const std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
-
 std::wstring ReplaceAll(std::wstring text, const std::wstring& what, const std::wstring& with)
 {
     for (std::size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + with.size()))
@@ -73,8 +64,8 @@ bool ParsePropertyLine(std::wstring& line, std::wstring& fileName, aResource::aR
         if (piece.empty()) continue;
         const std::size_t equals = piece.find(L'=');
         if (equals == std::wstring::npos) continue;
-        std::wstring name = Trim(piece.substr(0, equals));
-        std::wstring value = Trim(piece.substr(equals + 1));
+        std::wstring name = TrimWhiteSpace(piece.substr(0, equals));
+        std::wstring value = TrimWhiteSpace(piece.substr(equals + 1));
         if (name.empty() || value.empty()) {
             good = false;
             continue;

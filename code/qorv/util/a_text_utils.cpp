@@ -119,6 +119,15 @@ std::wstring ToLower(const std::wstring& text)
     return out;
 }
 
+std::wstring TrimWhiteSpace(const std::wstring& text)
+{
+    constexpr const wchar_t* kWhiteSpace = L" \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::wstring::npos) return std::wstring();
+    const std::size_t last = text.find_last_not_of(kWhiteSpace);
+    return text.substr(first, last - first + 1);
+}
+
 // ---- Formatting -----------------------------------------------------------------------------------
 
 bool FormatWStringV(std::wstring& out, const wchar_t* format, va_list args)

@@ -41,6 +41,9 @@ std::wstring UIntToHexWString(unsigned value, bool prefix); // lower case, "0x" 
 
 std::wstring ToUpper(const std::wstring& text);
 std::wstring ToLower(const std::wstring& text);
+// The text without leading and trailing white space (blank, tab, line feed, vertical tab, form feed,
+// carriage return).
+std::wstring TrimWhiteSpace(const std::wstring& text);
 
 inline float MinFloat(float a, float b) { return a < b ? a : b; }
 inline float MaxFloat(float a, float b) { return a > b ? a : b; }
@@ -202,6 +205,7 @@ using Qorv::StringToULong;
 using Qorv::StringToWString;
 using Qorv::ToLower;
 using Qorv::ToUpper;
+using Qorv::TrimWhiteSpace;
 using Qorv::UIntToHexWString;
 using Qorv::UIntToWString;
 using Qorv::WStringToString;
