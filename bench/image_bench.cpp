@@ -4,6 +4,7 @@
 // the same files loaded through the resource manager "AtOnce" and "MaxSpeed" (8 processors planned).
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
+#include "qorv/filesystem/a_mem_file.h"
 #include "qorv/gfx/a_image.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -180,6 +182,33 @@ void LibpngAlone(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * kPictures, benchmark::Counter::kIsRate);
 }
 
+// The image kind's own share: aImage::Load from the same bytes in memory (decode, format rule, texture
+// copy), without the file system and the manager.
+void ImageLoadFromMemory(benchmark::State& state)
+{
+    PictureFolder& folder = PictureFolder::Get();
+    ChooseDriver();
+    Qorv::aApplication app;
+    Qorv::aGraphServer graph(1024, 768, false, true, L"bench", 0, false, true);
+    std::vector<Qorv::aFileSystem::aMemFile> files;
+    for (const std::string& name : folder.Files()) {
+        std::ifstream in(folder.Path() / name, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Qorv::aFileSystem::aMemFile file;
+        std::copy(bytes.begin(), bytes.end(), file.Allocate(uint32_t(bytes.size())));
+        files.push_back(file);
+    }
+    for (auto _ : state) {
+        for (Qorv::aFileSystem::aMemFile& file : files) {
+            Qorv::aImage image;
+            image.Load(file, L"bench", nullptr, nullptr);
+            benchmark::DoNotOptimize(image.GetTexture());
+        }
+    }
+    state.counters["pictures/s"] =
+        benchmark::Counter(double(state.iterations()) * kPictures, benchmark::Counter::kIsRate);
+}
+
 void ResourceManagerLoad(benchmark::State& state)
 {
     PictureFolder& folder = PictureFolder::Get();
@@ -211,4 +240,5 @@ void ResourceManagerLoad(benchmark::State& state)
 BENCHMARK(EngineImageDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LayerSpriteDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LibpngAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImageLoadFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ResourceManagerLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
