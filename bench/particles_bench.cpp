@@ -9,6 +9,7 @@
 
 #include "platform/display/message_box.h"
 #include "platform/system/rand.h"
+#include "../tests/support/mem_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,8 +54,7 @@ struct Engine {
                                  "particle_life 1000 1000\nvelocity 0 5\nspin 0.1 1 0.5\nemitter_size 0 300\n"
                                  "size_min 8 8\nsize_mid 24 24\nsize_max 4 4\ncolor FFFF8040 80FFFFFF 00000000 0 0\n"
                                  "blend_mode 1\ntexture spark\n";
-        Qorv::aFileSystem::aMemFile file;
-        std::memcpy(file.Allocate(static_cast<uint32_t>(text.size())), text.data(), text.size());
+        auto file = QorvTest::MemFileOf(text);
         auto system = std::make_unique<Qorv::aParticleSystem>();
         system->Load(file, L"bench", nullptr, nullptr);
         Qorv::Platform::SRand(1);

@@ -6,6 +6,7 @@
 #include "qorv/audio/a_fmod_engine.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_mem_file.h"
+#include "support/mem_file.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,6 @@ class NoSoundOutputEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { Qorv::Platform::Audio::Test::ForceOutput(Qorv::Platform::Audio::OutputType::kNoSound); }
 };
-
-inline Qorv::aFileSystem::aMemFile MemFileOf(const std::string& bytes)
-{
-    Qorv::aFileSystem::aMemFile file;
-    std::memcpy(file.Allocate(uint32_t(bytes.size())), bytes.data(), bytes.size());
-    return file;
-}
 
 inline std::unique_ptr<Qorv::aSound> LoadSound(const std::string& bytes,
                                                const Qorv::aResource::aResPropertyList& properties = {},

@@ -4,6 +4,7 @@
 #include "qorv/gfx/a_advanim.h"
 #include "support/capture_log.h"
 #include "support/mutation_run.h"
+#include "support/mem_file.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,7 @@ TEST(AdvAnimMutation, DamagedFilesLoadAndPlayWithoutFault)
     QorvTest::CaptureLog quiet;
     QorvTest::RunMutations(seeds, 1500, [](const std::uint8_t* data, std::size_t size) {
         Qorv::aAdvAnim anim;
-        Qorv::aFileSystem::aMemFile file;
-        if (size)
-            std::memcpy(file.Allocate(static_cast<uint32_t>(size)), data, size);
+        auto file = QorvTest::MemFileOf(data, size);
         ASSERT_TRUE(anim.Load(file, L"fuzz", nullptr, nullptr));
         anim.mPlaying = true;
         for (float dt : {0.0f, 0.05f, 0.3f, 0.01f}) {

@@ -2,6 +2,7 @@
 #include "qorv/filesystem/a_mem_file.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "support/capture_log.h"
+#include "support/mem_file.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,7 @@ public:
 void LoadText(aAdvAnim& anim, const std::string& text)
 {
     QorvTest::CaptureLog quiet;
-    Qorv::aFileSystem::aMemFile file;
-    std::memcpy(file.Allocate(static_cast<uint32_t>(text.size())), text.data(), text.size());
+    auto file = QorvTest::MemFileOf(text);
     ASSERT_TRUE(anim.Load(file, L"test", nullptr, nullptr));
 }
 
@@ -156,9 +156,7 @@ TEST(AdvAnim, ZeroFpsIsRefusedWithALogLine)
 {
     QorvTest::CaptureLog log;
     aAdvAnim anim;
-    Qorv::aFileSystem::aMemFile file;
-    const std::string text = TwoBlocks("", "(Fps=0)");
-    std::memcpy(file.Allocate(static_cast<uint32_t>(text.size())), text.data(), text.size());
+    auto file = QorvTest::MemFileOf(TwoBlocks("", "(Fps=0)"));
     anim.Load(file, L"test", nullptr, nullptr);
     EXPECT_TRUE(log.HasError(L"must be above 0"));
     EXPECT_EQ(anim.GetPlayList()[0].fps, 30u);

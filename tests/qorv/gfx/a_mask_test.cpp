@@ -1,6 +1,7 @@
 #include "qorv/gfx/a_mask.h"
 #include "qorv/filesystem/a_mem_file.h"
 #include "support/capture_log.h"
+#include "support/mem_file.h"
 
 #include <gtest/gtest.h>
 
@@ -44,21 +45,13 @@ Bytes MakePng(int w, int h, int colourType, int depth, On on)
     return out;
 }
 
-Qorv::aFileSystem::aMemFile MemFile(const Bytes& bytes)
-{
-    Qorv::aFileSystem::aMemFile file;
-    if (!bytes.empty())
-        std::memcpy(file.Allocate(std::uint32_t(bytes.size())), bytes.data(), bytes.size());
-    return file;
-}
-
 bool Pattern(int x, int y) { return (x + 2 * y) % 3 == 0; }
 
 } // namespace
 
 TEST(Mask, OneBitGreyPngBecomesOneBitPerPixel)
 {
-    auto file = MemFile(MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, Pattern));
+    auto file = QorvTest::MemFileOf(MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, Pattern));
     Qorv::aMask mask;
     ASSERT_TRUE(mask.Load(file, L"g", nullptr, nullptr));
     EXPECT_EQ(mask.mMaskWidth, 10u);
@@ -80,7 +73,7 @@ TEST(Mask, OtherPicturesAndBrokenFilesAreRefusedAndLeaveItEmpty)
         Bytes{},
     };
     for (const Bytes& bytes : cases) {
-        auto file = MemFile(bytes);
+        auto file = QorvTest::MemFileOf(bytes);
         Qorv::aMask mask;
         EXPECT_FALSE(mask.Load(file, L"g", nullptr, nullptr));
         EXPECT_EQ(mask.mMaskWidth, 0u);
@@ -91,8 +84,8 @@ TEST(Mask, OtherPicturesAndBrokenFilesAreRefusedAndLeaveItEmpty)
 
 TEST(Mask, ReloadGivesFreshBitSetWhileHoldersKeepTheOld)
 {
-    auto first = MemFile(MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, Pattern));
-    auto second = MemFile(MakePng(2, 2, PNG_COLOR_TYPE_GRAY, 1, [](int, int) { return true; }));
+    auto first = QorvTest::MemFileOf(MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, Pattern));
+    auto second = QorvTest::MemFileOf(MakePng(2, 2, PNG_COLOR_TYPE_GRAY, 1, [](int, int) { return true; }));
     Qorv::aMask mask;
     ASSERT_TRUE(mask.Load(first, L"g", nullptr, nullptr));
     const auto held = mask.mMask;
@@ -104,7 +97,7 @@ TEST(Mask, ReloadGivesFreshBitSetWhileHoldersKeepTheOld)
 
 TEST(Mask, PositionOutsideLogsAndAnswersFalseInsteadOfEndingTheGame)
 {
-    auto file = MemFile(MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, [](int, int) { return true; }));
+    auto file = QorvTest::MemFileOf(MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, [](int, int) { return true; }));
     Qorv::aMask mask;
     ASSERT_TRUE(mask.Load(file, L"g", nullptr, nullptr));
     QorvTest::CaptureLog log;

@@ -14,6 +14,7 @@
 #include "platform/display/test_hooks.h"
 #include "platform/system/native_path.h"
 #include "platform/system/rand.h"
+#include "support/mem_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -103,8 +104,7 @@ protected:
     std::unique_ptr<aParticleSystem> System(const std::string& text)
     {
         auto system = std::make_unique<aParticleSystem>();
-        Qorv::aFileSystem::aMemFile file;
-        std::memcpy(file.Allocate(static_cast<std::uint32_t>(text.size())), text.data(), text.size());
+        auto file = QorvTest::MemFileOf(text);
         EXPECT_TRUE(system->Load(file, L"room", nullptr, nullptr));
         return system;
     }

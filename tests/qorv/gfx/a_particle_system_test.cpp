@@ -8,6 +8,7 @@
 
 #include "platform/system/native_path.h"
 #include "platform/system/rand.h"
+#include "support/mem_file.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,11 @@ namespace {
 using Qorv::aParticleSystem;
 using Qorv::aVector2;
 
-Qorv::aFileSystem::aMemFile MemFile(const std::string& text)
-{
-    Qorv::aFileSystem::aMemFile file;
-    if (!text.empty()) std::memcpy(file.Allocate(static_cast<std::uint32_t>(text.size())), text.data(), text.size());
-    return file;
-}
-
 // A system loaded from "*.psys" lines.
 std::unique_ptr<aParticleSystem> FromText(const std::string& text)
 {
     auto system = std::make_unique<aParticleSystem>();
-    auto file = MemFile(text);
+    auto file = QorvTest::MemFileOf(text);
     EXPECT_TRUE(system->Load(file, L"g", nullptr, nullptr));
     return system;
 }

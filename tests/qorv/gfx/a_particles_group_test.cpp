@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 
 #include "platform/system/native_path.h"
+#include "support/mem_file.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,10 @@ using Qorv::aParticlesGroup;
 using Qorv::aVector2;
 using QE_Settings::PARTICLES::Limits;
 
-Qorv::aFileSystem::aMemFile MemFile(const std::string& text)
-{
-    Qorv::aFileSystem::aMemFile file;
-    if (!text.empty()) std::memcpy(file.Allocate(static_cast<std::uint32_t>(text.size())), text.data(), text.size());
-    return file;
-}
-
 std::unique_ptr<aParticlesGroup> GroupFrom(const std::string& text)
 {
     auto group = std::make_unique<aParticlesGroup>();
-    auto file = MemFile(text);
+    auto file = QorvTest::MemFileOf(text);
     EXPECT_TRUE(group->Load(file, L"g", nullptr, nullptr));
     return group;
 }

@@ -13,6 +13,7 @@
 #include "support/capture_log.h"
 
 #include "image_fixtures.h"
+#include "support/mem_file.h"
 
 #include <gtest/gtest.h>
 
@@ -255,8 +256,7 @@ TEST_F(SpriteRender, MirroredHitTestReadsInsideTheFrame)
     auto image = MakeImage(4, 1, [&](int x, int) { return columns[x]; });
     Qorv::aAdvAnim anim;
     const std::string text = "[_General_]\nWidth=4\nHeight=1\n";
-    Qorv::aFileSystem::aMemFile file;
-    std::memcpy(file.Allocate(static_cast<uint32_t>(text.size())), text.data(), text.size());
+    auto file = QorvTest::MemFileOf(text);
     anim.Load(file, L"test", nullptr, nullptr);
     Qorv::advAnim::aAdvAnimBlock block;
     block.SetMainAnim(&anim);
@@ -275,8 +275,7 @@ TEST_F(SpriteRender, AutoFramesFillRowsWhileTheLeftEdgeIsInsideTheTexture)
 {
     const std::string text = "[_General_]\nWidth=64\nHeight=64\nPixelIndent=1\n";
     Qorv::aAdvAnim anim;
-    Qorv::aFileSystem::aMemFile file;
-    std::memcpy(file.Allocate(static_cast<uint32_t>(text.size())), text.data(), text.size());
+    auto file = QorvTest::MemFileOf(text);
     anim.Load(file, L"test", nullptr, nullptr);
     Qorv::aImage texture(200, 130);
 

@@ -1,0 +1,31 @@
+#pragma once
+// A memory file holding the given bytes, for the loaders that read from a file. No bytes leave the
+// file without data.
+#include "qorv/filesystem/a_mem_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace QorvTest {
+
+inline Qorv::aFileSystem::aMemFile MemFileOf(const void* data, std::size_t size)
+{
+    Qorv::aFileSystem::aMemFile file;
+    if (size) std::memcpy(file.Allocate(static_cast<std::uint32_t>(size)), data, size);
+    return file;
+}
+
+inline Qorv::aFileSystem::aMemFile MemFileOf(const std::string& bytes)
+{
+    return MemFileOf(bytes.data(), bytes.size());
+}
+
+inline Qorv::aFileSystem::aMemFile MemFileOf(const std::vector<std::uint8_t>& bytes)
+{
+    return MemFileOf(bytes.data(), bytes.size());
+}
+
+} // namespace QorvTest
