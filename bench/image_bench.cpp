@@ -2,6 +2,7 @@
 // sprites sent straight to the layer's sprite path (compare the "fps" counters; the engine's draw should
 // keep at least 0.9 of the raw rate), and 400 PNG pictures of 512×512 decoded by libpng alone beside
 // the same files loaded through the resource manager "AtOnce" and "MaxSpeed" (8 processors planned).
+// When the display paces the frames (both near its refresh rate), compare the CPU time per frame.
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_mem_file.h"
