@@ -140,47 +140,32 @@ private:
     uint32_t mDepthStencil = 0;
 };
 
-// Vertices for DrawIndexed; Lock gives CPU memory that Unlock uploads.
-class VertexBuffer {
+// Elements for DrawIndexed; Lock gives CPU memory that Unlock uploads.
+template <class Element>
+class DrawBuffer {
 public:
-    VertexBuffer();
-    ~VertexBuffer();
-    VertexBuffer(const VertexBuffer&) = delete;
-    VertexBuffer& operator=(const VertexBuffer&) = delete;
+    DrawBuffer() = default;
+    ~DrawBuffer();
+    DrawBuffer(const DrawBuffer&) = delete;
+    DrawBuffer& operator=(const DrawBuffer&) = delete;
     bool Create(uint32_t bytes);
-    Vertex* Lock(uint32_t offsetBytes, uint32_t sizeBytes); // size 0 = to the end
+    Element* Lock(uint32_t offsetBytes, uint32_t sizeBytes); // size 0 = to the end
     void Unlock();
-    uint32_t Size() const { return static_cast<uint32_t>(mData.size() * sizeof(Vertex)); }
-    const std::vector<Vertex>& Data() const { return mData; }
+    uint32_t Size() const { return static_cast<uint32_t>(mData.size() * sizeof(Element)); }
+    const std::vector<Element>& Data() const { return mData; }
 
 private:
     friend class RenderDevice;
-    std::vector<Vertex> mData;
+    std::vector<Element> mData;
     uint32_t mGLName = 0;
     uint32_t mGeneration = 0;
     bool mDirty = false;
 };
 
-// 16-bit indices for DrawIndexed.
-class IndexBuffer {
-public:
-    IndexBuffer();
-    ~IndexBuffer();
-    IndexBuffer(const IndexBuffer&) = delete;
-    IndexBuffer& operator=(const IndexBuffer&) = delete;
-    bool Create(uint32_t bytes);
-    uint16_t* Lock(uint32_t offsetBytes, uint32_t sizeBytes);
-    void Unlock();
-    uint32_t Size() const { return static_cast<uint32_t>(mData.size() * sizeof(uint16_t)); }
-    const std::vector<uint16_t>& Data() const { return mData; }
-
-private:
-    friend class RenderDevice;
-    std::vector<uint16_t> mData;
-    uint32_t mGLName = 0;
-    uint32_t mGeneration = 0;
-    bool mDirty = false;
-};
+extern template class DrawBuffer<Vertex>;
+extern template class DrawBuffer<uint16_t>;
+using VertexBuffer = DrawBuffer<Vertex>;
+using IndexBuffer = DrawBuffer<uint16_t>; // 16-bit indices
 
 struct PresentParams {
     uint32_t width = 0;  // back-buffer size

@@ -209,52 +209,36 @@ bool RenderTexture::Upload()
 
 // ---- VertexBuffer / IndexBuffer ----
 
-VertexBuffer::VertexBuffer() = default;
-
-VertexBuffer::~VertexBuffer()
+template <class Element>
+DrawBuffer<Element>::~DrawBuffer()
 {
     if (mGLName) Detail::DeleteGL(Detail::GLKind::Buffer, mGLName, mGeneration);
 }
 
-bool VertexBuffer::Create(uint32_t bytes)
+template <class Element>
+bool DrawBuffer<Element>::Create(uint32_t bytes)
 {
-    if (bytes < sizeof(Vertex)) return false;
-    mData.assign(bytes / sizeof(Vertex), Vertex{});
+    if (bytes < sizeof(Element)) return false;
+    mData.assign(bytes / sizeof(Element), Element{});
     mDirty = true;
     return true;
 }
 
-Vertex* VertexBuffer::Lock(uint32_t offsetBytes, uint32_t)
+template <class Element>
+Element* DrawBuffer<Element>::Lock(uint32_t offsetBytes, uint32_t)
 {
-    const size_t first = offsetBytes / sizeof(Vertex);
+    const size_t first = offsetBytes / sizeof(Element);
     if (first >= mData.size()) return nullptr;
     return mData.data() + first;
 }
 
-void VertexBuffer::Unlock() { mDirty = true; }
-
-IndexBuffer::IndexBuffer() = default;
-
-IndexBuffer::~IndexBuffer()
+template <class Element>
+void DrawBuffer<Element>::Unlock()
 {
-    if (mGLName) Detail::DeleteGL(Detail::GLKind::Buffer, mGLName, mGeneration);
-}
-
-bool IndexBuffer::Create(uint32_t bytes)
-{
-    if (bytes < sizeof(uint16_t)) return false;
-    mData.assign(bytes / sizeof(uint16_t), 0);
     mDirty = true;
-    return true;
 }
 
-uint16_t* IndexBuffer::Lock(uint32_t offsetBytes, uint32_t)
-{
-    const size_t first = offsetBytes / sizeof(uint16_t);
-    if (first >= mData.size()) return nullptr;
-    return mData.data() + first;
-}
-
-void IndexBuffer::Unlock() { mDirty = true; }
+template class DrawBuffer<Vertex>;
+template class DrawBuffer<uint16_t>;
 
 } // namespace Qorv::Platform
