@@ -108,33 +108,37 @@ bool ReadBool(const std::wstring& value) { return ToInt(value) != 0; }
 
 std::uint8_t ReadByte(const std::wstring& value) { return static_cast<std::uint8_t>(Text::StringToULong(value)); }
 
-void ReadCollisions(const std::wstring& value, std::vector<aParticleSystem::Collision>& out)
+// Calls read (item) for each '#'-separated item of the value that is not blank, trimmed.
+template <class Read>
+void ForEachItem(const std::wstring& value, Read read)
 {
     std::vector<std::wstring> items;
     Text::SplitString(value, items, L"#");
     for (const std::wstring& raw : items) {
         const std::wstring item = Trim(raw);
-        if (item.empty()) continue;
+        if (!item.empty()) read(item);
+    }
+}
+
+void ReadCollisions(const std::wstring& value, std::vector<aParticleSystem::Collision>& out)
+{
+    ForEachItem(value, [&out](const std::wstring& item) {
         aParticleSystem::Collision c;
         std::swscanf(item.c_str(), L"%f %f %f %f %d %g %g", &c.relFirst.x, &c.relFirst.y, &c.relSecond.x,
                      &c.relSecond.y, &c.type, &c.bounce, &c.fadeTime);
         out.push_back(c);
-    }
+    });
 }
 
 void ReadForces(const std::wstring& value, std::vector<aParticleSystem::Force>& out)
 {
-    std::vector<std::wstring> items;
-    Text::SplitString(value, items, L"#");
-    for (const std::wstring& raw : items) {
-        const std::wstring item = Trim(raw);
-        if (item.empty()) continue;
+    ForEachItem(value, [&out](const std::wstring& item) {
         aParticleSystem::Force f;
         std::swscanf(item.c_str(), L"%f %f %f %f %g %g %g %g %g %g %d", &f.relX, &f.relY, &f.width, &f.height,
                      &f.angleFrom, &f.angleTo, &f.strengthFrom, &f.strengthTo, &f.periodMin, &f.periodMax,
                      &f.flags);
         out.push_back(f);
-    }
+    });
 }
 
 } // namespace
