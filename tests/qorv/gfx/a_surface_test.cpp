@@ -117,4 +117,16 @@ TEST_F(Surface, ClearWithColourZeroIsFullyTransparent)
     EXPECT_EQ(surface.GetFormat(), Qorv::Platform::FORMAT_A8R8G8B8);
 }
 
+class Surface16 : public QorvTest::HeadlessEngine {};
+
+TEST_F(Surface16, SixteenBitBackBufferGivesA4R4G4B4)
+{
+    UseDisplay({{1024, 768}});
+    graph = std::make_unique<Qorv::aGraphServer>(1024, 768, true, false, L"test", 101, false, true);
+    ASSERT_EQ(graph->GetDevice().Params().format, Qorv::Platform::FORMAT_R5G6B5);
+    Qorv::aSurface surface;
+    ASSERT_TRUE(surface.Create(8, 8, false, false));
+    EXPECT_EQ(surface.GetFormat(), Qorv::Platform::FORMAT_A4R4G4B4);
+}
+
 } // namespace
