@@ -67,6 +67,15 @@ void aOptionsFile::aSection::Add(const std::wstring& key, const std::wstring& va
     mKeyIndex.emplace(key, std::prev(mEntries.end()));
 }
 
+void aOptionsFile::aSection::Set(const std::wstring& key, const std::wstring& value)
+{
+    const auto entry = Find(key);
+    if (entry != mEntries.end())
+        entry->second = value;
+    else
+        Add(key, value);
+}
+
 // ---- life and files ----
 
 aOptionsFile::aOptionsFile() : mCurrentSection(mSections.end()), mKeySection(mSections.end()) {}
@@ -341,11 +350,7 @@ bool aOptionsFile::SetValue(const std::wstring& key, const std::wstring& value)
         Log::LogError(L"error create section key '" + key + L"=" + value + L"'.");
         return false;
     }
-    const auto entry = mCurrentSection->Find(key);
-    if (entry != mCurrentSection->mEntries.end())
-        entry->second = value;
-    else
-        mCurrentSection->Add(key, value);
+    mCurrentSection->Set(key, value);
     return true;
 }
 
@@ -357,11 +362,7 @@ bool aOptionsFile::SetSectionValue(const std::wstring& sectionName, const std::w
         Log::LogError(L"error create key '" + key + L"' in section [" + sectionName + L"].");
         return false;
     }
-    const auto entry = section->Find(key);
-    if (entry != section->mEntries.end())
-        entry->second = value;
-    else
-        section->Add(key, value);
+    section->Set(key, value);
     return true;
 }
 

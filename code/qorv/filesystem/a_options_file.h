@@ -43,6 +43,8 @@ public:
     private:
         friend class aOptionsFile;
         void Reindex();
+        // The first entry with the key takes the value; without one, an entry is appended.
+        void Set(const std::wstring& key, const std::wstring& value);
 
         std::wstring mName;
         aEntryList mEntries;
