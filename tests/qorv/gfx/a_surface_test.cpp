@@ -117,6 +117,23 @@ TEST_F(Surface, ClearWithColourZeroIsFullyTransparent)
     EXPECT_EQ(surface.GetFormat(), Qorv::Platform::FORMAT_A8R8G8B8);
 }
 
+TEST_F(Surface, FailedBeginLeavesNothingBegun)
+{
+    QorvTest::CaptureLog log;
+    Qorv::aSurface surface;
+    ASSERT_TRUE(surface.Create(8, 8, false, false));
+    surface.Release(false); // its target is gone until Reset
+    EXPECT_FALSE(surface.Begin(true, true, 0));
+    EXPECT_TRUE(log.HasError(L"Qorv::aSurface::Begin(). SetRenderTarget failed"));
+    EXPECT_FALSE(surface.IsRendering());
+    EXPECT_EQ(graph->GetClippingRegion().width, 1024);
+    ASSERT_TRUE(surface.Reset());
+    ASSERT_TRUE(surface.Begin(true, true, 0));
+    surface.End();
+    ASSERT_TRUE(graph->beginScene());
+    graph->endScene();
+}
+
 class Surface16 : public QorvTest::HeadlessEngine {};
 
 TEST_F(Surface16, SixteenBitBackBufferGivesA4R4G4B4)
