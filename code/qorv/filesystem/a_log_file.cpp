@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_string_file.h"
+#include "qorv/util/a_text_utils.h"
 
 #include <cstdio>
 #include <functional>
@@ -21,10 +22,8 @@ std::wstring HoldName(const aPath& path)
     std::wstring resolved = path.GetText(true);
     if (aFSCore* core = aFSCore::GetInstance())
         resolved = core->ResolveAssigns(path, true);
-    for (auto& c : resolved)
-        c = Platform::ToUpperChar(c);
     wchar_t hash[32];
-    std::swprintf(hash, 32, L"%016zx", std::hash<std::wstring>()(resolved));
+    std::swprintf(hash, 32, L"%016zx", std::hash<std::wstring>()(ToUpper(resolved)));
     return L"qorv-log-" + std::wstring(hash);
 }
 
