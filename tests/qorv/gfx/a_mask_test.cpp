@@ -2,6 +2,7 @@
 #include "qorv/filesystem/a_mem_file.h"
 #include "support/capture_log.h"
 #include "support/mem_file.h"
+#include "qorv/gfx/png_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,36 +14,19 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Append(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
 // A PNG of the given colour type and depth whose pixel (x, y) is "on" when on(x, y).
 template <class On>
 Bytes MakePng(int w, int h, int colourType, int depth, On on)
 {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, Append, nullptr);
-    png_set_IHDR(png, info, w, h, depth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
     const int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
-    for (int y = 0; y < h; ++y) {
-        Bytes row((w * channels * depth + 7) / 8, 0);
+    return QorvTest::PngBytes<Bytes>(w, h, colourType, depth, [&](std::vector<png_byte>& row, int y) {
+        row.assign((w * channels * depth + 7) / 8, 0);
         for (int x = 0; x < w; ++x) {
             if (!on(x, y)) continue;
             if (depth == 1) row[x / 8] |= std::uint8_t(0x80 >> (x % 8));
             else for (int c = 0; c < channels; ++c) row[x * channels + c] = 255;
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    });
 }
 
 bool Pattern(int x, int y) { return (x + 2 * y) % 3 == 0; }

@@ -8,6 +8,7 @@
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_mem_file.h"
 #include "qorv/graphics/headless_engine.h"
+#include "qorv/gfx/png_writer.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 
@@ -29,43 +30,18 @@ using Qorv::aParticleSystem;
 using Qorv::aVector2;
 namespace Hooks = Qorv::Platform::Test;
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-    out->append(reinterpret_cast<const char*>(data), length);
-}
-
-// A PNG of colour type and depth; pixel(x, y) gives the row bytes of one pixel.
-template <class Pixel>
-std::string MakePng(int w, int h, int colourType, int depth, Pixel pixel)
-{
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, AppendBytes, nullptr);
-    png_set_IHDR(png, info, w, h, depth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y) {
-        std::vector<png_byte> row;
-        pixel(row, y);
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
+using QorvTest::PngBytes;
 
 // Opaque white RGBA picture.
 std::string WhitePng(int w, int h)
 {
-    return MakePng(w, h, PNG_COLOR_TYPE_RGBA, 8, [w](std::vector<png_byte>& row, int) { row.assign(w * 4, 255); });
+    return PngBytes(w, h, PNG_COLOR_TYPE_RGBA, 8, [w](std::vector<png_byte>& row, int) { row.assign(w * 4, 255); });
 }
 
 // One-bit grey mask whose left `setColumns` columns are set.
 std::string MaskPng(int w, int h, int setColumns)
 {
-    return MakePng(w, h, PNG_COLOR_TYPE_GRAY, 1, [w, setColumns](std::vector<png_byte>& row, int) {
+    return PngBytes(w, h, PNG_COLOR_TYPE_GRAY, 1, [w, setColumns](std::vector<png_byte>& row, int) {
         row.assign((w + 7) / 8, 0);
         for (int x = 0; x < setColumns; ++x) row[x / 8] |= static_cast<png_byte>(0x80 >> (x % 8));
     });
@@ -235,7 +211,7 @@ TEST_F(ParticleRender, PreRunOfAnEffectThatNeverSettlesStopsAtItsBound)
 TEST_F(ParticleRender, EmitterImageAreaTakesThePixelsWithAlpha)
 {
     // 4 x 2 picture: only its right half is opaque.
-    Write("fx/area.png", MakePng(4, 2, PNG_COLOR_TYPE_RGBA, 8, [](std::vector<png_byte>& row, int) {
+    Write("fx/area.png", PngBytes(4, 2, PNG_COLOR_TYPE_RGBA, 8, [](std::vector<png_byte>& row, int) {
               row.assign(16, 0);
               for (int x = 2; x < 4; ++x) row[x * 4 + 3] = 255;
           }));
