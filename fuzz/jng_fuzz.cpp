@@ -16,8 +16,8 @@ std::uint32_t ReadBE32(const std::uint8_t* p)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The converter sizes its buffers from the header before the colour stream is read; inputs that
-    // claim more than 2048 × 2048 pixels only measure the allocator, so they are passed over.
+    // Large pictures whose colour stream is mostly missing spend the run decoding filler rows; inputs
+    // that claim more than 2048 × 2048 pixels are passed over.
     if (size >= 24 && std::uint64_t(ReadBE32(data + 16)) * ReadBE32(data + 20) > 2048ull * 2048ull) return 0;
     Qorv::aJng2Tga converter;
     std::size_t outSize = 0;

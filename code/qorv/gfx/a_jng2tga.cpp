@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::uint8_t kSignature[8] = {0x8B, 0x4A, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr std::size_t kTgaHeader = 18;
-// Pictures beyond this many pixels are refused before any buffer is made (a lying header).
-constexpr std::uint64_t kMaxPixels = 16384ull * 16384ull;
+// Larger sides are refused before any buffer is made (a lying header).
+constexpr std::uint32_t kMaxSide = 8192;
 
 std::uint32_t ReadBE32(const std::uint8_t* p)
 {
@@ -69,6 +69,27 @@ bool InflateAlpha(const std::vector<Chunk>& chunks, std::vector<std::uint8_t>& r
     }
     inflateEnd(&stream);
     return result == Z_OK || result == Z_STREAM_END;
+}
+
+// Reads only the JPEG header: the picture's size; false when there is no complete header.
+bool ReadJpegSize(const std::uint8_t* jpeg, std::size_t jpegSize, std::uint32_t& width, std::uint32_t& height)
+{
+    jpeg_decompress_struct info{};
+    JpegErrorManager error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = JpegErrorExit;
+    error.base.output_message = JpegSilentMessage;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, const_cast<unsigned char*>(jpeg), static_cast<unsigned long>(jpegSize));
+    const bool ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    width = info.image_width;
+    height = info.image_height;
+    jpeg_destroy_decompress(&info);
+    return ok;
 }
 
 // Decodes the JPEG stream into the bottom-up BGRA rows; false on any decoder failure.
@@ -180,14 +201,21 @@ const std::uint8_t* aJng2Tga::Processing(const void* data, std::size_t size, std
     const std::uint32_t width = ReadBE32(bytes + 16);
     const std::uint32_t height = ReadBE32(bytes + 20);
     const std::uint32_t jpegLength = ReadBE32(bytes + 36);
-    if (width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF ||
-        std::uint64_t(width) * height > kMaxPixels || std::uint64_t(jpegLength) + 44 > size) {
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
+        std::uint64_t(jpegLength) + 44 > size) {
         Log::LogError(kJpegError);
         return nullptr;
     }
     // The JPEG stream with its CRC, clipped to the data (the decoder stops at its end-of-image code).
     const std::uint8_t* jpeg = bytes + 44;
     const std::size_t jpegSize = std::min<std::size_t>(std::size_t(jpegLength) + 4, size - 44);
+
+    // The JPEG stream must describe the same picture before anything is sized from the header.
+    std::uint32_t jpegWidth = 0, jpegHeight = 0;
+    if (!ReadJpegSize(jpeg, jpegSize, jpegWidth, jpegHeight) || jpegWidth != width || jpegHeight != height) {
+        Log::LogError(kJpegError);
+        return nullptr;
+    }
 
     std::vector<Chunk> idat;
     std::size_t offset = 48 + std::size_t(jpegLength);

@@ -238,6 +238,9 @@ TEST(Jng2Tga, BrokenInputFailsWithLogAndNoCrash)
     Bytes hugeSize = good;
     hugeSize[16] = 0x7F; // width in the hundreds of millions
     cases.push_back({"lying width", hugeSize, L"Error decode JPEG chunk!"});
+    Bytes otherSize = good;
+    otherSize[19] = 9; // header says 9 wide, the colour stream 8
+    cases.push_back({"size differs from jpeg", otherSize, L"Error decode JPEG chunk!"});
     Bytes jpegTooLong = good;
     jpegTooLong[36] = 0x7F; // JPEG chunk length far past the data
     cases.push_back({"jpeg length past end", jpegTooLong, L"Error decode JPEG chunk!"});
