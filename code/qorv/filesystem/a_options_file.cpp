@@ -21,6 +21,18 @@ float ToFloat(const std::wstring& text)
     return Text::ToFloat(text);
 }
 
+// Reads the current section's value of the key (GetValue logs a missing key) and hands it to split;
+// false when the key is missing.
+template <class Split>
+bool SplitCurrentValue(const aOptionsFile& file, const std::wstring& key, Split split)
+{
+    const std::wstring value = file.GetValue(key);
+    if (!file.HasKey(key))
+        return false;
+    split(value);
+    return true;
+}
+
 } // namespace
 
 // ---- aSection ----
@@ -412,30 +424,19 @@ aVector2 aOptionsFile::GetCurrentVec2(const std::wstring& key, const aVector2& d
 bool aOptionsFile::GetCurrentStringList(const std::wstring& key, std::list<std::wstring>& out,
                                         const std::wstring& delimiters) const
 {
-    const std::wstring value = GetValue(key);
-    if (!HasKey(key))
-        return false;
-    Text::SplitToList(value, out, delimiters);
-    return true;
+    return SplitCurrentValue(*this, key, [&](const std::wstring& value) { Text::SplitToList(value, out, delimiters); });
 }
 
 bool aOptionsFile::GetIntList(const std::wstring& key, std::vector<int>& out, const std::wstring& delimiters) const
 {
-    const std::wstring value = GetValue(key);
-    if (!HasKey(key))
-        return false;
-    Text::SplitToInts(value, out, delimiters);
-    return true;
+    return SplitCurrentValue(*this, key, [&](const std::wstring& value) { Text::SplitToInts(value, out, delimiters); });
 }
 
 bool aOptionsFile::GetFloatList(const std::wstring& key, std::vector<float>& out,
                                 const std::wstring& delimiters) const
 {
-    const std::wstring value = GetValue(key);
-    if (!HasKey(key))
-        return false;
-    Text::SplitToFloats(value, out, delimiters);
-    return true;
+    return SplitCurrentValue(*this, key,
+                             [&](const std::wstring& value) { Text::SplitToFloats(value, out, delimiters); });
 }
 
 float aOptionsFile::GetFloat(const std::wstring& section, const std::wstring& key, float defaultValue) const
