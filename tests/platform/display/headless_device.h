@@ -3,6 +3,7 @@
 #include "platform/display/render_device.h"
 #include "platform/display/test_hooks.h"
 #include "platform/display/window.h"
+#include "support/color_near.h"
 
 #include <gtest/gtest.h>
 
@@ -71,20 +72,5 @@ protected:
     std::unique_ptr<Qorv::Platform::Window> window;
     std::unique_ptr<Qorv::Platform::RenderDevice> device;
 };
-
-// Each channel within ±1.
-inline ::testing::AssertionResult ColorNear(uint32_t actual, uint32_t expected, bool withAlpha = false)
-{
-    for (int shift = 0; shift < (withAlpha ? 32 : 24); shift += 8) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (a - e > 1 || e - a > 1) {
-            char text[64];
-            std::snprintf(text, sizeof(text), "0x%08X is not near 0x%08X", actual, expected);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
 
 } // namespace QorvTest

@@ -7,6 +7,7 @@
 
 #include "platform/display/message_box.h"
 #include "platform/display/test_hooks.h"
+#include "support/color_near.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -111,17 +112,5 @@ protected:
     std::unique_ptr<Qorv::aGraphServer> graph;
     std::unique_ptr<Qorv::aInputServer> input;
 };
-
-// Each colour channel within ±1.
-inline ::testing::AssertionResult ColorNear(uint32_t actual, uint32_t expected)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (a - e > 1 || e - a > 1)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 } // namespace QorvTest
