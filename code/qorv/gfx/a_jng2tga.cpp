@@ -71,30 +71,11 @@ bool InflateAlpha(const std::vector<Chunk>& chunks, std::vector<std::uint8_t>& r
     return result == Z_OK || result == Z_STREAM_END;
 }
 
-// Reads only the JPEG header: the picture's size; false when there is no complete header.
-bool ReadJpegSize(const std::uint8_t* jpeg, std::size_t jpegSize, std::uint32_t& width, std::uint32_t& height)
-{
-    jpeg_decompress_struct info{};
-    JpegErrorManager error{};
-    info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = JpegErrorExit;
-    error.base.output_message = JpegSilentMessage;
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, const_cast<unsigned char*>(jpeg), static_cast<unsigned long>(jpegSize));
-    const bool ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
-    width = info.image_width;
-    height = info.image_height;
-    jpeg_destroy_decompress(&info);
-    return ok;
-}
-
-// Decodes the JPEG stream into the bottom-up BGRA rows; false on any decoder failure.
-bool DecodeColour(const std::uint8_t* jpeg, std::size_t jpegSize, std::uint32_t width, std::uint32_t height,
-                  const std::vector<std::uint8_t>& alphaRows, std::uint8_t* pixels)
+// Reads the JPEG stream: its header always, giving the picture's size; with `pixels`, also the
+// scanlines into the bottom-up BGRA rows (the size must then be width × height). False on any decoder
+// failure.
+bool ReadJpeg(const std::uint8_t* jpeg, std::size_t jpegSize, std::uint32_t& width, std::uint32_t& height,
+              const std::vector<std::uint8_t>* alphaRows, std::uint8_t* pixels)
 {
     jpeg_decompress_struct info{};
     JpegErrorManager error{};
@@ -112,6 +93,12 @@ bool DecodeColour(const std::uint8_t* jpeg, std::size_t jpegSize, std::uint32_t 
         jpeg_destroy_decompress(&info);
         return false;
     }
+    if (!pixels) {
+        width = info.image_width;
+        height = info.image_height;
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     if (info.output_components != 3 || info.output_width != width || info.output_height != height) {
@@ -128,7 +115,7 @@ bool DecodeColour(const std::uint8_t* jpeg, std::size_t jpegSize, std::uint32_t 
             jpeg_destroy_decompress(&info);
             return false;
         }
-        const std::uint8_t* alpha = alphaRows.data() + std::size_t(i) * (width + 1) + 1;
+        const std::uint8_t* alpha = alphaRows->data() + std::size_t(i) * (width + 1) + 1;
         std::uint8_t* out = pixels + std::size_t(height - 1 - i) * rowBytes;
         for (std::uint32_t x = 0; x < width; ++x) {
             out[x * 4 + 0] = scanline[0][x * 3 + 2];
@@ -198,8 +185,8 @@ const std::uint8_t* aJng2Tga::Processing(const void* data, std::size_t size, std
         Log::LogError(kJpegError);
         return nullptr;
     }
-    const std::uint32_t width = ReadBE32(bytes + 16);
-    const std::uint32_t height = ReadBE32(bytes + 20);
+    std::uint32_t width = ReadBE32(bytes + 16);
+    std::uint32_t height = ReadBE32(bytes + 20);
     const std::uint32_t jpegLength = ReadBE32(bytes + 36);
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
         std::uint64_t(jpegLength) + 44 > size) {
@@ -212,7 +199,8 @@ const std::uint8_t* aJng2Tga::Processing(const void* data, std::size_t size, std
 
     // The JPEG stream must describe the same picture before anything is sized from the header.
     std::uint32_t jpegWidth = 0, jpegHeight = 0;
-    if (!ReadJpegSize(jpeg, jpegSize, jpegWidth, jpegHeight) || jpegWidth != width || jpegHeight != height) {
+    if (!ReadJpeg(jpeg, jpegSize, jpegWidth, jpegHeight, nullptr, nullptr) || jpegWidth != width ||
+        jpegHeight != height) {
         Log::LogError(kJpegError);
         return nullptr;
     }
@@ -257,7 +245,7 @@ const std::uint8_t* aJng2Tga::Processing(const void* data, std::size_t size, std
     output[15] = std::uint8_t(height >> 8);
     output[16] = 32;
     output[17] = 8;
-    if (!DecodeColour(jpeg, jpegSize, width, height, alphaRows, output.data() + kTgaHeader)) {
+    if (!ReadJpeg(jpeg, jpegSize, width, height, &alphaRows, output.data() + kTgaHeader)) {
         Log::LogError(kJpegError);
         return nullptr;
     }

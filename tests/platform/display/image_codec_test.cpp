@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/picture_files.h"
+
 #include <cstring>
-#include <jpeglib.h>
-#include <png.h>
 #include <vector>
 
 using namespace Qorv::Platform;
@@ -16,106 +16,18 @@ namespace {
 const std::vector<std::uint32_t> kPicture = {0xFFFF0000, 0x8000FF00, 0x000000FF,
                                              0xFF102030, 0xC0FFFFFF, 0xFF000000};
 
-void Put16(Bytes& b, unsigned v) { b.push_back(std::uint8_t(v)); b.push_back(std::uint8_t(v >> 8)); }
-void Put32(Bytes& b, std::uint32_t v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
+void Put32(Bytes& b, std::uint32_t v) { QorvTest::PutLE32(b, v); }
 
-Bytes MakePng()
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 3;
-    image.height = 2;
-    image.format = PNG_FORMAT_BGRA;
-    Bytes bgra;
-    for (std::uint32_t p : kPicture) {
-        bgra.push_back(std::uint8_t(p));
-        bgra.push_back(std::uint8_t(p >> 8));
-        bgra.push_back(std::uint8_t(p >> 16));
-        bgra.push_back(std::uint8_t(p >> 24));
-    }
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, bgra.data(), 0, nullptr);
-    Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, bgra.data(), 0, nullptr));
-    out.resize(size);
-    return out;
-}
+Bytes MakePng() { return QorvTest::MakePng(3, 2, kPicture); }
 
 Bytes MakeJpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = w;
-    info.image_height = h;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    Bytes row;
-    for (int x = 0; x < w; ++x) row.insert(row.end(), {r, g, b});
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&info, &p, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return QorvTest::MakeJpeg(w, h, std::vector<std::uint32_t>(w * h, (std::uint32_t(r) << 16) | (g << 8) | b));
 }
 
-// 24-bit BMP, bottom-up rows padded to 4 bytes.
-Bytes MakeBmp24()
-{
-    const int w = 3, h = 2, stride = 12;
-    Bytes b = {'B', 'M'};
-    Put32(b, 54 + stride * h);
-    Put32(b, 0);
-    Put32(b, 54);
-    Put32(b, 40);
-    Put32(b, w);
-    Put32(b, h);
-    Put16(b, 1);
-    Put16(b, 24);
-    Put32(b, 0);
-    Put32(b, stride * h);
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, 0);
-    Put32(b, 0);
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = kPicture[y * w + x];
-            b.insert(b.end(), {std::uint8_t(p), std::uint8_t(p >> 8), std::uint8_t(p >> 16)});
-        }
-        b.insert(b.end(), {0, 0, 0});
-    }
-    return b;
-}
+Bytes MakeBmp24() { return QorvTest::MakeBmp(3, 2, kPicture); }
 
-// 32-bit uncompressed TGA; bottom-up unless `topDown`.
-Bytes MakeTga32(bool topDown)
-{
-    Bytes b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    Put16(b, 3);
-    Put16(b, 2);
-    b.push_back(32);
-    b.push_back(topDown ? 0x28 : 0x08);
-    for (int i = 0; i < 2; ++i) {
-        const int y = topDown ? i : 1 - i;
-        for (int x = 0; x < 3; ++x) {
-            const std::uint32_t p = kPicture[y * 3 + x];
-            b.insert(b.end(), {std::uint8_t(p), std::uint8_t(p >> 8), std::uint8_t(p >> 16), std::uint8_t(p >> 24)});
-        }
-    }
-    return b;
-}
+Bytes MakeTga32(bool topDown) { return QorvTest::MakeTga(3, 2, kPicture, topDown); }
 
 Bytes DdsHeader(std::uint32_t w, std::uint32_t h, std::uint32_t pfFlags, std::uint32_t fourCC, std::uint32_t bits,
                 std::uint32_t r, std::uint32_t g, std::uint32_t bl, std::uint32_t a)

@@ -1,5 +1,6 @@
 #include "qorv/gfx/a_jng2tga.h"
 #include "support/capture_log.h"
+#include "support/picture_files.h"
 
 #include <gtest/gtest.h>
 
@@ -33,29 +34,10 @@ void PutChunk(Bytes& out, const char* type, const Bytes& data)
 // Encodes RGB pixels (row-major, top row first) as a baseline JPEG of the highest quality.
 Bytes EncodeJpeg(const Bytes& rgb, int w, int h)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = w;
-    info.image_height = h;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(rgb.data() + info.next_scanline * w * 3);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    std::vector<std::uint32_t> argb(w * h);
+    for (int i = 0; i < w * h; ++i)
+        argb[i] = 0xFF000000u | (std::uint32_t(rgb[i * 3]) << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
+    return QorvTest::MakeJpeg(w, h, argb);
 }
 
 // Decodes a JPEG the plain way, to know the colours the converter must produce.
