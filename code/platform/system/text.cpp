@@ -763,21 +763,21 @@ private:
 
     static std::string Spec(const std::string& flags, int width, int precision, const char* length, char conv)
     {
-        std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
-        spec += length;
-        spec += conv;
-        return spec;
+        std::string conversion = "%" + flags;
+        if (width >= 0) conversion += std::to_string(width);
+        if (precision >= 0) conversion += "." + std::to_string(precision);
+        conversion += length;
+        conversion += conv;
+        return conversion;
     }
 
     template <class T>
-    static std::string CFormat(const std::string& spec, T value)
+    static std::string CFormat(const std::string& conversion, T value)
     {
-        const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+        const int n = std::snprintf(nullptr, 0, conversion.c_str(), value);
         if (n <= 0) return {};
         std::string s(static_cast<std::size_t>(n) + 1, '\0');
-        std::snprintf(s.data(), s.size(), spec.c_str(), value);
+        std::snprintf(s.data(), s.size(), conversion.c_str(), value);
         s.resize(static_cast<std::size_t>(n));
         return s;
     }

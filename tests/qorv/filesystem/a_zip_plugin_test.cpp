@@ -299,10 +299,10 @@ TEST_F(ZipContainer, DamagedEntriesOpenEmptyWithALoggedReadFailure)
     e.data = data;
 
     auto add = [&](const char* name, auto change) {
-        ZipEntrySpec spec = e;
-        spec.name = name;
-        change(spec);
-        zip.Add(spec);
+        ZipEntrySpec setup = e;
+        setup.name = name;
+        change(setup);
+        zip.Add(setup);
     };
     add("crc_deflated.txt", [](ZipEntrySpec& s) { s.crc = 1; });
     add("crc_stored.txt", [](ZipEntrySpec& s) { s.crc = 1; s.method = 0; });

@@ -21,19 +21,19 @@ int Band(int x) { return 30 + (x / 8) * 40; }
 
 VideoSpec PlainSpec(int frames = 10)
 {
-    VideoSpec spec;
-    spec.frames = frames;
-    spec.color = [](int f, int, int) { return FrameColor(f); };
-    return spec;
+    VideoSpec setup;
+    setup.frames = frames;
+    setup.color = [](int f, int, int) { return FrameColor(f); };
+    return setup;
 }
 
 // Mostly still frames, so the encoder codes key frames only where forced (every fourth frame).
 VideoSpec StillSpec(int frames)
 {
-    VideoSpec spec;
-    spec.frames = frames;
-    spec.color = [](int f, int x, int y) { return x < 8 && y < 8 ? FrameColor(f) : Rgb{90, 90, 90}; };
-    return spec;
+    VideoSpec setup;
+    setup.frames = frames;
+    setup.color = [](int f, int x, int y) { return x < 8 && y < 8 ? FrameColor(f) : Rgb{90, 90, 90}; };
+    return setup;
 }
 
 struct Picture {
@@ -127,15 +127,15 @@ TEST(TheoraStream, AlphaHalfGivesTheRedOfTheSamePlaceInThatHalf)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "layout " << (c.horizontal ? "H" : "V"));
         VideoFiles files;
-        VideoSpec spec = PlainSpec(3);
+        VideoSpec setup = PlainSpec(3);
         const bool horizontal = c.horizontal;
-        spec.color = [horizontal](int f, int x, int y) {
+        setup.color = [horizontal](int f, int x, int y) {
             const bool alpha = horizontal ? x >= 32 : y >= 24;
             if (!alpha) return FrameColor(f);
             const int level = Band(horizontal ? x - 32 : x);
             return Rgb{level, level, level};
         };
-        files.Write("a.ogv", EncodeTheora(spec));
+        files.Write("a.ogv", EncodeTheora(setup));
 
         aTheoraStream plain; // the whole picture, for the red of the alpha half
         ASSERT_TRUE(plain.Open(aPath(L"vid:a.ogv"), 0, false, L"none"));
@@ -369,11 +369,11 @@ TEST(TheoraStream, SeekFileOfTheNextVideoHoldsOnlyItsOwnKeyFrames)
 TEST(TheoraStream, MutatedFilesNeverCrashTheDecoder)
 {
     VideoFiles files;
-    VideoSpec spec = PlainSpec(4);
-    spec.width = 32;
-    spec.height = 32;
-    spec.keyInterval = 2;
-    const std::string seed = EncodeTheora(spec);
+    VideoSpec setup = PlainSpec(4);
+    setup.width = 32;
+    setup.height = 32;
+    setup.keyInterval = 2;
+    const std::string seed = EncodeTheora(setup);
     int round = 0;
     RunMutations({FuzzInput(seed.begin(), seed.end())}, 150, [&](const uint8_t* data, size_t size) {
         CaptureLog quiet;

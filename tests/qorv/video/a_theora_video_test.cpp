@@ -24,14 +24,14 @@ int Band(int x) { return 30 + (x / 8) * 40; }
 // 64 x 48 at 10 frames a second: the picture in the left half, grey alpha bands in the right.
 VideoSpec HalfSpec(int frames)
 {
-    VideoSpec spec;
-    spec.frames = frames;
-    spec.color = [](int f, int x, int) {
+    VideoSpec setup;
+    setup.frames = frames;
+    setup.color = [](int f, int x, int) {
         if (x < 32) return FrameColor(f);
         const int level = Band(x - 32);
         return Rgb{level, level, level};
     };
-    return spec;
+    return setup;
 }
 
 class TheoraVideo : public HeadlessEngine {
@@ -157,10 +157,10 @@ TEST_F(TheoraVideo, TruncatedVideoLogsAndDoesNotOpen)
 
 TEST_F(TheoraVideo, AlphaComesFromTheMaskImageOrIsOpaque)
 {
-    VideoSpec spec;
-    spec.frames = 2;
-    spec.color = [](int, int, int) { return Rgb{200, 40, 40}; };
-    files->Write("plain.ogv", EncodeTheora(spec));
+    VideoSpec setup;
+    setup.frames = 2;
+    setup.color = [](int, int, int) { return Rgb{200, 40, 40}; };
+    files->Write("plain.ogv", EncodeTheora(setup));
     aImage mask(40, 30);
     aImage::LockInfo info;
     ASSERT_TRUE(mask.lock(info));
@@ -183,10 +183,10 @@ TEST_F(TheoraVideo, AlphaComesFromTheMaskImageOrIsOpaque)
 
 TEST_F(TheoraVideo, DrawPutsThePictureAtThePositionOffsetOfTheFrame)
 {
-    VideoSpec spec;
-    spec.frames = 2;
-    spec.color = [](int, int, int) { return Rgb{40, 200, 40}; };
-    files->Write("moving.ogv", EncodeTheora(spec));
+    VideoSpec setup;
+    setup.frames = 2;
+    setup.color = [](int, int, int) { return Rgb{40, 200, 40}; };
+    files->Write("moving.ogv", EncodeTheora(setup));
     files->Write("moving.pos", "10 5\n300 0\n");
     aTheoraVideo video;
     ASSERT_TRUE(video.Open(aPath(L"vid:moving.ogv"), 0, nullptr, nullptr, nullptr, false, L""));

@@ -55,14 +55,14 @@ inline void TakePages(ogg_stream_state& stream, std::string& out, bool flush)
 }
 
 // An Ogg Theora file, one page per frame.
-inline std::string EncodeTheora(const VideoSpec& spec)
+inline std::string EncodeTheora(const VideoSpec& setup)
 {
     theora_info info;
     theora_info_init(&info);
-    info.width = info.frame_width = static_cast<ogg_uint32_t>(spec.width);
-    info.height = info.frame_height = static_cast<ogg_uint32_t>(spec.height);
+    info.width = info.frame_width = static_cast<ogg_uint32_t>(setup.width);
+    info.height = info.frame_height = static_cast<ogg_uint32_t>(setup.height);
     info.offset_x = info.offset_y = 0;
-    info.fps_numerator = static_cast<ogg_uint32_t>(spec.fps);
+    info.fps_numerator = static_cast<ogg_uint32_t>(setup.fps);
     info.fps_denominator = 1;
     info.aspect_numerator = info.aspect_denominator = 1;
     info.colorspace = OC_CS_UNSPECIFIED;
@@ -70,7 +70,7 @@ inline std::string EncodeTheora(const VideoSpec& spec)
     info.quality = 63;
     info.quick_p = 1;
     info.keyframe_auto_p = 0;
-    info.keyframe_frequency = info.keyframe_frequency_force = static_cast<ogg_uint32_t>(spec.keyInterval);
+    info.keyframe_frequency = info.keyframe_frequency_force = static_cast<ogg_uint32_t>(setup.keyInterval);
     info.keyframe_mindistance = 1;
     info.keyframe_auto_threshold = 80;
     info.noise_sensitivity = 1;
@@ -93,13 +93,13 @@ inline std::string EncodeTheora(const VideoSpec& spec)
     ogg_stream_packetin(&stream, &packet);
     TakePages(stream, out, true);
 
-    const int w = spec.width, h = spec.height;
+    const int w = setup.width, h = setup.height;
     std::vector<uint8_t> y(static_cast<size_t>(w * h)), u(static_cast<size_t>(w * h / 4)), v(u.size());
-    for (int f = 0; f < spec.frames; ++f) {
+    for (int f = 0; f < setup.frames; ++f) {
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < w; ++col) {
                 uint8_t yy, uu, vv;
-                RgbToYuv(spec.color(f, col, row), yy, uu, vv);
+                RgbToYuv(setup.color(f, col, row), yy, uu, vv);
                 y[static_cast<size_t>(row * w + col)] = yy;
                 if (row % 2 == 0 && col % 2 == 0) {
                     u[static_cast<size_t>(row / 2 * (w / 2) + col / 2)] = uu;
@@ -117,7 +117,7 @@ inline std::string EncodeTheora(const VideoSpec& spec)
         buffer.u = u.data();
         buffer.v = v.data();
         EXPECT_EQ(theora_encode_YUVin(&encoder, &buffer), 0);
-        while (theora_encode_packetout(&encoder, f == spec.frames - 1, &packet) > 0)
+        while (theora_encode_packetout(&encoder, f == setup.frames - 1, &packet) > 0)
             ogg_stream_packetin(&stream, &packet);
         TakePages(stream, out, true);
     }
