@@ -103,4 +103,11 @@ private:
     std::shared_ptr<aTextureHolder> mHolder; // never null after construction
 };
 
+class aGraphServer;
+
+// One sprite draw of a texture's rectangle at (x, y); `centre` is in unscaled pixels of the rectangle and
+// is scaled here. Images and render surfaces both draw through it.
+void DrawTextureRect(aGraphServer& server, Platform::Texture* texture, const aShortRect& rect, float x, float y,
+                     uint32_t color, const aVector2& scale, float angle, const aVector2& centre);
+
 } // namespace Qorv

@@ -43,20 +43,25 @@ void aImage::Draw(float x, float y, const aShortRect* source, uint32_t color, co
         }
     }
     if (!haveCentre) c = aVector2(w * 0.5f, h * 0.5f);
+    DrawTextureRect(*server, texture, rect, x, y, color, s, angle, c);
+}
 
+void DrawTextureRect(aGraphServer& server, Platform::Texture* texture, const aShortRect& rect, float x, float y,
+                     uint32_t color, const aVector2& scale, float angle, const aVector2& centre)
+{
     const Platform::ShortRect src{rect.x, rect.y, rect.width, rect.height};
     Platform::SpriteDraw sprite;
     sprite.texture = texture;
     sprite.source = &src;
-    sprite.scaleX = s.x;
-    sprite.scaleY = s.y;
-    sprite.centreX = std::fabs(s.x) * c.x;
-    sprite.centreY = std::fabs(s.y) * c.y;
+    sprite.scaleX = scale.x;
+    sprite.scaleY = scale.y;
+    sprite.centreX = std::fabs(scale.x) * centre.x;
+    sprite.centreY = std::fabs(scale.y) * centre.y;
     sprite.angle = angle;
     sprite.x = x;
     sprite.y = y;
     sprite.color = color;
-    server->GetDevice().DrawSprite(sprite);
+    server.GetDevice().DrawSprite(sprite);
 }
 
 void aGraphServer::DrawImage(const aImage* image, float x, float y, const aShortRect* source, uint32_t color,

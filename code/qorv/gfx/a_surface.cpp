@@ -1,5 +1,7 @@
 #include "qorv/gfx/a_surface.h"
 
+#include "qorv/gfx/a_image.h"
+
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 
@@ -153,19 +155,7 @@ void aSurface::Draw(float x, float y, const aShortRect* source, uint32_t color, 
     if (rect.width == 0 || rect.height == 0) return;
     const aVector2 s = scale ? *scale : aVector2(1.0f, 1.0f);
     const aVector2 c = centre ? *centre : aVector2(rect.width * 0.5f, rect.height * 0.5f);
-    const Platform::ShortRect src{rect.x, rect.y, rect.width, rect.height};
-    Platform::SpriteDraw sprite;
-    sprite.texture = mTexture.get();
-    sprite.source = &src;
-    sprite.scaleX = s.x;
-    sprite.scaleY = s.y;
-    sprite.centreX = std::fabs(s.x) * c.x;
-    sprite.centreY = std::fabs(s.y) * c.y;
-    sprite.angle = angle;
-    sprite.x = x;
-    sprite.y = y;
-    sprite.color = color;
-    server->GetDevice().DrawSprite(sprite);
+    DrawTextureRect(*server, mTexture.get(), rect, x, y, color, s, angle, c);
 }
 
 void aSurface::Release(bool destroying)
