@@ -23,36 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "sprite_scene.h"
+
 namespace {
 
-constexpr int kSprites = 2000;
-constexpr int kSide = 64;
+using namespace QorvBench;
+
 constexpr int kPictures = 400;
 constexpr int kPictureSide = 512;
-
-void ChooseDriver()
-{
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-}
-
-struct Placement {
-    float x, y;
-    uint32_t color;
-};
-
-std::vector<Placement> Placements()
-{
-    std::vector<Placement> out;
-    uint32_t seed = 12345;
-    auto next = [&] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
-    };
-    for (int i = 0; i < kSprites; ++i)
-        out.push_back({static_cast<float>(next() % (1024 - kSide)), static_cast<float>(next() % (768 - kSide)),
-                       0xC0000000u | (next() * 0x10101u & 0xFFFFFFu)});
-    return out;
-}
 
 // The application and graphics server of one benchmark run, and a sprite picture.
 struct Engine {

@@ -13,36 +13,11 @@
 #include <memory>
 #include <vector>
 
+#include "sprite_scene.h"
+
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr int kSprites = 2000;
-constexpr int kSide = 64;
-
-void ChooseDriver()
-{
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-}
-
-struct Placement {
-    float x, y;
-    uint32_t color;
-};
-
-std::vector<Placement> Placements()
-{
-    std::vector<Placement> out;
-    uint32_t seed = 12345;
-    auto next = [&] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
-    };
-    for (int i = 0; i < kSprites; ++i)
-        out.push_back({static_cast<float>(next() % (kWidth - kSide)), static_cast<float>(next() % (kHeight - kSide)),
-                       0xC0000000u | (next() * 0x10101u & 0xFFFFFFu)});
-    return out;
-}
+using namespace QorvBench;
 
 std::vector<uint32_t> SpritePixels()
 {
