@@ -72,6 +72,9 @@ public:
 
     virtual bool IsOwnedBy(int type) const { return type == mOwnerType; }
     int GetOwnerType() const { return mOwnerType; }
+    // The whole file, already in memory and handed over without a copy (an inflated container entry);
+    // null when the handle reads from elsewhere.
+    virtual std::shared_ptr<std::uint8_t[]> GetWholeData() const { return nullptr; }
 
 protected:
     int mOwnerType;

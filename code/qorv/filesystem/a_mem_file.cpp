@@ -35,9 +35,14 @@ bool aMemFile::Load(const aPath& path)
     std::uint32_t size = 0;
     bool ok = aFileSys::GetSize(mHandle, size);
     if (ok && size) {
-        std::shared_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size]);
-        std::uint32_t position = 0;
-        if (data && aFileSys::Read(mHandle, data.get(), size, position)) {
+        // An entry the container already holds in memory is taken over; anything else is read.
+        std::shared_ptr<std::uint8_t[]> data = mHandle->GetWholeData();
+        if (!data) {
+            data.reset(new (std::nothrow) std::uint8_t[size]);
+            std::uint32_t position = 0;
+            if (data && !aFileSys::Read(mHandle, data.get(), size, position)) data.reset();
+        }
+        if (data) {
             mData = std::move(data);
             mSize = size;
         } else {

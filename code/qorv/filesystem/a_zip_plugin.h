@@ -96,6 +96,7 @@ public:
         MemUnZip(int ownerType, std::shared_ptr<const TZipFile> container, const TZipFile::TZipContentData& entry,
                  TZipFile::EntryData data);
         bool IsOwnedBy(int type) const override { return type == mOwnerType; }
+        std::shared_ptr<std::uint8_t[]> GetWholeData() const override { return mFailed ? nullptr : mData; }
 
         std::uint32_t GetSize() const { return mSize; }
         bool IsFailed() const { return mFailed; }
