@@ -53,6 +53,21 @@ protected:
 
     void WriteFile(const std::string& name, const std::string& bytes) { temp.Write("res/" + name, bytes); }
 
+    // The letters atlas filled with one colour.
+    void WriteAtlas(uint32_t colour)
+    {
+        const QorvTest::Bytes png = QorvTest::MakePng(18, 20, std::vector<uint32_t>(18 * 20, colour));
+        WriteFile("letters.png", std::string(png.begin(), png.end()));
+    }
+
+    // The letters font over an atlas of one colour, loaded.
+    Qorv::aFont* LoadLetters(uint32_t colour)
+    {
+        WriteAtlas(colour);
+        WriteFile("letters.font", kFont);
+        return LoadFont(L"letters.font");
+    }
+
     Qorv::aFont* LoadFont(const std::wstring& file)
     {
         EXPECT_TRUE(manager->AddOneFileToTask(Qorv::aFileSystem::aPath(L"res:" + file), Qorv::ResKind::Font, L"g"));
@@ -66,10 +81,7 @@ protected:
 
 TEST_F(Font, MeasuresWithSpacingKerningAndLines)
 {
-    const QorvTest::Bytes png = QorvTest::MakePng(18, 20, std::vector<uint32_t>(18 * 20, 0xFFFFFFFF));
-    WriteFile("letters.png", std::string(png.begin(), png.end()));
-    WriteFile("letters.font", kFont);
-    Qorv::aFont* font = LoadFont(L"letters.font");
+    Qorv::aFont* font = LoadLetters(0xFFFFFFFF);
     ASSERT_NE(font, nullptr);
     ASSERT_NE(manager->GetResource(L"letters", L"g", Qorv::ResKind::Image), nullptr);
 
@@ -105,10 +117,7 @@ TEST_F(Font, MeasuresWithSpacingKerningAndLines)
 
 TEST_F(Font, MissingGlyphDrawsAWhiteBoxInTheTextColour)
 {
-    const QorvTest::Bytes png = QorvTest::MakePng(18, 20, std::vector<uint32_t>(18 * 20, 0x00000000));
-    WriteFile("letters.png", std::string(png.begin(), png.end()));
-    WriteFile("letters.font", kFont);
-    Qorv::aFont* font = LoadFont(L"letters.font");
+    Qorv::aFont* font = LoadLetters(0x00000000);
     ASSERT_NE(font, nullptr);
     graph->SetLinearFiltering(false);
     ASSERT_TRUE(graph->beginScene());
@@ -207,10 +216,7 @@ TEST_F(Font, ToolMadeFontMeasuresAndDrawsItsGlyphsIntoASurface)
 
 TEST_F(Font, RotatedTextTurnsAboutItsMiddleAndRectAlignmentCentres)
 {
-    const QorvTest::Bytes png = QorvTest::MakePng(18, 20, std::vector<uint32_t>(18 * 20, 0xFFFFFFFF));
-    WriteFile("letters.png", std::string(png.begin(), png.end()));
-    WriteFile("letters.font", kFont);
-    Qorv::aFont* font = LoadFont(L"letters.font");
+    Qorv::aFont* font = LoadLetters(0xFFFFFFFF);
     ASSERT_NE(font, nullptr);
     graph->SetLinearFiltering(false);
 
@@ -254,8 +260,7 @@ namespace {
 
 TEST_F(Font, FontsSharingATextureQueueItOnceAndAnAlreadyLoadedTextureStopsTheFont)
 {
-    const QorvTest::Bytes png = QorvTest::MakePng(18, 20, std::vector<uint32_t>(18 * 20, 0xFFFFFFFF));
-    WriteFile("letters.png", std::string(png.begin(), png.end()));
+    WriteAtlas(0xFFFFFFFF);
     WriteFile("one.font", kFont);
     WriteFile("two.font", kFont);
     EXPECT_TRUE(manager->AddOneFileToTask(Qorv::aFileSystem::aPath(L"res:one.font"), Qorv::ResKind::Font, L"g"));
