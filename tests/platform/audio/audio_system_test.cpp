@@ -387,14 +387,17 @@ TEST(AudioOutput, DummySdlDeviceCallsTheMixer)
     ASSERT_EQ(system->CreateSound(wav.data(), kCreateSample | kOpenMemory, &ex, &s), kOk);
     Channel ch;
     ASSERT_EQ(system->PlaySound(kChannelFree, s, false, &ch), kOk);
-    uint64_t mixed = 0;
-    for (int i = 0; i < 500 && mixed < 2048; ++i) {
+    // The device may have mixed silence before the channel started: count from here.
+    uint64_t started = 0;
+    system->GetMixedFrames(&started);
+    uint64_t mixed = started;
+    uint32_t pos = 0;
+    for (int i = 0; i < 500 && (mixed < started + 4096 || pos == 0); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         system->GetMixedFrames(&mixed);
+        EXPECT_EQ(ch.GetPosition(&pos, TimeUnit::kPcm), kOk);
     }
-    EXPECT_GE(mixed, 2048u);
-    uint32_t pos = 0;
-    EXPECT_EQ(ch.GetPosition(&pos, TimeUnit::kPcm), kOk);
+    EXPECT_GE(mixed, started + 4096);
     EXPECT_GT(pos, 0u);
     system->Release();
 }

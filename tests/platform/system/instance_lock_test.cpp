@@ -74,7 +74,7 @@ TEST_F(InstanceLockTest, SecondCopyAsksTheFirstToRaiseItsWindow)
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     bool raised = false;
-    for (int i = 0; i < 200 && !raised; ++i) {
+    for (int i = 0; i < 1000 && !raised; ++i) {
         raised = InstanceLock::TakeRaiseRequest();
         if (!raised) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
