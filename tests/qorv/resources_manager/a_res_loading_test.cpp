@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 using Qorv::aResManager;
@@ -331,11 +332,15 @@ TEST_F(Loading, MaxSpeedRunsNoMoreCreationsAtOnceThanProcessors)
     EXPECT_EQ(names.size(), 40u);
 }
 
-TEST_F(Loading, UnreadableAndFailingFilesStillFinishTheLoadAtFullProgress)
+TEST_F(Loading, UnreadableFailingAndThrowingFilesStillFinishTheLoadAtFullProgress)
 {
     env.Write("bad/gone.tt", "soon removed");
     env.Write("bad/ok.tt", "ok");
     env.Write("bad/no.fail", "never stored");
+    env.Write("bad/throws.tt", "throws");
+    QorvTest::TestTextResource::hook = [](QorvTest::TestTextResource& r) {
+        if (r.text == "throws") throw std::runtime_error("kind failed");
+    };
     env.manager->AddDirToTask(aPath(L"res:bad"), kTextKind, L"");
     env.manager->AddDirToTask(aPath(L"res:bad"), QorvTest::kFailingKind, L"");
     env.Remove("bad/gone.tt");
@@ -352,6 +357,7 @@ TEST_F(Loading, UnreadableAndFailingFilesStillFinishTheLoadAtFullProgress)
     EXPECT_NE(env.manager->GetResource(L"ok", L"", kTextKind, false), nullptr);
     EXPECT_EQ(env.manager->GetResource(L"gone", L"", kTextKind, false), nullptr);
     EXPECT_EQ(env.manager->GetResource(L"no", L"", QorvTest::kFailingKind, false), nullptr);
+    EXPECT_EQ(env.manager->GetResource(L"throws", L"", kTextKind, false), nullptr);
     EXPECT_TRUE(log.HasError(L"gone.tt"));
 }
 
