@@ -25,7 +25,8 @@ uint32_t ParseULong32(const std::wstring& text, int base)
         negative = *p == L'-';
         ++p;
     }
-    if (*p == L'+' || *p == L'-') return 0; // a second sign is not a number
+    // wcstoull would skip blanks and take a sign again here; after the sign only digits may follow.
+    if (*p == L'+' || *p == L'-' || std::iswspace(static_cast<wint_t>(*p))) return 0;
     errno = 0;
     wchar_t* end = nullptr;
     const unsigned long long value = std::wcstoull(p, &end, base);
