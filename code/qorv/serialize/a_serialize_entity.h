@@ -23,6 +23,8 @@ public:
     void SetStaticClassEntity(bool isStatic) { mIsStaticClass = isStatic ? 1 : 0; }
     // The name and flag the entity's child unit is opened with.
     aEntityName GetEntityId() const { return {mEntityName, mIsStaticClass != 0}; }
+    // The same for a given entity: unit.GetChildSystem (aSerializeEntity::GetEntityName (entity)).
+    static aEntityName GetEntityName(const aSerializeEntity& entity) { return entity.GetEntityId(); }
 
 protected:
     ~aSerializeEntity() = default;

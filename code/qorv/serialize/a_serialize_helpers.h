@@ -124,14 +124,17 @@ void SerializeVector(aSerializeUnit& unit, std::vector<T, Alloc>& elements, Fn&&
 }
 
 // The same with each element's own serialize operation: SerializeElement (unit, element&), which the
-// element's owner provides next to the element type (found by argument-dependent lookup), or else the
-// element's member Serialize (unit).
+// element's owner provides next to the element type (found by argument-dependent lookup); for a vector
+// of scene-item pointers the item reference SerializeSpyItemRef (unit, item*&) that the game declares
+// beside its item class; or else the element's member Serialize (unit).
 template <class T, class Alloc>
 void SerializeVector(aSerializeUnit& unit, std::vector<T, Alloc>& elements)
 {
     SerializeVector(unit, elements, [](aSerializeUnit& elementUnit, T& element) {
         if constexpr (requires { SerializeElement(elementUnit, element); })
             SerializeElement(elementUnit, element);
+        else if constexpr (requires { SerializeSpyItemRef(elementUnit, element); })
+            SerializeSpyItemRef(elementUnit, element);
         else
             element.Serialize(elementUnit);
     });
@@ -157,6 +160,18 @@ bool SerializeStateBlob(aSerializeUnit& unit, Object& object)
     if (!unit.IsReading()) return true;
     if (size < 0 || static_cast<std::size_t>(size) != state.size()) throw aSerializeException(EXC_SIZE_TYPE);
     return object.LoadState(state.data(), static_cast<std::uint32_t>(size));
+}
+
+// The same stored form for a state the caller already holds as bytes (or reads back itself): the
+// size, then the bytes as a byte vector. Reading replaces the buffer's contents.
+inline bool SerializeStateBlob(aSerializeUnit& unit, std::vector<std::uint8_t>& state)
+{
+    std::int32_t size = static_cast<std::int32_t>(state.size());
+    unit.SerializeInt(size);
+    SerializeByteVector(unit, state);
+    if (unit.IsReading() && (size < 0 || static_cast<std::size_t>(size) != state.size()))
+        throw aSerializeException(EXC_SIZE_TYPE);
+    return true;
 }
 
 // The class version written before an object's data: GetClassVersion () when the class has one

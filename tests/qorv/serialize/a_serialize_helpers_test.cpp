@@ -27,6 +27,19 @@ void SerializeElement(aSerializeUnit& unit, Item& item)
     unit.SerializeString(item.name);
 }
 
+// A scene item held by pointer; the game saves such a pointer as a reference by name.
+struct SpyItem {
+    std::wstring name;
+};
+SpyItem gKey{L"key"};
+SpyItem gLamp{L"lamp"};
+void SerializeSpyItemRef(aSerializeUnit& unit, SpyItem*& item)
+{
+    std::wstring name = item ? item->name : std::wstring();
+    unit.SerializeString(name);
+    if (unit.IsReading()) item = name == gKey.name ? &gKey : name == gLamp.name ? &gLamp : nullptr;
+}
+
 // An element type with its own member serialize operation.
 struct Point {
     std::int32_t x = 0;
@@ -91,7 +104,9 @@ struct Everything {
     std::vector<std::uint8_t> bytes;
     std::vector<Item> items;
     std::vector<Point> points;
+    std::vector<SpyItem*> spyItems;
     Walker walker;
+    std::vector<std::uint8_t> state;
     Profile profile;
     Plain plain;
 
@@ -106,7 +121,9 @@ struct Everything {
         SerializeByteVector(unit, bytes);
         SerializeVector(unit, items);
         SerializeVector(unit, points);
+        SerializeVector(unit, spyItems);
         SerializeStateBlob(unit, walker);
+        SerializeStateBlob(unit, state);
         SerializeNamedEntity(unit, profile);
         SerializeChild(unit, plain);
     }
@@ -126,7 +143,9 @@ TEST(SerializeHelpers, CompositeFormsRoundTrip)
     out.bytes = {9, 8, 7, 6};
     out.items = {{L"key"}, {L"lamp"}};
     out.points = {{1, 2}, {-3, 400}};
+    out.spyItems = {&gLamp, nullptr, &gKey};
     out.walker = {42, 1.5f};
+    out.state = {1, 2, 3};
     out.profile.name = L"Ann";
     out.plain.value = 77;
 
@@ -139,6 +158,7 @@ TEST(SerializeHelpers, CompositeFormsRoundTrip)
     in.list = {L"stale"};
     in.set = {L"stale"};
     in.raw = {5, 5, 5, 5, 5};
+    in.state = {9, 9, 9, 9};
     in.Serialize(unit);
     EXPECT_NO_THROW(unit.Finish());
 
@@ -153,7 +173,9 @@ TEST(SerializeHelpers, CompositeFormsRoundTrip)
     EXPECT_EQ(in.items[1].name, L"lamp");
     ASSERT_EQ(in.points.size(), 2u);
     EXPECT_EQ(in.points[1].y, 400);
+    EXPECT_EQ(in.spyItems, out.spyItems);
     EXPECT_EQ(in.walker.step, 42u);
+    EXPECT_EQ(in.state, out.state);
     EXPECT_EQ(in.walker.distance, 1.5f);
     EXPECT_EQ(in.profile.name, L"Ann");
     EXPECT_EQ(in.profile.versionSeen, 1); // the class version travels in the save
@@ -170,6 +192,13 @@ TEST(SerializeHelpers, StateBlobWritesSizeTwice)
     ASSERT_EQ(unit.GetData().size(), 14u);
     EXPECT_EQ(unit.GetData()[2], 8);
     EXPECT_EQ(unit.GetData()[5], 8);
+
+    // A state already held as bytes is stored the same way.
+    aSerializeUnit bytesUnit(aSerializeUnit::MODE_WRITE);
+    std::vector<std::uint8_t> state(8);
+    walker.SaveState(state.data());
+    SerializeStateBlob(bytesUnit, state);
+    EXPECT_EQ(bytesUnit.GetData(), unit.GetData());
 }
 
 TEST(SerializeHelpers, NamedEntityOpensChildUnderEntityName)
@@ -180,6 +209,11 @@ TEST(SerializeHelpers, NamedEntityOpensChildUnderEntityName)
     ASSERT_TRUE(unit.GetNamedChildren().count(L"<profile>"));
     EXPECT_EQ(unit.GetNamedChildren().at(L"<profile>")->GetData().front(), 1); // version byte first
     Reopen(unit);
+    // The entity's name and flag open the same child by hand.
+    const auto child = unit.GetChildSystem(aSerializeEntity::GetEntityName(profile));
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->GetData().front(), 1);
+    unit.StartRead(true);
     Profile other;
     other.SetEntityName(L"<other>");
     try {
@@ -201,6 +235,7 @@ TEST(SerializeHelpers, CorruptCountsThrowCode6WithoutSizing)
         {"bytes", [](aSerializeUnit& u) { std::vector<std::uint8_t> v; SerializeByteVector(u, v); }},
         {"items", [](aSerializeUnit& u) { std::vector<Item> v; SerializeVector(u, v); }},
         {"blob", [](aSerializeUnit& u) { Walker w; SerializeStateBlob(u, w); }},
+        {"blob bytes", [](aSerializeUnit& u) { std::vector<std::uint8_t> v; SerializeStateBlob(u, v); }},
     };
     for (std::int32_t count : {0x7FFFFFFF, -1, 5}) {
         for (const auto& entry : forms) {
@@ -209,7 +244,7 @@ TEST(SerializeHelpers, CorruptCountsThrowCode6WithoutSizing)
             aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
             std::int32_t c = count;
             unit.SerializeInt(c);
-            if (name == "blob") unit.SerializeInt(c);
+            if (name.starts_with("blob")) unit.SerializeInt(c);
             std::uint8_t pad[3] = {};
             unit.SerializeBytes(pad, 3); // fewer bytes than any form needs for five entries
             Reopen(unit);
@@ -228,4 +263,7 @@ TEST(SerializeHelpers, StateBlobWithMismatchedSizesThrowsCode4)
     Reopen(unit);
     Walker walker;
     EXPECT_EQ(CodeOf([&] { SerializeStateBlob(unit, walker); }), EXC_SIZE_TYPE);
+    unit.StartRead(true);
+    std::vector<std::uint8_t> state;
+    EXPECT_EQ(CodeOf([&] { SerializeStateBlob(unit, state); }), EXC_SIZE_TYPE);
 }
