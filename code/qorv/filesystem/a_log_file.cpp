@@ -152,7 +152,7 @@ bool aLogFile::WriteLine(const std::wstring& text)
 
 bool aLogFile::WriteLineA(const std::string& text)
 {
-    return WriteLine(Platform::ToWide(text, Platform::kCodePageAnsi));
+    return WriteLine(Text::ToWide(text));
 }
 
 bool aLogFile::WriteFormat(const wchar_t* format, ...)
@@ -171,7 +171,7 @@ bool aLogFile::WriteFormat(const wchar_t* format, ...)
 bool aLogFile::WriteFormatV(const wchar_t* format, va_list args)
 {
     std::wstring text;
-    if (!format || !Platform::FormatWV(text, format, args)) {
+    if (!format || !FormatWStringV(text, format, args)) {
         Log::LogError(L"incorrect input params.");
         return false;
     }

@@ -232,12 +232,18 @@ TEST_F(GameLog, FailuresReturnFalse)
 
     ASSERT_TRUE(file.Open(LogPath(), 500));
     EXPECT_TRUE(file.WriteFormat(L"%s=%d", L"value", 7));
+    {
+        CaptureLog empty;
+        EXPECT_FALSE(file.WriteFormat(L"%s", L"")); // formats to nothing
+        EXPECT_TRUE(empty.HasError(L"incorrect input params."));
+    }
     EXPECT_TRUE(file.WriteLineA("narrow"));
     file.Close();
     EXPECT_FALSE(file.IsOpen());
     const std::string text = mTemp.Read("qorv.log");
     EXPECT_NE(text.find("\tvalue=7\r\n"), std::string::npos);
     EXPECT_NE(text.find("\tnarrow\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("\t\r\n"), std::string::npos);
 
     mCore->Shutdown();
     EXPECT_FALSE(file.Open(LogPath(), 500));
