@@ -112,7 +112,8 @@ File& File::operator=(File&& other) noexcept
 bool File::Open(const std::wstring& path, bool read, bool write, Disposition disposition)
 {
     Close();
-    int flags = O_CLOEXEC;
+    // Non-blocking only for the open itself: a named pipe must not wait for a writer or reader.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
     switch (disposition) {
     case Disposition::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
@@ -129,7 +130,9 @@ bool File::Open(const std::wstring& path, bool read, bool write, Disposition dis
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) { // folders are not files
+    // Folders, pipes and sockets are not files.
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }
@@ -253,10 +256,11 @@ bool CopyFile(const std::wstring& source, const std::wstring& destination, bool 
     const std::string to = ToNativePath(destination);
     if (from.empty() || to.empty()) return false;
 
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return false;
     struct stat st {};
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+        ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(in);
         return false;
     }

@@ -45,6 +45,13 @@ TEST_F(PlatformFile, DispositionsCreateOpenAndTruncate)
     EXPECT_TRUE(file.Size(size));
     EXPECT_EQ(size, 0u);
     EXPECT_FALSE(file.Open(FromNativePath(dir.Path().string()), true, false, File::Disposition::OpenExisting));
+
+    // A named pipe is refused at once instead of waiting for the other end.
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(file.Open(Engine("pipe"), true, false, File::Disposition::OpenExisting));
+    EXPECT_FALSE(file.Open(Engine("pipe"), false, true, File::Disposition::OpenExisting));
+    EXPECT_FALSE(CopyFile(Engine("pipe"), Engine("copy"), false));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "copy"));
 }
 
 TEST_F(PlatformFile, TransfersAtOffsetsMoveTheWholeCountOrFail)
