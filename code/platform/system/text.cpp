@@ -718,7 +718,9 @@ public:
 
     explicit Formatter(String& out) : mOut(out) {}
 
-    void Run(const CharT* f, va_list ap)
+    // The argument list goes by pointer: a va_list passed by value and read in the callee is left
+    // indeterminate in the caller on some ABIs.
+    void Run(const CharT* f, va_list* ap)
     {
         while (*f) {
             if (*f != '%') {
@@ -816,36 +818,36 @@ private:
         }
     }
 
-    static long long SignedArg(Length len, va_list ap)
+    static long long SignedArg(Length len, va_list* ap)
     {
         switch (len) {
-        case Length::hh: return static_cast<signed char>(va_arg(ap, int));
-        case Length::h: return static_cast<short>(va_arg(ap, int));
-        case Length::l: return va_arg(ap, long);
-        case Length::ll: return va_arg(ap, long long);
-        case Length::j: return static_cast<long long>(va_arg(ap, intmax_t));
+        case Length::hh: return static_cast<signed char>(va_arg(*ap, int));
+        case Length::h: return static_cast<short>(va_arg(*ap, int));
+        case Length::l: return va_arg(*ap, long);
+        case Length::ll: return va_arg(*ap, long long);
+        case Length::j: return static_cast<long long>(va_arg(*ap, intmax_t));
         case Length::z:
-        case Length::t: return static_cast<long long>(va_arg(ap, ptrdiff_t));
-        default: return va_arg(ap, int);
+        case Length::t: return static_cast<long long>(va_arg(*ap, ptrdiff_t));
+        default: return va_arg(*ap, int);
         }
     }
 
-    static unsigned long long UnsignedArg(Length len, va_list ap)
+    static unsigned long long UnsignedArg(Length len, va_list* ap)
     {
         switch (len) {
-        case Length::hh: return static_cast<unsigned char>(va_arg(ap, unsigned));
-        case Length::h: return static_cast<unsigned short>(va_arg(ap, unsigned));
-        case Length::l: return va_arg(ap, unsigned long);
-        case Length::ll: return va_arg(ap, unsigned long long);
-        case Length::j: return static_cast<unsigned long long>(va_arg(ap, uintmax_t));
+        case Length::hh: return static_cast<unsigned char>(va_arg(*ap, unsigned));
+        case Length::h: return static_cast<unsigned short>(va_arg(*ap, unsigned));
+        case Length::l: return va_arg(*ap, unsigned long);
+        case Length::ll: return va_arg(*ap, unsigned long long);
+        case Length::j: return static_cast<unsigned long long>(va_arg(*ap, uintmax_t));
         case Length::z:
-        case Length::t: return va_arg(ap, size_t);
-        default: return va_arg(ap, unsigned);
+        case Length::t: return va_arg(*ap, size_t);
+        default: return va_arg(*ap, unsigned);
         }
     }
 
     // One conversion starting at '%'; returns the position behind it.
-    const CharT* Conversion(const CharT* start, va_list ap)
+    const CharT* Conversion(const CharT* start, va_list* ap)
     {
         const CharT* f = start + 1;
         if (*f == '%') {
@@ -858,7 +860,7 @@ private:
         bool left = flags.find('-') != std::string::npos;
         int width = -1;
         if (*f == '*') {
-            width = va_arg(ap, int);
+            width = va_arg(*ap, int);
             if (width < 0) {
                 left = true;
                 flags.push_back('-');
@@ -872,7 +874,7 @@ private:
         if (*f == '.') {
             ++f;
             if (*f == '*') {
-                precision = va_arg(ap, int);
+                precision = va_arg(*ap, int);
                 if (precision < 0) precision = -1;
                 ++f;
             } else {
@@ -908,13 +910,13 @@ private:
         case 'A':
             if (len == Length::L)
                 AppendAscii(CFormat(Spec(flags, width, precision, "L", static_cast<char>(conv)),
-                                    va_arg(ap, long double)));
+                                    va_arg(*ap, long double)));
             else
                 AppendAscii(CFormat(Spec(flags, width, precision, "", static_cast<char>(conv)),
-                                    va_arg(ap, double)));
+                                    va_arg(*ap, double)));
             break;
         case 'p': {
-            const auto value = reinterpret_cast<uintptr_t>(va_arg(ap, void*));
+            const auto value = reinterpret_cast<uintptr_t>(va_arg(*ap, void*));
             const int digits = static_cast<int>(sizeof(void*) * 2);
             AppendPadded(FromNarrowText(CFormat(Spec("0", digits, -1, "ll", 'X'),
                                                 static_cast<unsigned long long>(value))),
@@ -925,7 +927,7 @@ private:
             mOut.push_back(static_cast<CharT>('%'));
             break;
         case 'n':
-            (void)va_arg(ap, void*); // never written: a format must not store through its arguments
+            (void)va_arg(*ap, void*); // never written: a format must not store through its arguments
             break;
         case 'c':
         case 'C':
@@ -937,20 +939,20 @@ private:
             String text;
             if (conv == 'c' || conv == 'C') {
                 if (wideArg) {
-                    const auto c = static_cast<wchar_t>(va_arg(ap, wint_t));
+                    const auto c = static_cast<wchar_t>(va_arg(*ap, wint_t));
                     text = FromWideText(std::wstring_view(&c, 1));
                 } else {
-                    const char c = static_cast<char>(va_arg(ap, int));
+                    const char c = static_cast<char>(va_arg(*ap, int));
                     text = FromNarrowText(std::string_view(&c, 1));
                 }
             } else if (wideArg) {
-                const wchar_t* s = va_arg(ap, const wchar_t*);
+                const wchar_t* s = va_arg(*ap, const wchar_t*);
                 if (!s) s = L"(null)";
                 const std::size_t n = precision >= 0 ? wcsnlen(s, static_cast<std::size_t>(precision))
                                                      : std::wcslen(s);
                 text = FromWideText(std::wstring_view(s, n));
             } else {
-                const char* s = va_arg(ap, const char*);
+                const char* s = va_arg(*ap, const char*);
                 if (!s) s = "(null)";
                 const std::size_t n = precision >= 0 ? strnlen(s, static_cast<std::size_t>(precision))
                                                      : std::strlen(s);
@@ -977,7 +979,7 @@ bool FormatImpl(std::basic_string<CharT>& out, const CharT* format, va_list args
     if (!format) return false;
     va_list copy;
     va_copy(copy, args);
-    Formatter<CharT>(out).Run(format, copy);
+    Formatter<CharT>(out).Run(format, &copy);
     va_end(copy);
     return true;
 }
