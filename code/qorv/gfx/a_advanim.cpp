@@ -233,6 +233,7 @@ void aAdvAnim::Update(float dt)
     if (!mPlaying || mPaused)
         return;
     bool switchPending = false;
+    bool stalled = false;
     for (;;) {
         // Time that is not a finite, non-negative number would never be used up.
         if (!(dt >= 0.0f) || !std::isfinite(dt))
@@ -257,9 +258,15 @@ void aAdvAnim::Update(float dt)
         if (block->GetFrameNumber() != before)
             StepCurrentFrame();
         if (block->IsPlaying()) {
-            // A frame time too small against dt to use any of it up: stop for this update.
-            if (wasPlaying && left > 0.0f && left >= dt)
-                return;
+            // A step that used none of dt happens once after a turn of direction; twice in a row the
+            // frame time is too small against dt to use any of it up: stop for this update.
+            if (wasPlaying && left > 0.0f && left >= dt) {
+                if (stalled)
+                    return;
+                stalled = true;
+            } else {
+                stalled = false;
+            }
             dt = left;
             continue;
         }

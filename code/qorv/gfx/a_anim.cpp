@@ -14,7 +14,8 @@ void aAnim::Restart()
 void aAnim::setFrameTime(float t)
 {
     if (!(t > 0.0f)) {
-        Log::SoftAssertFailed("Qorv::aAnim::setFrameTime", "t>0", "gfx/a_anim.h", 36);
+        // The check sits in the header, which is included through its folder: the location keeps it.
+        Log::LogError(L"Qorv::aAnim::setFrameTime: t>0 (gfx/a_anim.h, line 36)");
         return; // a tick of no time would never end the stepping loop
     }
     mFrameTime = t;

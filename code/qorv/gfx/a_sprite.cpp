@@ -74,7 +74,10 @@ void aSprite::AddFramesFromStrip(const aImage* image, const aShortRect* region, 
         aShortRect rect;
         RectSet(rect, static_cast<int16_t>(area.x + w * (i % columns)), static_cast<int16_t>(area.y + h * (i / columns)),
                 w, h);
+        const std::size_t before = mFrames->size();
         AddFrame(1, image, rect);
+        if (mFrames->size() == before)
+            return; // the list is full (logged once)
     }
 }
 

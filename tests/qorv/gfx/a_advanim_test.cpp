@@ -140,6 +140,18 @@ TEST(AdvAnim, SeekFindsTheEntryLoopAndFrameAndStopsAtEndlessEntries)
     EXPECT_FALSE(endless.SetFrame(endless.GetTotalFrames() - 1));
 }
 
+TEST(AdvAnim, TurningOnAFrameBoundaryStepsAtOnceAndGoesOnWithTheRestOfTheUpdate)
+{
+    Recorder anim;
+    LoadText(anim, TwoBlocks("", "(Fps=10)"));
+    ASSERT_TRUE(anim.SetFrame(2)); // A's last frame, no time spent in it yet
+    anim.SetReverse(true);
+    anim.Update(0.15f); // back to frame 1 at once, then 0.1 s later to frame 0
+    EXPECT_EQ(anim.GetCurrentFrame(), 0);
+    EXPECT_EQ(anim.GetCurrentBlock()->GetFrameIndex(), 0u);
+    EXPECT_EQ(anim.events, "ff");
+}
+
 TEST(AdvAnim, BlocksWithoutFramesStopTheAnimationEvenWhenItLoopsForever)
 {
     for (const char* general : {"NLoops=1\n", "NLoops=0\n"}) {

@@ -45,6 +45,17 @@ TEST(Sprite, FrameWiderThanTheStripIsRefusedWithALogLine)
     }
 }
 
+TEST(Sprite, StripPastTheFrameLimitStopsAtTheLimitWithOneLogLine)
+{
+    Qorv::aImage image;
+    aSprite sprite;
+    const aShortRect region = Rect(0, 0, 64, 0);
+    QorvTest::CaptureLog log;
+    sprite.AddFramesFromStrip(&image, &region, 1, 1, 70000);
+    EXPECT_EQ(sprite.GetFrameCount(), aSprite::kMaxFrames);
+    EXPECT_EQ(log.errors.size(), 1u);
+}
+
 TEST(Sprite, AddingAFrameRewindsAndSetFrameIgnoresIndicesPastTheEnd)
 {
     aSprite sprite;
@@ -132,7 +143,7 @@ TEST(Anim, FrameTimeNotAboveZeroIsRefusedAndHugeStepsEnd)
     for (float t : {0.0f, -1.0f}) {
         QorvTest::CaptureLog log;
         anim.setFrameTime(t);
-        EXPECT_TRUE(log.HasError(L"Qorv::aAnim::setFrameTime: t>0")) << t;
+        EXPECT_TRUE(log.HasError(L"Qorv::aAnim::setFrameTime: t>0 (gfx/a_anim.h, line 36)")) << t;
         EXPECT_EQ(anim.GetFrameTime(), 0.025f);
     }
     anim.setFrameTime(1e-30f);
