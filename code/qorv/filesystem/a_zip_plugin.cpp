@@ -290,6 +290,9 @@ bool TZipFile::OpenEntry(const aPath& relative, EntryData& out) const
     const TZipContentData* entry = Lookup(relative);
     if (!entry)
         return false;
+    // A folder opens as an empty entry; one that no record names has no local header to read.
+    if (entry->isFolder)
+        return true;
     std::wstring problem;
     const bool ok = ReadEntry(
         *entry, mContainerSize,

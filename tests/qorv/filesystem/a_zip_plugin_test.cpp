@@ -167,6 +167,21 @@ TEST_F(ZipContainer, EmptyFilesAreFilesAndFolderRecordsAreFolders)
     FileHandlePtr handle;
     EXPECT_FALSE(zip.OpenWrite(aPath(L"gamedata:new.txt"), handle, kCreateAlways, kAttrNormal));
     EXPECT_FALSE(zip.DeleteFile(aPath(L"gamedata:empty.txt")));
+
+    // A folder opens as an empty entry, also one that no record of its own names.
+    ZipBuilder noFolderRecords;
+    noFolderRecords.Add("Parent/child.txt", "x");
+    mTemp.Write("parents.pak", noFolderRecords.Build());
+    ASSERT_TRUE(Mount("parents.pak"));
+    EXPECT_TRUE(zip.IsDirExist(aPath(L"gamedata:parent")));
+    CaptureLog log;
+    for (const wchar_t* folder : {L"gamedata:images", L"gamedata:parent"}) {
+        std::uint32_t size = 1;
+        EXPECT_TRUE(zip.OpenRead(aPath(folder), handle, kOpenExisting, kAccessRead)) << folder;
+        EXPECT_TRUE(zip.GetSize(handle, size)) << folder;
+        EXPECT_EQ(size, 0u) << folder;
+    }
+    EXPECT_TRUE(log.errors.empty());
 }
 
 TEST_F(ZipContainer, CopyFileWritesTheUncompressedBytes)
