@@ -201,6 +201,9 @@ bool aFileSysWin32Plugin::IsDirExist(const aPath& path)
 bool aFileSysWin32Plugin::DeleteFile(const aPath& path)
 {
     const std::wstring systemPath = SystemPath(path);
+    // A link goes by itself: making it writable would change its target, which may lie anywhere.
+    Platform::FileStat stat;
+    if (Platform::Stat(systemPath, stat) && stat.isLink) return Platform::DeleteFile(systemPath);
     return Platform::SetReadOnly(systemPath, false) && Platform::DeleteFile(systemPath);
 }
 

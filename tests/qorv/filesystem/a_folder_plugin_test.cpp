@@ -257,9 +257,15 @@ TEST_F(FolderPlugin, RemoveDirRemovesTheWholeTreeButNotLinkTargets)
     Put("home/gone/sub/deeper/c.txt");
     ::chmod((mTemp.Path() / "home/gone/sub/b.txt").c_str(), 0444);
     std::filesystem::create_directory_symlink(mTemp.Path() / "home/keep", mTemp.Path() / "home/gone/link");
+    // A link to a read-only file outside: the link goes, the target keeps its permissions.
+    ::chmod((mTemp.Path() / "home/keep/kept.txt").c_str(), 0444);
+    std::filesystem::create_symlink(mTemp.Path() / "home/keep/kept.txt", mTemp.Path() / "home/gone/sub/file-link");
     EXPECT_TRUE(plugin.RemoveDir(aPath(L"home:gone")));
     EXPECT_FALSE(Exists("home/gone"));
     EXPECT_TRUE(Exists("home/keep/kept.txt"));
+    struct stat kept {};
+    ASSERT_EQ(::stat((mTemp.Path() / "home/keep/kept.txt").c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_mode & 0777, 0444u);
     EXPECT_FALSE(plugin.RemoveDir(aPath(L"home:gone")));
 }
 
