@@ -257,20 +257,21 @@ void aAdvAnim::Update(float dt)
         const float left = block->Advance(dt);
         if (block->GetFrameNumber() != before)
             StepCurrentFrame();
-        if (block->IsPlaying()) {
-            // A step that used none of dt happens once after a turn of direction; twice in a row the
-            // frame time is too small against dt to use any of it up: stop for this update.
-            if (wasPlaying && left > 0.0f && left >= dt) {
+        // A step that used none of dt happens once after a turn of direction; twice in a row the frame
+        // time is too small against dt to use any of it up (also when each step ends a block): stop for
+        // this update.
+        if (wasPlaying) {
+            if (left > 0.0f && left >= dt) {
                 if (stalled)
                     return;
                 stalled = true;
             } else {
                 stalled = false;
             }
-            dt = left;
-            continue;
         }
         dt = left;
+        if (block->IsPlaying())
+            continue;
         const bool hasNext = mReversedNow ? mPlayIndex != 0 : mPlayIndex + 1 < mPlayList.size();
         if (hasNext) {
             StepCurrentFrame();

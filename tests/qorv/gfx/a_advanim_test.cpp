@@ -164,6 +164,21 @@ TEST(AdvAnim, BlocksWithoutFramesStopTheAnimationEvenWhenItLoopsForever)
     }
 }
 
+TEST(AdvAnim, FrameTimeTooSmallToUseUpTheUpdateEndsTheUpdate)
+{
+    // Endless plays at a rate whose frame time vanishes against dt: every update must come back.
+    for (const char* play : {"[_Play_]\nA=(Fps=2000000000)(NLoops=0)\n",
+                             "[_Play_]\nB=(Fps=2000000000)\nB=(Fps=2000000000)\n"}) {
+        aAdvAnim anim;
+        LoadText(anim, std::string("[_General_]\nWidth=10\nHeight=10\nAutoStart=1\nNLoops=0\n"
+                                   "[A]\nFrame=(Rect=0 0 10 10)\nFrame=(Rect=10 0 10 10)\n"
+                                   "[B]\nFrame=(Rect=0 10 10 10)\n") + play);
+        for (int i = 0; i < 3; ++i)
+            anim.Update(0.04f);
+        EXPECT_TRUE(anim.mPlaying) << play;
+    }
+}
+
 TEST(AdvAnim, ZeroFpsIsRefusedWithALogLine)
 {
     QorvTest::CaptureLog log;
