@@ -1,4 +1,7 @@
 #include "qorv/kernel/a_application.h"
+#include "support/capture_log.h"
+
+#include "platform/system/text.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +45,18 @@ TEST(ApplicationTexts, FatalErrorMapsResultCodesToTexts)
     EXPECT_EQ(aApplication::FatalErrorText(0x8A760003u).rfind(L"Could not initialize Direct3D.\nTo solve", 0), 0u);
     EXPECT_EQ(aApplication::FatalErrorText(0x8A760002u), L"Game error. Please reinstall.");
     EXPECT_EQ(aApplication::FatalErrorText(0x1234u), L"Unknown error. Please reinstall or contact user support.");
+}
+
+TEST(ApplicationTexts, SecondApplicationFailsTheSingletonCheckAndBecomesCurrent)
+{
+    QorvTest::CaptureLog log;
+    aApplication first;
+    EXPECT_TRUE(log.errors.empty());
+    {
+        aApplication second;
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.errors[0].rfind(L"Qorv::aApplication::aApplication: lpSingleton == NULL (", 0), 0u)
+            << Qorv::Platform::ToUtf8(log.errors[0]);
+        EXPECT_EQ(aApplication::GetApplication(), &second);
+    }
 }
