@@ -3,6 +3,7 @@
 #include "qorv_base/a_exception.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 
 namespace Qorv::Log {
@@ -73,23 +74,41 @@ std::string QualifiedFunctionName(std::string_view pretty)
         while (!pretty.empty() && pretty.back() == ' ')
             pretty.remove_suffix(1);
     }
-    // Drop the parameter list: the last top-level '(' (operator() keeps its own parentheses).
+    // Drop the parameter list: the group that the last ')' closes, when only qualifiers (" const",
+    // " &&", ...) follow it. A lambda's own text ("F()::<lambda(int)>") ends in '>' and is kept whole.
     std::size_t end = pretty.size();
-    int depth = 0;
-    for (std::size_t i = pretty.size(); i-- > 0;) {
-        const char c = pretty[i];
-        if (c == ')') ++depth;
-        else if (c == '(' && --depth == 0) { end = i; break; }
+    const std::size_t close = pretty.rfind(')');
+    if (close != std::string_view::npos &&
+        pretty.substr(close + 1).find_first_not_of(" &abcdefghijklmnopqrstuvwxyz") == std::string_view::npos) {
+        int depth = 0;
+        for (std::size_t i = close + 1; i-- > 0;) {
+            const char c = pretty[i];
+            if (c == ')') ++depth;
+            else if (c == '(' && --depth == 0) { end = i; break; }
+        }
     }
     std::string_view head = pretty.substr(0, end);
-    // Drop the return type: everything up to the last blank outside template brackets.
+    // An operator's own name may hold blanks and brackets ("operator bool", "operator new",
+    // "operator<"): the return type is looked for only before the keyword.
+    std::size_t limit = head.size();
+    for (std::size_t at = head.rfind("operator"); at != std::string_view::npos;
+         at = at ? head.rfind("operator", at - 1) : std::string_view::npos) {
+        const bool wordStart = at == 0 || head[at - 1] == ':' || head[at - 1] == ' ';
+        const char after = at + 8 < head.size() ? head[at + 8] : ' ';
+        const bool wordEnd = !(std::isalnum(static_cast<unsigned char>(after)) || after == '_');
+        if (wordStart && wordEnd) { limit = at; break; }
+    }
+    // Drop the return type: everything up to the last blank outside template brackets and parentheses.
     int angle = 0;
+    int paren = 0;
     std::size_t begin = 0;
-    for (std::size_t i = 0; i < head.size(); ++i) {
+    for (std::size_t i = 0; i < limit; ++i) {
         const char c = head[i];
         if (c == '<') ++angle;
         else if (c == '>') --angle;
-        else if (c == ' ' && angle == 0 && head.substr(i + 1, 8) != "operator") begin = i + 1;
+        else if (c == '(') ++paren;
+        else if (c == ')') --paren;
+        else if (c == ' ' && angle == 0 && paren == 0) begin = i + 1;
     }
     std::string name(head.substr(begin));
     while (!name.empty() && (name.front() == '*' || name.front() == '&'))

@@ -77,6 +77,14 @@ TEST(LogSink, QualifiedFunctionNameStripsReturnTypeAndParameters)
         {"static std::shared_ptr<Qorv::aResource> Qorv::aResManager::Get(int)", "Qorv::aResManager::Get"},
         {"void Qorv::Utils::aEventSender<T>::Send(int) [with T = Qorv::aResManager; F = void (*)(int)]",
          "Qorv::Utils::aEventSender<T>::Send"},
+        {"bool Qorv::aFileSystem::aPath::operator<(const Qorv::aFileSystem::aPath&) const",
+         "Qorv::aFileSystem::aPath::operator<"},
+        {"void Qorv::X::operator()(int)", "Qorv::X::operator()"},
+        {"Qorv::X::operator bool() const", "Qorv::X::operator bool"},
+        {"Qorv::X::operator const wchar_t*() const", "Qorv::X::operator const wchar_t*"},
+        {"static void* Qorv::X::operator new(std::size_t)", "Qorv::X::operator new"},
+        {"Qorv::X::Update(float)::<lambda(int, float)>", "Qorv::X::Update(float)::<lambda(int, float)>"},
+        {"auto Qorv::X::F()::(anonymous class)::operator()(int) const", "Qorv::X::F()::(anonymous class)::operator()"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Qorv::Log::QualifiedFunctionName(c.pretty), c.expected) << c.pretty;
