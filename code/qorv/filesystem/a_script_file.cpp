@@ -51,11 +51,15 @@ bool aScriptFile::ParseFile(const aPath& path)
 {
     aStringFile file;
     if (!file.LoadFromFile(path, false, 0)) return false;
+    // The file leaves the list also when a callback throws, so a later load may include it again.
     mFiles.push_back(path);
+    struct Leave {
+        std::vector<aPath>& files;
+        ~Leave() { files.pop_back(); }
+    } leave{mFiles};
     int index = 0;
     for (const auto& line : file.GetLines())
         ProcessLine(line, path, index++);
-    mFiles.pop_back();
     return true;
 }
 

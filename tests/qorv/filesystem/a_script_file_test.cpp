@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,35 @@ TEST_F(ScriptFileTest, SelfIncludeAndDeepIncludesAreRefused)
     EXPECT_EQ(events.size(), 1u + 16u + 1u); // begin, l15 .. l0, end
     EXPECT_EQ(events[1], L"line 1: [l15]");
     EXPECT_EQ(log.errors, (std::vector<std::wstring>{L"Error in script \"scripts:a15.ini\", line 0."}));
+}
+
+// A callback that throws out of an included file does not leave that file marked as being read.
+TEST_F(ScriptFileTest, FileLeftByAThrowingCallbackCanBeIncludedLater)
+{
+    class ThrowsOnce : public Recorder {
+    protected:
+        void OnLine(BlockHandle block, const Tokens& tokens) override
+        {
+            if (!mThrown && !tokens.empty() && tokens[0] == L"boom") {
+                mThrown = true;
+                throw std::runtime_error("callback failed");
+            }
+            Recorder::OnLine(block, tokens);
+        }
+
+    private:
+        bool mThrown = false;
+    };
+    QorvTest::CaptureLog log;
+    mTemp.Write("inner.ini", "boom\nnext\n"); // "boom" goes out when "next" arrives
+    mTemp.Write("outer.ini", "B\n{\n#include \"scripts:inner.ini\"\n}\n");
+    ThrowsOnce reader;
+    EXPECT_THROW(reader.Load(aPath(L"scripts:outer.ini")), std::runtime_error);
+    reader.events.clear();
+    reader.Load(aPath(L"scripts:outer.ini"));
+    EXPECT_EQ(reader.events,
+              (Events{L"parse", L"begin 0: [B]", L"line 2: [boom]", L"line 2: [next]", L"end 2", L"done"}));
+    EXPECT_TRUE(log.errors.empty());
 }
 
 TEST_F(ScriptFileTest, ParseFailsForMissingFileAndLoadStillBracketsIt)
