@@ -432,3 +432,27 @@ TEST_F(GraphServer, FrameRateTextIsDrawnInWhiteAtTheRightEdge)
     const auto left = graph->GetDevice().ReadPixels(0, 0, 900, 20);
     EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; }));
 }
+
+TEST_F(GraphServer, WideScreenTargetThatCannotBeMadeFallsBackToTheStandardScreen)
+{
+    input.reset();
+    graph.reset();
+    UseDisplay({{1920, 1080}, {1024, 768}});
+    QorvTest::CaptureLog log;
+    // Wider than any texture may be: the wide-screen target fails.
+    MakeServers(20000, 768);
+    EXPECT_TRUE(log.HasError(L"aGraphServer. Failed to create texture (20000x768) for wide screen support.("));
+    EXPECT_FALSE(graph->IsWide());
+    EXPECT_EQ(graph->GetScreenWidth(), 1024);
+    EXPECT_EQ(graph->GetScreenHeight(), 768);
+    EXPECT_EQ(graph->GetWindowWidth(), 1024);
+    EXPECT_EQ(graph->GetWindowHeight(), 768);
+    EXPECT_EQ(graph->GetClippingRegion().width, 1024);
+    EXPECT_EQ(graph->GetModeWidth(), 1024);
+    EXPECT_EQ(graph->GetDevice().BackBufferWidth(), 1024u);
+
+    graph->mClearColor = kClear;
+    ASSERT_TRUE(graph->beginScene());
+    graph->endScene();
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(1023, 767), kClear));
+}
