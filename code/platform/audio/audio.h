@@ -219,6 +219,7 @@ void ForceOutput(OutputType output);  // initial output type (normally kAutoDete
 void FailDeviceOpen(bool fail);       // the device output fails with kErrOutputInit
 void ForceVersion(uint32_t version);  // reported by GetVersion (0 = kVersion)
 void FailNextInits(int32_t result, int count); // the next `count` Init calls answer `result`
+void FailMasterChannelGroup(bool fail); // GetMasterChannelGroup answers kErrUninitialized
 void Reset();
 } // namespace Test
 

@@ -15,6 +15,7 @@ std::atomic<int32_t> gForcedOutput{int32_t(OutputType::kAutoDetect)};
 std::atomic<uint32_t> gForcedVersion{0};
 std::atomic<int32_t> gInitFailure{0};
 std::atomic<int> gInitFailures{0};
+std::atomic<bool> gFailMasterGroup{false};
 } // namespace
 std::atomic<bool> gFailDeviceOpen{false};
 
@@ -26,6 +27,8 @@ void FailNextInits(int32_t result, int count)
     gInitFailure = result;
     gInitFailures = count;
 }
+void FailMasterChannelGroup(bool fail) { gFailMasterGroup = fail; }
+bool MasterGroupFails() { return gFailMasterGroup; }
 // The forced result of this Init, or kOk.
 int32_t TakeInitFailure() { return gInitFailures.fetch_sub(1) > 0 ? gInitFailure.load() : int32_t(kOk); }
 void Reset()
@@ -34,6 +37,7 @@ void Reset()
     gFailDeviceOpen = false;
     gForcedVersion = 0;
     gInitFailures = 0;
+    gFailMasterGroup = false;
 }
 OutputType DefaultOutput() { return OutputType(gForcedOutput.load()); }
 uint32_t Version() { return gForcedVersion ? gForcedVersion.load() : kVersion; }
@@ -315,6 +319,8 @@ int32_t System::GetMasterChannelGroup(ChannelGroup** group)
 {
     if (!group)
         return kErrInvalidParam;
+    if (Test::MasterGroupFails())
+        return kErrUninitialized;
     *group = mImpl->master;
     return kOk;
 }

@@ -46,7 +46,8 @@ float RandomRangeList::Pick() const
     const auto& [lo, hi] = mRanges[size_t(Platform::Rand()) % mRanges.size()];
     if (lo == hi)
         return lo;
-    return lo + float(Platform::Rand()) * (hi - lo) / 32767.0f;
+    // Float product; quotient and sum in double.
+    return float(lo + double(float(Platform::Rand()) * (hi - lo)) / 32767.0);
 }
 
 // ---------------------------------------------------------------------------------------------

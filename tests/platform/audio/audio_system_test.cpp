@@ -386,13 +386,17 @@ TEST(AudioOutput, DummySdlDeviceCallsTheMixer)
     Sound* s = nullptr;
     ASSERT_EQ(system->CreateSound(wav.data(), kCreateSample | kOpenMemory, &ex, &s), kOk);
     Channel ch;
-    ASSERT_EQ(system->PlaySound(kChannelFree, s, false, &ch), kOk);
+    ASSERT_EQ(system->PlaySound(kChannelFree, s, true, &ch), kOk);
+    // Looped, so however late this thread looks, the channel has not ended.
+    ASSERT_EQ(ch.SetMode(kLoopNormal), kOk);
+    ASSERT_EQ(ch.SetPaused(false), kOk);
     // The device may have mixed silence before the channel started: count from here.
     uint64_t started = 0;
     system->GetMixedFrames(&started);
     uint64_t mixed = started;
     uint32_t pos = 0;
-    for (int i = 0; i < 500 && (mixed < started + 4096 || pos == 0); ++i) {
+    // The bound only ends a broken run; a working device leaves the loop within a few buffers.
+    for (int i = 0; i < 6000 && (mixed < started + 4096 || pos == 0); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         system->GetMixedFrames(&mixed);
         EXPECT_EQ(ch.GetPosition(&pos, TimeUnit::kPcm), kOk);

@@ -150,7 +150,12 @@ TEST_F(MusicPlayer, BadRequestsAreLoggedAndRefused)
     float volume = 0.0f;
     EXPECT_FALSE(player.GetVolume(volume));
 
-    ASSERT_TRUE(player.PlayMusic(L"a", L"Music", 0, 0, 1.0f, 0.0f, true));
+    // A is revived from the previous slot while no track is current: it leaves that slot, so its
+    // fade steps once per frame.
+    ASSERT_TRUE(player.PlayMusic(L"a", L"Music", 2, 0, 1.0f, 0.0f, true));
+    EXPECT_EQ(player.GetPreviousTrack(), nullptr);
+    player.Update(0.1f);
+    EXPECT_NEAR(sounds[L"a"]->GetVolume(), 0.1f, 1e-5);
     ASSERT_TRUE(player.PlayMusic(L"b", L"Music", 0, 7, 1.0f, 0.0f, true));
     EXPECT_TRUE(log.HasError(L"Qorv::aMusicPlayer::PlayMusic(). Invalid parameter 'prevMusicStopMode'!"));
     EXPECT_EQ(player.GetPreviousTrack(), nullptr);

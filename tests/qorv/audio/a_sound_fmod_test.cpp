@@ -248,6 +248,24 @@ TEST(Sound, CorruptFilesLogAndStayUnloaded)
             EXPECT_FALSE(sound.IsPlaying());
         }
     }
+
+    // Good data, but no master group to hang the main group on: the sound is released, not kept
+    // half-loaded without its group (where Play would fail the hard assertion).
+    Audio::Test::FailMasterChannelGroup(true);
+    for (const wchar_t* stream : {L"0", L"1"}) {
+        CaptureLog log;
+        aSound sound;
+        aResource::aResPropertyList props{{L"StreamPlay", stream}};
+        auto file = MemFileOf(wav);
+        const std::wstring group = L"~NoMasterGroup~";
+        EXPECT_FALSE(sound.Load(file, L"", &props, &group));
+        EXPECT_TRUE(log.HasError(L"aFModEngine: (Qorv::aSound::Load). Error code: 79 "));
+        EXPECT_FALSE(sound.IsLoaded());
+        EXPECT_NO_THROW(sound.Play(false, false));
+        EXPECT_FALSE(sound.IsPlaying());
+        EXPECT_EQ(aSound::GetMainChannelsGroup(group), nullptr);
+    }
+    Audio::Test::FailMasterChannelGroup(false);
 }
 
 TEST(Sound, StateSurvivesSaveAndLoad)
