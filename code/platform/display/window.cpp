@@ -35,6 +35,8 @@ bool EnsureVideo()
     if (state != 0) return state > 0;
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The screen may blank as the system likes; the pump keeps it on only while needed.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Platform: video start failed: %s\n", SDL_GetError());
         state = -1;
@@ -348,12 +350,23 @@ void Translate(const SDL_Event& e)
     }
 }
 
+// The system's request to power the monitor off is refused only while the program has the focus in
+// full screen.
+void KeepScreenOn()
+{
+    const bool keepOn = gMainWindow && gMainWindow->IsFullscreen() && Detail::Input().focused;
+    const bool allowed = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+    if (keepOn && allowed) SDL_DisableScreenSaver();
+    else if (!keepOn && !allowed) SDL_EnableScreenSaver();
+}
+
 void Pump()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) Translate(e);
         StepCursorAnimation();
+        KeepScreenOn();
     }
     if (InstanceLock::TakeRaiseRequest() && gMainWindow) {
         gMainWindow->Show();

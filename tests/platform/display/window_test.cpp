@@ -196,6 +196,28 @@ TEST_F(WindowTest, FullScreenAndBackToAWindow)
     EXPECT_EQ(window.ClientSize().y, 60);
 }
 
+TEST_F(WindowTest, ScreenStaysOnOnlyWhileFocusedInFullScreen)
+{
+    Make();
+    Msg m;
+    auto pump = [&] {
+        while (PeekMsg(m)) {
+        }
+        return SDL_IsScreenSaverEnabled() == SDL_TRUE;
+    };
+    EXPECT_TRUE(pump()); // a focused window may blank
+    DisplayMode desktop;
+    ASSERT_TRUE(DesktopMode(desktop));
+    window.SetFullscreen(desktop);
+    EXPECT_FALSE(pump());
+    Hooks::SetFocus(false);
+    EXPECT_TRUE(pump());
+    Hooks::SetFocus(true);
+    EXPECT_FALSE(pump());
+    window.SetWindowed({5, 5, 85, 65}, false);
+    EXPECT_TRUE(pump());
+}
+
 TEST(MessageBox, HeadlessBoxesAreRecordedNotShown)
 {
     SetHeadless(true);
