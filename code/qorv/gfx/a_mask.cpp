@@ -30,13 +30,11 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
     reader->offset += length;
 }
 
-void QuietWarning(png_structp, png_const_charp) {}
-
 // Decodes a one-bit grey PNG into the bit set; false on anything else.
 bool DecodeMask(const std::uint8_t* bytes, std::size_t size, aMask::aBitSet& bits, std::uint32_t& width,
                 std::uint32_t& height)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, QuietWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);

@@ -508,7 +508,11 @@ void aParticleSystem::Update(float frameTime)
     }
     const float step = StepLength();
     mAccumulator += frameTime * mParams.updateMultiply;
-    while (mAccumulator >= step) {
+    for (std::uint32_t steps = 0; mAccumulator >= step; ++steps) {
+        if (steps == kMaxStepsPerUpdate) {
+            mAccumulator = 0;
+            break;
+        }
         mTime += step;
         Step(step);
         mAccumulator -= step;

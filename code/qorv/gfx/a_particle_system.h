@@ -41,6 +41,9 @@ public:
     static constexpr std::uint32_t kMaxDrawParticles = 2000;
     // Start's pre-run gives up after this many updates when the effect never settles.
     static constexpr std::uint32_t kMaxPreRunSteps = 3000;
+    // One Update runs at most this many steps and drops the rest of the frame time: a step too short
+    // to lower the accumulator (a huge "fps"), or a huge frame time, would never end it otherwise.
+    static constexpr std::uint32_t kMaxStepsPerUpdate = 10000;
     // The group a texture is looked up in when the loading group has none.
     static constexpr const wchar_t* kParticlesGroup = L"~Particles~";
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -318,6 +319,35 @@ TEST(ParticleSimulation, FpsZeroMovesNothingAndHalfRateStepsEverySecondFrame)
     EXPECT_FLOAT_EQ(half->GetSimulatedTime(), 1.0f / 30.0f);
     Frames(*half, 58);
     EXPECT_NEAR(half->GetSimulatedTime(), 1.0f, 1e-4f);
+}
+
+TEST(ParticleSimulation, AnUpdateEndsAfterItsStepBoundAndDropsTheRestOfTheFrame)
+{
+    struct Case {
+        const char* text;
+        float frameTime;
+    } cases[] = {
+        {"fps -1\n", 1.0f / 60.0f},                          // a step below the accumulator's precision
+        {"fps 60\nupdate_multiply 1e30\n", 1.0f / 60.0f},    // a frame of 1e28 s
+        {"fps 60\n", std::numeric_limits<float>::infinity()}, // an endless frame
+    };
+    for (const Case& c : cases) {
+        auto s = FromText(c.text);
+        s->Start(false);
+        s->Update(c.frameTime);
+        const float step = 1.0f / static_cast<float>(s->GetParams().fps);
+        EXPECT_LE(s->GetSimulatedTime(), aParticleSystem::kMaxStepsPerUpdate * step * 1.01f) << c.text;
+        EXPECT_GT(s->GetSimulatedTime(), 0.0f) << c.text;
+    }
+
+    // Nothing of the long frame is carried over: the next frame runs its own step only.
+    auto s = FromText("fps 60\n");
+    s->Start(false);
+    s->Update(1000.0f);
+    const float after = s->GetSimulatedTime();
+    EXPECT_NEAR(after, aParticleSystem::kMaxStepsPerUpdate / 60.0f, 0.05f);
+    s->Update(1.0f / 60.0f);
+    EXPECT_NEAR(s->GetSimulatedTime() - after, 1.0f / 60.0f, 1e-3f);
 }
 
 TEST(ParticleSimulation, NothingRunsBeforeStartAndResetStopsAgain)
