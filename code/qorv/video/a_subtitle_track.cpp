@@ -3,6 +3,7 @@
 #include "qorv/filesystem/a_string_file.h"
 #include "qorv/resources_manager/a_string_resource.h"
 
+#include <cstdint>
 #include <cwchar>
 
 namespace Qorv {
@@ -14,8 +15,10 @@ bool ReadTiming(const std::wstring& line, float& start, float& end)
     int h1 = 0, m1 = 0, s1 = 0, ms1 = 0, h2 = 0, m2 = 0, s2 = 0, ms2 = 0;
     if (std::swscanf(line.c_str(), L"%d:%d:%d,%d --> %d:%d:%d,%d", &h1, &m1, &s1, &ms1, &h2, &m2, &s2, &ms2) != 8)
         return false;
-    start = static_cast<float>(h1 * 3600 + m1 * 60 + s1) + static_cast<float>(ms1) / 1000.0f;
-    end = static_cast<float>(h2 * 3600 + m2 * 60 + s2) + static_cast<float>(ms2) / 1000.0f;
+    // Summed in 64 bits: hours far out of range must not overflow.
+    auto seconds = [](int h, int m, int s) { return static_cast<float>(int64_t{h} * 3600 + int64_t{m} * 60 + s); };
+    start = seconds(h1, m1, s1) + static_cast<float>(ms1) / 1000.0f;
+    end = seconds(h2, m2, s2) + static_cast<float>(ms2) / 1000.0f;
     return true;
 }
 

@@ -44,6 +44,8 @@ bool aTheoraVideo::Open(const aFileSystem::aPath& path, int loop, const std::vec
     if (subtitles && !subtitles->IsEmpty()) {
         if (!mSubtitles) mSubtitles = std::make_unique<SubtitleTrack>();
         mSubtitles->Load(*subtitles);
+    } else if (mSubtitles) {
+        mSubtitles->Clear(); // an earlier video's texts do not belong to this one
     }
     mSoundOutput = aSound::GetEngine().IsOutputEnabled();
     if (mVisible) RenderIntoImage();
@@ -66,8 +68,10 @@ void aTheoraVideo::LoadSoundTracks(const std::vector<aFileSystem::aPath>& paths)
 
 void aTheoraVideo::PrepareImage(aImage* maskImage)
 {
-    if (mImage.GetWidth() != mWidth || mImage.GetHeight() != mHeight)
+    if (mImage.GetWidth() != mWidth || mImage.GetHeight() != mHeight) {
         mImage.Create(static_cast<uint32_t>(mWidth), static_cast<uint32_t>(mHeight));
+        mLastMask = nullptr; // the copied alpha went with the old image
+    }
     aImage::LockInfo info;
     if (!mImage.lock(info)) return;
     const int width = info.rect.width;
@@ -75,6 +79,7 @@ void aTheoraVideo::PrepareImage(aImage* maskImage)
     if (!maskImage) {
         for (int r = 0; r < height; ++r)
             std::fill_n(info.data + static_cast<ptrdiff_t>(r) * info.pitch, width, 0xFF000000u);
+        mLastMask = nullptr;
     } else if (maskImage != mLastMask) {
         aImage::LockInfo mask;
         if (maskImage->lock(mask, nullptr, true)) {
@@ -91,6 +96,8 @@ void aTheoraVideo::PrepareImage(aImage* maskImage)
         }
     }
     mImage.unlock();
+    // The frames of a video with an alpha half overwrite the copied alpha.
+    if (mStream.GetLayout() != aTheoraStream::kLayoutNone) mLastMask = nullptr;
 }
 
 void aTheoraVideo::RenderFrame(aImage::LockInfo& info)

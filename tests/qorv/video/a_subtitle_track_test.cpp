@@ -66,14 +66,18 @@ TEST(SubtitleTrack, TextLinesBreakAtBackslashNAndOnlyIndexLinesAreDropped)
     CaptureLog log;
     const SubtitleTrack track =
         env.Load("preamble ignored\n1\n01:02:03,004 --> 01:02:04,000\nfirst\\nsecond\n \t\nlast line\n"
-                 "00:10:00,000 --> 00:10:01,000\n7 \n00:11:00,000 --> 00:11:01,000\n#MISSING\n");
+                 "00:10:00,000 --> 00:10:01,000\n7 \n00:11:00,000 --> 00:11:01,000\n#MISSING\n"
+                 "2000000000:00:00,000 --> 2000000000:00:01,000\nfar\n");
     const auto& entries = track.GetEntries();
-    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_EQ(entries.size(), 4u);
     EXPECT_FLOAT_EQ(entries[0].start, 3723.004f);
     // A text line before a timing line without an index line stays.
     EXPECT_EQ(entries[0].lines, (Lines{L"first\nsecond", L"last line"}));
     EXPECT_EQ(entries[1].lines, Lines{});
     EXPECT_EQ(entries[2].lines, Lines{L""});
+    // Hours far out of range give a far time, not an overflow.
+    EXPECT_FLOAT_EQ(entries[3].start, 7.2e12f);
+    EXPECT_EQ(entries[3].lines, Lines{L"far"});
     EXPECT_FALSE(log.errors.empty()); // the missing string resource is reported
 }
 

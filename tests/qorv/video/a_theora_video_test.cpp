@@ -125,6 +125,8 @@ TEST_F(TheoraVideo, PlaysAnAlphaVideoWithItsSoundTrackSubtitlesAndSeekFile)
     ASSERT_TRUE(video.Open(aPath(L"vid:v.ogv"), 1, &tracks, nullptr, nullptr, true, L"hrgba"));
     EXPECT_EQ(video.GetStream().GetSeekTable().GetState(), VideoSeekTable::kComplete);
     EXPECT_EQ(video.GetStream().GetSeekTable().GetTotalFrames(), 40u);
+    // Opened without a subtitle file: the earlier video's texts are gone.
+    EXPECT_TRUE(video.GetSubtitleTrack()->GetEntries().empty());
     // Tracks of the earlier open are not kept.
     EXPECT_EQ(video.GetSoundTracks().size(), 1u);
     EXPECT_TRUE(video.GetSoundTracks().front()->IsLooped());
@@ -179,6 +181,11 @@ TEST_F(TheoraVideo, AlphaComesFromTheMaskImageOrIsOpaque)
     video.StepFrame();
     EXPECT_EQ(video.GetPixelAlpha(10, 10), 60); // frames keep the alpha
     EXPECT_NEAR(static_cast<int>((video.GetImage().GetPixel(10, 10) >> 16) & 0xFF), 200, 8);
+    // The same mask after an opaque open is copied again.
+    ASSERT_TRUE(video.Open(aPath(L"vid:plain.ogv"), 0, nullptr, nullptr, nullptr, false, L""));
+    EXPECT_EQ(video.GetPixelAlpha(10, 10), 255);
+    ASSERT_TRUE(video.Open(aPath(L"vid:plain.ogv"), 0, nullptr, nullptr, &mask, false, L""));
+    EXPECT_EQ(video.GetPixelAlpha(10, 10), 60);
 }
 
 TEST_F(TheoraVideo, DrawPutsThePictureAtThePositionOffsetOfTheFrame)
