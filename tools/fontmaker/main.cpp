@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -64,7 +65,13 @@ int main(int argc, char** argv)
     const int pixelSize = std::atoi(argv[2]);
     const std::string folder = argv[3];
     const std::string name = argv[4];
-    const std::vector<unsigned> codes = ParseRanges(argc > 5 ? argv[5] : "20-7E");
+    std::vector<unsigned> codes;
+    try {
+        codes = ParseRanges(argc > 5 ? argv[5] : "20-7E");
+    } catch (const std::exception&) { // std::stoul on a word that is not a hexadecimal number
+        std::fprintf(stderr, "bad code ranges: %s\n", argc > 5 ? argv[5] : "");
+        return 2;
+    }
     if (pixelSize <= 0 || pixelSize > 512) {
         std::fprintf(stderr, "pixel size must be 1..512\n");
         return 2;

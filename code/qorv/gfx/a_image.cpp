@@ -12,7 +12,13 @@ namespace Qorv {
 
 namespace {
 
-const bool gRegistered = RegisterResourceKind<aImage>(ResKind::Image);
+// The kind's creator: a new default image.
+std::unique_ptr<aResource> CreateImageResource()
+{
+    return std::make_unique<aImage>();
+}
+
+const bool gRegistered = RegisterResourceKind(ResKind::Image, CreateImageResource);
 
 struct FormatWord {
     const wchar_t* word;

@@ -59,7 +59,7 @@ bool aSurface::Create(uint32_t width, uint32_t height, bool keepCopy, bool depth
     mKeepCopy = keepCopy;
     aGraphServer* server = GraphServer();
     if (!server) {
-        LogStep(kFunction, L"GetRenderTarget failed", Platform::D3DERR_INVALIDCALL);
+        LogStep(kFunction, L"", Platform::D3DERR_INVALIDCALL);
         return false;
     }
     mFormat = TargetFormat(server->GetDevice().Params().format);
@@ -103,9 +103,11 @@ bool aSurface::Begin(bool startScene, bool clear, uint32_t clearColor)
     device.Flush();
     mSavedTarget = device.RenderTarget();
     if (const int32_t r = device.SetRenderTarget(mTexture.get()); r != Platform::D3D_OK) {
-        LogStep(kFunction, L"SetRenderTarget failed", r);
+        LogStep(kFunction, L"", r);
         // Nothing stays begun after a failed Begin.
-        if (mSceneStarted && device.EndScene() != Platform::D3D_OK) LogStep(kFunction, L"EndScene failed", r);
+        if (mSceneStarted)
+            if (const int32_t ended = device.EndScene(); ended != Platform::D3D_OK)
+                LogStep(kFunction, L"EndScene failed", ended);
         mSceneStarted = false;
         return false;
     }

@@ -17,7 +17,13 @@ namespace Qorv {
 
 namespace {
 
-const bool gRegistered = RegisterResourceKind<aCursor>(ResKind::Cursor);
+// The kind's creator: a default cursor.
+std::unique_ptr<aResource> CreateCursorResource()
+{
+    return std::make_unique<aCursor>();
+}
+
+const bool gRegistered = RegisterResourceKind(ResKind::Cursor, CreateCursorResource);
 
 const bool gResolver = [] {
     aGraphServer::SetCursorResolver(

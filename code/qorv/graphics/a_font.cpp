@@ -19,7 +19,13 @@ namespace Qorv {
 
 namespace {
 
-const bool gRegistered = RegisterResourceKind<aFont>(ResKind::Font);
+// The kind's creator: a font without data.
+std::unique_ptr<aResource> CreateFontResource()
+{
+    return std::make_unique<aFont>();
+}
+
+const bool gRegistered = RegisterResourceKind(ResKind::Font, CreateFontResource);
 
 // The "__system__" frame-rate font and other device fonts of the graphics server.
 class aSystemDeviceFont : public aDeviceFont {
@@ -52,6 +58,15 @@ const bool gDeviceFonts = [] {
 bool IsLineBreak(wchar_t c)
 {
     return c == 13 || c == 10;
+}
+
+// A pen coordinate raised by 0.5 and cut to 16 bits; one far outside any screen (or not a number)
+// gives 0 instead of an undefined conversion.
+int16_t IntegerPosition(float value)
+{
+    const float raised = value + 0.5f;
+    if (!(raised > -2147483648.0f && raised < 2147483648.0f)) return 0;
+    return static_cast<int16_t>(static_cast<int32_t>(raised));
 }
 
 } // namespace
@@ -274,8 +289,8 @@ void aFont::DrawText(const aVector2& position, const std::wstring& text, bool in
         if (glyph.image) {
             const aVector2* glyphCentre = rotating ? &g : nullptr;
             if (integerPosition)
-                glyph.image->DrawAt(static_cast<int16_t>(pen.x + 0.5f), static_cast<int16_t>(pen.y + 0.5f), &glyph.rect,
-                                    color, &s, angle, glyphCentre);
+                glyph.image->DrawAt(IntegerPosition(pen.x), IntegerPosition(pen.y), &glyph.rect, color, &s, angle,
+                                    glyphCentre);
             else
                 glyph.image->Draw(pen.x, pen.y, &glyph.rect, color, &s, angle, glyphCentre);
         }

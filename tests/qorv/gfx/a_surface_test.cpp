@@ -124,7 +124,7 @@ TEST_F(Surface, FailedBeginLeavesNothingBegun)
     ASSERT_TRUE(surface.Create(8, 8, false, false));
     surface.Release(false); // its target is gone until Reset
     EXPECT_FALSE(surface.Begin(true, true, 0));
-    EXPECT_TRUE(log.HasError(L"Qorv::aSurface::Begin(). SetRenderTarget failed"));
+    EXPECT_TRUE(log.HasError(L"Qorv::aSurface::Begin(). (D3DERR_INVALIDCALL)"));
     EXPECT_FALSE(surface.IsRendering());
     EXPECT_EQ(graph->GetClippingRegion().width, 1024);
     ASSERT_TRUE(surface.Reset());

@@ -131,6 +131,26 @@ TEST_F(Font, MissingGlyphDrawsAWhiteBoxInTheTextColour)
     EXPECT_TRUE(ColorNear(PixelAt(119, 105), 0xFF000000));
 }
 
+TEST_F(Font, IntegerPositionsRoundHalfUpAndFarPensLandAtZero)
+{
+    Qorv::aFont* font = LoadLetters(0xFFFFFFFF);
+    ASSERT_NE(font, nullptr);
+    graph->SetLinearFiltering(false);
+    ASSERT_TRUE(graph->beginScene());
+    font->DrawText({10.4f, 50.0f}, L"A", true, 0xFFFF0000);
+    font->DrawText({40.5f, 50.0f}, L"A", true, 0xFF00FF00);
+    // A pen beyond any 32-bit position converts to 0, as the processor's own conversion gives.
+    font->DrawText({1.0e10f, 100.0f}, L"A", true, 0xFF0000FF);
+    graph->endScene();
+    EXPECT_TRUE(ColorNear(PixelAt(9, 55), 0xFF000000));
+    EXPECT_TRUE(ColorNear(PixelAt(10, 55), 0xFFFF0000));
+    EXPECT_TRUE(ColorNear(PixelAt(19, 55), 0xFFFF0000));
+    EXPECT_TRUE(ColorNear(PixelAt(40, 55), 0xFF000000));
+    EXPECT_TRUE(ColorNear(PixelAt(41, 55), 0xFF00FF00));
+    EXPECT_TRUE(ColorNear(PixelAt(50, 55), 0xFF00FF00));
+    EXPECT_TRUE(ColorNear(PixelAt(0, 105), 0xFF0000FF));
+}
+
 TEST_F(Font, TinyLineHeightGivesAOnePixelFallbackBox)
 {
     const QorvTest::Bytes png = QorvTest::MakePng(2, 1, {0xFFFFFFFF, 0xFFFFFFFF});
