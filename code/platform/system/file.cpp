@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +183,48 @@ bool File::Size(std::uint64_t& size) const
     if (mFd < 0 || ::fstat(mFd, &st) != 0) return false;
     size = static_cast<std::uint64_t>(st.st_size);
     return true;
+}
+
+MappedFile::~MappedFile()
+{
+    Unmap();
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept : mData(other.mData), mSize(other.mSize)
+{
+    other.mData = nullptr;
+    other.mSize = 0;
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
+{
+    if (this != &other) {
+        Unmap();
+        mData = other.mData;
+        mSize = other.mSize;
+        other.mData = nullptr;
+        other.mSize = 0;
+    }
+    return *this;
+}
+
+bool MappedFile::Map(const File& file)
+{
+    Unmap();
+    std::uint64_t size = 0;
+    if (!file.Size(size) || size == 0 || size > static_cast<std::uint64_t>(SIZE_MAX)) return false;
+    void* view = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, file.mFd, 0);
+    if (view == MAP_FAILED) return false;
+    mData = static_cast<const std::uint8_t*>(view);
+    mSize = size;
+    return true;
+}
+
+void MappedFile::Unmap()
+{
+    if (mData) ::munmap(const_cast<std::uint8_t*>(mData), static_cast<std::size_t>(mSize));
+    mData = nullptr;
+    mSize = 0;
 }
 
 bool Stat(const std::wstring& path, FileStat& stat)

@@ -62,7 +62,32 @@ public:
     bool Size(std::uint64_t& size) const;
 
 private:
+    friend class MappedFile;
     int mFd = -1;
+};
+
+// A read-only view of the whole of an open file, kept after the file is closed until Unmap or
+// destruction. Nothing else may shrink the file while it is mapped: its vanished pages would fault.
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+
+    // Maps the file's current bytes; false, with nothing mapped, for a closed or empty file or when the
+    // system refuses (the caller reads the file instead).
+    bool Map(const File& file);
+    void Unmap();
+    bool IsMapped() const { return mData != nullptr; }
+    const std::uint8_t* GetData() const { return mData; }
+    std::uint64_t GetSize() const { return mSize; }
+
+private:
+    const std::uint8_t* mData = nullptr;
+    std::uint64_t mSize = 0;
 };
 
 // False when nothing exists at the path.

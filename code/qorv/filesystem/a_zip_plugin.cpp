@@ -2,6 +2,7 @@
 
 #include "platform/system/text.h"
 #include "qorv/filesystem/a_file_sys.h"
+#include "qorv/filesystem/a_folder_plugin.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/log/a_log.h"
 
@@ -69,6 +70,31 @@ TZipFile::Reader FacadeReader(const FileHandlePtr& handle)
     };
 }
 
+// Copies from the container's bytes in memory. With crc, the CRC-32 is taken piece by piece right after
+// each piece is copied, while the piece is still in the cache.
+bool CopyFromBytes(const std::uint8_t* bytes, std::uint32_t size, std::uint32_t offset, void* buffer,
+                   std::uint32_t count, std::uint32_t* crc = nullptr)
+{
+    if (static_cast<std::uint64_t>(offset) + count > size)
+        return false;
+    if (!crc) {
+        if (count > 0)
+            std::memcpy(buffer, bytes + offset, count);
+        return true;
+    }
+    constexpr std::uint32_t kPiece = 64 * 1024;
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    uLong sum = crc32_z(0, nullptr, 0);
+    for (std::uint32_t done = 0; done < count;) {
+        const std::uint32_t piece = std::min(kPiece, count - done);
+        std::memcpy(out + done, bytes + offset + done, piece);
+        sum = crc32_z(sum, out + done, piece);
+        done += piece;
+    }
+    *crc = static_cast<std::uint32_t>(sum);
+    return true;
+}
+
 } // namespace
 
 bool TZipFile::NameLess::operator()(const std::wstring& a, const std::wstring& b) const
@@ -106,18 +132,51 @@ bool TZipFile::Open(const aPath& container, const std::wstring& mountPrefix)
     }
     mContainerPath = container;
     mHandle = handle;
+    MapContainer();
     return true;
 }
 
-bool TZipFile::ReadAt(std::uint32_t offset, void* buffer, std::uint32_t count) const
+void TZipFile::MapContainer()
 {
-    if (mHandle)
-        return FacadeReader(mHandle)(offset, buffer, count);
-    FileHandlePtr handle;
-    if (!aFileSys::OpenRead(mContainerPath, handle, kOpenExisting, kAccessRead))
-        return false;
-    const bool ok = FacadeReader(handle)(offset, buffer, count);
-    aFileSys::Close(handle);
+    mFile = nullptr;
+    mMap.Unmap();
+    const auto* system = dynamic_cast<const aFileSysWin32Plugin::Win32Handle*>(mHandle.get());
+    if (!system || !mMap.Map(system->file))
+        return;
+    // A size other than the one the directory was read with: too large for 32-bit offsets, or changed.
+    if (mMap.GetSize() != mContainerSize) {
+        mMap.Unmap();
+        return;
+    }
+    mFile = &system->file;
+}
+
+const std::uint8_t* TZipFile::GetMappedBytes() const
+{
+    if (!mFile)
+        return nullptr;
+    // A mapped page the file no longer holds would fault: a container cut short while mounted is read
+    // through the file system instead, whose reads fail cleanly.
+    std::uint64_t size = 0;
+    return mFile->Size(size) && size >= mMap.GetSize() ? mMap.GetData() : nullptr;
+}
+
+bool TZipFile::ReadAt(std::uint32_t offset, void* buffer, std::uint32_t count, std::uint32_t* crc) const
+{
+    if (const std::uint8_t* bytes = GetMappedBytes())
+        return CopyFromBytes(bytes, mContainerSize, offset, buffer, count, crc);
+    bool ok = false;
+    if (mHandle) {
+        ok = FacadeReader(mHandle)(offset, buffer, count);
+    } else {
+        FileHandlePtr handle;
+        if (!aFileSys::OpenRead(mContainerPath, handle, kOpenExisting, kAccessRead))
+            return false;
+        ok = FacadeReader(handle)(offset, buffer, count);
+        aFileSys::Close(handle);
+    }
+    if (ok && crc)
+        *crc = Crc32(static_cast<const std::uint8_t*>(buffer), count);
     return ok;
 }
 
@@ -294,10 +353,13 @@ bool TZipFile::OpenEntry(const aPath& relative, EntryData& out) const
     if (entry->isFolder)
         return true;
     std::wstring problem;
+    const std::uint8_t* bytes = GetMappedBytes();
     const bool ok = ReadEntry(
         *entry, mContainerSize,
-        [this](std::uint32_t offset, void* buffer, std::uint32_t count) { return ReadAt(offset, buffer, count); }, out,
-        problem);
+        [this, bytes](std::uint32_t offset, void* buffer, std::uint32_t count) {
+            return bytes ? CopyFromBytes(bytes, mContainerSize, offset, buffer, count) : ReadAt(offset, buffer, count);
+        },
+        out, problem, bytes);
     if (!ok) {
         out = EntryData();
         out.failed = true;
@@ -308,7 +370,7 @@ bool TZipFile::OpenEntry(const aPath& relative, EntryData& out) const
 }
 
 bool TZipFile::ReadEntry(const TZipContentData& entry, std::uint32_t containerSize, const Reader& read,
-                         EntryData& out, std::wstring& problem)
+                         EntryData& out, std::wstring& problem, const std::uint8_t* containerBytes)
 {
     out = EntryData();
     std::uint8_t header[kLocalHeaderSize];
@@ -348,10 +410,16 @@ bool TZipFile::ReadEntry(const TZipContentData& entry, std::uint32_t containerSi
         return false;
     }
 
-    std::unique_ptr<std::uint8_t[]> compressed(new (std::nothrow) std::uint8_t[std::max<std::uint32_t>(entry.compressedSize, 1)]);
-    if (!compressed || !read(out.dataOffset, compressed.get(), entry.compressedSize)) {
-        problem = L"its data cannot be read";
-        return false;
+    // The deflated bytes: in place when the container is in memory, else read into a buffer of their own.
+    std::unique_ptr<std::uint8_t[]> compressed;
+    const std::uint8_t* input = containerBytes ? containerBytes + out.dataOffset : nullptr;
+    if (!input) {
+        compressed.reset(new (std::nothrow) std::uint8_t[std::max<std::uint32_t>(entry.compressedSize, 1)]);
+        if (!compressed || !read(out.dataOffset, compressed.get(), entry.compressedSize)) {
+            problem = L"its data cannot be read";
+            return false;
+        }
+        input = compressed.get();
     }
     std::shared_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[std::max<std::uint32_t>(entry.uncompressedSize, 1)]);
     if (!data) {
@@ -363,7 +431,7 @@ bool TZipFile::ReadEntry(const TZipContentData& entry, std::uint32_t containerSi
         problem = L"the inflater does not start";
         return false;
     }
-    stream.next_in = compressed.get();
+    stream.next_in = const_cast<Bytef*>(input); // zlib reads next_in only
     stream.avail_in = entry.compressedSize;
     stream.next_out = data.get();
     stream.avail_out = entry.uncompressedSize;
@@ -449,11 +517,12 @@ bool aFileSysZipPlugin::MemUnZip::Read(void* buffer, std::uint32_t count, std::u
         position += count;
         return true;
     }
-    const bool ok = mContainer->ReadAt(mDataOffset + position, buffer, count);
-    if (!ok)
-        return false;
     // A stored entry read whole is checked like an inflated one.
-    if (position == 0 && count == mSize && Crc32(static_cast<const std::uint8_t*>(buffer), count) != mCrc) {
+    const bool whole = position == 0 && count == mSize;
+    std::uint32_t crc = 0;
+    if (!mContainer->ReadAt(mDataOffset + position, buffer, count, whole ? &crc : nullptr))
+        return false;
+    if (whole && crc != mCrc) {
         Log::LogError(L"Qorv::aFileSystem::aFileSysZipPlugin::Read(). CRC-32 mismatch in a stored entry of " +
                       Quoted(mContainer->GetContainerPath().GetText(true)) + L".");
         return false;

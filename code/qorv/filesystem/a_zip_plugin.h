@@ -1,10 +1,14 @@
 #pragma once
 // Read-only zip ".pak" containers mounted under a prefix such as "gamedata:". Each container's
 // directory is read once into a case-insensitive tree; a deflated entry is inflated whole when it is
-// opened, a stored one is read in place from the container on each read. Every size and offset the
-// container gives is checked against the container's own bytes, and CRC-32s are verified.
+// opened, a stored one is read in place from the container on each read. A container in a system
+// folder is also mapped into memory, so entries are copied and inflated straight from its bytes; any
+// other container, or one the system will not map, is read through the file system. Every size and
+// offset the container gives is checked against the container's own bytes, and CRC-32s are verified.
 #include "qorv/filesystem/a_file_sys_plugin.h"
 #include "qorv/filesystem/a_path.h"
+
+#include "platform/system/file.h"
 
 #include <cstdint>
 #include <functional>
@@ -59,8 +63,9 @@ public:
     // Opens and reads an entry through the file system. False when the path names no entry.
     bool OpenEntry(const aPath& relative, EntryData& out) const;
     // Checks an entry's local header and data and inflates it; false with the reason in problem.
+    // containerBytes, when the whole container is in memory, is inflated from in place.
     static bool ReadEntry(const TZipContentData& entry, std::uint32_t containerSize, const Reader& read,
-                          EntryData& out, std::wstring& problem);
+                          EntryData& out, std::wstring& problem, const std::uint8_t* containerBytes = nullptr);
 
     // The non-folder (files) or folder entries of the relative folder whose names match the masks.
     void Search(const aPath& relativeFolder, const std::wstring& masks, bool folders, bool fullPaths,
@@ -70,12 +75,16 @@ public:
     const aPath& GetContainerPath() const { return mContainerPath; }
     const std::wstring& GetMountPrefix() const { return mMountPrefix; }
     std::uint32_t GetContainerSize() const { return mContainerSize; }
-    // Reads bytes of the container at an offset through the file system.
-    bool ReadAt(std::uint32_t offset, void* buffer, std::uint32_t count) const;
+    // Reads bytes of the container at an offset, from its mapping or through the file system; crc, when
+    // given, gets the CRC-32 of the bytes read.
+    bool ReadAt(std::uint32_t offset, void* buffer, std::uint32_t count, std::uint32_t* crc = nullptr) const;
+    // The container's bytes while it is mapped and still whole on disk, else null.
+    const std::uint8_t* GetMappedBytes() const;
     const std::shared_ptr<TDirMap>& GetRoot() const { return mRoot; }
 
 private:
     bool Place(const aPath& name, const TZipContentData& data, bool isFolder, std::size_t& nodes);
+    void MapContainer();
 
     std::shared_ptr<TDirMap> mRoot;
     std::wstring mMountPrefix;
@@ -86,6 +95,9 @@ private:
     // The container stays open while it is mounted: every read is positional, so loading threads share
     // the handle without a lock, and no read pays for opening the file again.
     FileHandlePtr mHandle;
+    // The container's system file inside mHandle, when it has one, and its mapping.
+    const Platform::File* mFile = nullptr;
+    Platform::MappedFile mMap;
 };
 
 class aFileSysZipPlugin : public aFileSysPlugin {

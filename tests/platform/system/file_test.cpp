@@ -77,6 +77,33 @@ TEST_F(PlatformFile, TransfersAtOffsetsMoveTheWholeCountOrFail)
     EXPECT_FALSE(closed.ReadAt(buffer, 1, 0, moved));
 }
 
+TEST_F(PlatformFile, MappedFileShowsTheWholeFileAndOutlivesItsFile)
+{
+    dir.Write("m.bin", "0123456789");
+    dir.Write("empty.bin", "");
+    MappedFile map;
+    File file;
+    EXPECT_FALSE(map.Map(file)); // closed
+    ASSERT_TRUE(file.Open(Engine("m.bin"), true, false, File::Disposition::OpenExisting));
+    ASSERT_TRUE(map.Map(file));
+    EXPECT_TRUE(file.Close());
+    ASSERT_TRUE(map.IsMapped());
+    ASSERT_EQ(map.GetSize(), 10u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(map.GetData()), 10), "0123456789");
+
+    // A move hands the view over; a failed map leaves nothing mapped.
+    MappedFile moved(std::move(map));
+    EXPECT_FALSE(map.IsMapped());
+    EXPECT_EQ(moved.GetData()[9], '9');
+    ASSERT_TRUE(file.Open(Engine("empty.bin"), true, false, File::Disposition::OpenExisting));
+    EXPECT_FALSE(moved.Map(file));
+    EXPECT_FALSE(moved.IsMapped());
+    EXPECT_EQ(moved.GetSize(), 0u);
+    // Only a file opened for reading can be mapped.
+    ASSERT_TRUE(file.Open(Engine("m.bin"), false, true, File::Disposition::OpenExisting));
+    EXPECT_FALSE(moved.Map(file));
+}
+
 TEST_F(PlatformFile, AWriteThatCannotCompleteFails)
 {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

@@ -351,6 +351,33 @@ TEST_F(ZipContainer, DamagedEntriesOpenEmptyWithALoggedReadFailure)
     EXPECT_EQ(ReadWhole(L"gamedata:ok.txt"), data);
 }
 
+// The container is read from memory while it is mounted; one cut short meanwhile gives read failures,
+// never a fault on bytes the file no longer has.
+TEST_F(ZipContainer, ContainerCutShortWhileMountedFailsItsReadsCleanly)
+{
+    const std::string stored = RandomBytes(100000, 3);
+    const std::string deflated = Text(50000);
+    ZipBuilder zip;
+    zip.Add("stored.bin", stored, 0);
+    zip.Add("deflated.txt", deflated);
+    const auto pak = mTemp.Write("cut.pak", zip.Build());
+    ASSERT_TRUE(Mount("cut.pak"));
+    EXPECT_EQ(ReadWhole(L"gamedata:stored.bin"), stored);
+    EXPECT_EQ(ReadWhole(L"gamedata:deflated.txt"), deflated);
+
+    FileHandlePtr handle;
+    ASSERT_TRUE(aFileSys::OpenRead(aPath(L"gamedata:stored.bin"), handle, kOpenExisting, kAccessRead));
+    std::filesystem::resize_file(pak, 50000);
+    CaptureLog log;
+    std::string bytes(stored.size(), '\0');
+    std::uint32_t position = 0;
+    EXPECT_FALSE(aFileSys::Read(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()), position));
+    EXPECT_TRUE(aFileSys::Close(handle));
+    EXPECT_EQ(ReadWhole(L"gamedata:stored.bin"), "");
+    EXPECT_EQ(ReadWhole(L"gamedata:deflated.txt"), "");
+    EXPECT_TRUE(log.HasError(L"Cannot read \"deflated.txt\""));
+}
+
 TEST_F(ZipContainer, LoadingThreadsReadEntriesAtTheSameTime)
 {
     WriteSampleTree("src");
