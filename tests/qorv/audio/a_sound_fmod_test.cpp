@@ -229,42 +229,34 @@ TEST(Sound, MultiChannelPlayOverlapsSamplesAndRestartsStreams)
 
 TEST(Sound, CorruptFilesLogAndStayUnloaded)
 {
-    const std::string wav = MakeWav(Sine(4800, 48000, 300.0, 0.5f), 1, 48000);
-    const std::string ogg = MakeOgg(wav);
-    ASSERT_FALSE(ogg.empty());
-    const std::string bad[] = {ogg.substr(0, 100), std::string("\xFF\xFB\x90\x00", 4) + std::string(200, 'x'),
-                               wav.substr(0, 30)};
-    for (const std::string& bytes : bad) {
+    // Loads the bytes as a sample and as a stream; each load must fail with the logged text and leave
+    // a sound that plays nothing and throws nothing.
+    const auto expectLoadFails = [](const std::string& bytes, const std::wstring& group, const wchar_t* error, bool loop) {
         for (const wchar_t* stream : {L"0", L"1"}) {
             CaptureLog log;
             aSound sound;
             aResource::aResPropertyList props{{L"StreamPlay", stream}};
             auto file = MemFileOf(bytes);
-            const std::wstring group = L"~SFX~";
             EXPECT_FALSE(sound.Load(file, L"", &props, &group));
-            EXPECT_TRUE(log.HasError(L"aFModEngine: (Qorv::aSound::Load). Error code: "));
+            EXPECT_TRUE(log.HasError(error));
             EXPECT_FALSE(sound.IsLoaded());
-            sound.Play(true, false); // nothing to play, nothing thrown
+            EXPECT_NO_THROW(sound.Play(loop, false));
             EXPECT_FALSE(sound.IsPlaying());
         }
-    }
+    };
+    const std::string wav = MakeWav(Sine(4800, 48000, 300.0, 0.5f), 1, 48000);
+    const std::string ogg = MakeOgg(wav);
+    ASSERT_FALSE(ogg.empty());
+    const std::string bad[] = {ogg.substr(0, 100), std::string("\xFF\xFB\x90\x00", 4) + std::string(200, 'x'),
+                               wav.substr(0, 30)};
+    for (const std::string& bytes : bad)
+        expectLoadFails(bytes, L"~SFX~", L"aFModEngine: (Qorv::aSound::Load). Error code: ", true);
 
     // Good data, but no master group to hang the main group on: the sound is released, not kept
     // half-loaded without its group (where Play would fail the hard assertion).
     Audio::Test::FailMasterChannelGroup(true);
-    for (const wchar_t* stream : {L"0", L"1"}) {
-        CaptureLog log;
-        aSound sound;
-        aResource::aResPropertyList props{{L"StreamPlay", stream}};
-        auto file = MemFileOf(wav);
-        const std::wstring group = L"~NoMasterGroup~";
-        EXPECT_FALSE(sound.Load(file, L"", &props, &group));
-        EXPECT_TRUE(log.HasError(L"aFModEngine: (Qorv::aSound::Load). Error code: 79 "));
-        EXPECT_FALSE(sound.IsLoaded());
-        EXPECT_NO_THROW(sound.Play(false, false));
-        EXPECT_FALSE(sound.IsPlaying());
-        EXPECT_EQ(aSound::GetMainChannelsGroup(group), nullptr);
-    }
+    expectLoadFails(wav, L"~NoMasterGroup~", L"aFModEngine: (Qorv::aSound::Load). Error code: 79 ", false);
+    EXPECT_EQ(aSound::GetMainChannelsGroup(L"~NoMasterGroup~"), nullptr);
     Audio::Test::FailMasterChannelGroup(false);
 }
 
