@@ -8,15 +8,16 @@
 namespace Qorv::Platform {
 
 // "Z:\a\b" -> "/a/b" (UTF-8); other texts get '/' for '\'. With resolveCase every component that does
-// not exist as written is looked up in its folder without regard to case (listings cached per folder);
-// components that do not exist at all are kept as written. A first component with a ':' other than
+// not exist as written is looked up in its folder without regard to case; components that do not exist
+// at all are kept as written. Folder listings and resolved folders are cached and checked against the
+// folders' change times, so a name added or removed later is seen at the next call. A first component with a ':' other than
 // "Z:" (an unresolved assign such as "nosuch:x", or another drive) gives the empty string, so no file
 // is ever made under such a name.
 std::string ToNativePath(const std::wstring& path, bool resolveCase = true);
 // "/a/b" -> "Z:\a\b"; a relative path only gets '\' for '/'.
 std::wstring FromNativePath(const std::string& path);
 
-// The folder listings kept for case-insensitive lookup are dropped (tests, after outside changes).
+// The folder listings and resolved folders kept for case-insensitive lookup are dropped.
 void ClearPathCaseCache();
 
 } // namespace Qorv::Platform

@@ -2,12 +2,35 @@
 
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace Qorv::Platform;
+
+namespace {
+
+// Sets a folder's change time, as a change within the same tick of the clock would leave it.
+void SetChangeTime(const std::filesystem::path& folder, const timespec& time)
+{
+    const timespec times[2] = {time, time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+timespec SecondsFromNow(long seconds, long nanoseconds)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return {now.tv_sec + seconds, nanoseconds};
+}
+
+} // namespace
 
 TEST(NativePath, AbsolutePathsTravelAsDriveZAndBack)
 {
@@ -51,6 +74,7 @@ TEST(NativePath, EveryComponentResolvesWithoutRegardToCase)
     // An exact name is never replaced, even when another name differs only in case.
     dir.Write("GameData/TEXT/other.txt", "z");
     EXPECT_EQ(ToNativePath(engineRoot + L"\\GameData\\TEXT\\other.txt"), root + "/GameData/TEXT/other.txt");
+    EXPECT_EQ(ToNativePath(engineRoot + L"\\gamedata\\text\\main.strings"), root + "/GameData/text/main.strings");
 }
 
 TEST(NativePath, ListingsFollowChangesToTheFolder)
@@ -63,4 +87,124 @@ TEST(NativePath, ListingsFollowChangesToTheFolder)
     std::filesystem::remove(dir.Path() / "Folder/first.txt");
     dir.Write("Folder/Second.txt", "2");
     EXPECT_EQ(ToNativePath(root + L"\\folder\\second.TXT"), dir.Path().string() + "/Folder/Second.txt");
+}
+
+TEST(NativePath, NamesAddedAfterAMissAreFound)
+{
+    // Folders changed long ago, so their listings are trusted until they change again.
+    QorvTest::TempDir dir;
+    dir.Write("GameData/keep.txt", "k");
+    dir.Write("GameData/KEEP.txt", "K");
+    const std::string root = dir.Path().string();
+    const std::wstring engineRoot = FromNativePath(root);
+    SetChangeTime(dir.Path() / "GameData", SecondsFromNow(-60, 123));
+    SetChangeTime(dir.Path(), SecondsFromNow(-60, 456));
+
+    for (int pass = 0; pass < 2; ++pass) { // the second pass answers from what the first one kept
+        EXPECT_EQ(ToNativePath(engineRoot + L"\\gamedata\\Images\\Pic.png"), root + "/GameData/Images/Pic.png");
+        EXPECT_EQ(ToNativePath(engineRoot + L"\\gamedata\\NEW.txt"), root + "/GameData/NEW.txt");
+        EXPECT_EQ(ToNativePath(engineRoot + L"\\gamedata\\keep.txt"), root + "/GameData/keep.txt");
+    }
+    dir.Write("GameData/images/pic.PNG", "p");
+    dir.Write("GameData/New.TXT", "n");
+    EXPECT_EQ(ToNativePath(engineRoot + L"\\gamedata\\Images\\Pic.png"), root + "/GameData/images/pic.PNG");
+    EXPECT_EQ(ToNativePath(engineRoot + L"\\gamedata\\NEW.txt"), root + "/GameData/New.TXT");
+    // A name added to a folder that was itself found without regard to case.
+    dir.Write("GameData/images/Second.png", "s");
+    EXPECT_EQ(ToNativePath(engineRoot + L"\\GAMEDATA\\IMAGES\\second.PNG"), root + "/GameData/images/Second.png");
+}
+
+TEST(NativePath, NamesAddedWithinTheFolderChangeTimeAreFound)
+{
+    // A change in the same tick as the listing leaves the change time as it was: until the time has
+    // settled, a miss looks again. Times ahead of the clock never settle; whole seconds settle late.
+    struct Case {
+        const char* name;
+        timespec changed;
+    };
+    const Case cases[] = {
+        {"ahead of the clock", SecondsFromNow(3600, 987654321)},
+        {"whole second just gone", SecondsFromNow(-1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QorvTest::TempDir dir;
+        dir.Write("Data/keep.txt", "k");
+        const std::string root = dir.Path().string();
+        const std::wstring data = FromNativePath(root) + L"\\data";
+        SetChangeTime(dir.Path() / "Data", c.changed);
+
+        EXPECT_EQ(ToNativePath(data + L"\\LATE.TXT"), root + "/Data/LATE.TXT");
+        EXPECT_EQ(ToNativePath(data + L"\\Sub\\X.TXT"), root + "/Data/Sub/X.TXT");
+        dir.Write("Data/late.txt", "l");
+        dir.Write("Data/sub/x.txt", "x");
+        SetChangeTime(dir.Path() / "Data", c.changed);
+        EXPECT_EQ(ToNativePath(data + L"\\LATE.TXT"), root + "/Data/late.txt");
+        EXPECT_EQ(ToNativePath(data + L"\\Sub\\X.TXT"), root + "/Data/sub/x.txt");
+    }
+}
+
+TEST(NativePath, RemovedAndRenamedNamesResolveAgain)
+{
+    QorvTest::TempDir dir;
+    dir.Write("A/b/File.txt", "1");
+    const std::filesystem::path& root = dir.Path();
+    const std::wstring engineRoot = FromNativePath(root.string());
+    SetChangeTime(root / "A/b", SecondsFromNow(-60, 1));
+    SetChangeTime(root / "A", SecondsFromNow(-60, 2));
+    SetChangeTime(root, SecondsFromNow(-60, 3));
+    const std::wstring wanted = engineRoot + L"\\a\\B\\FILE.TXT";
+    EXPECT_EQ(ToNativePath(wanted), root.string() + "/A/b/File.txt");
+
+    // The file goes: kept as written; it comes back in another case: found again.
+    std::filesystem::remove(root / "A/b/File.txt");
+    EXPECT_EQ(ToNativePath(wanted), root.string() + "/A/b/FILE.TXT");
+    dir.Write("A/b/file.Txt", "2");
+    EXPECT_EQ(ToNativePath(wanted), root.string() + "/A/b/file.Txt");
+
+    // The folder on the way is renamed and another takes its name in another case.
+    std::filesystem::rename(root / "A/b", root / "A/old");
+    EXPECT_EQ(ToNativePath(wanted), root.string() + "/A/B/FILE.TXT");
+    dir.Write("A/B/File.TXT", "3");
+    EXPECT_EQ(ToNativePath(wanted), root.string() + "/A/B/File.TXT");
+
+    // The top folder is replaced by one of another case.
+    std::filesystem::rename(root / "A", root / "gone");
+    dir.Write("a/bB/file.txt", "4");
+    EXPECT_EQ(ToNativePath(wanted), root.string() + "/a/B/FILE.TXT");
+    std::filesystem::rename(root / "a/bB", root / "a/b");
+    EXPECT_EQ(ToNativePath(wanted), root.string() + "/a/b/file.txt");
+}
+
+TEST(NativePath, ThreadsResolveWhileTheFolderChanges)
+{
+    QorvTest::TempDir dir;
+    constexpr int kFiles = 20;
+    for (int i = 0; i < kFiles; ++i)
+        dir.Write("Data/Sub/File" + std::to_string(i) + ".txt", "x");
+    const std::string root = dir.Path().string();
+    const std::wstring engineRoot = FromNativePath(root);
+
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round) {
+                const int i = (round + t) % kFiles;
+                const std::wstring number = std::to_wstring(i);
+                if (ToNativePath(engineRoot + L"\\DATA\\sub\\file" + number + L".TXT") !=
+                        root + "/Data/Sub/File" + std::to_string(i) + ".txt" ||
+                    ToNativePath(engineRoot + L"\\data\\Missing" + number + L"\\x") !=
+                        root + "/Data/Missing" + std::to_string(i) + "/x")
+                    ++wrong[t];
+            }
+        });
+    }
+    for (int i = 0; i < 50; ++i) { // new names keep changing both folders while the threads look
+        dir.Write("Data/new" + std::to_string(i) + ".txt", "n");
+        dir.Write("Data/Sub/new" + std::to_string(i) + ".txt", "n");
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
