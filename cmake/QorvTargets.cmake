@@ -32,3 +32,19 @@ function(qorv_test target)
     PROPERTIES ENVIRONMENT "QORV_HEADLESS=1;QORV_TEST_DATA=${ARG_DIR}"
                TIMEOUT 300)
 endfunction()
+
+# qorv_game_library(<target> DIR <folder>)
+# One game library per game folder; only the folder's own sources (sub-folders are libraries of their
+# own). Game folders call each other both ways, so programs link them all whole through `spygame`.
+function(qorv_game_library target)
+  cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/code)
+  target_link_libraries(${target} PUBLIC qorv)
+  set_property(GLOBAL APPEND PROPERTY QORV_GAME_LIBRARIES ${target})
+endfunction()
