@@ -3,7 +3,7 @@
 
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gfx/a_image.h"
-#include "qorv/graphics/a_font.h"
+#include "qorv/gfx/a_font.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/gui/a_guimousecursor.h"
 #include "qorv/gui/a_guiregion.h"

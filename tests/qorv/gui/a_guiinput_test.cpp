@@ -1,7 +1,7 @@
 // Input routing as the program runs it: keys, buttons and the pointer injected through the platform
 // layer, polled by the input server, routed by the GUI server, one frame at a time.
 #include "gui_fixture.h"
-#include "qorv/graphics/headless_engine.h"
+#include "support/engine/headless_engine.h"
 #include "qorv/gui/a_guikeyboard.h"
 #include "qorv/gui/a_guikeyrepeattimer.h"
 #include "qorv/gui/a_guiwidgetfactory.h"

@@ -3,7 +3,7 @@
 #include "bmp_fixture.h"
 #include "gui_fixture.h"
 #include "qorv/gfx/a_image.h"
-#include "qorv/graphics/a_font.h"
+#include "qorv/gfx/a_font.h"
 #include "qorv/gui/a_guimousecursor.h"
 #include "qorv/gui/a_guiregion.h"
 #include "qorv/gui/a_guistyle.h"

@@ -3,7 +3,7 @@
 // guards the drawing from then on.
 #include "gui_fixture.h"
 #include "qorv/gfx/a_image.h"
-#include "qorv/graphics/headless_engine.h"
+#include "support/engine/headless_engine.h"
 #include "qorv/gui/a_guistyle.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
 
