@@ -6,7 +6,7 @@
 #include "qorv/gui/a_guikeyrepeattimer.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
 
-#include "platform/display/test_hooks.h"
+#include "platform/testing/display_hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "qorv/gui/a_guistyle.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
 
-#include "platform/display/test_hooks.h"
+#include "platform/testing/display_hooks.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
