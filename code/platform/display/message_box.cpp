@@ -1,12 +1,11 @@
 #include "platform/display/message_box.h"
 
-#include "platform/display/display_state.h"
+#include "platform/display/detail/display_state.h"
 #include "platform/display/window.h"
 #include "platform/system/text.h"
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -19,16 +18,6 @@ namespace {
 std::mutex gMutex;
 std::optional<bool> gHeadlessOverride;
 std::vector<RecordedBox> gRecorded;
-
-const char* IconName(BoxIcon icon)
-{
-    switch (icon) {
-    case BoxIcon::Error: return "error";
-    case BoxIcon::Warning: return "warning";
-    case BoxIcon::Information: return "information";
-    }
-    return "";
-}
 
 } // namespace
 
@@ -53,11 +42,8 @@ void ShowMessageBox(Window* parent, const std::wstring& text, const std::wstring
     const std::string utfText = ToUtf8(text);
     const std::string utfCaption = ToUtf8(caption);
     if (IsHeadless()) {
-        {
-            std::lock_guard lock(gMutex);
-            gRecorded.push_back({text, caption, icon});
-        }
-        std::fprintf(stderr, "MessageBox (%s) %s: %s\n", IconName(icon), utfCaption.c_str(), utfText.c_str());
+        std::lock_guard lock(gMutex);
+        gRecorded.push_back({text, caption, icon});
         return;
     }
     Uint32 flags = SDL_MESSAGEBOX_ERROR;

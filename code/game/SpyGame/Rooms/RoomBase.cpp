@@ -108,12 +108,6 @@ CSpyItem* CRoomBase::GetItemUnderCursor()
     return nullptr;
 }
 
-CSpyItemManager* CRoomBase::GetItems()
-{
-    SPY_PENDING();
-    return nullptr;
-}
-
 bool CRoomBase::HasItem(const std::wstring&) const
 {
     SPY_PENDING();
@@ -523,12 +517,6 @@ void CRoomBase::SetVisibleVideoGroup(const std::wstring&, bool, CSpyItem*, const
 void CRoomBase::SetLockItemPhysics(CSpyItem*, bool)
 {
     SPY_PENDING();
-}
-
-cDialogEvents* CRoomBase::GetEvents()
-{
-    SPY_PENDING();
-    return nullptr;
 }
 
 CInvestigation* CRoomBase::GetInvestigation() const

@@ -1,6 +1,8 @@
 #pragma once
 // CRoomBase: the room every scene, close-up and puzzle screen derives from (items, script, resources,
 // lifecycle, frame, input, hints, saved state). Main thread only.
+#include "game/SpyGame/Events/DialogEvents.h"
+#include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Rooms/RoomAutoTask.h"
 #include "game/SpyGame/Rooms/RoomItemFlights.h"
 #include "game/SpyGame/Rooms/RoomPhysicsManager.h"
@@ -28,9 +30,7 @@ class CPersonage;
 class CPersonagesManager;
 class CRoomsManager;
 class CSpyItem;
-class CSpyItemManager;
 class GameDialogSet;
-class cDialogEvents;
 
 // The room state; a room is active in the states 6 to 10 and takes clicks only in 10.
 enum class RoomState : int {
@@ -114,7 +114,7 @@ public:
     virtual const Qorv::aVector2& GetDefaultZoom() const { return mRoomZoom; }
     virtual void SetAlpha(float alpha);
     virtual CSpyItem* GetItemUnderCursor();
-    virtual CSpyItemManager* GetItems();
+    virtual CSpyItemManager& GetItems() { return mItems; }
     virtual bool HasItem(const std::wstring& name) const;
     // The item of that name (a missing name is logged), or null; two slots hold this lookup.
     virtual CSpyItem* GetItem(const std::wstring& name);
@@ -250,7 +250,8 @@ public:
     RoomAutoTask& GetAutoTask() { return mAutoTask; }
 
     // What the room works with.
-    cDialogEvents* GetEvents();
+    // The room's "events.ini" script.
+    cDialogEvents& GetEvents() { return mEvents; }
     CInvestigation* GetInvestigation() const;
     CRoomsManager* GetRoomsManager() const { return mRoomsManager; }
     CPersonagesManager* GetPersonagesManager() const { return mPersonagesManager; }
@@ -271,6 +272,7 @@ public:
 protected:
     RoomItemFlights mItemFlights;
     RoomAutoTask mAutoTask;
+    cDialogEvents mEvents;
     std::wstring mArrivalItemName;
     std::wstring mRoomName;
     std::wstring mDataFolder;
@@ -295,6 +297,7 @@ protected:
     ResourceState mResourceState = ResourceState::NoResources;
     RoomFlags mDefaultFlags;
     RoomFlags mFlags;
+    CSpyItemManager mItems;
     Qorv::aVector2 mPosition;
     Qorv::aVector2 mZoom{1.0f, 1.0f};
     float mAlpha = 1.0f;

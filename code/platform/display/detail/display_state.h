@@ -35,7 +35,7 @@ struct DisplayOverrides {
 InputState& Input();
 DisplayOverrides& Overrides();
 
-// Starts SDL's video part once; false (with the reason on standard error) when it cannot.
+// Starts SDL's video part once; false (with the reason as the last error) when it cannot.
 bool EnsureVideo();
 // Focus change as reported by the system or a test.
 void ApplyFocus(bool focused);

@@ -42,6 +42,19 @@ public:
     void OnVideoModeChanged() override { ++videoModeChanges; }
 };
 
+// An input server that calls the test once a frame, right after its poll: what a test injects there is
+// seen by the next frame's poll.
+class ScriptedInput : public Qorv::aInputServer {
+public:
+    std::function<void()> afterPoll;
+
+    void Update() override
+    {
+        aInputServer::Update();
+        if (afterPoll) afterPoll();
+    }
+};
+
 class HeadlessEngine : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,7 +105,7 @@ protected:
     void MakeServers(uint16_t width = 1024, uint16_t height = 768, bool fullscreen = false, bool vsync = false)
     {
         graph = std::make_unique<Qorv::aGraphServer>(width, height, fullscreen, true, L"test", 101, vsync, true);
-        input = std::make_unique<Qorv::aInputServer>();
+        input = std::make_unique<ScriptedInput>();
     }
 
     uint32_t PixelAt(int32_t x, int32_t y)
@@ -110,7 +123,7 @@ protected:
     TempDir temp;
     std::unique_ptr<ScriptedApp> app;
     std::unique_ptr<Qorv::aGraphServer> graph;
-    std::unique_ptr<Qorv::aInputServer> input;
+    std::unique_ptr<ScriptedInput> input;
 };
 
 } // namespace QorvTest

@@ -1,7 +1,7 @@
-#include "qorv/graphics/a_draw_helper.h"
+#include "qorv/gfx/a_draw_helper.h"
 
-#include "qorv/graphics/headless_engine.h"
-#include "qorv_base/a_exception.h"
+#include "support/engine/headless_engine.h"
+#include "qorv/log/a_exception.h"
 
 #include <gtest/gtest.h>
 

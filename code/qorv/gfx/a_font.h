@@ -3,7 +3,7 @@
 // resource of the same group. Measures and draws text glyph by glyph through aImage::Draw, with
 // character and line spacing, kerning, scale, rotation about a common centre and alignment in a
 // rectangle. A character without glyph draws as a white box and is reported once, when the font data
-// goes. Also installs the graphics server's "__system__" device font (FreeType, a system face).
+// goes.
 //
 // Load may run on a loading thread; measuring and drawing run on the main thread (GetGlyph records
 // missing characters and may make the fallback image).

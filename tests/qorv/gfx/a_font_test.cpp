@@ -1,9 +1,9 @@
-#include "qorv/graphics/a_font.h"
+#include "qorv/gfx/a_font.h"
 
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/gfx/a_surface.h"
 #include "qorv/gfx/image_fixtures.h"
-#include "qorv/graphics/headless_engine.h"
+#include "support/engine/headless_engine.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 

@@ -1,14 +1,10 @@
-#include "qorv/graphics/a_font.h"
+#include "qorv/gfx/a_font.h"
 
 #include "qorv/filesystem/a_mem_file.h"
 #include "qorv/filesystem/a_options_file.h"
-#include "qorv/graphics/a_graph_server.h"
-#include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_text_utils.h"
-
-#include "platform/display/system_font.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,34 +22,6 @@ std::unique_ptr<aResource> CreateFontResource()
 }
 
 const bool gRegistered = RegisterResourceKind(ResKind::Font, CreateFontResource);
-
-// The "__system__" frame-rate font and other device fonts of the graphics server.
-class aSystemDeviceFont : public aDeviceFont {
-public:
-    bool Create(const aLogFont& logFont)
-    {
-        return mFont.Create(logFont.faceName, logFont.height, logFont.weight, false);
-    }
-    void DrawText(const std::wstring& text, int left, int top, int right, int bottom, uint32_t argb) override
-    {
-        aApplication* app = aApplication::GetApplication();
-        aGraphServer* server = app ? app->GetGraphServer() : nullptr;
-        if (!server) return;
-        mFont.DrawText(server->GetDevice(), text, Platform::Rect{left, top, right, bottom}, argb);
-    }
-
-private:
-    Platform::SystemFont mFont;
-};
-
-const bool gDeviceFonts = [] {
-    aGraphServer::SetDeviceFontFactory([](const aLogFont& logFont) -> std::unique_ptr<aDeviceFont> {
-        auto font = std::make_unique<aSystemDeviceFont>();
-        if (!font->Create(logFont)) return nullptr;
-        return font;
-    });
-    return true;
-}();
 
 bool IsLineBreak(wchar_t c)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Internal state of the sound layer, shared by its sources.
 #include "platform/audio/audio.h"
-#include "platform/audio/decoder.h"
+#include "platform/audio/detail/decoder.h"
 
 #include <array>
 #include <unordered_set>

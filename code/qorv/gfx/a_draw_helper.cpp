@@ -1,4 +1,4 @@
-#include "qorv/graphics/a_draw_helper.h"
+#include "qorv/gfx/a_draw_helper.h"
 
 #include <cmath>
 

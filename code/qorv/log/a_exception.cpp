@@ -1,4 +1,4 @@
-#include "qorv_base/a_exception.h"
+#include "qorv/log/a_exception.h"
 
 #include <cstdio>
 
