@@ -2,8 +2,8 @@
 
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
 #include "qorv/filesystem/a_options_file.h"
-#include "qorv/graphics/a_draw_helper.h"
-#include "qorv/graphics/a_font.h"
+#include "qorv/gfx/a_draw_helper.h"
+#include "qorv/gfx/a_font.h"
 #include "game/SpyGame/Pending.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"

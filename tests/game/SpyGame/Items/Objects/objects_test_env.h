@@ -8,9 +8,9 @@
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/gfx/a_image.h"
-#include "qorv/graphics/a_draw_helper.h"
-#include "qorv/graphics/a_font.h"
-#include "qorv/graphics/headless_engine.h"
+#include "qorv/gfx/a_draw_helper.h"
+#include "qorv/gfx/a_font.h"
+#include "support/engine/headless_engine.h"
 #include "qorv/resources_manager/a_res_manager.h"
 
 #include <gtest/gtest.h>
