@@ -26,8 +26,8 @@ const std::wstring& CSpyObjImage::GetTypeName() const
 void CSpyObjImage::Assign(const CSpyObject& other)
 {
     CSpyObject::Assign(other);
-    const auto* image = dynamic_cast<const CSpyObjImage*>(&other);
-    if (!image || other.GetTypeName() != GetTypeName())
+    const auto* image = AsSameType<CSpyObjImage>(other);
+    if (!image)
         return;
     mImageName = image->mImageName;
     mImage = image->mImage; // shared: the resource manager owns it

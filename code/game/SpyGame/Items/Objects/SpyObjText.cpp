@@ -30,8 +30,8 @@ const std::wstring& CSpyObjText::GetTypeName() const
 void CSpyObjText::Assign(const CSpyObject& other)
 {
     CSpyObjImage::Assign(other);
-    const auto* text = dynamic_cast<const CSpyObjText*>(&other);
-    if (!text || other.GetTypeName() != GetTypeName())
+    const auto* text = AsSameType<CSpyObjText>(other);
+    if (!text)
         return;
     mStringId = text->mStringId;
     mStringGroup = text->mStringGroup;

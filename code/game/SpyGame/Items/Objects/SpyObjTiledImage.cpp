@@ -37,8 +37,8 @@ const std::wstring& CSpyObjTiledImage::GetTypeName() const
 void CSpyObjTiledImage::Assign(const CSpyObject& other)
 {
     CSpyObjImage::Assign(other);
-    const auto* tiled = dynamic_cast<const CSpyObjTiledImage*>(&other);
-    if (!tiled || other.GetTypeName() != GetTypeName())
+    const auto* tiled = AsSameType<CSpyObjTiledImage>(other);
+    if (!tiled)
         return;
     mTileZoom = tiled->mTileZoom;
     mHorzScrollSpeed = tiled->mHorzScrollSpeed;

@@ -141,6 +141,14 @@ protected:
         StencilWrite,       // blend mode 3: the draw that writes the opaque pixels into the stencil buffer
     };
 
+    // The other object as the class T when it has this object's type word (the part Assign copies), else
+    // null.
+    template <class T>
+    const T* AsSameType(const CSpyObject& other) const
+    {
+        return other.GetTypeName() == GetTypeName() ? dynamic_cast<const T*>(&other) : nullptr;
+    }
+
     // The base layout in the next unnamed child unit, for subclasses that save more.
     void SerializeBaseUnit(Qorv::aSerialize::aSerializeUnit& unit);
     // The base layout at the unit's position.
