@@ -3,7 +3,7 @@
 // engine (graphics server, resource manager, draw helper, file system) with pictures and a font of the
 // room's resource group.
 #include "game/SpyGame/Items/Objects/SpyObject.h"
-#include "platform/display/test_hooks.h"
+#include "platform/testing/display_hooks.h"
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_options_file.h"
