@@ -48,6 +48,25 @@ std::pair<std::wstring, std::wstring> NameAndGroup(const std::wstring& text)
     return {text.substr(0, colon), text.substr(colon + 1)};
 }
 
+// The object of a "style", "cursor" or "template" block, stored under the header's second token. A
+// missing name, or one defined before (the first definition wins), is logged and gives null: the block
+// is then skipped whole.
+template <class Map>
+typename Map::mapped_type::pointer NewNamed(Map& map, const aFileSystem::aScriptFile::Tokens& tokens,
+                                            const wchar_t* noName, const wchar_t* kind)
+{
+    if (tokens.size() < 2) {
+        Log::LogError(noName);
+        return nullptr;
+    }
+    if (map.count(tokens[1])) {
+        Log::LogError(L"Server - " + std::wstring(kind) + L" '" + tokens[1] + L"' already exists");
+        return nullptr;
+    }
+    using Object = typename Map::mapped_type::element_type;
+    return map.emplace(tokens[1], std::make_unique<Object>()).first->second.get();
+}
+
 } // namespace
 
 Server::Server()
@@ -174,49 +193,27 @@ Server::BlockKind Server::BeginTopLevelBlock(const Tokens& tokens)
     return BeginWidget(tokens);
 }
 
-// A name already defined keeps its first definition; the later block is skipped whole.
 Server::BlockKind Server::BeginStyle(const Tokens& tokens)
 {
-    if (tokens.size() < 2) {
-        Log::LogError(L"Server - style name not specified in section header");
-        return BlockKind::None;
-    }
-    if (mStyles.count(tokens[1])) {
-        Log::LogError(L"Server - style '" + tokens[1] + L"' already exists");
-        return BlockKind::None;
-    }
-    mCurrentStyle = mStyles.emplace(tokens[1], std::make_unique<Style>()).first->second.get();
+    mCurrentStyle = NewNamed(mStyles, tokens, L"Server - style name not specified in section header", L"style");
+    if (!mCurrentStyle) return BlockKind::None;
     mCurrentStyle->BeginFillProperties();
     return BlockKind::Style;
 }
 
 Server::BlockKind Server::BeginCursor(const Tokens& tokens)
 {
-    if (tokens.size() < 2) {
-        Log::LogError(L"Server - mouse cursor name not specified in section header");
-        return BlockKind::None;
-    }
-    if (mMouseCursors.count(tokens[1])) {
-        Log::LogError(L"Server - mouse cursor '" + tokens[1] + L"' already exists");
-        return BlockKind::None;
-    }
-    mCurrentCursorBlock = mMouseCursors.emplace(tokens[1], std::make_unique<MouseCursor>()).first->second.get();
+    mCurrentCursorBlock =
+        NewNamed(mMouseCursors, tokens, L"Server - mouse cursor name not specified in section header", L"mouse cursor");
+    if (!mCurrentCursorBlock) return BlockKind::None;
     mCurrentCursorBlock->BeginFillProperties();
     return BlockKind::Cursor;
 }
 
 Server::BlockKind Server::BeginTemplate(const Tokens& tokens)
 {
-    if (tokens.size() < 2) {
-        Log::LogError(L"Server. Template name not specified section header");
-        return BlockKind::None;
-    }
-    if (mTemplates.count(tokens[1])) {
-        Log::LogError(L"Server - template '" + tokens[1] + L"' already exists");
-        return BlockKind::None;
-    }
-    mCurrentTemplate = mTemplates.emplace(tokens[1], std::make_unique<Template>()).first->second.get();
-    return BlockKind::Template;
+    mCurrentTemplate = NewNamed(mTemplates, tokens, L"Server. Template name not specified section header", L"template");
+    return mCurrentTemplate ? BlockKind::Template : BlockKind::None;
 }
 
 // class word [name] [<template> ...]; a missing name, one of a single character or one in angle

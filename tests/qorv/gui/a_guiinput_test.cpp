@@ -1,7 +1,6 @@
 // Input routing as the program runs it: keys, buttons and the pointer injected through the platform
 // layer, polled by the input server, routed by the GUI server, one frame at a time.
 #include "gui_fixture.h"
-#include "support/engine/headless_engine.h"
 #include "qorv/gui/a_guikeyboard.h"
 #include "qorv/gui/a_guikeyrepeattimer.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
@@ -60,24 +59,15 @@ const char* kLayout = R"(widget Panel
 }
 )";
 
-class GuiInput : public QorvTest::HeadlessEngine {
+class GuiInput : public QorvTest::GuiEngine {
 protected:
     void SetUp() override
     {
-        HeadlessEngine::SetUp();
-        UseDisplay({{1024, 768}});
-        MakeServers();
-        files = std::make_unique<QorvTest::GuiFiles>();
-        files->MakeServer();
+        GuiEngine::SetUp();
         files->Load("input.agui", kLayout);
         files->server->InitializeWidgets();
         for (const wchar_t* name : {L"Panel", L"Button", L"Edit", L"Name", L"Save", L"Off"})
             recorder.Watch(files->Find(name));
-    }
-    void TearDown() override
-    {
-        files.reset();
-        HeadlessEngine::TearDown();
     }
 
     // One frame of the game loop: poll, then route.
@@ -88,7 +78,6 @@ protected:
         return recorder.Take();
     }
 
-    std::unique_ptr<QorvTest::GuiFiles> files;
     QorvTest::EventRecorder recorder;
 };
 

@@ -3,23 +3,21 @@
 // guards the drawing from then on.
 #include "gui_fixture.h"
 #include "qorv/gfx/a_image.h"
-#include "support/engine/headless_engine.h"
 #include "qorv/gui/a_guistyle.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
 
 #include "platform/testing/display_hooks.h"
 
-#include <gtest/gtest.h>
-#include <png.h>
+#include "support/reference_picture.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 using namespace Qorv::GUI;
-using QorvTest::ColorNear;
 namespace Hooks = Qorv::Platform::Test;
 
 namespace {
@@ -83,48 +81,19 @@ uint32_t Model(int x, int y, uint32_t tint)
     return Tinted(SourcePixel(cx, cy, i, j), tint);
 }
 
-std::vector<uint32_t> ReadReference(const std::filesystem::path& path, uint32_t width, uint32_t height)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> pixels(PNG_IMAGE_SIZE(image) / 4);
-    const bool ok = image.width == width && image.height == height &&
-                    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-    png_image_free(&image);
-    return ok ? pixels : std::vector<uint32_t>{};
-}
-
-void WriteReference(const std::filesystem::path& path, uint32_t width, uint32_t height,
-                    const std::vector<uint32_t>& pixels)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_BGRA;
-    png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr);
-}
-
-class GuiStyle : public QorvTest::HeadlessEngine {
+class GuiStyle : public QorvTest::GuiEngine {
 protected:
     void SetUp() override
     {
-        HeadlessEngine::SetUp();
-        UseDisplay({{1024, 768}});
-        MakeServers();
-        files = std::make_unique<QorvTest::GuiFiles>();
+        GuiEngine::SetUp();
         files->resources.AddResource(L"cells", L"gui", MakeCells(30, 30));
         files->resources.AddResource(L"odd", L"gui", MakeCells(31, 32));
-        files->MakeServer();
     }
     void TearDown() override
     {
         Hooks::RecordDraws(false);
         Hooks::ClearRecordedDraws();
-        files.reset();
-        HeadlessEngine::TearDown();
+        GuiEngine::TearDown();
     }
 
     // The sprite rectangles (x, y, width, height on screen) one style draw makes.
@@ -147,7 +116,6 @@ protected:
         return rects;
     }
 
-    std::unique_ptr<QorvTest::GuiFiles> files;
     std::string styleText;
 };
 
@@ -183,24 +151,10 @@ framedwindow Window
     graph->endScene();
     constexpr uint32_t kW = 140, kH = 100;
     const std::vector<uint32_t> pixels = graph->GetDevice().ReadPixels(0, 0, kW, kH);
-    ASSERT_EQ(pixels.size(), kW * kH);
 
     const auto tint = static_cast<uint32_t>(255.0f - 127.0f * files->Find(L"Window")->GetHoverFade() + 0.5f);
-    int wrong = 0;
-    for (uint32_t y = 0; y < kH; ++y)
-        for (uint32_t x = 0; x < kW; ++x)
-            if (!ColorNear(pixels[y * kW + x], Model(x, y, tint)) && ++wrong <= 5)
-                ADD_FAILURE() << "pixel " << x << ", " << y << ": " << ColorNear(pixels[y * kW + x], Model(x, y, tint)).message();
-    EXPECT_EQ(wrong, 0);
-
-    const auto reference = std::filesystem::path(__FILE__).parent_path() / "a_guistyle_hover.png";
-    if (std::getenv("QORV_WRITE_REFERENCE")) WriteReference(reference, kW, kH, pixels);
-    const std::vector<uint32_t> expected = ReadReference(reference, kW, kH);
-    ASSERT_EQ(expected.size(), pixels.size()) << reference;
-    int off = 0;
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        off += ColorNear(pixels[i], expected[i]) ? 0 : 1;
-    EXPECT_EQ(off, 0) << "pixels off the reference";
+    QorvTest::ComparePicture(pixels, kW, kH, [tint](int x, int y) { return Model(x, y, tint); },
+                             std::filesystem::path(__FILE__).parent_path() / "a_guistyle_hover.png");
 }
 
 TEST_F(GuiStyle, AutoSliceCutsThreeEqualCellsAndDropsTheRest)

@@ -1,12 +1,14 @@
 #pragma once
 // Shared set-up of the GUI tests: a file system with "gui:" on a temporary folder, a capturing log, a
-// resource manager and the GUI server; and a recorder of the events widgets fire.
+// resource manager and the GUI server, also on the headless engine; and a recorder of the events widgets
+// fire.
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
+#include "support/engine/headless_engine.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +81,26 @@ public:
     Qorv::aFileSystem::aFSCore core;
     Qorv::aResManager resources;
     std::unique_ptr<Qorv::GUI::Server> server;
+};
+
+// The GUI on an application with graphics and input servers (SDL's offscreen driver), 1024 x 768.
+class GuiEngine : public HeadlessEngine {
+protected:
+    void SetUp() override
+    {
+        HeadlessEngine::SetUp();
+        UseDisplay({{1024, 768}});
+        MakeServers();
+        files = std::make_unique<GuiFiles>();
+        files->MakeServer();
+    }
+    void TearDown() override
+    {
+        files.reset();
+        HeadlessEngine::TearDown();
+    }
+
+    std::unique_ptr<GuiFiles> files;
 };
 
 } // namespace QorvTest
