@@ -168,7 +168,11 @@ public:
     bool IsModal() const { return mModal; }
     bool IsAlwaysOnTop() const { return mAlwaysOnTop; }
     bool IsClipByParent() const { return mClipByParent; }
+    void SetClipByParent(bool on) { mClipByParent = on; }
     bool IsMouseAutoRepeat() const { return mMouseAutoRepeat; }
+    void SetMouseAutoRepeat(bool on) { mMouseAutoRepeat = on; }
+    float GetFadeInTime() const { return mFadeInTime; }
+    float GetFadeOutTime() const { return mFadeOutTime; }
     float GetAutoRepeatRate() const { return mAutoRepeatRate; }
     float GetAutoRepeatDelay() const { return mAutoRepeatDelay; }
     void SetNotifyRender(bool on) { mNotifyRender = on; }
@@ -195,6 +199,12 @@ public:
     static Hotkey StringToHotkey(const std::wstring& text);
 
 protected:
+    // Replaces the text without firing TextChanged (editing widgets fire it themselves when they are done).
+    void StoreText(std::wstring text) { mText = std::move(text); }
+    // Writes the area as it is: no size clamping, no Moved or Sized event (sizes taken from a picture
+    // while the layout is read).
+    void SetAreaSilently(const aShortRect& area) { mArea = area; }
+
     // Sizes SetArea clamps to; a maximum of 0 means none.
     uint16_t mMinWidth = 0;
     uint16_t mMaxWidth = 0;

@@ -1,0 +1,194 @@
+#include "qorv/gui/a_guispinner.h"
+
+#include "qorv/gui/a_guiwidgetfactory.h"
+#include "qorv/log/a_log.h"
+#include "qorv/resources_manager/a_string_resource.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <sstream>
+
+namespace Qorv::GUI {
+
+QORV_GUI_REGISTER_WIDGET(L"spinner", Spinner);
+
+Spinner::Spinner(const std::wstring& name) : Widget(name)
+{
+    Properties& p = mProps;
+    const std::pair<const wchar_t*, PropertyRecord*> records[] = {
+        {L"Minimum", &p.Minimum}, {L"Maximum", &p.Maximum}, {L"Value", &p.Value}, {L"Step", &p.Step},
+        {L"InputMode", &p.InputMode},
+    };
+    for (const auto& [name, record] : records)
+        AddProperty(name, record);
+    for (const wchar_t* event :
+         {L"MinimumValueChanged", L"MaximumValueChanged", L"ValueChanged", L"StepChanged", L"InputModeChanged"})
+        AddEvent(event);
+}
+
+bool Spinner::IsA(const std::wstring& typeWord) const
+{
+    return typeWord == L"Spinner";
+}
+
+void Spinner::EndFillProperties()
+{
+    Widget::EndFillProperties();
+    const Properties& p = mProps;
+    if (p.Minimum.isSet) SetMinimum(StringToFloat(p.Minimum.value));
+    if (p.Maximum.isSet) SetMaximum(StringToFloat(p.Maximum.value));
+    if (p.Step.isSet) SetStep(StringToFloat(p.Step.value));
+    if (p.InputMode.isSet) SetInputMode(StringToInt(p.InputMode.value));
+    if (p.Value.isSet) SetValue(StringToFloat(p.Value.value));
+}
+
+// The part "<name><suffix>" bound once to the handler; a missing part is logged.
+template <class Member>
+Widget* Spinner::BindPart(const wchar_t* suffix, const wchar_t* what, Widget* bound, const wchar_t* event, Member handler)
+{
+    Widget* part = FindChild(GetName() + suffix, true);
+    if (!part) {
+        Log::LogError(L"Spinner::Initialize - " + std::wstring(what) + L" for spinner '" + GetName() + L"' not found");
+        return nullptr;
+    }
+    if (part != bound) part->SubscribeEvent(event, this, handler);
+    return part;
+}
+
+void Spinner::Initialize()
+{
+    Widget::Initialize();
+    mEditbox = BindPart(L"_auto_editbox", L"Editbox", mEditbox, L"TextChanged", &Spinner::OnEditTextChanged);
+    mIncButton = BindPart(L"_auto_incbtn", L"Increment button", mIncButton, L"MouseDown", &Spinner::Increment);
+    mDecButton = BindPart(L"_auto_decbtn", L"Decrement button", mDecButton, L"MouseDown", &Spinner::Decrement);
+    for (Widget* button : {mIncButton, mDecButton})
+        if (button) button->SetMouseAutoRepeat(true);
+    if (mEditbox && mValue) mEditbox->SetText(FormatValue());
+}
+
+float Spinner::GetValue() const
+{
+    if (!mEditbox) return 0.0f;
+    const wchar_t* text = mEditbox->GetText().c_str();
+    switch (mInputMode) {
+    case ModeDecimal: {
+        int value = 0;
+        return std::swscanf(text, L"%d", &value) == 1 ? static_cast<float>(value) : 0.0f;
+    }
+    case ModeHexadecimal: {
+        unsigned value = 0;
+        return std::swscanf(text, L"%x", &value) == 1 ? static_cast<float>(value) : 0.0f;
+    }
+    case ModeFloat: {
+        float value = 0.0f;
+        return std::swscanf(text, L"%f", &value) == 1 ? value : 0.0f;
+    }
+    default: return 0.0f;
+    }
+}
+
+std::wstring Spinner::FormatValue() const
+{
+    const float value = mValue.value_or(0.0f);
+    // Truncated toward zero; values beyond the integer range are held at its ends.
+    const auto whole = static_cast<int32_t>(value >= 2147483647.0f ? 2147483647.0f : value <= -2147483648.0f ? -2147483648.0f : value);
+    switch (mInputMode) {
+    case ModeDecimal: return std::to_wstring(whole);
+    case ModeHexadecimal: {
+        wchar_t text[16];
+        std::swprintf(text, 16, L"%X", static_cast<unsigned>(whole));
+        return text;
+    }
+    case ModeFloat: {
+        std::wostringstream out;
+        out << value;
+        return out.str();
+    }
+    default: return {};
+    }
+}
+
+bool Spinner::Increment(const EventArgs&)
+{
+    SetValue(GetValue() + mStep);
+    return true;
+}
+
+bool Spinner::Decrement(const EventArgs&)
+{
+    SetValue(GetValue() - mStep);
+    return true;
+}
+
+bool Spinner::OnEditTextChanged(const EventArgs&)
+{
+    return true;
+}
+
+void Spinner::SetValue(float value)
+{
+    if (mValue && value == *mValue) return;
+    if (value < mMinimum)
+        value = mMinimum;
+    else if (value > mMaximum)
+        value = mMaximum;
+    mValue = value;
+    if (mEditbox) mEditbox->SetText(FormatValue());
+    WidgetEventArgs e(this);
+    OnValueChanged(e);
+}
+
+void Spinner::SetMinimum(float minimum)
+{
+    mMinimum = minimum;
+    WidgetEventArgs e(this);
+    OnMinimumValueChanged(e);
+}
+
+void Spinner::SetMaximum(float maximum)
+{
+    mMaximum = maximum;
+    WidgetEventArgs e(this);
+    OnMaximumValueChanged(e);
+}
+
+void Spinner::SetStep(float step)
+{
+    mStep = step;
+    WidgetEventArgs e(this);
+    OnStepChanged(e);
+}
+
+void Spinner::SetInputMode(int32_t mode)
+{
+    mInputMode = mode;
+    WidgetEventArgs e(this);
+    OnInputModeChanged(e);
+}
+
+bool Spinner::OnMinimumValueChanged(WidgetEventArgs& e)
+{
+    return LaunchEvent(L"MinimumValueChanged", e);
+}
+
+bool Spinner::OnMaximumValueChanged(WidgetEventArgs& e)
+{
+    return LaunchEvent(L"MaximumValueChanged", e);
+}
+
+bool Spinner::OnValueChanged(WidgetEventArgs& e)
+{
+    return LaunchEvent(L"ValueChanged", e);
+}
+
+bool Spinner::OnStepChanged(WidgetEventArgs& e)
+{
+    return LaunchEvent(L"StepChanged", e);
+}
+
+bool Spinner::OnInputModeChanged(WidgetEventArgs& e)
+{
+    return LaunchEvent(L"InputModeChanged", e);
+}
+
+} // namespace Qorv::GUI
