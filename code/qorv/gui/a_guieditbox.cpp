@@ -52,10 +52,18 @@ wchar_t KeypadDigit(uint32_t scanCode)
     }
 }
 
-bool IsFoldable(wchar_t character)
+// Latin letters and the basic Cyrillic ones (capitals U+0410 to U+042F, small U+0430 to U+044F) in the
+// case asked; other characters (yo among them) as they are. Cyrillic small and capital letters lie 0x20
+// apart, but from er on the difference carries past the 0x20 bit: they are folded by adding or taking off.
+wchar_t FoldCase(wchar_t character, int32_t charCase)
 {
-    const wchar_t lower = character | 0x20;
-    return (lower >= L'a' && lower <= L'z') || (lower >= 0x430 && lower <= 0x44F);
+    const bool upper = charCase == Editbox::CaseUpper;
+    if (!upper && charCase != Editbox::CaseLower) return character;
+    const wchar_t latin = character | 0x20;
+    if (latin >= L'a' && latin <= L'z') return upper ? character & ~wchar_t{0x20} : latin;
+    if (upper && character >= 0x430 && character <= 0x44F) return character - 0x20;
+    if (!upper && character >= 0x410 && character <= 0x42F) return character + 0x20;
+    return character;
 }
 
 uint32_t Faded(const aFColor& color, float alpha)
@@ -178,10 +186,7 @@ void Editbox::DeleteSelection()
 
 wchar_t Editbox::FilterChar(wchar_t character) const
 {
-    if (IsFoldable(character)) {
-        if (mCharCase == CaseUpper) character &= ~wchar_t{0x20};
-        if (mCharCase == CaseLower) character |= wchar_t{0x20};
-    }
+    character = FoldCase(character, mCharCase);
     const auto code = static_cast<uint32_t>(character);
     const bool allowed = code > 255 || mAllowed[code];
     return allowed ? character : 0;
