@@ -4,7 +4,7 @@
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/gfx/a_draw_helper.h"
 #include "qorv/gfx/a_font.h"
-#include "game/SpyGame/Pending.h"
+#include "qorv/gui/a_guiserver.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
@@ -168,9 +168,8 @@ Qorv::aFont* CSpyObjText::GetFont() const
 
 bool CSpyObjText::SetFont(const std::wstring& fontName, bool checkFit)
 {
-    SPY_PENDING(); // the GUI server's font list
-    (void)fontName;
-    Qorv::aFont* font = nullptr;
+    const Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr();
+    Qorv::aFont* font = gui ? gui->GetFont(fontName) : nullptr; // the server logs a miss
     if (!font)
         return false;
     mTextSprite.mFont = font;
