@@ -163,6 +163,15 @@ TEST(GuiWidget, ZOrderKeepsAlwaysOnTopChildrenAbove)
     parent.FindChild(L"A", false)->BringToFront();
     EXPECT_EQ(Names(parent.GetZOrder()), (Events{L"D", L"A", L"B", L"C"}));
     EXPECT_EQ(Names(parent.GetChildren()), (Events{L"A", L"B", L"C", L"D"}));
+
+    // A press inside "D" rises it (RiseOnClick), not its child that lacks the flag.
+    Widget* d = parent.FindChild(L"D", false);
+    Fill(*d, {{L"RiseOnClick", L"1"}});
+    Widget* knob = AddNamed(*d, L"knob");
+    AddNamed(*d, L"other");
+    knob->RiseChain();
+    EXPECT_EQ(Names(parent.GetZOrder()), (Events{L"A", L"D", L"B", L"C"}));
+    EXPECT_EQ(Names(d->GetZOrder()), (Events{L"knob", L"other"}));
 }
 
 TEST(GuiWidget, FindWidgetAtHonoursStaticClippingModalAndVisibility)
