@@ -74,8 +74,8 @@ void CSpyObjText::Load(const std::wstring& name, const std::wstring& roomName, Q
     mFontSize = file.GetCurrentFloat(L"FontSize", 1.0f);
     mLineSpacing = file.GetCurrentFloat(L"LineSpacing", 0.0f);
     mCharSpacing = file.GetCurrentFloat(L"CharSpacing", 0.0f);
-    mHorzFormat = Qorv::TextHorzAlignFromString(file.GetValueDef(L"HorzFormat", L"left"));
-    mVertFormat = Qorv::TextVertAlignFromString(file.GetValueDef(L"VertFormat", L"top"));
+    mHorzFormat = Qorv::ParseHorizontalAlignment(file.GetValueDef(L"HorzFormat", L"left"));
+    mVertFormat = Qorv::ParseVerticalAlignment(file.GetValueDef(L"VertFormat", L"top"));
     mWordWrap = file.GetCurrentBool(L"WordWrap", true);
     mForceIntXY = file.GetCurrentBool(L"ForceIntXY", true);
     mCroppingOnBorders = file.GetCurrentBool(L"CroppingOnBorders", false);
