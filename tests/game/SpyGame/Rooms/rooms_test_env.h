@@ -1,18 +1,16 @@
 #pragma once
-// The rooms tests' world: a game-data folder written at test time and mounted as "gamedata:", a resource
+// The rooms tests' world: a game-data folder written at test time (mounted as "gamedata:"), a resource
 // manager and a rooms manager, plus a room class that lets the tests read a room's whole state.
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "platform/system/native_path.h"
-#include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "support/capture_log.h"
-#include "support/temp_dir.h"
+#include "support/engine/game_data.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -45,31 +43,18 @@ std::vector<std::wstring> LinesFrom(const QorvTest::CaptureLog& log, const std::
 
 class Env {
 public:
-    Env()
-    {
-        std::filesystem::create_directories(dir.Path() / "GameData");
-        core = std::make_unique<Qorv::aFileSystem::aFSCore>();
-        core->Init();
-        core->SetAssign(L"gamedata", Qorv::aFileSystem::aPath(
-                                         Qorv::Platform::FromNativePath((dir.Path() / "GameData").string())));
-        resources = std::make_unique<Qorv::aResManager>();
-        rooms = std::make_unique<CRoomsManager>();
-    }
+    Env() : resources(std::make_unique<Qorv::aResManager>()), rooms(std::make_unique<CRoomsManager>()) {}
     ~Env()
     {
         rooms.reset();
         resources.reset();
-        core.reset();
         Qorv::Platform::ClearPathCaseCache();
     }
     Env(const Env&) = delete;
     Env& operator=(const Env&) = delete;
 
     // Writes a file below the game data; relative uses '/'.
-    void Write(const std::string& relative, const std::string& bytes) const
-    {
-        dir.Write("GameData/" + relative, bytes);
-    }
+    void Write(const std::string& relative, const std::string& bytes) const { data.Folder().Write(relative, bytes); }
     void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const
     {
         Write(relative, std::string(bytes.begin(), bytes.end()));
@@ -138,8 +123,7 @@ public:
         return dynamic_cast<Room*>(rooms->GetRoom(name));
     }
 
-    QorvTest::TempDir dir;
-    std::unique_ptr<Qorv::aFileSystem::aFSCore> core;
+    QorvTest::GameData data;
     std::unique_ptr<Qorv::aResManager> resources;
     std::unique_ptr<CRoomsManager> rooms;
 };
