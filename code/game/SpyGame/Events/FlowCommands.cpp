@@ -58,13 +58,11 @@ bool WaitSoundEnd::Update(float) { return mSound && mSound->IsPlaying(); }
 
 SPY_SCRIPT_COMMAND(WaitSoundEnd);
 
-WaitTipEnd::WaitTipEnd(OperationContext& context) : mDialogSet(context.mDialogSet) {}
+cDialogSetWait::cDialogSetWait(OperationContext& context) : mDialogSet(context.mDialogSet) {}
 
 bool WaitTipEnd::Update(float) { return mDialogSet && mDialogSet->GetTipManager().IsTipShown(); }
 
 SPY_SCRIPT_COMMAND(WaitTipEnd);
-
-WaitTaskAnim::WaitTaskAnim(OperationContext& context) : mDialogSet(context.mDialogSet) {}
 
 bool WaitTaskAnim::Update(float dt)
 {
@@ -77,21 +75,21 @@ bool WaitTaskAnim::Update(float dt)
 
 SPY_SCRIPT_COMMAND(WaitTaskAnim);
 
-WaitComicsShowEnd::WaitComicsShowEnd(OperationContext& context) : mInvestigation(context.mInvestigation) {}
-
-bool WaitComicsShowEnd::Update(float)
+cInvestigationStateWait::cInvestigationStateWait(OperationContext& context, std::int32_t state)
+    : mInvestigation(context.mInvestigation), mState(state)
 {
-    return mInvestigation && mInvestigation->GetState() == CInvestigation::STATE_VIDEO;
+}
+
+bool cInvestigationStateWait::Update(float) { return mInvestigation && mInvestigation->GetState() == mState; }
+
+WaitComicsShowEnd::WaitComicsShowEnd(OperationContext& context)
+    : cInvestigationStateWait(context, CInvestigation::STATE_VIDEO)
+{
 }
 
 SPY_SCRIPT_COMMAND(WaitComicsShowEnd);
 
-WaitComicsEnd::WaitComicsEnd(OperationContext& context) : mInvestigation(context.mInvestigation) {}
-
-bool WaitComicsEnd::Update(float)
-{
-    return mInvestigation && mInvestigation->GetState() == CInvestigation::STATE_COMICS;
-}
+WaitComicsEnd::WaitComicsEnd(OperationContext& context) : cInvestigationStateWait(context, CInvestigation::STATE_COMICS) {}
 
 SPY_SCRIPT_COMMAND(WaitComicsEnd);
 

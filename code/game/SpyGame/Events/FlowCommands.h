@@ -4,6 +4,7 @@
 // class is the command word of its name, built from the loader's creation context. Main thread only.
 #include "game/SpyGame/Events/EventsData.h"
 
+#include <cstdint>
 #include <string>
 
 class CInvestigation;
@@ -54,52 +55,58 @@ private:
     Qorv::aSound* mSound;
 };
 
-// WaitTipEnd(): while a tip is shown.
-class WaitTipEnd : public cEventsData::cBaseWaitOp {
+// The base of the waits on the in-game dialogs: valid when the script has them.
+class cDialogSetWait : public cEventsData::cBaseWaitOp {
 public:
-    explicit WaitTipEnd(OperationContext& context);
-    bool Update(float dt) override;
     bool IsValid() const override { return mDialogSet != nullptr; }
-    std::wstring GetName() const override { return L"WaitTipEnd"; }
 
-private:
+protected:
+    explicit cDialogSetWait(OperationContext& context);
     GameDialogSet* mDialogSet;
+};
+
+// WaitTipEnd(): while a tip is shown.
+class WaitTipEnd : public cDialogSetWait {
+public:
+    explicit WaitTipEnd(OperationContext& context) : cDialogSetWait(context) {}
+    bool Update(float dt) override;
+    std::wstring GetName() const override { return L"WaitTipEnd"; }
 };
 
 // WaitTaskAnim(): while the open task window still animates a line; drives the window itself meanwhile.
-class WaitTaskAnim : public cEventsData::cBaseWaitOp {
+class WaitTaskAnim : public cDialogSetWait {
 public:
-    explicit WaitTaskAnim(OperationContext& context);
+    explicit WaitTaskAnim(OperationContext& context) : cDialogSetWait(context) {}
     bool Update(float dt) override;
-    bool IsValid() const override { return mDialogSet != nullptr; }
     std::wstring GetName() const override { return L"WaitTaskAnim"; }
+};
+
+// The base of the waits on a state of the investigation: valid when the script has one.
+class cInvestigationStateWait : public cEventsData::cBaseWaitOp {
+public:
+    bool Update(float dt) override;
+    bool IsValid() const override { return mInvestigation != nullptr; }
+
+protected:
+    cInvestigationStateWait(OperationContext& context, std::int32_t state);
 
 private:
-    GameDialogSet* mDialogSet;
+    CInvestigation* mInvestigation;
+    std::int32_t mState;
 };
 
 // WaitComicsShowEnd(): while the investigation plays a video (its state 12); placed after PlayVideo.
-class WaitComicsShowEnd : public cEventsData::cBaseWaitOp {
+class WaitComicsShowEnd : public cInvestigationStateWait {
 public:
     explicit WaitComicsShowEnd(OperationContext& context);
-    bool Update(float dt) override;
-    bool IsValid() const override { return mInvestigation != nullptr; }
     std::wstring GetName() const override { return L"WaitComicsShowEnd"; }
-
-private:
-    CInvestigation* mInvestigation;
 };
 
 // WaitComicsEnd(): while the investigation shows a comics (its state 23); placed after PlayComics.
-class WaitComicsEnd : public cEventsData::cBaseWaitOp {
+class WaitComicsEnd : public cInvestigationStateWait {
 public:
     explicit WaitComicsEnd(OperationContext& context);
-    bool Update(float dt) override;
-    bool IsValid() const override { return mInvestigation != nullptr; }
     std::wstring GetName() const override { return L"WaitComicsEnd"; }
-
-private:
-    CInvestigation* mInvestigation;
 };
 
 // Log(text): writes the text as an error line.
