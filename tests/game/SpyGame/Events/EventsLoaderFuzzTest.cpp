@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,9 +41,10 @@ TEST(EventsLoaderFuzz, BoundedMutationRunEndsWithoutCrash)
     resources.AddResource(L"npc.Holmes", L"", std::make_shared<Qorv::aStringResource>(L"-"));
     CRoomsManager rooms;
 
+    // Tests run in their source folder.
     const char* root = std::getenv("QORV_TEST_DATA");
-    ASSERT_NE(root, nullptr);
-    const QorvTest::FuzzInput sample = FileBytes(std::string(root) + "/../../../../fuzz/corpus/events/events.ini");
+    const QorvTest::FuzzInput sample =
+        FileBytes(std::string(root ? root : ".") + "/../../../../fuzz/corpus/events/events.ini");
     ASSERT_FALSE(sample.empty());
     const std::vector<QorvTest::FuzzInput> seeds = {
         sample,
