@@ -9,11 +9,22 @@ jobs=${QORV_JOBS:-4}
 
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "$jobs" --target zip_directory_fuzz ini_parser_fuzz jng_fuzz archive_fuzz script_fuzz layouts_fuzz events_fuzz
+# One target a line, so that adding one touches one line.
+targets=(
+  zip_directory_fuzz
+  ini_parser_fuzz
+  jng_fuzz
+  archive_fuzz
+  script_fuzz
+  layouts_fuzz
+  gui_fuzz
+  events_fuzz
+)
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in zip_directory_fuzz ini_parser_fuzz jng_fuzz archive_fuzz script_fuzz layouts_fuzz events_fuzz; do
+for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   seeds="$root/fuzz/corpus/${target%%_*}"
