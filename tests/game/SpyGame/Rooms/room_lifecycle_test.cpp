@@ -1,3 +1,4 @@
+#include "qorv/audio/a_sound_fmod.h"
 #include "rooms_test_env.h"
 
 #include <gtest/gtest.h>
@@ -196,4 +197,43 @@ TEST(RoomLifecycle, ResetRestoresThePlayingState)
     EXPECT_EQ(room.Describe(), expected);
     EXPECT_EQ(room.GetFlags().solveButton, room.DefaultFlags().solveButton);
     EXPECT_EQ(room.GetArrivalItemName(), L"");
+}
+
+// Sound keys name the room's own sound first, then a shared one; a bad-click sound that resolves to
+// nothing keeps the shared "object_click_bad".
+TEST(RoomLifecycle, SoundKeysLookInTheRoomThenInTheSharedGroup)
+{
+    struct Sound {
+        const wchar_t* name; // null: none
+        const wchar_t* group;
+    };
+    struct Case {
+        std::string keys;
+        Sound entry, badClick;
+    };
+    const std::vector<Case> cases{
+        {"", {nullptr, L""}, {L"object_click_bad", L""}},
+        {"SoundOnEntry = creak\nSoundOnBadClick = missing\n", {L"creak", L"Hall"}, {L"object_click_bad", L""}},
+        {"SoundOnEntry = bell\nSoundOnBadClick = creak\n", {L"bell", L""}, {L"creak", L"Hall"}},
+        {"SoundOnBadClick = bell\n", {nullptr, L""}, {L"bell", L""}},
+    };
+    for (const Case& c : cases) {
+        Env env;
+        env.Room("House", "Hall", "ProbeRoom", c.keys);
+        for (const Sound& sound : {Sound{L"object_click_bad", L""}, Sound{L"bell", L""}, Sound{L"creak", L"Hall"},
+                                   Sound{L"creak", L""}})
+            env.resources->AddResource(sound.name, sound.group,
+                                       Qorv::aResManager::CreateResourceOfKind(Qorv::ResKind::Sound));
+        ProbeRoom room;
+        room.Create(env.rooms.get(), nullptr, nullptr);
+        LoadHall(room);
+        room.AfterLoadInit(nullptr);
+        const auto find = [&](const Sound& sound) -> Qorv::aResource* {
+            return sound.name ? env.resources->GetResource(sound.name, sound.group, Qorv::ResKind::Sound, false)
+                              : nullptr;
+        };
+        EXPECT_EQ(static_cast<Qorv::aResource*>(room.EntrySound()), find(c.entry)) << c.keys;
+        EXPECT_EQ(static_cast<Qorv::aResource*>(room.BadClickSound()), find(c.badClick)) << c.keys;
+        EXPECT_NE(room.BadClickSound(), nullptr) << c.keys;
+    }
 }

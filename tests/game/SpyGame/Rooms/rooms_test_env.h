@@ -34,6 +34,8 @@ public:
     const std::optional<Qorv::aVector2>& PhoneZoom() const { return mPhoneZoom; }
     const RoomFlags& DefaultFlags() const { return mDefaultFlags; }
     bool Recentre() const { return mRecentre; }
+    Qorv::aSound* EntrySound() const { return mEntrySound; }
+    Qorv::aSound* BadClickSound() const { return mBadClickSound; }
     void SetRoomState(RoomState state) { mRoomState = state; }
 };
 
