@@ -28,7 +28,13 @@ TEST(LinkedLikeTheGame, EveryResourceKindIsRegisteredWithoutItsClassNamed)
 // Every widget class word of the engine's layouts (each registered in its own source file).
 TEST(LinkedLikeTheGame, EveryWidgetClassIsRegisteredWithoutItsClassNamed)
 {
-    for (const wchar_t* word : {L"widget"})
+    const wchar_t* const words[] = {
+        L"widget",      L"staticimage", L"statictext",  L"staticanim", L"shape",      L"tooltip",
+        L"imagebutton", L"checkbox",    L"radiobutton", L"optionbutton", L"stylebutton", L"slider",
+        L"scrollbar",   L"spinner",     L"window",      L"mainmenu",   L"popupmenu",  L"menuitem",
+        L"editbox",
+    };
+    for (const wchar_t* word : words)
         EXPECT_TRUE(Qorv::GUI::WidgetFactory::Get().IsRegistered(word)) << "widget not registered: " << std::wstring(word);
 }
 

@@ -63,25 +63,25 @@ void StaticText::EndFillProperties()
     if (p.RotateAngle.isSet) mRotateAngle = StringToFloat(p.RotateAngle.value);
 }
 
-Scrollbar* StaticText::AdoptScrollbar(const wchar_t* suffix, bool (StaticText::*handler)(const EventArgs&))
+Scrollbar* StaticText::AdoptScrollbar(const wchar_t* suffix, bool (StaticText::*handler)(const EventArgs&),
+                                      Scrollbar* bound)
 {
     const Server* server = Server::GetSingletonPtr();
     Widget* found = server ? server->GetRoot()->FindChild(GetName() + suffix, true) : nullptr;
     auto* bar = dynamic_cast<Scrollbar*>(found);
     if (!bar) return nullptr;
-    // A later Initialize finds the same bar among the children: it stays bound once.
-    if (bar->GetParent() != this) {
-        bar->SetParent(this);
-        bar->SubscribeEvent(L"PositionChanged", this, handler);
-    }
+    if (bar->GetParent() != this) bar->SetParent(this);
+    // A later Initialize finds the bar already bound: it stays subscribed once. A bar the layout
+    // declares among the text's own children is bound like one found elsewhere.
+    if (bar != bound) bar->SubscribeEvent(L"PositionChanged", this, handler);
     return bar;
 }
 
 void StaticText::Initialize()
 {
     Widget::Initialize();
-    mHorzScroll = AdoptScrollbar(L"_auto_hscroll", &StaticText::OnHScroll);
-    mVertScroll = AdoptScrollbar(L"_auto_vscroll", &StaticText::OnVScroll);
+    mHorzScroll = AdoptScrollbar(L"_auto_hscroll", &StaticText::OnHScroll, mHorzScroll);
+    mVertScroll = AdoptScrollbar(L"_auto_vscroll", &StaticText::OnVScroll, mVertScroll);
     if (mHorzScroll) mHorzScroll->SetPageSize(GetWidth());
     if (mVertScroll) mVertScroll->SetPageSize(GetHeight());
     mHorzOffset = 0.0f;

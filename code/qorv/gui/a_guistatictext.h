@@ -54,7 +54,7 @@ public:
 
 private:
     void Layout();
-    Scrollbar* AdoptScrollbar(const wchar_t* suffix, bool (StaticText::*handler)(const EventArgs&));
+    Scrollbar* AdoptScrollbar(const wchar_t* suffix, bool (StaticText::*handler)(const EventArgs&), Scrollbar* bound);
 
     aTextSprite mSprite;
     aTextStyle mStyle;
