@@ -1,5 +1,7 @@
 #include "game/SpyGame/Events/OperationContext.h"
+#include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
@@ -15,6 +17,19 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
+// A room that has the scene items "Key" and "Door" and no others.
+class ItemsRoom : public CRoomBase {
+public:
+    static std::wstring GetClassStaticName() { return L"EventsItemsRoom"; }
+    std::wstring GetClassName() const override { return GetClassStaticName(); }
+    bool HasItem(const std::wstring& name) const override { return name == L"Key" || name == L"Door"; }
+    CSpyItem* GetItem(const std::wstring& name) override { return HasItem(name) ? &mItem : nullptr; }
+
+private:
+    CSpyItem mItem;
+};
+[[maybe_unused]] const bool itemsRoomRegistered = RegisterRoomClass<ItemsRoom>(ItemsRoom::GetClassStaticName());
+
 // Two rooms of one investigation, "Cellar" and "Hall", each with its "events.ini", loaded by the rooms
 // manager; their scripts are then read as the investigation reads them: the declarations of every
 // script, then every script in full, in the manager's order.
@@ -23,7 +38,7 @@ protected:
     void SetUp() override
     {
         for (const char* room : {"Cellar", "Hall"})
-            data.Text(std::string("_Locations/House/") + room + "/room.ini", L"[Room]\r\nClass = RoomBase\r\n");
+            data.Text(std::string("_Locations/House/") + room + "/room.ini", L"[Room]\r\nClass = EventsItemsRoom\r\n");
         data.Text("_Investigations/Case/_rooms.list", L"Hall\r\nCellar\r\n");
     }
 
@@ -112,4 +127,44 @@ TEST_F(EventsRooms, RoomArgumentsDefaultToTheOwnerRoom)
     EXPECT_EQ(context.GetRoomParam(1), rooms->GetRoom(L"Cellar"));
     EXPECT_EQ(context.GetRoomParam(2), nullptr);
     EXPECT_EQ(Errors(), Lines{L"CRoomsManager::GetRoom(). Cannot find room: Nowhere"});
+}
+
+// Item headers against the room's items, in both passes: a block for an item the room lacks still
+// opens; pick and bad-use blocks need the item, and a pick block is keyed by the item's name alone
+// (the pick event finds it by that name), also when the header names the item's room.
+TEST_F(EventsRooms, ItemHeadersCheckTheRoomsItems)
+{
+    const Lines passErrors = {
+        L"Hall. Can't find item for Item Ghost",
+        L"CRoomsManager::GetRoom(). Cannot find room: Attic",
+        L"Hall. Can't find item for OnPickItem Key:Attic",
+        L"Hall. Can't find item for OnBadUse Key Ghost",
+    };
+    Lines expected = passErrors;
+    expected.insert(expected.end(), {L"Hall. Can't find item for Item Ghost",
+                                     L"CRoomsManager::GetRoom(). Cannot find room: Attic",
+                                     L"Hall. Can't find item for OnPickItem Key:Attic",
+                                     L"Hall. Error In Script(not find function): line no 1 OnPickItem Key:Attic",
+                                     L"Hall. Can't find item for OnBadUse Key Ghost",
+                                     L"Hall. Error In Script(not find function): line no 1 OnBadUse Key Ghost"});
+    ASSERT_EQ(LoadScripts(L"Item Key\n{\n\tLog(click)\n}\nItem Ghost\n{\n}\n"
+                          L"OnPickItem Key\n{\n\tLog(pick)\n}\nOnPickItem Door:Cellar\n{\n\tLog(door)\n}\n"
+                          L"OnPickItem Key:Attic\n{\n}\nOnBadUse Key Door\n{\n\tLog(bad)\n}\n"
+                          L"OnBadUse Key Ghost\n{\n}\n",
+                          L""),
+              expected);
+    cDialogEvents& hall = Script(L"Hall");
+    EXFUNC* key = hall.FindItemBlock(L"Key");
+    EXFUNC* door = hall.FindItemBlock(L"Door");
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(door, nullptr);
+    EXPECT_NE(hall.FindItemBlock(L"Ghost"), nullptr);
+    EXPECT_EQ(hall.FindItemBlock(L"Door:Cellar"), nullptr);
+    EXPECT_EQ(hall.GetItemBlocks().size(), 3u);
+    EXPECT_TRUE(key->mFunction.HasOperations());
+    EXPECT_TRUE(key->mPickFunction.mFunction.HasOperations());
+    EXPECT_TRUE(door->mPickFunction.mFunction.HasOperations());
+    ASSERT_NE(door->GetFunction(L"Key"), nullptr);
+    EXPECT_TRUE(door->GetFunction(L"Key")->mFunction.HasOperations());
+    EXPECT_EQ(door->GetFunction(L"Ghost"), nullptr);
 }
