@@ -18,6 +18,7 @@ targets=(
   script_fuzz
   layouts_fuzz
   gui_fuzz
+  events_fuzz
 )
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
