@@ -198,4 +198,16 @@ void Style::DrawPiece(const aShortRect& piece, int x, int y, float scaleX, float
                                0.0f, nullptr, 0);
 }
 
+void SetWidgetStyle(const PropertyRecord& record, Style*& held)
+{
+    if (!record.isSet) return;
+    const Server* server = Server::GetSingletonPtr();
+    held = server ? server->GetStyle(record.value) : nullptr;
+}
+
+void DrawWidgetStyle(const Style* style, const aShortRect& rect, float alpha)
+{
+    if (style) style->Draw(rect.x, rect.y, rect.width, rect.height, AlphaByte(alpha) << 24 | 0xFFFFFF);
+}
+
 } // namespace Qorv::GUI

@@ -62,4 +62,10 @@ private:
     } mProps;
 };
 
+// A widget's style property: when it is set, the GUI server's style of that name (null when there is
+// none or no server); an unset property leaves the held style.
+void SetWidgetStyle(const PropertyRecord& record, Style*& held);
+// The style over the widget's screen rectangle in white with the widget's alpha; nothing without one.
+void DrawWidgetStyle(const Style* style, const aShortRect& rect, float alpha);
+
 } // namespace Qorv::GUI

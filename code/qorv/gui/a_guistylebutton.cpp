@@ -1,7 +1,5 @@
 #include "qorv/gui/a_guistylebutton.h"
 
-#include "qorv/gui/a_guidraw.h"
-#include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guistyle.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
 
@@ -25,23 +23,17 @@ bool StyleButton::IsA(const std::wstring& typeWord) const
 void StyleButton::EndFillProperties()
 {
     ButtonBase::EndFillProperties();
-    const Server* server = Server::GetSingletonPtr();
-    const auto style = [server](const PropertyRecord& record, Style*& target) {
-        if (record.isSet) target = server ? server->GetStyle(record.value) : nullptr;
-    };
-    style(mProps.NormalStyle, mNormalStyle);
-    style(mProps.DisabledStyle, mDisabledStyle);
-    style(mProps.HoverStyle, mHoverStyle);
-    style(mProps.PushedStyle, mPushedStyle);
+    SetWidgetStyle(mProps.NormalStyle, mNormalStyle);
+    SetWidgetStyle(mProps.DisabledStyle, mDisabledStyle);
+    SetWidgetStyle(mProps.HoverStyle, mHoverStyle);
+    SetWidgetStyle(mProps.PushedStyle, mPushedStyle);
 }
 
 void StyleButton::Draw()
 {
     const aShortRect r = GetScreenRect();
     const float alpha = GetAlpha(false);
-    const auto draw = [&r](const Style* style, float a) {
-        if (style) style->Draw(r.x, r.y, r.width, r.height, AlphaByte(a) << 24 | 0xFFFFFF);
-    };
+    const auto draw = [&r](const Style* style, float a) { DrawWidgetStyle(style, r, a); };
     if (!IsEnabled(false) && mDisabledStyle) {
         draw(mDisabledStyle, alpha);
     } else if (mPushed && mPushedStyle) {

@@ -1,7 +1,5 @@
 #include "qorv/gui/a_guiwindow.h"
 
-#include "qorv/gui/a_guidraw.h"
-#include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guistyle.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
 #include "qorv/resources_manager/a_string_resource.h"
@@ -30,13 +28,9 @@ bool Window::IsA(const std::wstring& typeWord) const
 void Window::EndFillProperties()
 {
     Widget::EndFillProperties();
-    const Server* server = Server::GetSingletonPtr();
-    const auto style = [server](const PropertyRecord& record, Style*& target) {
-        if (record.isSet) target = server ? server->GetStyle(record.value) : nullptr;
-    };
-    style(mProps.NormalStyle, mNormalStyle);
-    style(mProps.HoverStyle, mHoverStyle);
-    style(mProps.DisabledStyle, mDisabledStyle);
+    SetWidgetStyle(mProps.NormalStyle, mNormalStyle);
+    SetWidgetStyle(mProps.HoverStyle, mHoverStyle);
+    SetWidgetStyle(mProps.DisabledStyle, mDisabledStyle);
     if (mProps.Drag.isSet) mDragEnabled = StringToBool(mProps.Drag.value);
 }
 
@@ -44,9 +38,7 @@ void Window::Draw()
 {
     const aShortRect r = GetScreenRect();
     const float alpha = GetAlpha(false);
-    const auto draw = [&r](const Style* style, float a) {
-        if (style) style->Draw(r.x, r.y, r.width, r.height, AlphaByte(a) << 24 | 0xFFFFFF);
-    };
+    const auto draw = [&r](const Style* style, float a) { DrawWidgetStyle(style, r, a); };
     if (!IsEnabled(false) && mDisabledStyle) {
         draw(mDisabledStyle, alpha);
         return;
