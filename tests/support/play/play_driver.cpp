@@ -418,4 +418,9 @@ PlayResult PlayDriver::Run(const PlayScript& script)
     return run.Go();
 }
 
+PlayResult Play(const std::string& recording, PlayOptions options)
+{
+    return PlayDriver(std::move(options)).Run(PlayScript::FromFile(recording));
+}
+
 } // namespace QorvTest

@@ -135,4 +135,7 @@ private:
     TempDir mTemp;
 };
 
+// Plays a recording file (see PlayScript::FromFile) with these options in a driver of its own.
+PlayResult Play(const std::string& recording, PlayOptions options = {});
+
 } // namespace QorvTest
