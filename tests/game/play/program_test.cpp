@@ -19,15 +19,11 @@
 
 namespace {
 
+using QorvTest::Play;
 using QorvTest::PlayDriver;
 using QorvTest::PlayOptions;
 using QorvTest::PlayResult;
 using QorvTest::PlayScript;
-
-PlayResult Play(const std::string& recording, PlayOptions options = {})
-{
-    return PlayDriver(std::move(options)).Run(PlayScript::FromFile(recording));
-}
 
 std::string GameIni(const std::string& game)
 {
