@@ -38,6 +38,27 @@ TEST(PlayProgram, WithoutSplashTheFirstFrameGoesStraightToTheLoadingScreen)
     EXPECT_TRUE(result.failures.empty()) << result.Report();
 }
 
+TEST(PlayProgram, FastStartSkipsTheIntroAndASecondInitChangesNothing)
+{
+    PlayOptions options;
+    options.gameIni = GameIni("FastStart=1");
+    bool sawIntro = false;
+    bool initAgain = false;
+    options.onFrame = [&](const QorvTest::PlayView& view) {
+        if (!view.game) return;
+        sawIntro = sawIntro || view.game->GetState() == CGame::STATE_INTRO_VIDEO;
+        if (!initAgain && view.game->GetState() == CGame::STATE_MAIN_MENU) {
+            initAgain = true;
+            view.game->Init(nullptr);
+        }
+    };
+    // The first menu entry tries the game at once; with no playable investigation the menu stays.
+    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText("until state 8\nframes 2\nexpect state 8\nclose\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_TRUE(initAgain);
+    EXPECT_FALSE(sawIntro);
+}
+
 TEST(PlayProgram, LanguageFoldersAndContainersAreMountedOverTheGameData)
 {
     const std::string url = "[SurveyMode]\nURL=https://int.example/\n";
