@@ -340,7 +340,11 @@ bool aFileSysWin32Plugin::CreateDir(const aPath& path)
     for (int i = 0; i <= path.GetLastIndex(); ++i) {
         const std::wstring level = path.GetTextRange(0, i, true);
         if (i == 0 && level.find(L':') == 1) continue; // a drive
-        if (Platform::CreateDir(SystemPath(aPath(level))) == Platform::CreateDirResult::Failed) return false;
+        // An assign's own folder may lack its parents too (a fresh account has no ~/.local/share).
+        const std::wstring system = SystemPath(aPath(level));
+        const Platform::CreateDirResult made =
+            i == 0 ? Platform::CreateDirWithParents(system) : Platform::CreateDir(system);
+        if (made == Platform::CreateDirResult::Failed) return false;
     }
     return true;
 }
