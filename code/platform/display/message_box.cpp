@@ -2,6 +2,7 @@
 
 #include "platform/display/display_state.h"
 #include "platform/display/window.h"
+#include "platform/system/crash_handler.h"
 #include "platform/system/text.h"
 
 #include <SDL.h>
@@ -29,6 +30,18 @@ const char* IconName(BoxIcon icon)
     }
     return "";
 }
+
+void ShowCrashBox(const std::string& caption, const std::string& text)
+{
+    ShowMessageBox(nullptr, FromUtf8(text), FromUtf8(caption), BoxIcon::Error);
+}
+
+// A program that shows boxes can show the box of its own crash from a second process; in that process
+// this shows the box and ends before anything else of the program runs.
+const bool gCrashBoxes = [] {
+    CrashHandler::RunBoxProcessIfAsked(&ShowCrashBox);
+    return true;
+}();
 
 } // namespace
 
