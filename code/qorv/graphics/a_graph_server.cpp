@@ -2,6 +2,7 @@
 
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
+#include "qorv/graphics/a_cursor.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/util/a_text_utils.h"
@@ -511,8 +512,9 @@ void aGraphServer::SetCursor(const std::wstring& name, const std::wstring& group
     CursorHandles handles;
     if (Resolver() && Resolver()(name, group, handles)) {
         mCursor = handles;
+    } else if (auto builtIn = aCursor::BuiltInCursor(name)) {
+        mCursor.file = mCursor.analog = std::move(builtIn); // the program's own cursors
     } else {
-        // Program cursor resources do not exist here.
         Log::LogError(FormatW(L"Error! Cursor '%s' not found!", name.c_str()));
         return;
     }
