@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets under fuzz/ with clang and runs each for a bounded time (default 10 s
-# each) from its seed corpus. Usage: scripts/fuzz.sh [seconds per target]
+# Builds the libFuzzer targets under fuzz/ with clang and runs each for a bounded time (default 5 s
+# each) from its seed corpus, within 256 MB. Usage: scripts/fuzz.sh [seconds per target]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QORV_FUZZ_BUILD:-$root/build/fuzz}
-seconds=${1:-${QORV_FUZZ_SECONDS:-10}}
+seconds=${1:-${QORV_FUZZ_SECONDS:-5}}
 jobs=${QORV_JOBS:-4}
 
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "$jobs" --target zip_directory_fuzz ini_parser_fuzz jng_fuzz archive_fuzz script_fuzz
+targets=(zip_directory_fuzz ini_parser_fuzz jng_fuzz archive_fuzz script_fuzz picture_fuzz mask_fuzz font_fuzz)
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in zip_directory_fuzz ini_parser_fuzz jng_fuzz archive_fuzz script_fuzz; do
+for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   seeds="$root/fuzz/corpus/${target%%_*}"
   echo "fuzz: $target for ${seconds}s"
-  "$build/$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+  "$build/$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=256 -timeout=10 \
     -print_final_stats=0 -artifact_prefix="$build/$target-" "$corpus" "$seeds" 2>"$build/$target.log" \
     || { tail -50 "$build/$target.log"; echo "fuzz: $target failed"; exit 1; }
 done

@@ -16,7 +16,7 @@ cmake --build "$build" -j "$jobs"
 
 # Extra checks in builds of their own; the CTest summary closes the run.
 "$root/tests/qorv/resources_manager/run_tsan.sh" "$root" # the loading threads under ThreadSanitizer
-"$root/scripts/fuzz.sh" # the file readers (containers, ini, archives, scripts, JNG) under libFuzzer, a bounded time each
+"$root/scripts/fuzz.sh" # the file readers (containers, ini, archives, scripts, JNG, pictures, masks, fonts) under libFuzzer, a bounded time each
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
