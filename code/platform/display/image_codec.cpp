@@ -167,26 +167,6 @@ bool PngChunksFit(const std::uint8_t* data, std::size_t size, std::uint32_t maxS
     return false;
 }
 
-bool DecodePng(const std::uint8_t* data, std::size_t size, std::uint32_t maxSide, DecodedImage& out,
-               std::string& error)
-{
-    if (!PngChunksFit(data, size, maxSide, error))
-        return false;
-    PngJob job;
-    job.data = data;
-    job.size = size;
-    job.maxSide = maxSide;
-    if (!PngStart(job)) {
-        error = "PNG reader not created";
-        return false;
-    }
-    if (!PngReadPicture(job, out)) {
-        error = job.error;
-        return false;
-    }
-    return true;
-}
-
 // Reads a one-bit grey picture's rows as they are stored.
 bool PngReadMask(PngJob& job, DecodedMask& out)
 {
@@ -213,6 +193,28 @@ bool PngReadMask(PngJob& job, DecodedMask& out)
     png_read_end(job.png, nullptr);
     out.width = w;
     out.height = h;
+    return true;
+}
+
+// Reads a PNG with one of the readers above: its chunks checked first, then libpng with its limits.
+template <class Out>
+bool ReadPng(const std::uint8_t* data, std::size_t size, std::uint32_t maxSide, Out& out, std::string& error,
+             bool (*read)(PngJob&, Out&))
+{
+    if (!PngChunksFit(data, size, maxSide, error))
+        return false;
+    PngJob job;
+    job.data = data;
+    job.size = size;
+    job.maxSide = maxSide;
+    if (!PngStart(job)) {
+        error = "PNG reader not created";
+        return false;
+    }
+    if (!read(job, out)) {
+        error = job.error;
+        return false;
+    }
     return true;
 }
 
@@ -597,7 +599,7 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
     maxSide = std::min(maxSide, kMaxImageSide);
     bool ok;
     if (size >= 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0)
-        ok = DecodePng(bytes, size, maxSide, out, error);
+        ok = ReadPng(bytes, size, maxSide, out, error, PngReadPicture);
     else if (bytes[0] == 0xFF && bytes[1] == 0xD8)
         ok = DecodeJpeg(bytes, size, maxSide, out, error);
     else if (std::memcmp(bytes, "DDS ", 4) == 0)
@@ -620,15 +622,7 @@ bool DecodeMask(const void* data, std::size_t size, DecodedMask& out, std::strin
         error = "not a PNG";
         return false;
     }
-    maxSide = std::min(maxSide, kMaxImageSide);
-    if (!PngChunksFit(bytes, size, maxSide, error))
-        return false;
-    PngJob job;
-    job.data = bytes;
-    job.size = size;
-    job.maxSide = maxSide;
-    if (!PngStart(job) || !PngReadMask(job, out)) {
-        error = job.error.empty() ? "PNG reader not created" : job.error;
+    if (!ReadPng(bytes, size, std::min(maxSide, kMaxImageSide), out, error, PngReadMask)) {
         out = DecodedMask{};
         return false;
     }
