@@ -1,16 +1,24 @@
+# The source tree's root, also when another project (fuzz/) includes this file.
+get_filename_component(QORV_ROOT ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+
 # qorv_library(<target> DIR <folder> [DEPS <targets...>])
-# One library per code folder: every .cpp/.c below the folder is a source. A folder with no sources
-# yet becomes an interface library, so headers-only areas link the same way.
+# One library per code folder: every .cpp/.c below the folder is a source. Files register kinds, widgets
+# and other classes at static initialisation and are reached only through those registries, so every
+# program links an engine library whole: <target> names the archive (<target>_archive) wrapped in
+# WHOLE_ARCHIVE, and everything links <target>, never the archive. A folder with no sources yet becomes
+# a plain interface library, so headers-only areas link the same way.
 function(qorv_library target)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp" "${ARG_DIR}/*.c")
+  add_library(${target} INTERFACE)
   if(sources)
-    add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/code)
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    add_library(${target}_archive STATIC ${sources})
+    set_target_properties(${target}_archive PROPERTIES OUTPUT_NAME ${target})
+    target_include_directories(${target}_archive PUBLIC ${QORV_ROOT}/code)
+    target_link_libraries(${target}_archive PUBLIC ${ARG_DEPS})
+    target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_archive>")
   else()
-    add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/code)
+    target_include_directories(${target} INTERFACE ${QORV_ROOT}/code)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
@@ -25,7 +33,7 @@ function(qorv_test target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} qorv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_include_directories(${target} PRIVATE ${QORV_ROOT}/tests)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${ARG_DIR}
@@ -41,10 +49,10 @@ function(qorv_game_library target)
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
-    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    set(sources ${QORV_ROOT}/cmake/empty.cpp)
   endif()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/code)
+  target_include_directories(${target} PUBLIC ${QORV_ROOT}/code)
   target_link_libraries(${target} PUBLIC qorv)
   set_property(GLOBAL APPEND PROPERTY QORV_GAME_LIBRARIES ${target})
 endfunction()

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the ".font" reader (sections, glyph list, kerning pairs) as a file of that
 // extension, and measures a text with every code the font may hold against the glyphs it read.
 #include "qorv/filesystem/a_mem_file.h"
-#include "qorv/graphics/a_font.h"
+#include "qorv/gfx/a_font.h"
 
 #include <cstddef>
 #include <cstdint>

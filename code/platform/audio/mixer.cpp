@@ -1,5 +1,5 @@
 // The software mixer: every active channel resampled (linear) into a 48 kHz stereo float buffer.
-#include "platform/audio/system_impl.h"
+#include "platform/audio/detail/system_impl.h"
 
 #include <algorithm>
 #include <cmath>

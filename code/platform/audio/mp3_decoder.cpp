@@ -1,6 +1,6 @@
 // MP3 through libmpg123, fed from memory through replaced reader callbacks.
 #include "platform/audio/audio.h"
-#include "platform/audio/decoder.h"
+#include "platform/audio/detail/decoder.h"
 
 #include <mpg123.h>
 

@@ -1,5 +1,5 @@
 // Output through the SDL audio device: its callback pulls the mixer.
-#include "platform/audio/system_impl.h"
+#include "platform/audio/detail/system_impl.h"
 
 #include <SDL.h>
 

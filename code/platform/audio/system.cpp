@@ -1,6 +1,6 @@
 // The sound system: creation, sounds, channel allocation and the handle objects' operations.
 #include "platform/audio/audio.h"
-#include "platform/audio/system_impl.h"
+#include "platform/audio/detail/system_impl.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 // Ogg Vorbis through libvorbisfile, reading from memory through callbacks.
 #include "platform/audio/audio.h"
-#include "platform/audio/decoder.h"
+#include "platform/audio/detail/decoder.h"
 
 #include <vorbis/vorbisfile.h>
 

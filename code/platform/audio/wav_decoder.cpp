@@ -1,6 +1,6 @@
 // RIFF/WAVE reader: PCM 8, 16, 24, 32 bits and 32-bit float, plain or extensible format chunk.
 #include "platform/audio/audio.h"
-#include "platform/audio/decoder.h"
+#include "platform/audio/detail/decoder.h"
 
 #include <algorithm>
 #include <cstring>

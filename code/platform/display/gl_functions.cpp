@@ -1,8 +1,8 @@
-#include "platform/display/gl_functions.h"
+#include "platform/display/detail/gl_functions.h"
+
+#include "platform/system/last_error.h"
 
 #include <SDL.h>
-
-#include <cstdio>
 
 namespace Qorv::Platform::GL {
 
@@ -16,7 +16,7 @@ bool Load()
 #define QORV_GL_LOAD(type, name)                                                                       \
     name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                  \
     if (!name) {                                                                                       \
-        std::fprintf(stderr, "Platform: GL entry point gl%s missing\n", #name);                        \
+        SetLastError("GL entry point gl" #name " missing");                                          \
         ok = false;                                                                                    \
     }
     QORV_GL_FUNCTIONS(QORV_GL_LOAD)

@@ -1,6 +1,6 @@
 #include "platform/display/input.h"
 
-#include "platform/display/display_state.h"
+#include "platform/display/detail/display_state.h"
 #include "platform/system/text.h"
 
 #include <SDL.h>

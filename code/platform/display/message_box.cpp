@@ -1,6 +1,6 @@
 #include "platform/display/message_box.h"
 
-#include "platform/display/display_state.h"
+#include "platform/display/detail/display_state.h"
 #include "platform/display/window.h"
 #include "platform/system/crash_handler.h"
 #include "platform/system/text.h"
@@ -21,19 +21,13 @@ std::mutex gMutex;
 std::optional<bool> gHeadlessOverride;
 std::vector<RecordedBox> gRecorded;
 
-const char* IconName(BoxIcon icon)
-{
-    switch (icon) {
-    case BoxIcon::Error: return "error";
-    case BoxIcon::Warning: return "warning";
-    case BoxIcon::Information: return "information";
-    }
-    return "";
-}
-
+// Headless, the crash box is written to standard error: the box process's recordings end with it.
 void ShowCrashBox(const std::string& caption, const std::string& text)
 {
-    ShowMessageBox(nullptr, FromUtf8(text), FromUtf8(caption), BoxIcon::Error);
+    if (IsHeadless())
+        std::fprintf(stderr, "MessageBox (error) %s: %s\n", caption.c_str(), text.c_str());
+    else
+        ShowMessageBox(nullptr, FromUtf8(text), FromUtf8(caption), BoxIcon::Error);
 }
 
 // A program that shows boxes can show the box of its own crash from a second process; in that process
@@ -66,11 +60,8 @@ void ShowMessageBox(Window* parent, const std::wstring& text, const std::wstring
     const std::string utfText = ToUtf8(text);
     const std::string utfCaption = ToUtf8(caption);
     if (IsHeadless()) {
-        {
-            std::lock_guard lock(gMutex);
-            gRecorded.push_back({text, caption, icon});
-        }
-        std::fprintf(stderr, "MessageBox (%s) %s: %s\n", IconName(icon), utfCaption.c_str(), utfText.c_str());
+        std::lock_guard lock(gMutex);
+        gRecorded.push_back({text, caption, icon});
         return;
     }
     Uint32 flags = SDL_MESSAGEBOX_ERROR;

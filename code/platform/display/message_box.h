@@ -1,6 +1,6 @@
 #pragma once
 // Modal message boxes. Headless (QORV_HEADLESS=1 in the environment, or SetHeadless) a box is not
-// shown but recorded and written to standard error, so tests and CI never block.
+// shown but recorded (RecordedBoxes), so tests and CI never block.
 #include <string>
 #include <vector>
 

@@ -1,7 +1,8 @@
 #include "platform/display/render_device.h"
 
-#include "platform/display/device_internal.h"
-#include "platform/display/gl_functions.h"
+#include "platform/display/detail/device_internal.h"
+#include "platform/display/detail/gl_functions.h"
+#include "platform/system/last_error.h"
 #include "platform/system/text.h"
 
 #include <SDL.h>
@@ -200,7 +201,7 @@ GLuint Compile(GLenum kind, const char* const* sources, GLsizei count)
     if (!ok) {
         char log[1024] = {};
         GL::GetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        std::fprintf(stderr, "Platform: shader compile failed: %s\n", log);
+        SetLastError(std::string("shader compile failed: ") + log);
         GL::DeleteShader(shader);
         return 0;
     }
@@ -426,7 +427,7 @@ RenderDevice::Impl::Program* MakeProgram(RenderDevice::Impl& d, int op, bool has
     GLint linked = 0;
     GL::GetProgramiv(id, GL_LINK_STATUS, &linked);
     if (!linked) {
-        std::fprintf(stderr, "Platform: shader link failed\n");
+        SetLastError("shader link failed");
         GL::DeleteProgram(id);
         return nullptr;
     }
@@ -531,7 +532,7 @@ int32_t RenderDevice::Create(Window& window, const PresentParams& params)
     if (!d.window) return D3DERR_INVALIDCALL;
     d.context = SDL_GL_CreateContext(d.window);
     if (!d.context) {
-        std::fprintf(stderr, "Platform: GL context failed: %s\n", SDL_GetError());
+        SetLastError(std::string("GL context failed: ") + SDL_GetError());
         return D3DERR_NOTAVAILABLE;
     }
     SDL_GL_MakeCurrent(d.window, d.context);
@@ -575,9 +576,7 @@ int32_t RenderDevice::Create(Window& window, const PresentParams& params)
     }
 
     mParams = params;
-    if (!MakeBackBuffer(d, params.width, params.height)) {
-        std::fprintf(stderr, "Platform: back buffer incomplete\n");
-    }
+    if (!MakeBackBuffer(d, params.width, params.height)) SetLastError("back buffer incomplete");
     d.created = true;
     gDeviceThread = std::this_thread::get_id();
     ++gGeneration;

@@ -1,7 +1,7 @@
 #include "platform/display/test_hooks.h"
 
-#include "platform/display/device_internal.h"
-#include "platform/display/display_state.h"
+#include "platform/display/detail/device_internal.h"
+#include "platform/display/detail/display_state.h"
 
 #include <algorithm>
 

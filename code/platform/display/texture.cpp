@@ -1,5 +1,5 @@
-#include "platform/display/device_internal.h"
-#include "platform/display/gl_functions.h"
+#include "platform/display/detail/device_internal.h"
+#include "platform/display/detail/gl_functions.h"
 #include "platform/display/render_device.h"
 
 #include <algorithm>

@@ -1,16 +1,16 @@
 #include "platform/display/window.h"
 
 #include "platform/display/cursor.h"
-#include "platform/display/display_state.h"
+#include "platform/display/detail/display_state.h"
 #include "platform/display/input.h"
 #include "platform/display/render_device.h"
 #include "platform/system/instance_lock.h"
+#include "platform/system/last_error.h"
 #include "platform/system/text.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 
 namespace Qorv::Platform {
@@ -38,14 +38,13 @@ bool EnsureVideo()
     // The screen may blank as the system likes; the pump keeps it on only while needed.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Platform: video start failed: %s\n", SDL_GetError());
+        SetLastError(std::string("video start failed: ") + SDL_GetError());
         state = -1;
         return false;
     }
     // Held for the life of the process: unloading the GL driver with the last window would lose the
     // driver's symbols (and leak reports would name no module).
-    if (SDL_GL_LoadLibrary(nullptr) != 0)
-        std::fprintf(stderr, "Platform: GL library not loaded: %s\n", SDL_GetError());
+    if (SDL_GL_LoadLibrary(nullptr) != 0) SetLastError(std::string("GL library not loaded: ") + SDL_GetError());
     state = 1;
     return true;
 }
@@ -87,8 +86,6 @@ namespace {
 
 std::deque<Msg> gQueue;
 Window* gMainWindow = nullptr;
-std::string gLastError;
-
 intptr_t PackPoint(int x, int y)
 {
     return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
@@ -117,7 +114,7 @@ Window::~Window()
     Destroy();
     if (mImpl->sdl) {
         if (RenderDevice* device = RenderDevice::Current(); device && device->IsCreated())
-            std::fprintf(stderr, "Platform: window destroyed before its render device\n");
+            SetLastError("window destroyed before its render device");
         SDL_DestroyWindow(mImpl->sdl);
     }
     gQueue.erase(std::remove_if(gQueue.begin(), gQueue.end(), [this](const Msg& m) { return m.window == this; }),
@@ -128,10 +125,7 @@ Window::~Window()
 bool Window::Create(const std::wstring& title, const Rect& rect, WindowStyle style, WindowProc proc)
 {
     if (mImpl->created) Destroy();
-    if (!Detail::EnsureVideo()) {
-        gLastError = SDL_GetError();
-        return false;
-    }
+    if (!Detail::EnsureVideo()) return false; // the reason is the last error
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (style == WindowStyle::Popup) flags |= SDL_WINDOW_BORDERLESS;
     int w = std::max(1, rect.Width());
@@ -143,7 +137,7 @@ bool Window::Create(const std::wstring& title, const Rect& rect, WindowStyle sty
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         mImpl->sdl = SDL_CreateWindow(ToUtf8(title).c_str(), rect.left, rect.top, w, h, flags);
         if (!mImpl->sdl) {
-            gLastError = SDL_GetError();
+            SetLastError(std::string("window not made: ") + SDL_GetError());
             return false;
         }
     } else {
@@ -226,7 +220,6 @@ bool Window::SetFullscreen(const DisplayMode& mode)
     mImpl->fullscreen = true;
     if (SDL_SetWindowFullscreen(mImpl->sdl, SDL_WINDOW_FULLSCREEN) != 0) {
         // Drivers without mode changes (offscreen, some compositors): a borderless window over the screen.
-        gLastError = SDL_GetError();
         SDL_SetWindowBordered(mImpl->sdl, SDL_FALSE);
         SDL_SetWindowPosition(mImpl->sdl, 0, 0);
     }
@@ -272,8 +265,6 @@ intptr_t Window::Dispatch(const Msg& msg)
     }
     return DefaultProc(*this, msg);
 }
-
-std::string Window::LastError() { return gLastError; }
 
 Window* MainWindow() { return gMainWindow; }
 

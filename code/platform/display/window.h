@@ -100,7 +100,7 @@ public:
 
     // Makes the window, hidden, at the rectangle (window decorations are added by the window manager
     // outside it, so the client area is the rectangle's size). The procedure receives every message
-    // dispatched to this window. False with the reason in LastError() when it cannot be made.
+    // dispatched to this window. False with the reason in Platform::LastError() when it cannot be made.
     bool Create(const std::wstring& title, const Rect& rect, WindowStyle style, WindowProc proc);
     // Destroys the window without sending messages.
     void Destroy();
@@ -130,7 +130,6 @@ public:
     // Delivers a message to the procedure now; DefaultProc when there is none.
     intptr_t Dispatch(const Msg& msg);
 
-    static std::string LastError();
 
 private:
     struct Impl;

@@ -1,7 +1,7 @@
 #include "qorv/gfx/a_text_sprite.h"
 
 #include "qorv/gfx/a_image.h"
-#include "qorv/graphics/a_font.h"
+#include "qorv/gfx/a_font.h"
 #include "qorv/log/a_log.h"
 
 #include <algorithm>

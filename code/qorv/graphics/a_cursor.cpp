@@ -2,7 +2,6 @@
 
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_mem_file.h"
-#include "qorv/graphics/a_graph_server.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 
@@ -24,20 +23,6 @@ std::unique_ptr<aResource> CreateCursorResource()
 }
 
 const bool gRegistered = RegisterResourceKind(ResKind::Cursor, CreateCursorResource);
-
-const bool gResolver = [] {
-    aGraphServer::SetCursorResolver(
-        [](const std::wstring& name, const std::wstring& group, aGraphServer::CursorHandles& out) {
-            aResManager* manager = aResManager::GetSingletonPtr();
-            auto* cursor = manager ? static_cast<aCursor*>(manager->GetResource(name, group, ResKind::Cursor, false))
-                                   : nullptr;
-            if (!cursor || !cursor->GetHolder()) return false;
-            out.file = cursor->GetHolder()->cursor;
-            out.analog = cursor->GetHolder()->analog;
-            return true;
-        });
-    return true;
-}();
 
 struct SystemName {
     const wchar_t* name;

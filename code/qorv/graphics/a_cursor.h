@@ -1,7 +1,7 @@
 #pragma once
 // The "Cursor" kind: a mouse cursor from a ".cur" or ".ani" file with its system analog, a standard
 // cursor named by the file's "SystemAnalog" property. A file that cannot be made a cursor falls back to
-// the analog. Also tells the graphics server how to find cursor resources by name.
+// the analog. The graphics server finds cursor resources by name (aGraphServer::SetCursor).
 //
 // Load may run on a loading thread (it decodes into memory; the SDL cursor is made on the main thread
 // when first shown).

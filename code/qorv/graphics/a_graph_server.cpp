@@ -5,10 +5,12 @@
 #include "qorv/graphics/a_cursor.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
+#include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_text_utils.h"
 
 #include "platform/display/system_font.h"
 #include "platform/system/clock.h"
+#include "platform/system/last_error.h"
 #include "platform/system/native_path.h"
 #include "platform/system/text.h"
 
@@ -46,17 +48,18 @@ aDeviceFontFactory& FontFactory()
     return factory;
 }
 
-aGraphServer::CursorResolver& Resolver()
-{
-    static aGraphServer::CursorResolver resolver;
-    return resolver;
-}
-
 // System cursors live for the whole process: shared without ownership.
 std::shared_ptr<const Cursor> SystemCursorHandle(int idc)
 {
     const Cursor* cursor = SystemCursor(idc);
     return cursor ? std::shared_ptr<const Cursor>(cursor, [](const Cursor*) {}) : nullptr;
+}
+
+// The layer's reason for its last failure as an error line of the server; nothing when it gave none.
+void LogPlatformError()
+{
+    const std::string reason = TakeLastError();
+    if (!reason.empty()) Log::LogError(L"aGraphServer. " + FromUtf8(reason));
 }
 
 // Process-wide: the depth-stencil format is logged once.
@@ -108,11 +111,6 @@ void aGraphServer::SetDeviceFontFactory(aDeviceFontFactory factory)
     FontFactory() = std::move(factory);
 }
 
-void aGraphServer::SetCursorResolver(CursorResolver resolver)
-{
-    Resolver() = std::move(resolver);
-}
-
 aGraphServer::aGraphServer(uint16_t screenWidth, uint16_t screenHeight, bool fullscreen, bool colour32,
                            const std::wstring& title, int /*iconId: no window icons here*/, bool vsync,
                            bool /*multithreaded: loading threads only decode into memory*/)
@@ -138,8 +136,9 @@ aGraphServer::aGraphServer(uint16_t screenWidth, uint16_t screenHeight, bool ful
 
     if (const int32_t r = mDevice->Create(*mWindow, mPresent); r != D3D_OK) {
         Log::LogError(L"aGraphServer. Error create device object " + ErrorText(r));
+        LogPlatformError();
         if (aApplication* app = aApplication::GetApplication(); app && app->GetGraphServer() == this) {
-            app->SetGraphServer(nullptr);
+            app->SetGraphServer(nullptr, nullptr);
             app->SetWindow(nullptr);
         }
         throw static_cast<uint32_t>(r == D3DERR_DRIVERINTERNALERROR ? kErrorDriverInternal : kErrorCreateDevice);
@@ -164,7 +163,7 @@ aGraphServer::~aGraphServer()
     mSystemFont = nullptr;
     mDevice.reset();
     if (aApplication* app = aApplication::GetApplication(); app && app->GetGraphServer() == this) {
-        app->SetGraphServer(nullptr);
+        app->SetGraphServer(nullptr, nullptr);
         if (app->GetWindow() == mWindow.get()) app->SetWindow(nullptr);
     }
     const float average = mFpsSum / static_cast<float>(mFpsSamples > 0 ? mFpsSamples : 1);
@@ -253,7 +252,7 @@ void aGraphServer::MakeWindow(const std::wstring& title)
     if (!app)
         Log::LogError(L"aGraphServer. Error, aApplication object not created!");
     else
-        app->SetGraphServer(this);
+        app->SetGraphServer(this, this);
 
     mWorkArea = WorkArea();
     const Rect made = WindowedRect();
@@ -265,8 +264,8 @@ void aGraphServer::MakeWindow(const std::wstring& title)
         return DefaultProc(window, msg);
     };
     if (!mWindow->Create(caption, made, WindowStyle::Framed, proc)) {
-        Log::LogError(L"aGraphServer. Error create window: " + FromUtf8(Window::LastError()));
-        if (app) app->SetGraphServer(nullptr);
+        Log::LogError(L"aGraphServer. Error create window: " + FromUtf8(TakeLastError()));
+        if (app) app->SetGraphServer(nullptr, nullptr);
         throw kErrorCreateDevice;
     }
 
@@ -412,8 +411,10 @@ void aGraphServer::FallBackToStandardMode()
     TakeClientSize();
     RectSet(mClip, 0, 0, mScreenWidth, mScreenHeight);
     mPresent = MakePresentParams();
-    if (const int32_t r = mDevice->Reset(mPresent); r != D3D_OK)
+    if (const int32_t r = mDevice->Reset(mPresent); r != D3D_OK) {
         Log::LogError(L"aGraphServer. Restart device failed." + ErrorText(r));
+        LogPlatformError();
+    }
     else
         CreateDeviceObjects();
 }
@@ -432,6 +433,7 @@ bool aGraphServer::ResetDevice()
 
     if (const int32_t r = mDevice->Reset(mPresent); r != D3D_OK) {
         Log::LogError(L"aGraphServer. Device reset failed" + ErrorText(r));
+        LogPlatformError();
         return false;
     }
     mDevice->SetViewport(0, 0, mWindowWidth, mWindowHeight);
@@ -509,9 +511,12 @@ void aGraphServer::UseSystemAnalogCursor(bool use)
 
 void aGraphServer::SetCursor(const std::wstring& name, const std::wstring& group)
 {
-    CursorHandles handles;
-    if (Resolver() && Resolver()(name, group, handles)) {
-        mCursor = handles;
+    aResManager* manager = aResManager::GetSingletonPtr();
+    const auto* cursor =
+        manager ? static_cast<const aCursor*>(manager->GetResource(name, group, ResKind::Cursor, false)) : nullptr;
+    if (cursor && cursor->GetHolder()) {
+        mCursor.file = cursor->GetHolder()->cursor;
+        mCursor.analog = cursor->GetHolder()->analog;
     } else if (auto builtIn = aCursor::BuiltInCursor(name)) {
         mCursor.file = mCursor.analog = std::move(builtIn); // the program's own cursors
     } else {
@@ -667,6 +672,7 @@ void aGraphServer::endScene()
         Log::LogError(L"aGraphServer. EndScene failed" + ErrorText(r));
     if (const int32_t r = mDevice->Present(); r != D3D_OK)
         Log::LogMessage(L"aGraphServer. Present failed" + ErrorText(r));
+    LogPlatformError(); // a drawing state the device could not make (a shader of the state) fails late
 
     UpdateFrameStatistics();
     mSceneStarted = false;

@@ -5,6 +5,7 @@
 // screenshots. All drawing uses screen coordinates (the logical screen size, normally 1024 x 768).
 #include "qorv/filesystem/a_path.h"
 #include "qorv/graphics/a_display_mode.h"
+#include "qorv/kernel/a_app_servers.h"
 #include "qorv/util/a_short_rect.h"
 #include "qorv/util/a_timer.h"
 
@@ -58,7 +59,7 @@ public:
     virtual void OnResetDevice() = 0;
 };
 
-class aGraphServer {
+class aGraphServer : public aAppGraphics {
 public:
     // Blend modes (bits 0 to 3 of a render mode) and colour operations (bits 8 to 11).
     enum : uint32_t {
@@ -77,7 +78,7 @@ public:
     aGraphServer& operator=(const aGraphServer&) = delete;
 
     // Window and device.
-    void SetFullscreen(bool on);
+    void SetFullscreen(bool on) override;
     void SetVSync(bool on);
     bool IsModeFitting(uint32_t width, uint32_t height) const;
     bool ResetDevice();
@@ -94,9 +95,6 @@ public:
         std::shared_ptr<const Platform::Cursor> file;
         std::shared_ptr<const Platform::Cursor> analog;
     };
-    // Looks a "Cursor" resource up by name and group; installed by the cursor resources.
-    using CursorResolver = std::function<bool(const std::wstring& name, const std::wstring& group, CursorHandles& out)>;
-    static void SetCursorResolver(CursorResolver resolver);
     // A cursor resource of the name in the group, else a system cursor of that name; logs when neither.
     void SetCursor(const std::wstring& name, const std::wstring& group);
     void SetCursorHandles(const CursorHandles& handles);
@@ -107,7 +105,7 @@ public:
     // The analog cursor when the analog flag is set, else the file's; null when there is none.
     const Platform::Cursor* GetCursorHandle() const;
     // Shows the current cursor over the window, or hides the pointer.
-    void ApplyCursor();
+    void ApplyCursor() override;
 
     // Frame.
     bool beginScene();
@@ -118,7 +116,7 @@ public:
     void SetLinearFiltering(bool on);
     void SetClippingRegion(const aShortRect& rect);
     const aShortRect& GetClippingRegion() const { return mClip; }
-    void SaveScreenshot(const aFileSystem::aPath& folder, const std::wstring& prefix);
+    void SaveScreenshot(const aFileSystem::aPath& folder, const std::wstring& prefix) override;
     // "<folder>\<prefix> YYYY.MM.DD hh-mm-ss.bmp"
     static std::wstring ScreenshotName(const std::wstring& folderText, const std::wstring& prefix,
                                        const std::tm& local);
@@ -127,7 +125,8 @@ public:
     static void AddSurfaceListener(aSurfaceListener* listener);
     static void RemoveSurfaceListener(aSurfaceListener* listener);
 
-    // Image drawing, defined with the images (one implementation behind all four).
+    // Image drawing. The images live in the library above this one (gfx), which defines these with them
+    // (gfx/a_image_draw.cpp); nothing in this library calls them.
     void DrawImage(const aImage* image, float x, float y, const aShortRect* source, uint32_t color,
                    const aVector2* scale, float angle, const aVector2* centre, uint32_t flags);
     void DrawImageAlpha(const aImage* image, float x, float y, const aShortRect* source, uint8_t alpha);
@@ -136,8 +135,8 @@ public:
                              const aVector2* scale, float angle, const aVector2* centre, uint32_t flags);
 
     // Sizes.
-    uint16_t GetScreenWidth() const { return mScreenWidth; }
-    uint16_t GetScreenHeight() const { return mScreenHeight; }
+    uint16_t GetScreenWidth() const override { return mScreenWidth; }
+    uint16_t GetScreenHeight() const override { return mScreenHeight; }
     uint16_t GetWindowWidth() const { return mWindowWidth; }
     uint16_t GetWindowHeight() const { return mWindowHeight; }
     uint16_t GetClientWidth() const { return mClientWidth; }
@@ -148,13 +147,13 @@ public:
     uint32_t GetDesktopHeight() const { return mDesktopMode.height; }
 
     // Flags.
-    bool IsFullscreen() const { return mFullscreen; }
+    bool IsFullscreen() const override { return mFullscreen; }
     bool IsColour32() const { return mColour32; }
-    bool IsVSync() const { return mVSync; }
+    bool IsVSync() const override { return mVSync; }
     bool IsPortrait() const { return mPortrait; }
     bool IsWide() const { return mWide; }
     bool IsSceneStarted() const { return mSceneStarted; }
-    uint16_t GetRefreshRate() const { return mRefreshRate; }
+    uint16_t GetRefreshRate() const override { return mRefreshRate; }
 
     float GetLetterboxScaleX() const { return mLetterbox.scaleX; }
     float GetLetterboxScaleY() const { return mLetterbox.scaleY; }

@@ -31,7 +31,7 @@ aInputServer::aInputServer()
     if (!app)
         Log::LogError(L"aInputServer. aApplication object not created!");
     else
-        app->SetInputServer(this);
+        app->SetInputServer(this, this);
 
     // The platform's devices always exist; only acquiring them can fail (no focus yet).
     mHasKeyboard = true;
@@ -51,7 +51,7 @@ aInputServer::aInputServer()
 aInputServer::~aInputServer()
 {
     if (aApplication* app = aApplication::GetApplication(); app && app->GetInputServer() == this)
-        app->SetInputServer(nullptr);
+        app->SetInputServer(nullptr, nullptr);
     if (mHasKeyboard) Platform::Keyboard::Unacquire();
     if (mHasMouse) Platform::Mouse::Unacquire();
 }

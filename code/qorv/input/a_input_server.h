@@ -1,11 +1,13 @@
 #pragma once
 // The input server: polls keyboard and mouse once a frame and turns the raw device states into
 // per-frame key and button states with edges, and the cursor into a position in screen coordinates.
+#include "qorv/kernel/a_app_servers.h"
+
 #include <cstdint>
 
 namespace Qorv {
 
-class aInputServer {
+class aInputServer : public aAppInput {
 public:
     // States of a key or a button.
     enum : int32_t { STATE_UP = 0, STATE_RELEASED = 1, STATE_PRESSED = 2, STATE_HELD = 3 };
@@ -37,14 +39,14 @@ public:
     };
 
     aInputServer();
-    ~aInputServer();
+    ~aInputServer() override;
     aInputServer(const aInputServer&) = delete;
     aInputServer& operator=(const aInputServer&) = delete;
 
     // Once a frame, from the frame loop.
-    void Update();
+    void Update() override;
 
-    int32_t GetKeyState(int code) const;
+    int32_t GetKeyState(int code) const override;
     int32_t GetButtonState(int index) const;
     int32_t GetMouseButtonState(int index) const { return GetButtonState(index); }
     // The key is down (state 2 or 3).

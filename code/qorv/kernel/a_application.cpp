@@ -2,8 +2,7 @@
 
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
-#include "qorv/graphics/a_graph_server.h"
-#include "qorv/input/a_input_server.h"
+#include "qorv/audio/a_fmod_engine.h"
 #include "qorv/kernel/a_system_report.h"
 #include "qorv/log/a_log.h"
 
@@ -24,7 +23,9 @@ aApplication* lpSingleton = nullptr;
 const std::wstring kDashes(65, L'-');
 const std::wstring kCrashSeparator = L"== !!! == !!! == !!! == !!! == !!! == !!! == !!! == !!! == !!! ==";
 
-// Keys of the frame loop.
+// Keys of the frame loop and their states.
+constexpr int32_t kStatePressed = 2;
+constexpr int32_t kStateHeld = 3;
 constexpr int kKeyEnter = 28;
 constexpr int kKeyLeftAlt = 56;
 constexpr int kKeyRightAlt = 184;
@@ -105,14 +106,13 @@ std::wstring aApplication::FatalErrorText(uint32_t resultCode)
     }
 }
 
-bool aApplication::IsFullscreenToggle(const aInputServer& input)
+bool aApplication::IsFullscreenToggle(const aAppInput& input)
 {
     auto altDown = [&](int code) {
         const int32_t s = input.GetKeyState(code);
-        return s == aInputServer::STATE_PRESSED || s == aInputServer::STATE_HELD;
+        return s == kStatePressed || s == kStateHeld;
     };
-    return (altDown(kKeyLeftAlt) || altDown(kKeyRightAlt)) &&
-           input.GetKeyState(kKeyEnter) == aInputServer::STATE_PRESSED;
+    return (altDown(kKeyLeftAlt) || altDown(kKeyRightAlt)) && input.GetKeyState(kKeyEnter) == kStatePressed;
 }
 
 int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* commandLine,
@@ -204,13 +204,13 @@ int aApplication::Shutdown()
 
 int aApplication::Run()
 {
-    if (!mGraphServer) {
+    if (!mGraphics) {
         Log::LogError(L"aApplication: Error, aGraphServer object not created!");
         return 1;
     }
     mFrameTimer.Reset();
     mRunning = true;
-    if (mGraphServer->IsFullscreen() && mWindow && !mWindow->IsForeground())
+    if (mGraphics->IsFullscreen() && mWindow && !mWindow->IsForeground())
         Platform::SendMsg(mWindow, Platform::WM_ACTIVATEAPP, 0, 0);
 
     int result = 0;
@@ -232,20 +232,20 @@ int aApplication::Run()
             Platform::DispatchMsg(msg);
             continue;
         }
-        if (!mGraphServer) break; // the game deleted its servers without closing the window
+        if (!mGraphics) break; // the game deleted its servers without closing the window
 
         const float elapsed = static_cast<float>(mFrameTimer.GetElapsedSeconds());
-        const uint32_t sleepMs = FrameLimiterSleepMs(elapsed, mGraphServer->GetRefreshRate(),
-                                                     !mGraphServer->IsFullscreen(), mGraphServer->IsVSync());
+        const uint32_t sleepMs = FrameLimiterSleepMs(elapsed, mGraphics->GetRefreshRate(),
+                                                     !mGraphics->IsFullscreen(), mGraphics->IsVSync());
         if (sleepMs > 0) Platform::Clock::SleepMs(sleepMs);
         mFrameTimer.Reset();
 
-        if (mInputServer) mInputServer->Update();
-        if (mSoundUpdate) mSoundUpdate();
+        if (mInput) mInput->Update();
+        aSound::GetEngine().Update();
 
-        if (mInputServer && IsFullscreenToggle(*mInputServer) && CanToggleFullscreen()) {
+        if (mInput && IsFullscreenToggle(*mInput) && CanToggleFullscreen()) {
             Pause(true);
-            mGraphServer->SetFullscreen(!mGraphServer->IsFullscreen());
+            mGraphics->SetFullscreen(!mGraphics->IsFullscreen());
             Pause(false);
             OnVideoModeChanged();
         } else if (!mPaused) {
@@ -255,9 +255,8 @@ int aApplication::Run()
 
         if (result < 0) {
             if (mWindow) Platform::SendMsg(mWindow, Platform::WM_CLOSE, 0, 0);
-        } else if (mInputServer && mGraphServer &&
-                   mInputServer->GetKeyState(kKeyPrintScreen) == aInputServer::STATE_PRESSED) {
-            mGraphServer->SaveScreenshot(mScreenshotFolder, L"Shot");
+        } else if (mInput && mGraphics && mInput->GetKeyState(kKeyPrintScreen) == kStatePressed) {
+            mGraphics->SaveScreenshot(mScreenshotFolder, L"Shot");
         }
     }
     mRunning = false;
@@ -268,19 +267,13 @@ void aApplication::Pause(bool paused)
 {
     mPaused = paused;
     mNonClientPress = false;
-    if (mSoundPause) mSoundPause(paused);
-}
-
-void aApplication::SetSoundEngineHooks(void (*update)(), void (*pause)(bool))
-{
-    mSoundUpdate = update;
-    mSoundPause = pause;
+    aSound::GetEngine().SetGlobalPause(paused);
 }
 
 intptr_t aApplication::WndProc(Platform::Window& window, const Platform::Msg& msg)
 {
     using namespace Platform;
-    const bool windowed = mGraphServer && !mGraphServer->IsFullscreen();
+    const bool windowed = mGraphics && !mGraphics->IsFullscreen();
     switch (msg.id) {
     case WM_DESTROY:
         Shutdown();
@@ -293,7 +286,7 @@ intptr_t aApplication::WndProc(Platform::Window& window, const Platform::Msg& ms
             OnDeactivate();
         } else if (msg.w == SIZE_MAXIMIZED && windowed) {
             Pause(true);
-            mGraphServer->SetFullscreen(true);
+            mGraphics->SetFullscreen(true);
             OnVideoModeChanged();
             Pause(false);
         }
@@ -315,15 +308,15 @@ intptr_t aApplication::WndProc(Platform::Window& window, const Platform::Msg& ms
         return 0;
     }
     case WM_SETCURSOR:
-        if (mGraphServer && mActive) {
-            bool inside = mGraphServer->IsFullscreen();
+        if (mGraphics && mActive) {
+            bool inside = mGraphics->IsFullscreen();
             if (!inside) {
                 const Point p = CursorPos(window);
-                inside = p.x >= 0 && p.y >= 0 && p.x < mGraphServer->GetScreenWidth() &&
-                         p.y < mGraphServer->GetScreenHeight();
+                inside = p.x >= 0 && p.y >= 0 && p.x < mGraphics->GetScreenWidth() &&
+                         p.y < mGraphics->GetScreenHeight();
             }
             if (inside) {
-                mGraphServer->ApplyCursor();
+                mGraphics->ApplyCursor();
                 return 1;
             }
         }
@@ -345,8 +338,8 @@ intptr_t aApplication::WndProc(Platform::Window& window, const Platform::Msg& ms
         return DefaultProc(window, msg);
     case WM_SYSCOMMAND:
         if ((msg.w & 0xFFF0) == SC_KEYMENU) return 0;
-        if ((msg.w & 0xFFF0) == SC_MONITORPOWER && msg.l == 2 && mActive && mGraphServer &&
-            mGraphServer->IsFullscreen())
+        if ((msg.w & 0xFFF0) == SC_MONITORPOWER && msg.l == 2 && mActive && mGraphics &&
+            mGraphics->IsFullscreen())
             return 0;
         return DefaultProc(window, msg);
     case WM_MOUSEMOVE:
@@ -379,7 +372,7 @@ bool aApplication::SetPriority(int priorityClass, int threadPriority)
 
 void aApplication::MessageBox(const std::wstring& text, bool isError)
 {
-    const bool fullscreen = mGraphServer && mGraphServer->IsFullscreen() && mWindow;
+    const bool fullscreen = mGraphics && mGraphics->IsFullscreen() && mWindow;
     if (fullscreen) mWindow->Minimize();
     Platform::ShowMessageBox(mWindow, text, isError ? L"Error!" : L"Warning!",
                              isError ? Platform::BoxIcon::Error : Platform::BoxIcon::Warning);
@@ -393,8 +386,9 @@ void aApplication::FatalError(uint32_t resultCode)
 
 void aApplication::DeleteInputServer()
 {
-    delete mInputServer; // its destructor clears the pointer
+    delete mInput; // its destructor clears the pointers
     mInputServer = nullptr;
+    mInput = nullptr;
 }
 
 } // namespace Qorv

@@ -2,8 +2,10 @@
 // The engine's application object: one running copy, the crash filter, the per-user folders, the game
 // log with its banner and system report, the window procedure, and the message pump and frame loop.
 // The game derives from it, overrides Update and Render and some hooks, and creates its servers after
-// Init; the graphics and input servers register themselves here when they are built.
+// Init; the graphics and input servers register themselves here when they are built. The frame loop
+// polls the input server, updates the sound engine and pauses it with the application.
 #include "qorv/filesystem/a_log_file.h"
+#include "qorv/kernel/a_app_servers.h"
 #include "qorv/filesystem/a_path.h"
 #include "qorv/util/a_timer.h"
 
@@ -60,9 +62,19 @@ public:
     Platform::Window* GetWindow() const { return mWindow; }
     void SetWindow(Platform::Window* window) { mWindow = window; }
     aGraphServer* GetGraphServer() const { return mGraphServer; }
-    void SetGraphServer(aGraphServer* server) { mGraphServer = server; }
     aInputServer* GetInputServer() const { return mInputServer; }
-    void SetInputServer(aInputServer* server) { mInputServer = server; }
+    // Called by the servers as they are built (and with nulls as they go): the server, and the side of
+    // it the frame loop and the window procedure drive (the same object).
+    void SetGraphServer(aGraphServer* server, aAppGraphics* loopSide)
+    {
+        mGraphServer = server;
+        mGraphics = loopSide;
+    }
+    void SetInputServer(aInputServer* server, aAppInput* loopSide)
+    {
+        mInputServer = server;
+        mInput = loopSide;
+    }
 
     const std::wstring& GetName() const { return mName; }
     const wchar_t* GetCommandLine() const { return mCommandLine; }
@@ -78,10 +90,6 @@ public:
     const aFileSystem::aPath& GetScreenshotFolder() const { return mScreenshotFolder; }
     aFileSystem::aGameLog& GetGameLog() { return mGameLog; }
 
-    // The sound engine lives above this library: it registers its per-frame update and its global
-    // pause here (either may be null).
-    void SetSoundEngineHooks(void (*update)(), void (*pause)(bool));
-
     // Pure parts of the loop and of start-up.
     // Milliseconds the frame limiter sleeps after a frame that took `elapsed` seconds so far.
     static uint32_t FrameLimiterSleepMs(float elapsed, uint32_t refreshRate, bool windowed, bool vsync);
@@ -90,7 +98,7 @@ public:
     // The text FatalError shows for a result code.
     static std::wstring FatalErrorText(uint32_t resultCode);
     // Alt (56 or 184) down and Enter (28) pressed this frame.
-    static bool IsFullscreenToggle(const aInputServer& input);
+    static bool IsFullscreenToggle(const aAppInput& input);
 
 protected:
     void WriteSystemReport();
@@ -108,9 +116,9 @@ protected:
     aFileSystem::aGameLog mGameLog;
     aTimer mFrameTimer;
     aGraphServer* mGraphServer = nullptr;
+    aAppGraphics* mGraphics = nullptr;
     aInputServer* mInputServer = nullptr;
-    void (*mSoundUpdate)() = nullptr;
-    void (*mSoundPause)(bool) = nullptr;
+    aAppInput* mInput = nullptr;
     std::wstring mAppPath;
     std::wstring mUserDataFolder;
     std::wstring mRealUserDataFolder; // resolved, with a closing backslash (for the crash filter)

@@ -1,6 +1,6 @@
 #include "qorv/log/a_log.h"
 
-#include "qorv_base/a_exception.h"
+#include "qorv/log/a_exception.h"
 
 #include <atomic>
 #include <cctype>

@@ -3,7 +3,7 @@
 // clears the record. Constructing a second instance while one is recorded fails the hard assertion
 // "!refObject" (logged, then Qorv::aException is thrown).
 #include "qorv/log/a_log.h"
-#include "qorv_base/a_exception.h"
+#include "qorv/log/a_exception.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

@@ -3,6 +3,7 @@
 #include "platform/display/render_device.h"
 #include "platform/display/test_hooks.h"
 #include "platform/display/window.h"
+#include "platform/system/last_error.h"
 #include "support/color_near.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         window = std::make_unique<Qorv::Platform::Window>();
         ASSERT_TRUE(window->Create(L"test", {0, 0, kWidth, kHeight}, Qorv::Platform::WindowStyle::Framed, nullptr))
-            << Qorv::Platform::Window::LastError();
+            << Qorv::Platform::LastError();
         device = std::make_unique<Qorv::Platform::RenderDevice>();
         Qorv::Platform::PresentParams params;
         params.width = kWidth;

@@ -1,6 +1,6 @@
 #include "qorv/gfx/a_image.h"
-#include "qorv/graphics/headless_engine.h"
-#include "qorv_base/a_exception.h"
+#include "support/engine/headless_engine.h"
+#include "qorv/log/a_exception.h"
 #include "support/capture_log.h"
 
 #include "image_fixtures.h"

@@ -7,7 +7,7 @@
 
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_mem_file.h"
-#include "qorv/graphics/headless_engine.h"
+#include "support/engine/headless_engine.h"
 #include "qorv/gfx/png_writer.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"

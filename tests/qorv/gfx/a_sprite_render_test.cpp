@@ -7,8 +7,8 @@
 #include "qorv/gfx/a_image.h"
 #include "qorv/gfx/a_text_sprite.h"
 #include "qorv/gfx/a_tiled_sprite.h"
-#include "qorv/graphics/a_font.h"
-#include "qorv/graphics/headless_engine.h"
+#include "qorv/gfx/a_font.h"
+#include "support/engine/headless_engine.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 

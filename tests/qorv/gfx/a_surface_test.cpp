@@ -1,6 +1,6 @@
 #include "qorv/gfx/a_image.h"
 #include "qorv/gfx/a_surface.h"
-#include "qorv/graphics/headless_engine.h"
+#include "support/engine/headless_engine.h"
 #include "support/capture_log.h"
 
 #include "image_fixtures.h"

@@ -1,7 +1,7 @@
 #include "qorv/gfx/a_text_sprite.h"
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
-#include "qorv/graphics/a_font.h"
+#include "qorv/gfx/a_font.h"
 #include "support/capture_log.h"
 #include "support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 #include "qorv/gfx/a_tiled_sprite.h"
 #include "qorv/gfx/a_image.h"
 #include "qorv/serialize/a_serialize_unit.h"
-#include "qorv_base/a_exception.h"
+#include "qorv/log/a_exception.h"
 #include "support/capture_log.h"
 
 #include <gtest/gtest.h>

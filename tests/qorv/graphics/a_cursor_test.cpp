@@ -1,7 +1,7 @@
 #include "qorv/graphics/a_cursor.h"
 
 #include "qorv/gfx/image_fixtures.h"
-#include "qorv/graphics/headless_engine.h"
+#include "support/engine/headless_engine.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 

@@ -1,6 +1,6 @@
 #include "qorv/graphics/a_gdi.h"
 #include "qorv/graphics/a_graph_server.h"
-#include "qorv/graphics/headless_engine.h"
+#include "support/engine/headless_engine.h"
 #include "support/capture_log.h"
 
 #include <gtest/gtest.h>

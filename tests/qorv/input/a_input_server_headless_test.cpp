@@ -1,4 +1,4 @@
-#include "qorv/graphics/headless_engine.h"
+#include "support/engine/headless_engine.h"
 #include "qorv/input/a_input_server.h"
 #include "support/capture_log.h"
 

@@ -1,5 +1,5 @@
 #include "qorv/filesystem/a_fs_core.h"
-#include "qorv/graphics/headless_engine.h"
+#include "support/engine/headless_engine.h"
 #include "qorv/kernel/a_application.h"
 #include "support/capture_log.h"
 
@@ -26,13 +26,6 @@
 namespace {
 
 using QorvTest::ScriptedApp;
-
-// Calls the function once a frame, before the game's update (the sound engine's slot in the loop).
-std::function<void()> gEachFrame;
-void EachFrame()
-{
-    if (gEachFrame) gEachFrame();
-}
 
 // A log sink that crashes while it holds its lock when it is asked to log "crash".
 class LockingSink : public Qorv::Log::aLogInterface {
@@ -77,12 +70,6 @@ std::string CrashedChildErrors(Action action, int& status)
 
 class Application : public QorvTest::HeadlessEngine {
 protected:
-    void TearDown() override
-    {
-        gEachFrame = nullptr;
-        HeadlessEngine::TearDown();
-    }
-
     // Name unique per test run, so parallel test processes do not share a lock.
     static std::wstring UniqueName()
     {
@@ -91,7 +78,6 @@ protected:
 
     int InitApp()
     {
-        app->SetSoundEngineHooks(&EachFrame, nullptr);
         return app->Init(UniqueName(), nullptr, L"game.exe", L"Test Co", true);
     }
 
@@ -216,7 +202,7 @@ TEST_F(Application, FrameLoopCarriesTheUpdateResultAcrossFrames)
     UseDisplay({{1024, 768}});
     MakeServers();
     int frames = 0, updates = 0, renders = 0;
-    gEachFrame = [&] {
+    input->afterPoll = [&] {
         ++frames;
         if (frames == 5) app->Pause(false);
     };
@@ -249,7 +235,7 @@ TEST_F(Application, AltEnterTogglesOnceAndEnterBeforeAltDoesNot)
     int frames = 0;
     // Frames see what was injected in the frame before. Alt, then Enter held for several frames;
     // released; then Enter first and Alt afterwards.
-    gEachFrame = [&] {
+    input->afterPoll = [&] {
         switch (++frames) {
         case 1: InjectKey(Qorv::Platform::Key::LMenu, true); break;
         case 2: InjectKey(Qorv::Platform::Key::Return, true); break;
@@ -278,7 +264,7 @@ TEST_F(Application, PrintScreenSavesTheLastFrameAsBmp)
     const std::filesystem::path shots = Real(app->GetScreenshotFolder().GetText(false));
     const std::filesystem::path userData = Real(app->GetUserDataFolder());
     int frames = 0;
-    gEachFrame = [&] {
+    input->afterPoll = [&] {
         if (++frames == 1) Qorv::Platform::Test::InjectKey(Qorv::Platform::Key::SysRq, true);
     };
     app->onUpdate = [&] { return frames >= 3 ? -1 : 0; };

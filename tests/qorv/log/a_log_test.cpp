@@ -1,5 +1,5 @@
 #include "qorv/log/a_log.h"
-#include "qorv_base/a_exception.h"
+#include "qorv/log/a_exception.h"
 #include "support/capture_log.h"
 
 #include <gtest/gtest.h>

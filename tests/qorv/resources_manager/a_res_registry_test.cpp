@@ -1,4 +1,4 @@
-#include "qorv_base/a_exception.h"
+#include "qorv/log/a_exception.h"
 #include "res_test_env.h"
 #include "support/capture_log.h"
 

@@ -1,7 +1,7 @@
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/serialize/serialize_fixture.h"
-#include "qorv_base/a_exception.h"
+#include "qorv/log/a_exception.h"
 
 #include "support/capture_log.h"
 

@@ -1,5 +1,5 @@
 #include "qorv/audio/audio_engine_fixture.h"
-#include "qorv/graphics/headless_engine.h"
+#include "support/engine/headless_engine.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/video/a_theora_video.h"
 #include "support/capture_log.h"

@@ -1,0 +1,3 @@
+#include "game/SpyGame/Comics/ComicsContent.h"
+
+CComicsContent::~CComicsContent() = default;

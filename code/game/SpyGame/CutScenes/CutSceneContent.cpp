@@ -1,0 +1,3 @@
+#include "game/SpyGame/CutScenes/CutSceneContent.h"
+
+CCutSceneContent::~CCutSceneContent() = default;

@@ -1,0 +1,76 @@
+#pragma once
+// GameDialogSet: every in-game dialog: the game panel, the in-game menu, the end caption, the hint window,
+// the save-and-exit question, the cut-scene player, the tips, the yes/no and message boxes, the key-items
+// window, the speech panels, the comics player and the conversation window. Owned by the gameplay
+// controller; the investigation and every room borrow it. Main thread only.
+#include <memory>
+
+namespace Qorv::GUI {
+class Widget;
+}
+
+class CDialogSpyGamePanel;
+class CDialogInGameMenu;
+class CInvestigationCompleteMsg;
+class CDialogHint;
+class CDialogConfirmSaveExit;
+class CScenePlayer;
+class CTipManager;
+class CDialogYesNo;
+class CDialogOK;
+class CDialogPickItems;
+class CPersSpeechManager;
+class CComicsPlayer;
+class CDialogEventsAndSpeakPers;
+
+class GameDialogSet {
+public:
+    // Builds every dialog (the cut-scene player, the tips and the speech panels are singletons, so a
+    // second set fails here).
+    GameDialogSet();
+    ~GameDialogSet();
+    GameDialogSet(const GameDialogSet&) = delete;
+    GameDialogSet& operator=(const GameDialogSet&) = delete;
+
+    // Sets every dialog up from the GUI layouts (once, after they are loaded).
+    void Init();
+    // One frame of every dialog: GUI server, pop-up hint, tips, game panel, end caption, cut-scene player,
+    // conversation window, speech panels (not while the in-game menu shows), comics player.
+    void Update(float dt);
+    // The GUI, then the end caption over everything.
+    void Draw();
+    void HideAll();
+    void HideAllAndGamePanel();
+    void ShowPauseWindow(bool show);
+    bool IsPauseWindowVisible() const;
+
+    CDialogSpyGamePanel& GetGamePanel() { return *mGamePanel; }
+    CDialogInGameMenu& GetInGameMenu() { return *mInGameMenu; }
+    CInvestigationCompleteMsg& GetCompleteMsg() { return *mCompleteMsg; }
+    CDialogHint& GetHintDialog() { return *mHintDialog; }
+    CDialogConfirmSaveExit& GetConfirmSaveExit() { return *mConfirmSaveExit; }
+    CScenePlayer& GetScenePlayer() { return *mScenePlayer; }
+    CTipManager& GetTipManager() { return *mTipManager; }
+    CDialogYesNo& GetYesNo() { return *mYesNo; }
+    CDialogOK& GetMessageBox() { return *mMessageBox; }
+    CDialogPickItems& GetPickItems() { return *mPickItems; }
+    CPersSpeechManager& GetSpeechManager() { return *mSpeechManager; }
+    CComicsPlayer& GetComicsPlayer() { return *mComicsPlayer; }
+    CDialogEventsAndSpeakPers& GetConversation() { return *mConversation; }
+
+private:
+    Qorv::GUI::Widget* mPauseWindow = nullptr; // "InGamePause", owned by the GUI server
+    std::unique_ptr<CDialogSpyGamePanel> mGamePanel;
+    std::unique_ptr<CDialogInGameMenu> mInGameMenu;
+    std::unique_ptr<CInvestigationCompleteMsg> mCompleteMsg;
+    std::unique_ptr<CDialogHint> mHintDialog;
+    std::unique_ptr<CDialogConfirmSaveExit> mConfirmSaveExit;
+    std::unique_ptr<CScenePlayer> mScenePlayer;
+    std::unique_ptr<CTipManager> mTipManager;
+    std::unique_ptr<CDialogYesNo> mYesNo;
+    std::unique_ptr<CDialogOK> mMessageBox;
+    std::unique_ptr<CDialogPickItems> mPickItems;
+    std::unique_ptr<CPersSpeechManager> mSpeechManager;
+    std::unique_ptr<CComicsPlayer> mComicsPlayer;
+    std::unique_ptr<CDialogEventsAndSpeakPers> mConversation;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// The event script of one room or of the investigation: the entry points through which rooms, the
+// investigation, the task panel and script commands fire events into it, and what it answers. Every room
+// owns one, the investigation owns one. Main thread only.
+#include "game/SpyGame/Events/EventsLoader.h"
+
+#include <string>
+#include <vector>
+
+class CSpyItem;
+// A subject list entry (name, spoken), defined with the conversation window that shows the list.
+struct DialogSubject;
+
+class cDialogEvents : public cEventsLoader {
+public:
+    cDialogEvents();
+    ~cDialogEvents() override;
+
+    // Resets the run state, runs "Reset" to its end and clears the entered flag; what RunReset answered.
+    virtual bool ResetRoomScript();
+    // Runs "Reset" fast-forward until the script is idle; whether it did something.
+    bool RunReset();
+
+    // Standard events. The answers: whether the started function does something (or, where the caller
+    // asks, whether the script is busy).
+    bool Entry();
+    bool Exit();
+    bool CheckTaskComplete();
+    bool CheckISpyComplete();
+    // Only when the script is idle.
+    bool OnClick();
+    bool OnMouseUp();
+    bool ClickInterface();
+    bool ExecAllAA();
+    bool ClickItemOnItem();
+    bool OnAddToInventory();
+    bool OnRemFromInventory();
+    bool PressHint();
+    bool OnShowHint();
+    bool OnCrossOutTask();
+    bool ChangeGameSettings();
+    bool CloseSubjects();
+
+    // Starts the click function of the item's block; true when the script is busy afterwards (the room then
+    // plays no default click sound).
+    bool ClickItem(const std::wstring& itemName);
+    // Fires "OnPickQuest" / "OnPickISpy" (room, then global) and the item's pick function; busy.
+    bool PickItem(CSpyItem* item);
+
+    // Dialogue subjects of the current item block.
+    void SelectDialogItem(const std::wstring& itemName);
+    bool GetSubjectList(std::vector<DialogSubject>& subjects);
+    bool RunSubject(const std::wstring& subjectName);
+
+    // Whether "PressHint" has at least one operation.
+    bool HasPressHint();
+    bool HasUserFunction(const std::wstring& name);
+    // Runs a user function as a run of its own; a missing one is logged.
+    bool RunUserFunction(const std::wstring& name);
+    // The global events manager's "Entry" and "End" in this script's run queue.
+    bool RunGlobalEntry();
+    bool RunGlobalEnd();
+    // Refreshes the owner room's music when the script has an owner room.
+    void ResetOwnerState();
+    // "TaskComplete" / "ISpyComplete" may fire again.
+    void RearmTaskComplete();
+    void RearmISpyComplete();
+
+    // The investigation the script works for; null before the declarations pass.
+    CInvestigation* GetInvestigation() const;
+};

@@ -1,0 +1,165 @@
+#pragma once
+// The data and run-time of one event script (a room's or the investigation's): standard event functions,
+// user functions, item blocks, user parameters, and a first-in first-out queue of function runs stepped
+// frame by frame with waits and dialogue messages. Also the bases of script operations and conditions.
+// Main thread only; operations may start functions on their own or another script while it steps.
+#include "game/SpyGame/Events/Function.h"
+#include "game/SpyGame/Events/Operation.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CInvestigation;
+class CPersonagesManager;
+class CRoomsManager;
+class CSpyItem;
+class GameDialogSet;
+class OperationContext;
+class cGlobalEventsMan;
+
+namespace Qorv {
+class aResManager;
+}
+namespace Qorv::aFileSystem {
+class aPath;
+}
+namespace Qorv::aSerialize {
+class aSerializeUnit;
+}
+
+// A user parameter: decimal integers held as texts.
+struct UserParam {
+    std::wstring mInitial;
+    std::wstring mCurrent;
+};
+// Parameter name (compared with regard to case) to its values.
+using UserParamTable = std::map<std::wstring, UserParam>;
+
+class cEventsData {
+public:
+    class cBaseOp;
+    class cBaseWaitOp;
+    class cBaseCheck;
+
+    // One entry of the run queue: a function run and the item block it runs for (null: none).
+    struct RunFrame {
+        FUNCT* mHolder = nullptr;
+        EXFUNC* mItemBlock = nullptr;
+    };
+
+    // The standard event functions, created by Init in this order.
+    static constexpr int kStandardFunctionCount = 23;
+    static const wchar_t* const kStandardFunctionNames[kStandardFunctionCount];
+
+    cEventsData();
+    virtual ~cEventsData();
+    cEventsData(const cEventsData&) = delete;
+    cEventsData& operator=(const cEventsData&) = delete;
+
+    // Stores the owners, name and path; finds or creates the 23 standard functions.
+    void Init(CRoomsManager* roomsManager, CPersonagesManager* personagesManager, const std::wstring& scriptName,
+              const Qorv::aFileSystem::aPath& scriptPath, GameDialogSet* dialogSet);
+    // Empties the script's functions, item blocks and parameters (the standard entries remain); keeps the
+    // run state.
+    void Clear();
+    // Counters to 0, queue emptied, subjects disabled, parameters back to their initial values.
+    virtual void ResetRunState();
+
+    // Queues a run of a function (at an item block, or none).
+    void StartFunction(FUNCT* holder, EXFUNC* itemBlock);
+    // Starts the function without an item block; whether it will do something.
+    bool RunFunction(FUNCT* holder);
+    // One step: runs operations until a message, a wait still waiting or the end of the queue. The outputs
+    // are optional. dt of 5.0 s or more passes every operation at once.
+    bool Execute(float dt, bool holdMessages, bool* moreMessages, bool* functionEnded, int* kind,
+                 std::wstring* speaker, std::wstring* textId);
+    // Moves to the next operation, completing functions that end.
+    void Next(bool* functionEnded);
+    // Evaluates the leading condition branches of a chain; the first other operation, or null.
+    cOperation* LookAhead(cOperation* op);
+
+    bool IsIdle() const;
+    // The Kind of the current operation; 1 when idle.
+    int GetCurrentOpKind() const;
+    bool IsCurrentFunction(const FUNCT* holder) const;
+
+    UserParam* FindUserParam(const std::wstring& name);
+    // The speaker after the line's last "_"; false (and an empty speaker) when it has no "npc." string.
+    bool SplitSpeaker(const std::wstring& line, std::wstring& speaker) const;
+    bool IsSpeaker(const std::wstring& name) const;
+    static std::wstring JoinTokens(const std::vector<std::wstring>& tokens);
+
+    // Enables or disables a subject of an item block, keeping the subject positions packed.
+    void SetSubjectEnabled(SUBJ* subject, const std::wstring& itemName, bool enable);
+    // The scene item of that name in the room named like the script, or null.
+    CSpyItem* GetRoomItem(const std::wstring& name) const;
+
+    // The script's state in a save (counters, subjects, parameters, entered flag, locationComplete).
+    void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
+
+    // Lookups (null when absent); the standard ones exist after Init.
+    FUNCT* FindStandardFunction(const std::wstring& name);
+    FUNCT* FindUserFunction(const std::wstring& name);
+    EXFUNC* FindItemBlock(const std::wstring& name);
+    EXFUNC* GetCurrentItemBlock() const;
+    const std::wstring& GetCurrentItemBlockName() const;
+
+    const std::wstring& GetScriptName() const;
+    const std::wstring& GetDialogPrefix() const;
+    UserParamTable& GetUserParams();
+    OperationContext* GetOperationContext() const;
+    CRoomsManager* GetRoomsManager() const;
+    CPersonagesManager* GetPersonagesManager() const;
+    cGlobalEventsMan* GetGlobalEventsMan() const;
+    GameDialogSet* GetDialogSet() const;
+    Qorv::aResManager* GetResManager() const;
+
+    // Set by an item click; the investigation offers the item's subjects only while it is set.
+    bool GetClickFlag() const;
+    void SetClickFlag(bool set);
+    // Raised by GoBack (1) and GoMap (10); the investigation takes it.
+    void AddGoBackCount(std::int32_t count);
+    std::int32_t TakeGoBackCount();
+    // Set and read by scripts; saved with the script.
+    std::int32_t& LocationComplete();
+    // The standard function of this name starts when the script next becomes idle.
+    void SetPendingEvent(const std::wstring& name);
+    bool IsEntered() const;
+    bool IsFirstPass() const;
+};
+
+// The base of every operation class of the script.
+class cEventsData::cBaseOp : public cOperation {
+public:
+    enum Kind : int { KIND_CONDITION = 0, KIND_IMMEDIATE = 1, KIND_MESSAGE = 2, KIND_WAIT = 3 };
+
+    // How the run-time treats the operation; every command that does not wait is immediate.
+    virtual int Kind() const { return KIND_IMMEDIATE; }
+    // The operation was built from usable arguments; the loader drops it otherwise.
+    virtual bool IsValid() const { return true; }
+    // The command word the operation was registered under; empty for the built-in classes.
+    virtual std::wstring GetName() const { return {}; }
+};
+
+// The base of the waiting operations: they work in Update, called at every step until it returns false.
+class cEventsData::cBaseWaitOp : public cEventsData::cBaseOp {
+public:
+    void Execute() override {}
+    int Kind() const override { return KIND_WAIT; }
+    // True while still waiting.
+    virtual bool Update(float dt) = 0;
+};
+
+// The base of every condition object; arguments are resolved once, when it is created.
+class cEventsData::cBaseCheck {
+public:
+    virtual bool IsValid() const = 0;
+    // The condition word; empty for the base and the comparison.
+    virtual std::wstring GetName() const { return {}; }
+    virtual bool Check() = 0;
+    virtual ~cBaseCheck() = default;
+};

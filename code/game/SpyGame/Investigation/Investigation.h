@@ -1,0 +1,204 @@
+#pragma once
+// CInvestigation: the running chapter, a state machine from loading to its end: room jumps, zooms and the
+// room stack, the room script and conversation states, modal screens (video, comics, menu, dialogs),
+// music, the click penalty, the room view drawing and its part of the saved game. One instance
+// (singleton), created and driven by the gameplay controller. Main thread only.
+#include "qorv/serialize/a_serialize_entity.h"
+#include "qorv_base/templates/a_singleton.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Qorv {
+class aSound;
+namespace Platform {
+class Window;
+}
+namespace aSerialize {
+class aSerializeUnit;
+}
+} // namespace Qorv
+
+class CRoomBase;
+class CRoomsManager;
+class CSpyItem;
+class CPersonage;
+class CPersonagesManager;
+class CInventory;
+class CMouseFreeze;
+class GameDialogSet;
+class FindAllDialogs;
+class cDialogEvents;
+class cGlobalEventsMan;
+class RoomShowAnimationSet;
+class CTipEvents;
+
+class CInvestigation : public Qorv::aSerialize::aSerializeEntity, public Qorv::Templates::aSingleton<CInvestigation> {
+public:
+    // The state numbers; 9 is not used.
+    enum State : std::int32_t {
+        STATE_CONSTRUCTED = 0,
+        STATE_INITIALISED = 1, // also after Unload
+        STATE_LOADING_ROOMS = 2,
+        STATE_PREPARING = 3, // rooms loaded, personages and scripts being prepared
+        STATE_PREPARED = 4,  // also after Leave
+        STATE_READY = 5,     // ready for Entry
+        STATE_PAUSED = 6,
+        STATE_IN_ROOM = 7,
+        STATE_ENTERING_ROOM = 8, // waiting for the room's resources
+        STATE_ROOM_EVENTS = 10,  // the room script runs (conversation)
+        STATE_SUBJECTS = 11,
+        STATE_VIDEO = 12,
+        STATE_SOLVE_CONFIRM = 13,
+        STATE_COMPLETE_MESSAGE = 14,
+        STATE_FINISHED_NEXT = 15, // the next investigation follows
+        STATE_FINISHED_GAME = 16, // the game ends
+        STATE_GLOBAL_MAP = 17,
+        STATE_FINDALL_FIRST = 18,
+        STATE_FINDALL_SECOND = 19,
+        STATE_MENU = 20,
+        STATE_KEY_ITEMS = 21,
+        STATE_SURVEY = 22,
+        STATE_COMICS = 23,
+    };
+    // Recorded jump request kinds.
+    enum JumpKind : std::int32_t { JUMP_NONE = 0, JUMP_JUMP = 1, JUMP_ZOOM = 2 };
+    // Room transitions by number; 255 is none.
+    enum Transition : std::uint8_t {
+        TRANSITION_ZOOM_IN_SHOW = 0,
+        TRANSITION_ZOOM_OUT_HIDE = 1,
+        TRANSITION_JUMP_SHOW = 2,
+        TRANSITION_BACK_HIDE = 3, // going back and the global map
+        TRANSITION_JUMP_HIDE = 4,
+        TRANSITION_MESSAGE_SHOW = 5,
+        TRANSITION_NONE = 255,
+    };
+
+    CInvestigation();
+    virtual ~CInvestigation();
+    CInvestigation(const CInvestigation&) = delete;
+    CInvestigation& operator=(const CInvestigation&) = delete;
+
+    // Lifecycle, called by the gameplay controller in this order.
+    virtual void Init(GameDialogSet* dialogSet, CRoomsManager* roomsManager, CPersonagesManager* personagesManager);
+    virtual void Load(const std::wstring& dataDir, const std::wstring& name, const std::vector<std::wstring>& roomsToLoad);
+    virtual bool IsLoading();
+    // True when the caller must poll IsRoomsLoading.
+    virtual bool CreatePersonagesAndAi();
+    virtual bool IsRoomsLoading();
+    virtual void AfterLoadInit();
+    virtual void Entry();
+    virtual void Leave();
+    virtual void Unload();
+    // fullReset: true for a new and a restored game, false for the next investigation of the list.
+    virtual void Begin(bool fullReset);
+    // Returns the state (7 or 17: an autosave may follow; 8: a room's resources are wanted; 15, 16: finished;
+    // 20: the in-game menu is wanted).
+    virtual std::int32_t Update(float dt);
+    virtual void Draw();
+
+    // Rooms.
+    virtual void SetCurrentRoom(CRoomBase* room);
+    virtual CRoomBase* GetCurrentRoom() const;
+    // The room left last.
+    virtual CRoomBase* GetPreviousRoom() const;
+    // The room the current close-up was zoomed from.
+    virtual CRoomBase* GetParentRoom() const;
+    // Leaves the menu state 20 (also after a restore).
+    virtual void Resume();
+    // Developer console, active only with "EnableCheatKeys" (message 1024; kind 0 clear, 1 append, 2 submit).
+    virtual void OnDebugInput(Qorv::Platform::Window* window, std::uint32_t message, std::uintptr_t kind,
+                              std::intptr_t character);
+    virtual void SetPause(bool pause);
+    virtual void UpdateRoom(float dt);
+    virtual void GoBack(std::int32_t levels);
+    virtual void RequestGoBack();
+    virtual bool OpenMenu();
+    virtual void SelectPersonage(const std::wstring& name);
+    virtual void RequestGlobalMap();
+    virtual void GoToGlobalMap();
+    virtual void UpdatePanelForRoom();
+    virtual void DrawRoomCover();
+
+    // Room navigation.
+    // A jump request, carried out by a later frame (null sound: the investigation's jump sound). Ignored
+    // while one is recorded, without a current room, for the current room and for an unknown room.
+    void JumpRoom(const std::wstring& name, CSpyItem* item, Qorv::aSound* sound);
+    // A zoom into a close-up; ignored in the same cases.
+    void ZoomRoom(const std::wstring& name, CSpyItem* item);
+    void EnterRoom(CRoomBase* room, std::int32_t pendingState, std::uint8_t transition);
+    // The requested room's resources are loaded: the room enters.
+    void OnRoomLoaded();
+    void CloseRoomInteraction();
+    bool IsInRoomState() const;
+    bool IsInGlobalMap() const;
+
+    // Room script and conversation.
+    void BeginRoomEvents();
+    void ContinueRoomEvents();
+    void StepRoomEvents(float dt);
+    void OpenSubjectsDialog();
+
+    // Screens, controls and music.
+    void PlayVideo(const std::wstring& name, bool restoreMusic);
+    void PlayComics(const std::wstring& name);
+    void ShowKeyItems();
+    void ShowSurveyDialog();
+    // In find-all mode, opens the second find-all message when its condition holds.
+    void CheckFindAllDialog();
+    void PlayMusic(const std::wstring& name, bool loop, float volume, float pan);
+    void StopMusic();
+    void StartPendingMusic();
+    void ApplyChangedGameSettings(bool particlesChanged);
+    void SetMapButtonEnabled(bool enable, bool flash);
+    void Finish(bool gameEnd);
+
+    // Saving.
+    // Whether an automatic save may be written now.
+    bool CanAutoSave() const;
+    // The autosave progress flag (jumps, the global map, the first "ISpyComplete"); only Begin clears it.
+    void SetAutoSaveProgress();
+    // Clears the global-map request before a save is written.
+    void ClearGlobalMapRequest();
+    virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
+
+    // Room view drawing and the phone view.
+    bool IsHoldingPhone() const;
+    void RenderPhoneSurface();
+    void DrawPhoneView();
+
+    // Parts and state.
+    std::int32_t GetState() const { return mState; }
+    const std::wstring& GetName() const { return mName; }
+    // dataDir + name + "/".
+    std::wstring GetFolder() const;
+    bool IsFindAllMode() const;
+    GameDialogSet* GetDialogSet() const { return mDialogSet; }
+    CRoomsManager* GetRoomsManager() const { return mRoomsManager; }
+    CPersonagesManager* GetPersonagesManager() const { return mPersonagesManager; }
+    CPersonage* GetCurrentPersonage() const;
+    // The current personage's inventory, or null.
+    CInventory* GetCurrentInventory() const;
+    FindAllDialogs& GetFindAllDialogs() { return *mFindAllDialogs; }
+    CMouseFreeze& GetMouseFreeze() { return *mMouseFreeze; }
+    CRoomBase* GetGlobalMap() const;
+    CRoomBase* GetInventoryRoom() const;
+    const std::vector<CRoomBase*>& GetRoomStack() const;
+    cDialogEvents* GetEventScript() const;
+    cGlobalEventsMan* GetGlobalEvents() const;
+    RoomShowAnimationSet* GetRoomTransitions() const;
+    CTipEvents* GetTipEvents() const;
+    // A recorded jump or zoom request (JumpKind).
+    std::int32_t GetJumpKind() const;
+
+private:
+    std::unique_ptr<CMouseFreeze> mMouseFreeze;
+    std::unique_ptr<FindAllDialogs> mFindAllDialogs;
+    std::wstring mName;
+    std::int32_t mState = STATE_CONSTRUCTED;
+    GameDialogSet* mDialogSet = nullptr;
+    CRoomsManager* mRoomsManager = nullptr;
+    CPersonagesManager* mPersonagesManager = nullptr;
+};

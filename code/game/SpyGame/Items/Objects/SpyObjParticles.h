@@ -1,0 +1,41 @@
+#pragma once
+// The particle scene object (type word "particles"): runs its own copy of a ParticleSystem resource, kept
+// in step with the object's position, zoom and alpha; hit where its live particles are. Main thread only.
+#include "game/SpyGame/Items/Objects/SpyObject.h"
+
+namespace Qorv {
+class aParticleSystem;
+}
+
+class CSpyObjParticles : public CSpyObject {
+public:
+    CSpyObjParticles();
+    ~CSpyObjParticles() override;
+
+    const std::wstring& GetTypeName() const override;
+    void Assign(const CSpyObject& other) override;
+    void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
+    void Load(const std::wstring& name, const std::wstring& roomName, Qorv::aFileSystem::aOptionsFile& file,
+              const std::wstring& roomFolder) override;
+    void AddResourcesToTask() override;
+    void InitResources(bool reset) override;
+    void ClearResources() override;
+    void Reset() override;
+    void Draw() override;
+    void Update(float dt) override;
+    bool HitTest(std::int32_t x, std::int32_t y) override;
+    void SetPos(const Qorv::aVector2& pos) override;
+    // Particle effects are not rotated: does nothing.
+    void SetAngle(float angle) override;
+    void SetZoom(const Qorv::aVector2& zoom, bool keepCentre) override;
+    void SetColor(std::uint32_t argb) override;
+    void SetAlpha(float alpha) override;
+    float GetWidth() const override;
+    float GetHeight() const override;
+    void Play() override;
+    bool IsAnimPlaying() const override;
+    void ResetForResources() override;
+
+    // The object's private particle system, or null before its resources.
+    Qorv::aParticleSystem* GetSystem() const;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// cPersonageMan: the one room-task helper. It works on one task list of the bound personage (a room's task
+// list or the investigation-level list) for the notepad commands, task conditions, the mouse-freeze penalty
+// and the task panel. Created and deleted by the investigation, reached through a process-wide pointer.
+// Main thread only.
+#include <cstdint>
+#include <string>
+
+class CPersonage;
+class CGroupItemsTask;
+class GameDialogSet;
+
+class cPersonageMan {
+public:
+    cPersonageMan();
+    ~cPersonageMan();
+    cPersonageMan(const cPersonageMan&) = delete;
+    cPersonageMan& operator=(const cPersonageMan&) = delete;
+
+    // The instance the investigation published, or null while no investigation exists.
+    static cPersonageMan* GetInstance() { return sInstance; }
+    static void SetInstance(cPersonageMan* instance) { sInstance = instance; }
+
+    // Binding.
+    void Init(CPersonage* personage, GameDialogSet* dialogSet, const std::wstring& investigationName);
+    // Makes the room's task list current (its info is made when missing); clears the dirty flag.
+    void SetRoom(const std::wstring& room);
+    // Makes the investigation-level list current; empties the room name.
+    void Reset();
+
+    // Adding to the current list (task list syntax of CPersonage::ParseTaskList).
+    void AddRoomMustClickItem(const std::wstring& list);
+    void AddRoomMustUseItem(const std::wstring& list);
+    void AddRoomMustPickItem(const std::wstring& list);
+    void AddRoomMustPickGroup(const std::wstring& list);
+
+    // Queries and changes on the current list.
+    CGroupItemsTask* FindTask(const std::wstring& name);
+    bool IsRoomTaskExist(const std::wstring& name);
+    bool IsRoomTaskComplete(const std::wstring& name);
+    // Whether something was newly marked.
+    bool MarkRoomTaskComplete(const std::wstring& name);
+    void MarkRoomTaskFromOtherRoom(const std::wstring& name);
+    void EraseRoomTask(const std::wstring& name);
+    void EraseAllRoomTasks();
+    void SetTaskForRoom(const std::wstring& title);
+    // An open task that the task panel lists.
+    bool HasOpenVisibleTask() const;
+    void AddRoomISpy(std::int32_t count, std::int32_t limit);
+    // Draws one new hidden-object task in the current room.
+    void AddOneISpyTask();
+    void RefreshTaskPanel();
+    void UpdateTaskPanel();
+
+    const std::wstring& GetRoomName() const { return mRoomName; }
+    CPersonage* GetPersonage() const { return mPersonage; }
+
+private:
+    static inline cPersonageMan* sInstance = nullptr;
+
+    CPersonage* mPersonage = nullptr;
+    GameDialogSet* mDialogSet = nullptr;
+    std::wstring mRoomName;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// CPersonagesManager: the characters of the running investigation (created from "_investigation.ini"),
+// the one the player plays, the active ones he may select, and the hidden-object pools of the rooms.
+// Embedded in the gameplay controller; saved as the entity "<PersonagesManager>". Main thread only.
+#include "game/SpyGame/Personages/ItemsTask.h"
+#include "qorv/serialize/a_serialize_entity.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Qorv::aFileSystem {
+class aOptionsFile;
+}
+
+class CPersonage;
+class CRoomsManager;
+class GameDialogSet;
+class CDialogSpyGamePanel;
+
+// One room's hidden-object candidates by tier (0 to 2); every candidate is a pick task with its replace flag.
+using ISpyPool = std::map<std::int32_t, GroupItemsTaskList>;
+
+class CPersonagesManager : public Qorv::aSerialize::aSerializeEntity {
+public:
+    CPersonagesManager();
+    virtual ~CPersonagesManager();
+    CPersonagesManager(const CPersonagesManager&) = delete;
+    CPersonagesManager& operator=(const CPersonagesManager&) = delete;
+
+    // Creates the personages of "PersonagesList" ("Personages" section) and initialises their inventories.
+    void CreatePersonages(const Qorv::aFileSystem::aOptionsFile& investigationFile, GameDialogSet* dialogSet,
+                          CRoomsManager* roomsManager);
+    // Every personage of the list reads its script file of the folder for the room.
+    void LoadRoomAiForAll(const std::wstring& folder, const std::wstring& room);
+    // The room and investigation script files of every personage.
+    void LoadInvestigationAi(const std::wstring& folder, const std::wstring& investigationName);
+    // Start of a game: active list from "StartPersonages", personages reset, pools built; returns the
+    // current personage.
+    CPersonage* Begin(bool keepPools);
+    // The first personage of that exact name, or null.
+    CPersonage* FindPersonage(const std::wstring& name) const;
+    // Makes the named active personage current (its strip laid out again); returns false.
+    bool SelectPersonage(const std::wstring& name);
+    // Drops every personage and the name lists; the pools stay.
+    void Clear();
+    // Asks the game panel to hold its dynamic part open.
+    void HoldGamePanel();
+
+    // Hidden-object pools.
+    ISpyPool* GetISpyPool(const std::wstring& room);
+    void RegenerateISpyPool(const std::wstring& room);
+    void InitISpyPools(bool full);
+
+    virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
+
+    CPersonage* GetCurrentPersonage() const { return mCurrentPersonage; }
+    const std::vector<std::shared_ptr<CPersonage>>& GetPersonages() const { return mPersonages; }
+    const std::vector<std::wstring>& GetPersonagesList() const { return mPersonagesList; }
+    const std::vector<std::wstring>& GetStartPersonages() const { return mStartPersonages; }
+    const std::vector<std::wstring>& GetActivePersonages() const { return mActivePersonages; }
+    CRoomsManager* GetRoomsManager() const { return mRoomsManager; }
+    GameDialogSet* GetDialogSet() const { return mDialogSet; }
+    // The game panel of the dialog set, or null before CreatePersonages.
+    CDialogSpyGamePanel* GetGamePanel() const;
+
+private:
+    CRoomsManager* mRoomsManager = nullptr;
+    GameDialogSet* mDialogSet = nullptr;
+    std::vector<std::shared_ptr<CPersonage>> mPersonages;
+    std::vector<std::wstring> mPersonagesList;
+    std::vector<std::wstring> mStartPersonages;
+    std::vector<std::wstring> mActivePersonages;
+    CPersonage* mCurrentPersonage = nullptr;
+};

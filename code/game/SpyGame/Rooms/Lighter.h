@@ -1,0 +1,16 @@
+#pragma once
+// CLighter: one value (the alpha of a light) that wanders at random between two limits, pausing between
+// moves; the owning room reads the current value. Main thread only.
+class CLighter {
+public:
+    CLighter();
+    virtual ~CLighter();
+
+    // Sets the ranges and draws a starting value, speed and delay.
+    virtual void Init(float minimum, float maximum, float minSpeed, float maxSpeed, float minDelay, float maxDelay);
+    // Sets the current and the target value and draws a new speed and delay.
+    virtual void SetValue(float current, float target);
+    virtual void Update(float dt);
+
+    float GetValue() const;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The base of every dialog and panel of the game: a thin controller over one GUI window that binds widget
+// events to command numbers or member handlers, shows and hides the window, and reports what the player
+// did through one integer state that its owner polls once a frame. Main thread only.
+#include "qorv/util/a_short_rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Qorv::GUI {
+class Widget;
+struct EventArgs;
+class SubscriberInterface;
+} // namespace Qorv::GUI
+
+class CDialogBase {
+public:
+    // States 0 to 2; any other value is a result or command set by a bound widget event or a handler.
+    enum State : int32_t { STATE_NOT_SET_UP = 0, STATE_HIDDEN = 1, STATE_SHOWN = 2 };
+
+    CDialogBase();
+    CDialogBase(const CDialogBase&) = delete;
+    CDialogBase& operator=(const CDialogBase&) = delete;
+    virtual ~CDialogBase();
+
+    // Derived classes find their window (m_widget) and bind their events first, then call this last.
+    virtual void OneTimeInit();
+    virtual void Show();
+    virtual bool IsVisible() const;
+    virtual void Hide();
+    virtual int32_t GetState() const;
+    // The window's absolute screen rectangle.
+    virtual Qorv::aShortRect GetRect() const;
+
+    // Binds a widget event so that it sets the state to the command number; false (nothing bound) when the
+    // widget's name already carries a command.
+    bool BindCommand(Qorv::GUI::Widget* widget, const std::wstring& eventName, int32_t command);
+    // Subscribes a caller-made member binder (Qorv::GUI::_memberBinder over one of the caller's handlers;
+    // ownership passes to the event) to a widget event.
+    void BindEvent(Qorv::GUI::Widget* widget, const std::wstring& eventName,
+                   std::unique_ptr<Qorv::GUI::SubscriberInterface>&& subscriber);
+
+protected:
+    // The GUI root widget, read from the GUI server by the first dialog constructed.
+    static Qorv::GUI::Widget* GetRootWidget();
+
+    Qorv::GUI::Widget* m_widget = nullptr; // the dialog's window; owned by the GUI server
+    int32_t m_state = STATE_NOT_SET_UP;
+
+private:
+    bool OnCommand(const Qorv::GUI::EventArgs& args);
+};
+
+// The widget's absolute rectangle, as CDialogBase::GetRect gives it.
+Qorv::aShortRect GetWidgetRect(const Qorv::GUI::Widget* widget);
+// The widget's absolute position.
+void GetWidgetPos(const Qorv::GUI::Widget* widget, int32_t& x, int32_t& y);

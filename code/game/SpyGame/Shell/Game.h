@@ -1,0 +1,76 @@
+#pragma once
+// The top-level game object: one integer state decides, frame by frame, what the program does (splash,
+// start-up load behind the loading screen, intro video, main menu and its dialogs, credits, the running
+// game, end picture, quit). Created and driven by CMain. Main thread only.
+#include <cstdint>
+#include <string>
+
+namespace Qorv::Platform {
+class Window;
+struct Msg;
+} // namespace Qorv::Platform
+
+class CSpyMain;
+class MainMenuDialogSet;
+class ProfilesManager;
+
+class CGame {
+public:
+    // States (CMain closes the window on STATE_QUIT).
+    enum State : int32_t {
+        STATE_CREATED = 0,
+        STATE_SPLASH = 1,
+        STATE_NO_SPLASH = 2,
+        STATE_CREATE_LISTS = 3,
+        STATE_LOADING = 4,
+        STATE_LOADED = 5,
+        STATE_GUI_LOADED = 6,
+        STATE_INTRO_VIDEO = 7,
+        STATE_MAIN_MENU = 8,
+        STATE_PROFILES = 9,
+        STATE_OPTIONS = 10,
+        STATE_HELP = 11,
+        STATE_CREDITS = 12,
+        STATE_START_PLAYING = 13,
+        STATE_PLAYING = 14,
+        STATE_EXIT_QUESTION = 15,
+        STATE_QUIT = 16,
+        STATE_BONUS_OFFER = 17,
+        STATE_OPTIONS_NOTICE = 19,
+        STATE_DAMAGED_PROFILES_NOTICE = 20,
+        STATE_DAMAGED_SAVE_NOTICE = 21,
+        STATE_PLAY_AGAIN = 22,
+        STATE_END_PICTURE = 26,
+    };
+
+    CGame();
+    CGame(const CGame&) = delete;
+    CGame& operator=(const CGame&) = delete;
+    ~CGame();
+
+    // One-time set-up with the player profiles (borrowed); ignored unless the state is 0.
+    void Init(ProfilesManager* profiles);
+    // Steps the state machine; returns the state after the step.
+    int32_t Update(float elapsedSeconds);
+    void Render();
+
+    void CreateResLoadingLists();
+    void LoadGui();
+    void StartIntro();
+    void StartCredits();
+    void ShowEndPicture();
+    void EnterMainMenu();
+    // Whether the gameplay controller accepted the start.
+    bool StartGame(const std::wstring& gameName);
+    void Quit();
+
+    // Hooks called by CMain.
+    void WndProc(Qorv::Platform::Window& window, const Qorv::Platform::Msg& msg);
+    void OnDeactivate();
+    // The options dialog's answer after re-testing its full-screen switch.
+    bool OnActivate();
+
+    int32_t GetState() const;
+    CSpyMain* GetSpyMain();
+    MainMenuDialogSet* GetMainMenuDialogSet();
+};

@@ -1,0 +1,43 @@
+#pragma once
+// State shared by the window pump, the polled devices and the test hooks (main thread only).
+#include "platform/display/window.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Qorv::Platform::Detail {
+
+struct InputState {
+    uint8_t keys[256] = {};   // 0x80 while down
+    bool buttons[3] = {};
+    int32_t dx = 0, dy = 0, dz = 0;
+    bool focused = true;      // the application starts active
+    bool keyboardAcquired = false;
+    bool mouseAcquired = false;
+    bool keyboardLost = false; // focus went away while acquired: the next poll reports the loss
+    bool mouseLost = false;
+    std::optional<Point> injectedCursor;
+    bool cyrillicTyped = false;     // the last letter of a text-input event was Cyrillic
+    std::wstring forcedLayout;
+};
+
+// A typed text (text-input event): records whether its first letter is Cyrillic or Latin.
+void NoteTypedText(const std::wstring& text);
+
+struct DisplayOverrides {
+    std::optional<std::vector<DisplayMode>> modes;
+    std::optional<DisplayMode> desktop;
+    std::optional<Rect> workArea;
+};
+
+InputState& Input();
+DisplayOverrides& Overrides();
+
+// Starts SDL's video part once; false (with the reason as the last error) when it cannot.
+bool EnsureVideo();
+// Focus change as reported by the system or a test.
+void ApplyFocus(bool focused);
+
+} // namespace Qorv::Platform::Detail

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The include check (scripts/check-deps.sh) on small trees made here: it passes a clean tree and fails,
+# naming the fault, when a cycle, a stray system header or a platform include in the game is added.
+# Usage: check_deps_test.sh <path of check-deps.sh>
+set -uo pipefail
+check=${1:?usage: check_deps_test.sh <check-deps.sh>}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A clean tree: game -> gfx -> graphics -> platform/display (which may include SDL and POSIX headers).
+make_tree() {
+  local root=$1
+  mkdir -p "$root"/platform/display "$root"/qorv/graphics "$root"/qorv/gfx "$root"/game/SpyGame/Rooms \
+           "$root"/game/SpyGame/Items
+  printf '#include <SDL.h>\n#include <unistd.h>\n' >"$root/platform/display/window.cpp"
+  printf '#include "platform/display/window.h"\n#include <vector>\n' >"$root/qorv/graphics/a_graph_server.cpp"
+  printf '#include "qorv/graphics/a_graph_server.h"\n#include <png.h>\n' >"$root/qorv/gfx/a_image.cpp"
+  printf '#include "qorv/gfx/a_image.h"\n#include "game/SpyGame/Items/SpyItem.h"\n' \
+    >"$root/game/SpyGame/Rooms/RoomBase.cpp"
+  printf '#include "game/SpyGame/Rooms/RoomBase.h"\n' >"$root/game/SpyGame/Items/SpyItem.cpp"
+}
+
+# name | line added | file it goes into | expected exit code | text the report must hold
+cases=(
+  "clean|||0|no cycle, no stray include"
+  "cycle|#include \"qorv/gfx/a_font.h\"|qorv/graphics/a_graph_server.h|1|libraries include each other in a cycle"
+  "sdl in the engine|#include <SDL.h>|qorv/gfx/a_image.h|1|system header outside code/platform: qorv/gfx/a_image.h -> <SDL.h>"
+  "posix in the engine|#  include <sys/stat.h>|qorv/graphics/a_graph_server.cpp|1|-> <sys/stat.h>"
+  "gl in the game|#include <GL/gl.h>|game/SpyGame/Items/SpyItem.cpp|1|-> <GL/gl.h>"
+  "game includes the platform|#include \"platform/display/window.h\"|game/SpyGame/Rooms/RoomBase.cpp|1|game code includes the platform layer"
+)
+
+failed=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name line file expected text <<<"$entry"
+  tree="$work/${name// /_}"
+  make_tree "$tree"
+  [ -n "$line" ] && printf '%s\n' "$line" >>"$tree/$file"
+  output=$(bash "$check" "$tree" 2>&1)
+  code=$?
+  if [ "$code" != "$expected" ] || [[ $output != *"$text"* ]]; then
+    echo "FAIL $name: exit $code (expected $expected), report:"
+    echo "$output" | sed 's/^/  /'
+    failed=1
+  else
+    echo "ok   $name"
+  fi
+done
+exit "$failed"
