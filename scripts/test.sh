@@ -19,7 +19,9 @@ cmake --build "$build" -j "$jobs"
 "$root/scripts/fuzz.sh" # the file readers (containers, ini, archives, scripts, JNG, pictures, masks, fonts) under libFuzzer, a bounded time each
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
+# LeakSanitizer's scan of thread-local blocks can crash on those the GL driver's libraries allocate (it
+# misreads their table), failing a program that drew: scan without thread-local storage.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0:use_tls=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

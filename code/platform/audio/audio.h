@@ -213,14 +213,4 @@ private:
     std::unique_ptr<SystemImpl> mImpl;
 };
 
-// Hooks for tests: defaults of every system created afterwards.
-namespace Test {
-void ForceOutput(OutputType output);  // initial output type (normally kAutoDetect)
-void FailDeviceOpen(bool fail);       // the device output fails with kErrOutputInit
-void ForceVersion(uint32_t version);  // reported by GetVersion (0 = kVersion)
-void FailNextInits(int32_t result, int count); // the next `count` Init calls answer `result`
-void FailMasterChannelGroup(bool fail); // GetMasterChannelGroup answers kErrUninitialized
-void Reset();
-} // namespace Test
-
 } // namespace Qorv::Platform::Audio

@@ -1,15 +1,12 @@
 // Output through the SDL audio device: its callback pulls the mixer.
 #include "platform/audio/detail/system_impl.h"
+#include "platform/audio/detail/system_overrides.h"
 
 #include <SDL.h>
 
 #include <atomic>
 
 namespace Qorv::Platform::Audio {
-
-namespace Test {
-extern std::atomic<bool> gFailDeviceOpen;
-}
 
 namespace {
 
@@ -25,7 +22,7 @@ void DeviceCallback(void* user, Uint8* stream, int bytes)
 
 int32_t OpenDevice(SystemImpl& impl)
 {
-    if (Test::gFailDeviceOpen)
+    if (Detail::Overrides().failDeviceOpen)
         return kErrOutputInit;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return kErrOutputInit;

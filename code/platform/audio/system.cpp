@@ -1,6 +1,7 @@
 // The sound system: creation, sounds, channel allocation and the handle objects' operations.
 #include "platform/audio/audio.h"
 #include "platform/audio/detail/system_impl.h"
+#include "platform/audio/detail/system_overrides.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,39 +10,22 @@
 
 namespace Qorv::Platform::Audio {
 
-namespace Test {
-namespace {
-std::atomic<int32_t> gForcedOutput{int32_t(OutputType::kAutoDetect)};
-std::atomic<uint32_t> gForcedVersion{0};
-std::atomic<int32_t> gInitFailure{0};
-std::atomic<int> gInitFailures{0};
-std::atomic<bool> gFailMasterGroup{false};
-} // namespace
-std::atomic<bool> gFailDeviceOpen{false};
+namespace Detail {
+SystemOverrides& Overrides()
+{
+    static SystemOverrides overrides;
+    return overrides;
+}
+} // namespace Detail
 
-void ForceOutput(OutputType output) { gForcedOutput = int32_t(output); }
-void FailDeviceOpen(bool fail) { gFailDeviceOpen = fail; }
-void ForceVersion(uint32_t version) { gForcedVersion = version; }
-void FailNextInits(int32_t result, int count)
+namespace {
+// The result forced on this Init by the testing library, or kOk.
+int32_t TakeForcedInitResult()
 {
-    gInitFailure = result;
-    gInitFailures = count;
+    Detail::SystemOverrides& o = Detail::Overrides();
+    return o.initFailures.fetch_sub(1) > 0 ? o.initResult.load() : int32_t(kOk);
 }
-void FailMasterChannelGroup(bool fail) { gFailMasterGroup = fail; }
-bool MasterGroupFails() { return gFailMasterGroup; }
-// The forced result of this Init, or kOk.
-int32_t TakeInitFailure() { return gInitFailures.fetch_sub(1) > 0 ? gInitFailure.load() : int32_t(kOk); }
-void Reset()
-{
-    gForcedOutput = int32_t(OutputType::kAutoDetect);
-    gFailDeviceOpen = false;
-    gForcedVersion = 0;
-    gInitFailures = 0;
-    gFailMasterGroup = false;
-}
-OutputType DefaultOutput() { return OutputType(gForcedOutput.load()); }
-uint32_t Version() { return gForcedVersion ? gForcedVersion.load() : kVersion; }
-} // namespace Test
+} // namespace
 
 const char* ResultText(int32_t result)
 {
@@ -66,7 +50,7 @@ const char* ResultText(int32_t result)
 
 SystemImpl::SystemImpl(System* owner) : self(owner)
 {
-    output = Test::DefaultOutput();
+    output = OutputType(Detail::Overrides().output.load());
     master = new ChannelGroup();
     master->mSystem = owner;
     master->mImpl = std::make_unique<ChannelGroupImpl>();
@@ -105,7 +89,8 @@ int32_t System::GetVersion(uint32_t* version) const
 {
     if (!version)
         return kErrInvalidParam;
-    *version = Test::Version();
+    const uint32_t forced = Detail::Overrides().version.load();
+    *version = forced ? forced : kVersion;
     return kOk;
 }
 
@@ -135,7 +120,7 @@ int32_t System::Init(int maxChannels, uint32_t, void*)
 {
     if (maxChannels < 1 || maxChannels > kMaxChannels)
         return kErrInvalidParam;
-    if (const int32_t forced = Test::TakeInitFailure(); forced != kOk)
+    if (const int32_t forced = TakeForcedInitResult(); forced != kOk)
         return forced;
     {
         std::lock_guard lock(mImpl->mutex);
@@ -319,7 +304,7 @@ int32_t System::GetMasterChannelGroup(ChannelGroup** group)
 {
     if (!group)
         return kErrInvalidParam;
-    if (Test::MasterGroupFails())
+    if (Detail::Overrides().failMasterGroup)
         return kErrUninitialized;
     *group = mImpl->master;
     return kOk;

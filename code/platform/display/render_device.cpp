@@ -14,6 +14,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace Qorv::Platform {
 
@@ -193,6 +194,12 @@ uint32_t VertexCount(PrimitiveType type, uint32_t primitives)
 
 GLuint Compile(GLenum kind, const char* const* sources, GLsizei count)
 {
+    // The testing library can make the driver refuse a source, to see the failure's way out.
+    static const char* const kRefused = "#version 330 core\nnot a shader;\n";
+    if (Detail::DeviceSeam().shaderCompileFails) {
+        sources = &kRefused;
+        count = 1;
+    }
     const GLuint shader = GL::CreateShader(kind);
     GL::ShaderSource(shader, count, sources, nullptr);
     GL::CompileShader(shader);
@@ -238,10 +245,10 @@ void DeleteGL(GLKind kind, uint32_t name, uint32_t generation)
     gPendingDeletes.push_back({kind, name, generation});
 }
 
-TestState& Tests()
+DeviceOverrides& DeviceSeam()
 {
-    static TestState state;
-    return state;
+    static DeviceOverrides overrides;
+    return overrides;
 }
 
 } // namespace Detail
@@ -495,12 +502,18 @@ GLuint BindTexture(Texture* texture)
     return name;
 }
 
-void Record(RenderDevice::Impl& d, Test::DrawCall::Kind kind, PrimitiveType type, uint32_t count,
+void CountGLDraw()
+{
+    if (Detail::DrawObserver* observer = Detail::DeviceSeam().observer) observer->OnGLDraw();
+}
+
+// Tells the observer of draws, when there is one.
+void Record(RenderDevice::Impl& d, Detail::DrawCall::Kind kind, PrimitiveType type, uint32_t count,
             const Vertex* vertices, size_t vertexCount, const Texture* texture)
 {
-    Detail::TestState& t = Detail::Tests();
-    if (!t.record) return;
-    Test::DrawCall call;
+    const Detail::DeviceOverrides& overrides = Detail::DeviceSeam();
+    if (!overrides.observer || !overrides.recordDraws) return;
+    Detail::DrawCall call;
     call.kind = kind;
     call.primitive = type;
     call.primitiveCount = count;
@@ -512,19 +525,15 @@ void Record(RenderDevice::Impl& d, Test::DrawCall::Kind kind, PrimitiveType type
     call.alphaTest = d.state.alphaTest;
     call.stencil = d.state.stencil;
     call.linearFilter = d.state.linearFilter;
-    t.draws.push_back(std::move(call));
+    overrides.observer->OnDraw(call);
 }
 
 } // namespace
 
 int32_t RenderDevice::Create(Window& window, const PresentParams& params)
 {
-    Detail::TestState& tests = Detail::Tests();
-    if (tests.failNextCreate != 0) {
-        const int32_t r = tests.failNextCreate;
-        tests.failNextCreate = 0;
-        return r;
-    }
+    Detail::DeviceOverrides& overrides = Detail::DeviceSeam();
+    if (overrides.nextCreate != D3D_OK) return std::exchange(overrides.nextCreate, D3D_OK);
     if (mImpl->created) return D3DERR_INVALIDCALL;
     if (RenderDevice* other = gCurrent.load(); other && other != this && other->IsCreated()) return D3DERR_NOTAVAILABLE;
     Impl& d = *mImpl;
@@ -622,7 +631,7 @@ int32_t RenderDevice::Reset(const PresentParams& params)
 
 int32_t RenderDevice::TestCooperativeLevel() const
 {
-    if (const int32_t forced = Detail::Tests().forcedCooperativeLevel) return forced;
+    if (const int32_t forced = Detail::DeviceSeam().cooperativeLevel) return forced;
     return D3D_OK;
 }
 
@@ -873,7 +882,7 @@ void RenderDevice::DrawSprite(const SpriteDraw& s)
         quad[i].u = us[i];
         quad[i].v = vs[i];
     }
-    Record(d, Test::DrawCall::Kind::Sprite, PrimitiveType::TriangleList, 2, quad, 4, s.texture);
+    Record(d, Detail::DrawCall::Kind::Sprite, PrimitiveType::TriangleList, 2, quad, 4, s.texture);
     d.batchTexture = s.texture;
     d.batch.insert(d.batch.end(), quad, quad + 4);
 }
@@ -894,7 +903,7 @@ void RenderDevice::Flush()
     Stream(d, d.batch.data(), d.batch.size());
     GL::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.quadIbo);
     GL::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.batch.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++Detail::Tests().glDraws;
+    CountGLDraw();
     d.batch.clear();
     d.batchTexture = nullptr;
 }
@@ -906,13 +915,13 @@ int32_t RenderDevice::DrawUP(PrimitiveType type, uint32_t primitiveCount, const 
     if (primitiveCount == 0) return D3D_OK;
     Flush();
     const uint32_t count = VertexCount(type, primitiveCount);
-    Record(d, Test::DrawCall::Kind::UP, type, primitiveCount, vertices, count, d.texture);
+    Record(d, Detail::DrawCall::Kind::UP, type, primitiveCount, vertices, count, d.texture);
     const bool hasTexture = BindTexture(d.texture) != 0;
     const bool lines = type == PrimitiveType::LineList || type == PrimitiveType::LineStrip || type == PrimitiveType::PointList;
     if (!UseProgramFor(d, hasTexture, lines)) return D3DERR_DRIVERINTERNALERROR;
     Stream(d, vertices, count);
     GL::DrawArrays(ToGL(type), 0, static_cast<GLsizei>(count));
-    ++Detail::Tests().glDraws;
+    CountGLDraw();
     return D3D_OK;
 }
 
@@ -942,13 +951,13 @@ int32_t RenderDevice::DrawIndexed(VertexBuffer& vb, IndexBuffer& ib, uint32_t ba
             }
         }
     };
-    if (Detail::Tests().record) {
+    if (Detail::DeviceSeam().observer && Detail::DeviceSeam().recordDraws) {
         std::vector<Vertex> used;
         for (uint64_t i = startIndex; i < lastIndex; ++i) {
             const uint64_t v = static_cast<uint64_t>(ib.mData[i]) + baseVertex;
             used.push_back(v < vb.mData.size() ? vb.mData[v] : Vertex{});
         }
-        Record(d, Test::DrawCall::Kind::Indexed, PrimitiveType::TriangleList, primitiveCount, used.data(), used.size(),
+        Record(d, Detail::DrawCall::Kind::Indexed, PrimitiveType::TriangleList, primitiveCount, used.data(), used.size(),
                d.texture);
     }
     const bool hasTexture = BindTexture(d.texture) != 0;
@@ -959,7 +968,7 @@ int32_t RenderDevice::DrawIndexed(VertexBuffer& vb, IndexBuffer& ib, uint32_t ba
     GL::DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(primitiveCount * 3), GL_UNSIGNED_SHORT,
                                reinterpret_cast<void*>(static_cast<uintptr_t>(startIndex) * 2),
                                static_cast<GLint>(baseVertex));
-    ++Detail::Tests().glDraws;
+    CountGLDraw();
     return D3D_OK;
 }
 
@@ -998,19 +1007,3 @@ int32_t RenderDevice::SaveBmp(const std::string& path, const Rect& rect)
 }
 
 } // namespace Qorv::Platform
-
-#if defined(__SANITIZE_ADDRESS__)
-// Sanitizer builds only. LeakSanitizer's scan of dynamic thread-local blocks can crash on those the GL
-// driver's libraries allocate (the sanitizer misreads their table), which fails every program that
-// drew. Scan without thread-local storage, and leave out what the dynamic loader keeps for them.
-extern "C" const char* __lsan_default_options()
-{
-    return "use_tls=0";
-}
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:elf/dl-open.c\nleak:elf/dl-deps.c\nleak:elf/dl-tls.c\nleak:elf/dl-load.c\nleak:elf/dl-object.c\n"
-           "leak:_dl_map_object_deps\nleak:dl_open_worker\nleak:_dl_open\nleak:_dl_allocate_tls\n"
-           "leak:add_to_global_resize\nleak:elf/dl-exception.c\nleak:dlfcn/\nleak:_dlerror_run\n";
-}
-#endif

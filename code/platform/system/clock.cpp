@@ -1,5 +1,7 @@
 #include "platform/system/clock.h"
 
+#include "platform/system/detail/clock_override.h"
+
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -7,14 +9,16 @@
 
 namespace Qorv::Platform {
 
-namespace {
-std::atomic<bool> gFake{false};
-std::atomic<int64_t> gFakeNs{0};
-} // namespace
+Detail::ClockOverride& Detail::FakeClock()
+{
+    static ClockOverride fake;
+    return fake;
+}
 
 int64_t Clock::NowNs()
 {
-    if (gFake.load(std::memory_order_relaxed)) return gFakeNs.load(std::memory_order_relaxed);
+    const Detail::ClockOverride& fake = Detail::FakeClock();
+    if (fake.on.load(std::memory_order_relaxed)) return fake.ns.load(std::memory_order_relaxed);
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * kCountsPerSecond + ts.tv_nsec;
@@ -52,17 +56,5 @@ LocalDateTime Clock::LocalTime()
     t.milliseconds = static_cast<int>(ts.tv_nsec / 1'000'000);
     return t;
 }
-
-namespace Test {
-void SetFakeClockNs(int64_t ns)
-{
-    gFakeNs.store(ns);
-    gFake.store(true);
-}
-void ClearFakeClock()
-{
-    gFake.store(false);
-}
-} // namespace Test
 
 } // namespace Qorv::Platform

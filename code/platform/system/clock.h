@@ -28,10 +28,4 @@ public:
     static LocalDateTime LocalTime();
 };
 
-namespace Test {
-// Makes NowNs (and TickCountMs) return a set value until cleared, for tests of time arithmetic.
-void SetFakeClockNs(int64_t ns);
-void ClearFakeClock();
-} // namespace Test
-
 } // namespace Qorv::Platform

@@ -1,5 +1,6 @@
 #include "platform/audio/audio.h"
-#include "platform/audio/audio_fixtures.h"
+#include "platform/testing/audio_hooks.h"
+#include "support/platform/audio_fixtures.h"
 
 #include <gtest/gtest.h>
 

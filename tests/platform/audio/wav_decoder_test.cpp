@@ -1,5 +1,5 @@
 #include "platform/audio/audio.h"
-#include "platform/audio/audio_fixtures.h"
+#include "support/platform/audio_fixtures.h"
 
 #include <gtest/gtest.h>
 

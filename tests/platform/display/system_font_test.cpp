@@ -1,4 +1,4 @@
-#include "headless_device.h"
+#include "support/platform/headless_device.h"
 
 #include "platform/display/system_font.h"
 

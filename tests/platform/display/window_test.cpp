@@ -1,5 +1,5 @@
 #include "platform/display/message_box.h"
-#include "platform/display/test_hooks.h"
+#include "platform/testing/display_hooks.h"
 #include "platform/display/window.h"
 
 #include <SDL.h>

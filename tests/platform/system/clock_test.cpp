@@ -1,4 +1,5 @@
 #include "platform/system/clock.h"
+#include "platform/testing/system_hooks.h"
 
 #include <gtest/gtest.h>
 

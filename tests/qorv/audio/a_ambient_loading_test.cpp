@@ -2,7 +2,7 @@
 // into "AmbientsGroup" and the main channel group "~Ambients~".
 #include "platform/system/native_path.h"
 #include "qorv/audio/a_ambientsoundsystem.h"
-#include "qorv/audio/audio_engine_fixture.h"
+#include "support/engine/audio_engine.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"

@@ -1,6 +1,6 @@
 #include "platform/system/rand.h"
 #include "qorv/audio/a_ambientsoundsystem.h"
-#include "qorv/audio/audio_engine_fixture.h"
+#include "support/engine/audio_engine.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 

@@ -1,5 +1,5 @@
 #include "qorv/audio/a_music_player.h"
-#include "qorv/audio/audio_engine_fixture.h"
+#include "support/engine/audio_engine.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 

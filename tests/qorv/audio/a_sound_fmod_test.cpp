@@ -1,6 +1,6 @@
 #include "qorv/audio/a_fmod_engine.h"
 #include "qorv/audio/a_sound_fmod.h"
-#include "qorv/audio/audio_engine_fixture.h"
+#include "support/engine/audio_engine.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "support/capture_log.h"
 

@@ -12,7 +12,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 
-#include "platform/display/test_hooks.h"
+#include "platform/testing/display_hooks.h"
 #include "platform/system/native_path.h"
 #include "platform/system/rand.h"
 #include "support/mem_file.h"

@@ -3,6 +3,9 @@
 #include "support/engine/headless_engine.h"
 #include "support/capture_log.h"
 
+#include "qorv/filesystem/a_fs_core.h"
+#include "platform/system/native_path.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -340,6 +343,24 @@ TEST_F(GraphServer, DeviceCreationFailureThrowsItsResultCode)
         EXPECT_TRUE(log.HasError(L"aGraphServer. Error create device object ("));
         EXPECT_EQ(app->GetGraphServer(), nullptr);
     }
+}
+
+TEST_F(GraphServer, AShaderTheDriverRefusesReachesTheLogFile)
+{
+    input.reset();
+    graph.reset();
+    ASSERT_EQ(app->Init(L"QorvShaderTest", nullptr, L"game.exe", L"Test Co", false), 0);
+    const auto* core = Qorv::aFileSystem::aFSCore::GetInstance();
+    const std::string logFile = Qorv::Platform::ToNativePath(
+        core->ResolveAssigns(Qorv::aFileSystem::aPath(app->GetUserDataFolder() + L"qorv.log"), false));
+    Qorv::Platform::Test::FailShaderCompile(true);
+    EXPECT_THROW(MakeServers(), uint32_t);
+    Qorv::Platform::Test::FailShaderCompile(false);
+    app->Shutdown();
+
+    const std::string log = ReadFile(logFile);
+    EXPECT_NE(log.find("\taGraphServer. Error create device object ("), std::string::npos) << log;
+    EXPECT_NE(log.find("\taGraphServer. shader compile failed: "), std::string::npos) << log;
 }
 
 TEST_F(GraphServer, WideScreenTargetIsLetterboxedOntoTheBackBuffer)

@@ -1,4 +1,5 @@
 #include "qorv/filesystem/a_fs_core.h"
+#include "support/engine/audio_engine.h"
 #include "support/engine/headless_engine.h"
 #include "qorv/kernel/a_application.h"
 #include "support/capture_log.h"
@@ -319,6 +320,25 @@ TEST_F(Application, DeactivationPausesAndActivationResumes)
     EXPECT_EQ(app->WndProc(window, Qorv::Platform::Msg{&window, Qorv::Platform::WM_SYSCOMMAND,
                                                        Qorv::Platform::SC_KEYMENU, 0}),
               0);
+}
+
+TEST_F(Application, LosingTheFocusPausesTheSoundAndRegainingItResumes)
+{
+    namespace Sounds = QorvTest::AudioFixtures;
+    Qorv::Platform::Audio::Test::ForceOutput(Qorv::Platform::Audio::OutputType::kNoSound);
+    UseDisplay({{1024, 768}});
+    MakeServers();
+    const auto sound = QorvTest::LoadSound(Sounds::MakeWav(Sounds::Constant(4800, 0.5f), 1, 48000));
+    sound->Play(true, false);
+    auto loudness = [] { return Sounds::Rms(QorvTest::PullEngine(1024), 0, 0, 1024); };
+    EXPECT_GT(loudness(), 0.1);
+
+    Qorv::Platform::Window& window = graph->GetWindow();
+    app->WndProc(window, Qorv::Platform::Msg{&window, Qorv::Platform::WM_ACTIVATEAPP, 0, 0});
+    EXPECT_EQ(loudness(), 0.0);
+    app->WndProc(window, Qorv::Platform::Msg{&window, Qorv::Platform::WM_ACTIVATEAPP, 1, 0});
+    EXPECT_GT(loudness(), 0.1);
+    Qorv::Platform::Audio::Test::Reset();
 }
 
 TEST_F(Application, FatalErrorShowsTheMappedTextInAnErrorBox)

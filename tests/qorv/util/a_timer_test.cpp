@@ -1,6 +1,7 @@
 #include "qorv/util/a_timer.h"
 
 #include "platform/system/clock.h"
+#include "platform/testing/system_hooks.h"
 
 #include <gtest/gtest.h>
 

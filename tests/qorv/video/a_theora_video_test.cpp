@@ -1,4 +1,4 @@
-#include "qorv/audio/audio_engine_fixture.h"
+#include "support/engine/audio_engine.h"
 #include "support/engine/headless_engine.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/video/a_theora_video.h"

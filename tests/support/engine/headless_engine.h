@@ -6,7 +6,7 @@
 #include "qorv/kernel/a_application.h"
 
 #include "platform/display/message_box.h"
-#include "platform/display/test_hooks.h"
+#include "platform/testing/display_hooks.h"
 #include "support/color_near.h"
 #include "support/temp_dir.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // Sound-engine test helpers: the engine runs with the "no sound" output so tests pull mixed frames;
-// sounds load from bytes made in the test (see tests/platform/audio/audio_fixtures.h).
+// sounds load from bytes made in the test (see support/platform/audio_fixtures.h).
 #include "platform/audio/audio.h"
-#include "platform/audio/audio_fixtures.h"
+#include "platform/testing/audio_hooks.h"
+#include "support/platform/audio_fixtures.h"
 #include "qorv/audio/a_fmod_engine.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_mem_file.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A hidden window with a render device on the offscreen video driver, for pixel tests.
 #include "platform/display/render_device.h"
-#include "platform/display/test_hooks.h"
+#include "platform/testing/display_hooks.h"
 #include "platform/display/window.h"
 #include "platform/system/last_error.h"
 #include "support/color_near.h"

@@ -1,4 +1,4 @@
-#include "platform/display/test_hooks.h"
+#include "platform/testing/display_hooks.h"
 
 #include "platform/display/detail/device_internal.h"
 #include "platform/display/detail/display_state.h"
@@ -6,6 +6,27 @@
 #include <algorithm>
 
 namespace Qorv::Platform::Test {
+
+namespace {
+
+// Keeps the draws while recording; counts GL draws from its first use on.
+class DrawRecorder : public Detail::DrawObserver {
+public:
+    void OnDraw(const DrawCall& call) override { draws.push_back(call); }
+    void OnGLDraw() override { ++glDraws; }
+
+    std::vector<DrawCall> draws;
+    uint64_t glDraws = 0;
+};
+
+DrawRecorder& Recorder()
+{
+    static DrawRecorder recorder;
+    Detail::DeviceSeam().observer = &recorder;
+    return recorder;
+}
+
+} // namespace
 
 void InjectKey(uint8_t code, bool down) { Detail::Input().keys[code] = down ? 0x80 : 0; }
 
@@ -37,8 +58,9 @@ void SetWorkArea(std::optional<Rect> area) { Detail::Overrides().workArea = area
 
 void InjectText(const std::wstring& text) { Detail::NoteTypedText(text); }
 
-void ForceCooperativeLevel(int32_t result) { Detail::Tests().forcedCooperativeLevel = result; }
-void FailNextDeviceCreate(int32_t result) { Detail::Tests().failNextCreate = result; }
+void ForceCooperativeLevel(int32_t result) { Detail::DeviceSeam().cooperativeLevel = result; }
+void FailNextDeviceCreate(int32_t result) { Detail::DeviceSeam().nextCreate = result; }
+void FailShaderCompile(bool on) { Detail::DeviceSeam().shaderCompileFails = on; }
 
 void ResetInput()
 {
@@ -51,9 +73,13 @@ void ResetInput()
     in.forcedLayout.clear();
 }
 
-void RecordDraws(bool on) { Detail::Tests().record = on; }
-std::vector<DrawCall> RecordedDraws() { return Detail::Tests().draws; }
-void ClearRecordedDraws() { Detail::Tests().draws.clear(); }
-uint64_t GLDrawCount() { return Detail::Tests().glDraws; }
+void RecordDraws(bool on)
+{
+    Recorder();
+    Detail::DeviceSeam().recordDraws = on;
+}
+std::vector<DrawCall> RecordedDraws() { return Recorder().draws; }
+void ClearRecordedDraws() { Recorder().draws.clear(); }
+uint64_t GLDrawCount() { return Recorder().glDraws; }
 
 } // namespace Qorv::Platform::Test

@@ -1,6 +1,7 @@
 #pragma once
-// Hooks for headless tests: injected input, focus and display facts, forced device results, and a
-// recorder of draw calls. Not for game code.
+// Hooks for headless tests, in the testing library (linked by tests only): injected input, focus and
+// display facts, forced device results, and a recorder of draw calls. Main thread.
+#include "platform/display/detail/device_internal.h"
 #include "platform/display/render_device.h"
 #include "platform/display/window.h"
 
@@ -34,22 +35,12 @@ void InjectText(const std::wstring& text);
 void ForceCooperativeLevel(int32_t result);
 // The next RenderDevice::Create fails with the result.
 void FailNextDeviceCreate(int32_t result);
+// While on, every shader the device compiles is refused by the driver (Create then fails).
+void FailShaderCompile(bool on);
 // Releases every key and button and clears injected state.
 void ResetInput();
 
-struct DrawCall {
-    enum class Kind { Sprite, UP, Indexed } kind = Kind::Sprite;
-    PrimitiveType primitive = PrimitiveType::TriangleList;
-    uint32_t primitiveCount = 0;
-    std::vector<Vertex> vertices; // as drawn (sprites: the 4 corners, top-left, top-right, bottom-left, bottom-right)
-    const Texture* texture = nullptr;
-    ColorOp colorOp = ColorOp::Modulate;
-    BlendFactor src = BlendFactor::SrcAlpha;
-    BlendFactor dest = BlendFactor::InvSrcAlpha;
-    bool alphaTest = false;
-    bool stencil = false;
-    bool linearFilter = true;
-};
+using DrawCall = Detail::DrawCall;
 
 // Records every draw call made through the device while on; GLDrawCount counts the GL draws that
 // went out (a sprite batch is one).
