@@ -14,15 +14,14 @@
 
 #include "image_fixtures.h"
 #include "support/mem_file.h"
+#include "support/reference_picture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <png.h>
 #include <string>
 #include <vector>
 
@@ -36,33 +35,6 @@ constexpr uint32_t kBlack = 0xFF000000;
 std::filesystem::path ReferencePath(const char* name)
 {
     return std::filesystem::path(__FILE__).parent_path() / name;
-}
-
-std::vector<uint32_t> ReadReference(const std::filesystem::path& path, uint32_t width, uint32_t height)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return {};
-    image.format = PNG_FORMAT_BGRA; // little-endian ARGB words
-    std::vector<uint32_t> pixels(PNG_IMAGE_SIZE(image) / 4);
-    if (image.width != width || image.height != height ||
-        !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return {};
-    }
-    return pixels;
-}
-
-void WriteReference(const std::filesystem::path& path, uint32_t width, uint32_t height,
-                    const std::vector<uint32_t>& pixels)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_BGRA;
-    png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr);
 }
 
 class SpriteRender : public QorvTest::HeadlessEngine {
@@ -87,24 +59,7 @@ protected:
     static void Compare(const std::vector<uint32_t>& pixels, uint32_t w, uint32_t h,
                         const std::function<uint32_t(int, int)>& model, const char* reference)
     {
-        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(w) * h);
-        int wrong = 0;
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x)
-                if (!ColorNear(pixels[y * w + x], model(static_cast<int>(x), static_cast<int>(y))) && ++wrong <= 5)
-                    ADD_FAILURE() << "pixel " << x << ", " << y << ": " << ColorNear(pixels[y * w + x], model(x, y)).message();
-        EXPECT_EQ(wrong, 0);
-
-        const auto path = ReferencePath(reference);
-        if (std::getenv("QORV_WRITE_REFERENCE"))
-            WriteReference(path, w, h, pixels);
-        const std::vector<uint32_t> expected = ReadReference(path, w, h);
-        ASSERT_EQ(expected.size(), pixels.size()) << path;
-        int off = 0;
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            if (!ColorNear(pixels[i], expected[i]))
-                ++off;
-        EXPECT_EQ(off, 0) << "pixels off the reference " << path;
+        QorvTest::ComparePicture(pixels, w, h, model, ReferencePath(reference));
     }
 
     // An A8R8G8B8 image filled by colour(x, y).

@@ -1,7 +1,6 @@
 #include "game/SpyGame/Items/Objects/SpyObjEdit.h"
 
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
-#include "game/SpyGame/Pending.h"
 
 namespace {
 [[maybe_unused]] const bool registeredEdit = RegisterObjectType<CSpyObjEdit>(L"edit");
@@ -16,4 +15,7 @@ const std::wstring& CSpyObjEdit::GetTypeName() const
     return typeName;
 }
 
-void CSpyObjEdit::SetEditText(const std::wstring&) { SPY_PENDING(); }
+void CSpyObjEdit::SetEditText(const std::wstring& text)
+{
+    SetText(text, true);
+}

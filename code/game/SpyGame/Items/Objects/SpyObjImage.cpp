@@ -1,11 +1,18 @@
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
-#include "game/SpyGame/Pending.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/gfx/a_image.h"
+#include "qorv/resources_manager/a_res_manager.h"
 
 namespace {
+
 [[maybe_unused]] const bool registeredImage = RegisterObjectType<CSpyObjImage>(L"image");
-}
+
+// The neighbours a click may also hit, in the order they are tried.
+constexpr std::int32_t kHitOffsets[5][2] = {{0, 0}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+
+} // namespace
 
 CSpyObjImage::CSpyObjImage() = default;
 CSpyObjImage::~CSpyObjImage() = default;
@@ -16,37 +23,114 @@ const std::wstring& CSpyObjImage::GetTypeName() const
     return typeName;
 }
 
-void CSpyObjImage::Assign(const CSpyObject&) { SPY_PENDING(); }
-void CSpyObjImage::Load(const std::wstring&, const std::wstring&, Qorv::aFileSystem::aOptionsFile&,
-                        const std::wstring&)
+void CSpyObjImage::Assign(const CSpyObject& other)
 {
-    SPY_PENDING();
+    CSpyObject::Assign(other);
+    const auto* image = AsSameType<CSpyObjImage>(other);
+    if (!image)
+        return;
+    mImageName = image->mImageName;
+    mImage = image->mImage; // shared: the resource manager owns it
 }
-void CSpyObjImage::AddResourcesToTask() { SPY_PENDING(); }
-void CSpyObjImage::InitResources(bool) { SPY_PENDING(); }
-void CSpyObjImage::ClearResources() { SPY_PENDING(); }
-void CSpyObjImage::Draw() { SPY_PENDING(); }
-bool CSpyObjImage::HitTest(std::int32_t, std::int32_t)
+
+void CSpyObjImage::Load(const std::wstring& name, const std::wstring& roomName, Qorv::aFileSystem::aOptionsFile& file,
+                        const std::wstring& roomFolder)
 {
-    SPY_PENDING();
+    CSpyObject::Load(name, roomName, file, roomFolder);
+    mImageName = file.GetValueDef(L"Image", name);
+}
+
+void CSpyObjImage::AddResourcesToTask()
+{
+    Qorv::aResManager* manager = Qorv::aResManager::GetSingletonPtr();
+    if (!manager)
+        return;
+    manager->AddOneResourceToTask(Qorv::aFileSystem::aPath(mRoomFolder + L"Images/"), mImageName, Qorv::ResKind::Image,
+                                  mRoomName, nullptr, nullptr, true, true);
+}
+
+void CSpyObjImage::InitResources(bool reset)
+{
+    LoadImage(reset, true);
+}
+
+void CSpyObjImage::LoadImage(bool reset, bool logWhenMissing)
+{
+    Qorv::aResManager* manager = Qorv::aResManager::GetSingletonPtr();
+    mImage = manager ? dynamic_cast<Qorv::aImage*>(
+                           manager->GetResource(mImageName, mRoomName, Qorv::ResKind::Image, logWhenMissing))
+                     : nullptr;
+    CSpyObject::InitResources(reset);
+}
+
+void CSpyObjImage::ClearResources()
+{
+    mImage = nullptr;
+    CSpyObject::ClearResources();
+}
+
+void CSpyObjImage::DrawImage(Qorv::aImage* image, bool opaqueWhite)
+{
+    if (!image)
+        return;
+    const std::uint32_t color = opaqueWhite && !mUnscaled ? 0xFFFFFFFFu : GetDrawColor();
+    image->Draw(mPos, nullptr, color, GetDrawZoom(), mAngle, &mPivot, static_cast<std::uint32_t>(mFlipMode));
+}
+
+void CSpyObjImage::Draw()
+{
+    if (!mImage)
+        return;
+    // In blend mode 3 the stencil-writing pass takes the picture's own alpha, untinted.
+    DrawInSequence([this](DrawPass pass) { DrawImage(mImage, pass == DrawPass::StencilWrite); });
+}
+
+bool CSpyObjImage::HitTest(std::int32_t x, std::int32_t y)
+{
+    if (!mImage)
+        return CSpyObject::HitTest(x, y);
+    const Qorv::aShortRect rect = GetRect();
+    const Qorv::aVector2 zoom = GetEffectiveZoom();
+    for (const auto& offset : kHitOffsets) {
+        std::int32_t localX = 0;
+        std::int32_t localY = 0;
+        ToLocalPoint(rect, x + offset[0], y + offset[1], localX, localY);
+        if (!Qorv::RectContainsPoint(rect, localX, localY))
+            continue;
+        if (mAlphaClick == 0)
+            return true;
+        if (mAlphaClick == kAlphaClickNever)
+            return false;
+        const std::uint32_t pixel =
+            mImage->GetPixel(TruncToInt(static_cast<float>(localX - rect.x) / zoom.x),
+                             TruncToInt(static_cast<float>(localY - rect.y) / zoom.y), static_cast<std::uint32_t>(mFlipMode));
+        if (IsPixelHit(pixel))
+            return true;
+    }
     return false;
 }
+
 std::uint32_t CSpyObjImage::GetBaseWidth() const
 {
-    SPY_PENDING();
-    return 0;
+    return mImage ? mImage->GetWidth() : mBaseWidth;
 }
+
 std::uint32_t CSpyObjImage::GetBaseHeight() const
 {
-    SPY_PENDING();
-    return 0;
+    return mImage ? mImage->GetHeight() : mBaseHeight;
 }
-void CSpyObjImage::CollectResourceNames(std::list<std::wstring>&) const { SPY_PENDING(); }
+
+void CSpyObjImage::CollectResourceNames(std::list<std::wstring>& names) const
+{
+    names.push_back(mImageName);
+}
 
 Qorv::aImage* CSpyObjImage::GetImage() const
 {
-    SPY_PENDING();
-    return nullptr;
+    return mImage;
 }
-void CSpyObjImage::LoadImage(bool, bool) { SPY_PENDING(); }
-void CSpyObjImage::DrawImage(Qorv::aImage*, bool) { SPY_PENDING(); }
+
+const std::wstring& CSpyObjImage::GetImageName() const
+{
+    return mImageName;
+}

@@ -29,6 +29,13 @@ public:
     virtual Qorv::aImage* GetImage() const;
     // Looks the picture up in the room's group, then initialises the base resources.
     virtual void LoadImage(bool reset, bool logWhenMissing);
-    // One draw of the picture with the object's placement; opaque white replaces the tint.
+    // One draw of the picture with the object's placement; opaque white replaces the tint (unless the
+    // object is unscaled).
     virtual void DrawImage(Qorv::aImage* image, bool opaqueWhite);
+
+    const std::wstring& GetImageName() const;
+
+protected:
+    std::wstring mImageName;          // the "Image" key, else the object name
+    Qorv::aImage* mImage = nullptr;   // owned by the resource manager
 };

@@ -15,6 +15,9 @@
 
 class CSpyObject;
 
+namespace Qorv::aFileSystem {
+class aOptionsFile;
+}
 namespace Qorv::aSerialize {
 class aSerializeUnit;
 }
@@ -64,5 +67,12 @@ public:
     const ObjectList& GetObjects() const { return mObjects; }
 
 private:
+    // Adds the automatic foreground particle group when the room has one and the definition does not.
+    static void AddForegroundEffects(Qorv::aFileSystem::aOptionsFile& definition, const std::wstring& roomFolder);
+    // One object per section of the definition, in order.
+    void CreateFromDefinition(Qorv::aFileSystem::aOptionsFile& definition, const std::wstring& roomFolder,
+                              const std::wstring& roomName);
+
     ObjectList mObjects;
+    ObjectNameMap mNames;
 };

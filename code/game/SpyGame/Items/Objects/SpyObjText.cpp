@@ -1,11 +1,22 @@
 #include "game/SpyGame/Items/Objects/SpyObjText.h"
 
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/gfx/a_draw_helper.h"
+#include "qorv/gfx/a_font.h"
 #include "game/SpyGame/Pending.h"
+#include "qorv/log/a_log.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/resources_manager/a_string_resource.h"
+#include "qorv/serialize/a_serialize_unit.h"
 
 namespace {
+
 [[maybe_unused]] const bool registeredText = RegisterObjectType<CSpyObjText>(L"text");
-}
+
+constexpr wchar_t kAtSign = 64;
+
+} // namespace
 
 CSpyObjText::CSpyObjText() = default;
 CSpyObjText::~CSpyObjText() = default;
@@ -16,68 +27,224 @@ const std::wstring& CSpyObjText::GetTypeName() const
     return typeName;
 }
 
-void CSpyObjText::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t) { SPY_PENDING(); }
-void CSpyObjText::Load(const std::wstring&, const std::wstring&, Qorv::aFileSystem::aOptionsFile&,
-                       const std::wstring&)
+void CSpyObjText::Assign(const CSpyObject& other)
 {
-    SPY_PENDING();
+    CSpyObjImage::Assign(other);
+    const auto* text = AsSameType<CSpyObjText>(other);
+    if (!text)
+        return;
+    mStringId = text->mStringId;
+    mStringGroup = text->mStringGroup;
+    mFontName = text->mFontName;
+    mFontSize = text->mFontSize;
+    mLineSpacing = text->mLineSpacing;
+    mCharSpacing = text->mCharSpacing;
+    mHorzFormat = text->mHorzFormat;
+    mVertFormat = text->mVertFormat;
+    mOrigTextColor = text->mOrigTextColor;
+    mHorzBorders = text->mHorzBorders;
+    mVertBorders = text->mVertBorders;
+    mWordWrap = text->mWordWrap;
+    mForceIntXY = text->mForceIntXY;
+    mCroppingOnBorders = text->mCroppingOnBorders;
+    mTextSprite = text->mTextSprite;
+    mTextColor = text->mTextColor;
 }
-void CSpyObjText::InitResources(bool) { SPY_PENDING(); }
-void CSpyObjText::Draw() { SPY_PENDING(); }
-void CSpyObjText::DrawOver() { SPY_PENDING(); }
-bool CSpyObjText::HitTest(std::int32_t, std::int32_t)
+
+void CSpyObjText::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
-    SPY_PENDING();
-    return false;
+    SerializeBaseUnit(unit);
+    std::uint32_t textColor = mTextColor;
+    unit.SerializeBytes(&textColor, 4);
+    std::wstring text = GetText();
+    unit.SerializeString(text);
+    if (!unit.IsReading())
+        return;
+    SetText(text, true);
+    SetTextColor(textColor);
 }
-std::uint32_t CSpyObjText::GetBaseWidth() const
+
+void CSpyObjText::Load(const std::wstring& name, const std::wstring& roomName, Qorv::aFileSystem::aOptionsFile& file,
+                       const std::wstring& roomFolder)
 {
-    SPY_PENDING();
-    return 0;
+    CSpyObjImage::Load(name, roomName, file, roomFolder);
+    mHorzBorders = file.GetCurrentInt(L"HorzBorders", 0);
+    mVertBorders = file.GetCurrentInt(L"VertBorders", 0);
+    mFontName = file.GetValueDef(L"Font", L"");
+    mFontSize = file.GetCurrentFloat(L"FontSize", 1.0f);
+    mLineSpacing = file.GetCurrentFloat(L"LineSpacing", 0.0f);
+    mCharSpacing = file.GetCurrentFloat(L"CharSpacing", 0.0f);
+    mHorzFormat = Qorv::TextHorzAlignFromString(file.GetValueDef(L"HorzFormat", L"left"));
+    mVertFormat = Qorv::TextVertAlignFromString(file.GetValueDef(L"VertFormat", L"top"));
+    mWordWrap = file.GetCurrentBool(L"WordWrap", true);
+    mForceIntXY = file.GetCurrentBool(L"ForceIntXY", true);
+    mCroppingOnBorders = file.GetCurrentBool(L"CroppingOnBorders", false);
+    mStringId = file.GetValueDef(L"StringID", L"");
+    file.GetCurrentHex(L"TextColor", mOrigTextColor, 0xFFFFFFFFu);
+    mStringGroup = roomName;
 }
-std::uint32_t CSpyObjText::GetBaseHeight() const
+
+void CSpyObjText::InitResources(bool reset)
 {
-    SPY_PENDING();
-    return 0;
+    LoadImage(reset, false);
 }
-void CSpyObjText::SetText(const std::wstring&, bool) { SPY_PENDING(); }
+
+void CSpyObjText::ResetForResources()
+{
+    CSpyObject::ResetForResources();
+    if (!mFontName.empty()) {
+        Qorv::aResManager* manager = Qorv::aResManager::GetSingletonPtr();
+        Qorv::aFont* font = manager ? manager->GetFont(mFontName, mRoomName, false) : nullptr;
+        if (!font && manager)
+            font = manager->GetFont(mFontName, L"", true);
+        mTextSprite.mFont = font;
+    }
+    mTextSprite.mScale = mFontSize;
+    mTextSprite.mHAlign = mHorzFormat;
+    mTextSprite.mVAlign = mVertFormat;
+    mTextSprite.mPixelSnap = mForceIntXY;
+    mTextSprite.mWordWrap = mWordWrap;
+    mTextSprite.mLineSpacing = mLineSpacing;
+    mTextSprite.mCharSpacing = mCharSpacing;
+    mTextColor = mOrigTextColor;
+    mTextSprite.SetSize(static_cast<std::uint16_t>(mBaseWidth), static_cast<std::uint16_t>(mBaseHeight),
+                        mCroppingOnBorders);
+    mTextSprite.SetIndent(static_cast<std::uint16_t>(mHorzBorders), static_cast<std::uint16_t>(mVertBorders));
+    SetText(FindStringText(), true);
+    SetTextColor(mTextColor);
+}
+
+std::wstring CSpyObjText::FindStringText() const
+{
+    if (mStringId.empty())
+        return {};
+    if (Qorv::HasStringResource(mStringId, mStringGroup))
+        return Qorv::GetStringResourceText(mStringId, mStringGroup);
+    if (Qorv::HasStringResource(mStringId, L""))
+        return Qorv::GetStringResourceText(mStringId, L"");
+    return std::wstring(1, kAtSign) + mStringId;
+}
+
+void CSpyObjText::LayOut()
+{
+    mTextSprite.SetStyle(nullptr);
+}
+
+void CSpyObjText::SetText(const std::wstring& text, bool checkFit)
+{
+    mTextSprite.SetText(text);
+    LayOut();
+    if (checkFit)
+        CheckFitInTheArea(true);
+}
+
 std::wstring CSpyObjText::GetText() const
 {
-    SPY_PENDING();
-    return {};
+    return mTextSprite.GetText();
 }
-void CSpyObjText::ResetForResources() { SPY_PENDING(); }
+
+bool CSpyObjText::CheckFitInTheArea(bool log)
+{
+    const bool fit = mTextSprite.IsTextFit();
+    if (!fit && log && !mCroppingOnBorders)
+        LogObjectError(L"CSpyObjText::CheckFitInTheArea", L"specified text does not fit in the object region!");
+    return fit;
+}
 
 std::uint32_t CSpyObjText::GetTextColor() const
 {
-    SPY_PENDING();
-    return 0;
-}
-void CSpyObjText::SetTextColor(std::uint32_t) { SPY_PENDING(); }
-Qorv::aFont* CSpyObjText::GetFont() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-bool CSpyObjText::SetFont(const std::wstring&, bool)
-{
-    SPY_PENDING();
-    return false;
-}
-float CSpyObjText::GetFontSize() const
-{
-    SPY_PENDING();
-    return 0.0f;
-}
-bool CSpyObjText::SetFontSize(float, bool)
-{
-    SPY_PENDING();
-    return false;
+    return mTextColor;
 }
 
-bool CSpyObjText::CheckFitInTheArea(bool)
+void CSpyObjText::SetTextColor(std::uint32_t argb)
 {
-    SPY_PENDING();
-    return false;
+    mTextColor = argb;
 }
-void CSpyObjText::DrawText() { SPY_PENDING(); }
+
+Qorv::aFont* CSpyObjText::GetFont() const
+{
+    return mTextSprite.mFont;
+}
+
+bool CSpyObjText::SetFont(const std::wstring& fontName, bool checkFit)
+{
+    SPY_PENDING(); // the GUI server's font list
+    (void)fontName;
+    Qorv::aFont* font = nullptr;
+    if (!font)
+        return false;
+    mTextSprite.mFont = font;
+    LayOut();
+    return checkFit ? CheckFitInTheArea(true) : true;
+}
+
+float CSpyObjText::GetFontSize() const
+{
+    return mTextSprite.mScale;
+}
+
+bool CSpyObjText::SetFontSize(float size, bool checkFit)
+{
+    mTextSprite.mScale = size;
+    LayOut();
+    return checkFit ? CheckFitInTheArea(true) : true;
+}
+
+std::uint32_t CSpyObjText::GetBaseWidth() const
+{
+    return mImage ? CSpyObjImage::GetBaseWidth() : static_cast<std::uint32_t>(TruncToInt(mTextSprite.GetBoxWidth()));
+}
+
+std::uint32_t CSpyObjText::GetBaseHeight() const
+{
+    return mImage ? CSpyObjImage::GetBaseHeight()
+                  : static_cast<std::uint32_t>(TruncToInt(mTextSprite.GetBoxHeight()));
+}
+
+bool CSpyObjText::HitTest(std::int32_t x, std::int32_t y)
+{
+    return mImage ? CSpyObjImage::HitTest(x, y) : CSpyObject::HitTest(x, y);
+}
+
+void CSpyObjText::Draw()
+{
+    if (mImage) {
+        CSpyObjImage::Draw();
+        return;
+    }
+    Qorv::aDrawHelper* helper = Qorv::aDrawHelper::GetSingletonPtr();
+    if (!helper)
+        return;
+    DrawWithStencilSwitch([this, helper] {
+        const Qorv::aVector2 zoom = GetEffectiveZoom();
+        helper->FillRect(mPos.x, mPos.y, static_cast<float>(TruncToInt(mTextSprite.GetBoxWidth() + 0.5f)),
+                         static_cast<float>(TruncToInt(mTextSprite.GetBoxHeight() + 0.5f)), GetDrawColor(), &zoom,
+                         mAngle, &mPivot);
+    });
+}
+
+void CSpyObjText::DrawOver()
+{
+    DrawText();
+}
+
+void CSpyObjText::DrawText()
+{
+    mTextSprite.mColour = ApplyAlpha(mTextColor);
+    DrawInSequence([this](DrawPass pass) {
+        // The pass before a stencil write is drawn zoomed even while the object is unscaled.
+        const Qorv::aVector2* zoom = pass == DrawPass::BeforeStencilWrite ? &mZoom : GetDrawZoom();
+        mTextSprite.Draw(mPos, zoom, mAngle, &mPivot);
+    });
+    mTextSprite.mColour = mTextColor;
+}
+
+const std::wstring& CSpyObjText::GetStringId() const
+{
+    return mStringId;
+}
+
+const Qorv::aTextSprite& CSpyObjText::GetTextSprite() const
+{
+    return mTextSprite;
+}

@@ -1,11 +1,36 @@
 #include "game/SpyGame/Items/Objects/SpyObject.h"
 
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
-#include "game/SpyGame/Pending.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/kernel/a_application.h"
+#include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_unit.h"
+#include "qorv/util/a_color.h"
+#include "qorv/util/a_text_utils.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
+
 [[maybe_unused]] const bool registeredObject = RegisterObjectType<CSpyObject>(L"object");
-const std::wstring emptyText;
+
+// "FlipMode" words compare exactly, case included; any other word is 0.
+std::int32_t FlipModeFromWord(const std::wstring& word)
+{
+    static const wchar_t* const words[] = {L"None", L"Vert", L"Horz", L"Full"};
+    for (std::int32_t mode = 0; mode < 4; ++mode)
+        if (word == words[mode])
+            return mode;
+    return CSpyObject::FLIP_NONE;
+}
+
+float NonNegative(float value)
+{
+    return value >= 0.0f ? value : 0.0f; // not a number fails the test too
+}
+
 } // namespace
 
 CSpyObject::CSpyObject() = default;
@@ -17,187 +42,369 @@ const std::wstring& CSpyObject::GetTypeName() const
     return typeName;
 }
 
-void CSpyObject::Assign(const CSpyObject&) { SPY_PENDING(); }
-void CSpyObject::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t) { SPY_PENDING(); }
-void CSpyObject::Load(const std::wstring&, const std::wstring&, Qorv::aFileSystem::aOptionsFile&, const std::wstring&)
+void CSpyObject::Assign(const CSpyObject& other)
 {
-    SPY_PENDING();
+    SetEntityName(other.GetEntityName());
+    SetStaticClassEntity(other.IsStaticClassEntity());
+    mName = other.mName;
+    mRoomName = other.mRoomName;
+    mRoomFolder = other.mRoomFolder;
+    mOrigPos = other.mOrigPos;
+    mBaseWidth = other.mBaseWidth;
+    mBaseHeight = other.mBaseHeight;
+    mOrigZoom = other.mOrigZoom;
+    mOrigColor = other.mOrigColor;
+    mOrigAlphaClick = other.mOrigAlphaClick;
+    mEnableStencil = other.mEnableStencil;
+    mStencilAlphaRef = other.mStencilAlphaRef;
+    mBlendMode = other.mBlendMode;
+    mOrigFlipMode = other.mOrigFlipMode;
+    mHintHotSpot = other.mHintHotSpot;
+    mPos = other.mPos;
+    mZoom = other.mZoom;
+    mColor = other.mColor;
+    mAlpha = other.mAlpha;
+    mAngle = other.mAngle;
+    mPivot = other.mPivot;
+    mFlipMode = other.mFlipMode;
+    mAlphaClick = other.mAlphaClick;
+    mResourcesInitialized = other.mResourcesInitialized;
+    mPaused = other.mPaused;
+    mUnscaled = other.mUnscaled;
+    mSerializable = other.mSerializable;
 }
 
-void CSpyObject::AddResourcesToTask() { SPY_PENDING(); }
-void CSpyObject::InitResources(bool) { SPY_PENDING(); }
-void CSpyObject::ClearResources() { SPY_PENDING(); }
-void CSpyObject::Reset() { SPY_PENDING(); }
-
-void CSpyObject::Draw() { SPY_PENDING(); }
-void CSpyObject::DrawOver() { SPY_PENDING(); }
-void CSpyObject::Update(float) { SPY_PENDING(); }
-bool CSpyObject::HitTest(std::int32_t, std::int32_t)
+void CSpyObject::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
-    SPY_PENDING();
-    return false;
+    SerializeBase(unit);
 }
 
-Qorv::aVector2 CSpyObject::GetPos() const
+void CSpyObject::SerializeBase(Qorv::aSerialize::aSerializeUnit& unit)
 {
-    SPY_PENDING();
-    return {};
+    std::uint32_t color = mColor;
+    std::uint8_t paused = mPaused ? 1 : 0;
+    std::uint8_t unscaled = mUnscaled ? 1 : 0;
+    unit.SerializeBytes(&mPos.x, 4);
+    unit.SerializeBytes(&mPos.y, 4);
+    unit.SerializeBytes(&mZoom.x, 4);
+    unit.SerializeBytes(&mZoom.y, 4);
+    unit.SerializeBytes(&color, 4);
+    unit.SerializeBytes(&mAlpha, 4);
+    unit.SerializeBytes(&mAngle, 4);
+    unit.SerializeBytes(&mPivot.x, 4);
+    unit.SerializeBytes(&mPivot.y, 4);
+    unit.SerializeBytes(&mFlipMode, 4);
+    unit.SerializeBytes(&mAlphaClick, 1);
+    unit.SerializeBytes(&paused, 1);
+    unit.SerializeBytes(&unscaled, 1);
+    if (!unit.IsReading())
+        return;
+    mColor = color;
+    mPaused = paused != 0;
+    mUnscaled = unscaled != 0;
 }
-Qorv::aVector2 CSpyObject::GetOrigPos() const
+
+void CSpyObject::SerializeBaseUnit(Qorv::aSerialize::aSerializeUnit& unit)
 {
-    SPY_PENDING();
-    return {};
+    const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(Qorv::aSerialize::EmptyEntityName());
+    if (!child)
+        return;
+    std::uint8_t version = 0;
+    child->SerializeBytes(&version, 1);
+    SerializeBase(*child);
+    child->Finish();
 }
-void CSpyObject::SetPos(const Qorv::aVector2&) { SPY_PENDING(); }
-float CSpyObject::GetAngle() const
+
+void CSpyObject::Load(const std::wstring& name, const std::wstring& roomName, Qorv::aFileSystem::aOptionsFile& file,
+                      const std::wstring& roomFolder)
 {
-    SPY_PENDING();
-    return 0.0f;
+    mName = name;
+    SetEntityName(name);
+    SetStaticClassEntity(false);
+    mRoomName = roomName;
+    mRoomFolder = roomFolder;
+
+    mOrigPos.x = file.GetCurrentFloat(L"X", 0.0f);
+    mOrigPos.y = file.GetCurrentFloat(L"Y", 0.0f);
+    mBaseWidth = static_cast<std::uint32_t>(file.GetCurrentInt(L"Width", 0));
+    mBaseHeight = static_cast<std::uint32_t>(file.GetCurrentInt(L"Height", 0));
+    mOrigAlphaClick = static_cast<std::uint8_t>(file.GetCurrentUInt(L"AlphaClick", 1) & 0xFFu);
+    mOrigZoom.x = file.GetCurrentFloat(L"ZoomX", 1.0f);
+    mOrigZoom.y = file.GetCurrentFloat(L"ZoomY", 1.0f);
+    file.GetCurrentHex(L"Color", mOrigColor, 0xFFFFFFFFu);
+    mEnableStencil = file.GetCurrentBool(L"EnableStencil", false);
+    mBlendMode = file.GetCurrentInt(L"BlendMode", 0);
+    mOrigFlipMode = FlipModeFromWord(file.GetValueDef(L"FlipMode", L"None"));
+    mHintHotSpot = HotSpot{};
+    if (file.HasKey(L"HintHotSpot"))
+        Qorv::ReadPoint(file.GetValue(L"HintHotSpot"), mHintHotSpot.x, mHintHotSpot.y);
+    mSerializable = file.GetCurrentBool(L"Serialize", true);
 }
-void CSpyObject::SetAngle(float) { SPY_PENDING(); }
-Qorv::aVector2 CSpyObject::GetPivot() const
+
+void CSpyObject::AddResourcesToTask() {}
+
+void CSpyObject::InitResources(bool reset)
 {
-    SPY_PENDING();
-    return {};
+    if (mResourcesInitialized) {
+        LogObjectError(L"CSpyObject::InitResources", L"resources already initiated!");
+        return;
+    }
+    mResourcesInitialized = true;
+    if (reset)
+        ResetForResources();
 }
-void CSpyObject::SetPivot(const Qorv::aVector2&) { SPY_PENDING(); }
-Qorv::aVector2 CSpyObject::GetZoom() const
+
+void CSpyObject::ClearResources()
 {
-    SPY_PENDING();
-    return {};
+    if (!mResourcesInitialized) {
+        LogObjectError(L"CSpyObject::ClearResources", L"resources already cleaned!");
+        return;
+    }
+    mResourcesInitialized = false;
 }
-Qorv::aVector2 CSpyObject::GetOrigZoom() const
+
+void CSpyObject::ResetForResources()
 {
-    SPY_PENDING();
-    return {};
+    if (!mResourcesInitialized)
+        LogObjectError(L"CSpyObject::ResetForResources", L"resources not initialized!");
 }
-void CSpyObject::SetZoom(const Qorv::aVector2&, bool) { SPY_PENDING(); }
-std::uint32_t CSpyObject::GetColor() const
+
+void CSpyObject::Reset()
 {
-    SPY_PENDING();
-    return 0;
+    SetPos(mOrigPos);
+    SetColor(mOrigColor);
+    SetAlphaClick(mOrigAlphaClick);
+    SetAlpha(1.0f);
+    SetZoom(mOrigZoom, false);
+    SetAngle(0.0f);
+    SetPivot(Qorv::aVector2(GetWidth() * 0.5f, GetHeight() * 0.5f));
+    SetFlipMode(mOrigFlipMode);
+    mUnscaled = false;
+    Play();
+    SetPause(false);
+    if (mResourcesInitialized)
+        ResetForResources();
 }
-std::uint32_t CSpyObject::GetOrigColor() const
+
+void CSpyObject::Draw() {}
+void CSpyObject::DrawOver() {}
+void CSpyObject::Update(float) {}
+
+bool CSpyObject::HitTest(std::int32_t x, std::int32_t y)
 {
-    SPY_PENDING();
-    return 0;
+    if (mAlphaClick == kAlphaClickNever)
+        return false;
+    const Qorv::aShortRect rect = GetRect();
+    std::int32_t localX = 0;
+    std::int32_t localY = 0;
+    ToLocalPoint(rect, x, y, localX, localY);
+    return Qorv::RectContainsPoint(rect, localX, localY);
 }
-void CSpyObject::SetColor(std::uint32_t) { SPY_PENDING(); }
-void CSpyObject::SetAlpha(float) { SPY_PENDING(); }
-float CSpyObject::GetAlpha() const
+
+Qorv::aVector2 CSpyObject::GetPos() const { return mPos; }
+Qorv::aVector2 CSpyObject::GetOrigPos() const { return mOrigPos; }
+void CSpyObject::SetPos(const Qorv::aVector2& pos) { mPos = pos; }
+float CSpyObject::GetAngle() const { return mAngle; }
+void CSpyObject::SetAngle(float angle) { mAngle = angle; }
+Qorv::aVector2 CSpyObject::GetPivot() const { return mPivot; }
+void CSpyObject::SetPivot(const Qorv::aVector2& pivot) { mPivot = pivot; }
+Qorv::aVector2 CSpyObject::GetZoom() const { return mZoom; }
+Qorv::aVector2 CSpyObject::GetOrigZoom() const { return mOrigZoom; }
+
+void CSpyObject::SetZoom(const Qorv::aVector2& zoom, bool keepCentre)
 {
-    SPY_PENDING();
-    return 0.0f;
+    const Qorv::aVector2 old = mZoom;
+    mZoom = Qorv::aVector2(NonNegative(zoom.x), NonNegative(zoom.y));
+    if (!keepCentre)
+        return;
+    // The shift divides by the new zoom: an axis zoomed to 0 keeps its position.
+    Qorv::aVector2 pos = mPos;
+    if (mZoom.x != 0.0f)
+        pos.x -= GetWidth() / mZoom.x * 0.5f * (mZoom.x - old.x);
+    if (mZoom.y != 0.0f)
+        pos.y -= GetHeight() / mZoom.y * 0.5f * (mZoom.y - old.y);
+    SetPos(pos);
 }
-void CSpyObject::SetFlipMode(std::int32_t) { SPY_PENDING(); }
-std::int32_t CSpyObject::GetFlipMode() const
+
+std::uint32_t CSpyObject::GetColor() const { return mColor; }
+std::uint32_t CSpyObject::GetOrigColor() const { return mOrigColor; }
+void CSpyObject::SetColor(std::uint32_t argb) { mColor = argb; }
+
+void CSpyObject::SetAlpha(float newAlpha)
 {
-    SPY_PENDING();
-    return FLIP_NONE;
+    QORV_ASSERT(newAlpha >= 0 && newAlpha <= 1.f);
+    mAlpha = newAlpha;
 }
+
+float CSpyObject::GetAlpha() const { return mAlpha; }
+void CSpyObject::SetFlipMode(std::int32_t mode) { mFlipMode = mode; }
+std::int32_t CSpyObject::GetFlipMode() const { return mFlipMode; }
 
 float CSpyObject::GetWidth() const
 {
-    SPY_PENDING();
-    return 0.0f;
+    const float base = static_cast<float>(GetBaseWidth());
+    return mUnscaled ? base : base * mZoom.x;
 }
-std::uint32_t CSpyObject::GetBaseWidth() const
-{
-    SPY_PENDING();
-    return 0;
-}
+
+std::uint32_t CSpyObject::GetBaseWidth() const { return mBaseWidth; }
+
 float CSpyObject::GetHeight() const
 {
-    SPY_PENDING();
-    return 0.0f;
+    const float base = static_cast<float>(GetBaseHeight());
+    return mUnscaled ? base : base * mZoom.y;
 }
-std::uint32_t CSpyObject::GetBaseHeight() const
-{
-    SPY_PENDING();
-    return 0;
-}
+
+std::uint32_t CSpyObject::GetBaseHeight() const { return mBaseHeight; }
+
 Qorv::aShortRect CSpyObject::GetRect() const
 {
-    SPY_PENDING();
-    return {};
+    const float height = GetHeight();
+    const float width = GetWidth();
+    Qorv::aShortRect rect;
+    Qorv::RectSet(rect, static_cast<std::int16_t>(TruncToInt(mPos.x + 0.5f)),
+                  static_cast<std::int16_t>(TruncToInt(mPos.y + 0.5f)),
+                  static_cast<std::uint16_t>(TruncToInt(width + 0.5f)),
+                  static_cast<std::uint16_t>(TruncToInt(height + 0.5f)));
+    return rect;
 }
 
-void CSpyObject::SetText(const std::wstring&, bool) { SPY_PENDING(); }
-std::wstring CSpyObject::GetText() const
-{
-    SPY_PENDING();
-    return {};
-}
+void CSpyObject::SetText(const std::wstring&, bool) {}
+std::wstring CSpyObject::GetText() const { return {}; }
 
-void CSpyObject::Play() { SPY_PENDING(); }
-void CSpyObject::SetPause(bool) { SPY_PENDING(); }
-bool CSpyObject::IsPaused() const
-{
-    SPY_PENDING();
-    return false;
-}
-bool CSpyObject::IsAnimPlaying() const
-{
-    SPY_PENDING();
-    return false;
-}
-std::uint8_t CSpyObject::GetAlphaClick() const
-{
-    SPY_PENDING();
-    return 0;
-}
-void CSpyObject::SetAlphaClick(std::uint8_t) { SPY_PENDING(); }
-void CSpyObject::CollectResourceNames(std::list<std::wstring>&) const { SPY_PENDING(); }
-void CSpyObject::ResetForResources() { SPY_PENDING(); }
+void CSpyObject::Play() { mPaused = false; }
+void CSpyObject::SetPause(bool pause) { mPaused = pause; }
+bool CSpyObject::IsPaused() const { return mPaused; }
+bool CSpyObject::IsAnimPlaying() const { return false; }
+std::uint8_t CSpyObject::GetAlphaClick() const { return mAlphaClick; }
+void CSpyObject::SetAlphaClick(std::uint8_t threshold) { mAlphaClick = threshold; }
+void CSpyObject::CollectResourceNames(std::list<std::wstring>&) const {}
 
-CSpyObject::HotSpot CSpyObject::GetHintHotSpot() const
-{
-    SPY_PENDING();
-    return {};
-}
-bool CSpyObject::IsSerializable() const
-{
-    SPY_PENDING();
-    return false;
-}
-void CSpyObject::ToLocalPoint(const Qorv::aShortRect&, std::int32_t, std::int32_t, std::int32_t& localX,
+CSpyObject::HotSpot CSpyObject::GetHintHotSpot() const { return mHintHotSpot; }
+bool CSpyObject::IsSerializable() const { return mSerializable; }
+
+void CSpyObject::ToLocalPoint(const Qorv::aShortRect& rect, std::int32_t x, std::int32_t y, std::int32_t& localX,
                               std::int32_t& localY) const
 {
-    SPY_PENDING();
-    localX = 0;
-    localY = 0;
-}
-void CSpyObject::InitFrom(const CSpyObject&, const std::wstring&, const Qorv::aVector2*, const Qorv::aVector2*,
-                          const std::uint32_t*)
-{
-    SPY_PENDING();
-}
-void CSpyObject::SetUnscaled(bool) { SPY_PENDING(); }
-bool CSpyObject::IsUnscaled() const
-{
-    SPY_PENDING();
-    return false;
-}
-bool CSpyObject::IsResourcesInitialized() const
-{
-    SPY_PENDING();
-    return false;
+    if (mAngle == 0.0f) {
+        localX = x;
+        localY = y;
+        return;
+    }
+    const Qorv::aVector2 zoom = GetEffectiveZoom();
+    const float cx = static_cast<float>(rect.x) + mPivot.x * zoom.x;
+    const float cy = static_cast<float>(rect.y) + mPivot.y * zoom.y;
+    const float dx = static_cast<float>(x) - cx;
+    const float dy = static_cast<float>(y) - cy;
+    const float c = std::cos(mAngle);
+    const float s = std::sin(mAngle);
+    localX = TruncToInt(cx + c * dx - s * dy);
+    localY = TruncToInt(cy + s * dx + c * dy);
 }
 
-const std::wstring& CSpyObject::GetName() const
+void CSpyObject::InitFrom(const CSpyObject& source, const std::wstring& newName, const Qorv::aVector2* origPos,
+                          const Qorv::aVector2* origZoom, const std::uint32_t* origColor)
 {
-    SPY_PENDING();
-    return emptyText;
-}
-const std::wstring& CSpyObject::GetRoomName() const
-{
-    SPY_PENDING();
-    return emptyText;
-}
-const std::wstring& CSpyObject::GetRoomFolder() const
-{
-    SPY_PENDING();
-    return emptyText;
+    Assign(source);
+    mName = newName;
+    SetEntityName(newName);
+    SetStaticClassEntity(false);
+    if (origPos)
+        mOrigPos = *origPos;
+    if (origZoom)
+        mOrigZoom = *origZoom;
+    if (origColor)
+        mOrigColor = *origColor;
 }
 
-void CSpyObject::SerializeBaseUnit(Qorv::aSerialize::aSerializeUnit&) { SPY_PENDING(); }
+void CSpyObject::SetUnscaled(bool unscaled) { mUnscaled = unscaled; }
+bool CSpyObject::IsUnscaled() const { return mUnscaled; }
+bool CSpyObject::IsResourcesInitialized() const { return mResourcesInitialized; }
+
+const std::wstring& CSpyObject::GetName() const { return mName; }
+const std::wstring& CSpyObject::GetRoomName() const { return mRoomName; }
+const std::wstring& CSpyObject::GetRoomFolder() const { return mRoomFolder; }
+std::int32_t CSpyObject::GetBlendMode() const { return mBlendMode; }
+bool CSpyObject::IsStencilEnabled() const { return mEnableStencil; }
+
+void CSpyObject::DrawInSequence(const std::function<void(DrawPass)>& draw) const
+{
+    Qorv::aGraphServer* graph = GetGraphServer();
+    if (!graph)
+        return;
+    const bool stencilWas = graph->IsStencilEnabled();
+    const std::uint32_t modeWas = graph->GetRenderMode();
+    graph->EnableStencilTest(mEnableStencil && !mUnscaled);
+    DrawPass pass = DrawPass::Single;
+    if (modeWas == 0) {
+        if (mBlendMode == kBlendModeStencilWrite) {
+            draw(DrawPass::BeforeStencilWrite);
+            graph->SetStencilAlphaRef(mStencilAlphaRef);
+            pass = DrawPass::StencilWrite;
+        }
+        graph->SetRenderMode(static_cast<std::uint32_t>(mBlendMode));
+    }
+    draw(pass);
+    graph->SetRenderMode(modeWas);
+    graph->EnableStencilTest(stencilWas);
+}
+
+void CSpyObject::DrawWithStencilSwitch(const std::function<void()>& draw) const
+{
+    Qorv::aGraphServer* graph = GetGraphServer();
+    if (!graph)
+        return;
+    const bool stencilWas = graph->IsStencilEnabled();
+    graph->EnableStencilTest(mEnableStencil && !mUnscaled);
+    draw();
+    graph->EnableStencilTest(stencilWas);
+}
+
+std::uint32_t CSpyObject::ApplyAlpha(std::uint32_t argb) const
+{
+    return Qorv::MultiplyColorAlpha(argb, Qorv::ClampFloat(mAlpha, 0.0f, 1.0f));
+}
+
+std::uint32_t CSpyObject::GetDrawColor() const
+{
+    return ApplyAlpha(mColor);
+}
+
+const Qorv::aVector2* CSpyObject::GetDrawZoom() const
+{
+    return mUnscaled ? nullptr : &mZoom;
+}
+
+Qorv::aVector2 CSpyObject::GetEffectiveZoom() const
+{
+    return mUnscaled ? Qorv::aVector2(1.0f, 1.0f) : mZoom;
+}
+
+bool CSpyObject::IsPixelHit(std::uint32_t pixelArgb) const
+{
+    const float colorAlpha = static_cast<float>(mColor >> 24);
+    const float pixelAlpha = static_cast<float>(pixelArgb >> 24);
+    return TruncToInt(colorAlpha / 255.0f * pixelAlpha) >= mAlphaClick;
+}
+
+void CSpyObject::LogObjectError(const wchar_t* function, const std::wstring& message) const
+{
+    Qorv::Log::LogError(std::wstring(function) + L"(). Object \"" + mName + L"\", " + message);
+}
+
+Qorv::aGraphServer* CSpyObject::GetGraphServer()
+{
+    const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
+    return app ? app->GetGraphServer() : nullptr;
+}
+
+std::int32_t CSpyObject::TruncToInt(float value)
+{
+    constexpr float kLimit = 2147483520.0f; // the largest float below 2^31
+    if (!(value == value))
+        return 0;
+    if (value >= kLimit)
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= -kLimit)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
