@@ -14,8 +14,19 @@ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-targets=(zip_directory_fuzz ini_parser_fuzz jng_fuzz archive_fuzz script_fuzz layouts_fuzz picture_fuzz mask_fuzz
-  font_fuzz)
+# One target a line, so that adding one touches one line.
+targets=(
+  zip_directory_fuzz
+  ini_parser_fuzz
+  jng_fuzz
+  archive_fuzz
+  script_fuzz
+  layouts_fuzz
+  gui_fuzz
+  picture_fuzz
+  mask_fuzz
+  font_fuzz
+)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -1,10 +1,16 @@
-// A program linked like the game (through the target `qorv`) that names no engine class: whatever the
-// engine registers at static initialisation must be there all the same.
-#include "qorv/resources_manager/a_resource.h"
+// A program linked like the game (the whole engine through the target `qorv`) that names no resource
+// class: what the engine registers at static initialisation must be there all the same.
+#include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/resources_manager/a_string_resource.h"
+#include "support/capture_log.h"
+#include "support/engine/game_data.h"
+#include "support/engine/headless_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace {
 
 TEST(LinkedLikeTheGame, EveryResourceKindIsRegisteredWithoutItsClassNamed)
 {
@@ -17,3 +23,23 @@ TEST(LinkedLikeTheGame, EveryResourceKindIsRegisteredWithoutItsClassNamed)
     for (const wchar_t* kind : kinds)
         EXPECT_EQ(Qorv::GetResourceCreators().count(kind), 1u) << "kind not registered: " << std::wstring(kind);
 }
+
+class LinkedLikeTheGameEngine : public QorvTest::HeadlessEngine {};
+
+TEST_F(LinkedLikeTheGameEngine, GameDataFoldersLoadByKindName)
+{
+    MakeServers();
+    QorvTest::GameData data;
+    data.Png("images/hall.png", 2, 2, std::vector<uint32_t>(4, 0xFF336699));
+    data.Text("text/title.txt", L"Qorv");
+    QorvTest::CaptureLog log;
+    Qorv::aResManager manager;
+    ASSERT_TRUE(manager.AddDirToTask(QorvTest::GameData::Path(L"images"), Qorv::ResKind::Image, L""));
+    ASSERT_TRUE(manager.AddDirToTask(QorvTest::GameData::Path(L"text"), Qorv::ResKind::String, L""));
+    manager.LoadTasks(Qorv::aResManager::LoadAtOnce);
+    EXPECT_NE(manager.GetResource(L"hall", L"", Qorv::ResKind::Image), nullptr);
+    EXPECT_EQ(Qorv::GetStringResourceText(L"title"), L"Qorv");
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+} // namespace

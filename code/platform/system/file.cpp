@@ -239,7 +239,15 @@ bool Find(const std::wstring& folder, const std::wstring& mask, std::vector<Find
 {
     std::string native = ToNativePath(folder);
     if (native.empty() && !folder.empty()) return false;
+// GCC 12 at -O2 sees a false overlap in std::string's assignment of a literal here (-Wrestrict).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     if (native.empty()) native = ".";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     DIR* dir = ::opendir(native.c_str());
     if (!dir) return false;
     const int dirFd = ::dirfd(dir);

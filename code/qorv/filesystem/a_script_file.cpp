@@ -32,8 +32,18 @@ void aScriptFile::OnEndParse(const aPath&) {}
 void aScriptFile::Load(const aPath& path)
 {
     OnBeginParse(path);
-    Parse(path, true);
+    if (Parse(path, true)) CloseOpenBlocks(path);
     OnEndParse(path);
+}
+
+// A block still open at the end of the file is closed there, its held line delivered first, so the
+// derived class sees every block end; each missing "}" is reported at the line after the last.
+void aScriptFile::CloseOpenBlocks(const aPath& path)
+{
+    while (!mBlocks.empty()) {
+        LogLineError(path, mTopLineCount);
+        CloseBlock();
+    }
 }
 
 bool aScriptFile::Parse(const aPath& path, bool reset)
@@ -60,6 +70,7 @@ bool aScriptFile::ParseFile(const aPath& path)
     int index = 0;
     for (const auto& line : file.GetLines())
         ProcessLine(line, path, index++);
+    if (mFiles.size() == 1) mTopLineCount = index;
     return true;
 }
 

@@ -36,7 +36,8 @@ public:
     aScriptFile& operator=(const aScriptFile&) = delete;
 
     // OnBeginParse, Parse (path, reset), OnEndParse. A file that cannot be read gives no callbacks
-    // between the two.
+    // between the two. Blocks still open when the file ends are closed there (OnBlockEnd), each with
+    // an error line at the index after the file's last line.
     void Load(const aPath& path);
     // Reads the file (string file, empty lines kept, code page 0) and processes every line; false when
     // it cannot be read. With reset the pending line, tokens, block stack and macros are emptied first;
@@ -52,6 +53,7 @@ protected:
 
 private:
     bool ParseFile(const aPath& path);
+    void CloseOpenBlocks(const aPath& path);
     void ProcessLine(std::wstring line, const aPath& path, int index);
     void ExpandMacros(std::wstring& line) const;
     bool Define(const std::wstring& line, std::size_t start);
@@ -68,6 +70,8 @@ private:
     std::map<std::wstring, std::wstring> mMacros;
     // The files being read, outermost first (include depth and cycle guard).
     std::vector<aPath> mFiles;
+    // Lines of the outermost file of the last parse.
+    int mTopLineCount = 0;
 };
 
 } // namespace Qorv::aFileSystem

@@ -1,5 +1,9 @@
 #include "qorv/gfx/a_draw_helper.h"
 
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/kernel/a_application.h"
+#include "qorv/log/a_log.h"
+
 #include <cmath>
 
 namespace Qorv {
@@ -42,7 +46,9 @@ void aDrawHelper::FillRect(float x, float y, float width, float height, uint32_t
         pixelCentre = aVector2(centre->x / width, centre->y / height);
         c = &pixelCentre;
     }
-    mPixel.Draw(x, y, nullptr, color, &s, angle, c);
+    const aApplication* app = aApplication::GetApplication();
+    if (aGraphServer* server = app ? app->GetGraphServer() : nullptr)
+        server->DrawImage(&mPixel, x, y, nullptr, color, &s, angle, c, 0);
 }
 
 void aDrawHelper::FillRect(int16_t x, int16_t y, int16_t width, int16_t height, uint32_t color,
@@ -50,6 +56,12 @@ void aDrawHelper::FillRect(int16_t x, int16_t y, int16_t width, int16_t height, 
 {
     FillRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height),
              color, scale, angle, centre);
+}
+
+void DrawRectInt(int16_t x, int16_t y, int16_t width, int16_t height, uint32_t color)
+{
+    aDrawHelper* helper = aDrawHelper::GetSingletonPtr();
+    if (QORV_ASSERT(helper)) helper->FillRect(x, y, width, height, color);
 }
 
 } // namespace Qorv

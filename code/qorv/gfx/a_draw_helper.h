@@ -1,6 +1,7 @@
 #pragma once
-// Filled, optionally rotated or scaled rectangles drawn with a white one-pixel image, a primitive
-// drawer for the game, and the packed-colour functions. The game embeds one aDrawHelper (main thread).
+// Filled, optionally rotated or scaled rectangles drawn with a white one-pixel image through the graphics
+// server, a primitive drawer and a text font for the game, and the packed-colour functions. The game
+// embeds one aDrawHelper (main thread).
 #include "qorv/gfx/a_image.h"
 #include "qorv/graphics/a_gdi.h"
 #include "qorv/util/a_color.h"
@@ -10,6 +11,8 @@
 #include <cstdint>
 
 namespace Qorv {
+
+class aFont;
 
 class aDrawHelper : public Templates::aSingleton<aDrawHelper> {
 public:
@@ -26,11 +29,19 @@ public:
 
     aGDI& GetGDI() { return mGDI; }
     const aImage& GetWhitePixel() const { return mPixel; }
+    // The game's text font: a "Font" resource, not owned; null until the game sets it.
+    void SetFont(aFont* font) { mFont = font; }
+    aFont* GetFont() const { return mFont; }
 
 private:
+    aFont* mFont = nullptr;
     aGDI mGDI;
     aImage mPixel;
 };
+
+// Fills the rectangle with the colour through the draw helper (FillRect); without a draw helper a soft
+// assertion fails and nothing is drawn.
+void DrawRectInt(int16_t x, int16_t y, int16_t width, int16_t height, uint32_t color);
 
 // Each channel in 0 … 1 times 255, truncated toward zero; the low eight bits form the channel.
 uint32_t MakeColorARGB(float alpha, float red, float green, float blue);

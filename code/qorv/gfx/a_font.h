@@ -76,6 +76,9 @@ public:
 // "top" 0, "center" 1, "bottom" 2; any other word 0.
 int TextHorzAlignFromString(const std::wstring& word);
 int TextVertAlignFromString(const std::wstring& word);
+// The same words under the names the scene objects use.
+inline int ParseHorizontalAlignment(const std::wstring& word) { return TextHorzAlignFromString(word); }
+inline int ParseVerticalAlignment(const std::wstring& word) { return TextVertAlignFromString(word); }
 
 class aFont : public aResource {
 public:

@@ -3,6 +3,7 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_mem_file.h"
 #include "qorv/log/a_log.h"
+#include "qorv/resources_manager/a_res_manager.h"
 
 #include "platform/display/image_codec.h"
 
@@ -233,6 +234,12 @@ uint32_t aImage::GetPixel(int32_t x, int32_t y, uint32_t flags) const
     default:
         return 0;
     }
+}
+
+aImage* GetImageResource(const std::wstring& name, const std::wstring& group)
+{
+    aResManager* manager = aResManager::GetSingletonPtr();
+    return manager ? dynamic_cast<aImage*>(manager->GetResource(name, group, ResKind::Image)) : nullptr;
 }
 
 } // namespace Qorv

@@ -103,6 +103,9 @@ private:
     std::shared_ptr<aTextureHolder> mHolder; // never null after construction
 };
 
+// The "Image" resource of that name in the group, or null (the manager logs a missing one).
+aImage* GetImageResource(const std::wstring& name, const std::wstring& group);
+
 class aGraphServer;
 
 // One sprite draw of a texture's rectangle at (x, y); `centre` is in unscaled pixels of the rectangle and

@@ -2,6 +2,7 @@
 #include "qorv/gfx/a_image.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
+#include "qorv/util/a_color.h"
 
 #include <cmath>
 
@@ -67,24 +68,24 @@ void DrawTextureRect(aGraphServer& server, Platform::Texture* texture, const aSh
 void aGraphServer::DrawImage(const aImage* image, float x, float y, const aShortRect* source, uint32_t color,
                              const aVector2* scale, float angle, const aVector2* centre, uint32_t flags)
 {
-    if (image) image->Draw(x, y, source, color, scale, angle, centre, flags);
+    if (image) image->Draw(x, y, source, MultiplyColors(color, mGlobalColor), scale, angle, centre, flags);
 }
 
 void aGraphServer::DrawImageAlpha(const aImage* image, float x, float y, const aShortRect* source, uint8_t alpha)
 {
-    if (image) image->Draw(x, y, source, (static_cast<uint32_t>(alpha) << 24) | 0x00FFFFFFu);
+    DrawImage(image, x, y, source, (static_cast<uint32_t>(alpha) << 24) | 0x00FFFFFFu, nullptr, 0.0f, nullptr, 0);
 }
 
 void aGraphServer::DrawImageAtPoint(const aImage* image, const aVector2& point, uint32_t color, const aVector2* scale)
 {
-    if (image) image->Draw(point.x, point.y, nullptr, color, scale);
+    DrawImage(image, point.x, point.y, nullptr, color, scale, 0.0f, nullptr, 0);
 }
 
 void aGraphServer::DrawImageAtIntPoint(const aImage* image, int16_t x, int16_t y, const aShortRect* source,
                                        uint32_t color, const aVector2* scale, float angle, const aVector2* centre,
                                        uint32_t flags)
 {
-    if (image) image->Draw(static_cast<float>(x), static_cast<float>(y), source, color, scale, angle, centre, flags);
+    DrawImage(image, static_cast<float>(x), static_cast<float>(y), source, color, scale, angle, centre, flags);
 }
 
 } // namespace Qorv

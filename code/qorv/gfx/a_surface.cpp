@@ -94,9 +94,8 @@ bool aSurface::Begin(bool startScene, bool clear, uint32_t clearColor)
         }
         device.SetBlendEnabled(true);
         // Render mode 0 and linear filtering, issued again whatever the server has cached.
-        server->SetRenderMode(server->GetRenderMode() == 1 ? 2 : 1);
+        server->InvalidateRenderState();
         server->SetRenderMode(0);
-        server->SetLinearFiltering(!server->IsLinearFiltering());
         server->SetLinearFiltering(true);
     }
 

@@ -614,15 +614,9 @@ bool aGraphServer::beginScene()
 
     // Every frame starts from mode 0 on the device: both halves are issued and the states of the
     // stencil-writing mode are cleared, whatever the last frame left behind.
-    mDevice->SetAlphaTest(false);
-    mDevice->SetStencilOps(StencilOp::Keep, StencilOp::Keep, StencilOp::Keep);
-    mDevice->SetStencilFunc(mStencilFuncAfterMask, 1, 0xFF);
     mDevice->SetStencilEnabled(mStencilEnabled);
-    SetColorOperation(COLOROP_MODULATE);
-    SetBlendMode(BLEND_ALPHA, BLEND_ALPHA);
-    mRenderMode = 0;
-
-    mLinearFiltering = false;
+    InvalidateRenderState();
+    SetRenderMode(0);
     SetLinearFiltering(true);
 
     mSceneStarted = true;
@@ -712,7 +706,7 @@ void aGraphServer::SetColorOperation(uint32_t op)
     }
 }
 
-void aGraphServer::SetBlendMode(uint32_t blend, uint32_t previousBlend)
+void aGraphServer::SetBlendMode(uint32_t blend, bool leavingStencilWrite)
 {
     switch (blend) {
     case BLEND_ALPHA: mDevice->SetBlend(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha); break;
@@ -732,7 +726,7 @@ void aGraphServer::SetBlendMode(uint32_t blend, uint32_t previousBlend)
     case BLEND_KEEP_ALPHA: mDevice->SetBlend(BlendFactor::Zero, BlendFactor::SrcAlpha); break;
     default: break; // 6 to 15 leave the blend as it is
     }
-    if (previousBlend == BLEND_STENCIL_WRITE && blend != BLEND_STENCIL_WRITE) {
+    if (leavingStencilWrite && blend != BLEND_STENCIL_WRITE) {
         mDevice->SetAlphaTest(false);
         mDevice->SetStencilOps(StencilOp::Keep, StencilOp::Keep, StencilOp::Keep);
         mDevice->SetStencilFunc(mStencilFuncAfterMask, 1, 0xFF);
@@ -741,10 +735,20 @@ void aGraphServer::SetBlendMode(uint32_t blend, uint32_t previousBlend)
 
 void aGraphServer::SetRenderMode(uint32_t mode)
 {
-    if (mode == mRenderMode) return;
-    if ((mode ^ mRenderMode) & 0xF00) SetColorOperation(mode & 0xF00);
-    if ((mode ^ mRenderMode) & 0xF) SetBlendMode(mode & 0xF, mRenderMode & 0xF);
+    if (mRenderModeKnown && mode == mRenderMode) return;
+    const bool all = !mRenderModeKnown;
+    if (all || ((mode ^ mRenderMode) & 0xF00)) SetColorOperation(mode & 0xF00);
+    // With the device's state unknown it may still hold the stencil-writing mode's states.
+    if (all || ((mode ^ mRenderMode) & 0xF))
+        SetBlendMode(mode & 0xF, all || (mRenderMode & 0xF) == BLEND_STENCIL_WRITE);
     mRenderMode = mode;
+    mRenderModeKnown = true;
+}
+
+void aGraphServer::InvalidateRenderState()
+{
+    mRenderModeKnown = false;
+    mFilteringKnown = false;
 }
 
 void aGraphServer::EnableStencilTest(bool on)
@@ -756,8 +760,9 @@ void aGraphServer::EnableStencilTest(bool on)
 
 void aGraphServer::SetLinearFiltering(bool on)
 {
-    if (on == mLinearFiltering) return;
+    if (mFilteringKnown && on == mLinearFiltering) return;
     mLinearFiltering = on;
+    mFilteringKnown = true;
     mDevice->SetLinearFilter(on);
 }
 

@@ -110,7 +110,13 @@ public:
     // Frame.
     bool beginScene();
     void endScene();
+    // Render mode word: bits 0 to 3 the blend mode, bits 8 to 11 the colour operation. Only the half that
+    // differs from the cached word is issued.
     void SetRenderMode(uint32_t mode);
+    // Forgets what the cached render mode and filtering say of the device: the next SetRenderMode and
+    // SetLinearFiltering issue their states in full. For the frame's start and for code that changed
+    // the device's state behind the server.
+    void InvalidateRenderState();
     void EnableStencilTest(bool on);
     void SetStencilAlphaRef(uint8_t ref) { mStencilAlphaRef = ref; }
     void SetLinearFiltering(bool on);
@@ -125,8 +131,9 @@ public:
     static void AddSurfaceListener(aSurfaceListener* listener);
     static void RemoveSurfaceListener(aSurfaceListener* listener);
 
-    // Image drawing. The images live in the library above this one (gfx), which defines these with them
-    // (gfx/a_image_draw.cpp); nothing in this library calls them.
+    // Image drawing: the colour is multiplied by the global colour (white unless set). The images live in
+    // the library above this one (gfx), which defines these with them (gfx/a_image_draw.cpp); nothing in
+    // this library calls them. DrawImage is the one draw; the others give it their arguments.
     void DrawImage(const aImage* image, float x, float y, const aShortRect* source, uint32_t color,
                    const aVector2* scale, float angle, const aVector2* centre, uint32_t flags);
     void DrawImageAlpha(const aImage* image, float x, float y, const aShortRect* source, uint8_t alpha);
@@ -162,6 +169,9 @@ public:
 
     const aModeSelection& GetModes() const { return mModes; }
     uint32_t GetRenderMode() const { return mRenderMode; }
+    // ARGB colour that multiplies the colour of every DrawImage.
+    void SetGlobalColor(uint32_t argb) { mGlobalColor = argb; }
+    uint32_t GetGlobalColor() const { return mGlobalColor; }
     bool IsLinearFiltering() const { return mLinearFiltering; }
     bool IsStencilEnabled() const { return mStencilEnabled; }
     float GetCurrentFps() const { return mCurrentFps; }
@@ -195,7 +205,8 @@ private:
     void FallBackToStandardMode();
     bool CheckDevice();
     void WriteAdapterReport();
-    void SetBlendMode(uint32_t blend, uint32_t previousBlend);
+    // Issues the blend mode; leaving the stencil-writing mode also ends its alpha test and stencil writes.
+    void SetBlendMode(uint32_t blend, bool leavingStencilWrite);
     void SetColorOperation(uint32_t op);
     void UpdateFrameStatistics();
     static std::vector<aSurfaceListener*>& SurfaceListeners();
@@ -244,6 +255,9 @@ private:
 
     // Render state.
     uint32_t mRenderMode = 0;
+    bool mRenderModeKnown = false; // the device holds what mRenderMode says
+    bool mFilteringKnown = false;  // the device holds what mLinearFiltering says
+    uint32_t mGlobalColor = 0xFFFFFFFF;
     bool mLinearFiltering = true;
     bool mStencilEnabled = false;
     uint8_t mStencilAlphaRef = 1;

@@ -38,4 +38,16 @@ inline uint32_t MultiplyColorAlpha(uint32_t argb, float factor)
     return (argb & 0x00FFFFFFu) | (alpha << 24);
 }
 
+// The product of two ARGB colours channel by channel (each channel as a fraction of 255, rounded); white
+// leaves the other colour as it is.
+constexpr uint32_t MultiplyColors(uint32_t a, uint32_t b)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t product = ((a >> shift) & 0xFFu) * ((b >> shift) & 0xFFu);
+        out |= ((product + 127u) / 255u) << shift;
+    }
+    return out;
+}
+
 } // namespace Qorv

@@ -218,3 +218,12 @@ TEST_F(ScriptFileTest, ParseFailsForMissingFileAndLoadStillBracketsIt)
     recorder.Load(aPath(L"scripts:none.ini"));
     EXPECT_EQ(recorder.events, (Events{L"parse", L"done"}));
 }
+
+// Blocks left open at the end of the file are closed there, innermost first, with their held line.
+TEST_F(ScriptFileTest, OpenBlocksAreClosedAtTheEndOfTheFileAndReported)
+{
+    QorvTest::CaptureLog log;
+    EXPECT_EQ(Run("A\n{\nB\n{\nlast line\n"),
+              (Events{L"begin 0: [A]", L"begin 1: [B]", L"line 2: [last] [line]", L"end 2", L"end 1"}));
+    EXPECT_EQ(log.errors, (std::vector<std::wstring>(2, L"Error in script \"scripts:main.ini\", line 5.")));
+}

@@ -1,5 +1,6 @@
 #include "qorv/gfx/a_draw_helper.h"
 
+#include "support/capture_log.h"
 #include "support/engine/headless_engine.h"
 #include "qorv/log/a_exception.h"
 
@@ -48,6 +49,36 @@ TEST_F(DrawHelper, FillRectDrawsScaledAndTurnedRectangles)
     EXPECT_TRUE(ColorNear(PixelAt(450, 158), 0xFF0000FF));
     EXPECT_TRUE(ColorNear(PixelAt(420, 110), 0xFF000000));
     EXPECT_TRUE(ColorNear(PixelAt(605, 105), 0xFFFFFF00));
+}
+
+TEST_F(DrawHelper, DrawsThroughTheServerAreTintedByItsGlobalColourAndImageDrawsAreNot)
+{
+    MakeServers();
+    Qorv::aDrawHelper helper;
+    const Qorv::aImage& white = helper.GetWhitePixel();
+    const Qorv::aVector2 tenfold(10.0f, 10.0f);
+    graph->SetGlobalColor(0xFF808080);
+    ASSERT_TRUE(graph->beginScene());
+    graph->DrawImage(&white, 10.0f, 10.0f, nullptr, 0xFFFFFFFF, &tenfold, 0.0f, nullptr, 0);
+    graph->DrawImageAtIntPoint(&white, 30, 10, nullptr, 0xFF00FF00, &tenfold, 0.0f, nullptr, 0);
+    helper.FillRect(50.0f, 10.0f, 10.0f, 10.0f, 0xFFFF0000);
+    Qorv::DrawRectInt(70, 10, 10, 10, 0xFFFFFFFF);
+    white.Draw(90.0f, 10.0f, nullptr, 0xFFFFFFFF, &tenfold);
+    graph->endScene();
+
+    struct Case {
+        int32_t x;
+        uint32_t colour;
+    };
+    const Case cases[] = {{15, 0xFF808080}, {35, 0xFF008000}, {55, 0xFF800000}, {75, 0xFF808080}, {95, 0xFFFFFFFF}};
+    for (const Case& c : cases) EXPECT_TRUE(ColorNear(PixelAt(c.x, 15), c.colour)) << std::hex << PixelAt(c.x, 15);
+}
+
+TEST_F(DrawHelper, RectangleWithoutADrawHelperIsAnAssertion)
+{
+    QorvTest::CaptureLog log;
+    Qorv::DrawRectInt(0, 0, 10, 10, 0xFFFFFFFF);
+    EXPECT_TRUE(log.HasError(L"DrawRectInt: helper ("));
 }
 
 } // namespace

@@ -173,10 +173,26 @@ TEST_F(Font, FilesWithoutTextureOrOfAnotherKindAreNotLoaded)
     EXPECT_TRUE(other.Load(bytes, L"g", nullptr, nullptr)); // no ".font" path: nothing loaded
     EXPECT_EQ(other.GetTextSize(L"AB").x, 0.0f);
 
-    EXPECT_EQ(Qorv::TextHorzAlignFromString(L"CENTER"), 1);
-    EXPECT_EQ(Qorv::TextHorzAlignFromString(L"width"), 3);
-    EXPECT_EQ(Qorv::TextVertAlignFromString(L"Bottom"), 2);
-    EXPECT_EQ(Qorv::TextVertAlignFromString(L"middle"), 0);
+}
+
+TEST(TextAlignment, WordsAreReadInLowerCaseAndOthersGiveZero)
+{
+    struct Case {
+        const wchar_t* word;
+        int horizontal;
+        int vertical;
+    };
+    const Case cases[] = {
+        {L"left", 0, 0}, {L"CENTER", 1, 1}, {L"Right", 2, 0}, {L"width", 3, 0},
+        {L"top", 0, 0},  {L"Bottom", 0, 2}, {L"middle", 0, 0}, {L"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Qorv::TextHorzAlignFromString(c.word), c.horizontal) << c.word;
+        EXPECT_EQ(Qorv::TextVertAlignFromString(c.word), c.vertical) << c.word;
+        // The scene objects' names for the same words.
+        EXPECT_EQ(Qorv::ParseHorizontalAlignment(c.word), c.horizontal) << c.word;
+        EXPECT_EQ(Qorv::ParseVerticalAlignment(c.word), c.vertical) << c.word;
+    }
 }
 
 // Runs the font tool built beside the tests on a monospaced system face, 20 pixels high.

@@ -289,9 +289,8 @@ TEST_F(Image, CreationSpeedsByExtension)
 
 } // namespace
 
-#include "platform/system/native_path.h"
-#include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "support/engine/game_data.h"
 
 namespace {
 
@@ -301,23 +300,17 @@ protected:
     {
         HeadlessEngine::SetUp();
         MakeServers();
-        core = std::make_unique<Qorv::aFileSystem::aFSCore>();
-        core->Init();
-        std::filesystem::create_directories(temp.Path() / "pics");
-        core->SetAssign(L"pics",
-                        Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath((temp.Path() / "pics").string())));
+        data = std::make_unique<QorvTest::GameData>();
     }
     void TearDown() override
     {
-        core.reset();
+        data.reset();
         HeadlessEngine::TearDown();
     }
-    void Write(const std::string& name, const Bytes& bytes)
-    {
-        temp.Write("pics/" + name, std::string(bytes.begin(), bytes.end()));
-    }
+    void Write(const std::string& name, const Bytes& bytes) { data->File("pics/" + name, bytes); }
 
-    std::unique_ptr<Qorv::aFileSystem::aFSCore> core;
+    const Qorv::aFileSystem::aPath pics = QorvTest::GameData::Path(L"pics");
+    std::unique_ptr<QorvTest::GameData> data;
 };
 
 TEST_F(ImageFiles, CreateFromFileTakesTheFileOfThatNameWithAnImageExtension)
@@ -325,14 +318,14 @@ TEST_F(ImageFiles, CreateFromFileTakesTheFileOfThatNameWithAnImageExtension)
     Write("logo.tga", QorvTest::MakeTga(4, 2, kPixels));
     Write("logos.png", QorvTest::MakePng(1, 1, {0xFF000000}));
     Write("other.png", QorvTest::MakePng(1, 1, {0xFF000000}));
-    std::unique_ptr<Qorv::aImage> logo = Qorv::aImage::CreateFromFile(Qorv::aFileSystem::aPath(L"pics:"), L"logo");
+    std::unique_ptr<Qorv::aImage> logo = Qorv::aImage::CreateFromFile(pics, L"logo");
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->GetWidth(), 4);
     EXPECT_EQ(logo->GetPixel(3, 1), kPixels[7]);
-    EXPECT_EQ(Qorv::aImage::CreateFromFile(Qorv::aFileSystem::aPath(L"pics:"), L"missing"), nullptr);
+    EXPECT_EQ(Qorv::aImage::CreateFromFile(pics, L"missing"), nullptr);
     Write("broken.png", Bytes{1, 2, 3});
     QorvTest::CaptureLog log;
-    EXPECT_EQ(Qorv::aImage::CreateFromFile(Qorv::aFileSystem::aPath(L"pics:"), L"broken"), nullptr);
+    EXPECT_EQ(Qorv::aImage::CreateFromFile(pics, L"broken"), nullptr);
     EXPECT_TRUE(log.HasError(L"load failed"));
 }
 
@@ -345,14 +338,15 @@ TEST_F(ImageFiles, PicturesLoadedOnCreationThreadsDrawOnTheMainThread)
     Qorv::aResManager manager;
     manager.SetProcessorCount(4);
     manager.SetLoadAccelarationMode(Qorv::aResManager::AccelMaxSpeed);
-    ASSERT_TRUE(manager.AddDirToTask(Qorv::aFileSystem::aPath(L"pics:"), Qorv::ResKind::Image, L"g"));
+    ASSERT_TRUE(manager.AddDirToTask(pics, Qorv::ResKind::Image, L"g"));
     manager.LoadTasks(Qorv::aResManager::LoadAtOnce);
-    EXPECT_EQ(manager.GetResource(L"bad", L"g", Qorv::ResKind::Image, false), nullptr);
     EXPECT_TRUE(log.HasError(L"bad.png load failed"));
+    EXPECT_EQ(Qorv::GetImageResource(L"bad", L"g"), nullptr);
+    EXPECT_TRUE(log.HasError(L"Qorv::aResManager::GetResource(). Image resource"));
 
     ASSERT_TRUE(graph->beginScene());
     for (int i = 0; i < 12; ++i) {
-        auto* image = static_cast<Qorv::aImage*>(manager.GetResource(L"p" + std::to_wstring(i), L"g", Qorv::ResKind::Image));
+        Qorv::aImage* image = Qorv::GetImageResource(L"p" + std::to_wstring(i), L"g");
         ASSERT_NE(image, nullptr);
         image->Draw(float(10 + i * 4), 10.0f);
     }

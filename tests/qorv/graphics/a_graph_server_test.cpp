@@ -198,6 +198,38 @@ TEST_F(GraphServer, RenderModeChangesOnlyTheHalfThatDiffers)
     EXPECT_EQ(graph->GetRenderMode(), 0u);
 }
 
+TEST_F(GraphServer, InvalidatedRenderStateIsIssuedInFullByTheSameMode)
+{
+    auto white = Texture(std::vector<uint32_t>(4, 0xFFFFFFFF), 2, 2);
+    ASSERT_TRUE(graph->beginScene());
+    graph->SetRenderMode(0x101);
+    graph->SetLinearFiltering(false);
+    // Code behind the server's back leaves the device in other states.
+    Qorv::Platform::RenderDevice& device = graph->GetDevice();
+    device.SetColorOp(ColorOp::Subtract);
+    device.SetBlend(BlendFactor::Zero, BlendFactor::SrcColor);
+    device.SetLinearFilter(true);
+    Qorv::Platform::Test::ClearRecordedDraws();
+    Qorv::Platform::Test::RecordDraws(true);
+    graph->SetRenderMode(0x101); // cached: nothing issued
+    graph->SetLinearFiltering(false);
+    Sprite(*white, 0, 0, 1, 0xFFFFFFFF);
+    graph->InvalidateRenderState();
+    graph->SetRenderMode(0x101);
+    graph->SetLinearFiltering(false);
+    Sprite(*white, 0, 0, 1, 0xFFFFFFFF);
+    graph->endScene();
+    Qorv::Platform::Test::RecordDraws(false);
+    const auto draws = Qorv::Platform::Test::RecordedDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].colorOp, ColorOp::Subtract);
+    EXPECT_TRUE(draws[0].linearFilter);
+    EXPECT_EQ(draws[1].colorOp, ColorOp::Add);
+    EXPECT_EQ(draws[1].src, BlendFactor::SrcAlpha);
+    EXPECT_EQ(draws[1].dest, BlendFactor::One);
+    EXPECT_FALSE(draws[1].linearFilter);
+}
+
 TEST_F(GraphServer, ClearColourZeroKeepsThePreviousFrame)
 {
     ASSERT_TRUE(graph->beginScene());

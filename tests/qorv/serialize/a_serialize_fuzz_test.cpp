@@ -10,7 +10,13 @@ using namespace Qorv::aSerialize;
 
 namespace {
 
-// A stream written by the archive, behind the fuzz input's mode byte (0: keep the CRC).
+// A stream written by the archive, behind the fuzz input's mode byte (0: keep the CRC). GCC 12 at -O2
+// sees a false out-of-bounds copy in the vector's insert (-Warray-bounds, -Wstringop-overread).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 QorvTest::FuzzInput Seed(const std::function<void(aSerializeArchive&)>& content)
 {
     std::vector<std::uint8_t> buffer;
@@ -22,6 +28,9 @@ QorvTest::FuzzInput Seed(const std::function<void(aSerializeArchive&)>& content)
     input.insert(input.end(), buffer.begin(), buffer.end());
     return input;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace
 

@@ -63,6 +63,20 @@ TEST(Color, AlphaScalingTruncatesAndKeepsRgb)
     EXPECT_EQ(c, Qorv::aFColor(1.0f, 2.0f, 0.5f, 0.4f));
 }
 
+TEST(Color, ProductMultipliesEachChannelAsAFractionOf255)
+{
+    struct Case {
+        uint32_t a, b, product;
+    };
+    const Case cases[] = {
+        {0x80402010u, 0xFFFFFFFFu, 0x80402010u}, // white leaves a colour as it is
+        {0xFFFFFFFFu, 0x00000000u, 0x00000000u},
+        {0xFF808080u, 0x80FF4000u, 0x80802000u}, // 128 x 64 / 255 = 32.1
+        {0xC0C0C0C0u, 0xC0C0C0C0u, 0x91919191u}, // 192 x 192 / 255 = 144.6, rounded
+    };
+    for (const Case& c : cases) EXPECT_EQ(Qorv::MultiplyColors(c.a, c.b), c.product) << std::hex << c.a << " " << c.b;
+}
+
 TEST(ShortRect, IntersectionOverlapTouchAndApart)
 {
     using Qorv::aShortRect;

@@ -1,0 +1,51 @@
+#include "qorv/filesystem/a_fs_core.h"
+
+#include "bmp_fixture.h"
+#include "platform/system/native_path.h"
+#include "support/capture_log.h"
+#include "support/mutation_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+QorvTest::FuzzInput Text(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+} // namespace
+
+// Broken layouts (unbalanced blocks, bad headers, templates, macros, odd values) and damaged region
+// bitmaps are logged and skipped; nothing crashes, leaks or reads out of bounds.
+TEST(GuiLayoutFuzz, BoundedMutationRunEndsWithoutCrash)
+{
+    QorvTest::CaptureLog log;
+    QorvTest::TempDir temp;
+    Qorv::aFileSystem::aFSCore core;
+    core.Init();
+    // The target writes its input to "temp:"; a folder of this run's own keeps parallel runs apart.
+    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    const auto bmp = QorvTest::OneBitBmp({"0110", "1001", "0110"});
+    QorvTest::FuzzInput withRegion = Text("regionlist\n{\n r temp:qorv_gui_fuzz.bmp\n}\nwidget w\n{\n Region r\n}\n");
+    withRegion.push_back(0);
+    withRegion.insert(withRegion.end(), bmp.begin(), bmp.end());
+    const std::vector<QorvTest::FuzzInput> seeds = {
+        Text("#define W \"80\"\ntemplate T\n{\n Alpha 0.5\n}\nwidget Panel <T>\n{\n AreaRect 0 0 $W$ 40\n"
+             " Hotkey ctrl|shift|f5\n widget Child <T> x\n {\n  ClipByParent 0\n  Modal 1\n }\n}\n"),
+        Text("style S\n{\n Image none\n AutoSlice all\n EdgeGlobal tile\n}\ncursor c\n{\n HotSpot 1e30 -7.5\n}\n"
+             "fontlist\n{\n f\n}\nwidget\n{\n{\n}\n}\n}\nunknown x\n{\n widget y\n {\n"),
+        withRegion,
+    };
+    QorvTest::RunMutations(seeds, 600, [](const std::uint8_t* data, std::size_t size) {
+        LLVMFuzzerTestOneInput(data, size);
+    });
+    EXPECT_TRUE(log.HasMessage(L"GUI script 'temp:qorv_gui_fuzz.agui' parsing finished")); // the inputs were read
+    core.Shutdown();
+    Qorv::Platform::ClearPathCaseCache();
+}
