@@ -1,5 +1,6 @@
-// A program linked like the game (the whole engine through the target `qorv`) that names no resource
-// class: what the engine registers at static initialisation must be there all the same.
+// A program linked like the game (the whole engine through the target `qorv`) that names no resource or
+// widget class: what the engine registers at static initialisation must be there all the same.
+#include "qorv/gui/a_guiwidgetfactory.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
 #include "support/capture_log.h"
@@ -22,6 +23,13 @@ TEST(LinkedLikeTheGame, EveryResourceKindIsRegisteredWithoutItsClassNamed)
     };
     for (const wchar_t* kind : kinds)
         EXPECT_EQ(Qorv::GetResourceCreators().count(kind), 1u) << "kind not registered: " << std::wstring(kind);
+}
+
+// Every widget class word of the engine's layouts (each registered in its own source file).
+TEST(LinkedLikeTheGame, EveryWidgetClassIsRegisteredWithoutItsClassNamed)
+{
+    for (const wchar_t* word : {L"widget"})
+        EXPECT_TRUE(Qorv::GUI::WidgetFactory::Get().IsRegistered(word)) << "widget not registered: " << std::wstring(word);
 }
 
 class LinkedLikeTheGameEngine : public QorvTest::HeadlessEngine {};

@@ -3,6 +3,7 @@
 // lifecycle, frame, input, hints, saved state). Main thread only.
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
+#include "game/SpyGame/Rooms/HintRay.h"
 #include "game/SpyGame/Rooms/RoomAutoTask.h"
 #include "game/SpyGame/Rooms/RoomItemFlights.h"
 #include "game/SpyGame/Rooms/RoomPhysicsManager.h"
@@ -16,10 +17,17 @@
 #include "qorv/util/a_vector2.h"
 
 #include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace Qorv {
+class aAmbientSoundSystem;
+class aImage;
 class aResManager;
 class aSound;
 } // namespace Qorv
@@ -30,6 +38,7 @@ class CPersonage;
 class CPersonagesManager;
 class CRoomsManager;
 class CSpyItem;
+class CSpyObjParticlesGroup;
 class GameDialogSet;
 
 // The room state; a room is active in the states 6 to 10 and takes clicks only in 10.
@@ -61,6 +70,22 @@ struct RoomFlags {
     bool showInventory = true;
     bool solveButton = false;
     bool clickMarkers = true;
+};
+
+// Section "Hints" of "room_ext.ini": nine switches (each on unless its key says 0) and two lists of
+// entries, each an item name or a personage name, a colon and an item name.
+struct RoomHintSettings {
+    bool roomTaskQuestItems = true;
+    bool roomTaskClickItems = true;
+    bool roomTaskUseItems = true;
+    bool invTaskQuestItems = true;
+    bool invTaskClickItems = true;
+    bool invTaskUseItems = true;
+    bool questItems = true;
+    bool clickUseItems = true;
+    bool lockedItems = true;
+    std::vector<std::wstring> oneClickItems;
+    std::vector<std::wstring> excludeItems;
 };
 
 // A wrong-action marker: screen position and age (0 when added, gone at 1).
@@ -115,12 +140,12 @@ public:
     virtual void SetAlpha(float alpha);
     virtual CSpyItem* GetItemUnderCursor();
     virtual CSpyItemManager& GetItems() { return mItems; }
-    virtual bool HasItem(const std::wstring& name) const;
+    virtual bool HasItem(const std::wstring& name) const { return mItems.ItemExists(name); }
     // The item of that name (a missing name is logged), or null; two slots hold this lookup.
     virtual CSpyItem* GetItem(const std::wstring& name);
     virtual const CSpyItem* GetItem(const std::wstring& name) const;
     virtual void SetHeldItem(CSpyItem* item);
-    virtual CSpyItem* GetHeldItem() const;
+    virtual CSpyItem* GetHeldItem() const { return mHeldItem; }
     // In state 6 (7): leaves the room and hands back the requested room (cleared); else empty.
     virtual std::wstring TakeJumpTarget();
     virtual std::wstring TakeZoomTarget();
@@ -213,6 +238,11 @@ public:
     ResourceState GetResourceState() const { return mResourceState; }
     bool WarmUpParticleGroups(float dt, bool allAtOnce);
     void CollectParticleGroups();
+    // Deletes the room's media of the group, keeping the images and advanced animations named in the
+    // keep list (each kind matched on its own, names without regard to case); particle groups, sounds
+    // and texts stay.
+    static void DeleteRoomMedia(Qorv::aResManager& resManager, const std::wstring& group,
+                                const std::list<std::wstring>& keep);
 
     // Hand-over to other rooms.
     void JumpToRoom(const std::wstring& roomName);
@@ -262,14 +292,44 @@ public:
     Qorv::aFileSystem::aOptionsFile& GetRoomExtIni() { return mRoomExtIni; }
     const std::wstring& GetRoomFolder() const { return mRoomFolder; }
     const std::wstring& GetDataFolder() const { return mDataFolder; }
+    // The second argument of Load (the investigation's name for its rooms).
+    const std::wstring& GetOwnerName() const { return mOwnerName; }
     bool IsEveryFullReset() const { return mEveryFullReset; }
     bool IsAlwaysRender() const { return mAlwaysRender; }
     Qorv::aSound* GetBackSound() const { return mBackSound; }
     // Seconds the skip panel has been shown; advanced by the room buttons and saved with the room.
     float& GetSkipTimer() { return mSkipTimer; }
     int GetSkipCount() const { return mSkipCount; }
+    // The size at zoom 1 ("RoomSize", else the background item's base size).
+    const Qorv::aVector2& GetRoomSize() const { return mRoomSize; }
+    const std::wstring& GetMusicName() const { return mMusicName; }
+    const RoomHintSettings& GetHintSettings() const { return mHintSettings; }
+    // The item whose rectangle clips the drawing of the room's items ("ClipItem"), or null.
+    CSpyItem* GetClipItem() const { return mClipItem; }
+    Qorv::aImage* GetBadUseImage() const { return mBadUseImage; }
 
 protected:
+    // Logs "CRoomBase::" + operation + "(). Room \"<name>\", " + text.
+    void LogRoomError(const wchar_t* operation, const std::wstring& text) const;
+    // The live resource manager (the one taken at creation, while it exists).
+    Qorv::aResManager* ResManager() const;
+    void QueueLoadTimeResources();
+    void TakeSharedSounds();
+    void ReadRoomIniKeys();
+    void ReadRoomExtKeys();
+    void ReadHintKeys();
+    void CheckHintEntries(const wchar_t* key, const std::vector<std::wstring>& entries);
+    void CheckItemsAreQuest();
+    void AutoPickItems();
+    void ShuffleItemGroups();
+    void ReleasePendingFlights();
+    void ReturnHeldItem();
+    void ClearHintRays();
+    void HideAnimatedItems();
+    // The saved state of the room's parts, each in an unnamed child unit behind a version byte.
+    void SerializeParts(Qorv::aSerialize::aSerializeUnit& unit);
+    void RestoreResourceState(ResourceState saved);
+
     RoomItemFlights mItemFlights;
     RoomAutoTask mAutoTask;
     cDialogEvents mEvents;
@@ -283,16 +343,41 @@ protected:
     CRoomsManager* mRoomsManager = nullptr;
     CPersonagesManager* mPersonagesManager = nullptr;
     GameDialogSet* mDialogSet = nullptr;
+    std::wstring mMusicName;
     bool mEveryFullReset = false;
     bool mAlwaysRender = false;
+    std::vector<std::wstring> mShuffleGroups;
+    // Personage name to the items Reset puts into that personage's inventory.
+    std::map<std::wstring, std::vector<std::wstring>> mAutoPickItems;
+    RoomHintSettings mHintSettings;
     CSpyItem* mBackgroundItem = nullptr;
+    Qorv::aVector2 mRoomSize;
+    std::optional<Qorv::aVector2> mDefRoomPos;
+    std::optional<Qorv::aVector2> mPhoneZoom;
     Qorv::aVector2 mRoomZoom{1.0f, 1.0f};
+    Qorv::aImage* mBadUseImage = nullptr;
+    std::wstring mOwnerName;
+    CSpyItem* mFlyingItem = nullptr;
     CSpyItem* mFocusedItem = nullptr;
     float mSkipTimer = 0.0f;
     std::wstring mBackRoomName;
+    CSpyItem* mClipItem = nullptr;
+    Qorv::aAmbientSoundSystem* mAmbient = nullptr;
+    Qorv::aSound* mEntrySound = nullptr;
     Qorv::aSound* mBackSound = nullptr;
+    Qorv::aSound* mBadClickSound = nullptr;
+    Qorv::aSound* mWrongUseSound = nullptr;
+    Qorv::aSound* mGoodClickSound = nullptr;
+    Qorv::aSound* mPickQuestSound = nullptr;
+    Qorv::aSound* mPickToCursorSound = nullptr;
+    Qorv::aSound* mFoundClueSound = nullptr;
+    Qorv::aSound* mCursorChangeSound = nullptr;
     CPersonage* mCurrentPersonage = nullptr;
+    std::deque<ClickMarker> mClickMarkers;
+    std::wstring mWantedCursor;
+    std::wstring mAppliedCursor;
     Qorv::aVector2 mLastMoveDelta;
+    bool mRecentre = false;
     RoomState mRoomState = RoomState::New;
     ResourceState mResourceState = ResourceState::NoResources;
     RoomFlags mDefaultFlags;
@@ -302,10 +387,28 @@ protected:
     Qorv::aVector2 mZoom{1.0f, 1.0f};
     float mAlpha = 1.0f;
     Qorv::aShortRect mScreenRect;
+    bool mCursorOverRoom = true;
+    bool mCursorOutsideRoom = true;
+    CSpyItem* mHeldItem = nullptr;
+    CSpyItem* mEntryItem = nullptr;
+    std::vector<CHintRay> mHintRays;
+    std::set<std::wstring> mHintedNames;
+    std::list<std::wstring> mExtHintItems;
     int mSkipCount = 0;
     bool mRoomHintsEnabled = true;
     bool mHintButtonEnabled = true;
+    bool mActionFlag = false;
+    std::wstring mTargetRoomName;
     RoomVideoGroups mVideoGroups;
     CRoomPhysicsManager mPhysics;
+    std::vector<CSpyItem*> mMagicStarItems;
+    std::uint32_t mMagicStarIndex = 0;
+    bool mMagicStarFresh = true;
+    std::vector<CSpyItem*> mAnimatedItems;
+    std::vector<CSpyObjParticlesGroup*> mWarmUpGroups;
+    float mWarmUpBudget = 5.0f;
+    float mWarmUpTime = 5.0f;
     RoomSwayItems mSwayItems;
+    // The class-wide item-event subscription, kept so a second after-load initialisation replaces it.
+    Qorv::Utils::aEventConnectionPtr mItemEvents;
 };

@@ -21,6 +21,11 @@ bool RegisterRoomClass(const std::wstring& key)
     return RoomClassFactory::RegisterType<Room>(key);
 }
 
+// True for a room class name of the game whose class is not written yet (the puzzle and location rooms
+// that register themselves once they exist): the rooms manager loads such a room as a plain room.
+// A registered name is never pending.
+bool IsRoomClassNotBuilt(const std::wstring& className);
+
 // One line in a room class's source file: registers the class under Room::GetClassStaticName() during
 // static initialisation and keeps the answer in a static flag that nothing reads.
 #define SPY_ROOM_CLASS_CONCAT2(a, b) a##b

@@ -1,148 +1,385 @@
 #include "game/SpyGame/Rooms/RoomsManager.h"
 
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Items/SpyItemManager.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "qorv/filesystem/a_file_sys.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 
-CRoomsManager::CRoomsManager() = default;
-CRoomsManager::~CRoomsManager() = default;
+using Qorv::aFileSystem::aFileSys;
+using Qorv::aFileSystem::aPath;
+using Qorv::aSerialize::aSerializeException;
+using Qorv::aSerialize::aSerializeUnit;
 
-bool CRoomsManager::Create(CPersonagesManager*, GameDialogSet*)
+namespace {
+
+// Folder names every scan skips.
+bool IsSkippedFolder(const std::wstring& name)
 {
-    SPY_PENDING();
-    return false;
+    return name == L".." || name == L"." || name == L".svn";
 }
 
-void CRoomsManager::Init(const Qorv::aFileSystem::aPath&, const std::wstring&, const std::vector<std::wstring>&)
+std::vector<std::wstring> ListFolders(const aPath& folder)
 {
-    SPY_PENDING();
+    Qorv::aFileSystem::PathList found;
+    aFileSys::FindFolders(folder, found, L"*", false);
+    std::vector<std::wstring> names;
+    for (const aPath& entry : found) {
+        const std::wstring name = entry.GetText(false);
+        if (!IsSkippedFolder(name)) names.push_back(name);
+    }
+    return names;
+}
+
+// The names of a load-group line: pieces between runs of commas and blanks.
+std::vector<std::wstring> SplitNames(const std::wstring& line)
+{
+    std::vector<std::wstring> names;
+    std::size_t position = 0;
+    while (position < line.size()) {
+        const std::size_t start = line.find_first_not_of(L", ", position);
+        if (start == std::wstring::npos) break;
+        const std::size_t end = line.find_first_of(L", ", start);
+        names.push_back(line.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        position = end == std::wstring::npos ? line.size() : end;
+    }
+    return names;
+}
+
+[[noreturn]] void ThrowUnknownObject(const std::wstring& name)
+{
+    throw aSerializeException(Qorv::aSerialize::EXC_LOAD_OBJECT_NOT_EXIST, name);
+}
+
+// The reference forms, for a manager or none (then nothing resolves).
+void SerializeRoomReference(const CRoomsManager* manager, aSerializeUnit& unit, CRoomBase*& room, bool mustExist)
+{
+    std::wstring name = unit.IsWriting() && room ? room->GetRoomName() : std::wstring();
+    unit.SerializeString(name);
+    if (!unit.IsReading()) return;
+    room = nullptr;
+    if (name.empty()) return;
+    if (manager && manager->IsRoomExist(name)) {
+        room = manager->GetRoom(name);
+        return;
+    }
+    if (mustExist) ThrowUnknownObject(name);
+}
+
+void SerializeItemReference(const CRoomsManager* manager, aSerializeUnit& unit, CSpyItem*& item, bool mustExist)
+{
+    const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(Qorv::aSerialize::EmptyEntityName());
+    if (!child) return;
+    std::uint8_t version = 0;
+    child->SerializeBytes(&version, 1);
+    std::wstring roomName = unit.IsWriting() && item ? item->GetRoomName() : std::wstring();
+    std::wstring itemName = unit.IsWriting() && item ? item->GetName() : std::wstring();
+    child->SerializeString(roomName);
+    child->SerializeString(itemName);
+    if (child->IsReading()) {
+        item = nullptr;
+        if (!roomName.empty() && !itemName.empty()) {
+            if (manager && manager->HasItem(roomName, itemName))
+                item = manager->GetItem(roomName, itemName);
+            else if (mustExist)
+                ThrowUnknownObject(roomName + L":" + itemName);
+        }
+    }
+    child->Finish();
+}
+
+} // namespace
+
+CRoomsManager::CRoomsManager() = default;
+
+CRoomsManager::~CRoomsManager()
+{
+    ClearRooms();
+}
+
+bool CRoomsManager::Create(CPersonagesManager* personagesManager, GameDialogSet* dialogSet)
+{
+    mPersonagesManager = personagesManager;
+    mDialogSet = dialogSet;
+    return ScanFolders();
+}
+
+bool CRoomsManager::ScanFolders()
+{
+    mRoomGroups.clear();
+    const aPath root(kLocationsFolder);
+    for (const std::wstring& group : ListFolders(root)) {
+        auto& rooms = mRoomGroups[group];
+        for (const std::wstring& room : ListFolders(aPath(root.Combine(group))))
+            rooms.insert(room);
+    }
+    return !mRoomGroups.empty();
+}
+
+void CRoomsManager::Init(const aPath& folder, const std::wstring& investigationName,
+                         const std::vector<std::wstring>& roomsToLoadAtOnce)
+{
+    SetEntityName(L"<RoomsManager : " + investigationName + L">");
+    SetStaticClassEntity(false);
+    ScanFolders();
+    LoadRoomsList(folder);
+
+    mLoadPlan.clear();
+    const std::set<std::wstring> atOnce(roomsToLoadAtOnce.begin(), roomsToLoadAtOnce.end());
+    for (const std::wstring& room : mRoomsList.GetLines()) {
+        const auto entry = mLoadPlan.emplace(room, atOnce.count(room) != 0).first;
+        if (!entry->second) continue;
+        const auto mates = mLoadGroups.find(room);
+        if (mates == mLoadGroups.end()) continue;
+        for (const std::wstring& mate : mates->second)
+            mLoadPlan[mate] = true;
+    }
+    mLoadPlanCursor = mLoadPlan.begin();
 }
 
 bool CRoomsManager::UpdateLoading()
 {
-    SPY_PENDING();
-    return false;
+    if (mLoadPlanCursor == mLoadPlan.end()) return false;
+    const std::wstring ownerName =
+        mListFolder.IsEmpty() ? std::wstring() : mListFolder.GetComponent(mListFolder.GetLastIndex());
+    const std::wstring dataFolder = mListFolder.GetChildText(mLoadPlanCursor->first) + L"/";
+    AddRoom(mLoadPlanCursor->first, ownerName, dataFolder, mLoadPlanCursor->second);
+    ++mLoadPlanCursor;
+    return mLoadPlanCursor != mLoadPlan.end();
 }
 
-bool CRoomsManager::AddRoom(const std::wstring&, const std::wstring&, const std::wstring&, bool)
+std::shared_ptr<CRoomBase> CRoomsManager::CreateRoomOfClass(const std::wstring& className,
+                                                            const std::wstring& roomName) const
 {
-    SPY_PENDING();
-    return false;
+    if (IsRoomClassNotBuilt(className)) {
+        Qorv::Log::LogError(L"CRoomsManager::AddRoom(). Class " + className + L" for room " + roomName +
+                            L" is not built yet, the room loads as " + CRoomBase::GetClassStaticName());
+        return std::make_shared<CRoomBase>();
+    }
+    const auto& registry = RoomClassRegistry();
+    const auto creator = registry.find(className);
+    std::shared_ptr<CRoomBase> room;
+    if (creator != registry.end()) room = creator->second();
+    if (!room)
+        Qorv::Log::LogError(L"CRoomsManager::AddRoom(). Not find class " + className + L" for room " + roomName);
+    return room;
 }
 
-void CRoomsManager::LoadRoomsList(const Qorv::aFileSystem::aPath&)
+bool CRoomsManager::AddRoom(const std::wstring& roomName, const std::wstring& ownerName,
+                            const std::wstring& dataFolder, bool loadResources)
 {
-    SPY_PENDING();
+    const std::wstring* group = nullptr;
+    for (const auto& [name, rooms] : mRoomGroups) {
+        if (rooms.count(roomName) != 0) {
+            group = &name;
+            break;
+        }
+    }
+    if (!group) {
+        Qorv::Log::LogError(L"CRoomsManager::AddRoom(). Not found resources for room " + roomName);
+        return false;
+    }
+    const std::wstring roomFolder = std::wstring(kLocationsFolder) + *group + L"/" + roomName + L"/";
+    const aPath roomFile(roomFolder + L"room.ini");
+    Qorv::aFileSystem::aOptionsFile roomIni;
+    roomIni.Load(roomFile);
+    const std::wstring className = roomIni.GetSectionValue(L"Room", L"Class");
+
+    const std::shared_ptr<CRoomBase> room = CreateRoomOfClass(className, roomName);
+    if (!room) return false;
+    room->Create(this, mPersonagesManager, mDialogSet);
+    room->Load(roomName, ownerName, roomFolder, dataFolder, roomFile, loadResources);
+    mRooms[roomName] = room;
+
+    if (className != room->GetClassName() && !IsRoomClassNotBuilt(className))
+        Qorv::Log::LogError(L"Warning, class " + className +
+                            L" return difference names in methods GetClassStaticName() and GetClassName().");
+    return true;
 }
 
-bool CRoomsManager::IsRoomExist(const std::wstring&) const
+void CRoomsManager::LoadRoomsList(const aPath& folder)
 {
-    SPY_PENDING();
-    return false;
+    if (!mListFolder.IsEmpty() && folder == mListFolder) return;
+    mListFolder = folder;
+    mRoomsList.Clear();
+    const aPath listFile(folder.Combine(std::wstring(kRoomsListFile)));
+    if (aFileSys::IsFileExist(listFile)) mRoomsList.LoadFromFile(listFile, false, 0);
+    mRoomsListCursor = 0;
+
+    mLoadGroups.clear();
+    const aPath groupsFile(folder.Combine(std::wstring(kLoadGroupsFile)));
+    if (!aFileSys::IsFileExist(groupsFile)) return;
+    Qorv::aFileSystem::aStringFile groups;
+    groups.LoadFromFile(groupsFile, true, 0);
+    for (const std::wstring& line : groups.GetLines())
+        AddLoadGroupLine(line);
 }
 
-CRoomBase* CRoomsManager::GetRoom(const std::wstring&) const
+void CRoomsManager::AddLoadGroupLine(const std::wstring& line)
 {
-    SPY_PENDING();
-    return nullptr;
+    const std::vector<std::wstring> names = SplitNames(line);
+    for (const std::wstring& a : names) {
+        for (const std::wstring& b : names) {
+            if (a == b) continue;
+            if (mLoadGroups[a].insert(b).second) continue;
+            Qorv::Log::LogError(L"CRoomsManager::LoadRoomsList(). Error in file " + std::wstring(kLoadGroupsFile) +
+                                L", room " + b + L" is mentioned in several groups!");
+        }
+    }
 }
 
-bool CRoomsManager::HasItem(const std::wstring&, const std::wstring&) const
+bool CRoomsManager::IsRoomExist(const std::wstring& roomName) const
 {
-    SPY_PENDING();
-    return false;
+    return mRooms.count(roomName) != 0;
 }
 
-CSpyItem* CRoomsManager::GetItem(const std::wstring&, const std::wstring&) const
+CRoomBase* CRoomsManager::FindRoom(const std::wstring& roomName) const
 {
-    SPY_PENDING();
-    return nullptr;
+    const auto it = mRooms.find(roomName);
+    return it == mRooms.end() ? nullptr : it->second.get();
 }
 
-bool CRoomsManager::AfterLoadInitRoom(const std::wstring&, CRoomBase*)
+CRoomBase* CRoomsManager::GetRoom(const std::wstring& roomName) const
 {
-    SPY_PENDING();
-    return false;
+    CRoomBase* room = FindRoom(roomName);
+    if (!room) Qorv::Log::LogError(L"CRoomsManager::GetRoom(). Cannot find room: " + roomName);
+    return room;
 }
 
-bool CRoomsManager::HasRooms(const Qorv::aFileSystem::aPath&)
+bool CRoomsManager::HasItem(const std::wstring& roomName, const std::wstring& itemName) const
 {
-    SPY_PENDING();
-    return false;
+    CRoomBase* room = FindRoom(roomName);
+    return room && room->GetItems().ItemExists(itemName);
 }
 
-bool CRoomsManager::AfterLoadInitRooms(CRoomBase*)
+CSpyItem* CRoomsManager::GetItem(const std::wstring& roomName, const std::wstring& itemName) const
 {
-    SPY_PENDING();
-    return false;
+    CRoomBase* room = GetRoom(roomName);
+    return room ? room->GetItems().GetItemConst(itemName, true) : nullptr;
 }
 
-void CRoomsManager::ResetRooms(const Qorv::aFileSystem::aPath&, bool)
+bool CRoomsManager::AfterLoadInitRoom(const std::wstring& roomName, CRoomBase* argument)
 {
-    SPY_PENDING();
+    CRoomBase* room = GetRoom(roomName);
+    if (!room) return false;
+    room->AfterLoadInit(argument);
+    return true;
 }
 
-void CRoomsManager::RemoveRooms(const Qorv::aFileSystem::aPath&)
+bool CRoomsManager::HasRooms(const aPath& folder)
 {
-    SPY_PENDING();
+    LoadRoomsList(folder);
+    mRoomsListCursor = 0;
+    return mRoomsList.GetLineCount() != 0;
 }
 
-void CRoomsManager::ActivateRoom(CRoomBase*)
+bool CRoomsManager::AfterLoadInitRooms(CRoomBase* argument)
 {
-    SPY_PENDING();
+    if (mRoomsListCursor >= mRoomsList.GetLineCount()) return false;
+    if (CRoomBase* room = GetRoom(mRoomsList.GetLine(mRoomsListCursor))) room->AfterLoadInit(argument);
+    ++mRoomsListCursor;
+    return mRoomsListCursor < mRoomsList.GetLineCount();
 }
 
-void CRoomsManager::CollectRoomNames(std::vector<std::wstring>&, bool) const
+void CRoomsManager::ResetRooms(const aPath& folder, bool full)
 {
-    SPY_PENDING();
+    LoadRoomsList(folder);
+    for (const std::wstring& name : mRoomsList.GetLines())
+        if (CRoomBase* room = GetRoom(name)) room->Reset(full);
+}
+
+void CRoomsManager::RemoveRooms(const aPath& folder)
+{
+    LoadRoomsList(folder);
+    for (const std::wstring& name : mRoomsList.GetLines()) {
+        const auto it = mRooms.find(name);
+        if (it == mRooms.end()) continue;
+        if (mRoomCursor == it) mRoomCursor = mRooms.end();
+        mRooms.erase(it);
+    }
+    mListFolder = aPath();
+}
+
+void CRoomsManager::ActivateOne(CRoomBase* room)
+{
+    if (!room->IsLoadingOrLoaded()) room->InitResources();
+}
+
+void CRoomsManager::ActivateRoom(CRoomBase* room)
+{
+    if (!room) return;
+    ActivateOne(room);
+    const auto mates = mLoadGroups.find(room->GetRoomName());
+    if (mates == mLoadGroups.end()) return;
+    for (const std::wstring& mate : mates->second)
+        if (CRoomBase* mateRoom = GetRoom(mate)) ActivateOne(mateRoom);
+}
+
+void CRoomsManager::CollectRoomNames(std::vector<std::wstring>& names, bool onlyLoading) const
+{
+    for (const auto& [name, room] : mRooms)
+        if (!onlyLoading || room->IsLoadingOrLoaded()) names.push_back(name);
 }
 
 void CRoomsManager::ClearRooms()
 {
-    SPY_PENDING();
+    // Each room leaves the map before it is destroyed, so the map never lends out a room being destroyed.
+    while (!mRooms.empty()) {
+        std::shared_ptr<CRoomBase> last = mRooms.begin()->second;
+        mRooms.erase(mRooms.begin());
+        last.reset();
+    }
+    mRoomCursor = mRooms.end();
 }
 
-void CRoomsManager::Serialize(Qorv::aSerialize::aSerializeUnit&)
+void CRoomsManager::Serialize(aSerializeUnit& unit, std::uint8_t)
 {
-    SPY_PENDING();
+    for (ResetRoomCursor(); !IsRoomCursorAtEnd(); AdvanceRoomCursor()) {
+        CRoomBase* room = GetRoomAtCursor();
+        Qorv::aSerialize::SerializeNamedEntity(unit, *room);
+        room->UpdateScreenPosition();
+    }
 }
 
-void CRoomsManager::SerializeRoomPointer(Qorv::aSerialize::aSerializeUnit&, CRoomBase*&, bool)
+void CRoomsManager::SerializeRoomPointer(aSerializeUnit& unit, CRoomBase*& room, bool mustExist) const
 {
-    SPY_PENDING();
+    SerializeRoomReference(this, unit, room, mustExist);
 }
 
-void CRoomsManager::SerializeItemPointer(Qorv::aSerialize::aSerializeUnit&, CSpyItem*&, bool)
+void CRoomsManager::SerializeItemPointer(aSerializeUnit& unit, CSpyItem*& item, bool mustExist) const
 {
-    SPY_PENDING();
+    SerializeItemReference(this, unit, item, mustExist);
 }
 
 void CRoomsManager::ResetRoomCursor()
 {
-    SPY_PENDING();
+    mRoomCursor = mRooms.begin();
 }
 
 bool CRoomsManager::IsRoomCursorAtEnd() const
 {
-    SPY_PENDING();
-    return true;
+    return mRoomCursor == mRooms.end();
 }
 
 CRoomBase* CRoomsManager::GetRoomAtCursor() const
 {
-    SPY_PENDING();
-    return nullptr;
+    return mRoomCursor == mRooms.end() ? nullptr : mRoomCursor->second.get();
 }
 
 void CRoomsManager::AdvanceRoomCursor()
 {
-    SPY_PENDING();
+    if (mRoomCursor != mRooms.end()) ++mRoomCursor;
 }
 
-void SerializeRoomRef(Qorv::aSerialize::aSerializeUnit&, CRoomBase*&)
+void SerializeRoomRef(aSerializeUnit& unit, CRoomBase*& room)
 {
-    SPY_PENDING();
+    SerializeRoomReference(CRoomsManager::GetSingletonPtr(), unit, room, true);
 }
 
-void SerializeSpyItemRef(Qorv::aSerialize::aSerializeUnit&, CSpyItem*&)
+void SerializeSpyItemRef(aSerializeUnit& unit, CSpyItem*& item)
 {
-    SPY_PENDING();
+    SerializeItemReference(CRoomsManager::GetSingletonPtr(), unit, item, true);
 }

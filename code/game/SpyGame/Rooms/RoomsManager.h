@@ -2,15 +2,18 @@
 // CRoomsManager: the rooms of the running investigation and the global map, created by class name from
 // their "room.ini", loaded one per frame, looked up by name and saved with their references. One instance
 // per gameplay controller (a singleton). Main thread only.
+#include "qorv/filesystem/a_path.h"
+#include "qorv/filesystem/a_string_file.h"
 #include "qorv/serialize/a_serialize_entity.h"
 #include "qorv_base/templates/a_singleton.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
-
-namespace Qorv::aFileSystem {
-class aPath;
-}
 
 class CPersonagesManager;
 class CRoomBase;
@@ -19,7 +22,20 @@ class GameDialogSet;
 
 class CRoomsManager : public Qorv::aSerialize::aSerializeEntity, public Qorv::Templates::aSingleton<CRoomsManager> {
 public:
+    // Every map orders its names ordinally (case-sensitive).
+    using RoomGroups = std::map<std::wstring, std::set<std::wstring>>;
+    using LoadGroups = std::map<std::wstring, std::set<std::wstring>>;
+    using LoadPlan = std::map<std::wstring, bool>;
+    using RoomMap = std::map<std::wstring, std::shared_ptr<CRoomBase>>;
+
+    // The room folders' root and the global map's folder.
+    static constexpr const wchar_t* kLocationsFolder = L"gamedata:_Locations/";
+    static constexpr const wchar_t* kGlobalMapFolder = L"gamedata:_Locations/Global/GlobalMap/";
+    static constexpr const wchar_t* kRoomsListFile = L"_rooms.list";
+    static constexpr const wchar_t* kLoadGroupsFile = L"_rooms_load_groups.list";
+
     CRoomsManager();
+    // Destroys every remaining room first.
     ~CRoomsManager();
 
     // Stores both pointers and scans "gamedata:_Locations/"; true when at least one group was found.
@@ -27,9 +43,10 @@ public:
     // Names the save entity, rescans the folders, loads the folder's lists and plans the loading.
     void Init(const Qorv::aFileSystem::aPath& folder, const std::wstring& investigationName,
               const std::vector<std::wstring>& roomsToLoadAtOnce);
-    // Adds the next planned room; true while rooms remain.
+    // Adds the next planned room (plan order is name order); true while rooms remain.
     bool UpdateLoading();
-    // Creates and loads one room through the class registry and stores it under its name.
+    // Creates and loads one room through the class registry and stores it under its name, replacing
+    // (and destroying) a room held under that name.
     bool AddRoom(const std::wstring& roomName, const std::wstring& ownerName, const std::wstring& dataFolder,
                  bool loadResources);
     // Loads "_rooms.list" and "_rooms_load_groups.list" unless the folder was the last one loaded.
@@ -49,7 +66,9 @@ public:
     bool HasRooms(const Qorv::aFileSystem::aPath& folder);
     // After-load initialisation of the room at the list cursor; true while lines remain.
     bool AfterLoadInitRooms(CRoomBase* argument);
+    // Resets every listed room, in file order.
     void ResetRooms(const Qorv::aFileSystem::aPath& folder, bool full);
+    // Destroys every listed room and forgets the list folder.
     void RemoveRooms(const Qorv::aFileSystem::aPath& folder);
     // Starts loading the resources of the room and of its load-group mates.
     void ActivateRoom(CRoomBase* room);
@@ -58,21 +77,53 @@ public:
     // Destroys every room, the global map too.
     void ClearRooms();
 
-    // Saves or restores every room, each in a child unit named by its save entity.
-    void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
+    // Saves or restores every room, each in a child unit named by its save entity (the unit is the
+    // manager's own, opened by its owner under the manager's entity name; the version is its first byte).
+    void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version = 0);
     // A room reference by name; an unknown name on restore with mustExist throws code 11.
-    void SerializeRoomPointer(Qorv::aSerialize::aSerializeUnit& unit, CRoomBase*& room, bool mustExist);
+    void SerializeRoomPointer(Qorv::aSerialize::aSerializeUnit& unit, CRoomBase*& room, bool mustExist) const;
     // An item reference by room and item name; an unknown pair on restore with mustExist throws code 11.
-    void SerializeItemPointer(Qorv::aSerialize::aSerializeUnit& unit, CSpyItem*& item, bool mustExist);
+    void SerializeItemPointer(Qorv::aSerialize::aSerializeUnit& unit, CSpyItem*& item, bool mustExist) const;
 
     // The walk over all rooms in name order.
     void ResetRoomCursor();
     bool IsRoomCursorAtEnd() const;
     CRoomBase* GetRoomAtCursor() const;
     void AdvanceRoomCursor();
+
+    // What the scans and lists found.
+    const RoomGroups& GetRoomGroups() const { return mRoomGroups; }
+    const Qorv::aFileSystem::aStringFile& GetRoomsList() const { return mRoomsList; }
+    const LoadGroups& GetLoadGroups() const { return mLoadGroups; }
+    const LoadPlan& GetLoadPlan() const { return mLoadPlan; }
+    const RoomMap& GetRooms() const { return mRooms; }
+    CPersonagesManager* GetPersonagesManager() const { return mPersonagesManager; }
+    GameDialogSet* GetDialogSet() const { return mDialogSet; }
+
+private:
+    bool ScanFolders();
+    // The room of that name, or null, without logging.
+    CRoomBase* FindRoom(const std::wstring& roomName) const;
+    // Creates the room of a registered class, or a plain room for a game class whose code is not built.
+    std::shared_ptr<CRoomBase> CreateRoomOfClass(const std::wstring& className, const std::wstring& roomName) const;
+    void AddLoadGroupLine(const std::wstring& line);
+    void ActivateOne(CRoomBase* room);
+
+    RoomGroups mRoomGroups;
+    CPersonagesManager* mPersonagesManager = nullptr;
+    GameDialogSet* mDialogSet = nullptr;
+    Qorv::aFileSystem::aStringFile mRoomsList;
+    std::size_t mRoomsListCursor = 0;
+    LoadGroups mLoadGroups;
+    Qorv::aFileSystem::aPath mListFolder;
+    LoadPlan mLoadPlan;
+    LoadPlan::const_iterator mLoadPlanCursor = mLoadPlan.end();
+    RoomMap mRooms;
+    RoomMap::const_iterator mRoomCursor = mRooms.end();
 };
 
 // The saved forms of room and item references used by rooms, items and the investigation: the
-// singleton's SerializeRoomPointer and SerializeItemPointer with must-exist set.
+// singleton's SerializeRoomPointer and SerializeItemPointer with must-exist set (without a rooms manager,
+// references save by name and every non-empty one fails to restore).
 void SerializeRoomRef(Qorv::aSerialize::aSerializeUnit& unit, CRoomBase*& room);
 void SerializeSpyItemRef(Qorv::aSerialize::aSerializeUnit& unit, CSpyItem*& item);

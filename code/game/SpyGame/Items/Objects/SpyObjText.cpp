@@ -4,7 +4,7 @@
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/gfx/a_draw_helper.h"
 #include "qorv/gfx/a_font.h"
-#include "game/SpyGame/Pending.h"
+#include "qorv/gui/a_guiserver.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
@@ -74,8 +74,8 @@ void CSpyObjText::Load(const std::wstring& name, const std::wstring& roomName, Q
     mFontSize = file.GetCurrentFloat(L"FontSize", 1.0f);
     mLineSpacing = file.GetCurrentFloat(L"LineSpacing", 0.0f);
     mCharSpacing = file.GetCurrentFloat(L"CharSpacing", 0.0f);
-    mHorzFormat = Qorv::TextHorzAlignFromString(file.GetValueDef(L"HorzFormat", L"left"));
-    mVertFormat = Qorv::TextVertAlignFromString(file.GetValueDef(L"VertFormat", L"top"));
+    mHorzFormat = Qorv::ParseHorizontalAlignment(file.GetValueDef(L"HorzFormat", L"left"));
+    mVertFormat = Qorv::ParseVerticalAlignment(file.GetValueDef(L"VertFormat", L"top"));
     mWordWrap = file.GetCurrentBool(L"WordWrap", true);
     mForceIntXY = file.GetCurrentBool(L"ForceIntXY", true);
     mCroppingOnBorders = file.GetCurrentBool(L"CroppingOnBorders", false);
@@ -168,9 +168,8 @@ Qorv::aFont* CSpyObjText::GetFont() const
 
 bool CSpyObjText::SetFont(const std::wstring& fontName, bool checkFit)
 {
-    SPY_PENDING(); // the GUI server's font list
-    (void)fontName;
-    Qorv::aFont* font = nullptr;
+    const Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr();
+    Qorv::aFont* font = gui ? gui->GetFont(fontName) : nullptr; // the server logs a miss
     if (!font)
         return false;
     mTextSprite.mFont = font;

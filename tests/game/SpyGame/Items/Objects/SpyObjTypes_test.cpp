@@ -4,6 +4,7 @@
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "game/SpyGame/Items/Objects/SpyObjText.h"
 #include "game/SpyGame/Items/Objects/SpyObjTiledImage.h"
+#include "qorv/gui/a_guiserver.h"
 #include "qorv/resources_manager/a_string_resource.h"
 #include "support/capture_log.h"
 #include "support/picture_files.h"
@@ -177,6 +178,29 @@ TEST_F(ObjectTypes, TextThatOverflowsItsFixedBoxIsReportedUnlessCroppingIsAllowe
         EXPECT_EQ(object->GetBaseWidth(), c.width) << c.keys;
         EXPECT_EQ(object->GetBaseHeight(), c.height) << c.keys;
     }
+}
+
+TEST_F(ObjectTypes, ScriptsChooseFontsOfTheGuiFontListAndSizes)
+{
+    Qorv::aFont* sans = AddFont(L"sans", L"");
+    const std::string layout = "fontlist\n{\n  label sans\n}\n";
+    temp.Write("fonts.agui", layout);
+    Qorv::GUI::Server gui;
+    gui.Load(Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath((temp.Path() / "fonts.agui").string())));
+
+    auto object = LoadObject<CSpyObjText>("Width=30\nHeight=10\nStringID=x");
+    object->InitResources(true);
+    QorvTest::CaptureLog log;
+    EXPECT_FALSE(object->SetFont(L"nothing", true));
+    EXPECT_TRUE(log.HasError(L"Server::GetFont - font 'nothing' not found!"));
+    EXPECT_EQ(object->GetFont(), nullptr);
+
+    object->SetText(L"A", false);
+    EXPECT_TRUE(object->SetFont(L"LABEL", true)); // 20 x 10 fits the box
+    EXPECT_EQ(object->GetFont(), sans);
+    EXPECT_FALSE(object->SetFontSize(2.0f, true)); // 40 x 20 does not
+    EXPECT_EQ(object->GetFontSize(), 2.0f);
+    EXPECT_TRUE(object->SetFontSize(3.0f, false));
 }
 
 TEST_F(ObjectTypes, TiledPictureScrollsWhilePausedAndIsHitLikeThePicture)
