@@ -1,7 +1,7 @@
 // Mixer throughput: 32 looped channels (16 resampled samples, 16 streams) in two channel groups with
 // their own volumes, mixed in 1024-frame buffers. The "realtime" counter is seconds of sound mixed
 // per second of work; the target is 100 or more on one core.
-#include "../tests/platform/audio/audio_fixtures.h"
+#include "../tests/support/platform/audio_fixtures.h"
 #include "platform/audio/audio.h"
 
 #include <benchmark/benchmark.h>

@@ -23,6 +23,7 @@ targets=(
   script_fuzz
   layouts_fuzz
   gui_fuzz
+  events_fuzz
   picture_fuzz
   mask_fuzz
   font_fuzz

@@ -1,7 +1,8 @@
 #pragma once
 // The registry of script condition words (34 words, compared without regard to case): each word's creator
 // builds its condition object from the creation context. Filled during static initialisation by one
-// RegisterScriptClass per word. Main thread only.
+// registration per word, SPY_SCRIPT_CONDITION(IsVisible) beside the class (see ScriptWords.h), which
+// checks the word against the list. Main thread only.
 #include "game/SpyGame/Events/EventsData.h"
 #include "game/SpyGame/Events/ScriptWordRegistry.h"
 

@@ -1,5 +1,6 @@
 #include "game/SpyGame/Events/DialogEvents.h"
 
+#include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Pending.h"
 
 cDialogEvents::cDialogEvents() = default;
@@ -7,13 +8,20 @@ cDialogEvents::~cDialogEvents() = default;
 
 bool cDialogEvents::ResetRoomScript()
 {
-    SPY_PENDING();
-    return false;
+    ResetRunState();
+    const bool result = RunReset();
+    SetEntered(false);
+    return result;
 }
+
+// A step of 10 s passes every operation at once, so the first step runs the queue to its end; the loop
+// only guards a step that stopped at a message or a wait.
 bool cDialogEvents::RunReset()
 {
-    SPY_PENDING();
-    return false;
+    const bool result = RunFunction(FindStandardFunction(L"Reset"));
+    while (Execute(10.0f, false, nullptr, nullptr, nullptr, nullptr, nullptr)) {
+    }
+    return result;
 }
 
 bool cDialogEvents::Entry()
@@ -149,8 +157,4 @@ void cDialogEvents::ResetOwnerState() { SPY_PENDING(); }
 void cDialogEvents::RearmTaskComplete() { SPY_PENDING(); }
 void cDialogEvents::RearmISpyComplete() { SPY_PENDING(); }
 
-CInvestigation* cDialogEvents::GetInvestigation() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
+CInvestigation* cDialogEvents::GetInvestigation() const { return GetOperationContext()->mInvestigation; }

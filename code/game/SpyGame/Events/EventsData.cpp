@@ -1,10 +1,32 @@
 #include "game/SpyGame/Events/EventsData.h"
 
+#include "game/SpyGame/Events/BuiltInOperations.h"
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/TipManager.h"
 #include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/kernel/a_application.h"
+#include "qorv/log/a_log.h"
+#include "qorv/resources_manager/a_string_resource.h"
+#include "qorv/util/a_text_utils.h"
 
 namespace {
+
 const std::wstring emptyText;
+
+// The DirectInput codes of the left and right Alt keys, which switch the developer trace on.
+constexpr int kKeyLeftAlt = 56;
+constexpr int kKeyRightAlt = 184;
+
+int KindOf(const cOperation* op)
+{
+    const auto* base = dynamic_cast<const cEventsData::cBaseOp*>(op);
+    return base ? base->Kind() : cEventsData::cBaseOp::KIND_IMMEDIATE;
 }
+
+} // namespace
 
 const wchar_t* const cEventsData::kStandardFunctionNames[kStandardFunctionCount] = {
     L"Reset",          L"Entry",           L"FirstEntry",         L"Exit",          L"ExecAllAA",
@@ -15,187 +37,325 @@ const wchar_t* const cEventsData::kStandardFunctionNames[kStandardFunctionCount]
 };
 
 cEventsData::cEventsData() = default;
-cEventsData::~cEventsData() = default;
 
-void cEventsData::Init(CRoomsManager*, CPersonagesManager*, const std::wstring&, const Qorv::aFileSystem::aPath&,
-                       GameDialogSet*)
-{
-    SPY_PENDING();
-}
-void cEventsData::Clear() { SPY_PENDING(); }
-void cEventsData::ResetRunState() { SPY_PENDING(); }
+cEventsData::~cEventsData() { Clear(); }
 
-void cEventsData::StartFunction(FUNCT*, EXFUNC*) { SPY_PENDING(); }
-bool cEventsData::RunFunction(FUNCT*)
+void cEventsData::Init(CRoomsManager* roomsManager, CPersonagesManager* personagesManager,
+                       const std::wstring& scriptName, const Qorv::aFileSystem::aPath& scriptPath,
+                       GameDialogSet* dialogSet)
 {
-    SPY_PENDING();
-    return false;
+    mRoomsManager = roomsManager;
+    mPersonagesManager = personagesManager;
+    mScriptName = scriptName;
+    mScriptPath = scriptPath;
+    mDialogSet = dialogSet;
+    for (const wchar_t* name : kStandardFunctionNames) {
+        const auto [entry, created] = mStandardFunctions.try_emplace(name);
+        if (created) entry->second.mFunction.SetName(name);
+    }
 }
-bool cEventsData::Execute(float, bool, bool* moreMessages, bool* functionEnded, int*, std::wstring*,
-                          std::wstring*)
+
+void cEventsData::Clear()
 {
-    SPY_PENDING();
-    if (moreMessages) *moreMessages = false;
-    if (functionEnded) *functionEnded = false;
-    return false;
+    // The runs in progress point into the operations deleted below.
+    SetCurrentOperation(nullptr);
+    mRunQueue.clear();
+    mReturnStack.clear();
+    mCurrentFunction = nullptr;
+    mCurrentItemBlock = nullptr;
+
+    mDialogPrefix.clear();
+    for (auto& [name, holder] : mStandardFunctions)
+        holder.mFunction.ClearOperations();
+    mUserFunctions.clear();
+    mItemBlocks.clear();
+    mUserParams.clear();
 }
+
+void cEventsData::ResetRunState()
+{
+    SetCurrentOperation(nullptr);
+    mRunQueue.clear();
+    mReturnStack.clear();
+    for (auto& [name, holder] : mStandardFunctions)
+        holder.mCounter = 0;
+    for (auto& [name, holder] : mUserFunctions)
+        holder.mCounter = 0;
+    for (auto& [name, block] : mItemBlocks) {
+        block.mCounter = 0;
+        block.mPickFunction.mCounter = 0;
+        for (auto& [subjectName, subject] : block.mSubjects) {
+            subject.mEnabled = 0;
+            subject.mReserved = 0;
+            subject.mPosition = 0;
+            subject.mCounter = 0;
+        }
+    }
+    for (auto& [name, param] : mUserParams)
+        param.mCurrent = param.mInitial;
+    mGoBackCount = 0;
+    mLocationComplete = 0;
+    mClickFlag = false;
+    mCurrentFunction = nullptr;
+    mCurrentItemBlock = nullptr;
+}
+
+void cEventsData::StartFunction(FUNCT* holder, EXFUNC* itemBlock)
+{
+    if (!holder) return;
+    if (mRunQueue.empty()) mCurrentFunction = holder;
+    if (IsIdle()) {
+        SetCurrentOperation(holder->mFunction.GetFirstOperation());
+        if (IsIdle()) {
+            ++holder->mCounter;
+            return;
+        }
+    }
+    if (itemBlock) mCurrentItemBlock = itemBlock;
+    mRunQueue.push_back({holder, mCurrentItemBlock});
+}
+
+bool cEventsData::RunFunction(FUNCT* holder)
+{
+    if (!holder) return false;
+    StartFunction(holder, nullptr);
+    return holder->mFunction.HasOperations() && !IsIdle() &&
+           LookAhead(holder->mFunction.GetFirstOperation()) != nullptr;
+}
+
+cOperation* cEventsData::LookAhead(cOperation* op)
+{
+    // Bounded like a step: condition branches never loop in a chain built by the loader.
+    for (int steps = 0; op && KindOf(op) == cBaseOp::KIND_CONDITION && steps < kMaxOperationsPerStep; ++steps) {
+        op->Execute();
+        op = op->GetNext();
+    }
+    return op;
+}
+
 void cEventsData::Next(bool* functionEnded)
 {
-    SPY_PENDING();
+    cOperation* next = nullptr;
+    if (cOperation* op = mCurrentOp) {
+        if (op->EndsRun()) {
+            mReturnStack.clear();
+        } else {
+            next = op->GetNext();
+            if (cOperation* returnPoint = op->GetReturnPoint()) {
+                if (mReturnStack.size() >= kMaxCallDepth) {
+                    StopRunawayRuns(op, L"user functions nested too deep");
+                    return;
+                }
+                mReturnStack.push_back(returnPoint);
+            }
+            while (!next && !mReturnStack.empty()) {
+                next = mReturnStack.back();
+                mReturnStack.pop_back();
+            }
+        }
+    }
+    SetCurrentOperation(next);
+
+    while (!mCurrentOp && !mRunQueue.empty()) {
+        ++mRunQueue.front().mHolder->mCounter;
+        mRunQueue.pop_front();
+        mReturnStack.clear();
+        if (!mRunQueue.empty()) {
+            const RunFrame& frame = mRunQueue.front();
+            mCurrentFunction = frame.mHolder;
+            mCurrentItemBlock = frame.mItemBlock;
+            SetCurrentOperation(frame.mHolder->mFunction.GetFirstOperation());
+        } else {
+            // A later run without an item block must not act on the block of this one.
+            mCurrentFunction = nullptr;
+            mCurrentItemBlock = nullptr;
+        }
+        if (functionEnded) *functionEnded = true;
+    }
+}
+
+bool cEventsData::Execute(float dt, bool holdMessages, bool* moreMessages, bool* functionEnded, int* kind,
+                          std::wstring* speaker, std::wstring* textId)
+{
+    if (moreMessages) *moreMessages = false;
     if (functionEnded) *functionEnded = false;
-}
-cOperation* cEventsData::LookAhead(cOperation*)
-{
-    SPY_PENDING();
-    return nullptr;
+    bool result = false;
+    int executed = 0;
+    while (mCurrentOp) {
+        if (++executed > kMaxOperationsPerStep) {
+            StopRunawayRuns(mCurrentOp, L"no wait after " + std::to_wstring(kMaxOperationsPerStep) + L" operations");
+            break;
+        }
+        if (!mRunQueue.empty()) mCurrentItemBlock = mRunQueue.front().mItemBlock;
+        cOperation* op = mCurrentOp;
+        TraceOperation(*op);
+        op->Execute();
+        if (dt >= 5.0f) {
+            Next(nullptr);
+            continue;
+        }
+        const int opKind = KindOf(op);
+        if (opKind == cBaseOp::KIND_MESSAGE) {
+            result = true;
+            if (holdMessages) break;
+            SetBlockMode(CDialogSpyGamePanel::MODE_BLOCKED);
+            if (const auto* message = dynamic_cast<const cMessageOp*>(op)) {
+                std::wstring messageSpeaker;
+                std::wstring messageText;
+                message->GetMessage(messageSpeaker, messageText);
+                if (speaker) *speaker = messageSpeaker;
+                if (textId) *textId = messageText;
+            }
+            if (kind) *kind = cBaseOp::KIND_MESSAGE;
+            bool ended = false;
+            Next(&ended);
+            if (functionEnded) *functionEnded = ended;
+            if (moreMessages && !ended && mCurrentOp) {
+                const int nextKind = KindOf(mCurrentOp);
+                *moreMessages = nextKind == cBaseOp::KIND_MESSAGE || nextKind == cBaseOp::KIND_CONDITION;
+            }
+            break;
+        }
+        if (opKind == cBaseOp::KIND_WAIT) {
+            const bool tipShown = mDialogSet && mDialogSet->GetTipManager().IsTipShown();
+            SetBlockMode(tipShown ? CDialogSpyGamePanel::MODE_NONE : CDialogSpyGamePanel::MODE_BLOCKED);
+            if (speaker) speaker->clear();
+            if (textId) textId->clear();
+            if (static_cast<cBaseWaitOp*>(op)->Update(dt)) {
+                result = true;
+                break;
+            }
+        }
+        Next(nullptr);
+    }
+
+    if (IsIdle() && !mPendingEvent.empty()) {
+        const std::wstring name = std::move(mPendingEvent);
+        mPendingEvent.clear();
+        auto [entry, created] = mStandardFunctions.try_emplace(name);
+        if (created) entry->second.mFunction.SetName(name);
+        RunFunction(&entry->second);
+    }
+    return result;
 }
 
-bool cEventsData::IsIdle() const
+void cEventsData::SetCurrentOperation(cOperation* op)
 {
-    SPY_PENDING();
-    return true;
-}
-int cEventsData::GetCurrentOpKind() const
-{
-    SPY_PENDING();
-    return cBaseOp::KIND_IMMEDIATE;
-}
-bool cEventsData::IsCurrentFunction(const FUNCT*) const
-{
-    SPY_PENDING();
-    return false;
+    mCurrentOp = op;
+    if (op) op->OnEnter();
 }
 
-UserParam* cEventsData::FindUserParam(const std::wstring&)
+void cEventsData::StopRunawayRuns(const cOperation* at, const std::wstring& reason)
 {
-    SPY_PENDING();
-    return nullptr;
+    Qorv::Log::LogError(mScriptName + L". Script runs stopped (" + reason + L"): \"" +
+                        (at ? at->GetTraceLabel() : emptyText) + L"\"");
+    SetCurrentOperation(nullptr);
+    mRunQueue.clear();
+    mReturnStack.clear();
+    mCurrentFunction = nullptr;
+    mCurrentItemBlock = nullptr;
 }
-bool cEventsData::SplitSpeaker(const std::wstring&, std::wstring& speaker) const
+
+void cEventsData::TraceOperation(const cOperation& op) const
 {
-    SPY_PENDING();
+    const Qorv::aApplication* application = Qorv::aApplication::GetApplication();
+    const Qorv::aInputServer* input = application ? application->GetInputServer() : nullptr;
+    if (!input || !(input->IsKeyDown(kKeyLeftAlt) || input->IsKeyDown(kKeyRightAlt))) return;
+    Qorv::Log::LogError(mScriptName + L".exec: \"" + op.GetTraceLabel() + L"\"");
+}
+
+void cEventsData::SetBlockMode(std::int32_t mode) const
+{
+    if (mDialogSet) mDialogSet->GetGamePanel().SetMode(mode);
+}
+
+bool cEventsData::IsIdle() const { return mCurrentOp == nullptr; }
+
+int cEventsData::GetCurrentOpKind() const { return mCurrentOp ? KindOf(mCurrentOp) : cBaseOp::KIND_IMMEDIATE; }
+
+bool cEventsData::IsCurrentFunction(const FUNCT* holder) const { return holder && holder == mCurrentFunction; }
+
+UserParam* cEventsData::FindUserParam(const std::wstring& name)
+{
+    const auto found = mUserParams.find(name);
+    return found == mUserParams.end() ? nullptr : &found->second;
+}
+
+bool cEventsData::SplitSpeaker(const std::wstring& line, std::wstring& speaker) const
+{
+    const std::size_t underscore = line.rfind(L'_');
+    speaker = underscore == std::wstring::npos ? line : line.substr(underscore + 1);
+    if (IsSpeaker(speaker)) return true;
     speaker.clear();
     return false;
 }
-bool cEventsData::IsSpeaker(const std::wstring&) const
+
+bool cEventsData::IsSpeaker(const std::wstring& name) const { return Qorv::HasStringResource(L"npc." + name, L""); }
+
+std::wstring cEventsData::JoinTokens(const std::vector<std::wstring>& tokens)
 {
-    SPY_PENDING();
-    return false;
-}
-std::wstring cEventsData::JoinTokens(const std::vector<std::wstring>&)
-{
-    SPY_PENDING();
-    return {};
+    return Qorv::Text::JoinStrings(tokens, L" ");
 }
 
 void cEventsData::SetSubjectEnabled(SUBJ*, const std::wstring&, bool) { SPY_PENDING(); }
-CSpyItem* cEventsData::GetRoomItem(const std::wstring&) const
+
+CSpyItem* cEventsData::GetRoomItem(const std::wstring& name) const
 {
-    SPY_PENDING();
-    return nullptr;
+    return mRoomsManager ? mRoomsManager->GetItem(mScriptName, name) : nullptr;
 }
 
 void cEventsData::Serialize(Qorv::aSerialize::aSerializeUnit&) { SPY_PENDING(); }
 
-FUNCT* cEventsData::FindStandardFunction(const std::wstring&)
+FUNCT* cEventsData::FindStandardFunction(const std::wstring& name)
 {
-    SPY_PENDING();
-    return nullptr;
+    const auto found = mStandardFunctions.find(name);
+    return found == mStandardFunctions.end() ? nullptr : &found->second;
 }
-FUNCT* cEventsData::FindUserFunction(const std::wstring&)
+
+FUNCT* cEventsData::FindUserFunction(const std::wstring& name)
 {
-    SPY_PENDING();
-    return nullptr;
+    const auto found = mUserFunctions.find(name);
+    return found == mUserFunctions.end() ? nullptr : &found->second;
 }
-EXFUNC* cEventsData::FindItemBlock(const std::wstring&)
+
+EXFUNC* cEventsData::FindItemBlock(const std::wstring& name)
 {
-    SPY_PENDING();
-    return nullptr;
+    const auto found = mItemBlocks.find(name);
+    return found == mItemBlocks.end() ? nullptr : &found->second;
 }
-EXFUNC* cEventsData::GetCurrentItemBlock() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
+
+EXFUNC* cEventsData::GetCurrentItemBlock() const { return mCurrentItemBlock; }
+
 const std::wstring& cEventsData::GetCurrentItemBlockName() const
 {
-    SPY_PENDING();
+    for (const auto& [name, block] : mItemBlocks)
+        if (&block == mCurrentItemBlock) return name;
     return emptyText;
 }
 
-const std::wstring& cEventsData::GetScriptName() const
-{
-    SPY_PENDING();
-    return emptyText;
-}
-const std::wstring& cEventsData::GetDialogPrefix() const
-{
-    SPY_PENDING();
-    return emptyText;
-}
-UserParamTable& cEventsData::GetUserParams()
-{
-    SPY_PENDING();
-    static UserParamTable empty;
-    return empty;
-}
-OperationContext* cEventsData::GetOperationContext() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-CRoomsManager* cEventsData::GetRoomsManager() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-CPersonagesManager* cEventsData::GetPersonagesManager() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-cGlobalEventsMan* cEventsData::GetGlobalEventsMan() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-GameDialogSet* cEventsData::GetDialogSet() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-Qorv::aResManager* cEventsData::GetResManager() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
+const std::wstring& cEventsData::GetScriptName() const { return mScriptName; }
+const Qorv::aFileSystem::aPath& cEventsData::GetScriptPath() const { return mScriptPath; }
+const std::wstring& cEventsData::GetDialogPrefix() const { return mDialogPrefix; }
+UserParamTable& cEventsData::GetUserParams() { return mUserParams; }
+OperationContext* cEventsData::GetOperationContext() const { return mContext; }
+CRoomsManager* cEventsData::GetRoomsManager() const { return mRoomsManager; }
+CPersonagesManager* cEventsData::GetPersonagesManager() const { return mPersonagesManager; }
+cGlobalEventsMan* cEventsData::GetGlobalEventsMan() const { return mGlobalEventsMan; }
+GameDialogSet* cEventsData::GetDialogSet() const { return mDialogSet; }
+Qorv::aResManager* cEventsData::GetResManager() const { return mResManager; }
 
-bool cEventsData::GetClickFlag() const
-{
-    SPY_PENDING();
-    return false;
-}
-void cEventsData::SetClickFlag(bool) { SPY_PENDING(); }
-void cEventsData::AddGoBackCount(std::int32_t) { SPY_PENDING(); }
+bool cEventsData::GetClickFlag() const { return mClickFlag; }
+void cEventsData::SetClickFlag(bool set) { mClickFlag = set; }
+void cEventsData::AddGoBackCount(std::int32_t count) { mGoBackCount += count; }
+
 std::int32_t cEventsData::TakeGoBackCount()
 {
-    SPY_PENDING();
-    return 0;
+    const std::int32_t count = mGoBackCount;
+    mGoBackCount = 0;
+    return count;
 }
-std::int32_t& cEventsData::LocationComplete()
-{
-    SPY_PENDING();
-    static std::int32_t placeholder = 0;
-    return placeholder;
-}
-void cEventsData::SetPendingEvent(const std::wstring&) { SPY_PENDING(); }
-bool cEventsData::IsEntered() const
-{
-    SPY_PENDING();
-    return false;
-}
-bool cEventsData::IsFirstPass() const
-{
-    SPY_PENDING();
-    return false;
-}
+
+std::int32_t& cEventsData::LocationComplete() { return mLocationComplete; }
+void cEventsData::SetPendingEvent(const std::wstring& name) { mPendingEvent = name; }
+bool cEventsData::IsEntered() const { return mEntered; }
+bool cEventsData::IsFirstPass() const { return mFirstPass; }

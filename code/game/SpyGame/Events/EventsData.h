@@ -5,6 +5,7 @@
 // Main thread only; operations may start functions on their own or another script while it steps.
 #include "game/SpyGame/Events/Function.h"
 #include "game/SpyGame/Events/Operation.h"
+#include "qorv/filesystem/a_path.h"
 
 #include <cstdint>
 #include <deque>
@@ -23,9 +24,6 @@ class cGlobalEventsMan;
 
 namespace Qorv {
 class aResManager;
-}
-namespace Qorv::aFileSystem {
-class aPath;
 }
 namespace Qorv::aSerialize {
 class aSerializeUnit;
@@ -54,6 +52,11 @@ public:
     // The standard event functions, created by Init in this order.
     static constexpr int kStandardFunctionCount = 23;
     static const wchar_t* const kStandardFunctionNames[kStandardFunctionCount];
+    // A step that runs more operations than this without reaching a wait or a message is a runaway
+    // script (a chain that starts itself again, a recursion without end): its runs are abandoned.
+    static constexpr int kMaxOperationsPerStep = 10000;
+    // User-function calls nested deeper than this abandon the run.
+    static constexpr std::size_t kMaxCallDepth = 256;
 
     cEventsData();
     virtual ~cEventsData();
@@ -63,8 +66,9 @@ public:
     // Stores the owners, name and path; finds or creates the 23 standard functions.
     void Init(CRoomsManager* roomsManager, CPersonagesManager* personagesManager, const std::wstring& scriptName,
               const Qorv::aFileSystem::aPath& scriptPath, GameDialogSet* dialogSet);
-    // Empties the script's functions, item blocks and parameters (the standard entries remain); keeps the
-    // run state.
+    // Empties the script's functions, item blocks and parameters (the standard entries remain). The
+    // counters and flags of the run state stay; runs in progress are dropped with the operations they
+    // point into.
     void Clear();
     // Counters to 0, queue emptied, subjects disabled, parameters back to their initial values.
     virtual void ResetRunState();
@@ -77,7 +81,8 @@ public:
     // are optional. dt of 5.0 s or more passes every operation at once.
     bool Execute(float dt, bool holdMessages, bool* moreMessages, bool* functionEnded, int* kind,
                  std::wstring* speaker, std::wstring* textId);
-    // Moves to the next operation, completing functions that end.
+    // Moves to the next operation, completing functions that end; sets *functionEnded (when given) when
+    // a run completed.
     void Next(bool* functionEnded);
     // Evaluates the leading condition branches of a chain; the first other operation, or null.
     cOperation* LookAhead(cOperation* op);
@@ -86,6 +91,8 @@ public:
     // The Kind of the current operation; 1 when idle.
     int GetCurrentOpKind() const;
     bool IsCurrentFunction(const FUNCT* holder) const;
+    cOperation* GetCurrentOperation() const { return mCurrentOp; }
+    const std::deque<RunFrame>& GetRunQueue() const { return mRunQueue; }
 
     UserParam* FindUserParam(const std::wstring& name);
     // The speaker after the line's last "_"; false (and an empty speaker) when it has no "npc." string.
@@ -106,9 +113,16 @@ public:
     FUNCT* FindUserFunction(const std::wstring& name);
     EXFUNC* FindItemBlock(const std::wstring& name);
     EXFUNC* GetCurrentItemBlock() const;
+    // Empty when there is no current item block.
     const std::wstring& GetCurrentItemBlockName() const;
+    void SetCurrentItemBlock(EXFUNC* itemBlock) { mCurrentItemBlock = itemBlock; }
+    FunctionTable<FUNCT>& GetStandardFunctions() { return mStandardFunctions; }
+    FunctionTable<FUNCT>& GetUserFunctions() { return mUserFunctions; }
+    FunctionTable<EXFUNC>& GetItemBlocks() { return mItemBlocks; }
 
     const std::wstring& GetScriptName() const;
+    const std::wstring& GetInvestigationName() const { return mInvestigationName; }
+    const Qorv::aFileSystem::aPath& GetScriptPath() const;
     const std::wstring& GetDialogPrefix() const;
     UserParamTable& GetUserParams();
     OperationContext* GetOperationContext() const;
@@ -128,8 +142,46 @@ public:
     std::int32_t& LocationComplete();
     // The standard function of this name starts when the script next becomes idle.
     void SetPendingEvent(const std::wstring& name);
+    const std::wstring& GetPendingEvent() const { return mPendingEvent; }
     bool IsEntered() const;
+    void SetEntered(bool entered) { mEntered = entered; }
     bool IsFirstPass() const;
+
+protected:
+    // Makes op current and lets it know (null: none).
+    void SetCurrentOperation(cOperation* op);
+    // Abandons every queued run after a runaway step (logged with the operation it stopped at).
+    void StopRunawayRuns(const cOperation* at, const std::wstring& reason);
+    void TraceOperation(const cOperation& op) const;
+    void SetBlockMode(std::int32_t mode) const;
+
+    // Fields in the order of the script data; the loader fills most of them.
+    OperationContext* mContext = nullptr;
+    CRoomsManager* mRoomsManager = nullptr;
+    CPersonagesManager* mPersonagesManager = nullptr;
+    cGlobalEventsMan* mGlobalEventsMan = nullptr;
+    GameDialogSet* mDialogSet = nullptr;
+    Qorv::aResManager* mResManager = nullptr;
+    std::wstring mScriptName;
+    Qorv::aFileSystem::aPath mScriptPath;
+    std::wstring mInvestigationName;
+    std::wstring mDialogPrefix;
+    FunctionTable<FUNCT> mStandardFunctions;
+    FunctionTable<FUNCT> mUserFunctions;
+    FunctionTable<EXFUNC> mItemBlocks;
+    EXFUNC* mCurrentItemBlock = nullptr;
+    FUNCT* mCurrentFunction = nullptr;
+    cOperation* mCurrentOp = nullptr;
+    std::deque<RunFrame> mRunQueue;
+    // Where the runs of the user functions called in the current run return to, innermost last.
+    std::vector<cOperation*> mReturnStack;
+    bool mClickFlag = false;
+    UserParamTable mUserParams;
+    std::int32_t mGoBackCount = 0;
+    bool mFirstPass = false;
+    std::int32_t mLocationComplete = 0;
+    std::wstring mPendingEvent;
+    bool mEntered = false;
 };
 
 // The base of every operation class of the script.

@@ -2,40 +2,71 @@
 
 #include "game/SpyGame/Events/Operation.h"
 #include "game/SpyGame/Pending.h"
+#include "qorv/log/a_log.h"
 
-namespace {
-const std::wstring emptyText;
-}
+#include <algorithm>
 
-cFunction::cFunction(std::wstring) {}
+cFunction::cFunction(std::wstring name) : mName(std::move(name)) {}
 cFunction::~cFunction() = default;
 
-void cFunction::AddOperation(std::unique_ptr<cOperation>) { SPY_PENDING(); }
-void cFunction::SetNext(cOperation*) { SPY_PENDING(); }
-void cFunction::SetNextForLastOp(cOperation*) { SPY_PENDING(); }
-void cFunction::ClearOperations() { SPY_PENDING(); }
+void cFunction::AddOperation(std::unique_ptr<cOperation> op)
+{
+    if (!op) {
+        Qorv::Log::LogError(L"cFunction::AddOperation - empty operation!");
+        return;
+    }
+    cOperation* added = op.get();
+    if (mFirst) mAppend->SetNext(added);
+    else mFirst = added;
+    mAppend = added;
+    mLast = added;
+    mOperations.push_back(std::move(op));
+}
 
-cOperation* cFunction::GetFirstOperation() const
+// The walk follows the function's own operations only: a user-function call answers the called
+// function's first operation, which belongs to another chain.
+void cFunction::SetNext(cOperation* op)
 {
-    SPY_PENDING();
-    return nullptr;
+    if (!mFirst) {
+        Qorv::Log::LogError(L"cFunction::SetNext - empty operation!");
+        return;
+    }
+    const auto owned = [this](const cOperation* candidate) {
+        return std::any_of(mOperations.begin(), mOperations.end(),
+                           [candidate](const auto& own) { return own.get() == candidate; });
+    };
+    cOperation* end = mFirst;
+    for (std::size_t steps = 0; steps < mOperations.size(); ++steps) {
+        cOperation* next = end->GetNext();
+        if (!next || !owned(next)) break;
+        end = next;
+    }
+    end->SetNext(op);
+    mLast = op;
 }
-cOperation* cFunction::GetLastOperation() const
+
+void cFunction::SetNextForLastOp(cOperation* next)
 {
-    SPY_PENDING();
-    return nullptr;
+    if (!mLast) {
+        Qorv::Log::LogError(L"cFunction::SetNextForLastOp - empty function! \"" + mName + L"\"");
+        return;
+    }
+    mLast->SetNext(next);
 }
-bool cFunction::HasOperations() const
+
+void cFunction::ClearOperations()
 {
-    SPY_PENDING();
-    return false;
+    mOperations.clear();
+    mFirst = nullptr;
+    mLast = nullptr;
+    mAppend = nullptr;
 }
-const std::wstring& cFunction::GetName() const
-{
-    SPY_PENDING();
-    return emptyText;
-}
-void cFunction::SetName(const std::wstring&) { SPY_PENDING(); }
+
+cOperation* cFunction::GetFirstOperation() const { return mFirst; }
+cOperation* cFunction::GetLastOperation() const { return mLast; }
+bool cFunction::HasOperations() const { return mFirst != nullptr; }
+const std::wstring& cFunction::GetName() const { return mName; }
+void cFunction::SetName(const std::wstring& name) { mName = name; }
 
 FUNCT::FUNCT() = default;
 FUNCT::~FUNCT() = default;
@@ -48,8 +79,9 @@ void SUBJ::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t) { SPY_PEND
 EXFUNC::EXFUNC() = default;
 EXFUNC::~EXFUNC() = default;
 void EXFUNC::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t) { SPY_PENDING(); }
-FUNCT* EXFUNC::GetFunction(const std::wstring&)
+
+FUNCT* EXFUNC::GetFunction(const std::wstring& usedItemName)
 {
-    SPY_PENDING();
-    return nullptr;
+    const auto found = mBadUseFunctions.find(usedItemName);
+    return found == mBadUseFunctions.end() ? nullptr : &found->second;
 }

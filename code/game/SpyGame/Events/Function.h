@@ -38,6 +38,14 @@ public:
     // Used only in log messages.
     const std::wstring& GetName() const;
     void SetName(const std::wstring& name);
+
+private:
+    std::wstring mName;
+    std::vector<std::unique_ptr<cOperation>> mOperations;
+    cOperation* mFirst = nullptr;
+    cOperation* mLast = nullptr;
+    // The operation after which the next added one is linked.
+    cOperation* mAppend = nullptr;
 };
 
 // A function with the number of its completed runs.

@@ -51,6 +51,13 @@ public:
     // The subject named by the arguments (subject, optional item, optional room), created when missing.
     SUBJ* GetSubject() const;
 
+    // The argument exists and is not empty.
+    bool HasArg(std::size_t index) const;
+    // The name of the script being loaded (empty without one).
+    const std::wstring& GetScriptName() const;
+    // The script of the named room (the rooms manager logs a missing room), or null.
+    cEventsData* GetRoomScript(const std::wstring& roomName) const;
+
     // Fields, set by the loader at the start of each pass (the global events manager and the investigation
     // in the declarations pass).
     cEventsData* mEventsData = nullptr;

@@ -1,10 +1,12 @@
 #include "rooms_test_env.h"
+#include "support/mutation_run.h"
 #include "qorv/gfx/png_writer.h"
 
 #include <gtest/gtest.h>
 
 using Qorv::aResManager;
 using Qorv::aSerialize::aSerializeException;
+using Qorv::aSerialize::aSerializeUnit;
 using RoomsTest::Env;
 using RoomsTest::LinesFrom;
 using RoomsTest::ProbeRoom;
@@ -233,4 +235,49 @@ TEST(RoomSave, RestoreReconcilesTheResourceState)
         EXPECT_EQ(hall.GetResourceState(), c.after) << c.what;
         EXPECT_EQ(Has(env, ResKind::Mask, L"door"), c.door) << c.what;
     }
+}
+
+// A damaged saved room restores or fails with the archive's exception; nothing else happens to the
+// program, and the room restores whole from good data afterwards.
+TEST(RoomSave, DamagedRoomStateFailsWithTheArchiveException)
+{
+    Env env;
+    WriteCase(env);
+    env.LoadInvestigation(L"Case");
+    env.rooms->ResetRooms(Env::Folder(L"Case"), true);
+    ProbeRoom& hall = *env.Get<ProbeRoom>(L"Hall");
+    env.rooms->ActivateRoom(&hall);
+    env.resources->LoadTasks(aResManager::LoadAtOnce);
+    hall.Enter(nullptr);
+    hall.Scribble(3);
+    const std::wstring described = hall.Describe();
+    // The room's own unit, flattened: damage lands in its values rather than in the archive around it.
+    aSerializeUnit state(aSerializeUnit::MODE_WRITE);
+    hall.Serialize(state, 0);
+    aSerializeUnit flat(aSerializeUnit::MODE_WRITE);
+    state.SerializeTree(flat);
+    const QorvTest::FuzzInput seed = flat.GetData();
+
+    const auto restore = [&](const std::uint8_t* bytes, std::size_t size) {
+        aSerializeUnit stream(aSerializeUnit::MODE_WRITE);
+        stream.SerializeBytes(const_cast<std::uint8_t*>(bytes), size);
+        stream.StartRead(true);
+        aSerializeUnit unit;
+        unit.SerializeTree(stream);
+        unit.StartRead(true);
+        hall.Serialize(unit, 0);
+        unit.Finish();
+    };
+    QorvTest::CaptureLog quiet;
+    int failed = 0;
+    QorvTest::RunMutations({seed}, 1000, [&](const std::uint8_t* bytes, std::size_t size) {
+        try {
+            restore(bytes, size);
+        } catch (const aSerializeException&) {
+            ++failed;
+        }
+    });
+    EXPECT_GT(failed, 0);
+    restore(seed.data(), seed.size());
+    EXPECT_EQ(hall.Describe(), described);
 }

@@ -1,0 +1,102 @@
+#include "game/SpyGame/Events/FlowCommands.h"
+
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/TipManager.h"
+#include "game/SpyGame/Events/OperationContext.h"
+#include "game/SpyGame/Events/ScriptWords.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Rooms/RoomEffects.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/log/a_log.h"
+
+namespace {
+
+// The shortest random wait: a drawn time of 0 would read as "not running".
+constexpr float kMinRandomWait = 0.00001f;
+
+} // namespace
+
+WaitTime::WaitTime(OperationContext& context) : mDuration(context.GetArgFloat(0, 0.0f))
+{
+    if (mDuration < 0.0f) mDuration = 0.0f;
+    mRemaining = mDuration;
+}
+
+bool WaitTime::Update(float dt)
+{
+    mRemaining -= dt;
+    if (mRemaining >= 0.0f) return true;
+    mRemaining = mDuration;
+    return false;
+}
+
+SPY_SCRIPT_COMMAND(WaitTime);
+
+WaitRandomTime::WaitRandomTime(OperationContext& context)
+    : mMinimum(context.GetArgFloat(0, 0.0f)), mMaximum(context.GetArgFloat(1, 0.0f))
+{
+}
+
+bool WaitRandomTime::Update(float dt)
+{
+    if (mRemaining == 0.0f) {
+        const float drawn = RandomFloat(mMinimum, mMaximum);
+        mRemaining = drawn < kMinRandomWait ? kMinRandomWait : drawn;
+    }
+    mRemaining -= dt;
+    if (mRemaining > 0.0f) return true;
+    mRemaining = 0.0f;
+    return false;
+}
+
+SPY_SCRIPT_COMMAND(WaitRandomTime);
+
+WaitSoundEnd::WaitSoundEnd(OperationContext& context) : mSound(context.GetSoundParam(0, true)) {}
+
+bool WaitSoundEnd::Update(float) { return mSound && mSound->IsPlaying(); }
+
+SPY_SCRIPT_COMMAND(WaitSoundEnd);
+
+cDialogSetWait::cDialogSetWait(OperationContext& context) : mDialogSet(context.mDialogSet) {}
+
+bool WaitTipEnd::Update(float) { return mDialogSet && mDialogSet->GetTipManager().IsTipShown(); }
+
+SPY_SCRIPT_COMMAND(WaitTipEnd);
+
+bool WaitTaskAnim::Update(float dt)
+{
+    if (!mDialogSet) return false;
+    CDialogSpyGamePanel& panel = mDialogSet->GetGamePanel();
+    if (!panel.IsTasksVisible()) return false;
+    panel.UpdateTasks(dt);
+    return panel.IsTaskAnimating();
+}
+
+SPY_SCRIPT_COMMAND(WaitTaskAnim);
+
+cInvestigationStateWait::cInvestigationStateWait(OperationContext& context, std::int32_t state)
+    : mInvestigation(context.mInvestigation), mState(state)
+{
+}
+
+bool cInvestigationStateWait::Update(float) { return mInvestigation && mInvestigation->GetState() == mState; }
+
+WaitComicsShowEnd::WaitComicsShowEnd(OperationContext& context)
+    : cInvestigationStateWait(context, CInvestigation::STATE_VIDEO)
+{
+}
+
+SPY_SCRIPT_COMMAND(WaitComicsShowEnd);
+
+WaitComicsEnd::WaitComicsEnd(OperationContext& context) : cInvestigationStateWait(context, CInvestigation::STATE_COMICS) {}
+
+SPY_SCRIPT_COMMAND(WaitComicsEnd);
+
+Log::Log(OperationContext& context) : mText(context.GetParam(0, {})) {}
+
+void Log::Execute() { Qorv::Log::LogError(mText); }
+
+SPY_SCRIPT_COMMAND(Log);
+
+SPY_SCRIPT_COMMAND(Exit);

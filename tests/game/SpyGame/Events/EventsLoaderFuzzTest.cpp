@@ -1,0 +1,61 @@
+#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "platform/system/native_path.h"
+#include "qorv/filesystem/a_fs_core.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/resources_manager/a_string_resource.h"
+#include "support/capture_log.h"
+#include "support/mutation_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+QorvTest::FuzzInput Text(const std::string& text) { return {text.begin(), text.end()}; }
+
+QorvTest::FuzzInput FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// Malformed and runaway scripts (broken blocks, stray else, calls of themselves, waits in loops) are
+// logged and stopped; loading and running them never crashes or hangs.
+TEST(EventsLoaderFuzz, BoundedMutationRunEndsWithoutCrash)
+{
+    QorvTest::CaptureLog log;
+    QorvTest::TempDir temp;
+    Qorv::aFileSystem::aFSCore core;
+    core.Init();
+    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    Qorv::aResManager resources;
+    resources.AddResource(L"npc.Holmes", L"", std::make_shared<Qorv::aStringResource>(L"-"));
+    CRoomsManager rooms;
+
+    // Tests run in their source folder.
+    const char* root = std::getenv("QORV_TEST_DATA");
+    const QorvTest::FuzzInput sample =
+        FileBytes(std::string(root ? root : ".") + "/../../../../fuzz/corpus/events/events.ini");
+    ASSERT_FALSE(sample.empty());
+    const std::vector<QorvTest::FuzzInput> seeds = {
+        sample,
+        Text("void L\n{\nL()\n}\nvoid M\n{\nM()\nLog(x)\n}\nRoom Entry\n{\nL()\nM()\n}\nRoom Click\n{\nif\n{\n}\n"),
+        Text("Room Reset\n{\nint a=1\nint a=2\n++a\n--a\na>b\n}\n}\n{\nelse\n{\nhi_Holmes\n"),
+    };
+    QorvTest::RunMutations(seeds, 600, [](const std::uint8_t* data, std::size_t size) {
+        LLVMFuzzerTestOneInput(data, size);
+    });
+    EXPECT_TRUE(log.HasError(L"knock")); // the sample ran
+    EXPECT_TRUE(log.HasError(L"Hall. Script runs stopped")); // and so did a runaway seed
+    core.Shutdown();
+    Qorv::Platform::ClearPathCaseCache();
+}

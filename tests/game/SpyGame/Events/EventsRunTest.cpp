@@ -1,0 +1,318 @@
+#include "game/SpyGame/Events/BuiltInOperations.h"
+#include "game/SpyGame/Events/CheckEvent.h"
+#include "game/SpyGame/Events/FlowCommands.h"
+#include "game/SpyGame/Events/OperationContext.h"
+
+#include "ScriptFixture.h"
+
+#include <gtest/gtest.h>
+
+using EventsTest::Lines;
+
+namespace {
+
+using EventsRun = EventsTest::ScriptFixture;
+
+// Scripts log their progress with Log lines; each test reads the log between steps.
+constexpr const char* kTwoFunctions = "Room Entry\n{\n\tLog(e1)\n\tWaitTime(0.5)\n\tLog(e2)\n}\n"
+                                      "Room Click\n{\n\tLog(c1)\n\thello_Holmes\n\tLog(c2)\n}\n";
+
+} // namespace
+
+TEST_F(EventsRun, EmptyFunctionCompletesAtOnceWithoutQueueing)
+{
+    Load(kTwoFunctions);
+    FUNCT* exit = Standard(L"Exit");
+    EXPECT_FALSE(script.RunFunction(exit));
+    EXPECT_EQ(exit->mCounter, 1);
+    EXPECT_TRUE(script.IsIdle());
+    EXPECT_TRUE(script.GetRunQueue().empty());
+    EXPECT_FALSE(Step(0.1f));
+}
+
+// Runs of two functions follow each other in start order; a finished wait lets the next lines run in the
+// same step; a held message stays current until a step hands it out.
+TEST_F(EventsRun, QueuedRunsFollowEachOtherFrameByFrame)
+{
+    Load(kTwoFunctions);
+    FUNCT* entry = Standard(L"Entry");
+    FUNCT* click = Standard(L"Click");
+    ASSERT_TRUE(script.RunFunction(entry));
+    ASSERT_TRUE(script.RunFunction(click));
+    EXPECT_TRUE(script.IsCurrentFunction(entry));
+
+    EXPECT_TRUE(Step(0.25f));
+    EXPECT_EQ(TakeLog(), Lines{L"e1"});
+    EXPECT_TRUE(Step(0.25f)); // 0 left: still waiting
+    EXPECT_EQ(TakeLog(), Lines{});
+
+    bool more = true;
+    bool ended = false;
+    int kind = -1;
+    std::wstring speaker = L"x";
+    std::wstring textId = L"x";
+    EXPECT_TRUE(script.Execute(0.25f, true, &more, &ended, &kind, &speaker, &textId));
+    EXPECT_EQ(TakeLog(), (Lines{L"e2", L"c1"}));
+    EXPECT_EQ(entry->mCounter, 1);
+    EXPECT_TRUE(script.IsCurrentFunction(click));
+    EXPECT_EQ(script.GetCurrentOpKind(), 2);
+    EXPECT_EQ(kind, -1); // held: nothing handed out
+
+    EXPECT_TRUE(script.Execute(0.25f, false, &more, &ended, &kind, &speaker, &textId));
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(speaker, L"Holmes");
+    EXPECT_EQ(textId, L"hello_Holmes");
+    EXPECT_FALSE(more);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(TakeLog(), Lines{});
+
+    EXPECT_FALSE(Step(0.25f));
+    EXPECT_EQ(TakeLog(), Lines{L"c2"});
+    EXPECT_TRUE(script.IsIdle());
+    EXPECT_EQ(click->mCounter, 1);
+}
+
+TEST_F(EventsRun, MessageThatEndsTheLastRunReportsTheEnd)
+{
+    Load("Room Entry\n{\n\thi_Holmes\n\tbye_Watson\n}\n");
+    script.RunFunction(Standard(L"Entry"));
+    bool more = false;
+    bool ended = true;
+    EXPECT_TRUE(script.Execute(0.1f, false, &more, &ended, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(more); // the next line is a message too
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(script.Execute(0.1f, false, &more, &ended, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(more);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(script.IsIdle());
+}
+
+// "Reset" in fast-forward: every line executes once, waits and messages pass; the script ends idle. The
+// reset keeps the pending event and the entered flag, and sets the parameters back.
+TEST_F(EventsRun, ResetRunsFastForwardAndRestoresParameters)
+{
+    Load("Room Reset\n{\n\tint n = 3\n\tLog(r1)\n\tWaitTime(100)\n\thi_Holmes\n\t++n\n\tLog(r2)\n}\n"
+         "Room Entry\n{\n\t++n\n\tWaitTime(1)\n}\n");
+    script.RunFunction(Standard(L"Entry"));
+    Step(0.1f);
+    EXPECT_EQ(script.GetUserParams().at(L"n").mCurrent, L"4");
+    script.SetPendingEvent(L"Click");
+    script.SetEntered(true);
+    script.ResetRunState();
+    EXPECT_TRUE(script.IsIdle());
+    EXPECT_EQ(script.GetUserParams().at(L"n").mCurrent, L"3");
+    EXPECT_EQ(script.GetPendingEvent(), L"Click");
+    EXPECT_TRUE(script.IsEntered());
+
+    EXPECT_TRUE(script.RunReset());
+    EXPECT_EQ(TakeLog(), (Lines{L"r1", L"r2"}));
+    EXPECT_EQ(script.GetUserParams().at(L"n").mCurrent, L"4");
+    EXPECT_EQ(Standard(L"Reset")->mCounter, 1);
+    EXPECT_TRUE(script.IsIdle());
+}
+
+// The pending event starts once the script is idle; the current item block is gone when the queue
+// empties, so a later run without a block does not act on the last clicked item.
+TEST_F(EventsRun, PendingEventStartsWhenIdleAndItemBlockEndsWithTheQueue)
+{
+    Load("Item Butler\n{\n\tLog(butler)\n}\nRoom AfterSubject\n{\n\tLog(after)\n}\n");
+    EXFUNC* butler = script.FindItemBlock(L"Butler");
+    ASSERT_NE(butler, nullptr);
+    script.StartFunction(butler, butler);
+    script.SetPendingEvent(L"AfterSubject");
+    EXPECT_EQ(script.GetCurrentItemBlockName(), L"Butler");
+    EXPECT_FALSE(Step(0.1f));
+    EXPECT_EQ(TakeLog(), Lines{L"butler"});
+    EXPECT_EQ(butler->mCounter, 1);
+    EXPECT_EQ(script.GetCurrentItemBlock(), nullptr);
+    EXPECT_TRUE(script.GetPendingEvent().empty());
+    EXPECT_FALSE(Step(0.1f)); // the pending function runs from the next step
+    EXPECT_EQ(TakeLog(), Lines{L"after"});
+    EXPECT_EQ(script.GetRunQueue().size(), 0u);
+}
+
+// One user function returns to each caller; an empty one lets the caller go on; Exit inside a user
+// function ends the caller's run too; "++"/"--" and assignments change the parameters.
+TEST_F(EventsRun, UserFunctionsReturnToTheirCallers)
+{
+    Load("Room Reset\n{\n\tint n = 5\n}\n"
+         "void Count\n{\n\t++n\n\tLog(count)\n}\n"
+         "void Nothing\n{\n}\n"
+         "void Stop\n{\n\tLog(stop)\n\tExit()\n\tLog(never)\n}\n"
+         "Room Entry\n{\n\tCount()\n\tLog(entry)\n\tNothing()\n\tLog(entry2)\n}\n"
+         "Room Click\n{\n\tCount()\n\tLog(click)\n\t--n\n\t--n\n\tn > 40\n\tStop()\n\tLog(never)\n}\n"
+         "Room Exit\n{\n\tLog(exit)\n}\n");
+    script.RunFunction(Standard(L"Entry"));
+    script.RunFunction(Standard(L"Click"));
+    script.RunFunction(Standard(L"Exit"));
+    EXPECT_FALSE(Step(0.1f));
+    EXPECT_EQ(TakeLog(), (Lines{L"count", L"entry", L"cFunction::SetNextForLastOp - empty function! \"void Nothing\"",
+                                L"entry2", L"count", L"click", L"stop", L"exit"}));
+    EXPECT_EQ(script.GetUserParams().at(L"n").mCurrent, L"40");
+    EXPECT_EQ(Standard(L"Click")->mCounter, 1);
+    EXPECT_TRUE(script.IsIdle());
+}
+
+// The assignment forms on a parameter declared "int x = 5"; the operator is not examined, only "="
+// with "locationComplete" sets the script's value.
+TEST_F(EventsRun, AssignmentFormsSetParameters)
+{
+    struct Case {
+        const char* line;
+        const wchar_t* x;
+        int locationComplete;
+    };
+    const Case cases[] = {
+        {"x > 7", L"7", 0},   {"x <= 2", L"2", 0},     {"x = abc", L"abc", 0}, {"++x", L"6", 0},
+        {"--x", L"4", 0},     {"locationComplete = 3", L"5", 3}, {"locationComplete > 3", L"5", 3},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load(std::string("Room Reset\n{\n\tint x = 5\n}\nRoom Entry\n{\n\t") + c.line + "\n}\n"), Lines{})
+            << c.line;
+        script.ResetRunState();
+        script.RunFunction(Standard(L"Entry"));
+        Step(0.1f);
+        EXPECT_EQ(script.GetUserParams().at(L"x").mCurrent, c.x) << c.line;
+        EXPECT_EQ(script.LocationComplete(), c.locationComplete) << c.line;
+    }
+    Load("Room Reset\n{\n\tint y = abc\n}\nRoom Entry\n{\n\t++y\n}\n");
+    script.RunFunction(Standard(L"Entry"));
+    Step(0.1f);
+    EXPECT_EQ(script.GetUserParams().at(L"y").mCurrent, L"1");
+}
+
+// A script that links back on itself without a wait (a function calling itself forever, in a plain step
+// or in the fast-forward reset, or a recursion that never returns) is stopped with a log line; the
+// script is then idle and runs the next function normally.
+TEST_F(EventsRun, RunawayScriptStopsWithALogLineAndTheGameGoesOn)
+{
+    struct Case {
+        const char* function;
+        float dt;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"void Loop\n{\n\t++n\n\tLoop()\n}\n", 0.1f, L"(no wait after 10000 operations)"},
+        {"void Loop\n{\n\tWaitTime(1)\n\t++n\n\tLoop()\n}\n", 10.0f, L"(no wait after 10000 operations)"},
+        {"void Loop\n{\n\tLoop()\n\t++n\n}\n", 0.1f, L"(user functions nested too deep)"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load(std::string("Room Reset\n{\n\tint n = 0\n}\n") + c.function +
+                       "Room Entry\n{\n\tLoop()\n}\nRoom Click\n{\n\tLog(click)\n}\n"),
+                  Lines{});
+        script.RunFunction(Standard(L"Entry"));
+        script.RunFunction(Standard(L"Click"));
+        EXPECT_FALSE(Step(c.dt));
+        const Lines lines = TakeLog();
+        ASSERT_EQ(lines.size(), 1u) << c.function;
+        EXPECT_EQ(lines[0].rfind(std::wstring(L"Hall. Script runs stopped ") + c.reason, 0), 0u) << lines[0];
+        EXPECT_TRUE(script.IsIdle());
+        EXPECT_TRUE(script.RunFunction(Standard(L"Click")));
+        EXPECT_FALSE(Step(0.1f));
+        EXPECT_EQ(TakeLog(), Lines{L"click"});
+    }
+}
+
+// Waits frame by frame at a fixed frame time: WaitTime waits at least its time and is re-armed for the
+// next run, also when a run was abandoned in the middle of it.
+TEST_F(EventsRun, WaitsLastTheirTimeAndRearmEveryRun)
+{
+    struct Case {
+        const char* wait;
+        float dt;
+        int steps; // steps of the run, the one that reaches the wait included
+    };
+    const Case cases[] = {
+        {"WaitTime(1)", 0.25f, 5},  {"WaitTime(-2)", 0.25f, 1},      {"WaitTime(0)", 0.25f, 1},
+        {"WaitTime()", 0.25f, 1},   {"WaitRandomTime(2, 2)", 0.5f, 4}, {"WaitRandomTime(0, 0)", 0.5f, 1},
+        {"WaitTime(0.5)", 0.0f, 100}, // a step without time never ends a wait
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load(std::string("Room Entry\n{\n\t") + c.wait + "\n\tLog(done)\n}\n"), Lines{}) << c.wait;
+        for (int run = 0; run < 2; ++run) {
+            script.RunFunction(Standard(L"Entry"));
+            EXPECT_EQ(RunUntilIdle(c.dt), c.steps) << c.wait << " run " << run;
+        }
+        // Abandoned after one step, the wait starts afresh in the next run.
+        script.RunFunction(Standard(L"Entry"));
+        Step(c.dt);
+        script.ResetRunState();
+        script.RunFunction(Standard(L"Entry"));
+        EXPECT_EQ(RunUntilIdle(c.dt), c.steps) << c.wait << " after a reset";
+        TakeLog();
+    }
+}
+
+namespace {
+
+// A condition that holds for its first `times` evaluations.
+class CountdownCheck : public CCheckAbstract {
+public:
+    explicit CountdownCheck(int times) : mTimes(times) {}
+    bool Evaluate() override { return mTimes-- > 0; }
+
+private:
+    int mTimes;
+};
+
+std::unique_ptr<cEventsData::cBaseOp> LogOp(const std::wstring& text)
+{
+    OperationContext context;
+    context.mArgs = {text};
+    return std::make_unique<Log>(context);
+}
+
+} // namespace
+
+// If and else at run time: either branch goes on with the line after the if; without else a false
+// condition goes straight there; an empty branch ends the run (its end could not be linked). A leading
+// if is evaluated when the run starts and again when the run reaches it.
+TEST_F(EventsRun, IfBranchesContinueAfterTheIf)
+{
+    struct Case {
+        bool holds;
+        bool withElse;
+        bool emptyThen;
+        Lines log;
+    };
+    const Case cases[] = {
+        {true, true, false, {L"then", L"after"}},
+        {false, true, false, {L"else", L"after"}},
+        {false, false, false, {L"after"}},
+        {true, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        Load("");
+        FUNCT* entry = Standard(L"Entry");
+        auto ifOp = std::make_unique<cIfOperation>(std::make_unique<CountdownCheck>(c.holds ? 2 : 0),
+                                                     std::make_unique<cFunction>());
+        if (!c.emptyThen) ifOp->GetThen().AddOperation(LogOp(L"then"));
+        if (c.withElse) ifOp->AttachElse(std::make_unique<cFunction>()).AddOperation(LogOp(L"else"));
+        entry->mFunction.AddOperation(std::move(ifOp));
+        entry->mFunction.AddOperation(LogOp(L"after"));
+        TakeLog();
+        EXPECT_EQ(script.RunFunction(entry), !c.emptyThen);
+        Step(0.1f);
+        EXPECT_EQ(TakeLog(), c.log);
+        EXPECT_TRUE(script.IsIdle());
+    }
+}
+
+// A user function that calls itself through an if returns through every level to its caller.
+TEST_F(EventsRun, RecursiveUserFunctionUnwindsToItsCaller)
+{
+    Load("");
+    FUNCT& recurse = script.GetUserFunctions()[L"Recurse"];
+    auto ifOp = std::make_unique<cIfOperation>(std::make_unique<CountdownCheck>(2), std::make_unique<cFunction>());
+    ifOp->GetThen().AddOperation(std::make_unique<cUserFuncOp>(&recurse.mFunction));
+    recurse.mFunction.AddOperation(LogOp(L"in"));
+    recurse.mFunction.AddOperation(std::move(ifOp));
+    recurse.mFunction.AddOperation(LogOp(L"out"));
+    FUNCT* entry = Standard(L"Entry");
+    entry->mFunction.AddOperation(std::make_unique<cUserFuncOp>(&recurse.mFunction));
+    entry->mFunction.AddOperation(LogOp(L"entry"));
+
+    script.RunFunction(entry);
+    EXPECT_FALSE(Step(0.1f));
+    EXPECT_EQ(TakeLog(), (Lines{L"in", L"in", L"in", L"out", L"out", L"out", L"entry"}));
+}
