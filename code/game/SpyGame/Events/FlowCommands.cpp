@@ -8,6 +8,7 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/audio/a_sound_fmod.h"
+#include "qorv/gui/a_guiserver.h"
 #include "qorv/log/a_log.h"
 
 namespace {
@@ -69,6 +70,7 @@ bool WaitTaskAnim::Update(float dt)
     if (!mDialogSet) return false;
     CDialogSpyGamePanel& panel = mDialogSet->GetGamePanel();
     if (!panel.IsTasksVisible()) return false;
+    if (Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr()) gui->Update(dt);
     panel.UpdateTasks(dt);
     return panel.IsTaskAnimating();
 }

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -41,10 +41,8 @@ TEST(EventsLoaderFuzz, BoundedMutationRunEndsWithoutCrash)
     resources.AddResource(L"npc.Holmes", L"", std::make_shared<Qorv::aStringResource>(L"-"));
     CRoomsManager rooms;
 
-    // Tests run in their source folder.
-    const char* root = std::getenv("QORV_TEST_DATA");
-    const QorvTest::FuzzInput sample =
-        FileBytes(std::string(root ? root : ".") + "/../../../../fuzz/corpus/events/events.ini");
+    const QorvTest::FuzzInput sample = FileBytes(
+        (std::filesystem::path(__FILE__).parent_path() / "../../../../fuzz/corpus/events/events.ini").string());
     ASSERT_FALSE(sample.empty());
     const std::vector<QorvTest::FuzzInput> seeds = {
         sample,

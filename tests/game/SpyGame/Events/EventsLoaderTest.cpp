@@ -109,6 +109,14 @@ TEST_F(EventsLoader, SampleScriptLogsItsErrorsInTwoPasses)
     EXPECT_EQ(Chain(Standard(L"Entry")->mFunction).size(), 0u);
 }
 
+// A file that ends inside a block still delivers that block's last line, and says so in each pass.
+TEST_F(EventsLoader, FileEndingInsideABlockKeepsItsLastLine)
+{
+    EXPECT_EQ(Load("Room Entry\n{\n\tLog(a)\n\tLog(b)"),
+              (Lines{L"Error in script \"scripts:events.ini\", line 4.", L"Error in script \"scripts:events.ini\", line 4."}));
+    EXPECT_EQ(Chain(Standard(L"Entry")->mFunction).size(), 2u);
+}
+
 TEST_F(EventsLoader, FileWithoutBlocksLeavesTheStandardFunctionsEmpty)
 {
     EXPECT_TRUE(Load("Log(outside)\nint x = 1\n").empty());

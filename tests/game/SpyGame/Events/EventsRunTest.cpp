@@ -88,7 +88,8 @@ TEST_F(EventsRun, MessageThatEndsTheLastRunReportsTheEnd)
 }
 
 // "Reset" in fast-forward: every line executes once, waits and messages pass; the script ends idle. The
-// reset keeps the pending event and the entered flag, and sets the parameters back.
+// run-state reset keeps the pending event and the entered flag and sets the parameters back; the room
+// script's reset then runs "Reset" and clears the entered flag.
 TEST_F(EventsRun, ResetRunsFastForwardAndRestoresParameters)
 {
     Load("Room Reset\n{\n\tint n = 3\n\tLog(r1)\n\tWaitTime(100)\n\thi_Holmes\n\t++n\n\tLog(r2)\n}\n"
@@ -104,7 +105,8 @@ TEST_F(EventsRun, ResetRunsFastForwardAndRestoresParameters)
     EXPECT_EQ(script.GetPendingEvent(), L"Click");
     EXPECT_TRUE(script.IsEntered());
 
-    EXPECT_TRUE(script.RunReset());
+    EXPECT_TRUE(script.ResetRoomScript());
+    EXPECT_FALSE(script.IsEntered());
     EXPECT_EQ(TakeLog(), (Lines{L"r1", L"r2"}));
     EXPECT_EQ(script.GetUserParams().at(L"n").mCurrent, L"4");
     EXPECT_EQ(Standard(L"Reset")->mCounter, 1);
@@ -165,6 +167,7 @@ TEST_F(EventsRun, AssignmentFormsSetParameters)
     const Case cases[] = {
         {"x > 7", L"7", 0},   {"x <= 2", L"2", 0},     {"x = abc", L"abc", 0}, {"++x", L"6", 0},
         {"--x", L"4", 0},     {"locationComplete = 3", L"5", 3}, {"locationComplete > 3", L"5", 3},
+        {"SetUserParam(x, 8)", L"8", 0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Load(std::string("Room Reset\n{\n\tint x = 5\n}\nRoom Entry\n{\n\t") + c.line + "\n}\n"), Lines{})
