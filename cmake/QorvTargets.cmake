@@ -37,7 +37,7 @@ function(qorv_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${ARG_DIR}
-    PROPERTIES ENVIRONMENT "QORV_HEADLESS=1;QORV_TEST_DATA=${ARG_DIR}"
+    PROPERTIES ENVIRONMENT "QORV_HEADLESS=1;QORV_TEST_DATA=${ARG_DIR};LC_ALL=C.UTF-8"
                TIMEOUT 300)
 endfunction()
 

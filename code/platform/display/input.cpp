@@ -115,6 +115,10 @@ void Unacquire() { Detail::Input().keyboardAcquired = false; }
 int32_t Poll(uint8_t keys[256])
 {
     Detail::InputState& in = Detail::Input();
+    if (in.beforePoll) {
+        const std::function<void()> hook = in.beforePoll; // the hook may replace itself
+        hook();
+    }
     if (!in.keyboardAcquired) {
         std::memset(keys, 0, 256);
         const bool lost = in.keyboardLost;

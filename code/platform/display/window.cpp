@@ -105,6 +105,7 @@ struct Window::Impl {
     WindowStyle style = WindowStyle::Framed;
     bool created = false;
     bool fullscreen = false;
+    Point iconSize;
 };
 
 Window::Window() : mImpl(new Impl) {}
@@ -175,6 +176,29 @@ void Window::Show()
     if (!mImpl->sdl) return;
     SDL_ShowWindow(mImpl->sdl);
     if (SDL_GetWindowFlags(mImpl->sdl) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(mImpl->sdl);
+}
+
+bool Window::SetIcon(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb)
+{
+    if (!mImpl->sdl || width == 0 || height == 0 || argb.size() < std::size_t(width) * height) return false;
+    // SDL copies the pixels, so the surface may wrap the caller's vector.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), int(width),
+                                                              int(height), 32, int(width * 4), SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        SetLastError(std::string("icon surface: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(mImpl->sdl, surface);
+    SDL_FreeSurface(surface);
+    mImpl->iconSize = {int32_t(width), int32_t(height)};
+    return true;
+}
+
+Point Window::IconSize() const { return mImpl->iconSize; }
+
+std::wstring Window::GetTitle() const
+{
+    return mImpl->sdl ? FromUtf8(SDL_GetWindowTitle(mImpl->sdl)) : std::wstring();
 }
 
 void Window::Minimize()
@@ -415,8 +439,11 @@ intptr_t DefaultProc(Window& window, const Msg& msg)
     switch (msg.id) {
     case WM_CLOSE:
         if (window.IsCreated()) {
-            SendMsg(&window, WM_DESTROY);
+            // Destroyed before WM_DESTROY goes out: its handler may delete the window object (a
+            // program's shut-down deletes the graphics server that owns it), so nothing here may
+            // touch the window after the message.
             window.Destroy();
+            SendMsg(&window, WM_DESTROY);
         }
         return 0;
     case WM_SETCURSOR:

@@ -116,6 +116,12 @@ public:
     bool SetFullscreen(const DisplayMode& mode);
     bool IsFullscreen() const;
     void SetTitle(const std::wstring& title);
+    std::wstring GetTitle() const;
+    // The picture the system shows for the window (title bar, task switcher): A8R8G8B8 pixels, top row
+    // first. False, keeping the previous icon, for an empty picture or one without a window.
+    bool SetIcon(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb);
+    // Width and height of the icon last set (0 x 0 before any).
+    Point IconSize() const;
 
     Point ClientSize() const;
     Point ClientToScreen(Point p) const;

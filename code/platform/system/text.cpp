@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <cstring>
 #include <limits>
@@ -446,7 +448,19 @@ const CaseRun kLowerRuns[] = {
     {0xFF21, 0xFF3A, 1, 32},
 };
 
-std::atomic<int> gAnsiCodePage{1252};
+std::atomic<int> gAnsiCodePage{0}; // 0: not set, the locale decides
+
+int LocaleAnsiCodePage()
+{
+    static const int fromLocale = AnsiCodePageForLocale(UserLocaleName());
+    return fromLocale;
+}
+
+int CurrentAnsiCodePage()
+{
+    const int set = gAnsiCodePage.load();
+    return set != 0 ? set : LocaleAnsiCodePage();
+}
 
 const char16_t* SingleByteTable(int codePage)
 {
@@ -460,7 +474,7 @@ const char16_t* SingleByteTable(int codePage)
 
 int Resolve(int codePage)
 {
-    return codePage == kCodePageAnsi ? gAnsiCodePage.load() : codePage;
+    return codePage == kCodePageAnsi ? CurrentAnsiCodePage() : codePage;
 }
 
 template <std::size_t N>
@@ -627,7 +641,37 @@ void SetAnsiCodePage(int codePage)
 
 int AnsiCodePage()
 {
-    return gAnsiCodePage.load();
+    return CurrentAnsiCodePage();
+}
+
+int AnsiCodePageForLocale(std::string_view localeName)
+{
+    // "language[_territory][.codeset][@modifier]"
+    const std::size_t languageEnd = localeName.find_first_of("_.@");
+    std::string language(localeName.substr(0, languageEnd));
+    for (char& c : language) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t at = localeName.find('@');
+    const std::string_view modifier = at == std::string_view::npos ? std::string_view() : localeName.substr(at + 1);
+
+    static const char* const kCyrillic[] = {"ru", "uk", "be", "bg", "mk", "kk", "ky", "tt", "ba", "mn", "tg",
+                                            "sah", "cv", "os", "ce"};
+    static const char* const kCentralEuropean[] = {"pl", "cs", "sk", "hu", "sl", "hr", "ro", "sq", "bs", "hsb",
+                                                   "dsb", "tk"};
+    auto isOneOf = [&](const auto& list) {
+        return std::find(std::begin(list), std::end(list), language) != std::end(list);
+    };
+    if (language == "sr") return modifier == "latin" ? 1250 : 1251; // glibc's sr_RS is written in Cyrillic
+    if ((language == "uz" || language == "az") && modifier == "cyrillic") return 1251;
+    if (isOneOf(kCyrillic)) return 1251;
+    if (isOneOf(kCentralEuropean)) return 1250;
+    return 1252;
+}
+
+std::string UserLocaleName()
+{
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return "C";
 }
 
 bool IsCodePageSupported(int codePage)

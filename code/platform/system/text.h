@@ -8,7 +8,7 @@
 
 namespace Qorv::Platform {
 
-constexpr int kCodePageAnsi = 0;     // the process's ANSI code page (1252 unless changed)
+constexpr int kCodePageAnsi = 0;     // the process's ANSI code page (from the locale unless changed)
 constexpr int kCodePageUtf8 = 65001;
 
 // UTF-8 <-> code points. Malformed input becomes U+FFFD (one per maximal invalid subpart); code points
@@ -21,9 +21,15 @@ std::wstring FromUtf8(std::string_view bytes);
 std::wstring FromUtf16(std::string_view bytes, bool bigEndian);
 std::string ToUtf16(std::wstring_view text, bool bigEndian);
 
-// The code page that code page 0 stands for. Supported: 1250, 1251, 1252, 65001.
+// The code page that code page 0 stands for. Supported: 1250, 1251, 1252, 65001. Until it is set, the
+// user's locale decides it at first use, as Windows takes it from the system locale (see below).
 void SetAnsiCodePage(int codePage);
 int AnsiCodePage();
+// The ANSI code page of a locale name ("ru_RU.UTF-8", "sr_RS@latin", "C"): 1251 for the languages
+// written in Cyrillic, 1250 for those of Central Europe, 1252 for all others.
+int AnsiCodePageForLocale(std::string_view localeName);
+// The locale the environment gives text: LC_ALL, else LC_CTYPE, else LANG; "C" when none is set.
+std::string UserLocaleName();
 bool IsCodePageSupported(int codePage);
 
 // Bytes in a code page <-> code points. An unsupported code page gives an empty result. Characters

@@ -73,6 +73,11 @@ void ResetInput()
     in.forcedLayout.clear();
 }
 
+void SetBeforePollHook(std::function<void()> hook)
+{
+    Detail::Input().beforePoll = std::move(hook);
+}
+
 void RecordDraws(bool on)
 {
     Recorder();

@@ -6,6 +6,7 @@
 #include "platform/display/window.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ void FailNextDeviceCreate(int32_t result);
 void FailShaderCompile(bool on);
 // Releases every key and button and clears injected state.
 void ResetInput();
+// Runs the function at the start of every keyboard poll, before the state is read: the input server
+// polls once a frame, so this is a frame hook at which a test injects the frame's input and looks at
+// the program between two frames (null removes it).
+void SetBeforePollHook(std::function<void()> hook);
 
 using DrawCall = Detail::DrawCall;
 

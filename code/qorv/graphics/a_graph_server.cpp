@@ -8,6 +8,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_text_utils.h"
 
+#include "platform/display/image_codec.h"
 #include "platform/display/system_font.h"
 #include "platform/system/clock.h"
 #include "platform/system/last_error.h"
@@ -460,6 +461,25 @@ void aGraphServer::SetFullscreen(bool on)
     mPresent = MakePresentParams();
     ResetDevice();
     mWindow->Show();
+}
+
+bool aGraphServer::SetWindowIcon(const aFileSystem::aPath& picture)
+{
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t size = 0;
+    Platform::DecodedImage image;
+    std::string reason;
+    if (!aFileSystem::aFileSys::ReadWholeFile(picture, bytes, size))
+        reason = "cannot read the file";
+    else if (!Platform::DecodeImage(bytes.get(), size, image, reason))
+        reason = "not a picture: " + reason;
+    else if (!mWindow->SetIcon(image.width, image.height, image.pixels))
+        reason = Platform::LastError();
+    else
+        return true;
+    Log::LogError(L"aGraphServer::SetWindowIcon(). Error, icon \"" + picture.GetText(true) + L"\" not set: " +
+                  Platform::FromUtf8(reason));
+    return false;
 }
 
 void aGraphServer::SetVSync(bool on)

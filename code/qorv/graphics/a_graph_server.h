@@ -80,6 +80,9 @@ public:
     // Window and device.
     void SetFullscreen(bool on) override;
     void SetVSync(bool on);
+    // The window's icon from a picture file (PNG, or any picture the images read). False, with an error
+    // line, when the file cannot be read or decoded; the window then keeps the system's icon.
+    bool SetWindowIcon(const aFileSystem::aPath& picture);
     bool IsModeFitting(uint32_t width, uint32_t height) const;
     bool ResetDevice();
 

@@ -1,6 +1,7 @@
 #include "qorv/util/a_cmd_line.h"
 
 #include "qorv/log/a_log.h"
+#include "qorv/util/a_text_utils.h"
 
 namespace Qorv {
 
@@ -24,6 +25,20 @@ aCmdLine::aCmdLine(const wchar_t* commandLine)
     }
     mText = commandLine;
     Split();
+}
+
+std::wstring aCmdLine::JoinArguments(int count, const char* const* arguments)
+{
+    std::wstring text;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring word = StringToWString(arguments[i], 65001);
+        if (!text.empty()) text += L' ';
+        if (word.empty() || word.find_first_of(L" \t") != std::wstring::npos)
+            text += L'"' + word + L'"';
+        else
+            text += word;
+    }
+    return text;
 }
 
 const wchar_t* aCmdLine::GetWord(int index) const

@@ -16,6 +16,10 @@ public:
     aCmdLine(const aCmdLine&) = delete;
     aCmdLine& operator=(const aCmdLine&) = delete;
 
+    // The command-line text of a program's arguments (UTF-8, without the program's own name): the words
+    // joined with blanks, a word holding a blank or a tab (or an empty one) enclosed in double quotes.
+    static std::wstring JoinArguments(int count, const char* const* arguments);
+
     int GetWordCount() const { return mWordCount; }
     // The word, or null outside 0..count-1.
     const wchar_t* GetWord(int index) const;

@@ -89,6 +89,23 @@ TEST_F(InputTest, PressAndReleaseBetweenPollsIsNotSeen)
     EXPECT_EQ(keys[Key::SysRq], 0);
 }
 
+TEST_F(InputTest, PollHookRunsFirstSoWhatItInjectsIsSeenByThatPoll)
+{
+    int calls = 0;
+    Hooks::SetBeforePollHook([&] {
+        ++calls;
+        Hooks::InjectKey(Key::Escape, calls == 1);
+        if (calls == 2) Hooks::SetBeforePollHook(nullptr); // a hook may remove itself
+    });
+    uint8_t keys[256];
+    ASSERT_EQ(Keyboard::Poll(keys), DI_OK);
+    EXPECT_EQ(keys[Key::Escape], 0x80);
+    ASSERT_EQ(Keyboard::Poll(keys), DI_OK);
+    EXPECT_EQ(keys[Key::Escape], 0);
+    ASSERT_EQ(Keyboard::Poll(keys), DI_OK);
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(InputTest, FocusLossDropsTheDevicesUntilReacquiredWithFocus)
 {
     uint8_t keys[256];

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 using namespace Qorv::Platform;
@@ -234,3 +235,22 @@ TEST(MessageBox, HeadlessBoxesAreRecordedNotShown)
 }
 
 } // namespace
+
+TEST_F(WindowTest, AWindowDeletedByItsDestroyMessageIsNotTouchedAfterIt)
+{
+    // A program's shut-down runs on WM_DESTROY and deletes the graphics server that owns the window.
+    auto owned = std::make_unique<Window>();
+    bool created = true;
+    ASSERT_TRUE(owned->Create(L"Owned", {0, 0, 50, 50}, WindowStyle::Framed, [&](Window& w, const Msg& m) -> intptr_t {
+        if (m.id == WM_DESTROY) {
+            created = w.IsCreated();
+            owned.reset();
+            return 0;
+        }
+        return DefaultProc(w, m);
+    }));
+    SendMsg(owned.get(), WM_CLOSE);
+    EXPECT_EQ(owned, nullptr);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(MainWindow(), nullptr);
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 using namespace Qorv::Platform;
 
 TEST(PlatformText, Utf8RoundTripsEveryPlane)
@@ -70,6 +73,41 @@ TEST(PlatformText, CodePageZeroFollowsTheAnsiSetting)
     SetAnsiCodePage(437); // unsupported: ignored
     EXPECT_EQ(AnsiCodePage(), 1251);
     SetAnsiCodePage(1252);
+}
+
+TEST(PlatformText, LocaleDecidesTheAnsiCodePageAsWindowsDoes)
+{
+    struct Case { const char* locale; int codePage; };
+    const Case cases[] = {
+        {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251}, {"bg_BG.UTF-8", 1251}, {"be_BY", 1251},
+        {"sr_RS", 1251},       {"sr_RS@latin", 1250}, {"uz_UZ@cyrillic", 1251}, {"uz_UZ", 1252},
+        {"pl_PL.UTF-8", 1250}, {"cs_CZ", 1250}, {"HU_hu", 1250}, {"hsb_DE.UTF-8", 1250},
+        {"de_DE.UTF-8", 1252}, {"en_US", 1252}, {"C", 1252}, {"POSIX", 1252}, {"C.UTF-8", 1252}, {"", 1252},
+        {"rus", 1252}, // a three-letter word is not the two-letter code
+    };
+    for (const Case& c : cases) EXPECT_EQ(AnsiCodePageForLocale(c.locale), c.codePage) << c.locale;
+}
+
+TEST(PlatformText, UserLocaleNameTakesLcAllThenLcCtypeThenLang)
+{
+    struct Saved { const char* name; std::string value; bool set; };
+    Saved saved[] = {{"LC_ALL", "", false}, {"LC_CTYPE", "", false}, {"LANG", "", false}};
+    for (Saved& s : saved)
+        if (const char* v = std::getenv(s.name)) s = {s.name, v, true};
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_CTYPE");
+    ::unsetenv("LANG");
+    EXPECT_EQ(UserLocaleName(), "C");
+    ::setenv("LANG", "pl_PL.UTF-8", 1);
+    EXPECT_EQ(UserLocaleName(), "pl_PL.UTF-8");
+    ::setenv("LC_CTYPE", "", 1); // empty counts as not set
+    EXPECT_EQ(UserLocaleName(), "pl_PL.UTF-8");
+    ::setenv("LC_CTYPE", "ru_RU", 1);
+    EXPECT_EQ(UserLocaleName(), "ru_RU");
+    ::setenv("LC_ALL", "de_DE", 1);
+    EXPECT_EQ(UserLocaleName(), "de_DE");
+    for (const Saved& s : saved)
+        s.set ? ::setenv(s.name, s.value.c_str(), 1) : ::unsetenv(s.name);
 }
 
 TEST(PlatformText, CaseMappingCoversLatinCyrillicGreek)

@@ -1,6 +1,8 @@
+#include "qorv/filesystem/a_fs_core.h"
 #include "qorv/graphics/a_gdi.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "support/engine/headless_engine.h"
+#include "support/picture_files.h"
 #include "support/capture_log.h"
 
 #include "qorv/filesystem/a_fs_core.h"
@@ -508,4 +510,23 @@ TEST_F(GraphServer, WideScreenTargetThatCannotBeMadeFallsBackToTheStandardScreen
     ASSERT_TRUE(graph->beginScene());
     graph->endScene();
     EXPECT_TRUE(QorvTest::ColorNear(PixelAt(1023, 767), kClear));
+}
+
+TEST_F(GraphServer, WindowIconComesFromAPictureFileAndABadOneIsLogged)
+{
+    const auto png = QorvTest::MakePng(3, 2, std::vector<uint32_t>(6, 0xFF102030u));
+    temp.Write("home/icon.png", std::string(png.begin(), png.end()));
+    temp.Write("home/broken.png", "\x89PNG not really");
+    Qorv::aFileSystem::aFSCore files;
+    files.Init();
+    EXPECT_TRUE(graph->SetWindowIcon(Qorv::aFileSystem::aPath(L"home:icon.png")));
+    EXPECT_EQ(graph->GetWindow().IconSize().x, 3);
+    EXPECT_EQ(graph->GetWindow().IconSize().y, 2);
+    for (const wchar_t* bad : {L"home:broken.png", L"home:missing.png"}) {
+        QorvTest::CaptureLog log;
+        EXPECT_FALSE(graph->SetWindowIcon(Qorv::aFileSystem::aPath(bad)));
+        EXPECT_TRUE(log.HasError(L"aGraphServer::SetWindowIcon(). Error, icon \"")) << bad;
+        EXPECT_EQ(graph->GetWindow().IconSize().x, 3); // the earlier icon stays
+    }
+    files.Shutdown();
 }

@@ -57,3 +57,13 @@ TEST(CmdLine, WithoutApplicationLogsAndKeepsOnlyWordZero)
     EXPECT_EQ(line.GetWordCount(), 1);
     EXPECT_STREQ(line.GetWord(0), L"invalid");
 }
+
+TEST(CmdLine, JoinedProgramArgumentsSplitBackIntoTheSameWords)
+{
+    const char* const arguments[] = {"-x", "my docs", "", "tab\there", "caf\xC3\xA9"};
+    const std::wstring text = Qorv::aCmdLine::JoinArguments(5, arguments);
+    EXPECT_EQ(text, L"-x \"my docs\" \"\" \"tab\there\" caf\u00e9");
+    const Qorv::aCmdLine line(text.c_str());
+    EXPECT_EQ(Words(line), (std::vector<std::wstring>{L"invalid", L"-x", L"my docs", L"", L"tab\there", L"caf\u00e9"}));
+    EXPECT_EQ(Qorv::aCmdLine::JoinArguments(0, nullptr), L"");
+}

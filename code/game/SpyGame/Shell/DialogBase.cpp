@@ -1,30 +1,65 @@
 #include "game/SpyGame/Shell/DialogBase.h"
 
-#include "game/SpyGame/Pending.h"
+#include "qorv/gui/a_guieventset.h"
+#include "qorv/gui/a_guiserver.h"
+#include "qorv/gui/a_guiwidget.h"
+#include "qorv/log/a_log.h"
 
 CDialogBase::CDialogBase() = default;
 
-CDialogBase::~CDialogBase() = default;
+CDialogBase::~CDialogBase()
+{
+    for (auto& [name, record] : m_commands) {
+        for (Qorv::GUI::EventConnection* connection : record.connections)
+            connection->Disconnect();
+        record.connections.clear();
+        record.command = -1;
+    }
+    m_commands.clear();
+}
+
+Qorv::GUI::Widget* CDialogBase::GetRootWidget()
+{
+    // Read from the server each time rather than kept from the first dialog: a root kept across GUI
+    // servers (a second run of the program in one process, tests) would point at a deleted tree.
+    const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
+    return server ? server->GetRoot() : nullptr;
+}
 
 void CDialogBase::OneTimeInit()
 {
-    SPY_PENDING();
+    if (m_state != STATE_NOT_SET_UP)
+        return;
+    if (!m_widget) {
+        Qorv::Log::LogError(L"CDialogBase::OneTimeInit(). Variable 'm_widget' do not initialized.");
+        return;
+    }
+    m_state = STATE_HIDDEN;
+    Hide();
 }
 
 void CDialogBase::Show()
 {
-    SPY_PENDING();
+    if (m_state == STATE_NOT_SET_UP)
+        return;
+    m_widget->SetVisible(true);
+    m_widget->BringToFront();
+    if (Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr())
+        server->SetMouseOverWidget(nullptr);
+    m_state = STATE_SHOWN;
 }
 
 bool CDialogBase::IsVisible() const
 {
-    SPY_PENDING();
-    return false;
+    return m_widget && m_widget->IsVisible(true);
 }
 
 void CDialogBase::Hide()
 {
-    SPY_PENDING();
+    if (m_state == STATE_NOT_SET_UP)
+        return;
+    m_widget->SetVisible(false);
+    m_state = STATE_HIDDEN;
 }
 
 int32_t CDialogBase::GetState() const
@@ -34,42 +69,61 @@ int32_t CDialogBase::GetState() const
 
 Qorv::aShortRect CDialogBase::GetRect() const
 {
-    SPY_PENDING();
-    return {};
+    return GetWidgetRect(m_widget);
 }
 
-bool CDialogBase::BindCommand(Qorv::GUI::Widget*, const std::wstring&, int32_t)
+CDialogBase::CommandRecord& CDialogBase::Record(Qorv::GUI::Widget* widget)
 {
-    SPY_PENDING();
-    return false;
+    CommandRecord& record = m_commands[widget->GetName()];
+    record.widget = widget;
+    return record;
 }
 
-void CDialogBase::BindEvent(Qorv::GUI::Widget*, const std::wstring&, std::unique_ptr<Qorv::GUI::SubscriberInterface>&&)
+bool CDialogBase::BindCommand(Qorv::GUI::Widget* widget, const std::wstring& eventName, int32_t command)
 {
-    SPY_PENDING();
+    if (!widget)
+        return false;
+    auto found = m_commands.find(widget->GetName());
+    if (found != m_commands.end() && found->second.command != -1)
+        return false;
+    CommandRecord& record = Record(widget);
+    record.connections.push_back(widget->SubscribeEvent(
+        eventName, std::make_unique<Qorv::GUI::_memberBinder<CDialogBase>>(this, &CDialogBase::OnCommand)));
+    record.command = command;
+    return true;
 }
 
-Qorv::GUI::Widget* CDialogBase::GetRootWidget()
+void CDialogBase::BindEvent(Qorv::GUI::Widget* widget, const std::wstring& eventName,
+                            std::unique_ptr<Qorv::GUI::SubscriberInterface>&& subscriber)
 {
-    SPY_PENDING();
-    return nullptr;
+    if (!widget)
+        return;
+    CommandRecord& record = Record(widget);
+    record.connections.push_back(widget->SubscribeEvent(eventName, std::move(subscriber)));
 }
 
-bool CDialogBase::OnCommand(const Qorv::GUI::EventArgs&)
+bool CDialogBase::OnCommand(const Qorv::GUI::EventArgs& args)
 {
-    SPY_PENDING();
-    return false;
+    const auto* widgetArgs = dynamic_cast<const Qorv::GUI::WidgetEventArgs*>(&args);
+    if (!widgetArgs || !widgetArgs->widget)
+        return false;
+    const auto found = m_commands.find(widgetArgs->widget->GetName());
+    if (found == m_commands.end())
+        return false;
+    m_state = found->second.command;
+    return true;
 }
 
-Qorv::aShortRect GetWidgetRect(const Qorv::GUI::Widget*)
+Qorv::aShortRect GetWidgetRect(const Qorv::GUI::Widget* widget)
 {
-    SPY_PENDING();
-    return {};
+    if (!widget)
+        return {};
+    return {static_cast<int16_t>(widget->GetScreenX()), static_cast<int16_t>(widget->GetScreenY()),
+            widget->GetWidth(), widget->GetHeight()};
 }
 
-void GetWidgetPos(const Qorv::GUI::Widget*, int32_t& x, int32_t& y)
+void GetWidgetPos(const Qorv::GUI::Widget* widget, int32_t& x, int32_t& y)
 {
-    SPY_PENDING();
-    x = 0;
-    y = 0;
+    x = widget ? widget->GetScreenX() : 0;
+    y = widget ? widget->GetScreenY() : 0;
 }

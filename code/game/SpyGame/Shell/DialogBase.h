@@ -5,12 +5,15 @@
 #include "qorv/util/a_short_rect.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Qorv::GUI {
 class Widget;
 struct EventArgs;
+class EventConnection;
 class SubscriberInterface;
 } // namespace Qorv::GUI
 
@@ -42,14 +45,24 @@ public:
                    std::unique_ptr<Qorv::GUI::SubscriberInterface>&& subscriber);
 
 protected:
-    // The GUI root widget, read from the GUI server by the first dialog constructed.
+    // The GUI root widget (of the GUI server that exists now), below which dialogs find their windows.
     static Qorv::GUI::Widget* GetRootWidget();
 
     Qorv::GUI::Widget* m_widget = nullptr; // the dialog's window; owned by the GUI server
     int32_t m_state = STATE_NOT_SET_UP;
 
 private:
+    // What is bound on one widget name: its command (-1 while none) and the event connections made.
+    struct CommandRecord {
+        int32_t command = -1;
+        Qorv::GUI::Widget* widget = nullptr;
+        std::vector<Qorv::GUI::EventConnection*> connections; // owned by the widgets' events
+    };
+
+    CommandRecord& Record(Qorv::GUI::Widget* widget);
     bool OnCommand(const Qorv::GUI::EventArgs& args);
+
+    std::map<std::wstring, CommandRecord> m_commands; // widget names compared exactly
 };
 
 // The widget's absolute rectangle, as CDialogBase::GetRect gives it.

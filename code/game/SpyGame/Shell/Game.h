@@ -2,17 +2,30 @@
 // The top-level game object: one integer state decides, frame by frame, what the program does (splash,
 // start-up load behind the loading screen, intro video, main menu and its dialogs, credits, the running
 // game, end picture, quit). Created and driven by CMain. Main thread only.
+#include "game/SpyGame/Shell/MainMenuDialogSet.h"
+#include "game/SpyGame/Shell/ResLoader.h"
+#include "game/SpyGame/Shell/SpyMain.h"
+#include "qorv/gfx/a_draw_helper.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
-namespace Qorv::Platform {
+namespace Qorv {
+class aResManager;
+class aSprite;
+namespace GUI {
+class Server;
+}
+namespace Platform {
 class Window;
 struct Msg;
-} // namespace Qorv::Platform
+} // namespace Platform
+} // namespace Qorv
 
-class CSpyMain;
-class MainMenuDialogSet;
 class ProfilesManager;
+class SplashManager;
+class UCServer;
 
 class CGame {
 public:
@@ -70,7 +83,43 @@ public:
     // The options dialog's answer after re-testing its full-screen switch.
     bool OnActivate();
 
-    int32_t GetState() const;
-    CSpyMain* GetSpyMain();
-    MainMenuDialogSet* GetMainMenuDialogSet();
+    int32_t GetState() const { return mState; }
+    CSpyMain* GetSpyMain() { return &mSpyMain; }
+    MainMenuDialogSet* GetMainMenuDialogSet() { return &mMenuDialogs; }
+    CResLoader* GetResLoader() { return &mResLoader; }
+
+private:
+    // One step per state group.
+    void UpdateStartUp(float elapsedSeconds);
+    void UpdateMainMenu();
+    void UpdateMenuDialogs(float elapsedSeconds);
+    void UpdateCredits(float elapsedSeconds);
+    void UpdatePlaying(float elapsedSeconds);
+    void PlayMenuMusicWhenLoaded();
+    // The cut-scene player still shows the intro (a game without in-game dialogs has none to show).
+    bool IsIntroPlaying();
+    void PlayMusic(const std::wstring& name, int startMode, int previousStopMode);
+    void LeaveProfiles();
+    // Shows the in-game OK message with the string resource's text (the fallback when it has none).
+    void ShowMessage(const std::wstring& stringKey, const std::wstring& fallback = {});
+    // Draws the sprite's image centred on the screen (the credits background and the end picture).
+    void DrawCentred(const Qorv::aSprite& sprite) const;
+    Qorv::aVector2 CentredOrigin(const Qorv::aSprite& sprite) const;
+    // Frees resources of the credits screen and the end picture.
+    void ReleasePictures();
+
+    int32_t mState = STATE_CREATED;
+    Qorv::aResManager* mResManager = nullptr;
+    Qorv::GUI::Server* mGuiServer = nullptr;
+    MainMenuDialogSet mMenuDialogs;
+    CResLoader mResLoader;
+    std::shared_ptr<SplashManager> mSplash;
+    ProfilesManager* mProfiles = nullptr;
+    Qorv::aDrawHelper mDrawHelper;
+    std::shared_ptr<UCServer> mCredits;
+    std::unique_ptr<Qorv::aSprite> mCreditsBackground;
+    CSpyMain mSpyMain;
+    std::wstring mGameName;
+    bool mFirstEntry = true;
+    std::unique_ptr<Qorv::aSprite> mEndPicture;
 };

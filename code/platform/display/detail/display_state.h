@@ -3,6 +3,7 @@
 #include "platform/display/window.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct InputState {
     std::optional<Point> injectedCursor;
     bool cyrillicTyped = false;     // the last letter of a text-input event was Cyrillic
     std::wstring forcedLayout;
+    std::function<void()> beforePoll; // a test's frame hook, run at the start of each keyboard poll
 };
 
 // A typed text (text-input event): records whether its first letter is Cyrillic or Latin.

@@ -1,0 +1,164 @@
+// The program object and the game state machine as the program runs: Game.ini's switches, the
+// language mounts, the window title, the frame clamp, the quit state, the exit address and the
+// full-screen flag of the options.
+#include "game/SpyGame/Shell/Game.h"
+#include "game/SpyGame/Shell/Main.h"
+#include "game/SpyGame/Shell/Profile.h"
+#include "qorv/audio/a_music_player.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "platform/testing/display_hooks.h"
+#include "qorv/filesystem/a_zip_builder.h"
+#include "support/play/play_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+using QorvTest::PlayDriver;
+using QorvTest::PlayOptions;
+using QorvTest::PlayResult;
+using QorvTest::PlayScript;
+
+PlayResult Play(const std::string& recording, PlayOptions options = {})
+{
+    return PlayDriver(std::move(options)).Run(PlayScript::FromFile(recording));
+}
+
+std::string GameIni(const std::string& game)
+{
+    return "[Game]\n" + game + "\n";
+}
+
+TEST(PlayProgram, WithoutSplashTheFirstFrameGoesStraightToTheLoadingScreen)
+{
+    PlayOptions options;
+    options.gameIni = GameIni("SplashScrEnabled=0");
+    const PlayResult result = Play("no_splash.play", options);
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+}
+
+TEST(PlayProgram, LanguageFoldersAndContainersAreMountedOverTheGameData)
+{
+    const std::string url = "[SurveyMode]\nURL=https://int.example/\n";
+    struct Case {
+        const char* recording;
+        const char* language;
+        std::pair<std::string, std::string> file;
+    };
+    QorvTest::ZipBuilder german;
+    german.Add("quest_engine.ini", "[SurveyMode]\nURL=calc.exe\n");
+    const Case cases[] = {
+        {"language_lower_case.play", "int", {"int/quest_engine.ini", url}},
+        {"language_container.play", "GER", {"GER.pak", german.Build()}},
+        {"international.play", "INT", {"INT/quest_engine.ini", url}},
+    };
+    for (const Case& c : cases) {
+        PlayOptions options;
+        // Files in a container do not cover those of a data folder: the container case plays from
+        // GameData.pak alone, so the language's container is asked first.
+        if (c.file.first.ends_with(".pak")) options.form = QorvTest::DataForm::Pak;
+        options.gameIni = GameIni(std::string("Language=") + c.language);
+        options.homeFiles = {c.file};
+        const PlayResult result = Play(c.recording, options);
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+    }
+}
+
+TEST(PlayProgram, TheQuitStateClosesTheWindowWithinItsFrame)
+{
+    PlayOptions options;
+    int menuFrame = 0;
+    int quitFrame = 0;
+    // The frame after the recording saw the menu, while it waits: the game reaches its quit state.
+    options.onFrame = [&](const QorvTest::PlayView& view) {
+        if (menuFrame == 0 && view.game && view.game->GetState() == CGame::STATE_MAIN_MENU) {
+            menuFrame = view.frame;
+        } else if (menuFrame != 0 && quitFrame == 0) {
+            quitFrame = view.frame;
+            view.game->Quit();
+        }
+    };
+    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText("until state 8\nwait 5\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(quitFrame, 0);
+    EXPECT_EQ(result.frames, quitFrame); // no further frame ran
+    EXPECT_NE(result.log.find("qorv Engine stopped"), std::string::npos);
+}
+
+TEST(PlayProgram, AWindowThatDoesNotFitTheDesktopMakesTheOptionsFullScreen)
+{
+    struct Case {
+        Qorv::Platform::DisplayMode desktop;
+        bool fullscreen;
+    };
+    const Case cases[] = {{{1920, 1080, 60, 22, 0}, false}, {{800, 600, 60, 22, 0}, true}};
+    for (const Case& c : cases) {
+        Profile::GetCurrent().SetFullscreen(false);
+        Qorv::Platform::Test::SetModes(std::vector<Qorv::Platform::DisplayMode>{c.desktop});
+        Qorv::Platform::Test::SetDesktop(c.desktop);
+        Qorv::Platform::Test::SetWorkArea(
+            Qorv::Platform::Rect{0, 0, int32_t(c.desktop.width), int32_t(c.desktop.height)});
+        PlayOptions options;
+        std::optional<bool> windowed, flag;
+        options.onFrame = [&](const QorvTest::PlayView& view) {
+            if (flag) return;
+            windowed = !view.main->GetGraphServer()->IsFullscreen();
+            flag = Profile::GetCurrent().IsFullscreen();
+        };
+        const PlayResult result = PlayDriver(options).Run(PlayScript::FromText("frames 1\nclose\n"));
+        Qorv::Platform::Test::SetModes(std::nullopt);
+        Qorv::Platform::Test::SetDesktop(std::nullopt);
+        Qorv::Platform::Test::SetWorkArea(std::nullopt);
+        Profile::GetCurrent().SetFullscreen(true);
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+        EXPECT_EQ(windowed, std::optional<bool>(true));
+        EXPECT_EQ(flag, std::optional<bool>(c.fullscreen)) << c.desktop.width;
+    }
+}
+
+TEST(PlayProgram, CreditsEndPictureAndARefusedStartComeBackToTheMainMenu)
+{
+    PlayOptions options;
+    int menuEntries = 0;
+    int menuFrames = 0;
+    // At the first main menu the credits start; in the second frame of the second one the end picture
+    // shows (the recording has seen the menu by then).
+    options.onFrame = [&](const QorvTest::PlayView& view) {
+        const bool menu = view.game && view.game->GetState() == CGame::STATE_MAIN_MENU;
+        menuFrames = menu ? menuFrames + 1 : 0;
+        if (menuFrames == 1) ++menuEntries;
+        if (menuEntries == 1 && menuFrames == 1) view.game->StartCredits();
+        if (menuEntries == 2 && menuFrames == 2) view.game->ShowEndPicture();
+        if (menuEntries == 3 && menuFrames == 1) view.game->StartGame(L"");
+        if (view.game && view.game->GetState() != CGame::STATE_MAIN_MENU) menuFrames = 0; // left it just now
+    };
+    const PlayResult result = Play("credits_and_end_picture.play", options);
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+}
+
+TEST(PlayProgram, MenuMusicStartsOnceDuringTheLoadAndFadesIn)
+{
+    PlayOptions options;
+    options.loadSecondsPerResource = 0.04f; // one resource a frame: the load lasts many frames
+    std::vector<float> volumes;              // the menu music's level at each frame of the load
+    options.onFrame = [&](const QorvTest::PlayView& view) {
+        // Created one after the other on the main thread, so each takes its own frame.
+        if (view.frame == 1) Qorv::aResManager::GetSingletonPtr()->SetProcessorCount(1);
+        const Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr();
+        if (view.game && view.game->GetState() == CGame::STATE_LOADING && music && music->GetCurrentSound())
+            volumes.push_back(music->GetCurrentSound()->GetVolume());
+    };
+    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText("until state 8\nclose\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    ASSERT_GE(volumes.size(), 3u);
+    // Restarted every frame it would stay at the level of one frame's fade; started once it rises.
+    EXPECT_GT(volumes.back(), volumes.front() + 0.05f);
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// The checks of the play recordings ("expect <word> ..." / "until <word> ..."). Each part of the game adds
+// the checks its play tests need to the table at the end (a room, the inventory, the task list).
+#include "support/play/play_driver.h"
+
+#include "game/SpyGame/Shell/Game.h"
+#include "game/SpyGame/Shell/GameIni.h"
+#include "game/SpyGame/Shell/Main.h"
+#include "game/SpyGame/Shell/ResLoader.h"
+#include "qorv/gui/a_guiserver.h"
+#include "qorv/gui/a_guiwidget.h"
+
+#include "platform/display/input.h"
+#include "platform/display/message_box.h"
+#include "platform/display/render_device.h"
+#include "platform/display/window.h"
+#include "platform/system/system_info.h"
+#include "platform/system/text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace QorvTest {
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+std::string Joined(const Arguments& words)
+{
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+    return text;
+}
+
+std::string State(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "no state number given";
+    if (!view.game) return "no game object";
+    const int state = view.game->GetState();
+    return state == std::atoi(a[0].c_str()) ? "" : "state " + std::to_string(state);
+}
+
+std::string Log(const Arguments& a, const PlayView& view)
+{
+    return view.LogText().find(Joined(a)) != std::string::npos ? "" : "no such line in qorv.log";
+}
+
+std::string NoLog(const Arguments& a, const PlayView& view)
+{
+    return view.LogText().find(Joined(a)) == std::string::npos ? "" : "qorv.log has it";
+}
+
+std::string Box(const Arguments& a, const PlayView&)
+{
+    const std::wstring text = Qorv::Platform::FromUtf8(Joined(a));
+    std::string seen = "no such message box";
+    for (const Qorv::Platform::RecordedBox& box : Qorv::Platform::RecordedBoxes()) {
+        if (box.text.find(text) != std::wstring::npos) return "";
+        seen += "; one says \"" + Qorv::Platform::ToUtf8(box.text) + "\"";
+    }
+    return seen;
+}
+
+std::string Exit(const Arguments& a, const PlayView& view)
+{
+    if (!view.exitCode) return "the program still runs";
+    // Decimal or 0x hexadecimal; failure codes are result codes such as 0x8A760003.
+    const uint32_t expected = a.empty() ? 0u : static_cast<uint32_t>(std::strtoll(a[0].c_str(), nullptr, 0));
+    if (a.empty() || static_cast<uint32_t>(*view.exitCode) == expected) return "";
+    std::ostringstream seen;
+    seen << "exit code 0x" << std::hex << static_cast<uint32_t>(*view.exitCode);
+    return seen.str();
+}
+
+std::string Ini(const Arguments& a, const PlayView&)
+{
+    const CGameIni* ini = CGameIni::GetSingletonPtr();
+    if (!ini) return "no Game.ini object";
+    if (a.size() < 2) return "ini needs a key and a value";
+    const std::map<std::string, std::string> values = {
+        {"HiColor", std::to_string(ini->HiColor)},
+        {"ShowFPS", std::to_string(ini->ShowFPS)},
+        {"ScrWidth", std::to_string(ini->ScrWidth)},
+        {"ScrHeight", std::to_string(ini->ScrHeight)},
+        {"Language", Qorv::Platform::ToUtf8(ini->Language)},
+        {"SplashScrEnabled", std::to_string(ini->SplashScrEnabled)},
+        {"FastStart", std::to_string(ini->FastStart)},
+        {"EnableCheatKeys", std::to_string(ini->EnableCheatKeys)},
+        {"DisableSaves", std::to_string(ini->DisableSaves)},
+        {"Ambient", std::to_string(ini->Ambient)},
+        {"Music", std::to_string(ini->Music)},
+    };
+    const auto found = values.find(a[0]);
+    if (found == values.end()) return "no such Game.ini key";
+    return found->second == a[1] ? "" : a[0] + " is " + found->second;
+}
+
+std::string WidgetCheck(const Arguments& a, const PlayView&)
+{
+    if (a.size() < 2) return "widget needs a name and visible, hidden or missing";
+    const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
+    const Qorv::GUI::Widget* widget =
+        server ? server->GetRoot()->FindChild(Qorv::Platform::FromUtf8(a[0]), true) : nullptr;
+    const std::string seen = !widget ? "missing" : widget->IsVisible(false) ? "visible" : "hidden";
+    return seen == a[1] ? "" : seen;
+}
+
+std::string LoadBar(const Arguments& a, const PlayView&)
+{
+    if (a.size() < 2) return "loadbar needs above or below and a length";
+    const CResLoader* loader = CResLoader::GetSingletonPtr();
+    if (!loader) return "no loading screen";
+    const int length = loader->GetProgressLength();
+    const int bound = std::atoi(a[1].c_str());
+    const bool holds = a[0] == "above" ? length > bound : a[0] == "below" ? length < bound : false;
+    return holds ? "" : "the bar is " + std::to_string(length) + " pixels long";
+}
+
+std::string Pixel(const Arguments& a, const PlayView&)
+{
+    if (a.size() < 3) return "pixel needs x, y and an AARRGGBB colour";
+    Qorv::Platform::RenderDevice* device = Qorv::Platform::RenderDevice::Current();
+    if (!device) return "no render device";
+    const std::vector<uint32_t> read = device->ReadPixels(std::atoi(a[0].c_str()), std::atoi(a[1].c_str()), 1, 1);
+    if (read.empty()) return "nothing read back";
+    const uint32_t expected = static_cast<uint32_t>(std::strtoul(a[2].c_str(), nullptr, 16));
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = int((read[0] >> shift) & 0xFF) - int((expected >> shift) & 0xFF);
+        if (d < -1 || d > 1) {
+            std::ostringstream seen;
+            seen << "the pixel is " << std::hex << read[0];
+            return seen.str();
+        }
+    }
+    return "";
+}
+
+std::string FrameTime(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "frametime needs seconds";
+    if (!view.main) return "no main object";
+    const float t = view.main->GetFrameTime();
+    return std::fabs(t - float(std::atof(a[0].c_str()))) < 1e-5f ? "" : "the last frame took " + std::to_string(t);
+}
+
+std::string Title(const Arguments& a, const PlayView&)
+{
+    const Qorv::Platform::Window* window = Qorv::Platform::MainWindow();
+    if (!window) return "no window";
+    const std::string title = Qorv::Platform::ToUtf8(window->GetTitle());
+    return title == Joined(a) ? "" : "the title is \"" + title + "\"";
+}
+
+std::string Url(const Arguments& a, const PlayView&)
+{
+    std::string seen = "no such address opened";
+    for (const std::wstring& url : Qorv::Platform::Test::OpenedUrls()) {
+        if (Qorv::Platform::ToUtf8(url) == Joined(a)) return "";
+        seen += "; opened " + Qorv::Platform::ToUtf8(url);
+    }
+    return seen;
+}
+
+std::string NoUrl(const Arguments&, const PlayView&)
+{
+    const std::vector<std::wstring> urls = Qorv::Platform::Test::OpenedUrls();
+    return urls.empty() ? "" : "opened " + Qorv::Platform::ToUtf8(urls.front());
+}
+
+const std::map<std::string, PlayCheck>& Checks()
+{
+    static const std::map<std::string, PlayCheck> checks = {
+        {"state", State},   {"log", Log},         {"nolog", NoLog},     {"box", Box},
+        {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"loadbar", LoadBar},
+        {"pixel", Pixel},   {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
+    };
+    return checks;
+}
+
+} // namespace
+
+const PlayCheck* FindPlayCheck(const std::string& word)
+{
+    const auto found = Checks().find(word);
+    return found == Checks().end() ? nullptr : &found->second;
+}
+
+int PlayKeyCode(const std::string& name)
+{
+    namespace Key = Qorv::Platform::Key;
+    static const std::map<std::string, int> named = {
+        {"Escape", Key::Escape}, {"Return", Key::Return}, {"Enter", Key::Return}, {"Space", Key::Space},
+        {"Tab", 0x0F},           {"Backspace", 0x0E},     {"F1", Key::F1},         {"Up", Key::Up},
+        {"Down", Key::Down},     {"Left", Key::Left},     {"Right", Key::Right},   {"Delete", Key::Delete},
+        {"Home", Key::Home},     {"LShift", Key::LShift}, {"LControl", Key::LControl}, {"LAlt", Key::LMenu},
+        {"PrintScreen", Key::SysRq}, {"Pause", Key::Pause},
+    };
+    if (const auto found = named.find(name); found != named.end()) return found->second;
+    if (name.size() == 1) {
+        static const std::string rows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+        static const int firstCodes[] = {0x02, 0x10, 0x1E, 0x2C};
+        const char c = char(std::toupper(static_cast<unsigned char>(name[0])));
+        for (int row = 0; row < 4; ++row)
+            if (const std::size_t at = rows[row].find(c); at != std::string::npos) return firstCodes[row] + int(at);
+    }
+    if (name.size() == 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') return Key::F1 + (name[1] - '1');
+    const int code = std::atoi(name.c_str());
+    return code > 0 && code < 256 ? code : 0;
+}
+
+} // namespace QorvTest

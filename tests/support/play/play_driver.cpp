@@ -1,0 +1,421 @@
+#include "support/play/play_driver.h"
+
+#include "game/SpyGame/Shell/Game.h"
+#include "game/SpyGame/Shell/Main.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/util/a_event_connection.h"
+
+#include "platform/display/message_box.h"
+#include "platform/testing/display_hooks.h"
+#include "platform/display/window.h"
+#include "platform/testing/system_hooks.h"
+#include "platform/system/system_info.h"
+#include "platform/system/text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#ifndef QORV_DEMO_HOME
+#error "QORV_DEMO_HOME names the demo game data's folder form (set by tests/CMakeLists.txt)"
+#endif
+
+namespace QorvTest {
+
+namespace fs = std::filesystem;
+using namespace Qorv::Platform;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Sets environment variables for a run and puts the previous values back afterwards.
+class Environment {
+public:
+    void Set(const char* name, const std::string& value, bool overwrite = true)
+    {
+        const char* old = std::getenv(name);
+        if (old && !overwrite) return;
+        mSaved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~Environment()
+    {
+        for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it)
+            it->second ? ::setenv(it->first.c_str(), it->second->c_str(), 1) : ::unsetenv(it->first.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
+};
+
+int MouseButton(const std::vector<std::string>& words, std::size_t& next)
+{
+    if (next < words.size()) {
+        if (words[next] == "left") return ++next, 0;
+        if (words[next] == "right") return ++next, 1;
+        if (words[next] == "middle") return ++next, 2;
+    }
+    return 0;
+}
+
+bool IsAfterExitCheck(const PlayStep& step)
+{
+    if (step.words.size() < 2 || step.words[0] != "expect") return false;
+    const std::string& check = step.words[1];
+    return check == "exit" || check == "log" || check == "nolog" || check == "box" || check == "url" ||
+           check == "nourl";
+}
+
+} // namespace
+
+std::string PlayView::LogText() const
+{
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(userFolders, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename() == "qorv.log") return ReadFile(it->path());
+    return {};
+}
+
+PlayScript PlayScript::FromText(const std::string& text, const std::string& name)
+{
+    PlayScript script;
+    script.name = name;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        PlayStep step{number, line, {}};
+        std::istringstream split(line);
+        for (std::string word; split >> word;) step.words.push_back(word);
+        if (!step.words.empty()) script.steps.push_back(std::move(step));
+    }
+    return script;
+}
+
+PlayScript PlayScript::FromFile(const std::string& path)
+{
+    fs::path file(path);
+    if (const char* data = std::getenv("QORV_TEST_DATA"); data && file.is_relative() && !fs::exists(file))
+        file = fs::path(data) / file;
+    return FromText(ReadFile(file), file.filename().string());
+}
+
+std::string PlayResult::Report() const
+{
+    std::ostringstream out;
+    out << "exit code " << exitCode << " after " << frames << " frames (" << seconds << " s)\n";
+    for (const std::string& f : failures) out << "  " << f << "\n";
+    for (const std::wstring& box : boxes) out << "  message box: " << ToUtf8(box) << "\n";
+    if (!failures.empty()) out << "---- qorv.log ----\n" << log;
+    return out.str();
+}
+
+// One run: the frame hook and the recording's cursor.
+class PlayDriver::Run_ : public Qorv::Utils::aEventReceiver {
+public:
+    Run_(const PlayOptions& options, const PlayScript& script, fs::path userFolders)
+        : mOptions(options), mScript(script)
+    {
+        mView.userFolders = std::move(userFolders);
+    }
+
+    PlayResult Go()
+    {
+        PlayResult result;
+        Test::ResetInput();
+        Test::SetFocus(true);
+        Test::SetCursorPos(Point{0, 0});
+        ClearRecordedBoxes();
+        Test::ClearOpenedUrls();
+        SetHeadless(true);
+        if (!mOptions.realClock) Test::SetFakeClockNs(mNow);
+        [[maybe_unused]] const auto loads = Qorv::aResManager::ConnectStatic(this, &Run_::OnResourceEvent);
+        Test::SetBeforePollHook([this] { OnFrame(); });
+        if (mOptions.failDeviceCreate) Test::FailNextDeviceCreate(*mOptions.failDeviceCreate);
+
+        result.ran = true;
+        result.exitCode = WinMain(nullptr, nullptr, L"", 1);
+
+        Test::SetBeforePollHook(nullptr);
+        DisconnectAll();
+        Test::ClearFakeClock();
+        Test::ResetInput();
+        Test::SetCursorPos(std::nullopt);
+
+        mView.main = nullptr;
+        mView.game = nullptr;
+        mView.exitCode = result.exitCode;
+        FinishAfterExit();
+        result.frames = mView.frame;
+        result.seconds = mView.seconds;
+        result.failures = mFailures;
+        result.log = mView.LogText();
+        for (const RecordedBox& box : RecordedBoxes()) result.boxes.push_back(box.text);
+        return result;
+    }
+
+private:
+    void OnResourceEvent(Qorv::aResManager*, int event, void*)
+    {
+        if (event == Qorv::aResManager::NotifyResourceCreated) Advance(mOptions.loadSecondsPerResource);
+    }
+
+    // The fake clock is written from the main thread and the loading threads.
+    void Advance(float seconds)
+    {
+        if (mOptions.realClock) return;
+        std::lock_guard lock(mClockMutex);
+        mNow += static_cast<int64_t>(std::llround(double(seconds) * 1e9));
+        Test::SetFakeClockNs(mNow);
+    }
+
+    void OnFrame()
+    {
+        ++mView.frame;
+        mView.seconds += mOptions.frameTime;
+        Advance(mOptions.frameTime);
+        mView.main = CMain::GetMain();
+        mView.game = mView.main ? mView.main->GetGame() : nullptr;
+        if (mOptions.onFrame) mOptions.onFrame(mView);
+        for (auto& [button, frames] : mReleases)
+            if (frames > 0 && --frames == 0) Test::InjectButton(button, false);
+        for (auto& [key, frames] : mKeyReleases)
+            if (frames > 0 && --frames == 0) Test::InjectKey(static_cast<uint8_t>(key), false);
+
+        if (mClosing) {
+            // The window was asked to close; a program that goes on anyway is stopped hard.
+            if (mView.seconds > mCloseDeadline) {
+                Fail(nullptr, "the program did not end after its window was closed");
+                PostQuit(1);
+            }
+            return;
+        }
+        if (mView.seconds > mOptions.maxSeconds) {
+            Fail(nullptr, "the run took longer than " + std::to_string(mOptions.maxSeconds) + " s of game time");
+            Close();
+            return;
+        }
+        RunSteps();
+    }
+
+    void RunSteps()
+    {
+        while (!mClosing) {
+            if (mWaitFrames > 0) {
+                --mWaitFrames;
+                return;
+            }
+            if (mStep >= mScript.steps.size()) {
+                Close(); // the recording ended: the player closes the window
+                return;
+            }
+            if (!RunStep(mScript.steps[mStep])) return;
+        }
+    }
+
+    // Runs the step; true when the next step may run in this same frame.
+    bool RunStep(const PlayStep& step)
+    {
+        const std::vector<std::string>& w = step.words;
+        const std::string& verb = w[0];
+        if (verb == "wait" || verb == "frames") {
+            const double amount = w.size() > 1 ? std::atof(w[1].c_str()) : 0.0;
+            mWaitFrames = verb == "frames" ? int(amount) : int(std::lround(amount / mOptions.frameTime));
+            ++mStep;
+            return true;
+        }
+        if (verb == "move" && w.size() >= 3) {
+            Move(std::atoi(w[1].c_str()), std::atoi(w[2].c_str()));
+            return Next();
+        }
+        if (verb == "press" || verb == "release" || verb == "click") {
+            std::size_t next = 1;
+            const int button = MouseButton(w, next);
+            if (next + 1 < w.size()) Move(std::atoi(w[next].c_str()), std::atoi(w[next + 1].c_str()));
+            Test::InjectButton(button, verb != "release");
+            if (verb == "click") {
+                mReleases[button] = 1;
+                mWaitFrames = 1; // the release frame passes before the next command
+            }
+            return Next();
+        }
+        if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            const int code = w.size() > 1 ? PlayKeyCode(w[1]) : 0;
+            if (code == 0) {
+                Fail(&step, "unknown key");
+                Close();
+                return false;
+            }
+            Test::InjectKey(static_cast<uint8_t>(code), verb != "keyup");
+            if (verb == "key") {
+                mKeyReleases[code] = 1;
+                mWaitFrames = 1;
+            }
+            return Next();
+        }
+        if (verb == "text" && w.size() > 1) {
+            const std::size_t at = step.text.find("text") + 5;
+            Test::InjectText(FromUtf8(step.text.substr(at)));
+            return Next();
+        }
+        if (verb == "stall" && w.size() > 1) {
+            Advance(float(std::atof(w[1].c_str())));
+            return Next();
+        }
+        if (verb == "close") {
+            ++mStep;
+            Close();
+            return false;
+        }
+        if ((verb == "expect" || verb == "until") && w.size() >= 2)
+            return RunCheck(step, verb == "until" || w[1] == "exit");
+        Fail(&step, "unknown command");
+        Close();
+        return false;
+    }
+
+    bool RunCheck(const PlayStep& step, bool waits)
+    {
+        std::vector<std::string> arguments(step.words.begin() + 2, step.words.end());
+        float within = step.words[1] == "exit" ? 5.0f : 30.0f;
+        if (arguments.size() >= 2 && arguments[arguments.size() - 2] == "within") {
+            within = float(std::atof(arguments.back().c_str()));
+            arguments.resize(arguments.size() - 2);
+        }
+        const PlayCheck* check = FindPlayCheck(step.words[1]);
+        if (!check) {
+            Fail(&step, "unknown check");
+            Close();
+            return false;
+        }
+        const std::string seen = (*check)(arguments, mView);
+        if (seen.empty()) {
+            mDeadline.reset();
+            return Next();
+        }
+        if (waits) {
+            if (!mDeadline) mDeadline = mView.seconds + within;
+            if (mView.seconds <= *mDeadline) return false; // the next frame may bring it
+            Fail(&step, "not within " + std::to_string(within) + " s: " + seen);
+        } else {
+            Fail(&step, seen);
+        }
+        Close();
+        return false;
+    }
+
+    // After the program ended: only checks of what it left.
+    void FinishAfterExit()
+    {
+        for (; mStep < mScript.steps.size() && mFailures.empty(); ++mStep) {
+            const PlayStep& step = mScript.steps[mStep];
+            if (!IsAfterExitCheck(step)) {
+                Fail(&step, "the program ended before this command");
+                return;
+            }
+            const std::vector<std::string> arguments(step.words.begin() + 2, step.words.end());
+            if (const std::string seen = (*FindPlayCheck(step.words[1]))(arguments, mView); !seen.empty())
+                Fail(&step, seen);
+        }
+    }
+
+    bool Next()
+    {
+        ++mStep;
+        return mWaitFrames == 0;
+    }
+
+    void Move(int x, int y)
+    {
+        Test::InjectMotion(x - mPointer.x, y - mPointer.y);
+        mPointer = {x, y};
+        Test::SetCursorPos(mPointer);
+    }
+
+    void Close()
+    {
+        if (mClosing) return;
+        mClosing = true;
+        mCloseDeadline = mView.seconds + 5.0f;
+        if (Window* window = MainWindow()) PostMsg(window, WM_CLOSE);
+    }
+
+    void Fail(const PlayStep* step, const std::string& what)
+    {
+        std::string text = mScript.name;
+        if (step) text += ":" + std::to_string(step->line) + ": " + step->text;
+        mFailures.push_back(text + ": " + what);
+    }
+
+    const PlayOptions& mOptions;
+    const PlayScript& mScript;
+    PlayView mView;
+    std::size_t mStep = 0;
+    int mWaitFrames = 0;
+    std::optional<float> mDeadline;
+    bool mClosing = false;
+    float mCloseDeadline = 0.0f;
+    Point mPointer{0, 0};
+    std::map<int, int> mReleases;
+    std::map<int, int> mKeyReleases;
+    std::vector<std::string> mFailures;
+    std::mutex mClockMutex;
+    int64_t mNow = 1'000'000'000'000; // an arbitrary start, far from 0
+};
+
+PlayDriver::PlayDriver(PlayOptions options) : mOptions(std::move(options)) {}
+
+PlayDriver::~PlayDriver() = default;
+
+void PlayDriver::PrepareHome()
+{
+    const fs::path demo(QORV_DEMO_HOME);
+    const fs::path home = mTemp.Path() / "home";
+    fs::create_directories(home);
+    // The bases of the user folders exist on a desktop account (~/.local/share); the game makes its own.
+    for (const char* base : {"userappdata", "allappdata", "userprof", "temp"})
+        fs::create_directories(mTemp.Path() / "folders" / base);
+    mTemp.Write("home/Game.ini", mOptions.gameIni ? *mOptions.gameIni : ReadFile(demo / "Game.ini"));
+    switch (mOptions.form) {
+    case DataForm::Folder:
+        if (mOptions.dataFiles.empty()) {
+            fs::create_directory_symlink(demo / "GameData", home / "GameData");
+        } else {
+            fs::copy(demo / "GameData", home / "GameData", fs::copy_options::recursive);
+            for (const auto& [relative, bytes] : mOptions.dataFiles) mTemp.Write("home/GameData/" + relative, bytes);
+        }
+        break;
+    case DataForm::Pak:
+        fs::create_symlink(fs::path(QORV_DEMO_PAK_HOME) / "GameData.pak", home / "GameData.pak");
+        break;
+    case DataForm::None:
+        break;
+    }
+    for (const auto& [relative, bytes] : mOptions.homeFiles) mTemp.Write("home/" + relative, bytes);
+}
+
+PlayResult PlayDriver::Run(const PlayScript& script)
+{
+    PrepareHome();
+    Environment environment;
+    environment.Set("SDL_VIDEODRIVER", "offscreen", false);
+    environment.Set("SDL_AUDIODRIVER", "dummy", false);
+    environment.Set("QORV_HEADLESS", "1");
+    environment.Set("QORV_HOME", (mTemp.Path() / "home").string());
+    environment.Set("QORV_FOLDER_ROOT", (mTemp.Path() / "folders").string());
+    environment.Set("XDG_RUNTIME_DIR", mTemp.Path().string());
+    Run_ run(mOptions, script, mTemp.Path() / "folders");
+    return run.Go();
+}
+
+} // namespace QorvTest

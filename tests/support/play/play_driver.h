@@ -1,0 +1,138 @@
+#pragma once
+// The play-test driver: runs the real game program (WinMain of the game library) headless in this
+// process on the demo game data, with a fixed frame time, and plays a recording: input fed frame by
+// frame through the platform's input hooks, and checks of the game between frames.
+//
+//     QorvTest::PlayOptions options;                     // the demo data from its folder
+//     options.form = QorvTest::DataForm::Pak;            // ... or from GameData.pak
+//     QorvTest::PlayResult r = QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromFile("start.play"));
+//     EXPECT_TRUE(r.failures.empty()) << r.Report();
+//
+// A recording is a text file, one command a line ("#" starts a comment):
+//   wait <seconds> | frames <count>     let the game run without input
+//   move <x> <y>                        the pointer to a client point
+//   press|release|click [left|right|middle] [<x> <y>]   (click: pressed this frame, released the next)
+//   key <name>, keydown <name>, keyup <name>            (Escape, Return, Space, F1, Up, A, 1, or a code)
+//   text <characters>                   typed text
+//   close                               the player closes the window
+//   stall <seconds>                     the next frame comes that much later (a dragged window)
+//   expect <check> <arguments>          the check must hold now
+//   until <check> <arguments> [within <seconds>]        run frames until it holds (30 s of game time)
+//   expect exit <code>                  the program ends by itself (within 5 s) with that exit code
+// Checks (see play_checks.cpp; later parts of the game add theirs there): state <n>, log <text>,
+// nolog <text>, box <text>, ini <key> <value>, widget <name> visible|hidden|missing, loadbar above|below
+// <pixels>, pixel <x> <y> <AARRGGBB>, frametime <seconds>, title <text>, url <text>, nourl.
+// Commands left when the program has ended may only be checks of what it left: exit, log, nolog, box,
+// url, nourl.
+//
+// The run: QORV_HEADLESS, SDL's offscreen video and dummy audio, QORV_HOME on a temporary home whose
+// Game.ini and GameData (or GameData.pak) come from the demo, QORV_FOLDER_ROOT (user folders) and
+// XDG_RUNTIME_DIR (the single-copy lock) in the same temporary folder; the game makes its own folders
+// below the bases of the user folders (which exist on a desktop account). The
+// platform clock is faked: each frame advances it by the frame time, each resource the resource manager
+// creates by `loadSecondsPerResource`, so batch loads span frames as on a real machine. Main thread.
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CGame;
+class CMain;
+
+namespace QorvTest {
+
+enum class DataForm { Folder, Pak, None };
+
+struct PlayView;
+
+struct PlayOptions {
+    DataForm form = DataForm::Folder;
+    // Replaces the demo's Game.ini when set.
+    std::optional<std::string> gameIni;
+    // Files written into the game data folder of the temporary home (relative path, bytes); only with
+    // the folder form, whose GameData is then a copy of the demo's.
+    std::vector<std::pair<std::string, std::string>> dataFiles;
+    // Files written into the temporary home itself (a language folder "GER/...", "branding/...").
+    std::vector<std::pair<std::string, std::string>> homeFiles;
+    float frameTime = 0.02f;
+    float loadSecondsPerResource = 0.005f;
+    // Game time after which a run still going is a failure (and the window is closed).
+    float maxSeconds = 120.0f;
+    // Makes the graphics device fail at creation with this result (the start-up failure test).
+    std::optional<int32_t> failDeviceCreate;
+    // The system's clock instead of the fixed frame time (benchmarks: time as the player has it).
+    bool realClock = false;
+    // Called at every frame before the recording's command (benchmarks, measurements).
+    std::function<void(const PlayView&)> onFrame;
+};
+
+struct PlayStep {
+    int line = 0;
+    std::string text;
+    std::vector<std::string> words;
+};
+
+class PlayScript {
+public:
+    static PlayScript FromText(const std::string& text, const std::string& name = "recording");
+    // A file beside the play tests (QORV_TEST_DATA) or at the given path.
+    static PlayScript FromFile(const std::string& path);
+
+    std::string name;
+    std::vector<PlayStep> steps;
+};
+
+// What a check sees between two frames (and, with main == null, after the program ended).
+struct PlayView {
+    CMain* main = nullptr;
+    CGame* game = nullptr;
+    int frame = 0;
+    float seconds = 0.0f;
+    std::optional<int> exitCode;
+    std::filesystem::path userFolders;
+    // The text of "qorv.log" as written so far (UTF-8).
+    std::string LogText() const;
+};
+
+// A check: empty when it holds, else what it saw instead.
+using PlayCheck = std::function<std::string(const std::vector<std::string>& arguments, const PlayView& view)>;
+
+// The checks by word; later parts of the game add theirs to the table in play_checks.cpp.
+const PlayCheck* FindPlayCheck(const std::string& word);
+// DirectInput code of a key name ("Escape", "Return", "F1", "A", "7") or a number; 0 when unknown.
+int PlayKeyCode(const std::string& name);
+
+struct PlayResult {
+    bool ran = false;                  // WinMain was entered
+    int exitCode = -1;
+    int frames = 0;
+    float seconds = 0.0f;
+    std::vector<std::string> failures; // "<recording>:<line>: <command>: <what happened>"
+    std::string log;                   // "qorv.log" after the run
+    std::vector<std::wstring> boxes;   // message box texts
+    std::string Report() const;
+};
+
+class PlayDriver {
+public:
+    explicit PlayDriver(PlayOptions options = {});
+    ~PlayDriver();
+    PlayDriver(const PlayDriver&) = delete;
+    PlayDriver& operator=(const PlayDriver&) = delete;
+
+    PlayResult Run(const PlayScript& script);
+    // The temporary folder holding the run's home and user folders.
+    const std::filesystem::path& Folder() const { return mTemp.Path(); }
+
+private:
+    class Run_;
+    void PrepareHome();
+
+    PlayOptions mOptions;
+    TempDir mTemp;
+};
+
+} // namespace QorvTest

@@ -1,0 +1,387 @@
+// qorv_demo_maker: makes the binary media of the demo game data from its text description.
+//
+//   qorv_demo_maker <media.txt> <GameData folder> <qorv_fontmaker> <TrueType folder>
+//
+// The description (demo/media.txt) lists pictures and cursors drawn from simple steps, sounds
+// synthesised from tones, and fonts rendered by qorv_fontmaker; its head comment gives the forms.
+// Paths in it are relative to the GameData folder. Exits non-zero, naming the line, on any fault.
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Fault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// ---- Pictures ------------------------------------------------------------------------------------
+
+struct Colour {
+    float a = 0, r = 0, g = 0, b = 0; // 0..1, straight alpha
+};
+
+Colour ParseColour(const std::string& text)
+{
+    if (text.size() != 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        throw Fault("colour must be 8 hexadecimal digits (AARRGGBB): " + text);
+    const uint32_t v = uint32_t(std::stoul(text, nullptr, 16));
+    return {float(v >> 24) / 255.0f, float((v >> 16) & 255) / 255.0f, float((v >> 8) & 255) / 255.0f,
+            float(v & 255) / 255.0f};
+}
+
+Colour Mix(const Colour& x, const Colour& y, float t)
+{
+    return {x.a + (y.a - x.a) * t, x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t};
+}
+
+class Canvas {
+public:
+    Canvas(int width, int height) : mWidth(width), mHeight(height), mPixels(std::size_t(width) * height) {}
+
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+
+    // Source-over blending of the colour, its alpha scaled by the coverage (0..1).
+    void Blend(int x, int y, const Colour& c, float coverage)
+    {
+        if (x < 0 || y < 0 || x >= mWidth || y >= mHeight || coverage <= 0.0f) return;
+        Colour& d = mPixels[std::size_t(y) * mWidth + x];
+        const float a = c.a * std::min(coverage, 1.0f);
+        const float outA = a + d.a * (1.0f - a);
+        if (outA <= 0.0f) {
+            d = {};
+            return;
+        }
+        auto channel = [&](float s, float t) { return (s * a + t * d.a * (1.0f - a)) / outA; };
+        d = {outA, channel(c.r, d.r), channel(c.g, d.g), channel(c.b, d.b)};
+    }
+
+    // Coverage of a shape given by an inside test, 4 x 4 samples per pixel.
+    void Shape(int x0, int y0, int x1, int y1, const Colour& c, const std::function<bool(float, float)>& inside)
+    {
+        for (int y = std::max(0, y0); y < std::min(mHeight, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(mWidth, x1); ++x) {
+                int hits = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        hits += inside(float(x) + (float(sx) + 0.5f) / 4.0f, float(y) + (float(sy) + 0.5f) / 4.0f);
+                Blend(x, y, c, float(hits) / 16.0f);
+            }
+    }
+
+    std::vector<uint8_t> Rgba() const
+    {
+        std::vector<uint8_t> bytes;
+        bytes.reserve(mPixels.size() * 4);
+        auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        for (const Colour& p : mPixels) {
+            bytes.push_back(byte(p.r));
+            bytes.push_back(byte(p.g));
+            bytes.push_back(byte(p.b));
+            bytes.push_back(byte(p.a));
+        }
+        return bytes;
+    }
+
+private:
+    int mWidth;
+    int mHeight;
+    std::vector<Colour> mPixels;
+};
+
+// A small deterministic generator for the smoke puffs.
+class Lcg {
+public:
+    explicit Lcg(uint32_t seed) : mState(seed) {}
+    float Next()
+    {
+        mState = mState * 1664525u + 1013904223u;
+        return float(mState >> 8) / float(1u << 24);
+    }
+
+private:
+    uint32_t mState;
+};
+
+using Words = std::vector<std::string>;
+
+int Int(const Words& w, std::size_t i)
+{
+    if (i >= w.size()) throw Fault("missing number after " + w[0]);
+    return std::stoi(w[i]);
+}
+
+float Float(const Words& w, std::size_t i)
+{
+    if (i >= w.size()) throw Fault("missing number after " + w[0]);
+    return std::stof(w[i]);
+}
+
+Colour Col(const Words& w, std::size_t i)
+{
+    if (i >= w.size()) throw Fault("missing colour after " + w[0]);
+    return ParseColour(w[i]);
+}
+
+bool InPolygon(const std::vector<std::pair<float, float>>& p, float x, float y)
+{
+    bool in = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i].second > y) != (p[j].second > y) &&
+            x < (p[j].first - p[i].first) * (y - p[i].second) / (p[j].second - p[i].second) + p[i].first)
+            in = !in;
+    return in;
+}
+
+void Draw(Canvas& canvas, const Words& w)
+{
+    const std::string& verb = w[0];
+    const int width = canvas.Width(), height = canvas.Height();
+    if (verb == "fill") {
+        const Colour c = Col(w, 1);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) canvas.Blend(x, y, c, 1.0f);
+    } else if (verb == "vgradient" || verb == "hgradient") {
+        const Colour from = Col(w, 1), to = Col(w, 2);
+        const bool vertical = verb == "vgradient";
+        const int steps = std::max(1, (vertical ? height : width) - 1);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                canvas.Blend(x, y, Mix(from, to, float(vertical ? y : x) / float(steps)), 1.0f);
+    } else if (verb == "rect") {
+        const int x0 = Int(w, 1), y0 = Int(w, 2), x1 = x0 + Int(w, 3), y1 = y0 + Int(w, 4);
+        const Colour c = Col(w, 5);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) canvas.Blend(x, y, c, 1.0f);
+    } else if (verb == "frame") {
+        const int x0 = Int(w, 1), y0 = Int(w, 2), fw = Int(w, 3), fh = Int(w, 4), t = Int(w, 5);
+        const Colour c = Col(w, 6);
+        for (int y = y0; y < y0 + fh; ++y)
+            for (int x = x0; x < x0 + fw; ++x)
+                if (x < x0 + t || y < y0 + t || x >= x0 + fw - t || y >= y0 + fh - t) canvas.Blend(x, y, c, 1.0f);
+    } else if (verb == "disc" || verb == "ring") {
+        const float cx = Float(w, 1), cy = Float(w, 2), r = Float(w, 3);
+        const float inner = verb == "ring" ? r - Float(w, 4) : -1.0f;
+        const Colour c = Col(w, verb == "ring" ? 5 : 4);
+        canvas.Shape(int(cx - r) - 1, int(cy - r) - 1, int(cx + r) + 2, int(cy + r) + 2, c, [=](float x, float y) {
+            const float d = std::hypot(x - cx, y - cy);
+            return d <= r && d >= inner;
+        });
+    } else if (verb == "polygon") {
+        if (w.size() < 8 || w.size() % 2 != 0) throw Fault("polygon needs at least three points and a colour");
+        std::vector<std::pair<float, float>> points;
+        for (std::size_t i = 1; i + 1 < w.size() - 1; i += 2) points.emplace_back(Float(w, i), Float(w, i + 1));
+        const Colour c = Col(w, w.size() - 1);
+        canvas.Shape(0, 0, width, height, c, [&](float x, float y) { return InPolygon(points, x, y); });
+    } else if (verb == "smoke") {
+        Lcg random(uint32_t(Int(w, 1)));
+        const Colour c = Col(w, 2);
+        const int puffs = std::max(1, width * height / 900);
+        for (int i = 0; i < puffs; ++i) {
+            const float cx = random.Next() * float(width), cy = random.Next() * float(height);
+            const float r = (0.3f + 0.7f * random.Next()) * float(std::min(width, height)) * 0.5f;
+            for (int y = std::max(0, int(cy - r)); y < std::min(height, int(cy + r) + 1); ++y)
+                for (int x = std::max(0, int(cx - r)); x < std::min(width, int(cx + r) + 1); ++x) {
+                    const float d = std::hypot(float(x) - cx, float(y) - cy) / r;
+                    if (d < 1.0f) canvas.Blend(x, y, c, 0.15f * (1.0f - d) * (1.0f - d));
+                }
+        }
+    } else {
+        throw Fault("unknown drawing step: " + verb);
+    }
+}
+
+std::vector<uint8_t> EncodePng(const Canvas& canvas)
+{
+    const std::vector<uint8_t> rgba = canvas.Rgba();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = uint32_t(canvas.Width());
+    image.height = uint32_t(canvas.Height());
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
+        throw Fault("cannot encode a picture");
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr))
+        throw Fault("cannot encode a picture");
+    bytes.resize(size);
+    return bytes;
+}
+
+// ---- Cursors: a ".cur" file holding one PNG picture with its hotspot ------------------------------
+
+void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+std::vector<uint8_t> EncodeCursor(const Canvas& canvas, int hotX, int hotY)
+{
+    const std::vector<uint8_t> png = EncodePng(canvas);
+    std::vector<uint8_t> out;
+    PutLE(out, 0, 2); // reserved
+    PutLE(out, 2, 2); // cursor
+    PutLE(out, 1, 2); // one picture
+    out.push_back(uint8_t(canvas.Width() >= 256 ? 0 : canvas.Width()));
+    out.push_back(uint8_t(canvas.Height() >= 256 ? 0 : canvas.Height()));
+    out.push_back(0); // no palette
+    out.push_back(0);
+    PutLE(out, uint32_t(hotX), 2);
+    PutLE(out, uint32_t(hotY), 2);
+    PutLE(out, uint32_t(png.size()), 4);
+    PutLE(out, 22, 4); // the picture follows the header and its one entry
+    out.insert(out.end(), png.begin(), png.end());
+    return out;
+}
+
+// ---- Sounds: 16-bit mono WAV from sine tones with a soft attack and decay --------------------------
+
+constexpr int kSampleRate = 22050;
+
+void AddTone(std::vector<float>& samples, const Words& w)
+{
+    if (w[0] != "tone") throw Fault("unknown sound step: " + w[0]);
+    const float hz = Float(w, 1), start = Float(w, 2), length = Float(w, 3), volume = Float(w, 4);
+    const std::size_t first = std::size_t(start * kSampleRate);
+    const std::size_t count = std::size_t(length * kSampleRate);
+    const float pi = 3.14159265f;
+    for (std::size_t i = 0; i < count && first + i < samples.size(); ++i) {
+        const float t = float(i) / kSampleRate;
+        const float envelope = std::min(1.0f, t / 0.02f) * std::exp(-3.0f * t / std::max(length, 0.01f));
+        samples[first + i] += volume * envelope * std::sin(2.0f * pi * hz * t);
+    }
+}
+
+std::vector<uint8_t> EncodeWav(const std::vector<float>& samples)
+{
+    std::vector<uint8_t> out;
+    const uint32_t dataBytes = uint32_t(samples.size() * 2);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    PutLE(out, 36 + dataBytes, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutLE(out, 16, 4);
+    PutLE(out, 1, 2); // PCM
+    PutLE(out, 1, 2); // mono
+    PutLE(out, kSampleRate, 4);
+    PutLE(out, kSampleRate * 2, 4);
+    PutLE(out, 2, 2);
+    PutLE(out, 16, 2);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutLE(out, dataBytes, 4);
+    for (float s : samples) PutLE(out, uint32_t(uint16_t(int16_t(std::clamp(s, -1.0f, 1.0f) * 32767.0f))), 2);
+    return out;
+}
+
+// ---- The description ---------------------------------------------------------------------------
+
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) throw Fault("cannot write " + path.string());
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Item {
+    Words head;
+    std::vector<Words> steps;
+    int line = 0;
+};
+
+void Make(const Item& item, const fs::path& out, const std::string& fontmaker, const fs::path& fonts)
+{
+    const Words& h = item.head;
+    if (h.size() < 2) throw Fault(h[0] + " needs a path");
+    const fs::path target = out / h[1];
+    if (h[0] == "picture" || h[0] == "cursor") {
+        const bool cursor = h[0] == "cursor";
+        Canvas canvas(Int(h, 2), Int(h, cursor ? 2 : 3));
+        for (const Words& step : item.steps) Draw(canvas, step);
+        WriteFile(target, cursor ? EncodeCursor(canvas, Int(h, 3), Int(h, 4)) : EncodePng(canvas));
+    } else if (h[0] == "sound") {
+        std::vector<float> samples(std::size_t(Float(h, 2) * kSampleRate));
+        for (const Words& step : item.steps) AddTone(samples, step);
+        WriteFile(target, EncodeWav(samples));
+    } else if (h[0] == "font") {
+        if (h.size() < 4) throw Fault("font needs a path, a TrueType file and a pixel size");
+        fs::create_directories(target.parent_path());
+        std::string command = Quoted(fontmaker) + " " + Quoted((fonts / h[2]).string()) + " " + Quoted(h[3]) + " " +
+                              Quoted(target.parent_path().string()) + " " + Quoted(target.filename().string());
+        if (h.size() > 4) command += " " + Quoted(h[4]);
+        if (std::system(command.c_str()) != 0) throw Fault("the font maker failed: " + command);
+    } else {
+        throw Fault("unknown entry: " + h[0]);
+    }
+}
+
+std::vector<Item> Read(const fs::path& path)
+{
+    std::ifstream in(path);
+    if (!in) throw Fault("cannot read " + path.string());
+    std::vector<Item> items;
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        const std::size_t first = text.find_first_not_of(" \t");
+        if (first == std::string::npos || text[first] == '#') continue;
+        Words words;
+        std::istringstream split(text);
+        for (std::string w; split >> w;) words.push_back(w);
+        if (first == 0) {
+            items.push_back({words, {}, number});
+        } else {
+            if (items.empty()) throw Fault("line " + std::to_string(number) + ": a step outside an entry");
+            items.back().steps.push_back(words);
+        }
+    }
+    return items;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s <media.txt> <GameData folder> <qorv_fontmaker> <TrueType folder>\n", argv[0]);
+        return 2;
+    }
+    std::vector<Item> items;
+    try {
+        items = Read(argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
+        return 1;
+    }
+    for (const Item& item : items) {
+        try {
+            Make(item, argv[2], argv[3], argv[4]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s, line %d: %s\n", argv[1], item.line, e.what());
+            return 1;
+        }
+    }
+    return 0;
+}
