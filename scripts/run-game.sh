@@ -2,10 +2,15 @@
 # Installs what is missing, builds the game and its demo game data (release) and starts the game on them.
 #   scripts/run-game.sh          the demo data from its folder (GameData/)
 #   scripts/run-game.sh --pak    the demo data from its container (GameData.pak)
-# Further arguments go to the game. QORV_RUN_BUILD names another build folder.
+# Further arguments go to the game. QORV_RUN_BUILD names another build folder, QORV_JOBS the build's jobs.
+# Without a display (no DISPLAY or WAYLAND_DISPLAY, as on a CI machine) the game runs headless (SDL's
+# offscreen driver on Mesa, no sound device) for QORV_RUN_SECONDS seconds (default 20) with its user
+# folders under the build folder, then the script ends it and prints the end of its log: the command
+# then succeeds if the game was still running or had ended with exit code 0.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QORV_RUN_BUILD:-$root/build/release}
+jobs=${QORV_JOBS:-$(nproc)}
 home=home
 if [ "${1:-}" = "--pak" ]; then
   home=home-pak
@@ -14,7 +19,34 @@ fi
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQORV_BUILD_TESTS=OFF -DQORV_BUILD_BENCH=OFF
-cmake --build "$build" -j "$(nproc)" --target SpyGame spygame_demo
+cmake --build "$build" -j "$jobs" --target SpyGame spygame_demo
 
+game="$build/code/game/SpyGame/SpyGame"
 export QORV_HOME="$build/demo/$home"
-exec "$build/code/game/SpyGame/SpyGame" "$@"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${SDL_VIDEODRIVER:-}" ]; then
+  exec "$game" "$@"
+fi
+
+seconds=${QORV_RUN_SECONDS:-20}
+folders="$build/demo/headless-user"
+rm -rf "$folders"
+mkdir -p "$folders"
+echo "run-game: no display; the game runs headless for $seconds s (user folders: $folders)"
+status=0
+QORV_FOLDER_ROOT="$folders" XDG_RUNTIME_DIR="$folders" QORV_HEADLESS=1 \
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 \
+  timeout --signal=TERM --kill-after=5 "$seconds" "$game" "$@" || status=$?
+log=$(find "$folders" -name qorv.log -print -quit)
+if [ -n "$log" ]; then
+  echo "run-game: the end of its log ($log):"
+  tail -n 15 "$log"
+  if grep -q "gui:index.agui' parsing finished" "$log"; then
+    echo "run-game: the game loaded its resources behind the loading screen and then its main menu"
+  fi
+fi
+if [ "$status" -eq 124 ]; then
+  echo "run-game: the game was still running after $seconds s; ended by this script"
+  exit 0
+fi
+echo "run-game: the game ended with exit code $status"
+exit "$status"

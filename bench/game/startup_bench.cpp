@@ -65,9 +65,12 @@ void StartUp(benchmark::State& state, const char* form)
         const int64_t start = MonotonicNs();
         const pid_t child = fork();
         if (child == 0) {
-            dup2(out[1], kReportFd);
+            // The read end may itself be the report's descriptor: close it before taking that number.
             close(out[0]);
-            close(out[1]);
+            if (out[1] != kReportFd) {
+                dup2(out[1], kReportFd);
+                close(out[1]);
+            }
             execl("/proc/self/exe", "spygame_startup_bench", "--startup-child", form, static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -331,7 +331,7 @@ void Make(const Item& item, const fs::path& out, const std::string& fontmaker, c
         std::string command = Quoted(fontmaker) + " " + Quoted((fonts / h[2]).string()) + " " + Quoted(h[3]) + " " +
                               Quoted(target.parent_path().string()) + " " + Quoted(target.filename().string());
         if (h.size() > 4) command += " " + Quoted(h[4]);
-        if (std::system(command.c_str()) != 0) throw Fault("the font maker failed: " + command);
+        if (std::system(command.c_str()) != 0) throw Fault(std::string("the font maker failed: ").append(command));
     } else {
         throw Fault("unknown entry: " + h[0]);
     }

@@ -280,6 +280,19 @@ CreateDirResult CreateDir(const std::wstring& path)
     return errno == EEXIST ? CreateDirResult::AlreadyExists : CreateDirResult::Failed;
 }
 
+CreateDirResult CreateDirWithParents(const std::wstring& path)
+{
+    const std::string native = ToNativePath(path);
+    if (native.empty()) return CreateDirResult::Failed;
+    for (std::size_t slash = native.find('/', 1);; slash = native.find('/', slash + 1)) {
+        const std::string level = native.substr(0, slash);
+        const bool made = ::mkdir(level.c_str(), 0700) == 0;
+        if (!made && errno != EEXIST) return CreateDirResult::Failed;
+        if (slash == std::string::npos || slash + 1 == native.size())
+            return made ? CreateDirResult::Created : CreateDirResult::AlreadyExists;
+    }
+}
+
 bool RemoveDir(const std::wstring& path)
 {
     const std::string native = ToNativePath(path);

@@ -98,6 +98,9 @@ bool Find(const std::wstring& folder, const std::wstring& mask, std::vector<Find
 
 enum class CreateDirResult { Created, AlreadyExists, Failed };
 CreateDirResult CreateDir(const std::wstring& path);
+// Creates the folder and every missing folder above it (user-only access, as the user's base folders
+// are made on a fresh account); the result is that of the last level.
+CreateDirResult CreateDirWithParents(const std::wstring& path);
 // Removes one empty folder.
 bool RemoveDir(const std::wstring& path);
 bool DeleteFile(const std::wstring& path);

@@ -302,34 +302,16 @@ bool aFileSysWin32Plugin::CheckFileExist(const aPath& path)
     return IsFileExist(path);
 }
 
-namespace {
-
-// Creates every level of a real path (no assigns) that is missing.
-bool CreateRealLevels(const aPath& path)
-{
-    for (int i = 0; i <= path.GetLastIndex(); ++i) {
-        const std::wstring level = path.GetTextRange(0, i, true);
-        if (i == 0 && level.find(L':') == 1) continue; // a drive
-        if (Platform::CreateDir(level) == Platform::CreateDirResult::Failed) return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool aFileSysWin32Plugin::CreateDir(const aPath& path)
 {
     for (int i = 0; i <= path.GetLastIndex(); ++i) {
         const std::wstring level = path.GetTextRange(0, i, true);
         if (i == 0 && level.find(L':') == 1) continue; // a drive
-        const std::wstring real = SystemPath(aPath(level));
-        // An assign's folder is made with its missing parents: a fresh account has no
-        // "~/.local/share" yet, below which the user folders lie.
-        const std::size_t colon = level.find(L':');
-        const bool assign = i == 0 && colon != std::wstring::npos && colon > 1 && real != level;
-        if (assign ? !CreateRealLevels(aPath(real))
-                   : Platform::CreateDir(real) == Platform::CreateDirResult::Failed)
-            return false;
+        // An assign's own folder may lack its parents too (a fresh account has no ~/.local/share).
+        const std::wstring system = SystemPath(aPath(level));
+        const Platform::CreateDirResult made =
+            i == 0 ? Platform::CreateDirWithParents(system) : Platform::CreateDir(system);
+        if (made == Platform::CreateDirResult::Failed) return false;
     }
     return true;
 }

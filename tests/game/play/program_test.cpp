@@ -19,15 +19,11 @@
 
 namespace {
 
+using QorvTest::Play;
 using QorvTest::PlayDriver;
 using QorvTest::PlayOptions;
 using QorvTest::PlayResult;
 using QorvTest::PlayScript;
-
-PlayResult Play(const std::string& recording, PlayOptions options = {})
-{
-    return PlayDriver(std::move(options)).Run(PlayScript::FromFile(recording));
-}
 
 std::string GameIni(const std::string& game)
 {
@@ -40,6 +36,27 @@ TEST(PlayProgram, WithoutSplashTheFirstFrameGoesStraightToTheLoadingScreen)
     options.gameIni = GameIni("SplashScrEnabled=0");
     const PlayResult result = Play("no_splash.play", options);
     EXPECT_TRUE(result.failures.empty()) << result.Report();
+}
+
+TEST(PlayProgram, FastStartSkipsTheIntroAndASecondInitChangesNothing)
+{
+    PlayOptions options;
+    options.gameIni = GameIni("FastStart=1");
+    bool sawIntro = false;
+    bool initAgain = false;
+    options.onFrame = [&](const QorvTest::PlayView& view) {
+        if (!view.game) return;
+        sawIntro = sawIntro || view.game->GetState() == CGame::STATE_INTRO_VIDEO;
+        if (!initAgain && view.game->GetState() == CGame::STATE_MAIN_MENU) {
+            initAgain = true;
+            view.game->Init(nullptr);
+        }
+    };
+    // The first menu entry tries the game at once; with no playable investigation the menu stays.
+    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText("until state 8\nframes 2\nexpect state 8\nclose\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_TRUE(initAgain);
+    EXPECT_FALSE(sawIntro);
 }
 
 TEST(PlayProgram, LanguageFoldersAndContainersAreMountedOverTheGameData)

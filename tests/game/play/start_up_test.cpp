@@ -6,15 +6,9 @@
 namespace {
 
 using QorvTest::DataForm;
-using QorvTest::PlayDriver;
+using QorvTest::Play;
 using QorvTest::PlayOptions;
 using QorvTest::PlayResult;
-using QorvTest::PlayScript;
-
-PlayResult Play(const std::string& recording, PlayOptions options = {})
-{
-    return PlayDriver(std::move(options)).Run(PlayScript::FromFile(recording));
-}
 
 TEST(PlayStartUp, ReachesTheMainMenuFromTheDataFolderAndEndsCleanly)
 {

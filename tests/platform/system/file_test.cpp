@@ -183,6 +183,10 @@ TEST_F(PlatformFile, FoldersAreCreatedAndRemoved)
     EXPECT_EQ(CreateDir(Engine("x")), CreateDirResult::Created);
     EXPECT_EQ(CreateDir(Engine("X")), CreateDirResult::AlreadyExists);
     EXPECT_EQ(CreateDir(Engine("no/such/x")), CreateDirResult::Failed);
+    EXPECT_EQ(CreateDirWithParents(Engine("no/such/x")), CreateDirResult::Created);
+    EXPECT_EQ(CreateDirWithParents(Engine("No/Such/X")), CreateDirResult::AlreadyExists);
+    dir.Write("file", "");
+    EXPECT_EQ(CreateDirWithParents(Engine("file/x")), CreateDirResult::Failed);
     dir.Write("x/f", "");
     EXPECT_FALSE(RemoveDir(Engine("x")));
     EXPECT_FALSE(DeleteFile(Engine("x")));

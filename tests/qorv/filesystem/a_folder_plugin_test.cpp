@@ -159,6 +159,10 @@ TEST_F(FolderPlugin, CreateDirMakesEveryLevel)
     EXPECT_TRUE(Exists("home/x/y"));
     Put("home/file");
     EXPECT_FALSE(plugin.CreateDir(aPath(L"home:file\\sub")));
+    // An assign whose folder and its parents are missing (a user folder on a fresh account).
+    mCore->SetAssign(L"base", aPath(L"home:q\\r"));
+    EXPECT_TRUE(plugin.CreateDir(aPath(L"base:s")));
+    EXPECT_TRUE(Exists("home/q/r/s"));
     // An assign whose folder and its parent are not there yet (a fresh account): both are made.
     std::filesystem::remove(mTemp.Path() / "sys");
     EXPECT_TRUE(plugin.CreateDir(aPath(L"userappdata:Company\\Game")));

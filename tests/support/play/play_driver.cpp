@@ -382,9 +382,9 @@ void PlayDriver::PrepareHome()
     const fs::path demo(QORV_DEMO_HOME);
     const fs::path home = mTemp.Path() / "home";
     fs::create_directories(home);
-    // The bases of the user folders exist on a desktop account (~/.local/share); the game makes its own.
-    for (const char* base : {"userappdata", "allappdata", "userprof", "temp"})
-        fs::create_directories(mTemp.Path() / "folders" / base);
+    // A fresh account: the temporary folder exists, the user folders (~/.local/share) may not; the game
+    // makes its own folders and the bases above them.
+    fs::create_directories(mTemp.Path() / "folders" / "temp");
     mTemp.Write("home/Game.ini", mOptions.gameIni ? *mOptions.gameIni : ReadFile(demo / "Game.ini"));
     switch (mOptions.form) {
     case DataForm::Folder:
@@ -416,6 +416,11 @@ PlayResult PlayDriver::Run(const PlayScript& script)
     environment.Set("XDG_RUNTIME_DIR", mTemp.Path().string());
     Run_ run(mOptions, script, mTemp.Path() / "folders");
     return run.Go();
+}
+
+PlayResult Play(const std::string& recording, PlayOptions options)
+{
+    return PlayDriver(std::move(options)).Run(PlayScript::FromFile(recording));
 }
 
 } // namespace QorvTest

@@ -27,8 +27,8 @@
 //
 // The run: QORV_HEADLESS, SDL's offscreen video and dummy audio, QORV_HOME on a temporary home whose
 // Game.ini and GameData (or GameData.pak) come from the demo, QORV_FOLDER_ROOT (user folders) and
-// XDG_RUNTIME_DIR (the single-copy lock) in the same temporary folder; the game makes its own folders
-// below the bases of the user folders (which exist on a desktop account). The
+// XDG_RUNTIME_DIR (the single-copy lock) in the same temporary folder; as on a fresh account, only the
+// temporary folder exists there and the game makes the user folders. The
 // platform clock is faked: each frame advances it by the frame time, each resource the resource manager
 // creates by `loadSecondsPerResource`, so batch loads span frames as on a real machine. Main thread.
 #include "support/temp_dir.h"
@@ -134,5 +134,8 @@ private:
     PlayOptions mOptions;
     TempDir mTemp;
 };
+
+// Plays a recording file (see PlayScript::FromFile) with these options in a driver of its own.
+PlayResult Play(const std::string& recording, PlayOptions options = {});
 
 } // namespace QorvTest
