@@ -7,6 +7,8 @@
 #include "support/capture_log.h"
 #include "support/engine/game_data.h"
 
+#include "ScriptFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +17,7 @@
 
 namespace {
 
-using Lines = std::vector<std::wstring>;
+using EventsTest::Lines;
 
 // A room that has the scene items "Key" and "Door" and no others.
 class ItemsRoom : public CRoomBase {
@@ -74,14 +76,7 @@ protected:
 
     std::wstring Param(const wchar_t* room, const wchar_t* name) { return Script(room).GetUserParams().at(name).mCurrent; }
 
-    Lines Errors()
-    {
-        Lines lines;
-        for (const auto& line : log.errors)
-            if (line.find(L"Not built yet.") == std::wstring::npos) lines.push_back(line);
-        log.Clear();
-        return lines;
-    }
+    Lines Errors() { return EventsTest::TakeErrors(log); }
 
     QorvTest::CaptureLog log;
     QorvTest::GameData data;

@@ -19,6 +19,16 @@ namespace EventsTest {
 
 using Lines = std::vector<std::wstring>;
 
+// The error lines captured since the last call, without the one-time notes of parts not built yet.
+inline Lines TakeErrors(QorvTest::CaptureLog& log)
+{
+    Lines lines;
+    for (const auto& line : log.errors)
+        if (line.find(L"Not built yet.") == std::wstring::npos) lines.push_back(line);
+    log.Clear();
+    return lines;
+}
+
 class ScriptFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,15 +55,7 @@ protected:
         return TakeLog();
     }
 
-    // The error lines since the last call, without the one-time notes of parts not built yet.
-    Lines TakeLog()
-    {
-        Lines lines;
-        for (const auto& line : log.errors)
-            if (line.find(L"Not built yet.") == std::wstring::npos) lines.push_back(line);
-        log.Clear();
-        return lines;
-    }
+    Lines TakeLog() { return TakeErrors(log); }
 
     FUNCT* Standard(const wchar_t* name) { return script.FindStandardFunction(name); }
 

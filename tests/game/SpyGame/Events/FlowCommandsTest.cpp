@@ -1,0 +1,62 @@
+#include "support/engine/audio_engine.h"
+
+#include "ScriptFixture.h"
+
+#include <gtest/gtest.h>
+
+using EventsTest::Lines;
+
+namespace {
+
+[[maybe_unused]] auto* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QorvTest::NoSoundOutputEnvironment);
+
+using FlowCommands = EventsTest::ScriptFixture;
+
+} // namespace
+
+// WaitSoundEnd holds the run while its sound plays and lets it go on in the step after the mixer has
+// played the sound to its end; a sound that is not playing is passed at once.
+TEST_F(FlowCommands, WaitSoundEndHoldsTheRunWhileTheSoundPlays)
+{
+    std::shared_ptr<Qorv::aSound> knock = QorvTest::LoadSound(
+        QorvTest::AudioFixtures::MakeWav(QorvTest::AudioFixtures::Constant(4800, 0.5f), 1, 48000),
+        {{L"StreamPlay", L"0"}});
+    ASSERT_TRUE(mResources.AddResource(L"knock", L"", knock));
+    ASSERT_EQ(Load("Room Entry\n{\n\tWaitSoundEnd(knock)\n\tLog(done)\n}\n"), Lines{});
+
+    script.RunFunction(Standard(L"Entry"));
+    EXPECT_FALSE(Step(0.1f));
+    EXPECT_EQ(TakeLog(), Lines{L"done"});
+
+    knock->Play(false, false);
+    script.RunFunction(Standard(L"Entry"));
+    EXPECT_TRUE(Step(0.1f));
+    EXPECT_TRUE(Step(0.1f));
+    EXPECT_EQ(TakeLog(), Lines{});
+    QorvTest::PullEngine(9600); // the whole sound and more
+    ASSERT_FALSE(knock->IsPlaying());
+    EXPECT_FALSE(Step(0.1f));
+    EXPECT_EQ(TakeLog(), Lines{L"done"});
+}
+
+// The waits on a sound, the in-game dialogs and the investigation are dropped at load when the script has
+// none of them to wait on.
+TEST_F(FlowCommands, WaitsWithoutWhatTheyWaitOnAreDropped)
+{
+    const Lines errors = Load("Room Entry\n{\n\tWaitSoundEnd(silence)\n\tWaitSoundEnd()\n\tWaitTipEnd()\n"
+                              "\tWaitTaskAnim()\n\tWaitComicsShowEnd()\n\tWaitComicsEnd()\n\tLog(only)\n}\n");
+    const Lines expected = {
+        L"Hall. Bad operation param(s) WaitSoundEnd(silence)", L"Hall. Bad operation param(s) WaitSoundEnd()",
+        L"Hall. Bad operation param(s) WaitTipEnd()",          L"Hall. Bad operation param(s) WaitTaskAnim()",
+        L"Hall. Bad operation param(s) WaitComicsShowEnd()",   L"Hall. Bad operation param(s) WaitComicsEnd()",
+    };
+    // The resource manager may name the missing sound first; the script's own lines follow in order.
+    Lines scriptLines;
+    for (const std::wstring& line : errors)
+        if (line.rfind(L"Hall.", 0) == 0) scriptLines.push_back(line);
+    EXPECT_EQ(scriptLines, expected);
+    script.RunFunction(Standard(L"Entry"));
+    EXPECT_FALSE(Step(0.1f));
+    EXPECT_EQ(TakeLog(), Lines{L"only"});
+}
