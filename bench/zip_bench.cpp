@@ -157,4 +157,36 @@ void ZipMinimalZlibReader(benchmark::State& state)
 }
 BENCHMARK(ZipMinimalZlibReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A search of one folder of 8000 small entries through the file system (the empty real folder of the
+// assign, then the container): the time grows with the entries, not with their square.
+void ZipSearchManyEntries(benchmark::State& state)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("qorv-zip-search-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "GameData");
+    QorvTest::ZipBuilder zip;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+        zip.Add("many/entry" + std::to_string(i) + ".txt", "x", 0);
+    std::ofstream(folder / "many.pak", std::ios::binary) << zip.Build();
+    {
+        aFSCore core;
+        core.Init();
+        core.SetAssign(L"bench", aPath(Qorv::Platform::FromNativePath(folder.string())));
+        core.SetAssign(L"gamedata", aPath(L"bench:GameData"));
+        if (!aFileSys::AddContainer(L"gamedata:", aPath(L"bench:many.pak")))
+            throw std::runtime_error("container not mounted");
+        for (auto _ : state) {
+            PathList files;
+            aFileSys::FindFiles(aPath(L"gamedata:many"), files, L"*.txt", true);
+            if (files.size() != static_cast<std::size_t>(count))
+                state.SkipWithError("search incomplete");
+        }
+        state.SetItemsProcessed(state.iterations() * count);
+        core.Shutdown();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(ZipSearchManyEntries)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,8 +1,11 @@
 #pragma once
 // Picture files made in memory for tests: PNG (libpng), JPEG (libjpeg), BMP, TGA and DDS written byte
 // by byte. Pixels are given as ARGB values, top row first.
+#include <cstddef>
+#include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -118,6 +121,69 @@ inline Bytes MakeTga(std::uint32_t w, std::uint32_t h, const std::vector<std::ui
         for (std::uint32_t x = 0; x < w; ++x) PutLE32(b, argb[y * w + x]);
     }
     return b;
+}
+
+// 32-bit run-length TGA, top-left origin: a run packet for each row's first two pixels when they are
+// equal, literal packets for the rest.
+inline Bytes MakeTgaRle(std::uint32_t w, std::uint32_t h, const std::vector<std::uint32_t>& argb)
+{
+    Bytes b{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    PutLE16(b, w);
+    PutLE16(b, h);
+    b.push_back(32);
+    b.push_back(0x28);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        const std::uint32_t* row = argb.data() + std::size_t(y) * w;
+        std::uint32_t x = 0;
+        if (w >= 2 && row[0] == row[1]) {
+            b.push_back(0x81); // two of the same
+            PutLE32(b, row[0]);
+            x = 2;
+        }
+        if (x < w) {
+            b.push_back(std::uint8_t(w - x - 1)); // the rest as they are
+            for (; x < w; ++x) PutLE32(b, row[x]);
+        }
+    }
+    return b;
+}
+
+// A PNG chunk with its CRC; its length field may claim more than the data it holds.
+inline Bytes PngChunk(const char* type, const Bytes& data, std::uint32_t claimedLength)
+{
+    Bytes b;
+    for (int shift : {24, 16, 8, 0}) b.push_back(std::uint8_t(claimedLength >> shift));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    b.insert(b.end(), typed.begin(), typed.end());
+    const std::uint32_t crc = std::uint32_t(crc32(0, typed.data(), uInt(typed.size())));
+    for (int shift : {24, 16, 8, 0}) b.push_back(std::uint8_t(crc >> shift));
+    return b;
+}
+
+inline Bytes PngChunk(const char* type, const Bytes& data)
+{
+    return PngChunk(type, data, std::uint32_t(data.size()));
+}
+
+// A PNG whose header claims w × h pixels, followed by the chunks given and a little deflated data.
+inline Bytes PngClaiming(std::uint32_t w, std::uint32_t h, int depth, int colourType, const Bytes& extra = {})
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    for (std::uint32_t v : {w, h})
+        for (int shift : {24, 16, 8, 0}) header.push_back(std::uint8_t(v >> shift));
+    header.insert(header.end(), {std::uint8_t(depth), std::uint8_t(colourType), 0, 0, 0});
+    const Bytes ihdr = PngChunk("IHDR", header);
+    png.insert(png.end(), ihdr.begin(), ihdr.end());
+    png.insert(png.end(), extra.begin(), extra.end());
+    Bytes zeros(64, 0), packed(128);
+    uLongf packedSize = packed.size();
+    compress(packed.data(), &packedSize, zeros.data(), zeros.size());
+    packed.resize(packedSize);
+    for (const Bytes& chunk : {PngChunk("IDAT", packed), PngChunk("IEND", {})})
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    return png;
 }
 
 // A 4 × 4 DXT1 picture: colour 0 where the index is 0, colour 1 where it is 1.

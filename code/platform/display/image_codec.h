@@ -1,6 +1,6 @@
 #pragma once
-// Decoding of picture files held in memory (PNG, JPEG, BMP, TGA, DDS) into 32-bit pixels, and the
-// storage rules of the texture formats. Safe on any thread: it touches no GL state.
+// Decoding of picture files held in memory (PNG, JPEG, BMP, TGA, DDS) into 32-bit pixels, of one-bit
+// masks, and the storage rules of the texture formats. Safe on any thread: it touches no GL state.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,11 +33,26 @@ struct DecodedImage {
     std::vector<std::uint32_t> pixels;
 };
 
-// Largest side accepted from a file header; larger claims are refused before anything is allocated.
-constexpr std::uint32_t kMaxImageSide = 16384;
+// Largest side accepted from a file header (as for JNG pictures); larger claims are refused before
+// anything is allocated.
+constexpr std::uint32_t kMaxImageSide = 8192;
 
-// Decodes a whole picture file. On failure returns false and a short reason in `error`.
-bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error);
+// Decodes a whole picture file. Every size the header claims is checked against the bytes present (and
+// against maxSide, which cannot exceed kMaxImageSide) before the pixels are allocated; a picture cut
+// short fails. On failure returns false and a short reason in `error`.
+bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error,
+                 std::uint32_t maxSide = kMaxImageSide);
+
+// A one-bit picture: rows of (width + 7) / 8 bytes, top row first, the leftmost pixel in the high bit.
+struct DecodedMask {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> bits;
+};
+
+// Decodes a one-bit grey PNG (a mask) with the same checks as DecodeImage; any other PNG fails.
+bool DecodeMask(const void* data, std::size_t size, DecodedMask& out, std::string& error,
+                std::uint32_t maxSide = kMaxImageSide);
 
 // Applies what storing in `format` keeps of each pixel: 16-bit formats drop the low bits of each
 // channel (a 5-bit red of 31 reads as 248), formats without alpha read alpha 255, 1-bit alpha becomes

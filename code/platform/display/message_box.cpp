@@ -2,10 +2,12 @@
 
 #include "platform/display/detail/display_state.h"
 #include "platform/display/window.h"
+#include "platform/system/crash_handler.h"
 #include "platform/system/text.h"
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -18,6 +20,22 @@ namespace {
 std::mutex gMutex;
 std::optional<bool> gHeadlessOverride;
 std::vector<RecordedBox> gRecorded;
+
+// Headless, the crash box is written to standard error: the box process's recordings end with it.
+void ShowCrashBox(const std::string& caption, const std::string& text)
+{
+    if (IsHeadless())
+        std::fprintf(stderr, "MessageBox (error) %s: %s\n", caption.c_str(), text.c_str());
+    else
+        ShowMessageBox(nullptr, FromUtf8(text), FromUtf8(caption), BoxIcon::Error);
+}
+
+// A program that shows boxes can show the box of its own crash from a second process; in that process
+// this shows the box and ends before anything else of the program runs.
+const bool gCrashBoxes = [] {
+    CrashHandler::RunBoxProcessIfAsked(&ShowCrashBox);
+    return true;
+}();
 
 } // namespace
 

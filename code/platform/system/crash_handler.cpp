@@ -22,11 +22,22 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr int kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
 constexpr size_t kPathMax = 4096;
 
-// Everything the handler needs is prepared at installation: it may not allocate.
+constexpr size_t kTextMax = 8192;
+constexpr int kMaxEnvironment = 1024;
+constexpr char kBoxCaptionVariable[] = "QORV_CRASH_BOX_CAPTION=";
+constexpr char kBoxTextVariable[] = "QORV_CRASH_BOX_TEXT=";
+
+// Everything the handler needs is prepared beforehand: it may not allocate or lock.
 struct State {
     bool installed = false;
     char folder[kPathMax] = {};
-    CrashCallback callback = nullptr;
+    char logPath[kPathMax] = {};
+    std::int64_t logStartNs = 0;
+    char separator[256] = {};
+    char message[kTextMax] = {};
+    char reportBefore[kTextMax] = {};
+    char reportAfter[kTextMax] = {};
+    char boxCaption[256] = {}; // empty: no box
     long utcOffset = 0; // seconds east of UTC at installation
     struct sigaction previous[kSignalCount] = {};
     std::terminate_handler previousTerminate = nullptr;
@@ -34,14 +45,23 @@ struct State {
     bool ownStack = false;
 };
 State gState;
-// Roomy: the callback (log lines, a message box) runs on it too.
+// Roomy: backtrace and the sanitizers run on it too.
 alignas(16) char gAltStack[1 << 18];
 std::atomic<int> gInCrash{0};
+// Set when the program can show boxes in a process of its own (RunBoxProcessIfAsked).
+std::atomic<bool> gBoxProcessAvailable{false};
+
+bool CopyText(char* to, size_t capacity, const std::string& text)
+{
+    if (text.size() >= capacity || text.find('\0') != std::string::npos) return false;
+    std::memcpy(to, text.c_str(), text.size() + 1);
+    return true;
+}
 
 // ---- async-signal-safe text helpers ----
 
 struct Buffer {
-    char text[kPathMax + 256] = {};
+    char text[kTextMax + kPathMax + 256] = {};
     size_t size = 0;
     void Add(const char* s)
     {
@@ -118,8 +138,8 @@ const char* SignalName(int sig)
     }
 }
 
-// Writes the report and calls the callback. Async-signal-safe up to the callback.
-void Report(int sig, const void* address, const char* detail)
+// Writes the report into the report folder; the name written, or empty.
+const char* WriteReport(int sig, const void* address, const char* detail)
 {
     unsigned year = 0, month = 0, day = 0;
     const long long local = static_cast<long long>(time(nullptr)) + gState.utcOffset;
@@ -135,46 +155,118 @@ void Report(int sig, const void* address, const char* detail)
         path.Add(gState.folder);
         if (path.size && path.text[path.size - 1] != '/') path.Add("/");
         path.Add(name.text);
-        fd = open(path.text, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = open(path.text, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
+    if (fd < 0) return "";
 
-    const bool written = fd >= 0;
-    if (written) {
-        Buffer line;
-        line.Add("Crash report\nCause: ");
-        line.Add(SignalName(sig));
-        if (sig) {
-            line.Add(" (");
-            line.AddUnsigned(static_cast<unsigned>(sig));
-            line.Add(")");
-        }
-        if (detail && *detail) {
-            line.Add(" ");
-            line.Add(detail);
-        }
-        line.Add("\nAddress: 0x");
-        line.AddUnsigned(reinterpret_cast<uintptr_t>(address), 1, 16);
-        line.Add("\nProcess: ");
-        line.AddUnsigned(static_cast<unsigned long long>(getpid()));
-        line.Add("\nThread: ");
-        line.AddUnsigned(static_cast<unsigned long long>(syscall(SYS_gettid)));
-        line.Add("\nBacktrace:\n");
-        WriteAll(fd, line.text, line.size);
-        void* frames[64];
-        const int count = backtrace(frames, 64);
-        backtrace_symbols_fd(frames, count, fd);
-        close(fd);
+    static Buffer line;
+    line = Buffer{};
+    line.Add("Crash report\nCause: ");
+    line.Add(SignalName(sig));
+    if (sig) {
+        line.Add(" (");
+        line.AddUnsigned(static_cast<unsigned>(sig));
+        line.Add(")");
     }
-    if (gState.callback) {
-        CrashInfo info;
-        info.signal = sig;
-        info.address = address;
-        info.reportName = written ? name.text : "";
-        info.reportWritten = written;
-        info.description = SignalName(sig);
-        gState.callback(info);
+    if (detail && *detail) {
+        line.Add(" ");
+        line.Add(detail);
     }
+    line.Add("\nAddress: 0x");
+    line.AddUnsigned(reinterpret_cast<uintptr_t>(address), 1, 16);
+    line.Add("\nProcess: ");
+    line.AddUnsigned(static_cast<unsigned long long>(getpid()));
+    line.Add("\nThread: ");
+    line.AddUnsigned(static_cast<unsigned long long>(syscall(SYS_gettid)));
+    line.Add("\nBacktrace:\n");
+    WriteAll(fd, line.text, line.size);
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    backtrace_symbols_fd(frames, count, fd);
+    close(fd);
+    return name.text;
+}
+
+// One log line as the log writes it: "HH:MM:SS.mmm", a tab, the text, CR LF.
+void AddLogLine(Buffer& out, const char* text)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec - gState.logStartNs;
+    const unsigned long long ms = ns > 0 ? static_cast<unsigned long long>(ns / 1000000) : 0;
+    out.AddUnsigned((ms / 3600000u) % 60u, 2);
+    out.Add(":");
+    out.AddUnsigned((ms / 60000u) % 60u, 2);
+    out.Add(":");
+    out.AddUnsigned((ms / 1000u) % 60u, 2);
+    out.Add(".");
+    out.AddUnsigned(ms % 1000u, 3);
+    out.Add("\t");
+    out.Add(text);
+    out.Add("\r\n");
+}
+
+void WriteLogLines(const char* message)
+{
+    if (!gState.logPath[0]) return;
+    const int fd = open(gState.logPath, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    static Buffer lines;
+    lines = Buffer{};
+    AddLogLine(lines, gState.separator);
+    AddLogLine(lines, message);
+    AddLogLine(lines, gState.separator);
+    WriteAll(fd, lines.text, lines.size);
+    close(fd);
+}
+
+// Starts this program again to show the box: the crashed process itself never touches the window
+// system. The child only replaces itself; the crashed process does not wait for it.
+void StartBoxProcess(const char* message)
+{
+    if (!gState.boxCaption[0] || !gBoxProcessAvailable.load()) return;
+    static Buffer caption;
+    static Buffer text;
+    caption = Buffer{};
+    caption.Add(kBoxCaptionVariable);
+    caption.Add(gState.boxCaption);
+    text = Buffer{};
+    text.Add(kBoxTextVariable);
+    text.Add(message);
+    static char* environment[kMaxEnvironment + 3];
+    int n = 0;
+    for (char** e = environ; e && *e && n < kMaxEnvironment; ++e)
+        if (std::strncmp(*e, "QORV_CRASH_BOX_", 15) != 0) environment[n++] = *e;
+    environment[n++] = caption.text;
+    environment[n++] = text.text;
+    environment[n] = nullptr;
+    static char name[] = "qorv-crash-box";
+    static char* arguments[] = {name, nullptr};
+
+    const pid_t child = _Fork();
+    if (child != 0) return;
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve("/proc/self/exe", arguments, environment);
+    _exit(127);
+}
+
+// Writes the report, the log lines and the box. Async-signal-safe throughout.
+void Report(int sig, const void* address, const char* detail)
+{
+    const char* report = WriteReport(sig, address, detail);
+    static Buffer message;
+    message = Buffer{};
+    message.Add(gState.message);
+    if (*report) {
+        message.Add(gState.reportBefore);
+        message.Add(report);
+        message.Add(gState.reportAfter);
+    }
+    WriteLogLines(message.text);
+    StartBoxProcess(message.text);
 }
 
 void OnSignal(int sig, siginfo_t* info, void*)
@@ -212,12 +304,12 @@ void OnTerminate()
 
 } // namespace
 
-bool CrashHandler::Install(const std::string& reportFolder, CrashCallback callback)
+bool CrashHandler::Install(const std::string& reportFolder, const CrashNotice& notice)
 {
     if (reportFolder.size() >= kPathMax) return false;
     Uninstall();
     std::memcpy(gState.folder, reportFolder.c_str(), reportFolder.size() + 1);
-    gState.callback = callback;
+    if (!SetNotice(notice)) SetNotice(CrashNotice{});
     const time_t now = time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);
@@ -244,6 +336,26 @@ bool CrashHandler::Install(const std::string& reportFolder, CrashCallback callba
     return true;
 }
 
+bool CrashHandler::SetNotice(const CrashNotice& notice)
+{
+    State texts;
+    const bool ok = CopyText(texts.logPath, sizeof(texts.logPath), notice.logPath) &&
+                    CopyText(texts.separator, sizeof(texts.separator), notice.separator) &&
+                    CopyText(texts.message, sizeof(texts.message), notice.message) &&
+                    CopyText(texts.reportBefore, sizeof(texts.reportBefore), notice.reportBefore) &&
+                    CopyText(texts.reportAfter, sizeof(texts.reportAfter), notice.reportAfter) &&
+                    CopyText(texts.boxCaption, sizeof(texts.boxCaption), notice.boxCaption);
+    if (!ok) return false;
+    std::memcpy(gState.logPath, texts.logPath, sizeof(texts.logPath));
+    std::memcpy(gState.separator, texts.separator, sizeof(texts.separator));
+    std::memcpy(gState.message, texts.message, sizeof(texts.message));
+    std::memcpy(gState.reportBefore, texts.reportBefore, sizeof(texts.reportBefore));
+    std::memcpy(gState.reportAfter, texts.reportAfter, sizeof(texts.reportAfter));
+    std::memcpy(gState.boxCaption, texts.boxCaption, sizeof(texts.boxCaption));
+    gState.logStartNs = notice.logStartNs;
+    return true;
+}
+
 void CrashHandler::Uninstall()
 {
     if (!gState.installed) return;
@@ -262,4 +374,17 @@ std::string CrashHandler::ReportName(unsigned year, unsigned month, unsigned day
     return name.text;
 }
 
+void CrashHandler::RunBoxProcessIfAsked(BoxShower show)
+{
+    const char* text = std::getenv("QORV_CRASH_BOX_TEXT");
+    if (!text) {
+        gBoxProcessAvailable = show != nullptr;
+        return;
+    }
+    const char* caption = std::getenv("QORV_CRASH_BOX_CAPTION");
+    if (show) show(caption ? caption : "", text);
+    _exit(0);
+}
+
 } // namespace Qorv::Platform
+

@@ -4,10 +4,10 @@
 #include "platform/system/folders.h"
 #include "platform/system/text.h"
 #include "qorv/filesystem/a_fs_core.h"
+#include "qorv/filesystem/a_unique_paths.h"
 
 #include <algorithm>
 #include <optional>
-#include <unordered_set>
 
 namespace Qorv::aFileSystem {
 
@@ -59,42 +59,6 @@ std::vector<std::wstring> SplitMasks(const std::wstring& masks)
     }
     return pieces;
 }
-
-template <class List, class Item>
-void AddUnique(List& list, Item&& item)
-{
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(std::forward<Item>(item));
-}
-
-// Appends paths that the list does not hold yet (aPath equality: components equal without regard to
-// case), with a set of keys instead of a scan of the list for every entry.
-class UniquePaths {
-public:
-    explicit UniquePaths(PathList& list) : mList(list)
-    {
-        for (const aPath& path : list)
-            mKeys.insert(Key(path));
-    }
-    void Add(aPath path)
-    {
-        if (mKeys.insert(Key(path)).second) mList.push_back(std::move(path));
-    }
-
-private:
-    static std::wstring Key(const aPath& path)
-    {
-        std::wstring key;
-        for (int i = 0; i <= path.GetLastIndex(); ++i) {
-            if (i) key += aPath::kSeparator; // never inside a component
-            for (wchar_t c : path.GetComponent(i))
-                key += Platform::ToUpperChar(c);
-        }
-        return key;
-    }
-
-    PathList& mList;
-    std::unordered_set<std::wstring> mKeys;
-};
 
 } // namespace
 
@@ -213,6 +177,8 @@ bool aFileSysWin32Plugin::FindEntries(const aPath& folder, const std::wstring& m
     if (!paths && !infos) return true;
     std::optional<UniquePaths> unique;
     if (paths) unique.emplace(*paths);
+    std::optional<UniqueInfos> uniqueInfos;
+    if (infos) uniqueInfos.emplace(*infos);
     const aPath systemFolder(SystemPath(folder));
     for (const std::wstring& mask : SplitMasks(masks)) {
         // The mask may name sub-folders ("sub\*.png"): search where its last separator points.
@@ -236,7 +202,7 @@ bool aFileSysWin32Plugin::FindEntries(const aPath& folder, const std::wstring& m
                 info.accessed = ToStamp(entry.stat.accessed);
                 info.written = ToStamp(entry.stat.written);
                 info.size = entry.stat.size;
-                AddUnique(*infos, std::move(info));
+                uniqueInfos->Add(std::move(info));
             }
         }
     }
@@ -276,6 +242,7 @@ bool aFileSysWin32Plugin::FindFilesRecursive(const aPath& folder, const std::wst
                                              PathList* folders)
 {
     PathList walk{folder};
+    UniquePaths unique(walk);
     std::vector<aPath> links; // listed but not entered: a link to a parent would never end
     for (auto it = walk.begin(); it != walk.end(); ++it) {
         if (std::find(links.begin(), links.end(), *it) != links.end()) continue;
@@ -284,7 +251,7 @@ bool aFileSysWin32Plugin::FindFilesRecursive(const aPath& folder, const std::wst
         for (aPath& sub : below) {
             Platform::FileStat stat;
             if (Platform::Stat(SystemPath(sub), stat) && stat.isLink) links.push_back(sub);
-            AddUnique(walk, std::move(sub));
+            unique.Add(std::move(sub));
         }
     }
     if (files)

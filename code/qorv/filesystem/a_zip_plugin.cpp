@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_folder_plugin.h"
 #include "qorv/filesystem/a_fs_core.h"
+#include "qorv/filesystem/a_unique_paths.h"
 #include "qorv/log/a_log.h"
 
 #include <boost/regex.hpp>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace Qorv::aFileSystem {
@@ -26,6 +28,7 @@ constexpr std::uint32_t kCentralRecordSize = 46;
 constexpr std::uint32_t kLocalHeaderSize = 30;
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
+constexpr std::uint16_t kFlagUtf8Name = 1u << 11; // the name (and comment) are UTF-8, not the ANSI code page
 // Deflate cannot expand data more than about 1032 times; a size beyond that is a lie.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
@@ -240,9 +243,10 @@ bool TZipFile::ReadDirectory(std::uint32_t containerSize, const Reader& read, st
         data.uncompressedSize = Get32(record + 24);
         data.localHeaderOffset = Get32(record + 42);
         const std::string rawName(reinterpret_cast<const char*>(record + kCentralRecordSize), nameLength);
+        const bool utf8Name = (Get16(record + 8) & kFlagUtf8Name) != 0;
         at += kCentralRecordSize + variable;
 
-        const aPath name(Platform::ToWide(rawName, Platform::kCodePageAnsi));
+        const aPath name(Platform::ToWide(rawName, utf8Name ? Platform::kCodePageUtf8 : Platform::kCodePageAnsi));
         if (name.IsEmpty())
             continue;
         const bool isFolder = rawName.back() == '/' || rawName.back() == '\\';
@@ -472,6 +476,12 @@ void TZipFile::Search(const aPath& relativeFolder, const std::wstring& masks, bo
         Log::LogError(L"Qorv::aFileSystem::TZipFile::Search(). Bad mask " + Quoted(masks) + L".");
         return;
     }
+    std::optional<UniquePaths> uniquePaths;
+    if (paths)
+        uniquePaths.emplace(*paths);
+    std::optional<UniqueInfos> uniqueInfos;
+    if (infos)
+        uniqueInfos.emplace(*infos);
     for (const auto& [name, entry] : *map) {
         if (entry.isFolder != folders || !boost::regex_match(name, pattern))
             continue;
@@ -483,15 +493,14 @@ void TZipFile::Search(const aPath& relativeFolder, const std::wstring& masks, bo
         } else {
             path = aPath(name);
         }
-        if (paths && std::find(paths->begin(), paths->end(), path) == paths->end())
-            paths->push_back(path);
-        if (infos) {
+        if (uniquePaths)
+            uniquePaths->Add(path);
+        if (uniqueInfos) {
             FileInfo info;
-            info.path = path;
+            info.path = std::move(path);
             info.attributes = kAttrArchive | kAttrReadOnly;
             info.size = entry.uncompressedSize;
-            if (std::find(infos->begin(), infos->end(), info) == infos->end())
-                infos->push_back(info);
+            uniqueInfos->Add(std::move(info));
         }
     }
 }
@@ -500,8 +509,8 @@ void TZipFile::Search(const aPath& relativeFolder, const std::wstring& masks, bo
 
 aFileSysZipPlugin::MemUnZip::MemUnZip(int ownerType, std::shared_ptr<const TZipFile> container,
                                       const TZipFile::TZipContentData& entry, TZipFile::EntryData data)
-    : FileHandle(ownerType), mSize(data.failed ? 0 : data.size), mContainer(std::move(container)),
-      mDataOffset(data.dataOffset), mData(std::move(data.data)), mCrc(entry.crc), mFailed(data.failed)
+    : FileHandle(ownerType), mSize(data.size), mContainer(std::move(container)), mDataOffset(data.dataOffset),
+      mData(std::move(data.data)), mCrc(entry.crc)
 {
 }
 
@@ -517,18 +526,52 @@ bool aFileSysZipPlugin::MemUnZip::Read(void* buffer, std::uint32_t count, std::u
         position += count;
         return true;
     }
-    // A stored entry read whole is checked like an inflated one.
-    const bool whole = position == 0 && count == mSize;
+    // A stored entry is checked as its last byte is read, however it was read: the CRC-32 runs along
+    // reads in order, and a read that ends the entry after reads out of order takes it from the container.
+    const std::uint32_t end = position + count;
     std::uint32_t crc = 0;
-    if (!mContainer->ReadAt(mDataOffset + position, buffer, count, whole ? &crc : nullptr))
+    const bool extends = position == mChecked;
+    if (!mContainer->ReadAt(mDataOffset + position, buffer, count, extends ? &crc : nullptr))
         return false;
-    if (whole && crc != mCrc) {
+    if (extends) {
+        mRunningCrc = static_cast<std::uint32_t>(crc32_combine(mRunningCrc, crc, count));
+        mChecked = end;
+    } else if (position < mChecked && end > mChecked) {
+        const std::uint32_t skip = mChecked - position;
+        mRunningCrc = static_cast<std::uint32_t>(
+            crc32_z(mRunningCrc, static_cast<const std::uint8_t*>(buffer) + skip, end - mChecked));
+        mChecked = end;
+    }
+    if (end == mSize && !EntryCrcMatches()) {
         Log::LogError(L"Qorv::aFileSystem::aFileSysZipPlugin::Read(). CRC-32 mismatch in a stored entry of " +
                       Quoted(mContainer->GetContainerPath().GetText(true)) + L".");
         return false;
     }
-    position += count;
+    position = end;
     return true;
+}
+
+bool aFileSysZipPlugin::MemUnZip::EntryCrcMatches() const
+{
+    if (mChecked < mSize) {
+        // Bytes were skipped: checksum the whole entry from the container, piece by piece.
+        constexpr std::uint32_t kPiece = 64 * 1024;
+        std::unique_ptr<std::uint8_t[]> piece(new (std::nothrow) std::uint8_t[kPiece]);
+        if (!piece)
+            return false;
+        std::uint32_t sum = 0;
+        for (std::uint32_t done = 0; done < mSize;) {
+            const std::uint32_t n = std::min(kPiece, mSize - done);
+            std::uint32_t crc = 0;
+            if (!mContainer->ReadAt(mDataOffset + done, piece.get(), n, &crc))
+                return false;
+            sum = static_cast<std::uint32_t>(crc32_combine(sum, crc, n));
+            done += n;
+        }
+        mRunningCrc = sum;
+        mChecked = mSize;
+    }
+    return mRunningCrc == mCrc;
 }
 
 // ---- aFileSysZipPlugin ----
@@ -560,10 +603,12 @@ bool aFileSysZipPlugin::OpenRead(const aPath& path, FileHandlePtr& handle, int, 
         TZipFile::EntryData data;
         if (!container->OpenEntry(relative, data))
             return false;
+        if (data.failed)
+            return true; // found but unreadable (logged): the open fails, and no later container is asked
         const TZipFile::TZipContentData* entry = container->Lookup(relative);
         handle = std::make_shared<MemUnZip>(GetType(), container, *entry, std::move(data));
         return true;
-    });
+    }) && handle;
 }
 
 bool aFileSysZipPlugin::Close(FileHandlePtr& handle)
@@ -647,8 +692,6 @@ bool aFileSysZipPlugin::CopyFile(const aPath& source, const aPath& destination, 
     if (!OpenRead(source, handle, kOpenExisting, kAccessRead))
         return false;
     const auto& entry = static_cast<const MemUnZip&>(*handle);
-    if (entry.IsFailed())
-        return false; // an unreadable entry is not copied as an empty file
     const std::uint32_t size = entry.GetSize();
     if (size == 0)
         return true;

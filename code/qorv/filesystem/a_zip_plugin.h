@@ -58,7 +58,7 @@ public:
         std::uint32_t size = 0;
         std::uint32_t dataOffset = 0;       // stored entries: where the bytes start in the container
         std::shared_ptr<std::uint8_t[]> data; // deflated entries: the inflated bytes
-        bool failed = false;                // found but unreadable (logged)
+        bool failed = false;                // found but unreadable (logged): it does not open
     };
     // Opens and reads an entry through the file system. False when the path names no entry.
     bool OpenEntry(const aPath& relative, EntryData& out) const;
@@ -102,25 +102,30 @@ private:
 
 class aFileSysZipPlugin : public aFileSysPlugin {
 public:
-    // An open entry.
+    // An open entry. A found entry that cannot be read does not open.
     class MemUnZip : public FileHandle {
     public:
         MemUnZip(int ownerType, std::shared_ptr<const TZipFile> container, const TZipFile::TZipContentData& entry,
                  TZipFile::EntryData data);
         bool IsOwnedBy(int type) const override { return type == mOwnerType; }
-        std::shared_ptr<std::uint8_t[]> GetWholeData() const override { return mFailed ? nullptr : mData; }
+        std::shared_ptr<std::uint8_t[]> GetWholeData() const override { return mData; }
 
         std::uint32_t GetSize() const { return mSize; }
-        bool IsFailed() const { return mFailed; }
+        // Reads from the position on. The read that takes a stored entry's last byte fails (logged) when
+        // the entry's CRC-32 does not match. One thread at a time per handle.
         bool Read(void* buffer, std::uint32_t count, std::uint32_t& position) const;
 
     private:
-        std::uint32_t mSize;                      // 0 when reading the entry failed
+        bool EntryCrcMatches() const;
+
+        std::uint32_t mSize;
         std::shared_ptr<const TZipFile> mContainer; // reads a stored entry in place
         std::uint32_t mDataOffset;
         std::shared_ptr<std::uint8_t[]> mData;    // inflated bytes; null for a stored entry
         std::uint32_t mCrc;
-        bool mFailed;
+        // The CRC-32 of a stored entry's bytes 0 to mChecked, taken as they are read.
+        mutable std::uint32_t mChecked = 0;
+        mutable std::uint32_t mRunningCrc = 0;
     };
 
     aFileSysZipPlugin() : aFileSysPlugin(kPluginTypeZip) {}

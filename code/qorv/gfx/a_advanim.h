@@ -54,6 +54,9 @@ public:
     void Draw(const aVector2& position, uint32_t colour = 0xFFFFFFFF, const aVector2* scale = nullptr,
               float angle = 0.0f, const aVector2* centre = nullptr, int flags = 0) const;
     void SetReverse(bool reverse);
+    // Stands at the start of the pass after `passes` completed ones, in that pass's direction (turned
+    // for every odd pass of a ping-pong list). Play first.
+    void SetPass(uint32_t passes);
     void SetSpeed(float speed);
     // Seeks to a frame number of the forward pass; false when stopped, out of range or behind an
     // endless entry.
@@ -107,8 +110,9 @@ private:
 };
 
 namespace aSerialize {
-// The play state (playing, paused, ping-pong, reverse, frame number) written or read and applied. A
-// paused animation comes back paused and playing.
+// The play state (playing, paused, ping-pong, reverse with the passes played, frame number) written or
+// read and applied. A paused animation comes back paused and playing; one saved in a later pass of its
+// play list comes back in that pass, running in its direction.
 void SerializeAdvAnimState(aSerializeUnit& unit, aAdvAnim& anim);
 } // namespace aSerialize
 

@@ -2,6 +2,8 @@
 
 #include "qorv/log/a_log.h"
 
+#include <cmath>
+
 namespace Qorv {
 
 void aAnim::Restart()
@@ -23,7 +25,8 @@ void aAnim::setFrameTime(float t)
 
 void aAnim::Update(float dt)
 {
-    if (mFinished)
+    // A time step that is not a number or infinite would stay in mTime for good: it is ignored.
+    if (mFinished || !std::isfinite(dt))
         return;
     mTime += dt;
     while (mFrameTime <= mTime) {

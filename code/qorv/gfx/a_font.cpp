@@ -96,6 +96,8 @@ bool aQorvFontData::AddDependenciesToTask(const aFileSystem::aPath& path, const 
     aResManager* manager = aResManager::GetSingletonPtr();
     if (!manager) return false;
     const aFileSystem::aPath texture(baseFolder.Combine(file.GetSectionValue(L"General", L"Texture")));
+    // A texture the group already holds (loaded before the font) is the one Load finds: nothing to queue.
+    if (manager->GetResource(texture.GetFileTitle(), group, ResKind::Image, false)) return true;
     return manager->AddOneFileToTask(texture, ResKind::Image, group, nullptr, nullptr, true);
 }
 

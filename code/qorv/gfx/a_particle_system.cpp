@@ -506,8 +506,11 @@ void aParticleSystem::Update(float frameTime)
         mAccumulator = 0;
         return;
     }
+    // A frame time that is not a finite number would stay in the accumulator for good: it is ignored.
+    const float scaled = frameTime * mParams.updateMultiply;
+    if (!std::isfinite(scaled)) return;
     const float step = StepLength();
-    mAccumulator += frameTime * mParams.updateMultiply;
+    mAccumulator += scaled;
     for (std::uint32_t steps = 0; mAccumulator >= step; ++steps) {
         if (steps == kMaxStepsPerUpdate) {
             mAccumulator = 0;

@@ -225,6 +225,17 @@ int aCursor::SystemCursorId(const std::wstring& name)
     return Platform::IDC_ARROW;
 }
 
+std::shared_ptr<const Platform::Cursor> aCursor::BuiltInCursor(const std::wstring& name)
+{
+    constexpr std::wstring_view kPrefix = L"IDC_";
+    for (const SystemName& s : kSystemNames) {
+        const std::wstring_view full = s.name;
+        if (Platform::CompareNoCase(name, full) == 0 || Platform::CompareNoCase(name, full.substr(kPrefix.size())) == 0)
+            return SystemHandle(s.id);
+    }
+    return nullptr;
+}
+
 bool aCursor::DecodeCursorFile(const uint8_t* data, std::size_t size, Platform::CursorImage& out)
 {
     out = Platform::CursorImage{};

@@ -41,6 +41,9 @@ public:
 
     // The IDC number of a "SystemAnalog" value ("IDC_HAND" ...; exact); IDC_ARROW for any other.
     static int SystemCursorId(const std::wstring& name);
+    // The program's own cursor of a name, for names that are no cursor resource: a standard cursor named
+    // with or without "IDC_", without regard to case ("hand", "IDC_WAIT"); null for other names.
+    static std::shared_ptr<const Platform::Cursor> BuiltInCursor(const std::wstring& name);
     // Frames, hotspot and steps of a ".cur" (or ".ico") or ".ani" file; false for anything else.
     static bool DecodeCursorFile(const uint8_t* data, std::size_t size, Platform::CursorImage& out);
 

@@ -1,8 +1,8 @@
 #include "qorv/graphics/a_graph_server.h"
 
 #include "qorv/filesystem/a_file_sys.h"
-#include "qorv/graphics/a_cursor.h"
 #include "qorv/filesystem/a_fs_core.h"
+#include "qorv/graphics/a_cursor.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
@@ -534,13 +534,15 @@ void aGraphServer::SetCursor(const std::wstring& name, const std::wstring& group
     aResManager* manager = aResManager::GetSingletonPtr();
     const auto* cursor =
         manager ? static_cast<const aCursor*>(manager->GetResource(name, group, ResKind::Cursor, false)) : nullptr;
-    if (!cursor || !cursor->GetHolder()) {
-        // Program cursor resources do not exist here.
+    if (cursor && cursor->GetHolder()) {
+        mCursor.file = cursor->GetHolder()->cursor;
+        mCursor.analog = cursor->GetHolder()->analog;
+    } else if (auto builtIn = aCursor::BuiltInCursor(name)) {
+        mCursor.file = mCursor.analog = std::move(builtIn); // the program's own cursors
+    } else {
         Log::LogError(FormatW(L"Error! Cursor '%s' not found!", name.c_str()));
         return;
     }
-    mCursor.file = cursor->GetHolder()->cursor;
-    mCursor.analog = cursor->GetHolder()->analog;
     SendMsg(mWindow.get(), WM_SETCURSOR, 0, 0);
 }
 

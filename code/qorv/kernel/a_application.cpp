@@ -31,19 +31,20 @@ constexpr int kKeyLeftAlt = 56;
 constexpr int kKeyRightAlt = 184;
 constexpr int kKeyPrintScreen = 183;
 
-void OnCrash(const Platform::CrashInfo& info)
+// What a crash writes into the log and shows: "Critical error!", with the report's name and folder when
+// the report was written, between two separator lines; the box comes from a process of its own.
+Platform::CrashNotice MakeCrashNotice(const std::wstring& realUserDataFolder, const std::string& logPath,
+                                  int64_t logStartNs)
 {
-    aApplication* app = aApplication::GetApplication();
-    std::wstring message = L"Critical error!";
-    if (info.reportWritten && app)
-        message += L" File \"" + Platform::FromUtf8(info.reportName) + L"\" has been saved to\n" +
-                   app->GetRealUserDataFolder();
-    Log::LogError(kCrashSeparator);
-    Log::LogError(message);
-    Log::LogError(kCrashSeparator);
-    if (!app) return;
-    app->DeleteInputServer();
-    app->MessageBox(message, true);
+    Platform::CrashNotice notice;
+    notice.logPath = logPath;
+    notice.logStartNs = logStartNs;
+    notice.separator = Platform::ToUtf8(kCrashSeparator);
+    notice.message = "Critical error!";
+    notice.reportBefore = " File \"";
+    notice.reportAfter = "\" has been saved to\n" + Platform::ToUtf8(realUserDataFolder);
+    notice.boxCaption = "Error!";
+    return notice;
 }
 
 } // namespace
@@ -151,10 +152,16 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
     if (core) {
         mRealUserDataFolder = core->ResolveAssigns(aFileSystem::aPath(mUserDataFolder), false);
         if (mRealUserDataFolder.empty() || mRealUserDataFolder.back() != L'\\') mRealUserDataFolder += L'\\';
-        Platform::CrashHandler::Install(Platform::ToNativePath(mRealUserDataFolder), &OnCrash);
+        Platform::CrashHandler::Install(Platform::ToNativePath(mRealUserDataFolder),
+                                        MakeCrashNotice(mRealUserDataFolder, {}, 0));
     }
 
     if (mGameLog.Open(aFileSystem::aPath(mUserDataFolder + L"qorv.log"), 500)) {
+        if (core && Platform::CrashHandler::IsInstalled())
+            Platform::CrashHandler::SetNotice(
+                MakeCrashNotice(mRealUserDataFolder,
+                            Platform::ToNativePath(core->ResolveAssigns(mGameLog.GetOpenPath(), false)),
+                            Platform::Clock::NowNs()));
         const Platform::LocalDateTime local = Platform::Clock::LocalTime();
         mFrameTimer.Reset();
         Log::SetLogInterface(&mGameLog);

@@ -105,7 +105,9 @@ bool aLogicalParser::Parse(const std::wstring& text)
                 mMalformed = !ApplyOperator();
             if (!mOperators.empty() && !mMalformed) mOperators.pop_back();
         } else {
-            while (!mOperators.empty() && GetPriority(mOperators.back()) >= priority && !mMalformed)
+            // '!' stands before its operand, so nothing waiting on the stack can be complete when one
+            // comes: it is pushed as it is ("a & !!b" is a and not not b).
+            while (c != L'!' && !mOperators.empty() && GetPriority(mOperators.back()) >= priority && !mMalformed)
                 mMalformed = !ApplyOperator();
             mOperators.push_back(c);
         }

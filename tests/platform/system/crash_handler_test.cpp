@@ -9,26 +9,46 @@
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <cctype>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using Qorv::Platform::CrashHandler;
-using Qorv::Platform::CrashInfo;
+using Qorv::Platform::CrashNotice;
 
 namespace {
 
-std::string gMarker;
-
-// Runs in the crashed child: leaves the report name in a marker file.
-void NoteCrash(const CrashInfo& info)
+// The crash's lines go to this log, after what it already holds.
+CrashNotice LogNotice(const std::filesystem::path& log)
 {
-    const int fd = open(gMarker.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return;
-    const std::string text = std::string(info.reportWritten ? "written " : "missing ") + info.reportName;
-    if (write(fd, text.data(), text.size()) < 0) {
+    CrashNotice notice;
+    notice.logPath = log.string();
+    notice.separator = "== !!! ==";
+    notice.message = "Critical error!";
+    notice.reportBefore = " File \"";
+    notice.reportAfter = "\" has been saved.";
+    return notice;
+}
+
+std::filesystem::path gLog;
+
+// The texts of log lines ("HH:MM:SS.mmm", a tab, the text, CR LF); a line of another form gives "?".
+std::vector<std::string> LogTexts(const std::string& log)
+{
+    std::vector<std::string> texts;
+    for (std::size_t at = 0; at < log.size();) {
+        const std::size_t end = log.find("\r\n", at);
+        const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? log.size() : end + 2;
+        bool stamped = line.size() >= 13 && end != std::string::npos;
+        for (std::size_t i = 0; stamped && i < 13; ++i)
+            stamped = std::string("dd:dd:dd.ddd\t")[i] == 'd' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0
+                                                             : line[i] == "dd:dd:dd.ddd\t"[i];
+        texts.push_back(stamped ? line.substr(13) : "?");
     }
-    close(fd);
+    return texts;
 }
 
 std::string TodayName(unsigned counter = 1)
@@ -46,7 +66,7 @@ int CrashChild(const std::string& folder, Action action)
 {
     const pid_t child = fork();
     if (child == 0) {
-        CrashHandler::Install(folder, NoteCrash);
+        CrashHandler::Install(folder, LogNotice(gLog));
         action();
         _exit(0);
     }
@@ -61,10 +81,11 @@ TEST(CrashHandler, ReportNamesFollowTheDatePattern)
     EXPECT_EQ(CrashHandler::ReportName(2026, 12, 31, 2), "crash_2026.12.31_2.dmp");
 }
 
-TEST(CrashHandler, FatalSignalWritesTheReportCallsBackAndEndsWithTheSignal)
+// The lines carry the log's time stamp, a tab, the text and CR LF.
+TEST(CrashHandler, FatalSignalWritesTheReportAndTheLogLinesAndEndsWithTheSignal)
 {
     QorvTest::TempDir dir;
-    gMarker = (dir.Path() / "marker").string();
+    gLog = dir.Write("log", "before\r\n");
     const int status = CrashChild(dir.Path().string(), [] { raise(SIGSEGV); });
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
@@ -73,26 +94,29 @@ TEST(CrashHandler, FatalSignalWritesTheReportCallsBackAndEndsWithTheSignal)
     const std::string report = dir.Read(name);
     EXPECT_NE(report.find("Cause: SIGSEGV"), std::string::npos) << report;
     EXPECT_NE(report.find("Backtrace:"), std::string::npos);
-    EXPECT_EQ(dir.Read("marker"), "written " + name);
+    const std::string log = dir.Read("log");
+    const std::vector<std::string> expected = {"== !!! ==", "Critical error! File \"" + name + "\" has been saved.",
+                                               "== !!! =="};
+    EXPECT_EQ(LogTexts(log.substr(std::string("before\r\n").size())), expected) << log;
+    EXPECT_EQ(log.rfind("before\r\n", 0), 0u) << log;
 }
 
 TEST(CrashHandler, SecondCrashOnTheSameDayKeepsTheFirstReport)
 {
     QorvTest::TempDir dir;
-    gMarker = (dir.Path() / "marker").string();
+    gLog = dir.Path() / "log";
     CrashChild(dir.Path().string(), [] { raise(SIGFPE); });
     CrashChild(dir.Path().string(), [] { raise(SIGBUS); });
     const std::string first = dir.Read(TodayName());
     const std::string second = dir.Read(TodayName(2));
     EXPECT_NE(first.find("SIGFPE"), std::string::npos);
     EXPECT_NE(second.find("SIGBUS"), std::string::npos);
-    EXPECT_EQ(dir.Read("marker"), "written " + TodayName(2));
 }
 
 TEST(CrashHandler, UncaughtResultCodeEndsInTheReport)
 {
     QorvTest::TempDir dir;
-    gMarker = (dir.Path() / "marker").string();
+    gLog = dir.Path() / "log";
     const int status = CrashChild(dir.Path().string(), [] {
         try {
             throw static_cast<int>(0x88760827u);
@@ -107,12 +131,14 @@ TEST(CrashHandler, UncaughtResultCodeEndsInTheReport)
     EXPECT_NE(report.find("0x88760827"), std::string::npos) << report;
 }
 
-TEST(CrashHandler, MissingFolderStillCallsBackWithoutAReport)
+TEST(CrashHandler, MissingFolderStillWritesTheMessageWithoutAReport)
 {
     QorvTest::TempDir dir;
-    gMarker = (dir.Path() / "marker").string();
+    gLog = dir.Write("log", "");
     CrashChild((dir.Path() / "absent").string(), [] { raise(SIGILL); });
-    EXPECT_EQ(dir.Read("marker"), "missing ");
+    const std::string log = dir.Read("log");
+    EXPECT_NE(log.find("\tCritical error!\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("File"), std::string::npos) << log;
 }
 
 TEST(CrashHandler, UninstallRestoresThePreviousHandlers)
@@ -121,7 +147,7 @@ TEST(CrashHandler, UninstallRestoresThePreviousHandlers)
     const std::terminate_handler before = std::get_terminate();
     struct sigaction previous {};
     sigaction(SIGSEGV, nullptr, &previous);
-    ASSERT_TRUE(CrashHandler::Install(dir.Path().string(), nullptr));
+    ASSERT_TRUE(CrashHandler::Install(dir.Path().string()));
     EXPECT_TRUE(CrashHandler::IsInstalled());
     EXPECT_NE(std::get_terminate(), before);
     CrashHandler::Uninstall();

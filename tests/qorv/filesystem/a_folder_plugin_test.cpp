@@ -163,6 +163,11 @@ TEST_F(FolderPlugin, CreateDirMakesEveryLevel)
     mCore->SetAssign(L"base", aPath(L"home:q\\r"));
     EXPECT_TRUE(plugin.CreateDir(aPath(L"base:s")));
     EXPECT_TRUE(Exists("home/q/r/s"));
+    // An assign whose folder and its parent are not there yet (a fresh account): both are made.
+    std::filesystem::remove(mTemp.Path() / "sys");
+    EXPECT_TRUE(plugin.CreateDir(aPath(L"userappdata:Company\\Game")));
+    EXPECT_TRUE(Exists("sys/userappdata/Company/Game"));
+    EXPECT_FALSE(plugin.CreateDir(aPath(L"nosuch:dir"))); // an unknown assign still is not a folder
 }
 
 TEST_F(FolderPlugin, FindFilesMergesMasksAndSkipsFolders)

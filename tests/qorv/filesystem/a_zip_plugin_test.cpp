@@ -2,6 +2,7 @@
 
 #include "a_zip_builder.h"
 #include "a_zip_plugin_fixture.h"
+#include "platform/system/text.h"
 #include "support/capture_log.h"
 
 #include <gtest/gtest.h>
@@ -305,8 +306,8 @@ TEST_F(ZipContainer, UnsafeNamesAndEntriesOutsideTheContainerAreSkipped)
     EXPECT_FALSE(Plugin().IsFileExist(aPath(L"gamedata:..\\escape.txt")));
 }
 
-// Entries whose data lies or is damaged open as empty files with a logged read failure.
-TEST_F(ZipContainer, DamagedEntriesOpenEmptyWithALoggedReadFailure)
+// Entries whose data lies or is damaged do not open: every way of reading them fails with a log line.
+TEST_F(ZipContainer, DamagedEntriesFailToOpenWithALoggedReadFailure)
 {
     const std::string data = Text(5000);
     ZipBuilder zip;
@@ -333,14 +334,20 @@ TEST_F(ZipContainer, DamagedEntriesOpenEmptyWithALoggedReadFailure)
 
     for (const wchar_t* name : {L"crc_deflated.txt", L"larger.txt", L"smaller.txt", L"huge.txt", L"method.txt",
                                 L"stored_sizes.txt", L"garbage.txt"}) {
+        const aPath path(std::wstring(L"gamedata:") + name);
         CaptureLog log;
         aMemFile file;
-        EXPECT_TRUE(file.Load(aPath(std::wstring(L"gamedata:") + name))) << name;
+        EXPECT_FALSE(file.Load(path)) << name;
         EXPECT_EQ(file.GetSize(), 0u) << name;
+        std::uint32_t size = 7;
+        EXPECT_FALSE(aFileSys::GetFileSize(path, size)) << name;
+        std::unique_ptr<std::uint8_t[]> bytes;
+        EXPECT_FALSE(aFileSys::ReadWholeFile(path, bytes, size)) << name;
+        EXPECT_TRUE(aFileSys::IsFileExist(path)) << name; // it is there, only unreadable
         EXPECT_TRUE(log.HasError(L"Cannot read \"" + std::wstring(name) + L"\"")) << name;
     }
     {
-        // A stored entry is checked when it is read whole.
+        // A stored entry is checked when its last byte is read.
         CaptureLog log;
         aMemFile file;
         EXPECT_FALSE(file.Load(aPath(L"gamedata:crc_stored.txt")));
@@ -349,6 +356,83 @@ TEST_F(ZipContainer, DamagedEntriesOpenEmptyWithALoggedReadFailure)
         EXPECT_FALSE(mTemp.Exists("copy.txt"));
     }
     EXPECT_EQ(ReadWhole(L"gamedata:ok.txt"), data);
+}
+
+// A stored entry read in 4 KiB pieces, in order or not, fails the read that takes its last byte when a
+// byte of it is damaged; a sound one reads through. The container is made by Python's zipfile.
+TEST_F(ZipContainer, StoredEntryReadInPiecesFailsItsLastReadWhenDamaged)
+{
+    const std::string sound = Text(20000);
+    std::string damaged = sound;
+    damaged[7] = '#';
+    PythonZip("pieces.pak", {{"sound.txt", sound}, {"damaged.txt", sound}}, true);
+    std::string pak = mTemp.Read("pieces.pak");
+    const std::size_t second = pak.find(sound, pak.find(sound) + 1);
+    ASSERT_NE(second, std::string::npos);
+    pak.replace(second, damaged.size(), damaged);
+    mTemp.Write("pieces.pak", pak);
+    ASSERT_TRUE(Mount("pieces.pak"));
+
+    constexpr std::uint32_t kPiece = 4096;
+    const std::uint32_t size = static_cast<std::uint32_t>(sound.size());
+    const std::uint32_t lastPiece = size / kPiece * kPiece;
+    struct Case {
+        const wchar_t* name;
+        bool inOrder;
+        const std::string* expected; // null: the last read fails
+    };
+    const Case cases[] = {
+        {L"gamedata:sound.txt", true, &sound},
+        {L"gamedata:sound.txt", false, &sound},
+        {L"gamedata:damaged.txt", true, nullptr},
+        {L"gamedata:damaged.txt", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Qorv::Platform::ToUtf8(c.name) << (c.inOrder ? " in order" : " last first"));
+        CaptureLog log;
+        FileHandlePtr handle;
+        ASSERT_TRUE(aFileSys::OpenRead(aPath(c.name), handle, kOpenExisting, kAccessRead));
+        std::string bytes(size, '\0');
+        std::vector<std::uint32_t> starts;
+        for (std::uint32_t at = 0; at < size; at += kPiece)
+            starts.push_back(at);
+        if (!c.inOrder)
+            std::rotate(starts.begin(), starts.end() - 1, starts.end()); // the last piece first
+        for (std::uint32_t start : starts) {
+            std::uint32_t position = start;
+            const bool ok = aFileSys::Read(handle, bytes.data() + start, kPiece, position);
+            EXPECT_EQ(ok, c.expected || start != lastPiece) << "piece at " << start;
+            EXPECT_EQ(position, ok ? std::min(start + kPiece, size) : start);
+        }
+        if (c.expected) {
+            EXPECT_EQ(bytes, *c.expected);
+        }
+        EXPECT_EQ(log.HasError(L"CRC-32 mismatch"), c.expected == nullptr);
+        // Read again, the end stays refused.
+        std::uint32_t position = lastPiece;
+        EXPECT_EQ(aFileSys::Read(handle, bytes.data(), kPiece, position), c.expected != nullptr);
+        aFileSys::Close(handle);
+    }
+}
+
+// Names flagged as UTF-8 (bit 11, as Python, 7-Zip and Info-ZIP write non-ASCII names) are read as
+// UTF-8; unflagged names stay in the ANSI code page.
+TEST_F(ZipContainer, Utf8FlaggedNamesAreUtf8AndOthersAnsi)
+{
+    PythonZip("utf8.pak", {{"caf\xC3\xA9.txt", "coffee"}, {"\xE6\x97\xA5\xE6\x9C\xAC/\xC3\x9F.txt", "sharp"}}, false);
+    ZipBuilder ansi;
+    ansi.Add("na\xEFve.txt", "ansi"); // 'i' with diaeresis in code page 1252, no flag
+    mTemp.Write("ansi.pak", ansi.Build());
+    ASSERT_TRUE(Mount("utf8.pak"));
+    ASSERT_TRUE(Mount("ansi.pak"));
+
+    EXPECT_EQ(ReadWhole(L"gamedata:caf\u00E9.txt"), "coffee");
+    EXPECT_EQ(ReadWhole(L"gamedata:CAF\u00C9.TXT"), "coffee"); // case folds beyond ASCII too
+    EXPECT_EQ(ReadWhole(L"gamedata:\u65E5\u672C\\\u00DF.txt"), "sharp");
+    EXPECT_EQ(ReadWhole(L"gamedata:na\u00EFve.txt"), "ansi");
+    PathList files;
+    Plugin().FindFiles(aPath(L"gamedata:"), files, L"*.txt", false);
+    EXPECT_EQ(Texts(files), (std::vector<std::wstring>{L"caf\u00E9.txt", L"na\u00EFve.txt"}));
 }
 
 // The container is read from memory while it is mounted; one cut short meanwhile gives read failures,

@@ -249,6 +249,55 @@ TEST(AdvAnim, PausedAnimationSurvivesSaveAndLoadPaused)
     EXPECT_FALSE(restored.mPaused);
 }
 
+// A save taken in a later pass of a list comes back in that pass: running the same updates on the
+// animation and on its restored copy shows the same frames to the end, with the same pass ends. The
+// state stays eight bytes.
+TEST(AdvAnim, SaveInALaterPassOfAPingPongListRestoresThatPass)
+{
+    struct Case {
+        const char* general;
+        int updatesBeforeSave; // of 0.1 s
+    };
+    const Case cases[] = {
+        {"NLoops=2\nPingPong=1\n", 7},           // the reversed second pass
+        {"NLoops=3\nPingPong=1\nReverse=1\n", 12}, // the third pass of a reversed list
+        {"NLoops=0\nPingPong=1\n", 8},           // endless
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.general);
+        Recorder anim;
+        LoadText(anim, TwoBlocks(c.general, "(Fps=10)"));
+        for (int i = 0; i < c.updatesBeforeSave; ++i)
+            anim.Update(0.1f);
+        ASSERT_TRUE(anim.mPlaying);
+        ASSERT_GT(anim.GetLoopCount(), 0u);
+
+        Qorv::aSerialize::aSerializeUnit unit;
+        unit.StartWrite();
+        Qorv::aSerialize::SerializeAdvAnimState(unit, anim);
+        unit.Finish();
+        EXPECT_EQ(unit.GetData().size(), 8u);
+
+        Recorder restored;
+        LoadText(restored, TwoBlocks(c.general, "(Fps=10)"));
+        unit.StartRead();
+        Qorv::aSerialize::SerializeAdvAnimState(unit, restored);
+        unit.Finish();
+        EXPECT_EQ(restored.IsReversedNow(), anim.IsReversedNow());
+        anim.events.clear();
+        restored.events.clear();
+        for (int i = 0; i < 20; ++i) {
+            anim.Update(0.1f);
+            restored.Update(0.1f);
+            ASSERT_EQ(restored.GetCurrentFrame(), anim.GetCurrentFrame()) << "update " << i;
+            ASSERT_EQ(restored.GetCurrentBlock()->GetFrameIndex(), anim.GetCurrentBlock()->GetFrameIndex());
+            ASSERT_EQ(restored.mPlaying, anim.mPlaying) << "update " << i;
+        }
+        EXPECT_EQ(std::count(restored.events.begin(), restored.events.end(), 'e'),
+                  std::count(anim.events.begin(), anim.events.end(), 'e'));
+    }
+}
+
 TEST(AdvAnim, CopiesPlayOnTheirOwn)
 {
     aAdvAnim resource;

@@ -294,7 +294,7 @@ TEST_F(Font, FrameRateTextDrawsWithTheSystemFont)
 
 namespace {
 
-TEST_F(Font, FontsSharingATextureQueueItOnceAndAnAlreadyLoadedTextureStopsTheFont)
+TEST_F(Font, FontsSharingATextureQueueItOnceAndALaterFontReusesTheLoadedTexture)
 {
     WriteAtlas(0xFFFFFFFF);
     WriteFile("one.font", kFont);
@@ -307,10 +307,23 @@ TEST_F(Font, FontsSharingATextureQueueItOnceAndAnAlreadyLoadedTextureStopsTheFon
     ASSERT_NE(manager->GetFont(L"two", L"g"), nullptr);
     EXPECT_EQ(manager->GetFont(L"two", L"g")->GetTextSize(L"AB").x, 17.0f);
 
+    // A font queued after its texture was loaded in the group uses that texture.
     WriteFile("three.font", kFont);
     QorvTest::CaptureLog log;
-    EXPECT_FALSE(manager->AddOneFileToTask(Qorv::aFileSystem::aPath(L"res:three.font"), Qorv::ResKind::Font, L"g"));
-    EXPECT_TRUE(log.HasError(L"already exist!"));
+    EXPECT_TRUE(manager->AddOneFileToTask(Qorv::aFileSystem::aPath(L"res:three.font"), Qorv::ResKind::Font, L"g"));
+    EXPECT_EQ(manager->GetTaskCount(), 1u);
+    manager->LoadTasks(Qorv::aResManager::LoadAtOnce);
+    Qorv::aFont* three = manager->GetFont(L"three", L"g");
+    ASSERT_NE(three, nullptr);
+    const auto* texture = manager->GetResource(L"letters", L"g", Qorv::ResKind::Image, false);
+    ASSERT_NE(texture, nullptr);
+    for (std::uint16_t code : {0x41, 0x42}) {
+        const auto* glyph = three->GetData()->FindGlyph(code);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph->image, texture);
+    }
+    EXPECT_EQ(three->GetTextSize(L"AB").x, 17.0f);
+    EXPECT_TRUE(log.errors.empty());
 }
 
 } // namespace

@@ -104,9 +104,14 @@ TEST_F(Image, BrokenPicturesLogAndFailWithoutTexture)
 {
     const Bytes png = QorvTest::MakePng(4, 2, kPixels);
     const Bytes jpeg = QorvTest::MakeJpeg(16, 16, std::vector<std::uint32_t>(256, 0xFF2080C0));
+    const Bytes bmp = QorvTest::MakeBmp(4, 2, kPixels);
+    const Bytes tga = QorvTest::MakeTga(4, 2, kPixels);
     const Bytes cases[] = {
         Bytes(png.begin(), png.begin() + png.size() / 2),
         Bytes(jpeg.begin(), jpeg.begin() + 40),
+        Bytes(jpeg.begin(), jpeg.end() - 2), // cut before its end marker
+        Bytes(bmp.begin(), bmp.end() - 1),
+        Bytes(tga.begin(), tga.end() - 1),
         Bytes{0x8B, 'J', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 16, 'J', 'H', 'D', 'R', 1, 2, 3},
         Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'},
     };
@@ -115,6 +120,9 @@ TEST_F(Image, BrokenPicturesLogAndFailWithoutTexture)
         Qorv::aImage image;
         EXPECT_FALSE(Load(image, bytes));
         EXPECT_FALSE(log.errors.empty());
+        if (bytes[0] != 0x8B) { // the JNG converter logs its own line
+            EXPECT_TRUE(log.HasError(L" load failed (D3DXERR_INVALIDDATA: "));
+        }
         EXPECT_EQ(image.GetWidth(), 0);
         EXPECT_EQ(image.GetTexture(), nullptr);
         Qorv::aImage::LockInfo info;

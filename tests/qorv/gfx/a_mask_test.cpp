@@ -3,10 +3,13 @@
 #include "support/capture_log.h"
 #include "support/mem_file.h"
 #include "qorv/gfx/png_writer.h"
+#include "support/allocation_watch.h"
+#include "support/picture_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <png.h>
 #include <vector>
 
@@ -63,6 +66,23 @@ TEST(Mask, OtherPicturesAndBrokenFilesAreRefusedAndLeaveItEmpty)
         EXPECT_EQ(mask.mMaskWidth, 0u);
         EXPECT_EQ(mask.mMaskHeight, 0u);
         EXPECT_TRUE(mask.mMask->empty());
+    }
+}
+
+// Headers claiming more than the engine's largest picture, or more bits than the bytes present can
+// inflate to, are refused before anything of that size is allocated.
+TEST(Mask, SizeClaimsAreCheckedBeforeAllocating)
+{
+    const std::pair<std::uint32_t, std::uint32_t> claims[] = {{16384, 16384}, {2147, 1000000}, {8192, 8192}};
+    for (const auto& [w, h] : claims) {
+        auto file = QorvTest::MemFileOf(QorvTest::PngClaiming(w, h, 1, PNG_COLOR_TYPE_GRAY));
+        QorvTest::LargestAllocation watch;
+        Qorv::aMask mask;
+        EXPECT_FALSE(mask.Load(file, L"g", nullptr, nullptr)) << w << " x " << h;
+        EXPECT_TRUE(mask.mMask->empty());
+        if (QorvTest::LargestAllocation::Available()) {
+            EXPECT_LT(watch.Bytes(), 1u << 20) << w << " x " << h;
+        }
     }
 }
 

@@ -329,7 +329,7 @@ TEST(ParticleSimulation, AnUpdateEndsAfterItsStepBoundAndDropsTheRestOfTheFrame)
     } cases[] = {
         {"fps -1\n", 1.0f / 60.0f},                          // a step below the accumulator's precision
         {"fps 60\nupdate_multiply 1e30\n", 1.0f / 60.0f},    // a frame of 1e28 s
-        {"fps 60\n", std::numeric_limits<float>::infinity()}, // an endless frame
+        {"fps 60\n", 1e30f},                                  // a frame of 1e30 s
     };
     for (const Case& c : cases) {
         auto s = FromText(c.text);
@@ -348,6 +348,31 @@ TEST(ParticleSimulation, AnUpdateEndsAfterItsStepBoundAndDropsTheRestOfTheFrame)
     EXPECT_NEAR(after, aParticleSystem::kMaxStepsPerUpdate / 60.0f, 0.05f);
     s->Update(1.0f / 60.0f);
     EXPECT_NEAR(s->GetSimulatedTime() - after, 1.0f / 60.0f, 1e-3f);
+}
+
+// A frame time that is not a finite number (also after the update multiplier) is passed over; the
+// frames after it run as usual.
+TEST(ParticleSimulation, NonFiniteFrameTimesAreIgnored)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* text;
+        float frameTime;
+    } cases[] = {
+        {"fps 60\n", nan},
+        {"fps 60\n", infinity},
+        {"fps 60\n", -infinity},
+        {"fps 60\nupdate_multiply 1e30\n", 1e10f}, // the scaled frame time overflows
+    };
+    for (const Case& c : cases) {
+        auto s = FromText(c.text);
+        s->Start(false);
+        s->Update(c.frameTime);
+        EXPECT_EQ(s->GetSimulatedTime(), 0.0f) << c.text << c.frameTime;
+        s->Update(2.5f / 60.0f / s->GetParams().updateMultiply); // two steps
+        EXPECT_NEAR(s->GetSimulatedTime(), 2.0f / 60.0f, 1e-4f) << c.text << c.frameTime;
+    }
 }
 
 TEST(ParticleSimulation, NothingRunsBeforeStartAndResetStopsAgain)

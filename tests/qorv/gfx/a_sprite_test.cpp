@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 namespace {
@@ -150,6 +152,25 @@ TEST(Anim, FrameTimeNotAboveZeroIsRefusedAndHugeStepsEnd)
     anim.Restart();
     anim.Update(1e30f); // must come back
     EXPECT_FALSE(anim.IsFinished());
+}
+
+// A frame time that is not a finite number (a broken clock, 0/0) is passed over; the next ones count.
+TEST(Anim, NonFiniteTimeStepsAreIgnored)
+{
+    aAnim anim;
+    for (int i = 0; i < 3; ++i)
+        anim.AddFrame(1, nullptr, Rect(0, 0, 4, 4));
+    anim.setFrameTime(0.1f);
+    anim.Restart();
+    for (float dt : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                     -std::numeric_limits<float>::infinity()}) {
+        anim.Update(dt);
+        EXPECT_EQ(anim.GetCurrentFrame(), 0) << dt;
+    }
+    anim.Update(0.15f);
+    EXPECT_EQ(anim.GetCurrentFrame(), 1);
+    anim.Update(0.05f);
+    EXPECT_EQ(anim.GetCurrentFrame(), 2);
 }
 
 } // namespace

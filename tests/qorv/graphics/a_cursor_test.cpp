@@ -5,6 +5,8 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 
+#include "platform/system/text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -215,6 +217,36 @@ TEST_F(CursorServer, GraphServerFindsCursorResourcesByName)
     EXPECT_EQ(graph->GetCursorHandle(), cursor->GetCursor());
     graph->UseSystemAnalogCursor(true);
     EXPECT_EQ(graph->GetCursorHandle(), Qorv::Platform::SystemCursor(Qorv::Platform::IDC_CROSS));
+}
+
+// A name that is no cursor resource falls back to the program's own cursors; only a name that is
+// neither logs and keeps the cursor.
+TEST_F(CursorServer, NamesWithoutAResourceFallBackToTheBuiltInCursors)
+{
+    MakeServers();
+    Qorv::aResManager manager;
+    using Qorv::Platform::SystemCursor;
+    struct Case {
+        const wchar_t* name;
+        int idc; // 0: not found, the cursor stays
+    };
+    const Case cases[] = {
+        {L"hand", Qorv::Platform::IDC_HAND},
+        {L"IDC_WAIT", Qorv::Platform::IDC_WAIT},
+        {L"Arrow", Qorv::Platform::IDC_ARROW},
+        {L"no such cursor", 0},
+    };
+    for (const Case& c : cases) {
+        QorvTest::CaptureLog log;
+        const Qorv::Platform::Cursor* before = graph->GetCursorHandle();
+        graph->SetCursor(c.name, L"g");
+        const Qorv::Platform::Cursor* expected = c.idc ? SystemCursor(c.idc) : before;
+        EXPECT_EQ(graph->GetCursorHandle(), expected) << Qorv::Platform::ToUtf8(c.name);
+        graph->UseSystemAnalogCursor(true);
+        EXPECT_EQ(graph->GetCursorHandle(), expected) << Qorv::Platform::ToUtf8(c.name);
+        graph->UseSystemAnalogCursor(false);
+        EXPECT_EQ(log.HasError(L"Error! Cursor '" + std::wstring(c.name) + L"' not found!"), c.idc == 0);
+    }
 }
 
 } // namespace

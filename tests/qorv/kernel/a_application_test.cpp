@@ -15,13 +15,59 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <mutex>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
 using QorvTest::ScriptedApp;
+
+// A log sink that crashes while it holds its lock when it is asked to log "crash".
+class LockingSink : public Qorv::Log::aLogInterface {
+public:
+    void Message(const std::wstring& text) override { Error(text); }
+    void Error(const std::wstring& text) override
+    {
+        std::lock_guard lock(mMutex);
+        if (text == L"crash") raise(SIGSEGV);
+    }
+
+private:
+    std::mutex mMutex;
+};
+
+// Runs the action in a child process whose standard error (and that of any process it starts) is
+// collected; returns it once every writer has ended, with the child's wait status.
+template <class Action>
+std::string CrashedChildErrors(Action action, int& status)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[1]);
+        action();
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string errors;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) errors.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR) break;
+    }
+    close(pipeEnds[0]);
+    waitpid(child, &status, 0);
+    return errors;
+}
 
 class Application : public QorvTest::HeadlessEngine {
 protected:
@@ -81,6 +127,41 @@ TEST_F(Application, InitWritesTheBannerAndSystemReportAndShutdownClosesTheLog)
         ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
         at = found;
     }
+}
+
+// A fresh account: no "~/.local/share" yet. The user folders are made with their parents, the log
+// opens and start-up goes on without the fatal-error box.
+TEST_F(Application, FreshAccountWithoutDataFolderStarts)
+{
+    struct SavedVariable {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<SavedVariable> saved;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "QORV_FOLDER_ROOT"}) {
+        const char* value = getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    const std::filesystem::path home = temp.Path() / "fresh";
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("QORV_FOLDER_ROOT");
+
+    const int result = InitApp();
+    const std::filesystem::path userData = home / ".local/share/Test Co" / Qorv::Platform::ToUtf8(UniqueName());
+    const bool made = std::filesystem::is_regular_file(userData / "qorv.log") &&
+                      std::filesystem::is_directory(home / ".local/share/all-users/Test Co") &&
+                      std::filesystem::is_directory(home / ".local/share/Saved Games/Test Co");
+    const auto boxes = Qorv::Platform::RecordedBoxes();
+    app->Shutdown();
+    for (const SavedVariable& variable : saved) {
+        if (variable.value) setenv(variable.name, variable.value->c_str(), 1);
+        else unsetenv(variable.name);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Application, SecondCopyAsksTheFirstToComeForwardAndEnds)
@@ -275,14 +356,8 @@ TEST_F(Application, CrashWritesAReportAndTheCriticalErrorLines)
 {
     ASSERT_EQ(InitApp(), 0);
     const std::filesystem::path userData = Real(app->GetUserDataFolder());
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        raise(SIGSEGV);
-        _exit(0);
-    }
     int status = 0;
-    waitpid(child, &status, 0);
+    const std::string errors = CrashedChildErrors([] { raise(SIGSEGV); }, status);
     EXPECT_TRUE(WIFSIGNALED(status));
     // The child wrote at this process's write position: read before writing more.
     const std::string log = ReadFile(userData / "qorv.log");
@@ -302,15 +377,13 @@ TEST_F(Application, CrashWritesAReportAndTheCriticalErrorLines)
                                 first);
     ASSERT_NE(message, std::string::npos) << log;
     EXPECT_NE(log.find(separator, message), std::string::npos);
+    // The box, from a process of its own (headless: written to standard error).
+    EXPECT_NE(errors.find("MessageBox (error) Error!: Critical error! File \"" + reports[0] + "\" has been saved to\n"),
+              std::string::npos)
+        << errors;
 
     // A second crash on the same day keeps the first report and names its own.
-    const pid_t again = fork();
-    ASSERT_GE(again, 0);
-    if (again == 0) {
-        raise(SIGSEGV);
-        _exit(0);
-    }
-    waitpid(again, &status, 0);
+    CrashedChildErrors([] { raise(SIGSEGV); }, status);
     std::vector<std::string> both;
     for (const auto& entry : std::filesystem::directory_iterator(userData))
         if (entry.path().filename().string().rfind("crash_", 0) == 0) both.push_back(entry.path().filename().string());
@@ -318,6 +391,29 @@ TEST_F(Application, CrashWritesAReportAndTheCriticalErrorLines)
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[0], reports[0]);
     EXPECT_EQ(both[1], reports[0].substr(0, reports[0].size() - 4) + "_2.dmp");
+}
+
+// A crash inside code that holds a lock (here a log sink's) still writes its report and lines and ends:
+// the crash filter calls nothing that could wait for that lock.
+TEST_F(Application, CrashWhileHoldingALockStillEnds)
+{
+    ASSERT_EQ(InitApp(), 0);
+    const std::filesystem::path userData = Real(app->GetUserDataFolder());
+    int status = 0;
+    CrashedChildErrors(
+        [] {
+            // A hang ends by the alarm instead of the crash's own signal.
+            alarm(20);
+            static LockingSink sink;
+            Qorv::Log::SetLogInterface(&sink);
+            Qorv::Log::LogError(L"crash");
+        },
+        status);
+    const std::string log = ReadFile(userData / "qorv.log");
+    app->Shutdown();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_NE(log.find("\tCritical error! File \"crash_"), std::string::npos) << log;
 }
 
 TEST_F(Application, DestroyedWithoutShutdownLeavesNoDanglingLogSink)

@@ -35,6 +35,7 @@ TEST(LogicalParser, CompilesToOperationsInEvaluationOrder)
         {L"a", {"Param"}},
         {L"!a & b", {"Not", "And"}},
         {L"a & !b", {"Not", "And"}},
+        {L"a & !!b", {"Not", "Not", "And"}},
         {L"a && b", {"And"}},
         {L"a || b", {"Or"}},
         {L"a | b & c", {"Or", "And"}},
@@ -66,6 +67,13 @@ TEST(LogicalParser, EvaluatesAgainstFlagTable)
         {L"a & !b", true, false, false, true},
         {L"!a | c", true, false, true, true},
         {L"!(a | b)", false, false, true, true},
+        // Repeated negation binds to what follows, wherever it stands.
+        {L"a & !!b", true, true, false, true},
+        {L"a & !!b", false, false, false, false},
+        {L"!!a", true, false, false, true},
+        {L"!!!a", true, false, false, false},
+        {L"!!a | c", false, false, true, true},
+        {L"c & !!(a | b) & !!c", true, false, true, true},
     };
     for (const auto& c : cases) {
         aLogicalParser::FlagTable flags;
@@ -121,7 +129,7 @@ TEST(LogicalParser, UnclosedParenthesisIsInvalid)
 // Operators without operands never read an empty stack: the expression does not parse.
 TEST(LogicalParser, OperatorsWithoutOperandsDoNotParse)
 {
-    for (const wchar_t* text : {L"!", L"a &", L"& a", L"a | | b", L"a & b)|", L"|", L"()"}) {
+    for (const wchar_t* text : {L"!", L"!!", L"a & !!", L"a &", L"& a", L"a | | b", L"a & b)|", L"|", L"()"}) {
         aLogicalParser::FlagTable flags;
         aLogicalParser parser(&flags);
         EXPECT_FALSE(parser.Parse(text)) << testing::PrintToString(std::wstring(text));
