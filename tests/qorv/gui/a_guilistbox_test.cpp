@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -201,6 +202,25 @@ TEST_F(GuiListbox, SortingOrdersTheItemsOnceAndKeepsTheirSelection)
     list->AddItem(rows.back().get()); // appended, not sorted in
     EXPECT_EQ(keys(), (std::vector<int>{1, 1, 2, 3, 4, 5, 9, 0}));
     EXPECT_EQ(*sorted, 3);
+
+    // Items whose tests contradict each other are sorted somehow, but every item stays in the list once.
+    struct Contrary : Row {
+        using Row::Row;
+        bool IsBefore(const ListItem&) const override { return true; }
+    };
+    std::vector<std::unique_ptr<Contrary>> contrary;
+    for (int key = 0; key < 40; ++key)
+        contrary.push_back(std::make_unique<Contrary>(key, 10.0f));
+    for (auto& row : contrary)
+        list->AddItem(row.get());
+    list->SetSortingMode(Listbox::SortAscending);
+    std::vector<int> all = keys();
+    std::sort(all.begin(), all.end());
+    std::vector<int> expected{0, 1, 1, 2, 3, 4, 5, 9};
+    for (int key = 0; key < 40; ++key)
+        expected.push_back(key);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(all, expected);
 }
 
 TEST_F(GuiListbox, ScrollingFindsTheFirstVisibleRowAndClicksBringRowsIntoView)

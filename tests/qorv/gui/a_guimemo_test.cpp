@@ -284,6 +284,20 @@ TEST_F(GuiMemo, HistoryKeepsItsSizeAndGoesWithANonPositiveOne)
     EXPECT_EQ(memo->GetText(), L"abcz");
     memo = Make(200, 100);
     EXPECT_EQ(memo->GetHistory(), nullptr);
+
+    // Edits recorded before the program replaced the text undo and redo within the new text.
+    memo = Make(200, 100, "  HistorySize 8\n");
+    Type(memo, L"abcdef");
+    memo->SetText(L"xy");
+    for (int i = 0; i < 3; ++i)
+        Key(memo, kZ, ModCtrl); // "f", "e", "d" lay past the end
+    EXPECT_EQ(memo->GetText(), L"xy");
+    for (int i = 0; i < 3; ++i)
+        Key(memo, kZ, ModCtrl);
+    EXPECT_EQ(memo->GetText(), L"");
+    Key(memo, kY, ModCtrl);
+    EXPECT_EQ(memo->GetText(), L"a");
+    EXPECT_LE(memo->GetCaretPos(), memo->GetText().size());
 }
 
 TEST_F(GuiMemo, ReadOnlyRefusesEveryEdit)
