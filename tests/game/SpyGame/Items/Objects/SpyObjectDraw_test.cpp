@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,14 @@ using Qorv::Platform::Test::DrawCall;
 using SpyTest::LoadObject;
 
 class ObjectDraw : public SpyTest::ObjectsEngine {};
+
+// Beside this file: below the folder QORV_TEST_DATA names (CTest sets the item tests' folder), else beside
+// __FILE__, which may be relative to the build folder.
+std::filesystem::path ReferencePath(const std::string& name)
+{
+    const char* folder = std::getenv("QORV_TEST_DATA");
+    return folder ? std::filesystem::path(folder) / "Objects" / name : std::filesystem::path(__FILE__).parent_path() / name;
+}
 
 struct Pass {
     BlendFactor src;
@@ -144,7 +153,7 @@ TEST_F(ObjectDraw, StencilShapeLimitsTheObjectsDrawnWithTheStencilTest)
         if (x >= 28 && y < 4)
             return 0xFFFF0000;
         return 0xFF000000;
-    }, std::filesystem::path(__FILE__).parent_path() / "SpyObjectDraw_stencil.png");
+    }, ReferencePath("SpyObjectDraw_stencil.png"));
 }
 
 } // namespace
