@@ -1,6 +1,9 @@
 // The scene item: the keys of its section, its state objects and linked "#S" items, reset, the screen
 // adapter, cloning, the transforms that move its objects together, and its save layout.
 #include "game/SpyGame/Items/Objects/SpyObject.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "platform/system/native_path.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "support/capture_log.h"
 
@@ -282,6 +285,46 @@ TEST_F(SceneItem, ResetBuildsTheScreenAdapterOnlyWithARoomAndClonesGetTheirOwn)
     EXPECT_TRUE(log.HasError(L"CSpyItemManager::CloneItem(). Error, item \"POT2\" already exist!"));
     EXPECT_EQ(items->CloneItem(L"NONE", L"POT3"), nullptr);
     EXPECT_TRUE(log.HasError(L"CSpyItemManager::GetItemConst(). Cannot find item: \"NONE\" from room \"room\""));
+}
+
+TEST_F(SceneItem, ClonesMadeAfterResetMapThroughAnAdapterOfTheirOwn)
+{
+    // A room "R" of the rooms manager, whose position and zoom the adapters refer to.
+    core->SetAssign(L"gamedata", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    temp.Write("_Locations/G/R/room.ini", "[Room]\nClass = RoomBase\n");
+    CRoomsManager rooms;
+    rooms.Create(nullptr, nullptr);
+    ASSERT_TRUE(rooms.AddRoom(L"R", L"", L"", false));
+    CRoomBase* room = rooms.GetRoom(L"R");
+    ASSERT_NE(room, nullptr);
+    room->GetPositionRef() = {100.0f, 50.0f};
+    room->GetZoomRef() = {2.0f, 2.0f};
+
+    AddImages({L"pot"}, 10, 10);
+    WriteRoom("pot {X=4, Y=6}\n", "", "", "[POT]\nObject=pot\n");
+    items = std::make_unique<CSpyItemManager>();
+    items->CreateItems(&rooms, L"R", folder, folder);
+    items->InitResources(true);
+    items->Reset();
+    CSpyItem& pot = Item(L"POT");
+    const CSpyItem::ScrAdapterPtr adapter = pot.GetScrAdapter();
+    ASSERT_NE(adapter, nullptr);
+    pot.Reset();
+    EXPECT_EQ(pot.GetScrAdapter(), adapter) << "a later reset keeps the adapter";
+
+    QorvTest::CaptureLog log;
+    CSpyItem* copy = items->CloneItem(L"POT", L"POT2");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(log.HasError(L"CSpyItemManager::CloneItem(). Error, clone item after Reset()."));
+    ASSERT_NE(copy->GetScrAdapter(), nullptr);
+    EXPECT_NE(copy->GetScrAdapter(), adapter);
+    EXPECT_EQ(&copy->GetScrAdapter()->GetTarget(), copy);
+    copy->GetScrAdapter()->SetObjectPosition({10.0f, 20.0f});
+    EXPECT_EQ(copy->GetPos(), aVector2(120.0f, 90.0f));
+    EXPECT_EQ(pot.GetPos(), aVector2(4.0f, 6.0f)) << "the source stays where it was";
+    room->GetPositionRef() = {0.0f, 0.0f};
+    EXPECT_EQ(copy->GetScrAdapter()->GetObjectOffset(), aVector2(60.0f, 45.0f)) << "follows the room";
+    items.reset();
 }
 
 TEST_F(SceneItem, SaveAndLoadKeepEveryRunTimeField)
