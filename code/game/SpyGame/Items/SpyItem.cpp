@@ -10,7 +10,6 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
-#include "platform/system/rand.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/gfx/a_mask.h"
@@ -22,6 +21,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_color.h"
+#include "qorv/util/a_random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,7 +291,7 @@ float CSpyItem::DrawRestartDelay() const
 {
     if (mRestartDelayMin == mRestartDelayMax) return mRestartDelayMin;
     return mRestartDelayMin +
-           static_cast<float>(Qorv::Platform::Rand()) * (mRestartDelayMax - mRestartDelayMin) / 32767.0f;
+           static_cast<float>(Qorv::Rand()) * (mRestartDelayMax - mRestartDelayMin) / 32767.0f;
 }
 
 void CSpyItem::Reset()

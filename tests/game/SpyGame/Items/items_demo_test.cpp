@@ -3,7 +3,7 @@
 // particles and quest_engine.ini. Drawn headless: the apple under the mouse glows, the quest key sparkles
 // once its stars have waited and faded in, and the lantern shows its hover picture when hovered.
 #include "platform/system/native_path.h"
-#include "platform/system/rand.h"
+#include "qorv/util/a_random.h"
 #include "support/capture_log.h"
 #include "support/reference_picture.h"
 
@@ -67,7 +67,7 @@ int Brightness(std::uint32_t argb)
 TEST_F(DemoItems, TheHoveredAppleGlowsAndTheKeySparkles)
 {
     QorvTest::CaptureLog log;
-    Qorv::Platform::SRand(1); // the same stars whatever ran before in this process
+    Qorv::SRand(1); // the same stars whatever ran before in this process
     items = std::make_unique<CSpyItemManager>();
     items->CreateItems(nullptr, kBoathouse, kRoomFolder, kDataFolder);
     items->InitResources(true);

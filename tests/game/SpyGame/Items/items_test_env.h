@@ -18,12 +18,10 @@
 
 namespace SpyTest {
 
-// A file beside the item tests: in the folder that QORV_TEST_DATA names (CTest sets it), else beside this
-// header (a path that may be relative to the build folder).
+// A file beside the item tests (the build names their folder).
 inline std::filesystem::path ItemsTestFile(const std::string& name)
 {
-    const char* folder = std::getenv("QORV_TEST_DATA");
-    return (folder ? std::filesystem::path(folder) : std::filesystem::path(__FILE__).parent_path()) / name;
+    return std::filesystem::path(QORV_ITEMS_TEST_DIR) / name;
 }
 
 class ItemsEngine : public ObjectsEngine {

@@ -23,12 +23,10 @@ using SpyTest::LoadObject;
 
 class ObjectDraw : public SpyTest::ObjectsEngine {};
 
-// Beside this file: below the folder QORV_TEST_DATA names (CTest sets the item tests' folder), else beside
-// __FILE__, which may be relative to the build folder.
+// Beside this file (the build names the item tests' folder, this file's parent).
 std::filesystem::path ReferencePath(const std::string& name)
 {
-    const char* folder = std::getenv("QORV_TEST_DATA");
-    return folder ? std::filesystem::path(folder) / "Objects" / name : std::filesystem::path(__FILE__).parent_path() / name;
+    return std::filesystem::path(QORV_ITEMS_TEST_DIR) / "Objects" / name;
 }
 
 struct Pass {
