@@ -25,6 +25,7 @@ targets=(
   gui_fuzz
   events_fuzz
   rooms_fuzz
+  items_fuzz
   picture_fuzz
   mask_fuzz
   font_fuzz
