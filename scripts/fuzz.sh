@@ -29,6 +29,13 @@ targets=(
   picture_fuzz
   mask_fuzz
   font_fuzz
+  anim_fuzz
+  psys_fuzz
+  psysgroup_fuzz
+  trajectory_fuzz
+  pos_fuzz
+  seek_fuzz
+  srt_fuzz
 )
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 

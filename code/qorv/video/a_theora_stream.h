@@ -77,6 +77,8 @@ public:
     const aFileSystem::aPath& GetShippedSeekPath() const { return mShippedSeekPath; }
     const std::map<int, aVector2>& GetPositions() const { return mPositions; }
 
+    // The offsets of a ".pos" file by frame number; none when it cannot be read.
+    static std::map<int, aVector2> ReadPositions(const aFileSystem::aPath& path);
     // The seek file of a video in the user-data folder: "<user data>VideoSeek\<path as one name>.seek".
     static aFileSystem::aPath UserSeekPath(const aFileSystem::aPath& video);
     // The colour tables, for i from 0 to 255, and the clamp over -384 to 639.
@@ -94,7 +96,6 @@ public:
 private:
     void ResetState();
     void ClearCodec();
-    void LoadPositions(const aFileSystem::aPath& path);
     bool LoadSeekTable();
 
     int mLayout = kLayoutNone;
