@@ -52,7 +52,8 @@ public:
         mHandle = mpg123_new(nullptr, &err);
         if (!mHandle)
             return kErrBadFile;
-        mpg123_param(mHandle, MPG123_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET, 0.0);
+        // Gapless: the encoder's delay and padding (LAME/Xing tag) are cut, so the length is the source's.
+        mpg123_param(mHandle, MPG123_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET | MPG123_GAPLESS, 0.0);
         if (mpg123_replace_reader_handle(mHandle, ReadCb, SeekCb, nullptr) != MPG123_OK ||
             mpg123_open_handle(mHandle, &mReader) != MPG123_OK)
             return kErrBadFile;
