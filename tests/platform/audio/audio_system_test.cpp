@@ -357,7 +357,10 @@ TEST_F(AudioSystem, Mp3ToneLastsAsLongAsItsSource)
 // no header-sized allocation, no exception, the length of the real data.
 TEST_F(AudioSystem, OggLengthClaimBeyondItsDataIsBoundedByTheData)
 {
-    const std::string ogg = MakeOgg(MakeWav(Sine(48000, 48000, 440.0, 0.5f), 1, 48000));
+    // Four seconds: several audio pages, so the last page's claim counts (on the first audio page
+    // libvorbisfile measures the claim against the page itself).
+    const size_t frames = 4 * 48000;
+    const std::string ogg = MakeOgg(MakeWav(Sine(frames, 48000, 440.0, 0.5f), 1, 48000));
     ASSERT_FALSE(ogg.empty()) << "oggenc missing";
     for (uint64_t claim : {uint64_t(1) << 28, uint64_t(1) << 33, uint64_t(1) << 62}) {
         const std::string lying = QorvTest::SoundFileFixtures::WithLastGranule(ogg, claim);
@@ -375,13 +378,13 @@ TEST_F(AudioSystem, OggLengthClaimBeyondItsDataIsBoundedByTheData)
             if (QorvTest::LargestAllocation::Available()) {
                 EXPECT_LT(largest, size_t(8) << 20);
             }
-            uint32_t frames = 0;
-            s->GetLength(&frames, TimeUnit::kPcm);
-            EXPECT_GE(frames, 44000u);
-            EXPECT_LE(frames, 48000u + 4096u);
+            uint32_t length = 0;
+            s->GetLength(&length, TimeUnit::kPcm);
+            EXPECT_GE(length, frames - 4096);
+            EXPECT_LE(length, frames + 4096);
             Channel ch = Play(s);
-            const auto out = Pull(system, 48000 + 9600);
-            EXPECT_GT(Rms(out, 0, 1000, 40000), 0.1);
+            const auto out = Pull(system, frames + 9600);
+            EXPECT_GT(Rms(out, 0, frames - 10000, frames - 2000), 0.1);
             bool playing = false;
             EXPECT_EQ(ch.IsPlaying(&playing), kErrInvalidHandle);
             s->Release();
