@@ -220,8 +220,9 @@ int32_t System::CreateSound(const void* data, uint32_t mode, const CreateSoundEx
             // Play positions are 32.32 fixed point; a stream whose data ends earlier ends there.
             impl->length = std::min<uint64_t>(impl->length, std::numeric_limits<uint32_t>::max());
             impl->decoder = std::move(decoder);
-        } else
+        } else {
             DecodeAll(*decoder, *impl);
+        }
     } catch (const std::bad_alloc&) {
         return kErrMemory;
     }
