@@ -56,7 +56,12 @@ FUNCT* cGlobalEventsMan::GetFunction(const Tokens&, std::size_t)
     return nullptr;
 }
 void cGlobalEventsMan::Clear() { SPY_PENDING(); }
-void cGlobalEventsMan::Reset() { SPY_PENDING(); }
+void cGlobalEventsMan::Reset()
+{
+    mInvEnd = false;
+    mGameEnd = false;
+    SPY_PENDING(); // the run counters of the global functions
+}
 void cGlobalEventsMan::SerializeFlags(Qorv::aSerialize::aSerializeUnit&) { SPY_PENDING(); }
 
 cGlobalEventsMan::cBaseItemsList& cGlobalEventsMan::GetInventoryItemFunctions()
@@ -78,15 +83,7 @@ cGlobalEventsMan::cUseItemOnInventoryItem& cGlobalEventsMan::GetItemPairFunction
     return placeholder;
 }
 
-bool cGlobalEventsMan::IsInvEnd() const
-{
-    SPY_PENDING();
-    return false;
-}
-void cGlobalEventsMan::SetInvEnd(bool) { SPY_PENDING(); }
-bool cGlobalEventsMan::IsGameEnd() const
-{
-    SPY_PENDING();
-    return false;
-}
-void cGlobalEventsMan::SetGameEnd(bool) { SPY_PENDING(); }
+bool cGlobalEventsMan::IsInvEnd() const { return mInvEnd; }
+void cGlobalEventsMan::SetInvEnd(bool end) { mInvEnd = end; }
+bool cGlobalEventsMan::IsGameEnd() const { return mGameEnd; }
+void cGlobalEventsMan::SetGameEnd(bool end) { mGameEnd = end; }

@@ -73,4 +73,8 @@ public:
     void SetInvEnd(bool end);
     bool IsGameEnd() const;
     void SetGameEnd(bool end);
+
+private:
+    bool mInvEnd = false;
+    bool mGameEnd = false;
 };

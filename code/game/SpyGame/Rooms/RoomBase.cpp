@@ -4,6 +4,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Pending.h"
 #include "game/SpyGame/Personages/Personage.h"
@@ -603,14 +604,22 @@ void CRoomBase::SetHeldItem(CSpyItem*)
 
 std::wstring CRoomBase::TakeJumpTarget()
 {
-    SPY_PENDING();
-    return {};
+    if (mRoomState != RoomState::JumpPending) return {};
+    Leave();
+    std::wstring target = std::move(mTargetRoomName);
+    mTargetRoomName.clear();
+    mEvents.SetPendingEvent(L"");
+    return target;
 }
 
 std::wstring CRoomBase::TakeZoomTarget()
 {
-    SPY_PENDING();
-    return {};
+    if (mRoomState != RoomState::ZoomPending) return {};
+    Leave();
+    std::wstring target = std::move(mTargetRoomName);
+    mTargetRoomName.clear();
+    mEvents.SetPendingEvent(L"");
+    return target;
 }
 
 void CRoomBase::FinishItemFlight(bool)
@@ -828,14 +837,18 @@ bool CRoomBase::WarmUpParticleGroups(float, bool)
     return false;
 }
 
-void CRoomBase::JumpToRoom(const std::wstring&)
+void CRoomBase::JumpToRoom(const std::wstring& roomName)
 {
-    SPY_PENDING();
+    if (CInvestigation* investigation = GetInvestigation()) investigation->JumpRoom(roomName, nullptr, nullptr);
+    mTargetRoomName = roomName;
+    mRoomState = RoomState::JumpPending;
 }
 
-void CRoomBase::ZoomToRoom(const std::wstring&)
+void CRoomBase::ZoomToRoom(const std::wstring& roomName)
 {
-    SPY_PENDING();
+    if (CInvestigation* investigation = GetInvestigation()) investigation->ZoomRoom(roomName, nullptr);
+    mTargetRoomName = roomName;
+    mRoomState = RoomState::ZoomPending;
 }
 
 void CRoomBase::GoBackRoom()
