@@ -387,6 +387,12 @@ TEST_F(AudioSystem, OggLengthClaimBeyondItsDataIsBoundedByTheData)
             EXPECT_GT(Rms(out, 0, frames - 10000, frames - 2000), 0.1);
             bool playing = false;
             EXPECT_EQ(ch.IsPlaying(&playing), kErrInvalidHandle);
+            // Looped, it starts over where its data ends.
+            ch = Play(s);
+            ch.SetMode(kLoopNormal);
+            const auto looped = Pull(system, frames + 24000);
+            EXPECT_GT(Rms(looped, 0, frames + 4800, frames + 20000), 0.1);
+            ch.Stop();
             s->Release();
         }
     }
