@@ -353,6 +353,31 @@ TEST_F(AudioSystem, Mp3ToneLastsAsLongAsItsSource)
     }
 }
 
+// MP3 data that changes its sample rate and channels half-way (two files joined) plays its first part
+// and ends there, as a sample and as a stream, and libmpg123 prints nothing on the standard error.
+TEST_F(AudioSystem, Mp3ChangingItsFormatEndsWhereItChanges)
+{
+    const std::string first = MakeMp3(MakeWav(Sine(22050, 44100, 440.0, 0.5f), 1, 44100));
+    const std::string second = MakeMp3(MakeWav(Sine(22050, 22050, 440.0, 0.5f, 2), 2, 22050));
+    ASSERT_FALSE(first.empty() || second.empty()) << "lame missing";
+    for (uint32_t mode : {kCreateSample, kCreateStream}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        testing::internal::CaptureStderr();
+        Sound* s = Create(first + second, mode);
+        ASSERT_NE(s, nullptr);
+        Channel ch = Play(s);
+        ch.SetPan(-1.0f);
+        const auto out = Pull(system, 96000);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const auto [begin, end] = AudibleSpan(out, 0.1);
+        EXPECT_LE(begin, 240);
+        EXPECT_NEAR(double(end), 24000.0, 2400.0); // half a second
+        bool playing = false;
+        EXPECT_EQ(ch.IsPlaying(&playing), kErrInvalidHandle);
+        s->Release();
+    }
+}
+
 // An Ogg file whose last page claims far more frames than its data holds plays what the data holds:
 // no header-sized allocation, no exception, the length of the real data.
 TEST_F(AudioSystem, OggLengthClaimBeyondItsDataIsBoundedByTheData)
