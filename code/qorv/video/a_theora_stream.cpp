@@ -143,6 +143,7 @@ void aTheoraStream::ResetState()
 {
     mTime = 0.0f;
     mClock = 0.0f;
+    mLastReference = 0.0f;
     mFrameDuration = 0.0f;
     mReadOffset = 0;
     mFrame = 0;
@@ -356,11 +357,13 @@ void aTheoraStream::Step()
     if (mState == kPlaying) NextFrame();
 }
 
-float aTheoraStream::Advance(float dt, float /*referenceTime*/)
+float aTheoraStream::Advance(float dt, float referenceTime)
 {
     if (mState != kPlaying) return 0.0f;
     const float before = mTime;
-    mClock += dt;
+    const bool followsTrack = referenceTime >= 0.0f && mLastReference >= 0.0f && referenceTime >= mLastReference;
+    mClock += followsTrack ? referenceTime - mLastReference : dt;
+    mLastReference = referenceTime;
     if (mFrameDuration <= 0.0f) {
         NextFrame();
         mClock = 0.0f;

@@ -49,7 +49,11 @@ public:
     void NextFrame();
     void Step();
     // The frame clock: decodes one frame per elapsed frame duration; returns the change of the
-    // current time (negative after a loop). referenceTime is not used.
+    // current time (negative after a loop).
+    // With a reference time (the playing position of a sound track in seconds; negative when no track
+    // plays) the clock moves by the reference's progress since the last call instead of dt, so the
+    // picture keeps to the track however long a frame took; when the reference went back (the track
+    // looped) or none was given, by dt.
     float Advance(float dt, float referenceTime);
     // Converts the decoded frame into 32-bit BGRA pixels (pitch in pixels) of at least the output
     // size. Only right after a new frame while playing; clears the new-frame flag. False when nothing
@@ -108,6 +112,7 @@ private:
     bool mNewFrame = false;
     float mTime = 0.0f;
     float mClock = 0.0f;
+    float mLastReference = 0.0f; // the reference time of the last Advance; the tracks start at 0
     float mFrameDuration = 0.0f;
     std::map<int, aVector2> mPositions;
     ColorTables mTables;
