@@ -1,10 +1,108 @@
 #pragma once
 // The condition of one "if" of an event script: a logical expression over atoms, each a condition word with
-// its arguments or a comparison of two integer values; all atoms are evaluated every time. Main thread only.
+// its arguments or a comparison of two integer values; all atoms are evaluated every time. Also the value
+// sources of comparisons (a parameter, a run counter, a random number, a constant). Built by the script
+// loader; main thread only.
+#include "game/SpyGame/Events/EventsData.h"
+#include "qorv/util/a_logical_parser.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 class FUNCT;
 class OperationContext;
+
+// ---- Value sources of comparisons ------------------------------------------------------------------
+
+class cParamCalcer {
+public:
+    virtual ~cParamCalcer() = default;
+    // The current value.
+    virtual std::int32_t GetValue() = 0;
+};
+
+// An integer of a script (its locationComplete).
+class cIntParamCalcer : public cParamCalcer {
+public:
+    explicit cIntParamCalcer(const std::int32_t& value) : mValue(value) {}
+    std::int32_t GetValue() override { return mValue; }
+
+private:
+    const std::int32_t& mValue;
+};
+
+// A user parameter's current value text, read as a decimal integer (0 without digits).
+class cPStringParamCalcer : public cParamCalcer {
+public:
+    explicit cPStringParamCalcer(const UserParam& param) : mParam(param) {}
+    std::int32_t GetValue() override;
+
+private:
+    const UserParam& mParam;
+};
+
+// The run counter of a function record (a plain function, an item block or a subject).
+class cFuncParamCalcer : public cParamCalcer {
+public:
+    explicit cFuncParamCalcer(const FUNCT& record) : mRecord(record) {}
+    std::int32_t GetValue() override { return mRecord.mCounter; }
+
+private:
+    const FUNCT& mRecord;
+};
+
+// The number of runs of an item block's click function.
+class cItemParamCalcer : public cFuncParamCalcer {
+public:
+    explicit cItemParamCalcer(const EXFUNC& block) : cFuncParamCalcer(block) {}
+};
+
+// The number of times a subject was spoken.
+class cSubjParamCalcer : public cFuncParamCalcer {
+public:
+    explicit cSubjParamCalcer(const SUBJ& subject) : cFuncParamCalcer(subject) {}
+};
+
+// A new draw of the process-wide generator on every read, modulo N (N taken as unsigned); 0 when N is 0.
+class cRandParamGen : public cParamCalcer {
+public:
+    explicit cRandParamGen(std::int32_t n) : mN(n) {}
+    std::int32_t GetValue() override;
+
+private:
+    std::int32_t mN;
+};
+
+class cSimpleParamCalcer : public cParamCalcer {
+public:
+    explicit cSimpleParamCalcer(std::int32_t value) : mValue(value) {}
+    std::int32_t GetValue() override { return mValue; }
+
+private:
+    std::int32_t mValue;
+};
+
+// ---- The comparison atom ---------------------------------------------------------------------------
+
+// Compares the two current values as 32-bit signed integers: "==", ">", ">=", "<", "<=", "<>"; any other
+// operator text gives false.
+class cNeravenctvoCheck : public cEventsData::cBaseCheck {
+public:
+    cNeravenctvoCheck(std::unique_ptr<cParamCalcer> left, std::unique_ptr<cParamCalcer> right, std::wstring op);
+    bool IsValid() const override { return mLeft && mRight && !mOperator.empty(); }
+    bool Check() override;
+    // Whether the operator text is one of the six comparisons.
+    static bool IsKnownOperator(const std::wstring& op);
+
+private:
+    std::unique_ptr<cParamCalcer> mLeft;
+    std::unique_ptr<cParamCalcer> mRight;
+    std::wstring mOperator;
+};
+
+// ---- The condition of an if ------------------------------------------------------------------------
 
 class CCheckAbstract {
 public:
@@ -22,6 +120,26 @@ public:
     // Builds the condition from the words after "if" (concatenated): the loader's context, and its current
     // record for "count" (null: none). Errors are logged; the condition stays usable (false) in every case.
     void Build(const std::wstring& expression, OperationContext& context, FUNCT* countRecord);
-    // Evaluates every atom, then the expression; false for an expression without operations.
+    // Evaluates every atom that has an object, in ascending order of the atom texts, then the expression;
+    // false for an expression without operations. With an Alt key down, one "Debug if: " line per atom.
     bool Evaluate() override;
+
+    // The atoms and their truth values, in evaluation order.
+    const Qorv::Text::aLogicalParser::FlagTable& GetAtoms() const { return mAtoms; }
+    // The atom's condition object, or null when it has none.
+    cEventsData::cBaseCheck* GetCheck(const std::wstring& atom) const;
+
+    // The value source of one side of a comparison (null when none can be made; the reason is logged).
+    static std::unique_ptr<cParamCalcer> MakeValueSource(const std::wstring& text, OperationContext& context,
+                                                         FUNCT* countRecord);
+
+private:
+    // The atom's condition object, or null (logged).
+    std::unique_ptr<cEventsData::cBaseCheck> MakeCheck(const std::wstring& atom, OperationContext& context,
+                                                       FUNCT* countRecord) const;
+
+    std::wstring mScriptName;
+    Qorv::Text::aLogicalParser::FlagTable mAtoms;
+    std::map<std::wstring, std::unique_ptr<cEventsData::cBaseCheck>> mChecks;
+    Qorv::Text::aLogicalParser mParser{&mAtoms};
 };

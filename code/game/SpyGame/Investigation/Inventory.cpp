@@ -1,113 +1,465 @@
 #include "game/SpyGame/Investigation/Inventory.h"
 
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/Objects/SpyObject.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/gfx/a_font.h"
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/gui/a_guiserver.h"
+#include "qorv/gui/a_guiwidget.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/kernel/a_application.h"
+#include "qorv/log/a_log.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/serialize/a_serialize_unit.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr const wchar_t* kStripWindow = L"InventoryArea";
+constexpr const wchar_t* kTooltipWindow = L"InventoryToolTip";
+constexpr const wchar_t* kTooltipText = L"textItem";
+
+Qorv::GUI::Widget* FindWidget(const wchar_t* name)
+{
+    const Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr();
+    const Qorv::GUI::Widget* root = gui ? gui->GetRoot() : nullptr;
+    return root ? root->FindChild(name, true) : nullptr;
+}
+
+std::wstring QuotedFullName(const CSpyItem* item)
+{
+    return L"\"" + item->GetRoomName() + L":" + item->GetName() + L"\"";
+}
+
+Qorv::aSound* FindSound(const wchar_t* name)
+{
+    Qorv::aResManager* resources = Qorv::aResManager::GetSingletonPtr();
+    if (!resources) return nullptr;
+    return dynamic_cast<Qorv::aSound*>(resources->GetResource(name, L"", Qorv::ResKind::Sound, false));
+}
+
+CGamePanelDynamic* DynamicPanel(GameDialogSet* dialogSet)
+{
+    return dialogSet ? &dialogSet->GetGamePanel().GetDynamicPanel() : nullptr;
+}
+
+// The item's pixel size, rounded as the strip lays it out.
+std::int16_t PixelWidth(const CSpyItem* item) { return static_cast<std::int16_t>(item->GetPixelWidth()); }
+std::int16_t PixelHeight(const CSpyItem* item) { return static_cast<std::int16_t>(item->GetPixelHeight()); }
+
+} // namespace
 
 CInventory::CInventory() = default;
 
 CInventory::~CInventory() = default;
 
-void CInventory::Init(const std::wstring&, GameDialogSet*, CRoomsManager*)
+void CInventory::Init(const std::wstring& personageName, GameDialogSet* dialogSet, CRoomsManager* roomsManager)
 {
-    SPY_PENDING();
+    SetEntityName(L"<Inventory: " + personageName + L">");
+    SetStaticClassEntity(false);
+    mDialogSet = dialogSet;
+    mRoomsManager = roomsManager;
+    RefreshStripRect();
+    if (sStripRowY == 0) sStripRowY = mStripRect.y;
+    mOriginX = mStripRect.x;
+    mVisibleCells = (mStripRect.width + 6) / kCellPitch;
+    mPutSound = FindSound(L"inventory_item_put");
+    mTakeSound = FindSound(L"inventory_item_take");
+    mAddSound = FindSound(L"add_2_inventory");
 }
 
-void CInventory::Update(float)
+void CInventory::RefreshStripRect() const
 {
-    SPY_PENDING();
+    const Qorv::GUI::Widget* strip = FindWidget(kStripWindow);
+    if (!strip) return;
+    mStripRect = {static_cast<std::int16_t>(strip->GetScreenX()), static_cast<std::int16_t>(strip->GetScreenY()),
+                  strip->GetWidth(), strip->GetHeight()};
 }
 
-void CInventory::Draw(float, bool)
+void CInventory::CalcVisibleRange(std::size_t n, Range& range) const
 {
-    SPY_PENDING();
+    RefreshStripRect();
+    const auto cells = static_cast<std::size_t>(std::max(mVisibleCells, 0));
+    // One empty cell at the right end is allowed; the row is pulled back only when two would stay empty.
+    if (n + 1 < range.firstIndex + cells) range.firstIndex = n >= cells ? static_cast<std::uint32_t>(n - cells) : 0;
+    range.firstDrawn = range.firstIndex;
+    range.startX = static_cast<float>(mOriginX) + range.offset;
+    if (range.offset > 0.0f && range.firstIndex > 0) {
+        range.firstDrawn = range.firstIndex - 1;
+        range.startX -= static_cast<float>(kCellPitch);
+    }
+    std::size_t end = range.firstIndex + cells + (range.offset != 0.0f ? 1 : 0);
+    range.end = static_cast<std::uint32_t>(std::min(end, n));
 }
 
 void CInventory::UpdateLayout()
 {
-    SPY_PENDING();
+    Range range{mFirstIndex, mOffset};
+    CalcVisibleRange(mItems.size(), range);
+    mFirstIndex = range.firstIndex;
+    mFirstDrawn = range.firstDrawn;
+    mEnd = range.end;
+    mStartX = range.startX;
+    float x = mStartX;
+    for (std::uint32_t i = mFirstDrawn; i < mEnd; ++i) {
+        CSpyItem* item = mItems[i];
+        const int w = PixelWidth(item);
+        const int h = PixelHeight(item);
+        const float itemX = x + static_cast<float>((kCellItemWidth - w) / 2);
+        const float itemY = static_cast<float>(mStripRect.y + ((mStripRect.height - h) >> 1));
+        item->SetPos(Qorv::aVector2(itemX, itemY), false);
+        x += static_cast<float>(kCellPitch);
+    }
+    ShowArrows();
 }
 
-void CInventory::SetVisible(bool)
+void CInventory::ShowArrows()
 {
-    SPY_PENDING();
+    CGamePanelDynamic* panel = DynamicPanel(mDialogSet);
+    if (!panel) return;
+    const bool right = static_cast<std::size_t>(mFirstIndex) + static_cast<std::size_t>(std::max(mVisibleCells, 0)) <
+                       mItems.size();
+    panel->ShowArrows(mFirstIndex != 0, right);
+}
+
+void CInventory::Update(float dt)
+{
+    for (CSpyItem* item : mItems)
+        item->UpdateCurrentObject(dt);
+    const auto cells = static_cast<std::size_t>(std::max(mVisibleCells, 0));
+    if (CGamePanelDynamic* panel = DynamicPanel(mDialogSet)) {
+        const std::int32_t command = panel->GetState();
+        if (command == CGamePanelDynamic::CMD_ARROW_LEFT && mFirstIndex > 0) {
+            mOffset -= static_cast<float>(kCellPitch);
+            --mFirstIndex;
+        } else if (command == CGamePanelDynamic::CMD_ARROW_RIGHT && mFirstIndex + cells < mItems.size()) {
+            mOffset += static_cast<float>(kCellPitch);
+            ++mFirstIndex;
+        }
+    }
+    if (mOffset == 0.0f) return;
+    const float step = dt * kSlideSpeed;
+    if (mOffset > 0.0f) mOffset = std::max(mOffset - step, 0.0f);
+    else mOffset = std::min(mOffset + step, 0.0f);
+    UpdateLayout();
+}
+
+void CInventory::Draw(float alpha, bool withTooltip)
+{
+    const Qorv::aApplication* application = Qorv::aApplication::GetApplication();
+    Qorv::aGraphServer* graphics = application ? application->GetGraphServer() : nullptr;
+    const Qorv::aInputServer* input = application ? application->GetInputServer() : nullptr;
+    const Qorv::aShortRect savedClip = graphics ? graphics->GetClippingRegion() : Qorv::aShortRect{};
+    RefreshStripRect();
+    std::int32_t mouseX = -1;
+    std::int32_t mouseY = -1;
+    if (input) input->GetMousePos(mouseX, mouseY);
+    const CGamePanelDynamic* panel = DynamicPanel(mDialogSet);
+    const bool sliding = panel && panel->IsSliding();
+
+    CSpyItem* hovered = nullptr;
+    int hoveredX = 0;
+    for (std::uint32_t i = mFirstDrawn; i < mEnd && i < mItems.size(); ++i) {
+        CSpyItem* item = mItems[i];
+        const int cellX = static_cast<int>(item->GetPos().x) - (kCellItemWidth - PixelWidth(item)) / 2;
+        const Qorv::aShortRect cell{static_cast<std::int16_t>(cellX), mStripRect.y,
+                                    static_cast<std::uint16_t>(kCellItemWidth), mStripRect.height};
+        if (graphics) {
+            Qorv::aShortRect inStrip;
+            Qorv::aShortRect clip;
+            Qorv::RectIntersection(mStripRect, cell, inStrip);
+            Qorv::RectIntersection(savedClip, inStrip, clip);
+            graphics->SetClippingRegion(clip);
+        }
+        const float itemAlpha = item->GetAlpha();
+        item->SetAlpha(itemAlpha * alpha, false);
+        item->DrawIcon();
+        item->SetAlpha(itemAlpha, false);
+        if (!sliding && Qorv::RectContainsPoint(cell, mouseX, mouseY)) {
+            hovered = item;
+            hoveredX = cellX;
+        }
+    }
+    if (graphics) graphics->SetClippingRegion(savedClip);
+
+    if (!hovered || !withTooltip || !mDialogSet || !mDialogSet->GetGamePanel().IsModeNone()) return;
+    if (!Qorv::RectContainsPoint(mStripRect, mouseX, mouseY)) return;
+    if (graphics) {
+        const Qorv::aShortRect screen{0, 0, graphics->GetScreenWidth(), graphics->GetScreenHeight()};
+        if (!Qorv::RectContainsPoint(screen, mouseX, mouseY)) return;
+    }
+    DrawTooltip(hovered, hoveredX, alpha);
+}
+
+// The tooltip is laid out, rendered and hidden within one draw.
+void CInventory::DrawTooltip(CSpyItem* item, int cellX, float alpha)
+{
+    Qorv::GUI::Widget* tooltip = FindWidget(kTooltipWindow);
+    Qorv::GUI::Widget* text = tooltip ? tooltip->FindChild(kTooltipText, true) : nullptr;
+    if (!tooltip || !text) return;
+    tooltip->SetVisible(true);
+    tooltip->SetAlpha(alpha);
+    const std::wstring label = GetItemTooltipText(item);
+    const int border = tooltip->GetWidth() - text->GetWidth();
+    Qorv::aFont* font = text->GetFont(false);
+    const int textWidth = font ? static_cast<int>(font->GetTextSize(label).x) : 0;
+    const int width = std::max(textWidth + 2 * border, 0);
+    tooltip->SetSize(static_cast<std::uint16_t>(width), tooltip->GetHeight());
+    const int parentX = tooltip->GetScreenX() - tooltip->GetArea().x;
+    const int parentY = tooltip->GetScreenY() - tooltip->GetArea().y;
+    const int x = cellX - (width - kCellItemWidth) / 2;
+    const int y = mStripRect.y - tooltip->GetTag();
+    tooltip->SetPosition(static_cast<std::int16_t>(x - parentX), static_cast<std::int16_t>(y - parentY));
+    text->SetSize(static_cast<std::uint16_t>(std::max(width - border, 0)), text->GetHeight());
+    text->SetText(label);
+    text->Update(0.0f);
+    tooltip->Render();
+    tooltip->SetVisible(false);
+}
+
+void CInventory::SetVisible(bool show)
+{
+    mVisible = show;
+    if (CGamePanelDynamic* panel = DynamicPanel(mDialogSet)) panel->SetInventoryActive(show);
 }
 
 void CInventory::Clear()
 {
-    SPY_PENDING();
+    mItems.clear();
+    mFirstIndex = 0;
+    mOffset = 0.0f;
+    mFirstDrawn = 0;
+    mEnd = 0;
+    ShowArrows();
 }
 
-void CInventory::AddItem(CSpyItem*, bool, bool)
+// ---- Arrivals and departures -----------------------------------------------------------------------
+
+CRoomBase* CInventory::RoomOf(const CSpyItem* item) const
 {
-    SPY_PENDING();
+    if (!item || !mRoomsManager || !mRoomsManager->IsRoomExist(item->GetRoomName())) return nullptr;
+    return mRoomsManager->GetRoom(item->GetRoomName());
 }
 
-bool CInventory::InsertItem(int, int, CSpyItem*)
+void CInventory::TellAdded(CSpyItem* item) const
 {
-    SPY_PENDING();
-    return false;
+    if (CRoomBase* room = RoomOf(item)) room->OnAddToInventory(item);
 }
 
-CSpyItem* CInventory::ReplaceItem(const std::wstring&, CSpyItem*)
+void CInventory::TellRemoved(CSpyItem* item) const
 {
-    SPY_PENDING();
-    return nullptr;
+    if (CRoomBase* room = RoomOf(item)) room->OnRemFromInventory(item);
 }
 
-CSpyItem* CInventory::PopItem(const std::wstring&)
+bool CInventory::CheckNewItem(const CSpyItem* item) const
 {
-    SPY_PENDING();
-    return nullptr;
+    const std::wstring prefix = L"CInventory::AddItem(). Error, item ";
+    if (!item->IsQuestItem()) {
+        Qorv::Log::LogError(prefix + QuotedFullName(item) + L" is not quest!");
+        return false;
+    }
+    const CSpyObject* main = item->GetStateObject(ITEM_STATE_MAIN);
+    if (!main || main->GetTypeName() == L"object") {
+        Qorv::Log::LogError(prefix + QuotedFullName(item) + L" is object and have nothing to draw!");
+        return false;
+    }
+    if (HasItem(item)) {
+        Qorv::Log::LogError(prefix + QuotedFullName(item) + L" is in inventory!");
+        return false;
+    }
+    return true;
 }
 
-CSpyItem* CInventory::RemoveItem(CSpyItem*)
+void CInventory::AddItem(CSpyItem* item, bool toBack, bool withSound)
 {
-    SPY_PENDING();
-    return nullptr;
+    if (!item || !CheckNewItem(item)) return;
+    TellAdded(item);
+    item->SetIconState();
+    if (toBack) mItems.push_back(item);
+    else mItems.push_front(item);
+    const auto cells = static_cast<std::size_t>(std::max(mVisibleCells, 0));
+    if (mFirstIndex + cells < mItems.size()) mFirstIndex = static_cast<std::uint32_t>(mItems.size() - cells);
+    mOffset = 0.0f;
+    UpdateLayout();
+    if (mDialogSet) mDialogSet->GetGamePanel().ResetHideTimer();
+    if (withSound) PlaySound(mAddSound);
 }
 
-CSpyItem* CInventory::TakeItemAt(int, int)
+// An item that is in the inventory already is refused: inserting it again would show it twice.
+bool CInventory::InsertItem(int x, int y, CSpyItem* item)
 {
-    SPY_PENDING();
-    return nullptr;
+    RefreshStripRect();
+    if (!item || !Qorv::RectContainsPoint(mStripRect, x, y)) return false;
+    if (!item->IsQuestItem()) {
+        Qorv::Log::LogError(L"CInventory::InsertItem(). Error, item " + QuotedFullName(item) + L" is not quest!");
+        return false;
+    }
+    if (HasItem(item)) {
+        Qorv::Log::LogError(L"CInventory::InsertItem(). Error, item " + QuotedFullName(item) + L" is in inventory!");
+        return false;
+    }
+    item->SetIconState();
+    TellAdded(item);
+    const std::size_t index = static_cast<std::size_t>((x - mStripRect.x) / kCellPitch) + mFirstIndex;
+    if (index < mItems.size()) mItems.insert(mItems.begin() + static_cast<std::ptrdiff_t>(index), item);
+    else mItems.push_back(item);
+    mOffset = 0.0f;
+    UpdateLayout();
+    PlaySound(mPutSound);
+    return true;
 }
 
-CSpyItem* CInventory::GetItemAt(int, int) const
+CSpyItem* CInventory::ReplaceItem(const std::wstring& name, CSpyItem* newItem)
 {
-    SPY_PENDING();
-    return nullptr;
+    if (!newItem || !CheckNewItem(newItem)) return nullptr;
+    const auto it = std::find_if(mItems.begin(), mItems.end(), [&name](const CSpyItem* item) { return item->GetName() == name; });
+    if (it == mItems.end()) return nullptr;
+    CSpyItem* old = *it;
+    *it = newItem;
+    mOffset = 0.0f;
+    TellAdded(newItem);
+    newItem->SetIconState();
+    UpdateLayout();
+    return old;
 }
 
-CSpyItem* CInventory::FindItem(const std::wstring&) const
+CSpyItem* CInventory::PopItem(const std::wstring& name)
 {
-    SPY_PENDING();
-    return nullptr;
+    const auto it = std::find_if(mItems.begin(), mItems.end(), [&name](const CSpyItem* item) { return item->GetName() == name; });
+    if (it == mItems.end()) return nullptr;
+    CSpyItem* item = *it;
+    mItems.erase(it);
+    UpdateLayout();
+    return item;
 }
 
-bool CInventory::IsInInventory(const std::wstring&) const
+CSpyItem* CInventory::RemoveItem(CSpyItem* item)
 {
-    SPY_PENDING();
-    return false;
+    const auto it = std::find(mItems.begin(), mItems.end(), item);
+    if (it == mItems.end()) return nullptr;
+    mItems.erase(it);
+    UpdateLayout();
+    return item;
 }
 
-bool CInventory::HasItem(const CSpyItem*) const
+// ---- Hits and look-ups -----------------------------------------------------------------------------
+
+int CInventory::IndexAt(int x, int y) const
 {
-    SPY_PENDING();
-    return false;
+    RefreshStripRect();
+    if (mItems.empty() || !Qorv::RectContainsPoint(mStripRect, x, y)) return -1;
+    for (std::int32_t k = 0; k < mVisibleCells && mFirstIndex + static_cast<std::size_t>(k) < mItems.size(); ++k) {
+        const Qorv::aShortRect cell{static_cast<std::int16_t>(mStripRect.x + kCellPitch * k), mStripRect.y,
+                                    static_cast<std::uint16_t>(kCellItemWidth), mStripRect.height};
+        if (Qorv::RectContainsPoint(cell, x, y)) return static_cast<int>(mFirstIndex) + k;
+    }
+    return -1;
 }
+
+CSpyItem* CInventory::TakeItemAt(int x, int y)
+{
+    const int index = IndexAt(x, y);
+    if (index < 0) return nullptr;
+    CSpyItem* item = mItems[static_cast<std::size_t>(index)];
+    mItems.erase(mItems.begin() + index);
+    UpdateLayout();
+    PlaySound(mTakeSound);
+    TellRemoved(item);
+    return item;
+}
+
+CSpyItem* CInventory::GetItemAt(int x, int y) const
+{
+    const int index = IndexAt(x, y);
+    return index < 0 ? nullptr : mItems[static_cast<std::size_t>(index)];
+}
+
+CSpyItem* CInventory::FindItem(const std::wstring& name) const
+{
+    const auto it = std::find_if(mItems.begin(), mItems.end(), [&name](const CSpyItem* item) { return item->GetName() == name; });
+    return it == mItems.end() ? nullptr : *it;
+}
+
+bool CInventory::IsInInventory(const std::wstring& name) const { return FindItem(name) != nullptr; }
+
+bool CInventory::HasItem(const CSpyItem* item) const { return std::find(mItems.begin(), mItems.end(), item) != mItems.end(); }
 
 Qorv::aShortRect CInventory::GetNextCellRect() const
 {
-    SPY_PENDING();
-    return {};
+    // The flights still heading for the strip from the room the player is in.
+    const CInvestigation* investigation = CInvestigation::GetSingletonPtr();
+    CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
+    const std::size_t flights = room ? room->GetItemFlights().GetFlightCount() : 0;
+    Range range{mFirstIndex, mOffset};
+    CalcVisibleRange(flights + mItems.size() + 1, range);
+    const int cellsBefore = static_cast<int>(range.end) - static_cast<int>(range.firstDrawn) - 1;
+    const int x = static_cast<int>(range.startX + static_cast<float>(cellsBefore * kCellPitch));
+    return {static_cast<std::int16_t>(x), sStripRowY, static_cast<std::uint16_t>(kCellItemWidth), mStripRect.height};
 }
 
-void CInventory::LoadSelf(Qorv::aSerialize::aSerializeUnit&, int)
+std::wstring CInventory::GetItemTooltipText(CSpyItem* item) const
 {
-    SPY_PENDING();
+    if (!item) return {};
+    const std::wstring& group = item->GetRoomName();
+    Qorv::aResManager* resources = Qorv::aResManager::GetSingletonPtr();
+    for (const std::wstring& key : {item->GetName() + L"_INV", item->GetName()}) {
+        if (resources && resources->GetResource(key, group, Qorv::ResKind::String, false))
+            return resources->GetStringText(key, group, false);
+    }
+    return L"@" + item->GetName() + L" : " + group;
 }
 
-std::wstring CInventory::GetItemTooltipText(CSpyItem*) const
+void CInventory::PlaySound(Qorv::aSound* sound)
 {
-    SPY_PENDING();
-    return {};
+    if (sound) sound->Play(false, false);
+}
+
+// ---- Save ------------------------------------------------------------------------------------------
+
+void CInventory::LoadSelf(Qorv::aSerialize::aSerializeUnit& unit, int mode)
+{
+    const bool restoring = mode == kModeRestore;
+    std::uint32_t count = static_cast<std::uint32_t>(mItems.size());
+    unit.SerializeBytes(&count, sizeof count);
+    // Each reference is one child entry: a count beyond the entries saved cannot be real.
+    if (restoring) mItems.assign(std::min<std::size_t>(count, unit.GetRemainingChildren()), nullptr);
+    CRoomsManager* rooms = mRoomsManager ? mRoomsManager : CRoomsManager::GetSingletonPtr();
+    for (CSpyItem*& item : mItems) {
+        if (rooms) rooms->SerializeItemPointer(unit, item, false);
+        else SerializeSpyItemRef(unit, item);
+    }
+    if (restoring) {
+        mItems.erase(std::remove(mItems.begin(), mItems.end(), nullptr), mItems.end());
+        if (mRoomsManager) {
+            std::vector<CSpyItem*> loading;
+            for (CSpyItem* item : mItems)
+                if (!item->IsResourcesInitialized()) {
+                    item->QueueResources();
+                    loading.push_back(item);
+                }
+            if (Qorv::aResManager* resources = Qorv::aResManager::GetSingletonPtr(); resources && !loading.empty())
+                resources->LoadTasks(0);
+            for (CSpyItem* item : loading)
+                item->InitResources(false);
+        }
+        if (mItems.size() < count)
+            Qorv::Log::LogError(L"CInventory::LoadSelf(). Not found " + std::to_wstring(count - mItems.size()) +
+                                L" saved item(s)!");
+        UpdateLayout();
+    }
+    unit.SerializeBytes(&mFirstIndex, sizeof mFirstIndex);
+    unit.SerializeBytes(&mOffset, sizeof mOffset);
+    if (restoring && mFirstIndex >= mItems.size()) {
+        mFirstIndex = 0;
+        mOffset = 0.0f;
+    }
 }

@@ -1,0 +1,189 @@
+// The condition words against two rooms of an investigation ("Hall" and "Cellar", loaded by the rooms
+// manager, each with the items "Key" and "Door"): each word with a case that holds and one that does not,
+// and the cases without a current room or personage.
+#include "game/SpyGame/Events/CheckEvent.h"
+#include "game/SpyGame/Events/CheckRegistry.h"
+#include "game/SpyGame/Events/OperationContext.h"
+#include "game/SpyGame/Events/ScriptWords.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "game/SpyGame/Shell/Profile.h"
+#include "qorv/gui/a_guiserver.h"
+#include "qorv/gui/a_guiwidget.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "support/capture_log.h"
+#include "support/engine/game_data.h"
+
+#include "ProbeRooms.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+using EventsTest::HasLine;
+using EventsTest::Lines;
+using EventsTest::ProbeItem;
+using EventsTest::ProbeRoom;
+
+namespace {
+
+class ConditionWords : public EventsTest::ProbeRooms {
+protected:
+    void SetUp() override
+    {
+        LoadRooms(L"Item Key\n{\n}\nSubj Talk\n{\n\tif IsSubjSpokenOrCurr(Talk) & !IsSubjectSpoken(Talk)\n\t{\n"
+                  L"\t\tLog(talking now)\n\t}\n}\n",
+                  L"Room Entry\n{\n\tLog(cellar entered)\n}\n");
+        Errors();
+    }
+
+    // A condition of the Hall's script, evaluated once.
+    bool Holds(const std::wstring& expression)
+    {
+        cCheckEvent condition;
+        condition.Build(expression, *Script(L"Hall").GetOperationContext(), nullptr);
+        return condition.Evaluate();
+    }
+};
+
+} // namespace
+
+// All 34 words are registered, and only they.
+TEST(ConditionRegistry, HoldsExactlyTheConditionWords)
+{
+    EXPECT_EQ(CheckRegistry::GetRegistry().size(), kConditionWordCount);
+    for (const wchar_t* word : kConditionWords)
+        EXPECT_TRUE(CheckRegistry::IsRegistered(word)) << word;
+    for (const std::wstring& refused : GetRefusedScriptWords())
+        EXPECT_FALSE(IsConditionWord(refused)) << refused;
+}
+
+// The cursor and the mouse in the room the player is in; without a current room nothing is held or hovered.
+TEST_F(ConditionWords, CursorWordsAskTheCurrentRoom)
+{
+    ProbeRoom& hall = Room(L"Hall");
+    EXPECT_TRUE(Holds(L"IsItemOnCursorEmpty()&IsMouseOverItemEmpty()"));
+    EXPECT_FALSE(Holds(L"IsItemOnCursor(Key)|IsMouseOverItem(Door)"));
+    investigation.current = &hall;
+    EXPECT_TRUE(Holds(L"IsItemOnCursorEmpty()&IsMouseOverItemEmpty()"));
+    hall.held = &hall.Item(L"Key");
+    hall.under = &hall.Item(L"Door");
+    EXPECT_FALSE(Holds(L"IsItemOnCursorEmpty()|IsMouseOverItemEmpty()"));
+    EXPECT_FALSE(Holds(L"IsItemOnCursor(Door)|IsMouseOverItem(Key)"));
+    EXPECT_EQ(Errors(), Lines{});
+    // The item's name is needed for the name to be compared.
+    EXPECT_FALSE(Holds(L"IsItemOnCursor()"));
+    EXPECT_EQ(Errors().front(), L"Hall. Bad check param(s)IsItemOnCursor()");
+}
+
+// The room words: the current room by name, and a room script's locationComplete and Entry runs.
+TEST_F(ConditionWords, RoomWordsReadTheRoomsAndTheirScripts)
+{
+    EXPECT_FALSE(Holds(L"IsRoomCurrent(Hall)"));
+    investigation.current = &Room(L"Hall");
+    EXPECT_TRUE(Holds(L"IsRoomCurrent(Hall)"));
+    EXPECT_FALSE(Holds(L"IsRoomCurrent(Cellar)"));
+    EXPECT_FALSE(Holds(L"IsRoomCurrent(hall)")); // names compare with regard to case
+
+    EXPECT_FALSE(Holds(L"IsLocationComplete(Cellar)|IsLocationVisited(Cellar)"));
+    EXPECT_FALSE(Holds(L"IsLocationComplete()|IsLocationVisited()")); // the script's own room
+    Script(L"Cellar").LocationComplete() = 1;
+    Script(L"Cellar").RunFunction(Script(L"Cellar").FindStandardFunction(L"Entry"));
+    Script(L"Cellar").Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(Holds(L"IsLocationComplete(Cellar)&IsLocationVisited(Cellar)"));
+    EXPECT_FALSE(Holds(L"IsLocationComplete()|IsLocationVisited()"));
+    EXPECT_EQ(Errors(), Lines{L"cellar entered"});
+    EXPECT_FALSE(Holds(L"IsLocationVisited(Attic)"));
+    EXPECT_EQ(Errors(), (Lines{L"CRoomsManager::GetRoom(). Cannot find room: Attic",
+                               L"Hall. Bad check param(s)IsLocationVisited(Attic)",
+                               L"Hall. IF operation Error! IsLocationVisited(Attic)"}));
+}
+
+// Subjects: active when enabled, spoken after a run; "spoken or current" also holds during its own run.
+TEST_F(ConditionWords, SubjectWordsReadTheSubjectsState)
+{
+    cDialogEvents& hall = Script(L"Hall");
+    SUBJ& talk = hall.FindItemBlock(L"Key")->mSubjects.at(L"Talk");
+    EXPECT_FALSE(Holds(L"IsSubjectActive(Talk,Key)|IsSubjectSpoken(Talk,Key)|IsSubjSpokenOrCurr(Talk,Key)"));
+    talk.mEnabled = 1;
+    EXPECT_TRUE(Holds(L"IsSubjectActive(Talk,Key)"));
+    hall.StartFunction(&talk, hall.FindItemBlock(L"Key"));
+    hall.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Errors(), Lines{L"talking now"});
+    EXPECT_TRUE(Holds(L"IsSubjectSpoken(Talk,Key)&IsSubjSpokenOrCurr(Talk,Key)"));
+    EXPECT_FALSE(Holds(L"IsSubjectSpoken(Talk,Ghost)"));
+    EXPECT_TRUE(HasLine(Errors(), L"Hall. Bad check param(s)IsSubjectSpoken(Talk,Ghost)"));
+}
+
+// The player's tips switch.
+TEST_F(ConditionWords, TipsWordReadsThePlayersOptions)
+{
+    Profile& options = Profile::GetCurrent();
+    const bool saved = options.IsTipsEnabled();
+    options.SetTipsEnabled(true);
+    EXPECT_TRUE(Holds(L"IsTipsEnabled()"));
+    options.SetTipsEnabled(false);
+    EXPECT_FALSE(Holds(L"IsTipsEnabled()"));
+    options.SetTipsEnabled(saved);
+}
+
+// Widgets: the one under the mouse by exact name; a visible widget with all its ancestors, found once at
+// load (a widget made later is not found, one destroyed since is no longer read).
+TEST_F(ConditionWords, WidgetWordsAskTheGui)
+{
+    Qorv::GUI::Server gui;
+    data.Text("ui/panel.agui", L"widget Panel\n{\n widget Hint\n {\n }\n}\n");
+    gui.Load(Qorv::aFileSystem::aPath(L"gamedata:ui/panel.agui"));
+    Qorv::GUI::Widget* panel = gui.GetRoot()->FindChild(L"Panel", false);
+    Qorv::GUI::Widget* hint = gui.GetRoot()->FindChild(L"Hint", true);
+    ASSERT_NE(hint, nullptr);
+
+    EXPECT_FALSE(Holds(L"IsMouseOverWidget(Hint)"));
+    gui.SetMouseOverWidget(hint);
+    EXPECT_TRUE(Holds(L"IsMouseOverWidget(Hint)"));
+    EXPECT_FALSE(Holds(L"IsMouseOverWidget(hint)|IsMouseOverWidget(Panel)"));
+
+    cCheckEvent visible;
+    visible.Build(L"IsVisibleWidget(hint)", *Script(L"Hall").GetOperationContext(), nullptr);
+    EXPECT_TRUE(visible.Evaluate());
+    panel->SetVisible(false);
+    EXPECT_FALSE(visible.Evaluate());
+    panel->SetVisible(true);
+    EXPECT_TRUE(visible.Evaluate());
+    EXPECT_EQ(Errors(), Lines{});
+    gui.SetMouseOverWidget(nullptr);
+    panel->DestroyChildren();
+    EXPECT_FALSE(visible.Evaluate());
+    EXPECT_FALSE(Holds(L"IsVisibleWidget(Hint)"));
+    EXPECT_EQ(Errors(), (Lines{L"Hall. Bad check param(s)IsVisibleWidget(Hint)", L"Hall. IF operation Error! IsVisibleWidget(Hint)"}));
+}
+
+// Words whose services have nothing to report without a panel, a task helper or a personage: false, and
+// no failure; those that need the panel or the personages manager are not usable in this script.
+TEST_F(ConditionWords, WordsWithoutTheirServicesAreFalse)
+{
+    investigation.current = &Room(L"Hall");
+    const wchar_t* const usable[] = {
+        L"IsRoomTaskExsist(Find)",  L"IsRoomTaskComplete(Find,Cellar)", L"IsRoomISpyComplete()",
+        L"IsVisibleGroup(Books)",
+    };
+    for (const wchar_t* atom : usable) {
+        EXPECT_FALSE(Holds(atom)) << atom;
+        EXPECT_EQ(Errors(), Lines{}) << atom;
+    }
+    const wchar_t* const unusable[] = {
+        L"IsTaskExsist(Find)", L"IsTaskComplete(Find)", L"IsFlashMapButton()", L"IsAllRoomTasksComplete()",
+        L"IsItemGroupInTaskExist(Books)", L"IsInInventory(Key)", L"IsInInventoryOneOf(Key,Door)",
+        L"IsSoundPlaying(creak)",
+    };
+    for (const wchar_t* atom : unusable) {
+        EXPECT_FALSE(Holds(atom)) << atom;
+        EXPECT_TRUE(HasLine(Errors(), std::wstring(L"Hall. Bad check param(s)") + atom)) << atom;
+    }
+}
