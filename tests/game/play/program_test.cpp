@@ -103,7 +103,7 @@ TEST(PlayProgram, TheQuitStateClosesTheWindowWithinItsFrame)
             view.game->Quit();
         }
     };
-    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText(std::string(kFirstPlayer) + "until state 8\nwait 5\n"));
+    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText(std::string(kFirstPlayer) + "expect exit 0\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(quitFrame, 0);

@@ -66,11 +66,8 @@ CDialogMainMenu::CDialogMainMenu()
     m_state = STATE_RESOURCES_NOT_QUEUED;
 }
 
-CDialogMainMenu::~CDialogMainMenu()
-{
-    if (mAmbience)
-        mAmbience->Stop();
-}
+// The ambience is a resource of the manager, which may be gone by now: Hide stops it.
+CDialogMainMenu::~CDialogMainMenu() = default;
 
 void CDialogMainMenu::Show()
 {

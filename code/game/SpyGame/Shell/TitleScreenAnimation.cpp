@@ -1,6 +1,6 @@
 #include "game/SpyGame/Shell/TitleScreenAnimation.h"
 
-#include "platform/system/rand.h"
+#include "qorv/util/a_random.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/filesystem/a_string_file.h"
@@ -100,7 +100,7 @@ float TitleScreenRandom(float a, float b)
 {
     if (a == b)
         return a;
-    return a + static_cast<float>(Qorv::Platform::Rand()) * (b - a) / static_cast<float>(Qorv::Platform::kRandMax);
+    return a + static_cast<float>(Qorv::Rand()) * (b - a) / static_cast<float>(Qorv::kRandMax);
 }
 
 void TitleScreenElement::Reset()

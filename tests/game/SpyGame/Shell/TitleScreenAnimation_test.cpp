@@ -1,6 +1,6 @@
 #include "game/SpyGame/Shell/TitleScreenAnimation.h"
 
-#include "platform/system/rand.h"
+#include "qorv/util/a_random.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/filesystem/a_string_file.h"
 #include "support/capture_log.h"
@@ -36,7 +36,7 @@ struct Tree {
 TEST(TitleScreenAnimation, LayoutListPicksTreeElementsTheirPivotsAndSettings)
 {
     QorvTest::CaptureLog log;
-    Qorv::Platform::SRand(7);
+    Qorv::SRand(7);
     const Tree tree(L"sky {X=1, Y=2}\n"
                     L"  branch_1 { X = 90 , Y=40,, Width=5 }\n"
                     L"@p_branch_1 {X=100, Y=50, Width=20, Height=40}\n"
