@@ -32,7 +32,7 @@ TEST(LinkedLikeTheGame, EveryWidgetClassIsRegisteredWithoutItsClassNamed)
         L"widget",      L"staticimage", L"statictext",  L"staticanim", L"shape",      L"tooltip",
         L"imagebutton", L"checkbox",    L"radiobutton", L"optionbutton", L"stylebutton", L"slider",
         L"scrollbar",   L"spinner",     L"window",      L"mainmenu",   L"popupmenu",  L"menuitem",
-        L"editbox",
+        L"editbox",     L"memo",        L"listbox",
     };
     for (const wchar_t* word : words)
         EXPECT_TRUE(Qorv::GUI::WidgetFactory::Get().IsRegistered(word)) << "widget not registered: " << std::wstring(word);

@@ -41,6 +41,10 @@ TEST(GuiLayoutFuzz, BoundedMutationRunEndsWithoutCrash)
         Text("style S\n{\n Image none\n AutoSlice all\n EdgeGlobal tile\n}\ncursor c\n{\n HotSpot 1e30 -7.5\n}\n"
              "fontlist\n{\n f\n}\nwidget\n{\n{\n}\n}\n}\nunknown x\n{\n widget y\n {\n"),
         withRegion,
+        Text("fontlist\n{\n f\n}\nmemo M\n{\n AreaRect 0 0 40 20\n Font f\n Text ab cd\\nef\n HistorySize 3\n"
+             " ReadOnly 0\n LineSpacing -30\n scrollbar M_auto_vscroll\n {\n  imagebutton M_auto_vscroll_auto_thumb\n"
+             "  {\n  }\n }\n}\nlistbox L\n{\n Bounds ffffffff 7 -1 x\n Sorting descend\n Multiselect 1\n"
+             " scrollbar L_auto_hscroll\n {\n }\n}\n"),
     };
     QorvTest::RunMutations(seeds, 600, [](const std::uint8_t* data, std::size_t size) {
         LLVMFuzzerTestOneInput(data, size);

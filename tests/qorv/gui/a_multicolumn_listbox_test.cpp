@@ -2,14 +2,18 @@
 // measures 84 x 16), mouse and keys injected through the platform layer and polled one frame at a time,
 // and the rectangles it draws taken from the draw recorder.
 #include "gui_fixture.h"
+#include "widget_fixture.h"
 #include "qorv/gfx/a_font.h"
 #include "qorv/gui/a_multicolumn_listbox.h"
 
 #include "platform/testing/display_hooks.h"
 
+#include "support/reference_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,4 +335,53 @@ TEST_F(MulticolumnListBox, DrawsBackgroundBorderAndSelectionOnlyForVisibleColour
     // The task panel's look: every colour transparent.
     list.SetAppearance(0, 0, 0, 2, 4, 16);
     EXPECT_TRUE(drawn().empty());
+}
+
+// Read back: a grid of 2 x 2 cells (34 x 14) under a header strip with centred text, in a box that
+// shrank to the grid at the area's top-left corner; item texts in their style's colour, centred in
+// their cells' height.
+TEST_F(MulticolumnListBox, DrawsHeaderAndItemTextsWhereTheLayoutPutThem)
+{
+    Qorv::aFont* mono = QorvTest::AddMonoFont(*files, true); // 6 x 10 glyphs, a white block 5 wide
+    list.GetItemStyle().font = mono;
+    list.GetItemStyle().colour = 0xFFFFFF00u;
+    list.GetItemStyle().overrides |= Qorv::TEXT_COLOUR;
+    list.SetArea({20, 20, 200, 100});
+    list.SetAutoSize(true, true, 0, 0);
+    list.SetAppearance(0xFF0000FFu, 0, 0, 0, 4, 16);
+    list.SetHeader(12, 0xFF808080u, mono, L"HI", 0xFFFFFFFFu);
+    for (const wchar_t* text : {L"AB", L"CDE", L"F"}) {
+        auto item = std::make_shared<aMCBox_Item>();
+        list.AddItem(item);
+        item->SetText(text);
+    }
+    Frame(0.0f);
+    ASSERT_EQ(list.GetRealRect(), (aShortRect{20, 20, 68, 40}));
+    ASSERT_EQ(list.GetColumns(), 2u);
+    ASSERT_EQ(list.GetRows(), 2u);
+
+    graph->mClearColor = 0xFF000000u;
+    ASSERT_TRUE(graph->beginScene());
+    graph->SetLinearFiltering(false);
+    list.Draw();
+    graph->endScene();
+    std::vector<uint32_t> model(120 * 80, 0xFF000000u);
+    const auto fill = [&model](int x, int y, int w, int h, uint32_t colour) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                model[static_cast<std::size_t>(j * 120 + i)] = colour;
+    };
+    const auto text = [&fill](int x, int y, int characters, uint32_t colour) {
+        for (int i = 0; i < characters; ++i)
+            fill(x + 6 * i, y, 5, 10, colour);
+    };
+    fill(20, 20, 68, 40, 0xFF0000FFu);
+    fill(20, 20, 68, 12, 0xFF808080u);
+    text(48, 21, 2, 0xFFFFFFFFu); // "HI" centred in the strip
+    text(28, 34, 2, 0xFFFFFF00u); // column by column: AB, CDE below it, F beside AB
+    text(28, 48, 3, 0xFFFFFF00u);
+    text(62, 34, 1, 0xFFFFFF00u);
+    QorvTest::ComparePicture(graph->GetDevice().ReadPixels(0, 0, 120, 80), 120, 80,
+                             [&model](int x, int y) { return model[static_cast<std::size_t>(y * 120 + x)]; },
+                             std::filesystem::path(__FILE__).parent_path() / "a_multicolumn_listbox.png");
 }
