@@ -52,4 +52,14 @@ public:
     void Reset();
     void ShowDialogImage(const std::wstring& imageName, const std::wstring& resourceGroup);
     void HideDialogImage();
+
+private:
+    GameDialogSet* mDialogSet = nullptr;
+    std::wstring mQuestionContext;
+    std::wstring mCurrentQuestion;
+    bool mPending = false;
+    cDialogEvents* mScript = nullptr;
+    std::wstring mPersonageName;
+    std::wstring mRoomName;
+    std::wstring mTextGroup;
 };

@@ -1,6 +1,16 @@
 #include "game/SpyGame/Events/DialogEvents.h"
 
+#include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Events/GlobalEventsMan.h"
 #include "game/SpyGame/Events/OperationContext.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "qorv/log/a_log.h"
 #include "game/SpyGame/Pending.h"
 
 cDialogEvents::cDialogEvents() = default;
@@ -24,137 +34,201 @@ bool cDialogEvents::RunReset()
     return result;
 }
 
+bool cDialogEvents::RunStandard(const wchar_t* name) { return RunFunction(FindStandardFunction(name)); }
+
 bool cDialogEvents::Entry()
 {
-    SPY_PENDING();
-    return false;
+    SetEntered(true);
+    // "FirstEntry" starts until it has run once: a room re-entered before its first "Entry" completed
+    // must not be set up a second time.
+    FUNCT* firstEntry = FindStandardFunction(L"FirstEntry");
+    FUNCT* entry = FindStandardFunction(L"Entry");
+    if (entry && entry->mCounter == 0 && firstEntry && firstEntry->mCounter == 0 && !IsQueued(firstEntry))
+        RunFunction(firstEntry);
+    return RunFunction(entry);
 }
+
 bool cDialogEvents::Exit()
 {
-    SPY_PENDING();
-    return false;
+    CheckTaskComplete();
+    SetEntered(false);
+    return RunStandard(L"Exit");
 }
+
 bool cDialogEvents::CheckTaskComplete()
 {
-    SPY_PENDING();
-    return false;
+    FUNCT* taskComplete = FindStandardFunction(L"TaskComplete");
+    if (!taskComplete || taskComplete->mCounter >= 1) return false;
+    CInvestigation* investigation = GetInvestigation();
+    CPersonage* personage = mPersonagesManager ? mPersonagesManager->GetCurrentPersonage() : nullptr;
+    CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
+    if (!personage || !room) return false;
+    int taskCount = 0;
+    if (!personage->IsAllRoomTasksComplete(room->GetRoomName(), &taskCount)) return false;
+    if (taskCount == 0 && !investigation->IsFindAllMode()) return false;
+    taskComplete->mCounter = 1;
+    return RunFunction(taskComplete);
 }
+
 bool cDialogEvents::CheckISpyComplete()
 {
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::OnClick()
-{
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::OnMouseUp()
-{
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::ClickInterface()
-{
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::ExecAllAA()
-{
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::ClickItemOnItem()
-{
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::OnAddToInventory()
-{
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::OnRemFromInventory()
-{
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::PressHint()
-{
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::OnShowHint()
-{
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::OnCrossOutTask()
-{
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::ChangeGameSettings()
-{
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::CloseSubjects()
-{
-    SPY_PENDING();
-    return false;
+    FUNCT* iSpyComplete = FindStandardFunction(L"ISpyComplete");
+    if (!iSpyComplete || iSpyComplete->mCounter >= 1) return false;
+    CInvestigation* investigation = GetInvestigation();
+    CPersonage* personage = mPersonagesManager ? mPersonagesManager->GetCurrentPersonage() : nullptr;
+    CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
+    if (!personage || !room) return false;
+    if (personage->GetRoomInfo(personage->GetCurrentRoomName()).iSpyTasks.empty()) return false;
+    if (!personage->IsRoomISpyComplete(room->GetRoomName(), -1)) return false;
+    iSpyComplete->mCounter = 1;
+    investigation->SetAutoSaveProgress();
+    return RunFunction(iSpyComplete);
 }
 
-bool cDialogEvents::ClickItem(const std::wstring&)
+bool cDialogEvents::OnClick() { return IsIdle() && RunStandard(L"Click"); }
+bool cDialogEvents::OnMouseUp() { return IsIdle() && RunStandard(L"OnMouseUp"); }
+bool cDialogEvents::ClickInterface() { return IsIdle() && RunStandard(L"ClickInterface"); }
+bool cDialogEvents::ExecAllAA() { return RunStandard(L"ExecAllAA"); }
+bool cDialogEvents::ClickItemOnItem() { return RunStandard(L"ClickItemOnItem"); }
+bool cDialogEvents::OnAddToInventory() { return RunStandard(L"OnAddToInventory"); }
+bool cDialogEvents::OnRemFromInventory() { return RunStandard(L"OnRemFromInventory"); }
+bool cDialogEvents::PressHint() { return RunStandard(L"PressHint"); }
+bool cDialogEvents::OnShowHint() { return RunStandard(L"OnShowHint"); }
+bool cDialogEvents::OnCrossOutTask() { return RunStandard(L"OnCrossOutTask"); }
+bool cDialogEvents::ChangeGameSettings() { return RunStandard(L"ChangeGameSettings"); }
+bool cDialogEvents::CloseSubjects() { return RunStandard(L"CloseSubjects"); }
+
+bool cDialogEvents::ClickItem(const std::wstring& itemName)
 {
-    SPY_PENDING();
-    return false;
-}
-bool cDialogEvents::PickItem(CSpyItem*)
-{
-    SPY_PENDING();
-    return false;
+    EXFUNC* block = FindItemBlock(itemName);
+    if (!block) return !IsIdle();
+    if (CRoomBase* room = OwnerRoom())
+        if (room->HasItem(itemName)) room->StopHintForItem(room->GetItem(itemName));
+    // A click whose function is already queued last is not queued again.
+    if (!mRunQueue.empty() && mRunQueue.back().mHolder == block && mRunQueue.back().mItemBlock == block)
+        return !IsIdle();
+    SetClickFlag(true);
+    mDialogItemName = itemName;
+    StartFunction(block, block);
+    return !IsIdle();
 }
 
-void cDialogEvents::SelectDialogItem(const std::wstring&) { SPY_PENDING(); }
-bool cDialogEvents::GetSubjectList(std::vector<DialogSubject>&)
+bool cDialogEvents::PickItem(CSpyItem* item)
 {
-    SPY_PENDING();
-    return false;
+    if (mDialogSet) mDialogSet->GetGamePanel().RefreshRoomTasks();
+    if (!item) return !IsIdle();
+    if (item->IsQuestItem()) {
+        RunStandard(L"OnPickQuest");
+        RunFunction(mGlobalEventsMan ? mGlobalEventsMan->FindGlobalFunction(L"OnPickQuest") : nullptr);
+    }
+    if (item->IsISpyItem()) {
+        RunStandard(L"OnPickISpy");
+        RunFunction(mGlobalEventsMan ? mGlobalEventsMan->FindGlobalFunction(L"OnPickISpy") : nullptr);
+    }
+    if (EXFUNC* block = FindItemBlock(item->GetName())) {
+        if (CRoomBase* room = OwnerRoom()) room->StopHintForItem(item);
+        StartFunction(&block->mPickFunction, block);
+    }
+    return !IsIdle();
 }
-bool cDialogEvents::RunSubject(const std::wstring&)
+
+void cDialogEvents::SelectDialogItem(const std::wstring& itemName)
 {
-    SPY_PENDING();
-    return false;
+    if (EXFUNC* block = FindItemBlock(itemName)) {
+        SetCurrentItemBlock(block);
+        mDialogItemName = itemName;
+    }
+}
+
+// The current item block; once the runs are over (which ends the current block), the block of the
+// character clicked or selected last.
+EXFUNC* cDialogEvents::GetDialogBlock() const
+{
+    if (EXFUNC* block = GetCurrentItemBlock()) return block;
+    return mDialogItemName.empty() ? nullptr : const_cast<cDialogEvents*>(this)->FindItemBlock(mDialogItemName);
+}
+
+void cDialogEvents::ResetRunState()
+{
+    cEventsLoader::ResetRunState();
+    mDialogItemName.clear();
+}
+
+bool cDialogEvents::GetSubjectList(std::vector<DialogSubject>& subjects)
+{
+    subjects.clear();
+    EXFUNC* block = GetDialogBlock();
+    if (!block || !GetClickFlag()) return false;
+    for (auto& [name, subject] : block->mSubjects) {
+        if (!subject.mEnabled || subject.mPosition < 1) continue;
+        const auto index = static_cast<std::size_t>(subject.mPosition - 1);
+        if (subjects.size() <= index) subjects.resize(index + 1);
+        subjects[index] = DialogSubject{name, subject.mCounter > 0};
+    }
+    return !subjects.empty();
+}
+
+bool cDialogEvents::RunSubject(const std::wstring& subjectName)
+{
+    EXFUNC* block = GetDialogBlock();
+    if (!block || subjectName.empty()) return false;
+    const auto found = block->mSubjects.find(subjectName);
+    if (found != block->mSubjects.end()) StartFunction(&found->second, block);
+    if (IsIdle()) return false;
+    SetPendingEvent(L"AfterSubject");
+    return true;
 }
 
 bool cDialogEvents::HasPressHint()
 {
-    SPY_PENDING();
-    return false;
+    FUNCT* pressHint = FindStandardFunction(L"PressHint");
+    return pressHint && pressHint->mFunction.HasOperations();
 }
-bool cDialogEvents::HasUserFunction(const std::wstring&)
+
+bool cDialogEvents::HasUserFunction(const std::wstring& name) { return FindUserFunction(name) != nullptr; }
+
+// The function runs as a run of its own. Calls of user functions return through the run's return
+// points, so a call of the same function running inside another one keeps its continuation.
+bool cDialogEvents::RunUserFunction(const std::wstring& name)
 {
-    SPY_PENDING();
-    return false;
+    FUNCT* function = FindUserFunction(name);
+    if (!function) {
+        Qorv::Log::LogError(GetScriptName() + L". RunUserFunction - can't find function \"" + name + L"\"");
+        return false;
+    }
+    return RunFunction(function);
 }
-bool cDialogEvents::RunUserFunction(const std::wstring&)
-{
-    SPY_PENDING();
-    return false;
-}
+
 bool cDialogEvents::RunGlobalEntry()
 {
-    SPY_PENDING();
-    return false;
+    return RunFunction(mGlobalEventsMan ? mGlobalEventsMan->FindGlobalFunction(L"Entry") : nullptr);
 }
+
 bool cDialogEvents::RunGlobalEnd()
 {
-    SPY_PENDING();
+    return RunFunction(mGlobalEventsMan ? mGlobalEventsMan->FindGlobalFunction(L"End") : nullptr);
+}
+
+// The owner room's music member is not built yet.
+void cDialogEvents::ResetOwnerState() { SPY_PENDING(); }
+
+void cDialogEvents::RearmTaskComplete()
+{
+    if (FUNCT* function = FindStandardFunction(L"TaskComplete")) function->mCounter = 0;
+}
+
+void cDialogEvents::RearmISpyComplete()
+{
+    if (FUNCT* function = FindStandardFunction(L"ISpyComplete")) function->mCounter = 0;
+}
+
+bool cDialogEvents::IsQueued(const FUNCT* holder) const
+{
+    for (const RunFrame& frame : mRunQueue)
+        if (frame.mHolder == holder) return true;
     return false;
 }
-void cDialogEvents::ResetOwnerState() { SPY_PENDING(); }
-void cDialogEvents::RearmTaskComplete() { SPY_PENDING(); }
-void cDialogEvents::RearmISpyComplete() { SPY_PENDING(); }
 
-CInvestigation* cDialogEvents::GetInvestigation() const { return GetOperationContext()->mInvestigation; }
+CRoomBase* cDialogEvents::OwnerRoom() const { return mContext ? mContext->mOwnerRoom : nullptr; }
+
+CInvestigation* cDialogEvents::GetInvestigation() const { return mContext ? mContext->mInvestigation : nullptr; }

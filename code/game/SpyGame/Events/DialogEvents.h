@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CRoomBase;
 class CSpyItem;
 // A subject list entry (name, spoken), defined with the conversation window that shows the list.
 struct DialogSubject;
@@ -68,4 +69,18 @@ public:
 
     // The investigation the script works for; null before the declarations pass.
     CInvestigation* GetInvestigation() const;
+
+    // The item block whose subjects are offered (see GetSubjectList).
+    EXFUNC* GetDialogBlock() const;
+
+    void ResetRunState() override;
+
+private:
+    bool RunStandard(const wchar_t* name);
+    bool IsQueued(const FUNCT* holder) const;
+    // The room whose script this is, or null (the investigation's script).
+    CRoomBase* OwnerRoom() const;
+
+    // The item block clicked or selected last (by name: a reload replaces the blocks).
+    std::wstring mDialogItemName;
 };

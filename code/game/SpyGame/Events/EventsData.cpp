@@ -297,7 +297,28 @@ std::wstring cEventsData::JoinTokens(const std::vector<std::wstring>& tokens)
     return Qorv::Text::JoinStrings(tokens, L" ");
 }
 
-void cEventsData::SetSubjectEnabled(SUBJ*, const std::wstring&, bool) { SPY_PENDING(); }
+void cEventsData::SetSubjectEnabled(SUBJ* subject, const std::wstring& itemName, bool enable)
+{
+    if (!subject || (subject->mEnabled != 0) == enable) return;
+    // The block is looked up before the flag changes: a subject enabled without a block would be enabled
+    // at no position, never listed and never enabled again.
+    EXFUNC* block = FindItemBlock(itemName);
+    if (!block) {
+        Qorv::Log::LogError(mScriptName + L". Error Enable/Disable Subject for item \"" + itemName + L"\"");
+        return;
+    }
+    subject->mEnabled = enable ? 1 : 0;
+    if (enable) {
+        std::int32_t listed = 0;
+        for (const auto& [name, other] : block->mSubjects)
+            if (other.mPosition > 0) ++listed;
+        subject->mPosition = listed + 1;
+        return;
+    }
+    for (auto& [name, other] : block->mSubjects)
+        if (other.mEnabled && other.mPosition > subject->mPosition) --other.mPosition;
+    subject->mPosition = 0;
+}
 
 CSpyItem* cEventsData::GetRoomItem(const std::wstring& name) const
 {

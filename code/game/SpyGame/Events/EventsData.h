@@ -137,6 +137,7 @@ public:
     void SetClickFlag(bool set);
     // Raised by GoBack (1) and GoMap (10); the investigation takes it.
     void AddGoBackCount(std::int32_t count);
+    std::int32_t GetGoBackCount() const { return mGoBackCount; }
     std::int32_t TakeGoBackCount();
     // Set and read by scripts; saved with the script.
     std::int32_t& LocationComplete();

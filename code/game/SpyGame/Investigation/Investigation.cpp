@@ -1,132 +1,548 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 
+#include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
+#include "game/SpyGame/Dialogs/DialogInGameMenu.h"
 #include "game/SpyGame/Dialogs/FindAllDialogs.h"
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/InvestigationCompleteMsg.h"
+#include "game/SpyGame/Dialogs/TipManager.h"
+#include "game/SpyGame/Events/DialogEvents.h"
+#include "game/SpyGame/Events/GlobalEventsMan.h"
+#include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonageMan.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "game/SpyGame/Shell/QE_Settings.h"
+#include "game/SpyGame/Shell/TipEvents.h"
+#include "qorv/audio/a_fmod_engine.h"
+#include "qorv/audio/a_music_player.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/filesystem/a_file_sys.h"
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/kernel/a_application.h"
+#include "qorv/log/a_log.h"
+#include "qorv/resources_manager/a_res_manager.h"
+
+namespace {
+
+const wchar_t* const kMainSection = L"Main";
+const wchar_t* const kGlobalMapName = L"GlobalMap";
+const wchar_t* const kInventoryName = L"Inventory";
+
+Qorv::aGraphServer* GraphServer()
+{
+    Qorv::aApplication* app = Qorv::aApplication::GetApplication();
+    return app ? app->GetGraphServer() : nullptr;
+}
+
+bool FileExists(const std::wstring& path)
+{
+    return Qorv::aFileSystem::aFileSys::IsFileExist(Qorv::aFileSystem::aPath(path));
+}
+
+Qorv::aSound* SharedSound(Qorv::aResManager* resManager, const wchar_t* name)
+{
+    if (!resManager) return nullptr;
+    return dynamic_cast<Qorv::aSound*>(resManager->GetResource(name, L"", Qorv::ResKind::Sound, false));
+}
+
+} // namespace
 
 CInvestigation::CInvestigation()
-    : mMouseFreeze(std::make_unique<CMouseFreeze>()), mFindAllDialogs(std::make_unique<FindAllDialogs>())
+    : mTransitions(std::make_unique<RoomShowAnimationSet>()),
+      mMouseFreeze(std::make_unique<CMouseFreeze>()),
+      mFindAllDialogs(std::make_unique<FindAllDialogs>()),
+      mTipEvents(std::make_unique<CTipEvents>()),
+      mGlobalEvents(std::make_unique<cGlobalEventsMan>()),
+      mEventScript(std::make_unique<cDialogEvents>()),
+      mPersonageMan(std::make_unique<cPersonageMan>())
 {
+    cPersonageMan::SetInstance(mPersonageMan.get());
 }
 
-CInvestigation::~CInvestigation() = default;
-
-void CInvestigation::Init(GameDialogSet*, CRoomsManager*, CPersonagesManager*)
+CInvestigation::~CInvestigation()
 {
-    SPY_PENDING();
+    Unload();
+    cPersonageMan::SetInstance(nullptr);
+    mPersonageMan.reset();
 }
 
-void CInvestigation::Load(const std::wstring&, const std::wstring&, const std::vector<std::wstring>&)
+// Lifecycle.
+
+void CInvestigation::Init(GameDialogSet* dialogSet, CRoomsManager* roomsManager, CPersonagesManager* personagesManager)
 {
-    SPY_PENDING();
+    if (mState != STATE_CONSTRUCTED) return;
+    mDialogSet = dialogSet;
+    mRoomsManager = roomsManager;
+    mPersonagesManager = personagesManager;
+    mResManager = Qorv::aResManager::GetSingletonPtr();
+    mTipEvents->Init(GetGamePanel(), this);
+    mTransitions->Init(dialogSet);
+    mMusicStartPending = false;
+    mState = STATE_INITIALISED;
+}
+
+void CInvestigation::Load(const std::wstring& dataDir, const std::wstring& name, const std::vector<std::wstring>& roomsToLoad)
+{
+    if (mState == STATE_CONSTRUCTED) return;
+    Unload();
+    mName = name;
+    Qorv::Log::LogMessage(L"Load investigation: \"" + name + L"\"");
+    SetEntityName(L"<Investigation: " + name + L">");
+
+    mFolder = dataDir + name + L"/";
+    mInvestigationFile = Qorv::aFileSystem::aOptionsFile();
+    mInvestigationFile.Load(Qorv::aFileSystem::aPath(mFolder + L"_investigation.ini"));
+    mFindAllMode = mInvestigationFile.HasSectionKey(kMainSection, L"FindAllMode") &&
+                   Qorv::Text::ToInt(mInvestigationFile.GetSectionValue(kMainSection, L"FindAllMode")) != 0;
+
+    mGlobalMap = mRoomsManager && mRoomsManager->IsRoomExist(kGlobalMapName) ? mRoomsManager->GetRoom(kGlobalMapName)
+                                                                             : nullptr;
+    mStartRoomName = mInvestigationFile.HasSectionKey(kMainSection, L"StartRoom")
+                         ? mInvestigationFile.GetSectionValue(kMainSection, L"StartRoom")
+                         : std::wstring();
+    mInvestigationMusic = mInvestigationFile.HasSectionKey(kMainSection, L"Music")
+                              ? mInvestigationFile.GetSectionValue(kMainSection, L"Music")
+                              : std::wstring();
+    mCurrentMusic = mInvestigationMusic;
+
+    if (mResManager) {
+        const std::wstring commonStrings = L"gamedata:Text/Inv_common.strings";
+        if (FileExists(commonStrings))
+            mResManager->AddOneFileToTask(Qorv::aFileSystem::aPath(commonStrings), Qorv::ResKind::String, mName);
+        mResManager->AddDirToTask(Qorv::aFileSystem::aPath(mFolder + L"Locale/"), Qorv::ResKind::String, mName,
+                                  nullptr, nullptr, true, false);
+    }
+
+    std::vector<std::wstring> first = roomsToLoad;
+    if (first.empty()) {
+        first.push_back(kInventoryName);
+        if (!mStartRoomName.empty())
+            first.push_back(mStartRoomName);
+        else if (mGlobalMap)
+            first.push_back(mGlobalMap->GetRoomName());
+    }
+
+    mEventScript->Init(mRoomsManager, mPersonagesManager, mName, Qorv::aFileSystem::aPath(mFolder + L"events.ini"),
+                       mDialogSet);
+    if (mRoomsManager) mRoomsManager->Init(Qorv::aFileSystem::aPath(mFolder), mName, first);
+    mState = STATE_LOADING_ROOMS;
 }
 
 bool CInvestigation::IsLoading()
 {
-    SPY_PENDING();
+    if (mState != STATE_LOADING_ROOMS) return false;
+    if (mRoomsManager && mRoomsManager->UpdateLoading()) return true;
+    mState = STATE_PREPARING;
     return false;
 }
 
 bool CInvestigation::CreatePersonagesAndAi()
 {
-    SPY_PENDING();
-    return false;
+    if (mState != STATE_PREPARING || (mResManager && mResManager->IsLoading())) return false;
+    mInventoryRoom =
+        mRoomsManager && mRoomsManager->IsRoomExist(kInventoryName) ? mRoomsManager->GetRoom(kInventoryName) : nullptr;
+    if (mPersonagesManager) {
+        mPersonagesManager->CreatePersonages(mInvestigationFile, mDialogSet, mRoomsManager);
+        mPersonagesManager->LoadRoomAiForAll(mFolder + L"GlobalMap.AI/", kGlobalMapName);
+        mPersonagesManager->LoadInvestigationAi(mFolder, mName);
+    }
+    return mRoomsManager && mRoomsManager->HasRooms(Qorv::aFileSystem::aPath(mFolder));
 }
 
 bool CInvestigation::IsRoomsLoading()
 {
-    SPY_PENDING();
-    return false;
+    if (mState != STATE_PREPARING || (mResManager && mResManager->IsLoading())) return false;
+    return mRoomsManager && mRoomsManager->AfterLoadInitRooms(mInventoryRoom);
 }
 
 void CInvestigation::AfterLoadInit()
 {
-    SPY_PENDING();
+    if (mState != STATE_PREPARING || (mResManager && mResManager->IsLoading())) return;
+
+    mZoomInSound = SharedSound(mResManager, L"closeup_zoomin");
+    mZoomOutSound = SharedSound(mResManager, L"closeup_zoomout");
+    mJumpSound = SharedSound(mResManager, L"move_next_location");
+
+    mGlobalEvents->Clear();
+    mEventScript->Load(mGlobalEvents.get(), mName, this);
+    std::vector<CRoomBase*> rooms;
+    if (mRoomsManager)
+        for (const auto& [roomName, room] : mRoomsManager->GetRooms())
+            if (room) rooms.push_back(room.get());
+    for (CRoomBase* room : rooms)
+        room->GetEvents().Load(mGlobalEvents.get(), mName, this);
+    mEventScript->Reload();
+    for (CRoomBase* room : rooms)
+        room->GetEvents().Reload();
+
+    mMouseFreeze->LoadSettings();
+    mState = STATE_PREPARED;
+}
+
+void CInvestigation::Begin(bool fullReset)
+{
+    if (mState == STATE_CONSTRUCTED || mState == STATE_INITIALISED || mState == STATE_PREPARING) return;
+
+    SetCurrentRoom(nullptr);
+    mParentRoom = nullptr;
+    mMapButtonEnabled = true;
+    mLastJumpTarget.clear();
+    mRoomStack.clear();
+
+    if (mDialogSet) {
+        mDialogSet->GetConversation().Reset();
+        mDialogSet->HideAllAndGamePanel();
+    }
+
+    if (mPersonagesManager) {
+        mPersonagesManager->Begin(!fullReset);
+        if (!mPersonagesManager->GetActivePersonages().empty())
+            SelectPersonage(mPersonagesManager->GetActivePersonages().front());
+    }
+
+    StopTransition();
+    mPersonageMan->Init(GetCurrentPersonage(), mDialogSet, mName);
+    mGlobalEvents->Reset();
+
+    if (mRoomsManager) mRoomsManager->ResetRooms(Qorv::aFileSystem::aPath(mFolder), fullReset);
+    if (mInventoryRoom) mInventoryRoom->Reset(fullReset);
+    if (mGlobalMap) mGlobalMap->Reset(fullReset);
+    mEventScript->ResetRoomScript();
+
+    if (mRoomsManager)
+        for (const auto& [roomName, room] : mRoomsManager->GetRooms()) {
+            if (!room) continue;
+            Qorv::aVector2 position;
+            Qorv::aShortRect rect{};
+            room->CalcDefaultPosition(position, rect);
+            room->SetPosition(position, &rect);
+        }
+
+    if (mDialogSet) {
+        mDialogSet->HideAll();
+        mDialogSet->GetGamePanel().Reset(fullReset);
+        mDialogSet->GetTipManager().ResetTips(fullReset);
+    }
+    mTipEvents->ResetDelay();
+
+    if (Qorv::aGraphServer* graphics = GraphServer()) graphics->ShowCursor(true);
+
+    mGoBackRequest = 0;
+    mGlobalMapRequest = 0;
+    mJumpKind = JUMP_NONE;
+    mJumpTarget.clear();
+    mJumpRequestSound = nullptr;
+    mPreviousStates.clear();
+    mPendingState = STATE_IN_ROOM;
+    mPendingTransition = TRANSITION_NONE;
+    mCurrentMusic = mInvestigationMusic;
+    mMusicLoop = true;
+    mAutoSaveProgress = false;
+    mEndStarted = false;
+    mMouseFreeze->Interrupt(true);
+    mState = STATE_READY;
 }
 
 void CInvestigation::Entry()
 {
-    SPY_PENDING();
+    if (mState != STATE_READY) return;
+
+    mRoomStack.clear();
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) {
+        if (!panel->IsVisible()) panel->Show();
+        panel->EnableMapButton(mMapButtonEnabled && mGlobalMap);
+    }
+
+    if (!mStartRoomName.empty()) {
+        if (mRoomsManager && mRoomsManager->IsRoomExist(mStartRoomName))
+            EnterRoom(mRoomsManager->GetRoom(mStartRoomName), STATE_IN_ROOM, TRANSITION_NONE);
+        else
+            Qorv::Log::LogError(L"CInvestigation::Entry(). Not find start room \"" + mStartRoomName + L"\"");
+    } else if (mGlobalMap) {
+        GoToGlobalMap();
+    } else {
+        Qorv::Log::LogError(L"CInvestigation::Entry(). Not exist map and not define start room!");
+    }
+
+    if (!mCurrentRoom) {
+        // Nothing could be entered: rather than a blank screen that never changes, the game ends (the
+        // controller leaves the investigation; the error above says why).
+        Finish(true);
+        return;
+    }
+    mCurrentRoom->GetEvents().RunGlobalEntry();
+
+    mMusicStartPending = true;
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetFlashForMap(false);
+    mMouseFreeze->Interrupt(true);
 }
 
 void CInvestigation::Leave()
 {
-    SPY_PENDING();
+    if (mState == STATE_CONSTRUCTED || mState == STATE_INITIALISED || mState == STATE_PREPARING) return;
+    if (mDialogSet) {
+        mDialogSet->GetInGameMenu().Hide();
+        mDialogSet->HideAllAndGamePanel();
+    }
+    if (mCurrentRoom) mCurrentRoom->Leave();
+    SetCurrentRoom(nullptr);
+    mMusicStartPending = false;
+    if (mState == STATE_PAUSED) Qorv::aSound::GetEngine().SetGlobalPause(false);
+    mMouseFreeze->Interrupt(true);
+    mState = STATE_PREPARED;
 }
 
 void CInvestigation::Unload()
 {
-    SPY_PENDING();
+    if (mState == STATE_CONSTRUCTED || mState == STATE_INITIALISED) return;
+    mMouseFreeze->Interrupt(true);
+    if (mResManager && mResManager->IsLoading()) mResManager->BreakLoading();
+    // The rooms go away: nothing may point at them any more.
+    mCurrentRoom = mPreviousRoom = mParentRoom = nullptr;
+    mRoomStack.clear();
+    mGlobalMap = mInventoryRoom = nullptr;
+    StopTransition();
+    if (mRoomsManager) {
+        mRoomsManager->RemoveRooms(Qorv::aFileSystem::aPath(mFolder));
+        // The game-wide map stays: its runs may point into the functions cleared below.
+        if (mRoomsManager->IsRoomExist(kGlobalMapName)) mRoomsManager->GetRoom(kGlobalMapName)->GetEvents().ResetRunState();
+    }
+    mEventScript->Clear();
+    mGlobalEvents->Clear();
+    if (mPersonagesManager) mPersonagesManager->Clear();
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetInventory(nullptr);
+    if (mResManager) mResManager->DeleteGroup(mName);
+    mName.clear();
+    mCurrentMusic.clear();
+    mState = STATE_INITIALISED;
 }
 
-void CInvestigation::Begin(bool)
+void CInvestigation::Finish(bool gameEnd)
 {
-    SPY_PENDING();
+    Leave();
+    mState = gameEnd ? STATE_FINISHED_GAME : STATE_FINISHED_NEXT;
 }
 
-std::int32_t CInvestigation::Update(float)
+// States.
+
+void CInvestigation::PushState(std::int32_t state)
 {
-    SPY_PENDING();
+    if (state == mState) return;
+    mPreviousStates.push_back(mState);
+    mState = state;
+}
+
+std::int32_t CInvestigation::PopState()
+{
+    if (mPreviousStates.empty()) return STATE_IN_ROOM;
+    const std::int32_t previous = mPreviousStates.back();
+    mPreviousStates.pop_back();
+    return previous;
+}
+
+std::int32_t CInvestigation::GetPreviousState() const
+{
+    return mPreviousStates.empty() ? -1 : mPreviousStates.back();
+}
+
+std::int32_t CInvestigation::Update(float dt)
+{
+    if (mState == STATE_IN_ROOM || mState == STATE_GLOBAL_MAP) {
+        // A transition still running, or a jump or zoom carried out now, ends the frame here.
+        if (UpdateTransition(dt) || PerformRoomChange()) return mState;
+        if (!CheckRoomsAndRequests()) {
+            UpdateRoom(dt);
+            if (mCurrentRoom && mCurrentRoom->GetEvents().IsIdle() && mDialogSet &&
+                !mDialogSet->GetConversation().IsOpen())
+                mDialogSet->GetConversation().ClearMessages();
+        }
+    } else {
+        UpdateState(dt);
+    }
+
+    if (mCurrentRoom && mState != STATE_ROOM_EVENTS) {
+        mPersonageMan->SetRoom(mCurrentRoom->GetRoomName());
+        if (mPersonageMan->HasOpenVisibleTask() && mJumpKind == JUMP_NONE) mMouseFreeze->CountClick(dt);
+    }
+    mMouseFreeze->Update(dt, mState != STATE_MENU);
     return mState;
+}
+
+void CInvestigation::UpdateState(float dt)
+{
+    switch (mState) {
+    case STATE_ROOM_EVENTS:
+        UpdateRoomEvents(dt);
+        break;
+    case STATE_SUBJECTS:
+        UpdateSubjects(dt);
+        break;
+    case STATE_SURVEY:
+        // Nothing would leave the survey: the interrupted state goes on with the panel and the music.
+        mState = PopState();
+        if (mDialogSet) mDialogSet->GetGamePanel().Show();
+        if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr()) music->PauseMusic(false, 0);
+        break;
+    case STATE_MENU:
+        if (mCurrentRoom) mCurrentRoom->Update(dt, true);
+        break;
+    case STATE_COMPLETE_MESSAGE:
+        if (mDialogSet) mDialogSet->Update(dt);
+        if (!mDialogSet || !mDialogSet->GetCompleteMsg().IsShowing()) {
+            mState = PopState();
+            Finish(mGlobalEvents->IsGameEnd());
+        }
+        break;
+    case STATE_VIDEO:
+    case STATE_SOLVE_CONFIRM:
+    case STATE_FINDALL_FIRST:
+    case STATE_FINDALL_SECOND:
+    case STATE_KEY_ITEMS:
+    case STATE_COMICS:
+        // The screens of these states step themselves (not built yet).
+        SPY_PENDING();
+        break;
+    default:
+        break;
+    }
 }
 
 void CInvestigation::Draw()
 {
+    switch (mState) {
+    case STATE_IN_ROOM:
+    case STATE_ROOM_EVENTS:
+    case STATE_GLOBAL_MAP:
+        DrawRoomView();
+        break;
+    case STATE_PAUSED:
+    case STATE_SUBJECTS:
+    case STATE_SOLVE_CONFIRM:
+    case STATE_FINDALL_FIRST:
+    case STATE_FINDALL_SECOND:
+    case STATE_MENU:
+    case STATE_KEY_ITEMS:
+    case STATE_SURVEY:
+        DrawRoomCover();
+        if (mDialogSet) mDialogSet->Draw();
+        break;
+    case STATE_VIDEO:
+    case STATE_COMICS:
+        if (mDialogSet) mDialogSet->Draw();
+        break;
+    case STATE_COMPLETE_MESSAGE:
+        DrawRoomCover();
+        if (IsTransitionRunning()) mTransitions->DrawCurrent();
+        if (mDialogSet) mDialogSet->Draw();
+        break;
+    case STATE_ENTERING_ROOM:
+        break;
+    default:
+        DrawStateError();
+        break;
+    }
+}
+
+void CInvestigation::DrawRoomView()
+{
+    if (IsHoldingPhone()) RenderPhoneSurface();
+    DrawRoomCover();
+    if (IsTransitionRunning()) mTransitions->DrawCurrent();
+    if (mDialogSet) mDialogSet->Draw();
+    if (mCurrentRoom) {
+        mCurrentRoom->DrawItemFlights();
+        mCurrentRoom->DrawHeldItem();
+    }
+    DrawPhoneView();
+    if (mCurrentRoom) mCurrentRoom->DrawClickMarkers();
+}
+
+void CInvestigation::DrawStateError()
+{
+    // The text "Error - unknown state!" needs the graphics server's default font, which it does not offer.
     SPY_PENDING();
 }
 
-void CInvestigation::SetCurrentRoom(CRoomBase*)
+bool CInvestigation::IsInRoomState() const { return mState == STATE_IN_ROOM || mState == STATE_ROOM_EVENTS; }
+
+bool CInvestigation::IsInGlobalMap() const { return mGlobalMap && mCurrentRoom == mGlobalMap; }
+
+bool CInvestigation::CanAutoSave() const
 {
-    SPY_PENDING();
+    if (!mAutoSaveProgress || (mState != STATE_IN_ROOM && mState != STATE_GLOBAL_MAP)) return false;
+    if (mDialogSet && !mDialogSet->GetGamePanel().IsModeNone()) return false;
+    if (mJumpKind != JUMP_NONE || IsTransitionRunning()) return false;
+    if (!mEventScript->IsIdle()) return false;
+    if (mCurrentRoom) {
+        if (!mCurrentRoom->GetEvents().IsIdle()) return false;
+        if (mCurrentRoom->GetState() == RoomState::ItemThought) return false;
+        if (!mCurrentRoom->GetItemFlights().IsIdle()) return false;
+    }
+    return true;
 }
 
-CRoomBase* CInvestigation::GetCurrentRoom() const
+void CInvestigation::SetAutoSaveProgress() { mAutoSaveProgress = true; }
+
+void CInvestigation::SelectPersonage(const std::wstring& name)
 {
-    SPY_PENDING();
-    return nullptr;
+    if (!mPersonagesManager) return;
+    const auto& active = mPersonagesManager->GetActivePersonages();
+    if (std::find(active.begin(), active.end(), name) == active.end()) {
+        Qorv::Log::LogError(L"CInvestigation:SelectPersonage: not find " + name + L" in active personages list!");
+        return;
+    }
+    mPersonagesManager->SelectPersonage(name);
+    if (CDialogSpyGamePanel* panel = GetGamePanel())
+        if (CPersonage* personage = GetCurrentPersonage()) panel->SetInventory(&personage->GetInventory());
 }
 
-CRoomBase* CInvestigation::GetPreviousRoom() const
+void CInvestigation::SetMapButtonEnabled(bool enable, bool)
 {
-    SPY_PENDING();
-    return nullptr;
+    mMapButtonEnabled = enable && mGlobalMap;
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->EnableMapButton(mMapButtonEnabled);
 }
 
-CRoomBase* CInvestigation::GetParentRoom() const
+// Parts and state.
+
+std::wstring CInvestigation::GetFolder() const { return mFolder; }
+bool CInvestigation::IsFindAllMode() const { return mFindAllMode; }
+
+CPersonage* CInvestigation::GetCurrentPersonage() const
 {
-    SPY_PENDING();
-    return nullptr;
+    return mPersonagesManager ? mPersonagesManager->GetCurrentPersonage() : nullptr;
 }
 
-void CInvestigation::Resume()
+CInventory* CInvestigation::GetCurrentInventory() const
 {
-    SPY_PENDING();
+    CPersonage* personage = GetCurrentPersonage();
+    return personage ? &personage->GetInventory() : nullptr;
 }
 
-void CInvestigation::OnDebugInput(Qorv::Platform::Window*, std::uint32_t, std::uintptr_t, std::intptr_t)
-{
-    SPY_PENDING();
-}
+CRoomBase* CInvestigation::GetGlobalMap() const { return mGlobalMap; }
+CRoomBase* CInvestigation::GetInventoryRoom() const { return mInventoryRoom; }
+const std::vector<CRoomBase*>& CInvestigation::GetRoomStack() const { return mRoomStack; }
+cDialogEvents* CInvestigation::GetEventScript() const { return mEventScript.get(); }
+cGlobalEventsMan* CInvestigation::GetGlobalEvents() const { return mGlobalEvents.get(); }
+RoomShowAnimationSet* CInvestigation::GetRoomTransitions() const { return mTransitions.get(); }
+CTipEvents* CInvestigation::GetTipEvents() const { return mTipEvents.get(); }
+std::int32_t CInvestigation::GetJumpKind() const { return mJumpKind; }
 
-void CInvestigation::SetPause(bool)
-{
-    SPY_PENDING();
-}
+CDialogSpyGamePanel* CInvestigation::GetGamePanel() const { return mDialogSet ? &mDialogSet->GetGamePanel() : nullptr; }
 
-void CInvestigation::UpdateRoom(float)
-{
-    SPY_PENDING();
-}
+// Screens, controls, music, saving and the room view drawing: not built yet.
 
-void CInvestigation::GoBack(std::int32_t)
-{
-    SPY_PENDING();
-}
+void CInvestigation::Resume() { SPY_PENDING(); }
 
-void CInvestigation::RequestGoBack()
-{
-    SPY_PENDING();
-}
+void CInvestigation::SetPause(bool) { SPY_PENDING(); }
+
+void CInvestigation::UpdateRoom(float) { SPY_PENDING(); }
 
 bool CInvestigation::OpenMenu()
 {
@@ -134,163 +550,35 @@ bool CInvestigation::OpenMenu()
     return false;
 }
 
-void CInvestigation::SelectPersonage(const std::wstring&)
-{
-    SPY_PENDING();
-}
+void CInvestigation::DrawRoomCover() { SPY_PENDING(); }
 
-void CInvestigation::RequestGlobalMap()
-{
-    SPY_PENDING();
-}
+void CInvestigation::PlayVideo(const std::wstring&, bool) { SPY_PENDING(); }
 
-void CInvestigation::GoToGlobalMap()
-{
-    SPY_PENDING();
-}
+void CInvestigation::PlayComics(const std::wstring&) { SPY_PENDING(); }
 
-void CInvestigation::UpdatePanelForRoom()
-{
-    SPY_PENDING();
-}
+void CInvestigation::ShowKeyItems() { SPY_PENDING(); }
 
-void CInvestigation::DrawRoomCover()
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::JumpRoom(const std::wstring&, CSpyItem*, Qorv::aSound*)
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::ZoomRoom(const std::wstring&, CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::EnterRoom(CRoomBase*, std::int32_t, std::uint8_t)
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::OnRoomLoaded()
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::CloseRoomInteraction()
-{
-    SPY_PENDING();
-}
-
-bool CInvestigation::IsInRoomState() const
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CInvestigation::IsInGlobalMap() const
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CInvestigation::BeginRoomEvents()
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::ContinueRoomEvents()
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::StepRoomEvents(float)
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::OpenSubjectsDialog()
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::PlayVideo(const std::wstring&, bool)
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::PlayComics(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::ShowKeyItems()
-{
-    SPY_PENDING();
-}
-
+// The survey has no screen: the state the survey interrupted comes back on the next frame (see UpdateState).
 void CInvestigation::ShowSurveyDialog()
 {
-    SPY_PENDING();
+    PushState(STATE_SURVEY);
+    if (mDialogSet) mDialogSet->HideAllAndGamePanel();
+    if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr()) music->PauseMusic(true, 0);
 }
 
-void CInvestigation::CheckFindAllDialog()
-{
-    SPY_PENDING();
-}
+void CInvestigation::CheckFindAllDialog() { SPY_PENDING(); }
 
-void CInvestigation::PlayMusic(const std::wstring&, bool, float, float)
-{
-    SPY_PENDING();
-}
+void CInvestigation::PlayMusic(const std::wstring&, bool, float, float) { SPY_PENDING(); }
 
-void CInvestigation::StopMusic()
-{
-    SPY_PENDING();
-}
+void CInvestigation::StopMusic() { SPY_PENDING(); }
 
-void CInvestigation::StartPendingMusic()
-{
-    SPY_PENDING();
-}
+void CInvestigation::StartPendingMusic() { SPY_PENDING(); }
 
-void CInvestigation::ApplyChangedGameSettings(bool)
-{
-    SPY_PENDING();
-}
+void CInvestigation::ApplyChangedGameSettings(bool) { SPY_PENDING(); }
 
-void CInvestigation::SetMapButtonEnabled(bool, bool)
-{
-    SPY_PENDING();
-}
+void CInvestigation::ClearGlobalMapRequest() { mGlobalMapRequest = 0; }
 
-void CInvestigation::Finish(bool)
-{
-    SPY_PENDING();
-}
-
-bool CInvestigation::CanAutoSave() const
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CInvestigation::SetAutoSaveProgress()
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::ClearGlobalMapRequest()
-{
-    SPY_PENDING();
-}
-
-void CInvestigation::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t)
-{
-    SPY_PENDING();
-}
+void CInvestigation::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t) { SPY_PENDING(); }
 
 bool CInvestigation::IsHoldingPhone() const
 {
@@ -298,85 +586,6 @@ bool CInvestigation::IsHoldingPhone() const
     return false;
 }
 
-void CInvestigation::RenderPhoneSurface()
-{
-    SPY_PENDING();
-}
+void CInvestigation::RenderPhoneSurface() { SPY_PENDING(); }
 
-void CInvestigation::DrawPhoneView()
-{
-    SPY_PENDING();
-}
-
-std::wstring CInvestigation::GetFolder() const
-{
-    SPY_PENDING();
-    return {};
-}
-
-bool CInvestigation::IsFindAllMode() const
-{
-    SPY_PENDING();
-    return false;
-}
-
-CPersonage* CInvestigation::GetCurrentPersonage() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-
-CInventory* CInvestigation::GetCurrentInventory() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-
-CRoomBase* CInvestigation::GetGlobalMap() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-
-CRoomBase* CInvestigation::GetInventoryRoom() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-
-const std::vector<CRoomBase*>& CInvestigation::GetRoomStack() const
-{
-    SPY_PENDING();
-    static const std::vector<CRoomBase*> none;
-    return none;
-}
-
-cDialogEvents* CInvestigation::GetEventScript() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-
-cGlobalEventsMan* CInvestigation::GetGlobalEvents() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-
-RoomShowAnimationSet* CInvestigation::GetRoomTransitions() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-
-CTipEvents* CInvestigation::GetTipEvents() const
-{
-    SPY_PENDING();
-    return nullptr;
-}
-
-std::int32_t CInvestigation::GetJumpKind() const
-{
-    SPY_PENDING();
-    return JUMP_NONE;
-}
+void CInvestigation::DrawPhoneView() { SPY_PENDING(); }

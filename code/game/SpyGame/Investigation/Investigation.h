@@ -3,6 +3,7 @@
 // room stack, the room script and conversation states, modal screens (video, comics, menu, dialogs),
 // music, the click penalty, the room view drawing and its part of the saved game. One instance
 // (singleton), created and driven by the gameplay controller. Main thread only.
+#include "qorv/filesystem/a_options_file.h"
 #include "qorv/serialize/a_serialize_entity.h"
 #include "qorv_base/templates/a_singleton.h"
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 namespace Qorv {
+class aResManager;
 class aSound;
 namespace Platform {
 class Window;
@@ -34,6 +36,8 @@ class cDialogEvents;
 class cGlobalEventsMan;
 class RoomShowAnimationSet;
 class CTipEvents;
+class CDialogSpyGamePanel;
+class cPersonageMan;
 
 class CInvestigation : public Qorv::aSerialize::aSerializeEntity, public Qorv::Templates::aSingleton<CInvestigation> {
 public:
@@ -76,6 +80,9 @@ public:
         TRANSITION_NONE = 255,
     };
 
+    // The message number of the developer console's input (see OnDebugInput).
+    static constexpr std::uint32_t kDebugInputMessage = 1024;
+
     CInvestigation();
     virtual ~CInvestigation();
     CInvestigation(const CInvestigation&) = delete;
@@ -108,7 +115,8 @@ public:
     virtual CRoomBase* GetParentRoom() const;
     // Leaves the menu state 20 (also after a restore).
     virtual void Resume();
-    // Developer console, active only with "EnableCheatKeys" (message 1024; kind 0 clear, 1 append, 2 submit).
+    // Developer console, active only with "EnableCheatKeys" (message kDebugInputMessage; kind 0 clear, 1
+    // append, 2 submit). The platform's text input feeds it (see FeedDebugText).
     virtual void OnDebugInput(Qorv::Platform::Window* window, std::uint32_t message, std::uintptr_t kind,
                               std::intptr_t character);
     virtual void SetPause(bool pause);
@@ -193,12 +201,104 @@ public:
     // A recorded jump or zoom request (JumpKind).
     std::int32_t GetJumpKind() const;
 
+    // The state the running modal state returns to (-1 when none is stored).
+    std::int32_t GetPreviousState() const;
+    // The state a room being entered (state 8) goes to once loaded.
+    std::int32_t GetPendingState() const { return mPendingState; }
+    // The global-map request and the go-back request count (carried out when the room is idle).
+    std::int32_t GetGlobalMapRequest() const { return mGlobalMapRequest; }
+    std::int32_t GetGoBackRequest() const { return mGoBackRequest; }
+    // The running room transition (TRANSITION_NONE when none runs).
+    std::uint8_t GetRunningTransition() const { return mRunningTransition; }
+    const std::wstring& GetLastJumpTarget() const { return mLastJumpTarget; }
+    bool IsMapButtonEnabled() const { return mMapButtonEnabled; }
+    bool IsAutoSaveProgress() const { return mAutoSaveProgress; }
+    const std::wstring& GetStartRoomName() const { return mStartRoomName; }
+    const std::wstring& GetCurrentMusic() const { return mCurrentMusic; }
+    Qorv::aFileSystem::aOptionsFile& GetInvestigationFile() { return mInvestigationFile; }
+
+protected:
+    // Modal states: entering stores the interrupted state on a stack (re-entering the running state
+    // stores nothing); returning takes the latest one back (7 when none is stored).
+    void PushState(std::int32_t state);
+    std::int32_t PopState();
+
+    // Navigation steps of a frame in states 7 and 17.
+    bool UpdateTransition(float dt);
+    // Ends the transition of that number: the step that follows it.
+    void EndTransition(std::uint8_t number);
+    bool PerformRoomChange();
+    void ZoomIntoCloseUp();
+    bool CheckRoomsAndRequests();
+    void DoRequestedBack();
+    // Starts a transition on the room; it runs until UpdateTransition sees it end.
+    void StartTransition(CRoomBase* room, std::uint8_t number);
+    void StopTransition();
+    bool IsTransitionRunning() const { return mRunningTransition != TRANSITION_NONE; }
+    // The top of the room stack becomes current after a zoom-out.
+    void LandOnStackTop(std::uint8_t transition);
+    void EnableMapButtonForStack();
+    void ShowRoomButtons();
+    bool IsBusy() const;
+
+    // The frame of the room script (state 10) and of the subject choice (state 11).
+    void UpdateRoomEvents(float dt);
+    void UpdateSubjects(float dt);
+    void RequestScriptedGoBacks(std::int32_t count);
+
+    // The state-dependent parts of Update and Draw.
+    void UpdateState(float dt);
+    void DrawRoomView();
+    void DrawStateError();
+    CDialogSpyGamePanel* GetGamePanel() const;
+
 private:
+    std::unique_ptr<RoomShowAnimationSet> mTransitions;
     std::unique_ptr<CMouseFreeze> mMouseFreeze;
     std::unique_ptr<FindAllDialogs> mFindAllDialogs;
+    bool mFindAllMode = false;
+    Qorv::aFileSystem::aOptionsFile mInvestigationFile;
+    std::wstring mFolder;
     std::wstring mName;
+    std::wstring mStartRoomName;
+    std::wstring mCurrentMusic;
+    std::wstring mInvestigationMusic;
+    bool mMusicLoop = true;
+    std::unique_ptr<CTipEvents> mTipEvents;
+    CRoomBase* mGlobalMap = nullptr;
+    CRoomBase* mInventoryRoom = nullptr;
+    Qorv::aSound* mZoomInSound = nullptr;
+    Qorv::aSound* mZoomOutSound = nullptr;
+    Qorv::aSound* mJumpSound = nullptr;
+    std::uint8_t mPendingTransition = TRANSITION_NONE;
+    std::uint8_t mRunningTransition = TRANSITION_NONE;
     std::int32_t mState = STATE_CONSTRUCTED;
-    GameDialogSet* mDialogSet = nullptr;
+    // The interrupted states of the modal states, innermost last.
+    std::vector<std::int32_t> mPreviousStates;
+    std::int32_t mPendingState = STATE_IN_ROOM;
+    std::int32_t mPauseState = STATE_CONSTRUCTED;
     CRoomsManager* mRoomsManager = nullptr;
+    std::wstring mLastJumpTarget;
+    CRoomBase* mCurrentRoom = nullptr;
+    CRoomBase* mPreviousRoom = nullptr;
+    CRoomBase* mParentRoom = nullptr;
+    std::vector<CRoomBase*> mRoomStack;
     CPersonagesManager* mPersonagesManager = nullptr;
+    bool mMapButtonEnabled = true;
+    bool mMusicStartPending = false;
+    bool mAutoSaveProgress = false;
+    std::unique_ptr<cGlobalEventsMan> mGlobalEvents;
+    std::unique_ptr<cDialogEvents> mEventScript;
+    std::int32_t mGoBackRequest = 0;
+    std::int32_t mGlobalMapRequest = 0;
+    std::wstring mJumpTarget;
+    Qorv::aSound* mJumpRequestSound = nullptr;
+    std::int32_t mJumpKind = JUMP_NONE;
+    // "End" of the investigation-wide events has been started since Begin (it starts once).
+    bool mEndStarted = false;
+    // The developer console's typed text.
+    std::wstring mDebugText;
+    GameDialogSet* mDialogSet = nullptr;
+    Qorv::aResManager* mResManager = nullptr;
+    std::unique_ptr<cPersonageMan> mPersonageMan;
 };

@@ -4,6 +4,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Pending.h"
 #include "game/SpyGame/Personages/Personage.h"
@@ -361,8 +362,10 @@ void CRoomBase::Enter(CSpyItem* entryItem)
 {
     if (!IsActive() && mRoomState != RoomState::Idle) return;
 
+    // Fade in from the start, the previous music fading out to a pause; volume 1, the value 0.5 that the
+    // game passes to every music call, looping.
     if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr(); music && !mMusicName.empty())
-        music->PlayMusic(mMusicName, L"", 2, 3, 1.0f, 0.0f, true);
+        music->PlayMusic(mMusicName, L"", 2, 3, 1.0f, 0.5f, true);
     mAppliedCursor.clear();
     mWantedCursor.clear();
     if (mResourceState == ResourceState::Queued) {
@@ -603,14 +606,22 @@ void CRoomBase::SetHeldItem(CSpyItem*)
 
 std::wstring CRoomBase::TakeJumpTarget()
 {
-    SPY_PENDING();
-    return {};
+    if (mRoomState != RoomState::JumpPending) return {};
+    Leave();
+    std::wstring target = std::move(mTargetRoomName);
+    mTargetRoomName.clear();
+    mEvents.SetPendingEvent(L"");
+    return target;
 }
 
 std::wstring CRoomBase::TakeZoomTarget()
 {
-    SPY_PENDING();
-    return {};
+    if (mRoomState != RoomState::ZoomPending) return {};
+    Leave();
+    std::wstring target = std::move(mTargetRoomName);
+    mTargetRoomName.clear();
+    mEvents.SetPendingEvent(L"");
+    return target;
 }
 
 void CRoomBase::FinishItemFlight(bool)
@@ -828,14 +839,18 @@ bool CRoomBase::WarmUpParticleGroups(float, bool)
     return false;
 }
 
-void CRoomBase::JumpToRoom(const std::wstring&)
+void CRoomBase::JumpToRoom(const std::wstring& roomName)
 {
-    SPY_PENDING();
+    if (CInvestigation* investigation = GetInvestigation()) investigation->JumpRoom(roomName, nullptr, nullptr);
+    mTargetRoomName = roomName;
+    mRoomState = RoomState::JumpPending;
 }
 
-void CRoomBase::ZoomToRoom(const std::wstring&)
+void CRoomBase::ZoomToRoom(const std::wstring& roomName)
 {
-    SPY_PENDING();
+    if (CInvestigation* investigation = GetInvestigation()) investigation->ZoomRoom(roomName, nullptr);
+    mTargetRoomName = roomName;
+    mRoomState = RoomState::ZoomPending;
 }
 
 void CRoomBase::GoBackRoom()

@@ -36,7 +36,7 @@ std::size_t RoomItemFlights::GetFlightCount() const
 bool RoomItemFlights::IsIdle() const
 {
     SPY_PENDING();
-    return false;
+    return true; // no flight can be added yet
 }
 
 bool RoomItemFlights::HasPickParticles() const

@@ -1,0 +1,216 @@
+#include "game/SpyGame/Events/RoomCommands.h"
+
+#include "game/SpyGame/Events/GlobalEventsMan.h"
+#include "game/SpyGame/Events/OperationContext.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/log/a_log.h"
+#include "qorv/resources_manager/a_res_manager.h"
+
+#include <cwchar>
+
+namespace {
+
+// A float argument without a default: the text read by the standard conversion (missing: 0).
+float ReadFloat(const OperationContext& context, std::size_t index)
+{
+    const std::wstring text = context.GetParam(index, {});
+    return static_cast<float>(std::wcstod(text.c_str(), nullptr));
+}
+
+} // namespace
+
+JumpRoom::JumpRoom(OperationContext& context)
+    : mInvestigation(context.mInvestigation), mRoomsManager(context.mRoomsManager), mTarget(context.GetParam(0, {}))
+{
+    if (context.GetArgs().size() >= 2 && context.mResManager)
+        mSound = dynamic_cast<Qorv::aSound*>(
+            context.mResManager->GetResource(context.GetArgs()[1], L"", Qorv::ResKind::Sound, false));
+}
+
+bool JumpRoom::IsValid() const { return mInvestigation && mRoomsManager && mRoomsManager->IsRoomExist(mTarget); }
+
+void JumpRoom::Execute()
+{
+    mInvestigation->JumpRoom(mTarget, nullptr, mSound);
+    mInvestigation->SetAutoSaveProgress();
+}
+
+SPY_SCRIPT_COMMAND(JumpRoom);
+
+ZoomRoom::ZoomRoom(OperationContext& context)
+    : mInvestigation(context.mInvestigation), mRoomsManager(context.mRoomsManager), mTarget(context.GetParam(0, {})),
+      mItem(context.GetArgItem(1))
+{
+}
+
+bool ZoomRoom::IsValid() const { return mInvestigation && mRoomsManager && mRoomsManager->IsRoomExist(mTarget); }
+
+void ZoomRoom::Execute() { mInvestigation->ZoomRoom(mTarget, mItem); }
+
+SPY_SCRIPT_COMMAND(ZoomRoom);
+
+cScriptDataOp::cScriptDataOp(OperationContext& context) : mData(context.mEventsData) {}
+
+void GoBack::Execute()
+{
+    if (mData) mData->AddGoBackCount(1);
+}
+
+SPY_SCRIPT_COMMAND(GoBack);
+
+void GoMap::Execute()
+{
+    if (mData) mData->AddGoBackCount(10);
+}
+
+SPY_SCRIPT_COMMAND(GoMap);
+
+void InvEnd::Execute()
+{
+    if (cGlobalEventsMan* global = mData ? mData->GetGlobalEventsMan() : nullptr) global->SetInvEnd(true);
+}
+
+SPY_SCRIPT_COMMAND(InvEnd);
+
+void GameEnd::Execute()
+{
+    if (cGlobalEventsMan* global = mData ? mData->GetGlobalEventsMan() : nullptr) global->SetGameEnd(true);
+}
+
+SPY_SCRIPT_COMMAND(GameEnd);
+
+cRoomBaseOp::cRoomBaseOp(OperationContext& context, std::size_t roomArgument)
+    : mRoom(context.GetRoomParam(roomArgument))
+{
+}
+
+SetRoomZoom::SetRoomZoom(OperationContext& context) : cRoomBaseOp(context, 1), mZoom(ReadFloat(context, 0)) {}
+
+void SetRoomZoom::Execute() { mRoom->SetZoom(Qorv::aVector2(mZoom, mZoom), true); }
+
+SPY_SCRIPT_COMMAND(SetRoomZoom);
+
+SetRoomCoord::SetRoomCoord(OperationContext& context)
+    : cRoomBaseOp(context, 2), mX(ReadFloat(context, 0)), mY(ReadFloat(context, 1))
+{
+}
+
+void SetRoomCoord::Execute() { mRoom->SetPosition(Qorv::aVector2(mX, mY), nullptr); }
+
+SPY_SCRIPT_COMMAND(SetRoomCoord);
+
+SetRoomZoomCentered::SetRoomZoomCentered(OperationContext& context)
+    : mRoom(context.mOwnerRoom), mTargetZoom(ReadFloat(context, 0)), mCentreX(ReadFloat(context, 1)),
+      mCentreY(ReadFloat(context, 2)), mDuration(ReadFloat(context, 3))
+{
+}
+
+void SetRoomZoomCentered::Apply(float zoom)
+{
+    mRoom->SetZoom(Qorv::aVector2(zoom, zoom), false);
+    mRoom->SetPosition(Qorv::aVector2(-(zoom - 1.0f) * mCentreX, -(zoom - 1.0f) * mCentreY), nullptr);
+}
+
+bool SetRoomZoomCentered::Update(float dt)
+{
+    if (mDuration <= mElapsed) {
+        // The last frame applies the target itself, so the zoom never stops one step short of it.
+        Apply(mTargetZoom);
+        mElapsed = 0.0f;
+        return false;
+    }
+    Apply((mTargetZoom - 1.0f) * mElapsed / mDuration + 1.0f);
+    mElapsed += dt;
+    return true;
+}
+
+SPY_SCRIPT_COMMAND(SetRoomZoomCentered);
+
+AnimateChangeRoomAlpha::AnimateChangeRoomAlpha(OperationContext& context)
+    : mRoom(context.GetRoomParam(3)), mStart(ReadFloat(context, 0)), mEnd(ReadFloat(context, 1)),
+      mDuration(ReadFloat(context, 2))
+{
+}
+
+bool AnimateChangeRoomAlpha::Update(float dt)
+{
+    if (mDuration <= mElapsed) {
+        mElapsed = 0.0f;
+        mRoom->SetAlpha(mEnd);
+        return false;
+    }
+    const float t = mElapsed / mDuration;
+    mRoom->SetAlpha(mStart + t * (mEnd - mStart));
+    mElapsed += dt;
+    return true;
+}
+
+SPY_SCRIPT_COMMAND(AnimateChangeRoomAlpha);
+
+ClearRoomResources::ClearRoomResources(OperationContext& context)
+    : cRoomBaseOp(context, 0), mInvestigation(context.mInvestigation)
+{
+}
+
+void ClearRoomResources::Execute()
+{
+    if (mInvestigation && mInvestigation->GetCurrentRoom() == mRoom) {
+        Qorv::Log::LogError(L"Zlosnaya popytka samounichtogeniya! \"" + mRoom->GetRoomName() +
+                            L"\". Please erase room after exit from it!!!");
+        return;
+    }
+    mRoom->FreeResources();
+}
+
+SPY_SCRIPT_COMMAND(ClearRoomResources);
+
+void EnableSolveButton::Execute() { mRoom->SetSolveButtonEnabled(true); }
+void DisableSolveButton::Execute() { mRoom->SetSolveButtonEnabled(false); }
+void EnableBackButton::Execute() {}
+void DisableBackButton::Execute() {}
+
+void EnableHintsByRoom::Execute()
+{
+    mRoom->RoomHintsSwitch() = true;
+    mRoom->GenItemsListForHints();
+}
+
+void DisableHintsByRoom::Execute()
+{
+    mRoom->RoomHintsSwitch() = false;
+    mRoom->GenItemsListForHints();
+}
+
+void EnableHintsButton::Execute() { mRoom->HintButtonSwitch() = true; }
+void DisableHintsButton::Execute() { mRoom->HintButtonSwitch() = false; }
+
+SPY_SCRIPT_COMMAND(EnableSolveButton);
+SPY_SCRIPT_COMMAND(DisableSolveButton);
+SPY_SCRIPT_COMMAND(EnableBackButton);
+SPY_SCRIPT_COMMAND(DisableBackButton);
+SPY_SCRIPT_COMMAND(EnableHintsByRoom);
+SPY_SCRIPT_COMMAND(DisableHintsByRoom);
+SPY_SCRIPT_COMMAND(EnableHintsButton);
+SPY_SCRIPT_COMMAND(DisableHintsButton);
+
+RunUserFuncFromCode::RunUserFuncFromCode(OperationContext& context)
+    : cRoomBaseOp(context, 1), mFunction(context.GetParam(0, {}))
+{
+}
+
+void RunUserFuncFromCode::Execute() { mRoom->RunUserFuncFromCode(mFunction); }
+
+SPY_SCRIPT_COMMAND(RunUserFuncFromCode);
+
+RunUserFuncFromCodeArgs::RunUserFuncFromCodeArgs(OperationContext& context)
+    : mArguments(context.GetArgs()),
+      mRoom(context.GetRoomParam(context.GetArgs().empty() ? 0 : context.GetArgs().size() - 1))
+{
+}
+
+void RunUserFuncFromCodeArgs::Execute() { mRoom->RunUserFuncFromCodeArgs(mArguments); }
+
+SPY_SCRIPT_COMMAND(RunUserFuncFromCodeArgs);

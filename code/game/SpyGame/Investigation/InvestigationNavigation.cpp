@@ -1,0 +1,422 @@
+// Moving between rooms: jump and zoom requests, the transitions that carry them out, the room stack,
+// going back, the global map and entering a room.
+#include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
+#include "game/SpyGame/Dialogs/TipManager.h"
+#include "game/SpyGame/CutScenes/ScenePlayer.h"
+#include "game/SpyGame/Events/DialogEvents.h"
+#include "game/SpyGame/Events/GlobalEventsMan.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Investigation/MouseFreeze.h"
+#include "game/SpyGame/Dialogs/FindAllDialogs.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Rooms/GlobalMap.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "game/SpyGame/Shell/GameIni.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/log/a_log.h"
+
+namespace {
+
+const wchar_t* const kBackTarget = L"_BACK";
+
+void PlaySound(Qorv::aSound* sound)
+{
+    if (sound) sound->Play(false, false);
+}
+
+} // namespace
+
+void CInvestigation::SetCurrentRoom(CRoomBase* room)
+{
+    if (mCurrentRoom && mCurrentRoom->IsFreeResourcesRequested() && mCurrentRoom->GetEvents().LocationComplete() != 0)
+        mCurrentRoom->FreeResources();
+    mPreviousRoom = mCurrentRoom;
+    mCurrentRoom = room;
+}
+
+CRoomBase* CInvestigation::GetCurrentRoom() const { return mCurrentRoom; }
+CRoomBase* CInvestigation::GetPreviousRoom() const { return mPreviousRoom; }
+CRoomBase* CInvestigation::GetParentRoom() const { return mParentRoom; }
+
+void CInvestigation::EnterRoom(CRoomBase* room, std::int32_t pendingState, std::uint8_t transition)
+{
+    mPendingState = pendingState;
+    mCurrentRoom = room;
+    mPendingTransition = transition;
+    mState = STATE_ENTERING_ROOM;
+    if (room) room->WarmUpParticleGroups(0.0f, true);
+}
+
+void CInvestigation::OnRoomLoaded()
+{
+    if (mState != STATE_ENTERING_ROOM || !mCurrentRoom) return;
+    if (mDialogSet) {
+        mDialogSet->GetConversation().ClearMessages();
+        if (!mDialogSet->GetScenePlayer().IsVisible()) StartPendingMusic();
+    }
+    mCurrentRoom->Enter(mCurrentRoom->GetEntryItem());
+    UpdatePanelForRoom();
+
+    mState = mPendingState;
+    if (mState == STATE_ENTERING_ROOM) mState = IsInGlobalMap() ? STATE_GLOBAL_MAP : STATE_IN_ROOM;
+
+    if (!mCurrentRoom->GetEvents().IsIdle()) {
+        BeginRoomEvents();
+        if (mState == STATE_ROOM_EVENTS) StepRoomEvents(0.0f);
+    }
+
+    if (!IsTransitionRunning() && mPendingTransition != TRANSITION_NONE) {
+        StartTransition(mCurrentRoom, mPendingTransition);
+        if (CDialogSpyGamePanel* panel = GetGamePanel()) {
+            float& skipTimer = mCurrentRoom->GetSkipTimer();
+            panel->GetRoomButtons().Update(0.0f, &skipTimer, mCurrentRoom->GetEvents().LocationComplete() != 0, false);
+        }
+    }
+    mPendingTransition = TRANSITION_NONE;
+
+    if (mFindAllMode && mFindAllDialogs->ShowUnlockedOnce()) PushState(STATE_FINDALL_FIRST);
+    mMouseFreeze->Interrupt(false);
+    if (auto* map = dynamic_cast<CGlobalMap*>(mGlobalMap); map && map->HasNoNewLocations())
+        if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetFlashForMap(false);
+}
+
+void CInvestigation::UpdatePanelForRoom()
+{
+    if (!mCurrentRoom) return;
+    ShowRoomButtons();
+    mCurrentRoom->GetEvents().Entry();
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->EnableHelpPuzzle(mCurrentRoom->GetPuzzleHelp());
+}
+
+void CInvestigation::ShowRoomButtons()
+{
+    CDialogSpyGamePanel* panel = GetGamePanel();
+    if (!panel || !mCurrentRoom) return;
+    const bool shown = mCurrentRoom->GetFlags().solveButton && mCurrentRoom->GetEvents().LocationComplete() == 0;
+    panel->GetRoomButtons().Show(shown, mCurrentRoom->GetSkipTimer());
+}
+
+// Requests.
+
+void CInvestigation::JumpRoom(const std::wstring& name, CSpyItem* item, Qorv::aSound* sound)
+{
+    if (mJumpKind != JUMP_NONE || !mCurrentRoom || name == mCurrentRoom->GetRoomName()) return;
+    if (!mRoomsManager || !mRoomsManager->IsRoomExist(name)) return;
+    CRoomBase* target = mRoomsManager->GetRoom(name);
+    target->SetArrivalItemName(item ? item->GetRoomName() + L":" + item->GetName() : std::wstring());
+    mJumpKind = JUMP_JUMP;
+    mJumpTarget = name;
+    mJumpRequestSound = sound;
+    CloseRoomInteraction();
+}
+
+void CInvestigation::ZoomRoom(const std::wstring& name, CSpyItem* item)
+{
+    if (mJumpKind != JUMP_NONE || !mCurrentRoom || name == mCurrentRoom->GetRoomName()) return;
+    if (!mRoomsManager || !mRoomsManager->IsRoomExist(name)) return;
+    CRoomBase* target = mRoomsManager->GetRoom(name);
+    target->SetArrivalItemName(item ? item->GetRoomName() + L":" + item->GetName() : std::wstring());
+    mJumpKind = JUMP_ZOOM;
+    mJumpTarget = name;
+}
+
+void CInvestigation::CloseRoomInteraction()
+{
+    if (!mCurrentRoom) return;
+    if (mDialogSet) mDialogSet->GetTipManager().HideTip();
+    mCurrentRoom->FinishAllItemFlights();
+    mCurrentRoom->GetEvents().Exit();
+}
+
+void CInvestigation::RequestGoBack()
+{
+    // Without a room to go back to and without a map, the request could only hide the room for good.
+    if (mRoomStack.empty() && !mGlobalMap) return;
+    CloseRoomInteraction();
+    mMouseFreeze->Reset(false);
+    mGoBackRequest = std::max(mGoBackRequest, 1);
+}
+
+void CInvestigation::RequestGlobalMap()
+{
+    if (!mGlobalMap) return;
+    CloseRoomInteraction();
+    mGlobalMapRequest = 1;
+}
+
+// Transitions.
+
+void CInvestigation::StartTransition(CRoomBase* room, std::uint8_t number)
+{
+    mTransitions->Start(room, number, false);
+    mRunningTransition = number;
+}
+
+void CInvestigation::StopTransition()
+{
+    mTransitions->StopCurrent();
+    mRunningTransition = TRANSITION_NONE;
+}
+
+bool CInvestigation::UpdateTransition(float dt)
+{
+    if (!IsTransitionRunning()) return false;
+    // A transition the set does not run (or no longer runs) has ended.
+    if (mTransitions->GetCurrentIndex() == mRunningTransition && mTransitions->Update(mCurrentRoom, dt)) return true;
+    const std::uint8_t number = mRunningTransition;
+    StopTransition();
+    EndTransition(number);
+    return false;
+}
+
+void CInvestigation::EndTransition(std::uint8_t number)
+{
+    CDialogSpyGamePanel* panel = GetGamePanel();
+    switch (number) {
+    case TRANSITION_ZOOM_IN_SHOW:
+        if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
+        mState = STATE_IN_ROOM;
+        break;
+    case TRANSITION_ZOOM_OUT_HIDE:
+        if (mCurrentRoom) mCurrentRoom->SetAlpha(1.0f);
+        LandOnStackTop(TRANSITION_NONE);
+        break;
+    case TRANSITION_BACK_HIDE:
+        DoRequestedBack();
+        break;
+    case TRANSITION_JUMP_HIDE: {
+        const std::wstring target = mCurrentRoom ? mCurrentRoom->TakeJumpTarget() : std::wstring();
+        if (target == kBackTarget) {
+            RequestGoBack();
+            // Refused (nowhere to go back to): the room is entered again.
+            if (mGoBackRequest == 0 && mCurrentRoom) EnterRoom(mCurrentRoom, mState, TRANSITION_NONE);
+            break;
+        }
+        if (!mRoomsManager || !mRoomsManager->IsRoomExist(target)) {
+            Qorv::Log::LogError(L"Can't find room to jump \"" + target + L"\"");
+            // The room has already left: it is entered again rather than left without input.
+            if (mCurrentRoom) {
+                EnterRoom(mCurrentRoom, mState, TRANSITION_JUMP_SHOW);
+                if (!IsTransitionRunning()) StartTransition(mCurrentRoom, TRANSITION_JUMP_SHOW);
+            }
+            break;
+        }
+        SetCurrentRoom(mRoomsManager->GetRoom(target));
+        if (panel) panel->EnableMapButton(mMapButtonEnabled && mGlobalMap);
+        mRoomStack.clear();
+        if (mState == STATE_GLOBAL_MAP) {
+            mLastJumpTarget = mCurrentRoom->GetRoomName();
+            mState = STATE_IN_ROOM;
+        }
+        EnterRoom(mCurrentRoom, mState, TRANSITION_JUMP_SHOW);
+        if (!IsTransitionRunning()) StartTransition(mCurrentRoom, TRANSITION_JUMP_SHOW);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The top of the stack becomes current after a zoom-out (or a scripted go-back popping a level).
+void CInvestigation::LandOnStackTop(std::uint8_t transition)
+{
+    CRoomBase* top = mRoomStack.empty() ? nullptr : mRoomStack.back();
+    if (top && mRoomsManager && mRoomsManager->IsRoomExist(top->GetRoomName()))
+        SetCurrentRoom(mRoomsManager->GetRoom(top->GetRoomName()));
+    else
+        SetCurrentRoom(top);
+    if (!mRoomStack.empty()) mRoomStack.pop_back();
+    CDialogSpyGamePanel* panel = GetGamePanel();
+    if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
+    if (!mCurrentRoom) return;
+    if (mCurrentRoom == mGlobalMap) {
+        RequestGlobalMap();
+        return;
+    }
+    mState = STATE_IN_ROOM;
+    EnterRoom(mCurrentRoom, STATE_IN_ROOM, transition);
+    EnableMapButtonForStack();
+}
+
+void CInvestigation::EnableMapButtonForStack()
+{
+    CDialogSpyGamePanel* panel = GetGamePanel();
+    if (!panel) return;
+    if (mRoomStack.empty())
+        panel->EnableMapButton(mMapButtonEnabled && mGlobalMap);
+    else
+        panel->GetRoomButtons().SetAlpha(1.0f);
+}
+
+bool CInvestigation::PerformRoomChange()
+{
+    if (mJumpKind == JUMP_NONE || mJumpTarget.empty() || !mCurrentRoom) return false;
+    const std::wstring target = mJumpTarget;
+    const std::int32_t kind = mJumpKind;
+    if (kind == JUMP_JUMP) {
+        PlaySound(mJumpRequestSound ? mJumpRequestSound : mJumpSound);
+        // The room asks back for the jump; the request still recorded makes that a no-op.
+        mCurrentRoom->JumpToRoom(target);
+        mLastJumpTarget = target;
+        mParentRoom = nullptr;
+        StartTransition(mCurrentRoom, TRANSITION_JUMP_HIDE);
+    } else {
+        mCurrentRoom->ZoomToRoom(target);
+    }
+    mJumpKind = JUMP_NONE;
+    mJumpTarget.clear();
+    mJumpRequestSound = nullptr;
+    if (kind == JUMP_ZOOM) ZoomIntoCloseUp();
+    return true;
+}
+
+void CInvestigation::ZoomIntoCloseUp()
+{
+    mParentRoom = mCurrentRoom;
+    mRoomStack.push_back(mCurrentRoom);
+    if (!mCurrentRoom->GetBackSound()) PlaySound(mZoomInSound);
+    const std::wstring target = mCurrentRoom->TakeZoomTarget();
+    SetCurrentRoom(mRoomsManager && mRoomsManager->IsRoomExist(target) ? mRoomsManager->GetRoom(target) : nullptr);
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+    mState = STATE_IN_ROOM;
+    if (!mCurrentRoom) {
+        // The zoom target is gone: back to the room it was made from.
+        Qorv::Log::LogError(L"Can't find room to jump \"" + target + L"\"");
+        mCurrentRoom = mRoomStack.back();
+        mRoomStack.pop_back();
+        mParentRoom = nullptr;
+        EnterRoom(mCurrentRoom, STATE_IN_ROOM, TRANSITION_NONE);
+        return;
+    }
+    ShowRoomButtons();
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->EnableHelpPuzzle(mCurrentRoom->GetPuzzleHelp());
+    EnterRoom(mCurrentRoom, STATE_IN_ROOM, TRANSITION_ZOOM_IN_SHOW);
+}
+
+void CInvestigation::GoBack(std::int32_t levels)
+{
+    mParentRoom = nullptr;
+    if (mCurrentRoom) {
+        mCurrentRoom->Leave();
+        PlaySound(mCurrentRoom->GetBackSound() ? mCurrentRoom->GetBackSound() : mZoomOutSound);
+    }
+    while (levels > 1 && !mRoomStack.empty()) {
+        --levels;
+        mRoomStack.pop_back();
+    }
+    if (mRoomStack.empty()) {
+        RequestGlobalMap();
+        return;
+    }
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+    mState = STATE_IN_ROOM;
+    StartTransition(mCurrentRoom, TRANSITION_ZOOM_OUT_HIDE);
+}
+
+bool CInvestigation::CheckRoomsAndRequests()
+{
+    if (!mCurrentRoom) return false;
+    cDialogEvents& script = mCurrentRoom->GetEvents();
+    if (!script.IsIdle() || (mDialogSet && mDialogSet->GetConversation().IsOpen())) {
+        BeginRoomEvents();
+        return false;
+    }
+
+    if (!mEndStarted && !mGlobalEvents->IsInvEnd() && !mGlobalEvents->IsGameEnd() && mRoomsManager) {
+        bool allComplete = true;
+        for (const auto& [name, room] : mRoomsManager->GetRooms())
+            if (room && !room->IsGlobalRoom() && room->GetEvents().LocationComplete() == 0) {
+                allComplete = false;
+                break;
+            }
+        if (allComplete) {
+            // Started once: a global "End" that sets no end flag would otherwise start again every frame.
+            mEndStarted = true;
+            script.RunGlobalEnd();
+            ContinueRoomEvents();
+            return true;
+        }
+    }
+
+    if (mGoBackRequest > 0 || mGlobalMapRequest > 0) {
+        if (mRoomStack.empty()) {
+            mGoBackRequest = 0;
+            if (!mGlobalMap) {
+                // Nowhere to go: the request is dropped rather than hiding the room for good.
+                mGlobalMapRequest = 0;
+                return false;
+            }
+            mGlobalMapRequest = 1;
+            StartTransition(mCurrentRoom, TRANSITION_BACK_HIDE);
+        } else {
+            DoRequestedBack();
+        }
+        return true;
+    }
+    return false;
+}
+
+void CInvestigation::DoRequestedBack()
+{
+    if (mGlobalMapRequest > 0) {
+        mGlobalMapRequest = 0;
+        mGoBackRequest = 0;
+        GoToGlobalMap();
+        return;
+    }
+    const std::int32_t levels = mGoBackRequest;
+    mGoBackRequest = 0;
+    GoBack(levels);
+}
+
+void CInvestigation::GoToGlobalMap()
+{
+    if (!mGlobalMap) return;
+    mAutoSaveProgress = true;
+    mRoomStack.clear();
+    if (mCurrentRoom) mCurrentRoom->Leave();
+    SetCurrentRoom(mGlobalMap);
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) {
+        panel->EnableMapButton(false);
+        panel->ShowWithMapPanel(true);
+    }
+    mState = STATE_GLOBAL_MAP;
+    EnterRoom(mGlobalMap, STATE_GLOBAL_MAP, TRANSITION_JUMP_SHOW);
+    if (!IsTransitionRunning()) StartTransition(mGlobalMap, TRANSITION_JUMP_SHOW);
+}
+
+// The developer console: "Room" or "Room.Item" typed while in a room moves there at once.
+void CInvestigation::OnDebugInput(Qorv::Platform::Window*, std::uint32_t message, std::uintptr_t kind,
+                                  std::intptr_t character)
+{
+    const CGameIni* gameIni = CGameIni::GetSingletonPtr();
+    if (mState != STATE_IN_ROOM || message != kDebugInputMessage || !gameIni || !gameIni->EnableCheatKeys) return;
+    if (kind == 0) {
+        mDebugText.clear();
+        return;
+    }
+    if (kind == 1) {
+        mDebugText.push_back(static_cast<wchar_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(character & 0xFF))));
+        return;
+    }
+    if (kind != 2 || !mRoomsManager) return;
+    const std::size_t dot = mDebugText.find(L'.');
+    const std::wstring roomName = dot == std::wstring::npos ? mDebugText : mDebugText.substr(0, dot);
+    if (!mRoomsManager->IsRoomExist(roomName)) return;
+    CRoomBase* room = mRoomsManager->GetRoom(roomName);
+    if (mGlobalMap && mCurrentRoom != mGlobalMap && room == mGlobalMap) RequestGlobalMap();
+    CRoomBase* old = mCurrentRoom;
+    SetCurrentRoom(room);
+    if (old != room) {
+        if (old) {
+            mRoomStack.push_back(old);
+            old->Leave();
+        }
+        EnterRoom(room, mState, TRANSITION_JUMP_SHOW);
+    }
+}

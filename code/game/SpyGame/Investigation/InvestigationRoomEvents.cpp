@@ -1,0 +1,170 @@
+// The room script and conversation driver: the states in which the current room's script runs (10) and
+// in which the player chooses a subject (11), scripted go-backs and the two ends of an investigation.
+#include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/InvestigationCompleteMsg.h"
+#include "game/SpyGame/Dialogs/PersSpeechManager.h"
+#include "game/SpyGame/Events/DialogEvents.h"
+#include "game/SpyGame/Events/GlobalEventsMan.h"
+#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+
+namespace {
+
+// Script steps one frame may take in state 10.
+constexpr int kMaxStepsPerFrame = 1000;
+
+bool HasRoomTarget(const CRoomBase& room)
+{
+    return room.GetState() == RoomState::JumpPending || room.GetState() == RoomState::ZoomPending;
+}
+
+} // namespace
+
+bool CInvestigation::IsBusy() const
+{
+    if (IsTransitionRunning()) return true;
+    if (!mDialogSet) return false;
+    return mDialogSet->GetSpeechManager().IsBusy() || mDialogSet->GetConversation().IsOpen();
+}
+
+void CInvestigation::BeginRoomEvents()
+{
+    if (!mCurrentRoom) return;
+    if (mDialogSet) {
+        CPersonage* personage = GetCurrentPersonage();
+        mDialogSet->GetConversation().AttachScript(&mCurrentRoom->GetEvents(),
+                                                   personage ? personage->GetName() : std::wstring(),
+                                                   mCurrentRoom->GetRoomName(), mName);
+    }
+    PushState(STATE_ROOM_EVENTS);
+}
+
+void CInvestigation::ContinueRoomEvents()
+{
+    if (!mCurrentRoom || mCurrentRoom->GetEvents().IsIdle()) return;
+    BeginRoomEvents();
+    StepRoomEvents(0.0f);
+}
+
+void CInvestigation::UpdateRoomEvents(float dt)
+{
+    UpdateTransition(dt);
+    if (mCurrentRoom) mCurrentRoom->Update(dt, IsBusy());
+    if (mDialogSet) mDialogSet->Update(dt);
+    ShowRoomButtons();
+    if (CInventory* inventory = GetCurrentInventory()) inventory->Update(dt);
+
+    for (int steps = 0; steps < kMaxStepsPerFrame && mState == STATE_ROOM_EVENTS && mCurrentRoom; ++steps) {
+        CDialogEventsAndSpeakPers* conversation = mDialogSet ? &mDialogSet->GetConversation() : nullptr;
+        const int kind = mCurrentRoom->GetEvents().GetCurrentOpKind();
+        if (conversation && conversation->IsOpen() && conversation->IsPending() &&
+            kind != cEventsData::cBaseOp::KIND_MESSAGE && kind != cEventsData::cBaseOp::KIND_CONDITION) {
+            conversation->SetPending(false);
+            break;
+        }
+        StepRoomEvents(dt);
+        if (!mCurrentRoom || mCurrentRoom->GetEvents().IsIdle() || !conversation || !conversation->IsPending()) break;
+    }
+}
+
+void CInvestigation::StepRoomEvents(float dt)
+{
+    if (!mCurrentRoom) return;
+    if (mCurrentRoom->GetState() == RoomState::ItemThought || !mCurrentRoom->GetItemFlights().IsIdle()) return;
+    cDialogEvents& script = mCurrentRoom->GetEvents();
+    CDialogEventsAndSpeakPers* conversation = mDialogSet ? &mDialogSet->GetConversation() : nullptr;
+
+    if (conversation && conversation->UpdateConversation(dt, IsTransitionRunning())) {
+        if (conversation->IsPending() && script.IsIdle() && !HasRoomTarget(*mCurrentRoom) && mJumpKind == JUMP_NONE &&
+            script.GetGoBackCount() <= 0)
+            OpenSubjectsDialog();
+    } else {
+        // The conversation is over.
+        if (mState != STATE_ROOM_EVENTS) return;
+        if (CDialogSpyGamePanel* panel = GetGamePanel())
+            panel->SetMode(mCurrentRoom->GetHeldItem() ? CDialogSpyGamePanel::MODE_HOLDING_ITEM
+                                                       : CDialogSpyGamePanel::MODE_NONE);
+        mState = PopState();
+        if (mState == STATE_ROOM_EVENTS) mState = STATE_IN_ROOM;
+        mCurrentRoom->GenItemsListForHints();
+
+        if (script.GetGoBackCount() > 0) {
+            script.SetCurrentItemBlock(nullptr);
+            RequestScriptedGoBacks(script.TakeGoBackCount());
+            return;
+        }
+        if (!HasRoomTarget(*mCurrentRoom) && mJumpKind == JUMP_NONE) OpenSubjectsDialog();
+    }
+
+    if (!mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle()) return;
+    if (mGlobalEvents->IsGameEnd()) {
+        mCurrentRoom->Leave();
+        Leave();
+        mState = STATE_FINISHED_GAME;
+    } else if (mGlobalEvents->IsInvEnd() && mState != STATE_COMPLETE_MESSAGE) {
+        mCurrentRoom->Leave();
+        if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+        if (mDialogSet) mDialogSet->GetCompleteMsg().Show(mFindAllMode);
+        PushState(STATE_COMPLETE_MESSAGE);
+    }
+}
+
+// A request per unit of the count; a request only makes sure one level is left, so several of them
+// lead back one level unless a zoom-out is already running (then each further one pops a level now).
+void CInvestigation::RequestScriptedGoBacks(std::int32_t count)
+{
+    while (count > 0) {
+        --count;
+        RequestGoBack();
+        if (mRunningTransition == TRANSITION_ZOOM_OUT_HIDE && count > 0) {
+            LandOnStackTop(TRANSITION_JUMP_SHOW);
+        }
+        if (mCurrentRoom == mGlobalMap && mGlobalMap) break;
+    }
+}
+
+void CInvestigation::OpenSubjectsDialog()
+{
+    if (!mCurrentRoom || !mDialogSet) return;
+    cDialogEvents& script = mCurrentRoom->GetEvents();
+    CDialogEventsAndSpeakPers& conversation = mDialogSet->GetConversation();
+    const std::wstring selected = conversation.GetQuestionContext();
+    if (!selected.empty()) script.SelectDialogItem(selected);
+
+    std::vector<DialogSubject> subjects;
+    if (script.GetSubjectList(subjects)) {
+        conversation.Start(subjects, script.GetCurrentItemBlockName(), mCurrentRoom->GetRoomName());
+        if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+        PushState(STATE_SUBJECTS);
+    } else {
+        conversation.HideDialogImage();
+    }
+}
+
+void CInvestigation::UpdateSubjects(float dt)
+{
+    if (mDialogSet) mDialogSet->Update(dt);
+    if (mCurrentRoom) mCurrentRoom->Update(dt, true);
+    if (!mDialogSet || !mCurrentRoom) return;
+    CDialogEventsAndSpeakPers& conversation = mDialogSet->GetConversation();
+    // Closed by a choice, "next" or "close"; a window that could not open counts as closed.
+    if (conversation.GetState() != 1 && conversation.IsOpen()) return;
+
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
+    mState = PopState();
+    cDialogEvents& script = mCurrentRoom->GetEvents();
+    if (conversation.GetQuestionContext().empty()) {
+        script.SetClickFlag(false);
+        script.CloseSubjects();
+    }
+    if (script.RunSubject(conversation.GetCurrentQuestion())) {
+        ContinueRoomEvents();
+    } else {
+        BeginRoomEvents();
+        StepRoomEvents(0.0f);
+    }
+}

@@ -1,0 +1,204 @@
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "investigation_env.h"
+
+#include <gtest/gtest.h>
+
+using InvestigationTest::Env;
+using InvestigationTest::Lines;
+using State = CInvestigation::State;
+
+namespace {
+
+// A room whose door leads nowhere: the target it hands back names no room.
+class MisdirectedRoom : public CRoomBase {
+public:
+    static std::wstring GetClassStaticName() { return L"InvestigationMisdirectedRoom"; }
+    std::wstring GetClassName() const override { return GetClassStaticName(); }
+    std::wstring TakeJumpTarget() override { return CRoomBase::TakeJumpTarget().empty() ? L"" : L"Nowhere"; }
+};
+[[maybe_unused]] const bool misdirectedRegistered = RegisterRoomClass<MisdirectedRoom>(MisdirectedRoom::GetClassStaticName());
+
+// Counts entries in user parameters "firsts" and "entries"; the extra lines go into the file as they are.
+std::wstring CountingEvents(const std::wstring& more = L"")
+{
+    return L"Room Reset\n{\n\tint firsts = 0\n\tint entries = 0\n}\n"
+           L"Room FirstEntry\n{\n\t++firsts\n}\n"
+           L"Room Entry\n{\n\t++entries\n}\n" +
+           more;
+}
+
+// Hall: a door to Study and a drawer that zooms into the close-up Desk, whose note zooms further into
+// Letter. In the close-ups, "Back" goes back once and "BackTwice" runs two GoBack lines.
+void House(Env& env, const std::string& hallClass = "RoomBase")
+{
+    env.Room("Hall",
+             CountingEvents(L"Item Door\n{\n\tJumpRoom(Study)\n}\nItem Drawer\n{\n\tZoomRoom(Desk)\n}\n"
+                            L"Item Mirror\n{\n\tJumpRoom(Hall)\n}\nItem TwoDoors\n{\n\tJumpRoom(Study)\n\tZoomRoom(Desk)\n}\n"),
+             hallClass);
+    env.Room("Study", CountingEvents(L"Item Door\n{\n\tJumpRoom(Hall)\n}\n"));
+    env.Room("Desk", CountingEvents(L"Item Note\n{\n\tZoomRoom(Letter)\n}\nItem Back\n{\n\tGoBack()\n}\n"));
+    env.Room("Letter", CountingEvents(L"Item Back\n{\n\tGoBack()\n}\nItem BackTwice\n{\n\tGoBack()\n\tGoBack()\n}\n"
+                                      L"Item Map\n{\n\tGoMap()\n}\n"));
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+}
+
+// Clicks the item in the current room (its script's click function) and lets the frames run.
+void Click(Env& env, const std::wstring& item, int frames = 6)
+{
+    env.Script(env.CurrentRoomName()).ClickItem(item);
+    env.Frames(frames);
+}
+
+} // namespace
+
+// The door's JumpRoom: the request waits for a frame, the jump-hide transition ends, the new room is
+// entered (state 8, then 7) with its first-entry and entry events run once; the room left is no longer
+// active; the previous room is the one left. Back again: only "Entry" runs in the hall.
+TEST(InvestigationNavigation, JumpsEnterTheTargetAndRunItsEntryEventsOnce)
+{
+    Env env;
+    House(env);
+    env.Start();
+    env.Errors(); // the rooms have no scene items for their item blocks
+    ASSERT_EQ(env.State(), State::STATE_IN_ROOM);
+    ASSERT_EQ(env.CurrentRoomName(), L"Hall");
+    EXPECT_EQ(env.Param(L"Hall", L"firsts"), L"1");
+    EXPECT_EQ(env.Param(L"Hall", L"entries"), L"1");
+
+    env.Script(L"Hall").ClickItem(L"Door");
+    std::vector<std::int32_t> states;
+    for (int i = 0; i < 6; ++i)
+        states.push_back(env.Frame());
+    // The click's run (10); the jump recorded (7); the jump-hide transition started (7); it has ended and
+    // the study waits for its resources (8), then its entry events run at once.
+    EXPECT_EQ(states, (std::vector<std::int32_t>{State::STATE_ROOM_EVENTS, State::STATE_IN_ROOM, State::STATE_IN_ROOM,
+                                                 State::STATE_ENTERING_ROOM, State::STATE_IN_ROOM,
+                                                 State::STATE_IN_ROOM}));
+    EXPECT_EQ(env.CurrentRoomName(), L"Study");
+    EXPECT_EQ(env.investigation->GetPreviousRoom(), env.Get(L"Hall"));
+    EXPECT_EQ(env.investigation->GetLastJumpTarget(), L"Study");
+    EXPECT_FALSE(env.Get(L"Hall")->IsActive());
+    EXPECT_TRUE(env.Get(L"Study")->IsActive());
+    EXPECT_EQ(env.Param(L"Study", L"firsts"), L"1");
+    EXPECT_EQ(env.Param(L"Study", L"entries"), L"1");
+
+    Click(env, L"Door");
+    EXPECT_EQ(env.CurrentRoomName(), L"Hall");
+    EXPECT_EQ(env.Param(L"Hall", L"firsts"), L"1");
+    EXPECT_EQ(env.Param(L"Hall", L"entries"), L"2");
+    EXPECT_EQ(env.Errors(), Lines{});
+}
+
+// Requests that are ignored: a second one in the same run, one to the room the player stands in; a line
+// naming no room is dropped when the script is read.
+TEST(InvestigationNavigation, SecondAndSelfJumpsAreIgnoredAndUnknownTargetsDropped)
+{
+    Env env;
+    House(env);
+    env.Room("Cellar", L"Room Entry\n{\n\tJumpRoom(NoSuchRoom)\n\tZoomRoom(NoSuchRoom)\n}\n");
+    env.Start();
+    EXPECT_EQ(env.Script(L"Cellar").FindStandardFunction(L"Entry")->mFunction.HasOperations(), false)
+        << "both lines dropped at load";
+
+    Click(env, L"Mirror");
+    EXPECT_EQ(env.CurrentRoomName(), L"Hall");
+    EXPECT_EQ(env.investigation->GetJumpKind(), CInvestigation::JUMP_NONE);
+    EXPECT_EQ(env.Param(L"Hall", L"entries"), L"1") << "not left, not entered again";
+
+    Click(env, L"TwoDoors");
+    EXPECT_EQ(env.CurrentRoomName(), L"Study") << "the zoom after the jump was ignored";
+    EXPECT_TRUE(env.StackNames().empty());
+    EXPECT_EQ(env.Param(L"Desk", L"entries"), L"0");
+}
+
+// Zooming into close-ups pushes the rooms left; GoBack lands on the top of the stack, restores its alpha
+// and leaves the stack one shorter; two GoBack lines in one run still go back one level.
+TEST(InvestigationNavigation, ZoomsStackTheRoomsAndGoBackPopsOneLevel)
+{
+    Env env;
+    House(env);
+    env.Start();
+    env.Errors();
+    Click(env, L"Drawer");
+    ASSERT_EQ(env.CurrentRoomName(), L"Desk");
+    EXPECT_EQ(env.StackNames(), (std::vector<std::wstring>{L"Hall"}));
+    EXPECT_EQ(env.investigation->GetParentRoom(), env.Get(L"Hall"));
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    Click(env, L"Note");
+    ASSERT_EQ(env.CurrentRoomName(), L"Letter");
+    EXPECT_EQ(env.StackNames(), (std::vector<std::wstring>{L"Hall", L"Desk"}));
+    EXPECT_EQ(env.Param(L"Letter", L"firsts"), L"1");
+
+    env.Get(L"Desk")->SetAlpha(0.25f);
+    Click(env, L"BackTwice", 8);
+    EXPECT_EQ(env.CurrentRoomName(), L"Desk");
+    EXPECT_EQ(env.StackNames(), (std::vector<std::wstring>{L"Hall"}));
+    EXPECT_EQ(env.investigation->GetParentRoom(), nullptr);
+    EXPECT_EQ(env.Get(L"Letter")->GetAlpha(), 1.0f) << "the room zoomed out of is shown again";
+    EXPECT_FALSE(env.Get(L"Letter")->IsActive());
+    EXPECT_TRUE(env.Get(L"Desk")->IsActive());
+    EXPECT_EQ(env.Param(L"Desk", L"entries"), L"2");
+    EXPECT_EQ(env.Param(L"Desk", L"firsts"), L"1");
+
+    Click(env, L"Back", 8);
+    EXPECT_EQ(env.CurrentRoomName(), L"Hall");
+    EXPECT_TRUE(env.StackNames().empty());
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    EXPECT_EQ(env.Errors(), Lines{});
+}
+
+// GoMap's ten go-backs, like two GoBack lines, lead one level back; from a room with nothing on the
+// stack a go-back leads to the global map (the stack emptied, progress for the automatic save); without
+// a map the request is dropped and the player stays in the room, which keeps taking input.
+TEST(InvestigationNavigation, GoBackWithAnEmptyStackGoesToTheMapOrIsRefused)
+{
+    for (const bool withMap : {true, false}) {
+        Env env;
+        if (withMap) env.GlobalMap();
+        House(env);
+        env.Start();
+        Click(env, L"Drawer");
+        Click(env, L"Note");
+        ASSERT_EQ(env.CurrentRoomName(), L"Letter");
+        Click(env, L"Map", 8);
+        EXPECT_EQ(env.CurrentRoomName(), L"Desk");
+        Click(env, L"Back", 8);
+        EXPECT_EQ(env.CurrentRoomName(), L"Hall");
+        EXPECT_FALSE(env.investigation->IsAutoSaveProgress());
+
+        env.investigation->RequestGoBack();
+        env.Frames(8);
+        if (withMap) {
+            EXPECT_EQ(env.CurrentRoomName(), L"GlobalMap");
+            EXPECT_EQ(env.State(), State::STATE_GLOBAL_MAP);
+            EXPECT_TRUE(env.StackNames().empty());
+            EXPECT_TRUE(env.investigation->IsAutoSaveProgress());
+            EXPECT_FALSE(env.Get(L"Hall")->IsActive());
+        } else {
+            env.investigation->RequestGlobalMap();
+            env.Frames(4);
+            EXPECT_EQ(env.CurrentRoomName(), L"Hall");
+            EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+            EXPECT_EQ(env.investigation->GetGoBackRequest(), 0);
+            EXPECT_EQ(env.investigation->GetGlobalMapRequest(), 0);
+            EXPECT_TRUE(env.Get(L"Hall")->IsActive());
+        }
+    }
+}
+
+// A room that hands back a target no room has: the error names it, and the room it left is entered
+// again instead of staying without input.
+TEST(InvestigationNavigation, UnknownJumpTargetReentersTheRoomLeft)
+{
+    Env env;
+    House(env, "InvestigationMisdirectedRoom");
+    env.Start();
+    ASSERT_EQ(env.CurrentRoomName(), L"Hall");
+    env.Errors();
+    Click(env, L"Door");
+    EXPECT_EQ(env.Errors(), Lines{L"Can't find room to jump \"Nowhere\""});
+    EXPECT_EQ(env.CurrentRoomName(), L"Hall");
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    EXPECT_TRUE(env.Get(L"Hall")->IsActive());
+    EXPECT_EQ(env.Param(L"Hall", L"entries"), L"2");
+}

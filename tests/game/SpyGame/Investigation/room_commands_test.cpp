@@ -1,0 +1,187 @@
+#include "game/SpyGame/Events/GlobalEventsMan.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "investigation_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using InvestigationTest::Env;
+using InvestigationTest::Lines;
+using State = CInvestigation::State;
+
+namespace {
+
+// A room that records the zooms, positions and calls into its own code the scripts make.
+class RecordingRoom : public CRoomBase {
+public:
+    static std::wstring GetClassStaticName() { return L"InvestigationRecordingRoom"; }
+    std::wstring GetClassName() const override { return GetClassStaticName(); }
+    void SetZoom(const Qorv::aVector2& zoom, bool keepCentre) override
+    {
+        zooms.push_back(zoom.x);
+        zoomKeepsCentre = keepCentre;
+        mZoom = zoom;
+    }
+    void SetPosition(const Qorv::aVector2& position, const Qorv::aShortRect*) override
+    {
+        positions.push_back(position);
+        mPosition = position;
+    }
+    void RunUserFuncFromCode(const std::wstring& name) override { calls.push_back(name); }
+    void RunUserFuncFromCodeArgs(const std::vector<std::wstring>& arguments) override
+    {
+        std::wstring joined;
+        for (const std::wstring& argument : arguments)
+            joined += argument + L"|";
+        calls.push_back(joined);
+    }
+    void FreeResources() override { ++freed; }
+
+    std::vector<float> zooms;
+    bool zoomKeepsCentre = false;
+    std::vector<Qorv::aVector2> positions;
+    std::vector<std::wstring> calls;
+    int freed = 0;
+};
+[[maybe_unused]] const bool recordingRegistered = RegisterRoomClass<RecordingRoom>(RecordingRoom::GetClassStaticName());
+
+// Study is entered; Hall is another room of the investigation. Both record.
+struct Rooms {
+    Env env;
+    explicit Rooms(const std::wstring& studyEvents, const std::wstring& investigationEvents = L"")
+    {
+        env.Room("Hall", L"", "InvestigationRecordingRoom");
+        env.Room("Study", studyEvents, "InvestigationRecordingRoom");
+        env.InvestigationEvents(investigationEvents);
+        env.InvestigationFile(L"StartRoom = Study\r\n");
+        env.Start();
+    }
+    RecordingRoom& Get(const wchar_t* name) { return *dynamic_cast<RecordingRoom*>(env.Get(name)); }
+    // Runs a user function of the study's script to its end with steps of dt.
+    void Run(const wchar_t* function, float dt = 0.1f, int limit = 100)
+    {
+        cDialogEvents& script = env.Script(L"Study");
+        script.RunFunction(script.FindUserFunction(function));
+        for (int i = 0; i < limit && !script.IsIdle(); ++i)
+            script.Execute(dt, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+};
+
+} // namespace
+
+// The centred zoom animates from 1 towards the target over the time and finishes on the target itself;
+// the position follows -(zoom - 1) * centre. In fast-forward it does nothing; run again it starts over.
+TEST(RoomCommands, CentredZoomReachesItsTargetAndFollowsTheCentre)
+{
+    Rooms rooms(L"void Zoom\n{\n\tSetRoomZoomCentered(2, 100, 50, 1)\n}\n");
+    RecordingRoom& study = rooms.Get(L"Study");
+    study.zooms.clear();
+    study.positions.clear();
+    rooms.Run(L"Zoom", 0.125f);
+    EXPECT_EQ(study.zooms, (std::vector<float>{1.0f, 1.125f, 1.25f, 1.375f, 1.5f, 1.625f, 1.75f, 1.875f, 2.0f}))
+        << "the last frame applies the target";
+    EXPECT_FALSE(study.zoomKeepsCentre);
+    ASSERT_EQ(study.positions.size(), 9u);
+    EXPECT_EQ(study.positions[4].x, -50.0f);
+    EXPECT_EQ(study.positions[4].y, -25.0f);
+    EXPECT_EQ(study.positions.back().x, -100.0f);
+    EXPECT_EQ(study.positions.back().y, -50.0f);
+
+    study.zooms.clear();
+    rooms.Run(L"Zoom", 5.0f);
+    EXPECT_TRUE(study.zooms.empty()) << "fast-forward";
+    rooms.Run(L"Zoom", 0.5f);
+    EXPECT_EQ(study.zooms, (std::vector<float>{1.0f, 1.5f, 2.0f}));
+}
+
+// The fade ends on exactly the end alpha and starts over when run again; it fades another room when named.
+TEST(RoomCommands, AlphaFadeEndsOnItsEndValue)
+{
+    Rooms rooms(L"void Fade\n{\n\tAnimateChangeRoomAlpha(1, 0, 0.5)\n}\n"
+                L"void FadeHall\n{\n\tAnimateChangeRoomAlpha(0, 0.5, 0.3, Hall)\n}\n"
+                L"void Check\n{\n\tWaitTime(0.25)\n}\n");
+    RecordingRoom& study = rooms.Get(L"Study");
+    cDialogEvents& script = rooms.env.Script(L"Study");
+    script.RunFunction(script.FindUserFunction(L"Fade"));
+    script.Execute(0.15f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(study.GetAlpha(), 1.0f);
+    script.Execute(0.15f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NEAR(study.GetAlpha(), 0.7f, 1e-5f);
+    for (int i = 0; i < 5; ++i)
+        script.Execute(0.15f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(script.IsIdle());
+    EXPECT_EQ(study.GetAlpha(), 0.0f);
+    script.RunFunction(script.FindUserFunction(L"Fade"));
+    script.Execute(0.15f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(study.GetAlpha(), 1.0f) << "starts over";
+    rooms.Run(L"FadeHall");
+    EXPECT_EQ(rooms.Get(L"Hall").GetAlpha(), 0.5f);
+}
+
+// Zoom, position, switches and calls into the room's own code, on the own room or a named one; the back
+// button words load and do nothing; a room that does not exist drops the line.
+TEST(RoomCommands, RoomSettingsReachTheOwnOrTheNamedRoom)
+{
+    Rooms rooms(L"void Set\n{\n\tSetRoomZoom(1.5)\n\tSetRoomZoom(2.5, Hall)\n\tSetRoomCoord(10, -20)\n"
+                L"\tDisableHintsByRoom()\n\tDisableHintsButton(Hall)\n\tEnableBackButton()\n\tDisableBackButton(Hall)\n"
+                L"\tRunUserFuncFromCode(Start)\n\tRunUserFuncFromCode(Reset, Hall)\n"
+                L"\tRunUserFuncFromCodeArgs(Turn, 3, Hall)\n\tRunUserFuncFromCodeArgs()\n\tSetRoomZoom(3, Attic)\n}\n");
+    RecordingRoom& study = rooms.Get(L"Study");
+    RecordingRoom& hall = rooms.Get(L"Hall");
+    EXPECT_EQ(rooms.env.Errors(), (Lines{L"CRoomsManager::GetRoom(). Cannot find room: Attic",
+                                         L"Study. Bad operation param(s) SetRoomZoom(3, Attic)"}))
+        << "the line naming no room is dropped";
+    for (RecordingRoom* room : {&study, &hall}) {
+        room->zooms.clear();
+        room->positions.clear();
+    }
+    rooms.Run(L"Set");
+    EXPECT_EQ(study.zooms, std::vector<float>{1.5f});
+    EXPECT_TRUE(study.zoomKeepsCentre);
+    EXPECT_EQ(hall.zooms, std::vector<float>{2.5f});
+    ASSERT_EQ(study.positions.size(), 1u);
+    EXPECT_EQ(study.positions[0].x, 10.0f);
+    EXPECT_EQ(study.positions[0].y, -20.0f);
+    EXPECT_FALSE(study.RoomHintsSwitch());
+    EXPECT_TRUE(study.HintButtonSwitch());
+    EXPECT_FALSE(hall.HintButtonSwitch());
+    EXPECT_EQ(study.calls, (std::vector<std::wstring>{L"Start", L""}));
+    EXPECT_EQ(hall.calls, (std::vector<std::wstring>{L"Reset", L"Turn|3|Hall|"}));
+}
+
+// Freeing the resources of the room the player stands in is refused with the error line; another room's
+// are freed.
+TEST(RoomCommands, ClearRoomResourcesSparesTheCurrentRoom)
+{
+    Rooms rooms(L"void Clear\n{\n\tClearRoomResources()\n\tClearRoomResources(Hall)\n}\n");
+    rooms.env.Errors();
+    rooms.Run(L"Clear");
+    EXPECT_EQ(rooms.env.Errors(),
+              Lines{L"Zlosnaya popytka samounichtogeniya! \"Study\". Please erase room after exit from it!!!"});
+    EXPECT_EQ(rooms.Get(L"Study").freed, 0);
+    EXPECT_EQ(rooms.Get(L"Hall").freed, 1);
+}
+
+// GoBack and GoMap raise the script's go-back count by 1 and 10; InvEnd and GameEnd only set the flags;
+// the same words in the investigation's own script change a count nothing takes.
+TEST(RoomCommands, GoBackCountsAndEndFlags)
+{
+    Rooms rooms(L"void Back\n{\n\tGoBack()\n\tGoMap()\n}\nvoid Ends\n{\n\tInvEnd()\n\tGameEnd()\n}\n",
+                L"void Back\n{\n\tGoBack()\n}\n");
+    cDialogEvents& study = rooms.env.Script(L"Study");
+    study.RunFunction(study.FindUserFunction(L"Back"));
+    study.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(study.GetGoBackCount(), 11);
+    cDialogEvents& own = *rooms.env.investigation->GetEventScript();
+    own.RunFunction(own.FindUserFunction(L"Back"));
+    own.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(own.GetGoBackCount(), 1);
+
+    cGlobalEventsMan& global = *rooms.env.investigation->GetGlobalEvents();
+    EXPECT_FALSE(global.IsInvEnd());
+    study.TakeGoBackCount();
+    rooms.Run(L"Ends");
+    EXPECT_TRUE(global.IsInvEnd());
+    EXPECT_TRUE(global.IsGameEnd());
+}
