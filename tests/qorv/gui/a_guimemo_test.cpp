@@ -182,6 +182,42 @@ TEST_F(GuiMemo, EnsureLineVisibleKeepsTheLineTwoStepsAboveTheBottom)
     EXPECT_EQ(bar->GetValue(), 100.0f);
 }
 
+TEST_F(GuiMemo, ScrollBarsFollowTheCaretAndANewLayoutKeepsTheLastLineInView)
+{
+    // A line of 20 characters (120 pixels) in a box 60 wide: the horizontal document is 120 + 10.
+    files.server->GetRoot()->DestroyChildren();
+    QorvTest::LoadLayout(files, MemoLayout(60, 20, "  WordWrap 0\n  scrollbar Note_auto_hscroll\n  {\n"
+                                                   "    AreaRect 0 20 60 10\n    imagebutton Note_auto_hscroll_auto_thumb\n"
+                                                   "    {\n      AreaRect 0 0 10 10\n    }\n  }\n"));
+    auto* memo = QorvTest::FindAs<Memo>(files, L"Note");
+    Scrollbar* across = memo->GetHorzScrollbar();
+    ASSERT_NE(across, nullptr);
+    EXPECT_EQ(across->GetParent(), memo);
+    Lines(memo, L"abcdefghijklmnopqrst");
+    EXPECT_EQ(across->GetDocumentSize(), 130.0f);
+    memo->SetCaretPos(20); // x 120: the value leaves a line height after the caret
+    EXPECT_EQ(across->GetValue(), 70.0f);
+    EXPECT_EQ(memo->GetHorzOffset(), 70.0f);
+    memo->SetCaretPos(2); // x 12, left of the view
+    EXPECT_EQ(across->GetValue(), 12.0f);
+
+    // Lines 10 apart in a box 20 high. A new layout with the caret on the last line moves the vertical
+    // bar to the new end; with the caret elsewhere the value stays.
+    memo = Make(100, 20);
+    Scrollbar* down = memo->GetVertScrollbar();
+    Lines(memo, L"a\nb\nc\nd\ne");
+    EXPECT_EQ(down->GetDocumentSize(), 60.0f);
+    memo->SetCaretPos(9);
+    down->SetValue(0.0f);
+    Lines(memo, L"abc\nd"); // the caret, clamped to 5, ends the last line
+    EXPECT_EQ(down->GetDocumentSize(), 30.0f);
+    EXPECT_EQ(down->GetValue(), 10.0f);
+    memo->SetCaretPos(0);
+    down->SetValue(0.0f);
+    Lines(memo, L"abc\nd\ne\nf");
+    EXPECT_EQ(down->GetValue(), 0.0f);
+}
+
 TEST_F(GuiMemo, CaretMovesByLinesPagesAndToTheEndsOfItsLine)
 {
     Memo* memo = Make(40, 30);
@@ -326,6 +362,13 @@ TEST_F(GuiMemo, ReadOnlyRefusesEveryEdit)
     EXPECT_EQ(GetClipboardText(), L"fixed");
     Key(memo, kEnd);
     EXPECT_EQ(memo->GetCaretPos(), 10u);
+    // Gaining the focus selects nothing and leaves the caret.
+    memo->SetCaretPos(3);
+    WidgetEventArgs focus(memo);
+    memo->OnFocusGain(focus);
+    EXPECT_TRUE(memo->IsFocused());
+    EXPECT_EQ(memo->GetCaretPos(), 3u);
+    EXPECT_EQ(memo->GetSelectedText(), L"");
 }
 
 class GuiMemoPicture : public QorvTest::GuiEngine {};

@@ -1,89 +1,110 @@
 #include "game/SpyGame/Events/GlobalEventsMan.h"
 
-#include "game/SpyGame/Pending.h"
+#include "qorv/serialize/a_serialize_unit.h"
 
 cGlobalEventsMan::cBaseItemsList::cBaseItemsList() = default;
 cGlobalEventsMan::cBaseItemsList::~cBaseItemsList() = default;
 
-FUNCT* cGlobalEventsMan::cBaseItemsList::GetFunctionAt(const Tokens&, std::size_t)
+FUNCT* cGlobalEventsMan::cBaseItemsList::GetFunctionAt(const Tokens& tokens, std::size_t i)
 {
-    SPY_PENDING();
-    return nullptr;
+    return i < tokens.size() ? GetFunction(tokens[i]) : nullptr;
 }
-FUNCT* cGlobalEventsMan::cBaseItemsList::GetFunction(const std::wstring&)
+
+FUNCT* cGlobalEventsMan::cBaseItemsList::GetFunction(const std::wstring& name)
 {
-    SPY_PENDING();
-    return nullptr;
+    const auto [entry, created] = mFunctions.try_emplace(name);
+    if (created) entry->second.mFunction.SetName(name);
+    return &entry->second;
 }
-bool cGlobalEventsMan::cBaseItemsList::Has(const std::wstring&) const
+
+bool cGlobalEventsMan::cBaseItemsList::Has(const std::wstring& name) const { return mFunctions.count(name) != 0; }
+
+void cGlobalEventsMan::cBaseItemsList::Clear() { mFunctions.clear(); }
+
+void cGlobalEventsMan::cBaseItemsList::ResetCounters()
 {
-    SPY_PENDING();
-    return false;
+    for (auto& [name, function] : mFunctions)
+        function.mCounter = 0;
 }
-void cGlobalEventsMan::cBaseItemsList::Clear() { SPY_PENDING(); }
-void cGlobalEventsMan::cBaseItemsList::ResetCounters() { SPY_PENDING(); }
 
 cGlobalEventsMan::cUseItemOnInventoryItem::cUseItemOnInventoryItem() = default;
 cGlobalEventsMan::cUseItemOnInventoryItem::~cUseItemOnInventoryItem() = default;
 
-FUNCT* cGlobalEventsMan::cUseItemOnInventoryItem::GetFunctionAt(const Tokens&, std::size_t)
+FUNCT* cGlobalEventsMan::cUseItemOnInventoryItem::GetFunctionAt(const Tokens& tokens, std::size_t i)
 {
-    SPY_PENDING();
-    return nullptr;
-}
-FUNCT* cGlobalEventsMan::cUseItemOnInventoryItem::GetPairFunction(const std::wstring&, const std::wstring&)
-{
-    SPY_PENDING();
-    return nullptr;
-}
-bool cGlobalEventsMan::cUseItemOnInventoryItem::HasPair(const std::wstring&, const std::wstring&) const
-{
-    SPY_PENDING();
-    return false;
+    return i + 1 < tokens.size() ? GetPairFunction(tokens[i], tokens[i + 1]) : nullptr;
 }
 
-cGlobalEventsMan::cGlobalEventsMan() = default;
+FUNCT* cGlobalEventsMan::cUseItemOnInventoryItem::GetPairFunction(const std::wstring& first, const std::wstring& second)
+{
+    return GetFunction(first + L":" + second);
+}
+
+bool cGlobalEventsMan::cUseItemOnInventoryItem::HasPair(const std::wstring& first, const std::wstring& second) const
+{
+    return Has(first + L":" + second);
+}
+
+const wchar_t* const cGlobalEventsMan::kGlobalFunctionNames[5] = {L"Entry", L"ClickOnMap", L"End", L"OnPickISpy",
+                                                                   L"OnPickQuest"};
+
+cGlobalEventsMan::cGlobalEventsMan()
+{
+    for (const wchar_t* name : kGlobalFunctionNames)
+        mGlobalFunctions[name].mFunction.SetName(name);
+    mLists[L"TryGetItemFromInventory"] = &mInventoryItemFunctions;
+    mLists[L"UseItemOnInventoryItem"] = &mItemPairFunctions;
+    mLists[L"ClickOnTask"] = &mTaskFunctions;
+}
+
 cGlobalEventsMan::~cGlobalEventsMan() = default;
 
-FUNCT* cGlobalEventsMan::FindGlobalFunction(const std::wstring&)
+FUNCT* cGlobalEventsMan::FindGlobalFunction(const std::wstring& name)
 {
-    SPY_PENDING();
-    return nullptr;
+    const auto found = mGlobalFunctions.find(name);
+    return found == mGlobalFunctions.end() ? nullptr : &found->second;
 }
-FUNCT* cGlobalEventsMan::GetFunction(const Tokens&, std::size_t)
+
+FUNCT* cGlobalEventsMan::GetFunction(const Tokens& tokens, std::size_t i)
 {
-    SPY_PENDING();
-    return nullptr;
+    if (i >= tokens.size()) return nullptr;
+    if (FUNCT* global = FindGlobalFunction(tokens[i])) return global;
+    const auto list = mLists.find(tokens[i]);
+    return list == mLists.end() ? nullptr : list->second->GetFunctionAt(tokens, i + 1);
 }
-void cGlobalEventsMan::Clear() { SPY_PENDING(); }
+
+void cGlobalEventsMan::Clear()
+{
+    for (auto& [name, function] : mGlobalFunctions)
+        function.mFunction.ClearOperations();
+    for (auto& [name, list] : mLists)
+        list->Clear();
+}
+
 void cGlobalEventsMan::Reset()
 {
-    mInvEnd = false;
-    mGameEnd = false;
-    SPY_PENDING(); // the run counters of the global functions
-}
-void cGlobalEventsMan::SerializeFlags(Qorv::aSerialize::aSerializeUnit&) { SPY_PENDING(); }
-
-cGlobalEventsMan::cBaseItemsList& cGlobalEventsMan::GetInventoryItemFunctions()
-{
-    SPY_PENDING();
-    static cBaseItemsList placeholder;
-    return placeholder;
-}
-cGlobalEventsMan::cBaseItemsList& cGlobalEventsMan::GetTaskFunctions()
-{
-    SPY_PENDING();
-    static cBaseItemsList placeholder;
-    return placeholder;
-}
-cGlobalEventsMan::cUseItemOnInventoryItem& cGlobalEventsMan::GetItemPairFunctions()
-{
-    SPY_PENDING();
-    static cUseItemOnInventoryItem placeholder;
-    return placeholder;
+    for (auto& [name, function] : mGlobalFunctions)
+        function.mCounter = 0;
+    for (auto& [name, list] : mLists)
+        list->ResetCounters();
+    mInvEnd = 0;
+    mGameEnd = 0;
 }
 
-bool cGlobalEventsMan::IsInvEnd() const { return mInvEnd; }
-void cGlobalEventsMan::SetInvEnd(bool end) { mInvEnd = end; }
-bool cGlobalEventsMan::IsGameEnd() const { return mGameEnd; }
-void cGlobalEventsMan::SetGameEnd(bool end) { mGameEnd = end; }
+void cGlobalEventsMan::SerializeFlags(Qorv::aSerialize::aSerializeUnit& unit)
+{
+    unit.SerializeBytes(&mInvEnd, 1);
+    unit.SerializeBytes(&mGameEnd, 1);
+    // A damaged save must not turn a flag into something other than 0 or 1.
+    mInvEnd = mInvEnd != 0 ? 1 : 0;
+    mGameEnd = mGameEnd != 0 ? 1 : 0;
+}
+
+cGlobalEventsMan::cBaseItemsList& cGlobalEventsMan::GetInventoryItemFunctions() { return mInventoryItemFunctions; }
+cGlobalEventsMan::cBaseItemsList& cGlobalEventsMan::GetTaskFunctions() { return mTaskFunctions; }
+cGlobalEventsMan::cUseItemOnInventoryItem& cGlobalEventsMan::GetItemPairFunctions() { return mItemPairFunctions; }
+
+bool cGlobalEventsMan::IsInvEnd() const { return mInvEnd != 0; }
+void cGlobalEventsMan::SetInvEnd(bool end) { mInvEnd = end ? 1 : 0; }
+bool cGlobalEventsMan::IsGameEnd() const { return mGameEnd != 0; }
+void cGlobalEventsMan::SetGameEnd(bool end) { mGameEnd = end ? 1 : 0; }

@@ -5,6 +5,7 @@
 #include "game/SpyGame/Events/Function.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
         virtual bool Has(const std::wstring& name) const;
         void Clear();
         void ResetCounters();
+
+    private:
+        FunctionTable<FUNCT> mFunctions;
     };
 
     // Functions keyed by an ordered pair of item names (first + ":" + second).
@@ -74,7 +78,16 @@ public:
     bool IsGameEnd() const;
     void SetGameEnd(bool end);
 
+    // The five global functions, in their order of creation.
+    static const wchar_t* const kGlobalFunctionNames[5];
+
 private:
-    bool mInvEnd = false;
-    bool mGameEnd = false;
+    cBaseItemsList mInventoryItemFunctions;
+    cBaseItemsList mTaskFunctions;
+    cUseItemOnInventoryItem mItemPairFunctions;
+    std::uint8_t mInvEnd = 0;
+    std::uint8_t mGameEnd = 0;
+    FunctionTable<FUNCT> mGlobalFunctions;
+    // List name to the list (not owned).
+    std::map<std::wstring, cBaseItemsList*> mLists;
 };

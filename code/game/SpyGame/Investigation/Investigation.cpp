@@ -309,9 +309,13 @@ void CInvestigation::Unload()
     mRoomStack.clear();
     mGlobalMap = mInventoryRoom = nullptr;
     StopTransition();
+    if (mRoomsManager) {
+        mRoomsManager->RemoveRooms(Qorv::aFileSystem::aPath(mFolder));
+        // The game-wide map stays: its runs may point into the functions cleared below.
+        if (mRoomsManager->IsRoomExist(kGlobalMapName)) mRoomsManager->GetRoom(kGlobalMapName)->GetEvents().ResetRunState();
+    }
     mEventScript->Clear();
     mGlobalEvents->Clear();
-    if (mRoomsManager) mRoomsManager->RemoveRooms(Qorv::aFileSystem::aPath(mFolder));
     if (mPersonagesManager) mPersonagesManager->Clear();
     if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetInventory(nullptr);
     if (mResManager) mResManager->DeleteGroup(mName);

@@ -1,0 +1,95 @@
+#include "game/SpyGame/Events/GlobalEventsMan.h"
+#include "investigation_env.h"
+#include "qorv/serialize/a_serialize_archive.h"
+
+#include <gtest/gtest.h>
+
+using InvestigationTest::Env;
+using InvestigationTest::Lines;
+using State = CInvestigation::State;
+
+// "Inv Entry" blocks of several scripts append to the one global function, the investigation's script
+// first; it runs once, inside the start room's script, when the investigation is entered.
+TEST(GlobalEvents, InvEntryBlocksAppendAndRunInTheStartRoom)
+{
+    Env env;
+    env.InvestigationEvents(L"Inv Entry\n{\n\t++Hall.log\n\tHall.order = 1\n}\n");
+    env.Room("Hall", L"Room Reset\n{\n\tint log = 0\n\tint order = 0\n}\n"
+                     L"Inv Entry\n{\n\t++log\n\torder = 2\n}\n");
+    env.Room("Study", L"Inv Entry\n{\n\t++Hall.log\n}\n");
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+    env.Start();
+    EXPECT_EQ(env.Errors(), Lines{});
+    EXPECT_EQ(env.Param(L"Hall", L"log"), L"3");
+    EXPECT_EQ(env.Param(L"Hall", L"order"), L"2") << "the room scripts' lines after the investigation's";
+    env.Frames(5);
+    EXPECT_EQ(env.Param(L"Hall", L"log"), L"3");
+}
+
+// With every room complete and no end flag, the global "End" runs in the current room's script, once
+// even when it sets no flag; its InvEnd then finishes the investigation.
+TEST(GlobalEvents, EndRunsOnceWhenEveryRoomIsComplete)
+{
+    for (const bool ends : {false, true}) {
+        Env env;
+        env.InvestigationEvents(std::wstring(L"Inv End\n{\n\t++Hall.ends\n") + (ends ? L"\tInvEnd()\n" : L"") + L"}\n");
+        env.Room("Hall", L"Room Reset\n{\n\tint ends = 0\n}\nvoid Solve\n{\n\tlocationComplete = 1\n}\n");
+        env.InvestigationFile(L"StartRoom = Hall\r\n");
+        env.Start();
+        env.Frames(5);
+        EXPECT_EQ(env.Param(L"Hall", L"ends"), L"0") << "the hall is not complete";
+        cDialogEvents& hall = env.Script(L"Hall");
+        hall.RunFunction(hall.FindUserFunction(L"Solve"));
+        env.Frames(10);
+        EXPECT_EQ(env.Param(L"Hall", L"ends"), L"1");
+        EXPECT_EQ(env.State(), ends ? State::STATE_FINISHED_NEXT : State::STATE_IN_ROOM);
+    }
+}
+
+// The lists: an item function needs its item word, a pair its two words in their order; a misspelt event
+// name gets nothing; Reset zeroes every counter and both flags; only the flags are saved.
+TEST(GlobalEvents, ListsKeyTheirFunctionsAndOnlyTheFlagsAreSaved)
+{
+    cGlobalEventsMan global;
+    using Tokens = cGlobalEventsMan::Tokens;
+    EXPECT_EQ(global.GetFunction(Tokens{L"Inv", L"TryGetItemFromInventory"}, 1), nullptr);
+    EXPECT_EQ(global.GetFunction(Tokens{L"Inv", L"UseItemOnInventoryItem", L"Key"}, 1), nullptr);
+    EXPECT_EQ(global.GetFunction(Tokens{L"Inv", L"Entri"}, 1), nullptr);
+    EXPECT_EQ(global.FindGlobalFunction(L"Entri"), nullptr);
+    FUNCT* pair = global.GetFunction(Tokens{L"Inv", L"UseItemOnInventoryItem", L"Key", L"Box"}, 1);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_TRUE(global.GetItemPairFunctions().HasPair(L"Key", L"Box"));
+    EXPECT_FALSE(global.GetItemPairFunctions().HasPair(L"Box", L"Key"));
+    FUNCT* item = global.GetFunction(Tokens{L"Inv", L"TryGetItemFromInventory", L"Key"}, 1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(global.GetInventoryItemFunctions().Has(L"Key"));
+    EXPECT_EQ(global.GetFunction(Tokens{L"Inv", L"ClickOnMap"}, 1), global.FindGlobalFunction(L"ClickOnMap"));
+
+    pair->mCounter = 3;
+    global.FindGlobalFunction(L"End")->mCounter = 2;
+    global.SetInvEnd(true);
+    std::vector<std::uint8_t> bytes;
+    {
+        Qorv::aSerialize::aSerializeArchive archive;
+        archive.StartWriteToBuffer(bytes);
+        global.SerializeFlags(archive);
+        archive.Close();
+    }
+    EXPECT_EQ(bytes.empty(), false);
+    global.Reset();
+    EXPECT_EQ(pair->mCounter, 0);
+    EXPECT_EQ(global.FindGlobalFunction(L"End")->mCounter, 0);
+    EXPECT_FALSE(global.IsInvEnd());
+    {
+        Qorv::aSerialize::aSerializeArchive archive;
+        archive.LoadFromBuffer(bytes);
+        global.SerializeFlags(archive);
+        archive.Close();
+    }
+    EXPECT_TRUE(global.IsInvEnd());
+    EXPECT_FALSE(global.IsGameEnd());
+
+    global.Clear();
+    EXPECT_FALSE(global.GetItemPairFunctions().HasPair(L"Key", L"Box"));
+    EXPECT_NE(global.FindGlobalFunction(L"End"), nullptr) << "the five global functions stay";
+}

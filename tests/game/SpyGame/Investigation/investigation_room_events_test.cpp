@@ -1,0 +1,83 @@
+#include "investigation_env.h"
+
+#include <gtest/gtest.h>
+
+using InvestigationTest::Env;
+using InvestigationTest::Lines;
+using State = CInvestigation::State;
+
+namespace {
+
+// The hall's butler has two subjects; talking to him and closing the choice are counted.
+const wchar_t* const kButlerEvents = L"Room Reset\n{\n\tint talks = 0\n\tint closed = 0\n\tint hellos = 0\n}\n"
+                                     L"Item Butler\n{\n\t++talks\n}\nSubj Hello\n{\n\t++hellos\n}\nSubj Bye\n{\n}\n"
+                                     L"Item Porter\n{\n\t++talks\n\tJumpRoom(Study)\n}\nSubj Hello\n{\n}\n"
+                                     L"Room CloseSubjects\n{\n\t++closed\n}\n";
+
+void EnableSubjects(Env& env, const wchar_t* item)
+{
+    cDialogEvents& hall = env.Script(L"Hall");
+    EXFUNC* block = hall.FindItemBlock(item);
+    for (auto& [name, subject] : block->mSubjects)
+        hall.SetSubjectEnabled(&subject, item, true);
+}
+
+} // namespace
+
+// After the character's click function the investigation offers its subjects (state 11); the choice
+// closed without a subject runs "CloseSubjects" and clears the click, so nothing is offered again.
+TEST(InvestigationRoomEvents, SubjectsAreOfferedAfterTheClickAndClosingRunsCloseSubjects)
+{
+    Env env;
+    env.Room("Hall", kButlerEvents);
+    env.Room("Study", L"");
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+    env.Start();
+    EnableSubjects(env, L"Butler");
+    env.Script(L"Hall").ClickItem(L"Butler");
+    std::vector<std::int32_t> states;
+    for (int i = 0; i < 4; ++i)
+        states.push_back(env.Frame());
+    // The click's run (10), the choice (11), its close running "CloseSubjects" (10), back in the room.
+    EXPECT_EQ(states, (std::vector<std::int32_t>{State::STATE_ROOM_EVENTS, State::STATE_SUBJECTS,
+                                                 State::STATE_IN_ROOM, State::STATE_IN_ROOM}));
+    EXPECT_EQ(env.Param(L"Hall", L"talks"), L"1");
+    EXPECT_EQ(env.Param(L"Hall", L"closed"), L"1");
+    EXPECT_EQ(env.Param(L"Hall", L"hellos"), L"0");
+    EXPECT_FALSE(env.Script(L"Hall").GetClickFlag());
+    EXPECT_EQ(env.investigation->GetPreviousState(), -1);
+}
+
+// A click whose function asks for a jump never opens the subject choice.
+TEST(InvestigationRoomEvents, PendingJumpSuppressesTheSubjects)
+{
+    Env env;
+    env.Room("Hall", kButlerEvents);
+    env.Room("Study", L"");
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+    env.Start();
+    EnableSubjects(env, L"Porter");
+    env.Script(L"Hall").ClickItem(L"Porter");
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NE(env.Frame(), State::STATE_SUBJECTS) << i;
+    EXPECT_EQ(env.CurrentRoomName(), L"Study");
+    EXPECT_EQ(env.Param(L"Hall", L"closed"), L"0");
+}
+
+// A script whose run never waits cannot hold the game: its run is stopped within the frame, the error
+// says where, and the room goes on.
+TEST(InvestigationRoomEvents, RunawayScriptIsStoppedWithinTheFrame)
+{
+    Env env;
+    env.Room("Hall", L"void Loop\n{\n\tLoop()\n}\nItem Bell\n{\n\tLoop()\n}\n");
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+    env.Start();
+    env.Errors();
+    env.Script(L"Hall").ClickItem(L"Bell");
+    env.Frames(3);
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    EXPECT_TRUE(env.Script(L"Hall").IsIdle());
+    const Lines errors = env.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(L"Hall. Script runs stopped"), std::wstring::npos) << errors[0];
+}
