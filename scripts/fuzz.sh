@@ -24,6 +24,7 @@ targets=(
   layouts_fuzz
   gui_fuzz
   events_fuzz
+  rooms_fuzz
   picture_fuzz
   mask_fuzz
   font_fuzz

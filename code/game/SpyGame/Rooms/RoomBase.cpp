@@ -362,8 +362,10 @@ void CRoomBase::Enter(CSpyItem* entryItem)
 {
     if (!IsActive() && mRoomState != RoomState::Idle) return;
 
+    // Fade in from the start, the previous music fading out to a pause; volume 1, the value 0.5 that the
+    // game passes to every music call, looping.
     if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr(); music && !mMusicName.empty())
-        music->PlayMusic(mMusicName, L"", 2, 3, 1.0f, 0.0f, true);
+        music->PlayMusic(mMusicName, L"", 2, 3, 1.0f, 0.5f, true);
     mAppliedCursor.clear();
     mWantedCursor.clear();
     if (mResourceState == ResourceState::Queued) {

@@ -1,0 +1,59 @@
+#include "platform/system/native_path.h"
+#include "qorv/filesystem/a_fs_core.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "support/capture_log.h"
+#include "support/mutation_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#ifndef QORV_FUZZ_CORPUS
+#error "QORV_FUZZ_CORPUS names the seed folders of the fuzz targets (set by tests/game/CMakeLists.txt)"
+#endif
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+QorvTest::FuzzInput Text(const std::string& text) { return {text.begin(), text.end()}; }
+
+QorvTest::FuzzInput FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// Damaged room lists, load groups and room files are logged and skipped: loading, playing, saving and
+// restoring the rooms never crashes, and a restored save always saves the same bytes again.
+TEST(RoomsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
+{
+    QorvTest::CaptureLog log;
+    QorvTest::TempDir temp;
+    Qorv::aFileSystem::aFSCore core;
+    core.Init();
+    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    Qorv::aResManager resources;
+
+    const QorvTest::FuzzInput sample = FileBytes(QORV_FUZZ_CORPUS "/rooms/rooms.txt");
+    ASSERT_FALSE(sample.empty());
+    const std::vector<QorvTest::FuzzInput> seeds = {
+        sample,
+        Text("A\nA\nB\n--8<--\nA A A\n,,, \n--8<--\n[Room]\nClass=LockPick\n--8<--\n[Room]\nAutoPickItems=::,:\n"),
+        Text(std::string("\xff\xfe" "A\0\n\0", 6) + "\n--8<--\n\n--8<--\n[Room]\nClass=GlobalMap\n"),
+    };
+    QorvTest::RunMutations(seeds, 400, [](const std::uint8_t* data, std::size_t size) {
+        LLVMFuzzerTestOneInput(data, size);
+    });
+    // The sample ran: its rooms were found, and its ghost and its repeated load group were reported.
+    EXPECT_TRUE(log.HasError(L"Not found resources for room Ghost"));
+    EXPECT_TRUE(log.HasError(L"is mentioned in several groups!"));
+    EXPECT_TRUE(log.HasError(L"ShuffleGroups - group 'Crates' not exist!"));
+    core.Shutdown();
+    Qorv::Platform::ClearPathCaseCache();
+}
