@@ -39,11 +39,12 @@ int RunChild(const std::string& form)
     int64_t menuDrawn = 0;
     // The frame after the one whose update reached the menu: that frame's menu has been drawn.
     options.onFrame = [&](const QorvTest::PlayView& view) {
-        if (menuDrawn == 0 && view.game && view.game->GetState() == CGame::STATE_MAIN_MENU) menuDrawn = -1;
+        // A fresh account meets the menu with the creation of its first player over it.
+        if (menuDrawn == 0 && view.game && view.game->GetState() == CGame::STATE_PROFILES) menuDrawn = -1;
         else if (menuDrawn == -1) menuDrawn = MonotonicNs();
     };
     const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText("until state 8 within 600\nframes 2\nclose\n"));
+        QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText("until state 9 within 600\nframes 2\nclose\n"));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     if (!result.failures.empty() || menuDrawn <= 0) {

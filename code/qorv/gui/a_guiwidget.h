@@ -176,6 +176,7 @@ public:
     float GetAutoRepeatRate() const { return mAutoRepeatRate; }
     float GetAutoRepeatDelay() const { return mAutoRepeatDelay; }
     void SetNotifyRender(bool on) { mNotifyRender = on; }
+    void SetMultiClick(bool on) { mMultiClick = on; }
     int32_t GetTag() const { return mTag; }
     void SetTag(int32_t tag) { mTag = tag; }
     Region* GetRegion() const { return mRegion; }

@@ -25,6 +25,9 @@ using QorvTest::PlayOptions;
 using QorvTest::PlayResult;
 using QorvTest::PlayScript;
 
+// A fresh account opens the creation of the first player; Escape takes the default name.
+constexpr const char* kFirstPlayer = "until state 9\nkey Escape\n";
+
 std::string GameIni(const std::string& game)
 {
     return "[Game]\n" + game + "\n";
@@ -53,7 +56,7 @@ TEST(PlayProgram, FastStartSkipsTheIntroAndASecondInitChangesNothing)
         }
     };
     // The first menu entry tries the game at once; with no playable investigation the menu stays.
-    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText("until state 8\nframes 2\nexpect state 8\nclose\n"));
+    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText(std::string(kFirstPlayer) + "until state 8\nframes 2\nexpect state 8\nclose\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_TRUE(initAgain);
     EXPECT_FALSE(sawIntro);
@@ -100,7 +103,7 @@ TEST(PlayProgram, TheQuitStateClosesTheWindowWithinItsFrame)
             view.game->Quit();
         }
     };
-    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText("until state 8\nwait 5\n"));
+    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText(std::string(kFirstPlayer) + "expect exit 0\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(quitFrame, 0);
@@ -171,7 +174,7 @@ TEST(PlayProgram, MenuMusicStartsOnceDuringTheLoadAndFadesIn)
         if (view.game && view.game->GetState() == CGame::STATE_LOADING && music && music->GetCurrentSound())
             volumes.push_back(music->GetCurrentSound()->GetVolume());
     };
-    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText("until state 8\nclose\n"));
+    const PlayResult result = PlayDriver(options).Run(PlayScript::FromText(std::string(kFirstPlayer) + "until state 8\nclose\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     ASSERT_GE(volumes.size(), 3u);
     // Restarted every frame it would stay at the level of one frame's fade; started once it rises.

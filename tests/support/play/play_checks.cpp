@@ -5,6 +5,8 @@
 #include "game/SpyGame/Shell/Game.h"
 #include "game/SpyGame/Shell/GameIni.h"
 #include "game/SpyGame/Shell/Main.h"
+#include "game/SpyGame/Shell/Profile.h"
+#include "game/SpyGame/Shell/ProfilesManager.h"
 #include "game/SpyGame/Shell/ResLoader.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -169,12 +172,41 @@ std::string NoUrl(const Arguments&, const PlayView&)
     return urls.empty() ? "" : "opened " + Qorv::Platform::ToUtf8(urls.front());
 }
 
+std::string ProfileName(const Arguments& a, const PlayView&)
+{
+    const std::string name = Qorv::Platform::ToUtf8(Profile::GetCurrent().GetName());
+    return name == Joined(a) ? "" : "the current player is \"" + name + "\"";
+}
+
+std::string ProfileCount(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "profiles needs a count";
+    const ProfilesManager* profiles = view.main ? view.main->GetProfilesManager() : nullptr;
+    if (!profiles) return "no profiles manager";
+    const int count = profiles->GetCount();
+    return count == std::atoi(a[0].c_str()) ? "" : "there are " + std::to_string(count) + " profiles";
+}
+
+// A file of that name anywhere in the user folders (the user-data folder holds the profiles and saves).
+std::string UserFile(const Arguments& a, const PlayView& view)
+{
+    if (a.size() < 2) return "userfile needs a file name and exists or missing";
+    bool found = false;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(view.userFolders, error), end; !error && it != end;
+         it.increment(error))
+        found = found || it->path().filename() == a[0];
+    const std::string seen = found ? "exists" : "missing";
+    return seen == a[1] ? "" : "the file " + seen;
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
         {"state", State},   {"log", Log},         {"nolog", NoLog},     {"box", Box},
         {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"loadbar", LoadBar},
         {"pixel", Pixel},   {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
+        {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
     };
     return checks;
 }

@@ -73,7 +73,7 @@ bool IsAfterExitCheck(const PlayStep& step)
     if (step.words.size() < 2 || step.words[0] != "expect") return false;
     const std::string& check = step.words[1];
     return check == "exit" || check == "log" || check == "nolog" || check == "box" || check == "url" ||
-           check == "nourl";
+           check == "nourl" || check == "userfile";
 }
 
 } // namespace
@@ -388,7 +388,9 @@ void PlayDriver::PrepareHome()
     mTemp.Write("home/Game.ini", mOptions.gameIni ? *mOptions.gameIni : ReadFile(demo / "Game.ini"));
     switch (mOptions.form) {
     case DataForm::Folder:
-        if (mOptions.dataFiles.empty()) {
+        if (fs::exists(home / "GameData")) {
+            // A second run of this driver: the same account plays again.
+        } else if (mOptions.dataFiles.empty()) {
             fs::create_directory_symlink(demo / "GameData", home / "GameData");
         } else {
             fs::copy(demo / "GameData", home / "GameData", fs::copy_options::recursive);
@@ -396,7 +398,8 @@ void PlayDriver::PrepareHome()
         }
         break;
     case DataForm::Pak:
-        fs::create_symlink(fs::path(QORV_DEMO_PAK_HOME) / "GameData.pak", home / "GameData.pak");
+        if (!fs::exists(home / "GameData.pak"))
+            fs::create_symlink(fs::path(QORV_DEMO_PAK_HOME) / "GameData.pak", home / "GameData.pak");
         break;
     case DataForm::None:
         break;

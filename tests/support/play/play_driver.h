@@ -21,9 +21,10 @@
 //   expect exit <code>                  the program ends by itself (within 5 s) with that exit code
 // Checks (see play_checks.cpp; later parts of the game add theirs there): state <n>, log <text>,
 // nolog <text>, box <text>, ini <key> <value>, widget <name> visible|hidden|missing, loadbar above|below
-// <pixels>, pixel <x> <y> <AARRGGBB>, frametime <seconds>, title <text>, url <text>, nourl.
+// <pixels>, pixel <x> <y> <AARRGGBB>, frametime <seconds>, title <text>, url <text>, nourl,
+// profile <current player's name>, profiles <count>, userfile <file name> exists|missing.
 // Commands left when the program has ended may only be checks of what it left: exit, log, nolog, box,
-// url, nourl.
+// url, nourl, userfile.
 //
 // The run: QORV_HEADLESS, SDL's offscreen video and dummy audio, QORV_HOME on a temporary home whose
 // Game.ini and GameData (or GameData.pak) come from the demo, QORV_FOLDER_ROOT (user folders) and
@@ -123,6 +124,7 @@ public:
     PlayDriver(const PlayDriver&) = delete;
     PlayDriver& operator=(const PlayDriver&) = delete;
 
+    // May run again: the next run plays on the same account (its user folders and home are kept).
     PlayResult Run(const PlayScript& script);
     // The temporary folder holding the run's home and user folders.
     const std::filesystem::path& Folder() const { return mTemp.Path(); }

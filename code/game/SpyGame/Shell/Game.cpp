@@ -343,9 +343,16 @@ void CGame::EnterMainMenu()
         PlayMusic(music, kFadeInGoingOn, kFadeOutAndStop);
     mMenuDialogs.GetMainMenu().Show();
 
-    if (mFirstEntry && mProfiles && mProfiles->HasLoadFailed()) {
+    if (mFirstEntry && mProfiles && mProfiles->HasLoadFailed() && CanShowMessage()) {
         ShowMessage(L"bad_saves");
         mState = STATE_DAMAGED_PROFILES_NOTICE;
+    } else if (mFirstEntry && mProfiles && mProfiles->HasLoadFailed()) {
+        // Without the in-game message box the notice would wait for an OK that cannot come: the log
+        // says it, and the list opens as after the notice.
+        Qorv::Log::LogError(L"CGame::EnterMainMenu(). " + Qorv::GetStringResourceText(L"bad_saves", L"", false));
+        mProfiles->Open(false);
+        mMenuDialogs.GetOptions().RememberEffectsQuality();
+        mState = STATE_PROFILES;
     } else if (mProfiles && mProfiles->Open(true)) {
         mMenuDialogs.GetOptions().RememberEffectsQuality();
         mState = STATE_PROFILES;
@@ -388,11 +395,18 @@ void CGame::UpdateMainMenu()
         mMenuDialogs.GetOptions().RememberEffectsQuality();
         mState = STATE_PROFILES;
         break;
-    case CDialogMainMenu::CMD_EXIT:
-        if (GameDialogSet* dialogs = InGameDialogs(mSpyMain))
-            dialogs->GetConfirmSaveExit().Show();
+    case CDialogMainMenu::CMD_EXIT: {
+        GameDialogSet* dialogs = InGameDialogs(mSpyMain);
+        if (!dialogs || dialogs->GetConfirmSaveExit().GetState() == CDialogBase::STATE_NOT_SET_UP) {
+            // Without a set-up exit question the menu would wait for an answer that never comes.
+            Qorv::Log::LogError(L"CGame::UpdateMainMenu(). The exit question is not built yet; the game ends.");
+            Quit();
+            break;
+        }
+        dialogs->GetConfirmSaveExit().Show();
         mState = STATE_EXIT_QUESTION;
         break;
+    }
     case CDialogMainMenu::CMD_HELP:
         menu.Hide();
         if (CHelpScreen* help = mSpyMain.GetHelpScreen())
@@ -526,6 +540,12 @@ bool CGame::StartGame(const std::wstring& gameName)
                         L"investigation.");
     ShowMessage(L"no_investigation", kNoInvestigationText);
     return false;
+}
+
+bool CGame::CanShowMessage()
+{
+    GameDialogSet* dialogs = InGameDialogs(mSpyMain);
+    return dialogs && dialogs->GetMessageBox().GetState() != CDialogBase::STATE_NOT_SET_UP;
 }
 
 void CGame::ShowMessage(const std::wstring& stringKey, const std::wstring& fallback)

@@ -100,6 +100,8 @@ private:
     bool IsIntroPlaying();
     void PlayMusic(const std::wstring& name, int startMode, int previousStopMode);
     void LeaveProfiles();
+    // The in-game OK message is set up (the gameplay controller's dialogs exist).
+    bool CanShowMessage();
     // Shows the in-game OK message with the string resource's text (the fallback when it has none).
     void ShowMessage(const std::wstring& stringKey, const std::wstring& fallback = {});
     // Draws the sprite's image centred on the screen (the credits background and the end picture).

@@ -3,6 +3,12 @@
 // the player clicks. Owned by the gameplay controller. Main thread only.
 #include "game/SpyGame/Shell/DialogBase.h"
 
+#include <memory>
+
+namespace Qorv {
+class aImage;
+}
+
 class CHelpScreen : public CDialogBase {
 public:
     CHelpScreen();
@@ -17,4 +23,10 @@ public:
     bool Update(float frameSeconds);
     // Renders the whole GUI.
     void Draw();
+
+private:
+    void ReleasePicture();
+
+    Qorv::GUI::Widget* mImageWidget = nullptr; // "helpImage"; owned by the GUI server
+    std::unique_ptr<Qorv::aImage> mPicture;
 };

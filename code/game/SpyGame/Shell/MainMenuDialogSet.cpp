@@ -1,22 +1,30 @@
 #include "game/SpyGame/Shell/MainMenuDialogSet.h"
 
-#include "game/SpyGame/Pending.h"
+#include "qorv/gui/a_guiserver.h"
 
 MainMenuDialogSet::MainMenuDialogSet() = default;
 
 MainMenuDialogSet::~MainMenuDialogSet() = default;
 
-void MainMenuDialogSet::Init(GameDialogSet*)
+void MainMenuDialogSet::Init(GameDialogSet* gameDialogs)
 {
-    SPY_PENDING();
+    mMainMenu.Build(gameDialogs);
+    mOptions.OneTimeInit();
+    mPopUpHint.Init();
 }
 
 void MainMenuDialogSet::HideAll()
 {
-    SPY_PENDING();
+    mMainMenu.Hide();
+    mOptions.Hide();
+    mPopUpHint.Hide();
 }
 
-void MainMenuDialogSet::Update(float)
+void MainMenuDialogSet::Update(float frameSeconds)
 {
-    SPY_PENDING();
+    if (Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr())
+        gui->Update(frameSeconds);
+    mPopUpHint.Update(frameSeconds);
+    mMainMenu.Update(frameSeconds);
+    mOptions.Update(frameSeconds);
 }

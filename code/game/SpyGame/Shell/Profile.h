@@ -21,10 +21,16 @@ public:
     // The user-data folder, the encoded name, "_" + suffix when not empty, ".save"; a non-empty suffix
     // joins the save names.
     std::wstring GetSavePath(const std::wstring& suffix);
+    // The name as it appears in save file names: letters and digits copied, every other UTF-16 unit
+    // escaped ("%" and two hex digits, "%u" and four above 0xFF), a run of escapes opened with "+" and a
+    // "+" before the next copied unit. "_" is escaped too, so no two names (nor a name and a name with a
+    // suffix) share a file.
+    static std::wstring EncodeName(const std::wstring& name);
     // Deletes the saved games of this profile (the path without suffix and one per save name).
     void DeleteSaves();
-    // Writes or reads the profile record.
+    // Writes or reads the profile record (the class version byte is the caller's).
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
+    void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
 
     const std::wstring& GetName() const { return mName; }
     void SetName(const std::wstring& name) { mName = name; }

@@ -5,6 +5,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/gui/a_guieventset.h"
 #include "qorv/gui/a_guiserver.h"
+#include "qorv/gui/a_guistaticimage.h"
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
@@ -135,11 +136,8 @@ void CResLoader::FitSmoke()
 
 const Qorv::aImage* CResLoader::WidgetImage(const Widget* widget)
 {
-    Qorv::GUI::Server* gui = Gui();
-    if (!widget || !gui || !widget->HasProperty(L"NormalImage"))
-        return nullptr;
-    const std::wstring name = widget->Get(L"NormalImage", false);
-    return name.empty() ? nullptr : gui->GetImage(name);
+    const auto* image = dynamic_cast<const Qorv::GUI::StaticImage*>(widget);
+    return image ? image->GetNormalImage() : nullptr;
 }
 
 void CResLoader::ChooseBackground(const std::wstring& investigation, const std::wstring& room)
@@ -202,22 +200,25 @@ float CResLoader::TextWidth(const std::wstring& text) const
 
 void CResLoader::ShowBackground(const std::wstring& investigation)
 {
+    ClearBackground();
     mBackground = Qorv::aImage::CreateFromFile(aPath(L"images:LoadingScreen/Backgrounds"),
                                                investigation.empty() ? L"empty" : investigation);
-    if (!mBackground || !mBackgroundWidget)
+    auto* widget = dynamic_cast<Qorv::GUI::StaticImage*>(mBackgroundWidget);
+    if (!mBackground || !widget)
         return;
     const uint16_t width = mBackground->GetWidth();
     const uint16_t height = mBackground->GetHeight();
-    // The picture reaches the widget once static image widgets are built; until then it is sized,
-    // placed and shown empty.
-    mBackgroundWidget->SetSize(width, height);
-    mBackgroundWidget->SetPosition(static_cast<int16_t>(-(width / 2)), static_cast<int16_t>(-(height / 2)));
-    mBackgroundWidget->SetVisible(true);
+    widget->SetNormalImage(mBackground.get());
+    widget->SetSize(width, height);
+    widget->SetPosition(static_cast<int16_t>(-(width / 2)), static_cast<int16_t>(-(height / 2)));
+    widget->SetVisible(true);
 }
 
 void CResLoader::ClearBackground()
 {
     mBackground.reset();
+    if (auto* widget = dynamic_cast<Qorv::GUI::StaticImage*>(mBackgroundWidget))
+        widget->SetNormalImage(nullptr);
     SetVisible(mBackgroundWidget, false);
 }
 

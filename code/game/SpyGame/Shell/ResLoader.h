@@ -69,7 +69,7 @@ private:
     float TextWidth(const std::wstring& text) const;
     // A colour property of "TextArea" as ARGB ("TextNormalColor", "TextDisabledColor"); white when unset.
     uint32_t TextColour(const wchar_t* property) const;
-    // The image a widget shows, from its "NormalImage" property; null when none.
+    // The normal image of a static image widget; null when none.
     static const Qorv::aImage* WidgetImage(const Qorv::GUI::Widget* widget);
 
     int32_t mState = STATE_CONSTRUCTED;

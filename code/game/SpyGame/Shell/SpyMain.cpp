@@ -23,7 +23,8 @@ void CSpyMain::PrepareInvestigationList()
 
 void CSpyMain::InitDialogs()
 {
-    SPY_PENDING();
+    mHelpScreen.OneTimeInit();
+    SPY_PENDING(); // the in-game dialogs
 }
 
 void CSpyMain::EnterMenuIdle()
@@ -129,8 +130,7 @@ GameDialogSet* CSpyMain::GetGameDialogSet()
 
 CHelpScreen* CSpyMain::GetHelpScreen()
 {
-    SPY_PENDING();
-    return nullptr;
+    return &mHelpScreen;
 }
 
 CInvestigation* CSpyMain::GetInvestigation()

@@ -3,6 +3,7 @@
 // running investigation, the list of investigations, the save archive) and runs it: loads an investigation
 // behind the loading screen, starts it fresh or from the saved game, runs it frame by frame, opens the
 // in-game menu, options and help, moves on to the next investigation and ends the game. Main thread only.
+#include "game/SpyGame/Shell/HelpScreen.h"
 #include "qorv/serialize/a_serialize_entity.h"
 
 #include <cstdint>
@@ -15,7 +16,6 @@ struct Msg;
 } // namespace Qorv::Platform
 
 class CDialogOptions;
-class CHelpScreen;
 class CInvestigation;
 class CPersonagesManager;
 class CRoomsManager;
@@ -90,6 +90,9 @@ public:
     CInvestigation* GetInvestigation();
     CRoomsManager* GetRoomsManager();
     CPersonagesManager* GetPersonagesManager();
+
+private:
+    CHelpScreen mHelpScreen;
 };
 
 // Writes or reads the second member, then the first, each as a wide string (used by the rooms manager).

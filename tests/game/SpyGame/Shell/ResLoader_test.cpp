@@ -5,7 +5,8 @@
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
-#include "qorv/gui/a_guiwidgetfactory.h"
+#include "qorv/gfx/a_image.h"
+#include "qorv/gui/a_guistaticimage.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 #include "support/engine/headless_engine.h"
@@ -23,22 +24,6 @@ namespace {
 using Qorv::GUI::Widget;
 using Qorv::aFileSystem::aPath;
 
-// A widget that takes the picture and text colour properties of the layouts the loading screen reads,
-// so these tests need no particular widget class.
-class PictureWidget : public Widget {
-public:
-    explicit PictureWidget(const std::wstring& name) : Widget(name)
-    {
-        AddProperty(L"NormalImage", &mImage);
-        AddProperty(L"TextNormalColor", &mNormal);
-        AddProperty(L"TextDisabledColor", &mDisabled);
-    }
-
-private:
-    Qorv::GUI::PropertyRecord mImage, mNormal, mDisabled;
-};
-QORV_GUI_REGISTER_WIDGET(L"testpicture", PictureWidget);
-
 const char* const kLayout = R"(fontlist
 {
   load loading
@@ -46,12 +31,12 @@ const char* const kLayout = R"(fontlist
 widget LoadingScreen
 {
   AreaRect 0 0 1024 768
-  testpicture BackgroundImage
+  staticimage BackgroundImage
   {
     HorizontalAlign center
     VerticalAlign center
   }
-  testpicture Smoke
+  staticimage Smoke
   {
     HorizontalAlign center
     VerticalAlign bottom
@@ -60,7 +45,7 @@ widget LoadingScreen
   widget Logo
   {
   }
-  testpicture TextArea
+  statictext TextArea
   {
     AreaRect 100 500 600 40
     TextNormalColor ff102030
@@ -68,13 +53,13 @@ widget LoadingScreen
   widget Progress
   {
     AreaRect 200 600 100 24
-    testpicture Bar
+    staticimage Bar
     {
       AreaRect 0 5 100 10
       NormalImage bar:LoadingScreen
       Tag 150
     }
-    testpicture Bullet
+    staticimage Bullet
     {
       AreaRect 0 0 8 8
       NormalImage bullet:LoadingScreen
@@ -158,6 +143,9 @@ TEST_F(ResLoaderTest, StatesRunReadyPreparedLoadingFinishedAndBackWithTheFinishR
     EXPECT_EQ(std::count(states.begin(), states.end(), CResLoader::STATE_FINISHED), 1);
     EXPECT_EQ(states[states.size() - 2], CResLoader::STATE_FINISHED);
     EXPECT_EQ(loader->GetProgressLength(), 150); // progress 1 times the bar's "Tag"
+    // Back to ready: the background is dropped from the widget and hidden.
+    EXPECT_FALSE(Find(L"BackgroundImage")->IsVisible(true));
+    EXPECT_EQ(static_cast<Qorv::GUI::StaticImage*>(Find(L"BackgroundImage"))->GetNormalImage(), nullptr);
 
     // A second load may be prepared straight after the finish, without the Update that returns to ready.
     loader->ChooseBackground(L"", L"");
@@ -195,8 +183,12 @@ TEST_F(ResLoaderTest, CaptionAndBackgroundFollowTheInvestigationAndRoom)
         EXPECT_EQ(Find(L"Logo")->IsVisible(true), c.logo);
         Widget* background = Find(L"BackgroundImage");
         EXPECT_EQ(background->IsVisible(true), c.background);
+        // The picture itself is handed to the static image widget, which draws it.
+        const Qorv::aImage* shown = static_cast<Qorv::GUI::StaticImage*>(background)->GetNormalImage();
+        EXPECT_EQ(shown != nullptr, c.background);
         if (c.background) {
             EXPECT_EQ(background->GetArea(), (Qorv::aShortRect{-20, -15, 40, 30}));
+            EXPECT_EQ(shown->GetWidth(), 40);
         }
     }
 }

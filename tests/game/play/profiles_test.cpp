@@ -1,0 +1,73 @@
+// The players' profiles as the program keeps them across runs on one account.
+#include "support/play/play_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder of "profiles.dat" below the driver's user folders; empty when there is none.
+fs::path UserDataFolder(const QorvTest::PlayDriver& driver)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(driver.Folder()))
+        if (entry.path().filename() == "profiles.dat") return entry.path().parent_path();
+    return {};
+}
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Put(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(PlayProfiles, FirstRunCreatesAPlayerASecondComesAndGoesWithoutTouchingTheFirstsSaves)
+{
+    QorvTest::PlayDriver driver;
+    QorvTest::PlayResult result = driver.Run(QorvTest::PlayScript::FromFile("profiles_first_run.play"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    const fs::path folder = UserDataFolder(driver);
+    ASSERT_FALSE(folder.empty());
+
+    // Ann's saved games; the second player's name would share "Ann_auto.save" under a lossy encoding.
+    Put(folder / "Ann.save", "main");
+    Put(folder / "Ann_auto.save", "auto");
+    result = driver.Run(QorvTest::PlayScript::FromFile("profiles_second_player.play"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(Bytes(folder / "Ann_auto.save"), "auto");
+}
+
+TEST(PlayProfiles, ADamagedFileIsKeptAsideAndNeverWrittenOver)
+{
+    QorvTest::PlayDriver driver;
+    QorvTest::PlayResult result = driver.Run(QorvTest::PlayScript::FromFile("profiles_first_run.play"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    const fs::path folder = UserDataFolder(driver);
+    ASSERT_FALSE(folder.empty());
+
+    std::string damaged = Bytes(folder / "profiles.dat");
+    damaged[damaged.size() / 2] ^= 0x5A; // the check sum no longer matches
+    Put(folder / "profiles.dat", damaged);
+    result = driver.Run(QorvTest::PlayScript::FromFile("profiles_damaged.play"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(Bytes(folder / "profiles.damaged.dat"), damaged);
+
+    // Damaged again: the first copy stays as it was, the second gets a name of its own.
+    Put(folder / "profiles.dat", "not an archive");
+    result = driver.Run(QorvTest::PlayScript::FromFile("profiles_damaged.play"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(Bytes(folder / "profiles.damaged.dat"), damaged);
+    EXPECT_EQ(Bytes(folder / "profiles.damaged2.dat"), "not an archive");
+}
+
+} // namespace
