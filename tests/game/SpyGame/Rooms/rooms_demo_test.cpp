@@ -300,6 +300,13 @@ TEST_F(DemoRooms, MediaComeAndGoByOperation)
     std::vector<std::wstring> carried = loadTime;
     carried.insert(carried.end(), {L"Image:lamp", L"Image:lamp_flame", L"AdvAnim:lamp"});
     EXPECT_EQ(present(), carried);
+
+    keepers.Enter(nullptr);
+    keepers.RequestFreeResources();
+    EXPECT_EQ(present(), carried); // the shown room keeps its media until it is left
+    keepers.Leave();
+    EXPECT_EQ(keepers.GetResourceState(), ResourceState::NoResources);
+    EXPECT_EQ(present(), loadTime);
     EXPECT_EQ(Faults(log), std::vector<std::wstring>{});
 }
 
