@@ -4,6 +4,7 @@
 // frame.
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +74,9 @@ struct Program {
         resources->AddDirToTask(aPath(L"music:"), ResKind::Sound, L"", nullptr, &music);
         resources->AddDirToTask(aPath(L"sounds:"), ResKind::Sound, L"", nullptr, &sfx);
         resources->AddDirToTask(aPath(L"images:"), ResKind::Image, L"");
+        const aPath particleImages(L"images:Particles/");
+        resources->AddDirToTask(aPath(L"particles:"), ResKind::ParticleSystem, L"", &particleImages);
+        resources->AddDirToTask(aPath(L"particles:"), ResKind::ParticlesGroup, L"", &particleImages);
         resources->LoadTasks(aResManager::LoadAtOnce);
         rooms->Create(nullptr, nullptr);
     }
@@ -156,7 +161,8 @@ protected:
         core->SetAssign(L"gamedata", aPath(Qorv::Platform::FromNativePath(QORV_DEMO_HOME "/GameData")));
         // The media assigns the game sets at start-up.
         for (const auto& [name, target] : {std::pair{L"images", L"gamedata:Images"}, {L"sounds", L"gamedata:Sounds"},
-                                           {L"ambients", L"sounds:Ambient"}, {L"music", L"gamedata:Music"}})
+                                           {L"ambients", L"sounds:Ambient"}, {L"music", L"gamedata:Music"},
+                                           {L"particles", L"gamedata:Particles"}})
             core->SetAssign(name, aPath(target));
     }
     void TearDown() override
@@ -170,25 +176,34 @@ protected:
 
 } // namespace
 
-// The rooms are created in name order one a frame (the keeper's chest and room before the quay), the
-// quay's load mate loads its media with it, and the after-load pass follows the list file (the quay
-// first); the demo data loads without a single fault.
+// The rooms are created in name order one a frame (the boathouse, the keeper's chest and room, the quay),
+// the quay's load mate loads its media with it, and the after-load pass follows the list file (the quay,
+// the boathouse, the keeper's room and chest); the boathouse gets its items; the demo data loads without a
+// single fault.
 TEST_F(DemoRooms, TheInvestigationsRoomsLoadOneAFrame)
 {
     QorvTest::CaptureLog log;
     Program program;
     const std::vector<std::vector<std::wstring>> frames = program.LoadInvestigation({L"Quay"});
-    const std::vector<std::vector<std::wstring>> expected{{L"KeepersChest"},
-                                                          {L"KeepersChest", L"KeepersRoom"},
-                                                          {L"KeepersChest", L"KeepersRoom", L"Quay"},
-                                                          {L"Quay"},
-                                                          {L"KeepersRoom", L"Quay"},
-                                                          {L"KeepersChest", L"KeepersRoom", L"Quay"}};
+    const std::vector<std::vector<std::wstring>> expected{
+        {L"Boathouse"},
+        {L"Boathouse", L"KeepersChest"},
+        {L"Boathouse", L"KeepersChest", L"KeepersRoom"},
+        {L"Boathouse", L"KeepersChest", L"KeepersRoom", L"Quay"},
+        {L"Quay"},
+        {L"Boathouse", L"Quay"},
+        {L"Boathouse", L"KeepersRoom", L"Quay"},
+        {L"Boathouse", L"KeepersChest", L"KeepersRoom", L"Quay"}};
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(program.Names(true), (std::vector<std::wstring>{L"KeepersRoom", L"Quay"}));
-    for (const wchar_t* name : {L"Quay", L"KeepersRoom"}) {
+    EXPECT_EQ(program.Room(L"Boathouse").GetState(), RoomState::Inited);
+    for (const wchar_t* item : {L"LANTERN", L"KEY"})
+        EXPECT_TRUE(program.rooms->HasItem(L"Boathouse", item)) << item;
+    for (const wchar_t* name : {L"Quay", L"KeepersRoom", L"Boathouse"}) {
         const CRoomBase& room = program.Room(name);
-        EXPECT_EQ(room.GetState(), RoomState::InitedLoading) << name;
+        if (room.IsLoadingOrLoaded()) {
+            EXPECT_EQ(room.GetState(), RoomState::InitedLoading) << name;
+        }
         EXPECT_EQ(room.GetOwnerName(), L"01") << name;
         EXPECT_EQ(room.GetRoomSize(), Qorv::aVector2(1024, 768)) << name;
         EXPECT_NE(room.GetBadUseImage(), nullptr) << name;
@@ -397,4 +412,50 @@ TEST_F(DemoRooms, TheInvestigationBeginsOnTheQuayAndJumpsToTheKeepersRoom)
     EXPECT_EQ(RoomFaults(log), std::vector<std::wstring>{});
     investigation.Unload();
     program.rooms->ClearRooms();
+}
+
+// The boathouse holds its scene items through its lifecycle: they take their media when the room is
+// entered, and a release keeps the media that its quest key, once carried, still draws. Saved with a
+// hidden lantern and restored into a fresh program, the items come back as they were.
+TEST_F(DemoRooms, TheBoathouseKeepsItsItemsThroughEntryReleaseAndSave)
+{
+    QorvTest::CaptureLog log;
+    std::vector<std::uint8_t> saved;
+    {
+        Program program;
+        program.LoadInvestigation({});
+        program.rooms->ResetRooms(kCase, true);
+        CRoomBase& boathouse = program.Room(L"Boathouse");
+        program.rooms->ActivateRoom(&boathouse);
+        program.resources->LoadTasks(aResManager::LoadAtOnce);
+        CSpyItem* key = boathouse.GetItem(L"KEY");
+        ASSERT_NE(key, nullptr);
+        EXPECT_FALSE(key->IsResourcesInitialized());
+        boathouse.Enter(nullptr);
+        EXPECT_TRUE(key->IsResourcesInitialized());
+        EXPECT_TRUE(boathouse.GetSound(L"water")->IsPlaying());
+
+        // What the key draws stays when the room's media are released; the other pictures go.
+        std::list<std::wstring> carried;
+        key->CollectResources(carried);
+        ASSERT_FALSE(carried.empty());
+        CRoomBase::DeleteRoomMedia(*program.resources, L"Boathouse", carried);
+        for (const std::wstring& name : carried)
+            EXPECT_TRUE(program.Has(ResKind::Image, name, L"Boathouse")) << name;
+        EXPECT_FALSE(program.Has(ResKind::Image, L"lantern", L"Boathouse"));
+
+        boathouse.GetItem(L"LANTERN")->SetVisible(false);
+        saved = program.Save();
+    }
+    Program program;
+    program.LoadInvestigation({});
+    program.rooms->ResetRooms(kCase, true);
+    ASSERT_TRUE(program.rooms->GetItem(L"Boathouse", L"LANTERN")->IsVisible());
+    program.Restore(saved);
+    const CRoomBase& boathouse = program.Room(L"Boathouse");
+    EXPECT_EQ(boathouse.GetState(), RoomState::Active);
+    EXPECT_FALSE(program.rooms->GetItem(L"Boathouse", L"LANTERN")->IsVisible());
+    EXPECT_TRUE(program.rooms->GetItem(L"Boathouse", L"KEY")->IsResourcesInitialized());
+    EXPECT_EQ(program.Save(), saved);
+    EXPECT_EQ(Faults(log), std::vector<std::wstring>{});
 }
