@@ -19,19 +19,30 @@ targets=(
   zip_directory_fuzz
   ini_parser_fuzz
   jng_fuzz
+  sound_fuzz
+  theora_fuzz
   archive_fuzz
   script_fuzz
   layouts_fuzz
   gui_fuzz
   events_fuzz
   rooms_fuzz
+  items_fuzz
   picture_fuzz
   mask_fuzz
   font_fuzz
+  anim_fuzz
+  psys_fuzz
+  psysgroup_fuzz
+  trajectory_fuzz
+  pos_fuzz
+  seek_fuzz
+  srt_fuzz
 )
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0 # third-party leaks, by name
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Runs one target; its output goes to its log.

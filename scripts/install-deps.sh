@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libstb-dev
-  libogg-dev libtheora-dev libvorbis-dev libmpg123-dev vorbis-tools lame
+  libogg-dev libtheora-dev libvorbis-dev libmpg123-dev libsndfile1-dev vorbis-tools lame
   libfreetype-dev libfontconfig-dev fonts-liberation
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   libboost-dev libboost-regex-dev

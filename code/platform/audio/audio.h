@@ -24,6 +24,7 @@ enum Result : int32_t {
     kErrInitialized = 33,      // not allowed after Init
     kErrInvalidHandle = 36,    // released object, or a channel that has ended
     kErrInvalidParam = 37,
+    kErrMemory = 43,           // the sound does not fit in memory
     kErrOutputInit = 60,       // the output device could not be opened
     kErrUninitialized = 79,    // Init has not run
 };

@@ -52,7 +52,17 @@ public:
         mHandle = mpg123_new(nullptr, &err);
         if (!mHandle)
             return kErrBadFile;
-        mpg123_param(mHandle, MPG123_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET, 0.0);
+        // Gapless: the encoder's delay and padding (LAME/Xing tag) are cut, so the length is the source's.
+        mpg123_param(mHandle, MPG123_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET | MPG123_GAPLESS, 0.0);
+        // Float output at the stream's own rate and channel count, whatever the build prefers. Allowed
+        // before opening, so that a damaged file changing its format later does not make libmpg123
+        // report a failed format set-up on the standard error (Read ends the data there instead).
+        mpg123_format_none(mHandle);
+        const long* rates = nullptr;
+        size_t count = 0;
+        mpg123_rates(&rates, &count);
+        for (size_t i = 0; i < count; ++i)
+            mpg123_format(mHandle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
         if (mpg123_replace_reader_handle(mHandle, ReadCb, SeekCb, nullptr) != MPG123_OK ||
             mpg123_open_handle(mHandle, &mReader) != MPG123_OK)
             return kErrBadFile;
@@ -60,11 +70,8 @@ public:
         int channels = 0;
         int encoding = 0;
         if (mpg123_getformat(mHandle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
-            channels > 2)
+            channels > 2 || encoding != MPG123_ENC_FLOAT_32)
             return kErrBadFile;
-        // Float output at the stream's own rate and channel count, whatever the build prefers.
-        mpg123_format_none(mHandle);
-        mpg123_format(mHandle, rate, channels, MPG123_ENC_FLOAT_32);
         if (accurate && mpg123_scan(mHandle) != MPG123_OK)
             return kErrBadFile;
         const off_t length = mpg123_length(mHandle);
@@ -80,23 +87,39 @@ public:
     {
         const size_t frameBytes = sizeof(float) * size_t(mChannels);
         size_t done = 0;
-        while (done < frames) {
+        while (done < frames && !mFormatChanged) {
             size_t got = 0;
             const int r = mpg123_read(mHandle, out + done * size_t(mChannels), (frames - done) * frameBytes, &got);
             done += got / frameBytes;
-            if (r == MPG123_NEW_FORMAT)
-                continue; // same format locked above; go on
+            if (r == MPG123_NEW_FORMAT) {
+                mFormatChanged = !SameFormat(); // a damaged file changed its rate or channels: its data ends
+                continue;
+            }
             if (r != MPG123_OK || got == 0)
                 break;
         }
         return done;
     }
 
-    bool Seek(uint64_t frame) override { return mpg123_seek(mHandle, off_t(frame), SEEK_SET) >= 0; }
+    bool Seek(uint64_t frame) override
+    {
+        mFormatChanged = false;
+        return mpg123_seek(mHandle, off_t(frame), SEEK_SET) >= 0;
+    }
 
 private:
+    bool SameFormat()
+    {
+        long rate = 0;
+        int channels = 0;
+        int encoding = 0;
+        return mpg123_getformat(mHandle, &rate, &channels, &encoding) == MPG123_OK && rate == mRate &&
+               channels == mChannels && encoding == MPG123_ENC_FLOAT_32;
+    }
+
     MemoryReader mReader;
     mpg123_handle* mHandle = nullptr;
+    bool mFormatChanged = false;
 };
 
 } // namespace

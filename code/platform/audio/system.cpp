@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace Qorv::Platform::Audio {
 
@@ -39,6 +41,7 @@ const char* ResultText(int32_t result)
     case kErrInitialized: return "Cannot call this command after System::init. ";
     case kErrInvalidHandle: return "An invalid object handle was used. ";
     case kErrInvalidParam: return "An invalid parameter was passed to this function. ";
+    case kErrMemory: return "Not enough memory or resources. ";
     case kErrOutputInit: return "Error initializing output device. ";
     case kErrUninitialized: return "This command failed because System::init was not called. ";
     default: return "Unknown error.";
@@ -160,6 +163,33 @@ int32_t System::CreateStream(const void* data, uint32_t mode, const CreateSoundE
     return CreateSound(data, (mode & ~kCreateSample) | kCreateStream, exinfo, sound);
 }
 
+namespace {
+
+// Decodes a sample in full into `impl` (without the system lock: this may run on a loading thread).
+// The length a header claims only caps the decoding: memory grows with the frames the data really
+// gives, so a claim of hours in a small file costs nothing.
+void DecodeAll(Decoder& decoder, SoundImpl& impl)
+{
+    constexpr uint64_t kBlock = 1 << 16;
+    const size_t ch = size_t(impl.channels);
+    const uint64_t claimed = impl.length;
+    impl.samples.reserve(size_t(std::min(claimed, kBlock)) * ch);
+    uint64_t got = 0;
+    while (got < claimed) {
+        const size_t want = size_t(std::min(claimed - got, kBlock));
+        impl.samples.resize(size_t(got + want) * ch);
+        const size_t n = decoder.Read(impl.samples.data() + size_t(got) * ch, want);
+        got += n;
+        if (n == 0)
+            break;
+    }
+    impl.length = got;
+    impl.samples.resize(size_t(got) * ch);
+    impl.samples.shrink_to_fit();
+}
+
+} // namespace
+
 int32_t System::CreateSound(const void* data, uint32_t mode, const CreateSoundExInfo* exinfo, Sound** sound)
 {
     if (!sound)
@@ -173,36 +203,28 @@ int32_t System::CreateSound(const void* data, uint32_t mode, const CreateSoundEx
             return kErrUninitialized;
     }
     const bool stream = (mode & kCreateStream) != 0;
-    std::unique_ptr<Decoder> decoder;
-    const int32_t r = OpenDecoder(static_cast<const uint8_t*>(data), exinfo->length,
-                                  stream ? (mode & kAccurateTime) != 0 : true, decoder);
-    if (r != kOk)
-        return r;
-
-    auto impl = std::make_unique<SoundImpl>();
-    impl->stream = stream;
-    impl->mode = mode;
-    impl->channels = decoder->Channels();
-    impl->rate = decoder->Rate();
-    impl->length = decoder->Length();
-    if (stream) {
-        impl->decoder = std::move(decoder);
-    } else {
-        // Decode in full (without the system lock: this may run on a loading thread).
-        const size_t ch = size_t(impl->channels);
-        impl->samples.resize(size_t(impl->length) * ch);
-        size_t got = 0;
-        while (got < impl->length) {
-            const size_t n = decoder->Read(impl->samples.data() + got * ch, size_t(impl->length) - got);
-            if (n == 0)
-                break;
-            got += n;
+    std::unique_ptr<SoundImpl> impl;
+    try {
+        std::unique_ptr<Decoder> decoder;
+        const int32_t r = OpenDecoder(static_cast<const uint8_t*>(data), exinfo->length,
+                                      stream ? (mode & kAccurateTime) != 0 : true, decoder);
+        if (r != kOk)
+            return r;
+        impl = std::make_unique<SoundImpl>();
+        impl->stream = stream;
+        impl->mode = mode;
+        impl->channels = decoder->Channels();
+        impl->rate = decoder->Rate();
+        impl->length = decoder->Length();
+        if (stream) {
+            // Play positions are 32.32 fixed point; a stream whose data ends earlier ends there.
+            impl->length = std::min<uint64_t>(impl->length, std::numeric_limits<uint32_t>::max());
+            impl->decoder = std::move(decoder);
+        } else {
+            DecodeAll(*decoder, *impl);
         }
-        if (got == 0 && impl->length != 0)
-            return kErrBadFile;
-        impl->length = got;
-        impl->samples.resize(got * ch);
-        impl->samples.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+        return kErrMemory;
     }
     if (impl->length == 0)
         return kErrBadFile;

@@ -52,7 +52,11 @@ public:
         const ogg_int64_t total = ov_pcm_total(&mFile, -1);
         if (total < 0)
             return kErrBadFile;
+        // The total comes from the last granule position, a claim of the file: one beyond what the
+        // data can hold is replaced by the frames the data really decodes to.
         mLength = uint64_t(total);
+        if (mLength > MostFramesHeld())
+            mLength = CountFrames();
         return kOk;
     }
 
@@ -80,6 +84,39 @@ public:
     bool Seek(uint64_t frame) override { return ov_pcm_seek(&mFile, ogg_int64_t(frame)) == 0; }
 
 private:
+    // Each audio packet takes at least two bytes (one of data, one lacing value) and gives at most half
+    // the long block size of its link.
+    uint64_t MostFramesHeld()
+    {
+        int longBlock = 0;
+        for (long link = 0; link < ov_streams(&mFile); ++link)
+            if (vorbis_info* vi = ov_info(&mFile, int(link)))
+                longBlock = std::max(longBlock, vorbis_info_blocksize(vi, 1));
+        return uint64_t(mReader.size / 2 + 1) * uint64_t(std::max(longBlock, 0) / 2);
+    }
+
+    // Decodes the whole data once with a second reader and counts its frames.
+    uint64_t CountFrames() const
+    {
+        VorbisDecoder counter(mReader.data, mReader.size);
+        const ov_callbacks callbacks{ReadCb, SeekCb, nullptr, TellCb};
+        if (ov_open_callbacks(&counter.mReader, &counter.mFile, nullptr, 0, callbacks) != 0)
+            return 0;
+        counter.mOpen = true;
+        uint64_t frames = 0;
+        int holes = 0;
+        for (;;) {
+            float** pcm = nullptr;
+            int section = 0;
+            const long got = ov_read_float(&counter.mFile, &pcm, 4096, &section);
+            if (got == OV_HOLE && ++holes < 8)
+                continue;
+            if (got <= 0)
+                return frames;
+            frames += uint64_t(got);
+        }
+    }
+
     MemoryReader mReader;
     OggVorbis_File mFile{};
     bool mOpen = false;

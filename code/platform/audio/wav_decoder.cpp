@@ -1,65 +1,215 @@
-// RIFF/WAVE reader: PCM 8, 16, 24, 32 bits and 32-bit float, plain or extensible format chunk.
+// RIFF/WAVE through libsndfile, read from memory through virtual I/O: every encoding libsndfile reads
+// in a WAV (PCM, float, IMA and MS ADPCM, A-law, u-law, GSM...) and any channel count; more than two
+// channels are mixed down to stereo.
 #include "platform/audio/audio.h"
 #include "platform/audio/detail/decoder.h"
 
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace Qorv::Platform::Audio {
 namespace {
 
+sf_count_t LengthCb(void* source) { return sf_count_t(static_cast<MemoryReader*>(source)->size); }
+
+sf_count_t SeekCb(sf_count_t offset, int whence, void* source)
+{
+    auto* m = static_cast<MemoryReader*>(source);
+    return m->Seek(int64_t(offset), whence) ? sf_count_t(m->pos) : sf_count_t(-1);
+}
+
+sf_count_t ReadCb(void* buffer, sf_count_t bytes, void* source)
+{
+    return bytes <= 0 ? 0 : sf_count_t(static_cast<MemoryReader*>(source)->Read(buffer, size_t(bytes)));
+}
+
+sf_count_t WriteCb(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t TellCb(void* source) { return sf_count_t(static_cast<MemoryReader*>(source)->pos); }
+
+constexpr float kHalfPower = 0.70710678f;
+
+// Gains of one source channel on the left and right output, by its speaker position.
+void SpeakerGains(int position, float& left, float& right)
+{
+    switch (position) {
+    case SF_CHANNEL_MAP_LEFT:
+    case SF_CHANNEL_MAP_FRONT_LEFT:
+    case SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER:
+    case SF_CHANNEL_MAP_TOP_FRONT_LEFT:
+        left = 1.0f, right = 0.0f;
+        return;
+    case SF_CHANNEL_MAP_RIGHT:
+    case SF_CHANNEL_MAP_FRONT_RIGHT:
+    case SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER:
+    case SF_CHANNEL_MAP_TOP_FRONT_RIGHT:
+        left = 0.0f, right = 1.0f;
+        return;
+    case SF_CHANNEL_MAP_REAR_LEFT:
+    case SF_CHANNEL_MAP_SIDE_LEFT:
+    case SF_CHANNEL_MAP_TOP_REAR_LEFT:
+        left = kHalfPower, right = 0.0f;
+        return;
+    case SF_CHANNEL_MAP_REAR_RIGHT:
+    case SF_CHANNEL_MAP_SIDE_RIGHT:
+    case SF_CHANNEL_MAP_TOP_REAR_RIGHT:
+        left = 0.0f, right = kHalfPower;
+        return;
+    case SF_CHANNEL_MAP_LFE:
+        left = right = 0.0f;
+        return;
+    default: // centres, mono, unknown and ambisonic positions
+        left = right = kHalfPower;
+        return;
+    }
+}
+
+// The speaker of channel `index` in a WAV without a channel mask: the standard order of the format.
+int DefaultPosition(int index)
+{
+    static const int order[] = {SF_CHANNEL_MAP_FRONT_LEFT,  SF_CHANNEL_MAP_FRONT_RIGHT,
+                                SF_CHANNEL_MAP_FRONT_CENTER, SF_CHANNEL_MAP_LFE,
+                                SF_CHANNEL_MAP_REAR_LEFT,   SF_CHANNEL_MAP_REAR_RIGHT,
+                                SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER, SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER,
+                                SF_CHANNEL_MAP_REAR_CENTER, SF_CHANNEL_MAP_SIDE_LEFT,
+                                SF_CHANNEL_MAP_SIDE_RIGHT};
+    return index < int(std::size(order)) ? order[index] : SF_CHANNEL_MAP_INVALID;
+}
+
 uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+// The body and size of the first chunk of that name; null when there is none.
+const uint8_t* FindChunk(const uint8_t* data, size_t size, const char* name, uint32_t& chunkSize)
+{
+    size_t at = 12;
+    while (at + 8 <= size) {
+        chunkSize = Le32(data + at + 4);
+        if (std::memcmp(data + at, name, 4) == 0 && chunkSize <= size - at - 8)
+            return data + at + 8;
+        if (chunkSize > size - at - 8)
+            break;
+        at += 8 + size_t(chunkSize) + (chunkSize & 1);
+    }
+    return nullptr;
+}
+
+// Encodings in blocks (IMA and MS ADPCM, GSM) pad their last block; the "fact" chunk holds the true
+// frame count. It is taken only where it cuts into the last block, as some writers store other values.
+uint64_t UnpaddedLength(const uint8_t* data, size_t size, int format, uint64_t frames)
+{
+    const int encoding = format & SF_FORMAT_SUBMASK;
+    if (encoding != SF_FORMAT_IMA_ADPCM && encoding != SF_FORMAT_MS_ADPCM && encoding != SF_FORMAT_GSM610)
+        return frames;
+    uint32_t fmtSize = 0, factSize = 0;
+    const uint8_t* fmt = FindChunk(data, size, "fmt ", fmtSize);
+    const uint8_t* fact = FindChunk(data, size, "fact", factSize);
+    if (!fmt || fmtSize < 20 || !fact || factSize < 4)
+        return frames;
+    const uint64_t perBlock = uint64_t(fmt[18] | fmt[19] << 8);
+    const uint64_t count = Le32(fact);
+    return count < frames && count + perBlock > frames ? count : frames;
+}
 
 class WavDecoder : public Decoder {
 public:
-    WavDecoder(const uint8_t* data, int channels, int rate, int bits, bool isFloat, uint64_t frames)
-        : mData(data), mBits(bits), mFloat(isFloat)
+    WavDecoder(const uint8_t* data, size_t size) : mReader{data, size} {}
+    ~WavDecoder() override
     {
-        mChannels = channels;
-        mRate = rate;
-        mLength = frames;
+        if (mFile)
+            sf_close(mFile);
+    }
+
+    int32_t Open()
+    {
+        SF_VIRTUAL_IO io{LengthCb, SeekCb, ReadCb, WriteCb, TellCb};
+        SF_INFO info{};
+        mFile = sf_open_virtual(&io, SFM_READ, &info, &mReader);
+        if (!mFile)
+            return sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT ? kErrFormat : kErrBadFile;
+        const int type = info.format & SF_FORMAT_TYPEMASK;
+        if (type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX)
+            return kErrFormat;
+        if (info.channels < 1 || info.samplerate < 1000 || info.samplerate > 384000 || info.frames <= 0)
+            return kErrBadFile;
+        mSourceChannels = info.channels;
+        mChannels = std::min(info.channels, 2);
+        mRate = info.samplerate;
+        mLength = uint64_t(info.frames);
+        mLength = UnpaddedLength(mReader.data, mReader.size, info.format, mLength);
+        if (mSourceChannels > 2)
+            MakeDownmix();
+        return kOk;
     }
 
     size_t Read(float* out, size_t frames) override
     {
-        const size_t n = size_t(std::min<uint64_t>(frames, mLength - mPos));
-        const size_t bytes = size_t(mBits / 8);
-        const uint8_t* p = mData + mPos * bytes * size_t(mChannels);
-        for (size_t i = 0; i < n * size_t(mChannels); ++i, p += bytes)
-            out[i] = Sample(p);
-        mPos += n;
-        return n;
+        frames = size_t(std::min<uint64_t>(frames, mLength - std::min(mPos, mLength)));
+        const size_t done = ReadFrames(out, frames);
+        mPos += done;
+        return done;
     }
 
     bool Seek(uint64_t frame) override
     {
         mPos = std::min(frame, mLength);
-        return true;
+        return sf_seek(mFile, sf_count_t(mPos), SEEK_SET) >= 0;
     }
 
 private:
-    float Sample(const uint8_t* p) const
+    size_t ReadFrames(float* out, size_t frames)
     {
-        switch (mBits) {
-        case 8: return (float(p[0]) - 128.0f) / 128.0f;
-        case 16: return float(int16_t(Le16(p))) / 32768.0f;
-        case 24: return float(int32_t(uint32_t(p[0] << 8 | p[1] << 16 | uint32_t(p[2]) << 24)) >> 8) / 8388608.0f;
-        default:
-            if (mFloat) {
-                float f;
-                uint32_t u = Le32(p);
-                std::memcpy(&f, &u, 4);
-                return f;
+        if (mSourceChannels <= 2)
+            return size_t(std::max<sf_count_t>(0, sf_readf_float(mFile, out, sf_count_t(frames))));
+        size_t done = 0;
+        const size_t block = 1024;
+        mScratch.resize(block * size_t(mSourceChannels));
+        while (done < frames) {
+            const sf_count_t got = sf_readf_float(mFile, mScratch.data(), sf_count_t(std::min(block, frames - done)));
+            if (got <= 0)
+                break;
+            for (sf_count_t i = 0; i < got; ++i) {
+                const float* in = mScratch.data() + size_t(i) * size_t(mSourceChannels);
+                float l = 0.0f, r = 0.0f;
+                for (int c = 0; c < mSourceChannels; ++c) {
+                    l += in[c] * mGains[size_t(c) * 2];
+                    r += in[c] * mGains[size_t(c) * 2 + 1];
+                }
+                out[(done + size_t(i)) * 2] = l;
+                out[(done + size_t(i)) * 2 + 1] = r;
             }
-            return float(double(int32_t(Le32(p))) / 2147483648.0);
+            done += size_t(got);
         }
+        return done;
     }
 
-    const uint8_t* mData;
-    int mBits;
-    bool mFloat;
+    // Gains from the file's speaker positions, scaled so that neither side can exceed full scale.
+    void MakeDownmix()
+    {
+        std::vector<int> map(size_t(mSourceChannels), SF_CHANNEL_MAP_INVALID);
+        const bool mapped = sf_command(mFile, SFC_GET_CHANNEL_MAP_INFO, map.data(), int(map.size() * sizeof(int))) ==
+                            SF_TRUE;
+        mGains.assign(size_t(mSourceChannels) * 2, 0.0f);
+        float sumL = 0.0f, sumR = 0.0f;
+        for (int c = 0; c < mSourceChannels; ++c) {
+            const int position = mapped ? map[size_t(c)] : DefaultPosition(c);
+            SpeakerGains(position, mGains[size_t(c) * 2], mGains[size_t(c) * 2 + 1]);
+            sumL += mGains[size_t(c) * 2];
+            sumR += mGains[size_t(c) * 2 + 1];
+        }
+        const float scale = 1.0f / std::max({sumL, sumR, 1.0f});
+        for (float& g : mGains)
+            g *= scale;
+    }
+
+    MemoryReader mReader;
+    SNDFILE* mFile = nullptr;
+    int mSourceChannels = 0;
     uint64_t mPos = 0;
+    std::vector<float> mGains; // left and right gain of each source channel
+    std::vector<float> mScratch;
 };
 
 } // namespace
@@ -68,45 +218,11 @@ int32_t OpenWav(const uint8_t* data, size_t size, std::unique_ptr<Decoder>& deco
 {
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
         return kErrFormat;
-    const uint8_t* fmt = nullptr;
-    uint32_t fmtSize = 0;
-    const uint8_t* pcm = nullptr;
-    size_t pcmSize = 0;
-    size_t at = 12;
-    while (at + 8 <= size) {
-        const uint32_t chunk = Le32(data + at + 4);
-        const uint8_t* body = data + at + 8;
-        const size_t left = size - at - 8;
-        if (std::memcmp(data + at, "fmt ", 4) == 0 && chunk <= left) {
-            fmt = body;
-            fmtSize = chunk;
-        } else if (std::memcmp(data + at, "data", 4) == 0) {
-            pcm = body;
-            pcmSize = std::min<size_t>(chunk, left); // a truncated file plays what it has
-            break;
-        }
-        if (chunk > left)
-            break;
-        at += 8 + size_t(chunk) + (chunk & 1);
-    }
-    if (!fmt || fmtSize < 16 || !pcm)
-        return kErrBadFile;
-
-    uint16_t tag = Le16(fmt);
-    const int channels = Le16(fmt + 2);
-    const uint32_t rate = Le32(fmt + 4);
-    const int bits = Le16(fmt + 14);
-    if (tag == 0xFFFE && fmtSize >= 26)
-        tag = Le16(fmt + 24);
-    const bool isFloat = tag == 3;
-    if ((tag != 1 && tag != 3) || (isFloat && bits != 32))
-        return kErrFormat;
-    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return kErrFormat;
-    if (channels < 1 || channels > 2 || rate < 1000 || rate > 384000)
-        return kErrFormat;
-    const size_t frameBytes = size_t(channels) * size_t(bits / 8);
-    decoder = std::make_unique<WavDecoder>(pcm, channels, int(rate), bits, isFloat, pcmSize / frameBytes);
+    auto d = std::make_unique<WavDecoder>(data, size);
+    const int32_t r = d->Open();
+    if (r != kOk)
+        return r;
+    decoder = std::move(d);
     return kOk;
 }
 

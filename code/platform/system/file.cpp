@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 namespace Qorv::Platform {
 
@@ -88,6 +90,96 @@ bool MaskMatches(const std::wstring& mask, const std::wstring& name)
     return MatchWildcard(mask, name);
 }
 
+// Temporary files of copies and replacements: the target's name, this marker and six characters.
+constexpr std::string_view kTemporaryMarker = ".qorv-tmp-";
+constexpr std::size_t kTemporaryUnique = 6;
+
+bool IsTemporaryName(std::string_view name)
+{
+    if (name.size() <= kTemporaryMarker.size() + kTemporaryUnique) return false;
+    const std::size_t unique = name.size() - kTemporaryUnique;
+    if (name.substr(unique - kTemporaryMarker.size(), kTemporaryMarker.size()) != kTemporaryMarker) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(unique), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// True when the name in the folder still is the open file (not removed, not replaced).
+bool StillNamed(int fd, int dirFd, const char* name)
+{
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+std::string FolderOf(const std::string& native)
+{
+    const std::size_t slash = native.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : native.substr(0, slash);
+}
+
+// Each temporary file is locked by its writer until it is renamed or the writer ends, so one that can
+// be locked was left by a writer that no longer runs.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name)) continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue; // gone, or a link: not ours
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            StillNamed(fd, dirFd, entry->d_name))
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Creates a new temporary file beside the target, exclusively (an existing name or a link there is
+// never opened), and locks it; the descriptor, or -1.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary)
+{
+    const std::string folder = FolderOf(target);
+    RemoveStaleTemporaries(folder);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return -1;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temporary = target + std::string(kTemporaryMarker) + std::string(kTemporaryUnique, 'X');
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) break;
+        // A cleaner that locked the new file before this writer did has removed it: take another name.
+        const std::string name = temporary.substr(temporary.rfind('/') + 1);
+        int locked;
+        do {
+            locked = ::flock(fd, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        if (locked == 0 && !StillNamed(fd, dirFd, name.c_str())) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::close(dirFd);
+    return fd;
+}
+
+bool WriteAll(int fd, const void* bytes, std::size_t count)
+{
+    const auto* data = static_cast<const unsigned char*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t w = ::write(fd, data + done, count - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
 } // namespace
 
 File::~File()
@@ -116,6 +208,7 @@ bool File::Open(const std::wstring& path, bool read, bool write, Disposition dis
     // Non-blocking only for the open itself: a named pipe must not wait for a writer or reader.
     int flags = O_CLOEXEC | O_NONBLOCK;
     flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+    if (write) flags |= O_NOFOLLOW; // a link planted at the name must not redirect the write
     switch (disposition) {
     case Disposition::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
     case Disposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
@@ -235,6 +328,13 @@ bool Stat(const std::wstring& path, FileStat& stat)
     return StatNative(AT_FDCWD, native, BaseName(native), stat);
 }
 
+bool IsSymbolicLink(const std::wstring& path)
+{
+    const std::string native = ToNativePath(path);
+    struct stat st {};
+    return !native.empty() && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool Find(const std::wstring& folder, const std::wstring& mask, std::vector<FindEntry>& entries)
 {
     std::string native = ToNativePath(folder);
@@ -328,8 +428,8 @@ bool CopyFile(const std::wstring& source, const std::wstring& destination, bool 
         ::close(in);
         return false;
     }
-    std::string temporary = to + ".qorv-copy-XXXXXX";
-    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int out = CreateTemporaryBeside(to, temporary);
     if (out < 0) {
         ::close(in);
         return false;
@@ -342,29 +442,48 @@ bool CopyFile(const std::wstring& source, const std::wstring& destination, bool 
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) { ok = false; break; }
         if (n == 0) break;
-        ssize_t done = 0;
-        while (done < n) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) { ok = false; break; }
-            done += w;
-        }
-        if (!ok) break;
+        if (!WriteAll(out, buffer, static_cast<std::size_t>(n))) { ok = false; break; }
     }
     ok = ok && ::fchmod(out, st.st_mode & 07777) == 0;
     ok = ok && ::fsync(out) == 0; // the bytes are on disk before the rename makes them the file
-    ok = (::close(out) == 0) && ok;
     ::close(in);
+    bool renamed = false;
     if (ok) {
         if (failIfExists) {
-            ok = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+            ok = renamed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
             if (!ok && errno == EINVAL) // file system without the flag: a hard link also refuses to replace
                 ok = ::link(temporary.c_str(), to.c_str()) == 0;
         } else
-            ok = ::rename(temporary.c_str(), to.c_str()) == 0;
+            ok = renamed = ::rename(temporary.c_str(), to.c_str()) == 0;
     }
-    ::unlink(temporary.c_str()); // gone already after a rename
+    if (!renamed) ::unlink(temporary.c_str()); // while still locked, so no cleaner races for it
+    ok = (::close(out) == 0) && ok;
     return ok;
+}
+
+bool ReplaceFile(const std::wstring& path, const void* bytes, std::size_t count)
+{
+    const std::string target = ToNativePath(path);
+    if (target.empty() || (!bytes && count)) return false;
+    std::string temporary;
+    const int out = CreateTemporaryBeside(target, temporary);
+    if (out < 0) return false;
+    // An existing file keeps its permissions; a new one is the user's alone.
+    struct stat old {};
+    bool ok = WriteAll(out, bytes, count);
+    if (ok && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ok = ::fchmod(out, old.st_mode & 07777) == 0;
+    ok = ok && ::fsync(out) == 0; // the bytes are on disk before the rename makes them the file
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str()); // while still locked, so no cleaner races for it
+    ok = (::close(out) == 0) && ok;
+    return ok;
+}
+
+void RemoveStaleTemporaryFiles(const std::wstring& folder)
+{
+    const std::string native = ToNativePath(folder);
+    if (!native.empty()) RemoveStaleTemporaries(native);
 }
 
 } // namespace Qorv::Platform

@@ -1,6 +1,8 @@
 #pragma once
 // Files and folders of the system. Every path is in the engine's form (see native_path.h) and is
-// resolved without regard to case.
+// resolved without regard to case. Opening a file for writing never follows a symbolic link at its
+// name. Any thread; one File object is used by one thread at a time.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,6 +94,8 @@ private:
 
 // False when nothing exists at the path.
 bool Stat(const std::wstring& path, FileStat& stat);
+// True when the name itself is a symbolic link, also one whose target is missing.
+bool IsSymbolicLink(const std::wstring& path);
 // The entries of a folder whose names match a Windows-style wildcard (* and ?, without regard to
 // case; "*.*" matches every name). "." and ".." are never listed. False when the folder cannot be read.
 bool Find(const std::wstring& folder, const std::wstring& mask, std::vector<FindEntry>& entries);
@@ -109,5 +113,13 @@ bool SetReadOnly(const std::wstring& path, bool readOnly);
 // Copies the bytes (and the permission bits) into a new file beside the destination, then renames it
 // into place, so a failed copy never leaves a half-written destination.
 bool CopyFile(const std::wstring& source, const std::wstring& destination, bool failIfExists);
+// Replaces the file at the path with the bytes: they go into a temporary file of a unique name in the
+// same folder (created exclusively, never through a link), reach the disk and are renamed over the path.
+// A reader sees the old file or the new one whole, also while other threads or processes write it; a
+// link at the path is replaced, not followed. False, with the old file untouched, when any step fails.
+bool ReplaceFile(const std::wstring& path, const void* bytes, std::size_t count);
+// Removes from the folder the temporary files that copies and replacements left when their process was
+// killed; those of writes still running are kept. ReplaceFile and CopyFile do this for their folder.
+void RemoveStaleTemporaryFiles(const std::wstring& folder);
 
 } // namespace Qorv::Platform

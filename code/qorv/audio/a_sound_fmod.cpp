@@ -337,11 +337,12 @@ void aSerialize::SerializeSoundState(aSerializeUnit& unit, aSoundBase& sound)
         return;
     sound.SetVolume(volume);
     sound.SetPan(pan);
-    sound.SetMute(muted != 0);
     sound.SetPriority(priority);
     sound.SetSoundGroup(group);
     if (playing) {
+        // Mute belongs to the channel, so it is applied to the one Play starts.
         sound.Play(looped != 0, false);
+        sound.SetMute(muted != 0);
         sound.SetPosition(position);
         sound.SetPaused(paused != 0);
     } else {

@@ -28,15 +28,24 @@ bool Every(Operation operation)
     return true;
 }
 
+// False, with a log line, for a path that climbs above its assign's folder.
+bool Inside(const aPath& path)
+{
+    const aFSCore* core = aFSCore::GetInstance();
+    return core && core->CheckInsideAssign(path);
+}
+
 } // namespace
 
 bool aFileSys::OpenWrite(const aPath& path, FileHandlePtr& handle, int disposition, std::uint32_t attributes)
 {
+    if (!Inside(path)) return false;
     return FirstThatSucceeds([&](aFileSysPlugin& p) { return p.OpenWrite(path, handle, disposition, attributes); });
 }
 
 bool aFileSys::OpenRead(const aPath& path, FileHandlePtr& handle, int mode, std::uint32_t access)
 {
+    if (!Inside(path)) return false;
     return FirstThatSucceeds([&](aFileSysPlugin& p) { return p.OpenRead(path, handle, mode, access); });
 }
 
@@ -62,21 +71,25 @@ bool aFileSys::Write(const FileHandlePtr& handle, const void* buffer, std::uint3
 
 bool aFileSys::IsFileExist(const aPath& path)
 {
+    if (!Inside(path)) return false;
     return FirstThatSucceeds([&](aFileSysPlugin& p) { return p.IsFileExist(path); });
 }
 
 bool aFileSys::DeleteFile(const aPath& path)
 {
+    if (!Inside(path)) return false;
     return FirstThatSucceeds([&](aFileSysPlugin& p) { return p.DeleteFile(path); });
 }
 
 bool aFileSys::CreateDir(const aPath& path)
 {
+    if (!Inside(path)) return false;
     return FirstThatSucceeds([&](aFileSysPlugin& p) { return p.CreateDir(path); });
 }
 
 bool aFileSys::IsDirExist(const aPath& path)
 {
+    if (!Inside(path)) return false;
     return FirstThatSucceeds([&](aFileSysPlugin& p) { return p.IsDirExist(path); });
 }
 
@@ -87,17 +100,20 @@ bool aFileSys::SetSystemAssigns(AssignMap& assigns, const SystemFolderNames& nam
 
 bool aFileSys::AddContainer(const std::wstring& prefix, const aPath& source)
 {
+    if (!Inside(source)) return false;
     return FirstThatSucceeds([&](aFileSysPlugin& p) { return p.AddContainer(prefix, source); });
 }
 
 bool aFileSys::FindFiles(const aPath& folder, PathList& files, const std::wstring& masks, bool fullPaths)
 {
+    if (!Inside(folder)) return false;
     if (!Every([&](aFileSysPlugin& p) { p.FindFiles(folder, files, masks, fullPaths); })) return false;
     return IsDirExist(folder);
 }
 
 bool aFileSys::FindFolders(const aPath& folder, PathList& folders, const std::wstring& masks, bool fullPaths)
 {
+    if (!Inside(folder)) return false;
     if (!Every([&](aFileSysPlugin& p) { p.FindFolders(folder, folders, masks, fullPaths); })) return false;
     return IsDirExist(folder);
 }

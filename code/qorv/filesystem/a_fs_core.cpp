@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string_view>
 
 namespace Qorv::aFileSystem {
 
@@ -80,8 +81,32 @@ void aFSCore::SetAssign(const std::wstring& name, const aPath& path)
         Log::LogError(L"Qorv::aFileSystem::aFSCore::SetAssign<home> override failed !");
         return;
     }
+    if (!CheckInsideAssign(path)) return;
     mAssigns[name] = aPath(ResolveAssigns(path, true));
 }
+
+namespace {
+
+// True when the components after the assign's ':' go above the assign's folder.
+bool ClimbsAbove(const std::wstring& afterAssign)
+{
+    int depth = 0;
+    std::size_t start = 0;
+    while (start <= afterAssign.size()) {
+        std::size_t end = afterAssign.find(L'\\', start);
+        if (end == std::wstring::npos) end = afterAssign.size();
+        const std::wstring_view part(afterAssign.data() + start, end - start);
+        if (part == L"..") {
+            if (--depth < 0) return true;
+        } else if (!part.empty() && part != L".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
 
 std::wstring aFSCore::ResolveAssigns(const aPath& path, bool prefixed) const
 {
@@ -91,7 +116,17 @@ std::wstring aFSCore::ResolveAssigns(const aPath& path, bool prefixed) const
     if (colon == std::wstring::npos || colon == 1) return text;
     const auto it = mAssigns.find(text.substr(0, colon));
     if (it == mAssigns.end()) return text;
-    return it->second.GetFolderText(prefixed) + text.substr(colon + 1);
+    const std::wstring rest = text.substr(colon + 1);
+    if (ClimbsAbove(rest)) return {};
+    return it->second.GetFolderText(prefixed) + rest;
+}
+
+bool aFSCore::CheckInsideAssign(const aPath& path) const
+{
+    if (path.IsEmpty() || !ResolveAssigns(path, false).empty()) return true;
+    Log::LogError(L"Qorv::aFileSystem::aFSCore. Path climbs above its assign, refused: \"" + path.GetText(false) +
+                  L"\".");
+    return false;
 }
 
 std::wstring aFSCore::GetSystemFolderName(int index) const

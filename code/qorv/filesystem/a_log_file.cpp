@@ -1,5 +1,6 @@
 #include "qorv/filesystem/a_log_file.h"
 
+#include "platform/system/file.h"
 #include "platform/system/text.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
@@ -25,6 +26,13 @@ std::wstring HoldName(const aPath& path)
     wchar_t hash[32];
     std::swprintf(hash, 32, L"%016zx", std::hash<std::wstring>()(ToUpper(resolved)));
     return L"qorv-log-" + std::wstring(hash);
+}
+
+// A link at the log's name could send the lines anywhere: such a name is passed over.
+bool IsLink(const aPath& path)
+{
+    const aFSCore* core = aFSCore::GetInstance();
+    return core && Platform::IsSymbolicLink(core->ResolveAssigns(path, true));
 }
 
 std::wstring AlternateName(const aPath& path, int index)
@@ -90,7 +98,7 @@ bool aLogFile::Open(const aPath& path, std::uint32_t maxLines)
     aPath chosen(path.GetText(true));
     bool held = true;
     for (int i = 0; i < kAlternateNames; ++i) {
-        if (mHold.Acquire(HoldName(chosen))) {
+        if (!IsLink(chosen) && mHold.Acquire(HoldName(chosen))) {
             held = false;
             break;
         }

@@ -191,7 +191,7 @@ void aOptionsFile::ParseLines(const aStringFile& text)
     }
 }
 
-void aOptionsFile::Save(const aPath& path) const
+bool aOptionsFile::Save(const aPath& path) const
 {
     aStringFile text;
     for (auto it = mSections.begin(); it != mSections.end(); ++it) {
@@ -201,7 +201,7 @@ void aOptionsFile::Save(const aPath& path) const
         for (const auto& [key, value] : it->mEntries)
             text.AddLine(key + L"=" + value);
     }
-    text.SaveToFile(path, true);
+    return text.SaveToFile(path, true);
 }
 
 void aOptionsFile::Clear()

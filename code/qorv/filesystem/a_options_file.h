@@ -67,7 +67,8 @@ public:
     // Adds the sections and entries of the file to what is there.
     void Parse(const aMemFile& file);
     void ParseLines(const aStringFile& text);
-    void Save(const aPath& path) const;
+    // False when the file could not be written whole.
+    bool Save(const aPath& path) const;
     void Clear();
 
     // Cursors.

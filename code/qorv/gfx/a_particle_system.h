@@ -180,6 +180,10 @@ public:
     void SetEmitterPosition(const aVector2& position);
     void MoveTo(const aVector2& position);
     void SetAlpha(float alpha) { mAlpha = alpha; }
+    float GetAlpha() const { return mAlpha; }
+    // The emission rate of the current run (particles per second), drawn by Start from the file's range.
+    float GetEmissionRate() const { return mRunRate; }
+    void SetEmissionRate(float rate) { mRunRate = rate; }
     void SetEnabled(bool enabled) { mEnabled = enabled; }
     // Emission areas; the position is read at every test, so the caller keeps it alive meanwhile.
     void SetEmitterImage(const aImage* image, const aVector2* topLeft);

@@ -15,28 +15,23 @@ namespace Qorv::aSerialize {
 namespace {
 
 constexpr std::size_t kCrcBytes = 4;
-// Beside the target, so the final move stays inside one folder.
-constexpr const wchar_t* kTempSuffix = L".tmp";
 
+// The system path; empty (with a log line) for a path that climbs above its assign.
 std::wstring ResolvePath(const std::wstring& path)
 {
     const auto* core = aFileSystem::aFSCore::GetInstance();
     if (!core) return path;
-    return core->ResolveAssigns(aFileSystem::aPath(path), true);
+    const aFileSystem::aPath parsed(path);
+    if (!core->CheckInsideAssign(parsed)) return {};
+    return core->ResolveAssigns(parsed, true);
 }
 
-// Writes the bytes to a temporary file beside the target and moves it over the target. On failure the
-// target is untouched and the temporary file removed.
+// The bytes go to a temporary file of their own beside the target and are renamed over it, so a failed
+// or concurrent save never leaves a broken file.
 bool WriteFileSafely(const std::wstring& target, const std::vector<std::uint8_t>& bytes)
 {
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return false;
-    const std::wstring temp = target + kTempSuffix;
-    bool ok = aFileSystem::aFileSys::WriteWholeFile(aFileSystem::aPath(temp), bytes.data(),
-                                                     static_cast<std::uint32_t>(bytes.size()));
-    // The platform copy writes beside the destination and renames into place.
-    if (ok) ok = Platform::CopyFile(temp, target, false);
-    aFileSystem::aFileSys::DeleteFile(aFileSystem::aPath(temp));
-    return ok;
+    return !target.empty() && bytes.size() <= std::numeric_limits<std::uint32_t>::max() &&
+           Platform::ReplaceFile(target, bytes.data(), bytes.size());
 }
 
 } // namespace
@@ -63,6 +58,7 @@ void aSerializeArchive::StartWriteToFile(const std::wstring& path, bool clearAll
 {
     if (GetMode() != MODE_NONE) throw aSerializeException(EXC_OPERATION_NOT_FINISHED);
     mTargetPath = ResolvePath(path);
+    mToFile = true;
     mTargetVector = nullptr;
     StartWrite(clearAll, false);
 }
@@ -73,6 +69,7 @@ void aSerializeArchive::StartWriteToBuffer(std::vector<std::uint8_t>& buffer, bo
     buffer.clear();
     mTargetVector = &buffer;
     mTargetPath.clear();
+    mToFile = false;
     StartWrite(clearAll, false);
 }
 
@@ -91,7 +88,7 @@ void aSerializeArchive::Close()
     for (std::size_t i = 0; i < kCrcBytes; ++i)
         bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
 
-    if (!mTargetPath.empty() && !WriteFileSafely(mTargetPath, bytes))
+    if (mToFile && !WriteFileSafely(mTargetPath, bytes))
         throw aSerializeException(EXC_CREATE_FILE, mTargetPath);
     if (mTargetVector) *mTargetVector = std::move(bytes);
     Finish();

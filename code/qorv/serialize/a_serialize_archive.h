@@ -51,6 +51,7 @@ private:
 
     std::vector<std::uint8_t>* mTargetVector = nullptr;
     std::wstring mTargetPath;
+    bool mToFile = false; // also when the path was refused and mTargetPath is empty
 };
 
 } // namespace Qorv::aSerialize

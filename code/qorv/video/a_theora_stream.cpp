@@ -143,6 +143,7 @@ void aTheoraStream::ResetState()
 {
     mTime = 0.0f;
     mClock = 0.0f;
+    mLastReference = 0.0f;
     mFrameDuration = 0.0f;
     mReadOffset = 0;
     mFrame = 0;
@@ -191,7 +192,7 @@ bool aTheoraStream::Open(const aPath& path, int loop, bool useSeekFile, const st
                          ? static_cast<float>(mInfo.fps_denominator) / static_cast<float>(mInfo.fps_numerator)
                          : 0.0f;
     const aPath positions(base + L".pos");
-    if (aFileSys::IsFileExist(positions)) LoadPositions(positions);
+    if (aFileSys::IsFileExist(positions)) mPositions = ReadPositions(positions);
     mState = kPlaying;
     mLoop = loop != 0;
     NextFrame();
@@ -356,11 +357,13 @@ void aTheoraStream::Step()
     if (mState == kPlaying) NextFrame();
 }
 
-float aTheoraStream::Advance(float dt, float /*referenceTime*/)
+float aTheoraStream::Advance(float dt, float referenceTime)
 {
     if (mState != kPlaying) return 0.0f;
     const float before = mTime;
-    mClock += dt;
+    const bool followsTrack = referenceTime >= 0.0f && mLastReference >= 0.0f && referenceTime >= mLastReference;
+    mClock += followsTrack ? referenceTime - mLastReference : dt;
+    mLastReference = referenceTime;
     if (mFrameDuration <= 0.0f) {
         NextFrame();
         mClock = 0.0f;
@@ -397,10 +400,11 @@ aVector2 aTheoraStream::GetPosition() const
     return found == mPositions.end() ? aVector2(0.0f, 0.0f) : found->second;
 }
 
-void aTheoraStream::LoadPositions(const aPath& path)
+std::map<int, aVector2> aTheoraStream::ReadPositions(const aPath& path)
 {
+    std::map<int, aVector2> positions;
     aFileSystem::aStringFile file;
-    if (!file.LoadFromFile(path, false, 0)) return;
+    if (!file.LoadFromFile(path, false, 0)) return positions;
     int frame = 0;
     for (const std::wstring& raw : file.GetLines()) {
         const std::wstring line = Stripped(raw);
@@ -409,8 +413,9 @@ void aTheoraStream::LoadPositions(const aPath& path)
         float x = 0.0f;
         float y = 0.0f;
         std::swscanf(line.c_str(), L"%f %f", &x, &y);
-        mPositions[frame++] = aVector2(x, y);
+        positions[frame++] = aVector2(x, y);
     }
+    return positions;
 }
 
 bool aTheoraStream::RenderFrame(uint32_t* pixels, int32_t pitch)

@@ -49,7 +49,11 @@ public:
     void NextFrame();
     void Step();
     // The frame clock: decodes one frame per elapsed frame duration; returns the change of the
-    // current time (negative after a loop). referenceTime is not used.
+    // current time (negative after a loop).
+    // With a reference time (the playing position of a sound track in seconds; negative when no track
+    // plays) the clock moves by the reference's progress since the last call instead of dt, so the
+    // picture keeps to the track however long a frame took; when the reference went back (the track
+    // looped) or none was given, by dt.
     float Advance(float dt, float referenceTime);
     // Converts the decoded frame into 32-bit BGRA pixels (pitch in pixels) of at least the output
     // size. Only right after a new frame while playing; clears the new-frame flag. False when nothing
@@ -77,6 +81,8 @@ public:
     const aFileSystem::aPath& GetShippedSeekPath() const { return mShippedSeekPath; }
     const std::map<int, aVector2>& GetPositions() const { return mPositions; }
 
+    // The offsets of a ".pos" file by frame number; none when it cannot be read.
+    static std::map<int, aVector2> ReadPositions(const aFileSystem::aPath& path);
     // The seek file of a video in the user-data folder: "<user data>VideoSeek\<path as one name>.seek".
     static aFileSystem::aPath UserSeekPath(const aFileSystem::aPath& video);
     // The colour tables, for i from 0 to 255, and the clamp over -384 to 639.
@@ -94,7 +100,6 @@ public:
 private:
     void ResetState();
     void ClearCodec();
-    void LoadPositions(const aFileSystem::aPath& path);
     bool LoadSeekTable();
 
     int mLayout = kLayoutNone;
@@ -107,6 +112,7 @@ private:
     bool mNewFrame = false;
     float mTime = 0.0f;
     float mClock = 0.0f;
+    float mLastReference = 0.0f; // the reference time of the last Advance; the tracks start at 0
     float mFrameDuration = 0.0f;
     std::map<int, aVector2> mPositions;
     ColorTables mTables;

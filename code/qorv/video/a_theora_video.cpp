@@ -119,7 +119,7 @@ void aTheoraVideo::RenderIntoImage()
 void aTheoraVideo::Update(float dt)
 {
     float reference = -1.0f;
-    if (mSoundOutput && !mSoundTracks.empty())
+    if (mSoundOutput && !mSoundTracks.empty() && mSoundTracks.front()->IsPlaying())
         reference = static_cast<float>(mSoundTracks.front()->GetPosition()) / 1000.0f;
     const float delta = mStream.Advance(dt, reference);
     if (mSubtitles) mSubtitles->Advance(delta);

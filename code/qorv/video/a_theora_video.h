@@ -30,7 +30,8 @@ public:
     // that does not load is left out. maskImage gives the alpha of layout-less videos (null: opaque).
     bool Open(const aFileSystem::aPath& path, int loop, const std::vector<aFileSystem::aPath>* soundTracks,
               const aFileSystem::aPath* subtitles, aImage* maskImage, bool useSeekFile, const std::wstring& layout);
-    // Advances the frame clock, the subtitles and the picture.
+    // Advances the frame clock (by the first sound track's progress while it plays, else by dt), the
+    // subtitles and the picture.
     void Update(float dt);
     // Decodes the next frame now.
     void StepFrame();

@@ -131,8 +131,7 @@ bool VideoSeekTable::Save(const aPath& seekPath) const
     options.SetValue(L"TotalTime", FloatToWString(mTotalTime));
     const aPath folder(seekPath.GetDirectory());
     if (!folder.IsEmpty() && !aFileSys::IsDirExist(folder)) aFileSys::CreateDir(folder);
-    options.Save(seekPath);
-    return aFileSys::IsFileExist(seekPath);
+    return options.Save(seekPath);
 }
 
 } // namespace Qorv

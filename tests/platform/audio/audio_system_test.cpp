@@ -1,6 +1,8 @@
 #include "platform/audio/audio.h"
 #include "platform/testing/audio_hooks.h"
+#include "support/allocation_watch.h"
 #include "support/platform/audio_fixtures.h"
+#include "support/platform/sound_file_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 using namespace Qorv::Platform::Audio;
 using namespace QorvTest::AudioFixtures;
@@ -309,6 +312,117 @@ TEST_F(AudioSystem, Mp3DecodesAsSampleAndStream)
     }
 }
 
+// First and last frame of the left side whose 5 ms window is louder than `level` (RMS); -1 when none.
+std::pair<long, long> AudibleSpan(const std::vector<float>& stereo, double level)
+{
+    const size_t window = 240;
+    long first = -1, last = -1;
+    for (size_t at = 0; at + window <= stereo.size() / 2; at += window / 4)
+        if (Rms(stereo, 0, at, at + window) > level) {
+            if (first < 0)
+                first = long(at);
+            last = long(at + window);
+        }
+    return {first, last};
+}
+
+// A one-second tone encoded by lame lasts one second: the encoder's delay and padding, which it
+// records in its tag, are not played.
+TEST_F(AudioSystem, Mp3ToneLastsAsLongAsItsSource)
+{
+    for (int rate : {44100, 48000}) {
+        const std::string mp3 = MakeMp3(MakeWav(Sine(size_t(rate), rate, 440.0, 0.5f), 1, rate));
+        ASSERT_FALSE(mp3.empty()) << "lame missing";
+        for (uint32_t mode : {kCreateSample, kCreateStream}) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, mode " << mode);
+            Sound* s = Create(mp3, mode);
+            ASSERT_NE(s, nullptr);
+            uint32_t ms = 0, frames = 0;
+            s->GetLength(&ms, TimeUnit::kMs);
+            s->GetLength(&frames, TimeUnit::kPcm);
+            EXPECT_EQ(ms, 1000u);
+            EXPECT_EQ(frames, uint32_t(rate));
+            Channel ch = Play(s);
+            ch.SetPan(-1.0f);
+            const auto out = Pull(system, 48000 + 9600);
+            const auto [first, last] = AudibleSpan(out, 0.1);
+            EXPECT_LE(first, 240); // 5 ms
+            EXPECT_NEAR(double(last), 48000.0, 240.0);
+            s->Release();
+        }
+    }
+}
+
+// MP3 data that changes its sample rate and channels half-way (two files joined) plays its first part
+// and ends there, as a sample and as a stream, and libmpg123 prints nothing on the standard error.
+TEST_F(AudioSystem, Mp3ChangingItsFormatEndsWhereItChanges)
+{
+    const std::string first = MakeMp3(MakeWav(Sine(22050, 44100, 440.0, 0.5f), 1, 44100));
+    const std::string second = MakeMp3(MakeWav(Sine(22050, 22050, 440.0, 0.5f, 2), 2, 22050));
+    ASSERT_FALSE(first.empty() || second.empty()) << "lame missing";
+    for (uint32_t mode : {kCreateSample, kCreateStream}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        testing::internal::CaptureStderr();
+        Sound* s = Create(first + second, mode);
+        ASSERT_NE(s, nullptr);
+        Channel ch = Play(s);
+        ch.SetPan(-1.0f);
+        const auto out = Pull(system, 96000);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const auto [begin, end] = AudibleSpan(out, 0.1);
+        EXPECT_LE(begin, 240);
+        EXPECT_NEAR(double(end), 24000.0, 2400.0); // half a second
+        bool playing = false;
+        EXPECT_EQ(ch.IsPlaying(&playing), kErrInvalidHandle);
+        s->Release();
+    }
+}
+
+// An Ogg file whose last page claims far more frames than its data holds plays what the data holds:
+// no header-sized allocation, no exception, the length of the real data.
+TEST_F(AudioSystem, OggLengthClaimBeyondItsDataIsBoundedByTheData)
+{
+    // Four seconds: several audio pages, so the last page's claim counts (on the first audio page
+    // libvorbisfile measures the claim against the page itself).
+    const size_t frames = 4 * 48000;
+    const std::string ogg = MakeOgg(MakeWav(Sine(frames, 48000, 440.0, 0.5f), 1, 48000));
+    ASSERT_FALSE(ogg.empty()) << "oggenc missing";
+    for (uint64_t claim : {uint64_t(1) << 28, uint64_t(1) << 33, uint64_t(1) << 62}) {
+        const std::string lying = QorvTest::SoundFileFixtures::WithLastGranule(ogg, claim);
+        ASSERT_FALSE(lying.empty());
+        for (uint32_t mode : {kCreateSample, kCreateStream}) {
+            SCOPED_TRACE(testing::Message() << "claim " << claim << ", mode " << mode);
+            Sound* s = nullptr;
+            size_t largest = 0;
+            {
+                QorvTest::LargestAllocation watch;
+                s = Create(lying, mode);
+                largest = watch.Bytes();
+            }
+            ASSERT_NE(s, nullptr);
+            if (QorvTest::LargestAllocation::Available()) {
+                EXPECT_LT(largest, size_t(8) << 20);
+            }
+            uint32_t length = 0;
+            s->GetLength(&length, TimeUnit::kPcm);
+            EXPECT_GE(length, frames - 4096);
+            EXPECT_LE(length, frames + 4096);
+            Channel ch = Play(s);
+            const auto out = Pull(system, frames + 9600);
+            EXPECT_GT(Rms(out, 0, frames - 10000, frames - 2000), 0.1);
+            bool playing = false;
+            EXPECT_EQ(ch.IsPlaying(&playing), kErrInvalidHandle);
+            // Looped, it starts over where its data ends.
+            ch = Play(s);
+            ch.SetMode(kLoopNormal);
+            const auto looped = Pull(system, frames + 24000);
+            EXPECT_GT(Rms(looped, 0, frames + 4800, frames + 20000), 0.1);
+            ch.Stop();
+            s->Release();
+        }
+    }
+}
+
 TEST_F(AudioSystem, CorruptFilesFailWithoutCrash)
 {
     const std::string wav = MakeWav(Sine(4800, 48000, 300.0, 0.5f), 1, 48000);
@@ -328,7 +442,7 @@ TEST_F(AudioSystem, CorruptFilesFailWithoutCrash)
         {"random bytes", std::string(500, '\x13')},
         {"wav without data chunk", wav.substr(0, 36)},
         {"wav header cut", wav.substr(0, 20)},
-        {"wav with 12-bit samples", [&] { std::string w = wav; w[34] = 12; return w; }()},
+        {"wav of an unknown encoding", [&] { std::string w = wav; w[20] = 0x34, w[21] = 0x12; return w; }()},
         {"ogg cut inside its headers", oggBroken},
         {"ogg signature only", std::string("OggS") + std::string(100, '\0')},
         {"mp3 sync then noise", std::string("\xFF\xFB\x90\x00", 4) + std::string(300, '\x55')},

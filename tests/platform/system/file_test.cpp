@@ -1,12 +1,15 @@
 #include "platform/system/file.h"
 
 #include "platform/system/native_path.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -213,4 +216,108 @@ TEST_F(PlatformFile, CopyReplacesOnlyWhenAllowedAndLeavesNoPartialFile)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         ++count;
     EXPECT_EQ(count, 2u); // src and dst, no leftovers
+}
+
+// A link planted at a file's name never redirects a write out of its folder; reads still follow links.
+TEST_F(PlatformFile, WritesNeverFollowALinkAtTheName)
+{
+    dir.Write("outside/secret", "secret");
+    std::filesystem::create_directories(dir.Path() / "user");
+    std::filesystem::create_symlink(dir.Path() / "outside/secret", dir.Path() / "user/link");
+    std::filesystem::create_symlink(dir.Path() / "outside/new", dir.Path() / "user/dangling");
+    using D = File::Disposition;
+    struct Case {
+        bool read;
+        D disposition;
+    };
+    const Case cases[] = {
+        {false, D::CreateAlways}, {true, D::CreateAlways}, {true, D::OpenExisting},
+        {false, D::OpenAlways},   {true, D::TruncateExisting}, {true, D::CreateNew},
+    };
+    for (const char* name : {"user/link", "user/dangling"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + " disposition " + std::to_string(int(c.disposition)));
+            File file;
+            EXPECT_FALSE(file.Open(Engine(name), c.read, true, c.disposition));
+        }
+    EXPECT_EQ(dir.Read("outside/secret"), "secret");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "outside/new"));
+    EXPECT_TRUE(IsSymbolicLink(Engine("user/dangling")));
+    EXPECT_FALSE(IsSymbolicLink(Engine("outside/secret")));
+
+    File reader;
+    EXPECT_TRUE(reader.Open(Engine("user/link"), true, false, D::OpenExisting));
+    // Replacing the file puts a file of its own in place of the link.
+    for (const char* name : {"user/link", "user/dangling"}) {
+        EXPECT_TRUE(ReplaceFile(Engine(name), "mine", 4));
+        EXPECT_FALSE(IsSymbolicLink(Engine(name)));
+        EXPECT_EQ(dir.Read(name), "mine");
+    }
+    EXPECT_EQ(dir.Read("outside/secret"), "secret");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "outside/new"));
+}
+
+// The temporary files of replacements killed before their rename are removed the next time the folder
+// is written; only names of that form, not links, and none a running writer still holds.
+TEST_F(PlatformFile, ReplaceRemovesTemporariesOfKilledWritersOnly)
+{
+    dir.Write("outside/secret", "secret");
+    dir.Write("user/save.dat", "old");
+    ::chmod((dir.Path() / "user/save.dat").c_str(), 0640);
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"user/save.dat.qorv-tmp-Ab12Cd", true},
+        {"user/options.ini.qorv-tmp-ZZ9zz0", true},
+        {"user/save.dat.qorv-tmp-Held00", false}, // a writer that still runs holds it
+        {"user/save.dat.tmp", false},
+        {"user/save.dat.qorv-tmp-Ab12C", false},
+        {"user/save.dat.qorv-tmp-Ab12Cd.bak", false},
+        {"user/save.dat.qorv-tmp-Ab_2Cd", false},
+        {"user/sub/save.dat.qorv-tmp-Ab12Cd", false}, // another folder
+    };
+    for (const Case& c : cases)
+        dir.Write(c.name, "partial");
+    std::filesystem::create_symlink(dir.Path() / "outside/secret", dir.Path() / "user/save.dat.qorv-tmp-L1nk00");
+    std::filesystem::create_directories(dir.Path() / "user/save.dat.qorv-tmp-D1r000");
+    const int held = ::open((dir.Path() / "user/save.dat.qorv-tmp-Held00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(ReplaceFile(Engine("user/save.dat"), "new", 3));
+    EXPECT_EQ(dir.Read("user/save.dat"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.Path() / "user/save.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // the replaced file's permissions stay
+    for (const Case& c : cases)
+        EXPECT_EQ(dir.Exists(c.name), !c.removed) << c.name;
+    EXPECT_TRUE(IsSymbolicLink(Engine("user/save.dat.qorv-tmp-L1nk00")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "user/save.dat.qorv-tmp-D1r000"));
+    EXPECT_EQ(dir.Read("outside/secret"), "secret");
+
+    // Once its writer is gone, the held one goes too.
+    ::close(held);
+    RemoveStaleTemporaryFiles(Engine("user"));
+    EXPECT_FALSE(dir.Exists("user/save.dat.qorv-tmp-Held00"));
+}
+
+TEST_F(PlatformFile, AFailedReplaceKeepsTheOldFileAndLeavesNothing)
+{
+    dir.Write("user/save.dat", "old");
+    const std::string big(4096, 'n');
+    {
+        QorvTest::FileSizeLimit limit(1024);
+        EXPECT_FALSE(ReplaceFile(Engine("user/save.dat"), big.data(), big.size()));
+    }
+    EXPECT_FALSE(ReplaceFile(Engine("user/no/folder/save.dat"), "x", 1));
+    EXPECT_FALSE(ReplaceFile(Engine("user/save.dat"), nullptr, 1));
+    EXPECT_EQ(dir.Read("user/save.dat"), "old");
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path() / "user"))
+        ++count;
+    EXPECT_EQ(count, 1u);
+    EXPECT_TRUE(ReplaceFile(Engine("user/save.dat"), big.data(), big.size()));
+    EXPECT_EQ(dir.Read("user/save.dat"), big);
 }

@@ -305,4 +305,37 @@ TEST(Sound, StateSurvivesSaveAndLoad)
     EXPECT_NEAR(out[100 * 2 + 1], 0.5f * 0.75f * std::sin(angle), 1e-3);
 }
 
+// Mute lives on the channel: a sound saved muted (or not) while playing comes back so, whatever the
+// sound it is read into was doing before.
+TEST(Sound, MuteSurvivesSaveAndLoad)
+{
+    const std::string wav = MakeWav(Constant(96000, 0.5f), 1, 48000);
+    struct Case {
+        bool savedMuted;
+        bool restoredWasMuted;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "saved muted " << c.savedMuted << ", target muted " << c.restoredWasMuted);
+        auto saved = LoadSound(wav, {{L"StreamPlay", L"0"}});
+        saved->Play(true, false);
+        saved->SetMute(c.savedMuted);
+        aSerialize::aSerializeUnit unit;
+        unit.StartWrite();
+        aSerialize::SerializeSoundState(unit, *saved);
+        unit.Finish();
+        saved->Stop();
+
+        auto restored = LoadSound(wav, {{L"StreamPlay", L"0"}});
+        restored->Play(false, false);
+        restored->SetMute(c.restoredWasMuted);
+        unit.StartRead();
+        aSerialize::SerializeSoundState(unit, *restored);
+        unit.Finish();
+        EXPECT_EQ(restored->GetMute(), c.savedMuted);
+        const auto out = PullEngine(480);
+        EXPECT_EQ(out[100 * 2] == 0.0f, c.savedMuted);
+        restored->Stop();
+    }
+}
+
 } // namespace

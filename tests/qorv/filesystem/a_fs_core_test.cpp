@@ -60,6 +60,59 @@ TEST_F(FSCore, ResolveAssignsReplacesOnlyAKnownLeadingAssign)
         EXPECT_EQ(mCore->ResolveAssigns(aPath(c.path), true), c.resolved);
 }
 
+// Paths come from game data and scripts: one whose ".." climbs above its assign's folder reaches
+// nothing outside it, and says so in the log; ".." that stays inside the assign is followed.
+TEST_F(FSCore, PathsClimbingAboveTheirAssignAreRefused)
+{
+    mCore->SetAssign(L"gamedata", aPath(L"home:GameData"));
+    mCore->SetAssign(L"user", aPath(L"home:user"));
+    Put("home/outside.txt", "outside");
+    Put("home/GameData/inside.txt", "inside");
+    Put("home/GameData/images/a.png", "a");
+    Put("home/user/keep.txt", "keep");
+    struct Case {
+        const wchar_t* path;
+        const char* content; // what a read gives; null when refused
+    };
+    const Case cases[] = {
+        {L"gamedata:..\\outside.txt", nullptr},
+        {L"gamedata:images\\..\\..\\outside.txt", nullptr},
+        {L"gamedata:.\\..\\outside.txt", nullptr},
+        {L"GAMEDATA:images/../../outside.txt", nullptr},
+        {L"user:..\\outside.txt", nullptr},
+        {L"user:..\\user\\keep.txt", nullptr}, // back inside, but only by way of the parent
+        {L"gamedata:images\\..\\inside.txt", "inside"},
+        {L"gamedata:images\\.\\..\\images\\a.png", "a"},
+        {L"user:.\\keep.txt", "keep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        CaptureLog log;
+        const aPath path(c.path);
+        EXPECT_EQ(ReadAll(path), c.content ? c.content : "<unreadable>");
+        EXPECT_EQ(aFileSys::IsFileExist(path), c.content != nullptr);
+        EXPECT_EQ(mCore->ResolveAssigns(path, true).empty(), c.content == nullptr);
+        EXPECT_EQ(log.HasError(L"Qorv::aFileSystem::aFSCore. Path climbs above its assign, refused: \""),
+                  c.content == nullptr);
+    }
+
+    // Nothing is written, created or removed outside.
+    CaptureLog log;
+    EXPECT_FALSE(aFileSys::WriteWholeFile(aPath(L"user:..\\written.txt"), "x", 1));
+    EXPECT_FALSE(aFileSys::CreateDir(aPath(L"user:..\\made")));
+    EXPECT_FALSE(aFileSys::DeleteFile(aPath(L"gamedata:..\\outside.txt")));
+    PathList found;
+    EXPECT_FALSE(aFileSys::FindFiles(aPath(L"gamedata:.."), found, L"*", false));
+    EXPECT_TRUE(found.empty());
+    EXPECT_FALSE(Exists("home/written.txt"));
+    EXPECT_FALSE(Exists("home/made"));
+    EXPECT_TRUE(Exists("home/outside.txt"));
+    EXPECT_EQ(log.errors.size(), 4u);
+    // An assign cannot be defined above another one either.
+    mCore->SetAssign(L"escape", aPath(L"user:..\\.."));
+    EXPECT_EQ(mCore->ResolveAssigns(aPath(L"escape:x"), true), L"escape:x");
+}
+
 TEST_F(FSCore, SetAssignRefusesShortNamesAndHomeWithExactTexts)
 {
     CaptureLog log;

@@ -2,10 +2,12 @@
 
 #include "a_zip_plugin_fixture.h"
 #include "support/capture_log.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/regex.hpp>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -141,6 +143,25 @@ TEST_F(GameLog, AHeldLogMakesTheNextOpenWriteTheAlternateName)
     aGameLog fourth;
     ASSERT_TRUE(fourth.Open(LogPath(), 500));
     EXPECT_EQ(fourth.GetOpenPath(), LogPath());
+}
+
+// A link planted at the log's name, to an existing file or to a missing one, is passed over like a held
+// name: the lines go to the next name and nothing outside the folder is written or made.
+TEST_F(GameLog, ALinkAtTheLogNameIsPassedOver)
+{
+    QorvTest::TempDir outside;
+    outside.Write("secret", "secret");
+    std::filesystem::create_symlink(outside.Path() / "secret", mTemp.Path() / "qorv.log");
+    std::filesystem::create_symlink(outside.Path() / "made.log", mTemp.Path() / "qorv_00.log");
+    {
+        aGameLog log;
+        ASSERT_TRUE(log.Open(LogPath(), 500));
+        EXPECT_EQ(log.GetOpenPath().GetFileName(), L"qorv_01.log");
+        log.Message(L"a line");
+    }
+    EXPECT_NE(mTemp.Read("qorv_01.log").find("a line"), std::string::npos);
+    EXPECT_EQ(outside.Read("secret"), "secret");
+    EXPECT_FALSE(outside.Exists("made.log"));
 }
 
 TEST_F(GameLog, OpenTrimsAnOverlongLogOnDisk)

@@ -4,11 +4,15 @@
 
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
+#include "support/capture_log.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using namespace Qorv::aSerialize;
 using Bytes = std::vector<std::uint8_t>;
@@ -123,6 +128,15 @@ protected:
     void WriteFile(const std::string& relative, const Bytes& bytes) const
     {
         mTemp.Write(relative, std::string(bytes.begin(), bytes.end()));
+    }
+    // The names in the save folder, sorted.
+    std::vector<std::string> FolderEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(mTemp.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     QorvTest::TempDir mTemp;
@@ -353,30 +367,114 @@ TEST_F(ArchiveTest, FailedSaveKeepsPreviousFile)
     archive.Close();
     const Bytes before = ReadFile("game.save");
 
-    // The temporary file's name is taken by a folder, so the new stream cannot be written.
-    std::filesystem::create_directories(mTemp.Path() / "game.save.tmp");
+    // The disk takes no more than a few bytes, so the new stream cannot be written.
     archive.StartWriteToFile(L"saves:game.save");
-    std::int32_t v = 1;
-    archive.SerializeInt(v);
-    try {
-        archive.Close();
-        FAIL();
-    } catch (const aSerializeException& e) {
-        EXPECT_EQ(e.GetCode(), EXC_CREATE_FILE);
-        EXPECT_NE(e.GetParam().find(L"game.save"), std::wstring::npos);
+    std::wstring v(200, L'v');
+    archive.SerializeString(v);
+    {
+        QorvTest::FileSizeLimit limit(16);
+        try {
+            archive.Close();
+            FAIL();
+        } catch (const aSerializeException& e) {
+            EXPECT_EQ(e.GetCode(), EXC_CREATE_FILE);
+            EXPECT_NE(e.GetParam().find(L"game.save"), std::wstring::npos);
+        }
     }
     EXPECT_EQ(archive.GetMode(), aSerializeUnit::MODE_WRITE);
     EXPECT_EQ(ReadFile("game.save"), before);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"game.save"});
 
     // Once it can be written, the new content replaces the old entirely.
-    std::filesystem::remove(mTemp.Path() / "game.save.tmp");
     archive.Close();
     aSerializeArchive reader;
     reader.LoadFromFile(L"saves:game.save");
-    reader.SerializeInt(v);
-    EXPECT_EQ(v, 1);
+    std::wstring back;
+    reader.SerializeString(back);
+    EXPECT_EQ(back, v);
     EXPECT_NO_THROW(reader.Close());
-    EXPECT_FALSE(mTemp.Exists("game.save.tmp"));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"game.save"});
+}
+
+// Two writers saving the same file at once (two copies of the program, or two threads) each write a
+// temporary file of their own: every load in between finds one save or the other, whole.
+TEST_F(ArchiveTest, ConcurrentSavesNeverLeaveABrokenFile)
+{
+    const auto save = [&](wchar_t letter, std::size_t length, int rounds, std::atomic<int>& failures) {
+        const std::wstring text(length, letter);
+        for (int i = 0; i < rounds; ++i) {
+            aSerializeArchive archive;
+            try {
+                archive.StartWriteToFile(L"saves:shared.save");
+                std::wstring value = text;
+                archive.SerializeString(value);
+                archive.Close();
+            } catch (const aSerializeException&) {
+                ++failures;
+                archive.CancelOperation();
+            }
+        }
+    };
+    std::atomic<int> failures{0};
+    std::atomic<int> writing{2};
+    save(L'a', 10, 1, failures);
+    std::thread first([&] { save(L'a', 60000, 40, failures); --writing; });
+    std::thread second([&] { save(L'b', 90000, 40, failures); --writing; });
+    int loads = 0, broken = 0;
+    while (writing > 0) {
+        aSerializeArchive reader;
+        try {
+            reader.LoadFromFile(L"saves:shared.save");
+            std::wstring value;
+            reader.SerializeString(value);
+            reader.Close();
+            const bool whole = value == std::wstring(10, L'a') || value == std::wstring(60000, L'a') ||
+                               value == std::wstring(90000, L'b');
+            broken += !whole;
+        } catch (const aSerializeException&) {
+            ++broken;
+        }
+        ++loads;
+    }
+    first.join();
+    second.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(broken, 0) << "of " << loads << " loads";
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"shared.save"});
+}
+
+// A link planted beside the save (at the name earlier versions used for their temporary file) or at the
+// save itself never makes a save write outside its folder; a path climbing out of the assign is refused.
+TEST_F(ArchiveTest, SavesNeverWriteThroughLinksOrOutOfTheAssign)
+{
+    QorvTest::TempDir outside;
+    outside.Write("secret", "secret");
+    std::filesystem::create_symlink(outside.Path() / "secret", mTemp.Path() / "game.save.tmp");
+    std::filesystem::create_symlink(outside.Path() / "secret", mTemp.Path() / "linked.save");
+    for (const wchar_t* name : {L"saves:game.save", L"saves:linked.save"}) {
+        aSerializeArchive archive;
+        archive.StartWriteToFile(name);
+        GoldenContent(archive);
+        archive.Close();
+        aSerializeArchive reader;
+        reader.LoadFromFile(name);
+        GoldenContent(reader);
+        EXPECT_NO_THROW(reader.Close());
+    }
+    EXPECT_EQ(outside.Read("secret"), "secret");
+    EXPECT_FALSE(std::filesystem::is_symlink(mTemp.Path() / "linked.save"));
+
+    QorvTest::CaptureLog log;
+    mCore->SetAssign(L"user", Qorv::aFileSystem::aPath(Engine("user")));
+    std::filesystem::create_directories(mTemp.Path() / "user");
+    aSerializeArchive archive;
+    archive.StartWriteToFile(L"user:..\\escaped.save");
+    GoldenContent(archive);
+    EXPECT_EQ(CodeOf([&] { archive.Close(); }), EXC_CREATE_FILE);
+    EXPECT_TRUE(log.HasError(L"Path climbs above its assign, refused: \"user:..\\escaped.save\"."));
+    archive.CancelOperation();
+    EXPECT_FALSE(mTemp.Exists("escaped.save"));
+    EXPECT_EQ(CodeOf([&] { archive.LoadFromFile(L"user:..\\game.save"); }), EXC_OPEN_FILE);
 }
 
 TEST_F(ArchiveTest, DeeplyNestedTreeUnderValidCrcIsRefused)

@@ -3,6 +3,7 @@
 #include "qorv/video/a_subtitle_track.h"
 #include "qorv/video/a_video_seek_table.h"
 #include "support/capture_log.h"
+#include "support/file_size_limit.h"
 #include "theora_fixture.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +133,30 @@ TEST(VideoSeekTable, SaveNeedsACompleteTableWithPages)
     table.Finish(path); // no pages recorded: complete but not written
     EXPECT_EQ(table.GetState(), VideoSeekTable::kComplete);
     EXPECT_FALSE(files.dir.Exists("t.seek"));
+}
+
+// A seek file that cannot be written is a failed save, also when an older one is still there.
+TEST(VideoSeekTable, SaveReportsAFailedWriteOverAnOldFile)
+{
+    VideoFiles files;
+    VideoSeekTable table;
+    const aPath path(L"vid:t.seek");
+    ogg_page page{};
+    table.BeginCollect(nullptr, page);
+    table.AddPage(page);
+    unsigned char frame[] = {0x00};
+    ogg_packet packet{};
+    packet.packet = frame;
+    packet.bytes = 1;
+    for (int i = 0; i < 40; ++i)
+        table.AddPacket(packet, i, i / 25.0f);
+    table.Finish(path);
+    ASSERT_TRUE(files.dir.Exists("t.seek"));
+    EXPECT_TRUE(table.Save(path));
+    {
+        QorvTest::FileSizeLimit limit(16);
+        EXPECT_FALSE(table.Save(path));
+    }
+    EXPECT_TRUE(table.Save(path));
+    EXPECT_NE(files.dir.Read("t.seek").find("KeyFrames=0 1 2"), std::string::npos);
 }

@@ -72,6 +72,7 @@ TEST_F(TheoraVideo, PlaysAnAlphaVideoWithItsSoundTrackSubtitlesAndSeekFile)
     EXPECT_TRUE(track.IsPlaying());
     EXPECT_FALSE(track.GetPaused());
 
+    PullEngine(48000 * 35 / 100); // the sound output runs beside the frames
     video.Update(0.35f);
     EXPECT_EQ(video.GetCurrentFrame(), 3);
 
@@ -104,6 +105,7 @@ TEST_F(TheoraVideo, PlaysAnAlphaVideoWithItsSoundTrackSubtitlesAndSeekFile)
     EXPECT_NEAR(video.GetTime(), 0.4f, 1e-5f);
     std::vector<std::pair<float, std::wstring>> shown;
     while (video.IsPlaying()) {
+        PullEngine(4800);
         video.Update(0.1f);
         const auto* lines = video.GetSubtitleLines();
         shown.emplace_back(static_cast<float>(video.GetCurrentFrame()) * 0.1f,
@@ -209,4 +211,35 @@ TEST_F(TheoraVideo, DrawPutsThePictureAtThePositionOffsetOfTheFrame)
     EXPECT_FALSE(video.IsVisible());
     video.StepFrame();
     EXPECT_EQ(video.GetPosition(), aVector2(300.0f, 0.0f));
+}
+
+// While its sound track plays, the picture keeps to the track's clock: a slow frame (the sound ran on
+// for a second while the frame loop reported a short step) does not leave it behind, and it waits while
+// the track does. Once the track has ended, the frame steps drive it again.
+TEST_F(TheoraVideo, PictureKeepsToItsSoundTrack)
+{
+    files->Write("v.ogv", EncodeTheora(HalfSpec(40)));
+    files->Write("track.ogg", AudioFixtures::MakeOgg(AudioFixtures::MakeWav(AudioFixtures::Sine(96000, 48000, 440, 0.5f), 1, 48000)));
+    const std::vector<aPath> tracks = {aPath(L"vid:track.ogg")};
+    aTheoraVideo video;
+    ASSERT_TRUE(video.Open(aPath(L"vid:v.ogv"), 0, &tracks, nullptr, nullptr, false, L""));
+    ASSERT_EQ(video.GetSoundTracks().size(), 1u);
+    struct Step {
+        size_t soundFrames; // mixed before the update
+        float dt;
+        int frame;          // the picture's frame after it
+    };
+    const Step steps[] = {
+        {48000, 0.1f, 10},     // a slow frame: a second of sound, a short step
+        {0, 0.1f, 10},         // the track did not move
+        {12000, 0.01f, 12},    // a quarter of a second more
+        {4800 * 7, 0.1f, 19},  // 1.95 s in all
+        {4800, 0.1f, 20},      // the track has ended: the step drives the picture
+        {0, 0.1f, 21},
+    };
+    for (const Step& step : steps) {
+        PullEngine(step.soundFrames);
+        video.Update(step.dt);
+        EXPECT_NEAR(video.GetCurrentFrame(), step.frame, 1) << "after " << step.soundFrames << " frames of sound";
+    }
 }

@@ -52,6 +52,13 @@ CGamePanelDynamic* DynamicPanel(GameDialogSet* dialogSet)
     return dialogSet ? &dialogSet->GetGamePanel().GetDynamicPanel() : nullptr;
 }
 
+// The first item of that exact name in strip order.
+template <class Items>
+auto FindByName(Items& items, const std::wstring& name)
+{
+    return std::find_if(items.begin(), items.end(), [&name](const CSpyItem* item) { return item->GetName() == name; });
+}
+
 // The item's pixel size, rounded as the strip lays it out.
 std::int16_t PixelWidth(const CSpyItem* item) { return static_cast<std::int16_t>(item->GetPixelWidth()); }
 std::int16_t PixelHeight(const CSpyItem* item) { return static_cast<std::int16_t>(item->GetPixelHeight()); }
@@ -321,7 +328,7 @@ bool CInventory::InsertItem(int x, int y, CSpyItem* item)
 CSpyItem* CInventory::ReplaceItem(const std::wstring& name, CSpyItem* newItem)
 {
     if (!newItem || !CheckNewItem(newItem)) return nullptr;
-    const auto it = std::find_if(mItems.begin(), mItems.end(), [&name](const CSpyItem* item) { return item->GetName() == name; });
+    const auto it = FindByName(mItems, name);
     if (it == mItems.end()) return nullptr;
     CSpyItem* old = *it;
     *it = newItem;
@@ -334,7 +341,7 @@ CSpyItem* CInventory::ReplaceItem(const std::wstring& name, CSpyItem* newItem)
 
 CSpyItem* CInventory::PopItem(const std::wstring& name)
 {
-    const auto it = std::find_if(mItems.begin(), mItems.end(), [&name](const CSpyItem* item) { return item->GetName() == name; });
+    const auto it = FindByName(mItems, name);
     if (it == mItems.end()) return nullptr;
     CSpyItem* item = *it;
     mItems.erase(it);
@@ -385,13 +392,16 @@ CSpyItem* CInventory::GetItemAt(int x, int y) const
 
 CSpyItem* CInventory::FindItem(const std::wstring& name) const
 {
-    const auto it = std::find_if(mItems.begin(), mItems.end(), [&name](const CSpyItem* item) { return item->GetName() == name; });
+    const auto it = FindByName(mItems, name);
     return it == mItems.end() ? nullptr : *it;
 }
 
 bool CInventory::IsInInventory(const std::wstring& name) const { return FindItem(name) != nullptr; }
 
-bool CInventory::HasItem(const CSpyItem* item) const { return std::find(mItems.begin(), mItems.end(), item) != mItems.end(); }
+bool CInventory::HasItem(const CSpyItem* item) const
+{
+    return std::find(mItems.begin(), mItems.end(), item) != mItems.end();
+}
 
 Qorv::aShortRect CInventory::GetNextCellRect() const
 {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@ class CSpyObjEdit;
 class CSpyObjVideo;
 
 namespace Qorv {
+class aParticleSystem;
 class aSound;
 }
 namespace Qorv::aFileSystem {
@@ -225,6 +227,111 @@ public:
     // The cursor shown over the unlocked item while nothing is held ("UserCursor"; empty: the default).
     const std::wstring& GetUserCursor() const;
     void SetUserCursor(const std::wstring& cursor);
+
+    // Read by rooms and tests: the magic-star run-time and the flash.
+    std::int32_t GetMagicStarsState() const { return mMagicStarsState; }
+    std::uint8_t GetMagicStarsFlags() const { return mMagicStarsFlags; }
+    const std::wstring& GetMagicStarsName() const { return mMagicStarsName; }
+    Qorv::aParticleSystem* GetMagicStarsSystem() const { return mMagicStars.get(); }
+    std::int32_t GetFlashMode() const { return mFlashMode; }
+    float GetFlashPhase() const { return mFlashPhase; }
+    bool IsHovered() const { return mHovered; }
+    bool IsHighlightOnHover() const { return mHighlightOnHover; }
+    bool IsLinkedFollow() const { return mLinkedFollow; }
+    bool AreSoundsActive() const { return mSoundsActive; }
+    // "AutoRestartAnim" (-1, -1 when absent) and the time left to the next restart.
+    float GetRestartDelayMin() const { return mRestartDelayMin; }
+    float GetRestartDelayMax() const { return mRestartDelayMax; }
+    float GetRestartTimer() const { return mRestartTimer; }
+    bool IsInitialVisible() const { return mInitialVisible; }
+    // Places and sizes the stars on the main object as it stands now (after the objects were loaded).
+    void RefreshMagicStarsPlacement();
+    // The glow strength the next Draw uses for the object (0 none, 1 full).
+    float GetGlowStrength(const CSpyObject* object) const;
+
+private:
+    // "Sound" of the key: the room's group first (quietly), then the global group (logged).
+    Qorv::aSound* LoadSound(Qorv::aFileSystem::aOptionsFile& file, const std::wstring& key) const;
+    // Emission area and rate of the stars from the main object (DynamicSize).
+    void SetStarsEmitterShape();
+    // Places the stars on the main object (the magic-star position, or its centre).
+    void PlaceStars();
+    void SizeStars();
+    void UpdateMagicStars(float dt);
+    void UpdateFlash(float dt);
+    // The state objects that are bound, in increasing state order.
+    template <class Fn>
+    void ForEachObject(Fn&& fn) const
+    {
+        for (const auto& [state, object] : mStateObjects)
+            if (object) fn(object);
+    }
+    float DrawRestartDelay() const;
+
+    // Identity and bindings.
+    std::wstring mName;
+    std::wstring mRoomName;
+    CRoomsManager* mRoomsManager = nullptr;
+    CSpyItemManager* mItemManager = nullptr;
+    CSpyObjManager* mObjManager = nullptr;
+    ScrAdapterPtr mScrAdapter;
+    std::map<std::int32_t, CSpyObject*> mStateObjects;
+    ItemList mLinkedItems;
+    bool mIsLinkedItem = false;
+
+    // Run-time state.
+    std::int32_t mState = ITEM_STATE_MAIN;
+    bool mResourcesInitialized = false;
+    bool mSoundsActive = false;
+    bool mVisible = true;
+    bool mLocked = false;
+    bool mHighlight = false;
+    bool mHighlightForLocked = false;
+    bool mHighlightOnHover = false;
+    bool mHovered = false;
+    bool mLinkedFollow = true;
+    bool mAnimSoundActive = false;
+    bool mVisibleSoundStarted = false;
+    std::int32_t mFlashMode = FLASH_NONE;
+    float mFlashPhase = 0.0f;
+    bool mFlashRising = true;
+    std::shared_ptr<Qorv::aParticleSystem> mMagicStars;
+    std::int32_t mMagicStarsState = MAGIC_STARS_NONE;
+    float mMagicStarsTimer = 0.0f;
+    float mMagicStarsFadeTime = 0.0f;
+    float mMagicStarsTargetRate = 0.0f;
+    std::uint8_t mMagicStarsFlags = 0;
+    std::wstring mMagicStarsName;
+    float mRestartTimer = 0.0f;
+    Qorv::aVector2 mCursorHotSpot;
+    std::wstring mUserCursor;
+    std::wstring mTag;
+
+    // Values of the item section.
+    std::wstring mObjectName;
+    std::wstring mGroup;
+    std::wstring mISpyGroup;
+    std::int32_t mMode = ITEM_MODE_NONE;
+    float mRestartDelayMin = 0.0f;
+    float mRestartDelayMax = 0.0f;
+    bool mInitialVisible = true;
+    bool mInitialHighlightOnHover = false;
+    std::wstring mMagicStarsKeyName;
+    Qorv::aVector2 mMagicStarsPosition{-1.0f, -1.0f};
+    bool mInitialHighlightForLocked = false;
+    bool mInitialISpyItem = false;
+    bool mISpyItem = false;
+    std::uint8_t mDiffLevel = 1;
+    std::int32_t mInitialFlashMode = FLASH_NONE;
+    Qorv::aVector2 mInitialCursorHotSpot;
+    std::wstring mInitialUserCursor;
+    Qorv::aSound* mSoundOnBadClickUse = nullptr;
+    Qorv::aSound* mSoundOnBadApplyItem = nullptr;
+    Qorv::aSound* mSoundOnPick = nullptr;
+    Qorv::aSound* mAnimSound = nullptr;
+    Qorv::aSound* mVisibleSound = nullptr;
+    bool mLoopAnimSound = false;
+    bool mLoopVisibleSound = false;
 };
 
 // The registry from item class word (exact text) to creator; "Item" is the only word.

@@ -18,6 +18,9 @@ class CSpyItem;
 namespace Qorv::aSerialize {
 class aSerializeUnit;
 }
+namespace Qorv::aFileSystem {
+class aOptionsFile;
+}
 
 class CSpyItemManager {
 public:
@@ -95,7 +98,24 @@ public:
     CSpyObjManager& GetObjManager() { return mObjManager; }
     const CSpyObjManager& GetObjManager() const { return mObjManager; }
 
+    // The room the items belong to (set by CreateItems, else by the first item added).
+    const std::wstring& GetRoomName() const { return mRoomName; }
+
+    // Builds the merged result file of the room's items from the two items files (either may be empty)
+    // and the objects of the object manager: one section per item to create, in creation order.
+    void BuildItemsDefinition(Qorv::aFileSystem::aOptionsFile& mainFile, const Qorv::aFileSystem::aOptionsFile& extFile,
+                              Qorv::aFileSystem::aOptionsFile& result) const;
+    // Creates, loads, adds, binds and groups the items of a result file (as CreateItems does after the
+    // merge); the object manager's objects must exist.
+    void CreateItemsFromDefinition(Qorv::aFileSystem::aOptionsFile& result);
+
 private:
+    void RemoveFromDrawOrder(CSpyItem* item);
+    bool IsInDrawOrder(const CSpyItem* item) const;
+
+    CRoomsManager* mRoomsManager = nullptr;
+    std::wstring mRoomName;
+    std::size_t mEnumPos = 0;
     CSpyObjManager mObjManager;
     ItemList mItems;
     ItemList mDrawOrder;

@@ -48,6 +48,10 @@ TEST(EventsLoaderFuzz, BoundedMutationRunEndsWithoutCrash)
         sample,
         Text("void L\n{\nL()\n}\nvoid M\n{\nM()\nLog(x)\n}\nRoom Entry\n{\nL()\nM()\n}\nRoom Click\n{\nif\n{\n}\n"),
         Text("Room Reset\n{\nint a=1\nint a=2\n++a\n--a\na>b\n}\n}\n{\nelse\n{\nhi_Holmes\n"),
+        Text("Room Reset\n{\nint n = 1\n}\nItem Key\n{\nif count==1 & !(n<>2 | rand(0)>=GetClickCount(Key)) && "
+             "IsVisible(Key) || Hall.n==rand(3)\n{\nLog(c)\n}\n}\nSubj W\n{\nif IsSubjSpokenOrCurr(W)\n{\n}\n}\n"
+             "Room Entry\n{\nif IsInInventory(Key,)|isroomcurrent(Hall)|GetSubjClickCount(W,Key)<2|n=\n{\n}\n"
+             "if (((\n{\n}\nif !\n{\n}\n}\n"),
     };
     QorvTest::RunMutations(seeds, 600, [](const std::uint8_t* data, std::size_t size) {
         LLVMFuzzerTestOneInput(data, size);

@@ -2,6 +2,9 @@
 // sound engine on its no-sound output, the demo's game data of this build with the game's media assigns,
 // the shared group loaded first, then the investigation's rooms planned, created and initialised one a
 // frame.
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "platform/system/native_path.h"
@@ -34,15 +37,29 @@ namespace {
 
 const aPath kCase(L"gamedata:_Investigations/01/");
 
+bool IsPlaceholderNote(const std::wstring& line)
+{
+    const std::wstring placeholder = L"(). Not built yet.";
+    return line.size() >= placeholder.size() &&
+           line.compare(line.size() - placeholder.size(), placeholder.size(), placeholder) == 0;
+}
+
 // Error lines other than the notes of operations that are not built yet.
 std::vector<std::wstring> Faults(const QorvTest::CaptureLog& log)
 {
-    const std::wstring placeholder = L"(). Not built yet.";
     std::vector<std::wstring> faults;
     for (const std::wstring& line : log.errors)
-        if (line.size() < placeholder.size() ||
-            line.compare(line.size() - placeholder.size(), placeholder.size(), placeholder) != 0)
-            faults.push_back(line);
+        if (!IsPlaceholderNote(line)) faults.push_back(line);
+    return faults;
+}
+
+// The same, only those of the rooms and of the resource manager.
+std::vector<std::wstring> RoomFaults(const QorvTest::CaptureLog& log)
+{
+    std::vector<std::wstring> faults;
+    for (const std::wstring& line : Faults(log))
+        for (const wchar_t* prefix : {L"CRoomBase::", L"CRoomsManager::", L"Qorv::aResManager::"})
+            if (line.rfind(prefix, 0) == 0) faults.push_back(line);
     return faults;
 }
 
@@ -319,4 +336,60 @@ TEST_F(DemoRooms, SavedRoomsRestoreIntoAFreshProgram)
         EXPECT_EQ(e.GetCode(), Qorv::aSerialize::EXC_LOAD_OBJECT_NOT_EXIST);
         EXPECT_EQ(e.GetText(), L"Load object 'Quay' not exist.");
     }
+}
+
+// The investigation drives the rooms as the game does: it loads them, begins on the quay ("StartRoom")
+// and enters it once its media are loaded; a jump leaves the quay (its sounds stop) and enters the
+// keeper's room, whose media came with the quay's as its load mate.
+TEST_F(DemoRooms, TheInvestigationBeginsOnTheQuayAndJumpsToTheKeepersRoom)
+{
+    QorvTest::CaptureLog log;
+    Program program;
+    GameDialogSet dialogs;
+    CPersonagesManager personages;
+    CInvestigation investigation;
+    program.rooms->Create(&personages, &dialogs);
+    investigation.Init(&dialogs, program.rooms.get(), &personages);
+    investigation.Load(L"gamedata:_Investigations/", L"01", {});
+    while (investigation.IsLoading()) {
+    }
+    program.resources->LoadTasks(aResManager::LoadAtOnce); // the loading screen's run of the queued media
+    if (investigation.CreatePersonagesAndAi())
+        while (investigation.IsRoomsLoading()) {
+        }
+    investigation.AfterLoadInit();
+    investigation.Begin(true);
+    investigation.Entry();
+    // Frames of the game until the room is current and shown; a room waiting for its media gets them
+    // loaded in that frame.
+    const auto until = [&](const std::wstring& name) {
+        for (int frame = 0; frame < 120; ++frame) {
+            if (investigation.Update(1.0f / 60.0f) == CInvestigation::STATE_ENTERING_ROOM) {
+                program.resources->LoadTasks(aResManager::LoadAtOnce);
+                investigation.OnRoomLoaded();
+            }
+            const CRoomBase* current = investigation.GetCurrentRoom();
+            if (current && current->GetRoomName() == name && current->GetState() == RoomState::Active) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(until(L"Quay"));
+    CRoomBase& quay = program.Room(L"Quay");
+    CRoomBase& keepers = program.Room(L"KeepersRoom");
+    EXPECT_EQ(quay.GetResourceState(), ResourceState::Loaded);
+    EXPECT_TRUE(keepers.IsLoadingOrLoaded());
+    EXPECT_TRUE(quay.GetSound(L"gulls")->IsPlaying());
+    std::wstring music, group;
+    ASSERT_TRUE(program.player->GetCurrentMusic(music, group));
+    EXPECT_EQ(music, L"sea_theme");
+
+    investigation.JumpRoom(L"KeepersRoom", nullptr, nullptr);
+    ASSERT_TRUE(until(L"KeepersRoom"));
+    EXPECT_EQ(quay.GetState(), RoomState::Idle);
+    EXPECT_FALSE(quay.GetSound(L"gulls")->IsPlaying());
+    EXPECT_TRUE(keepers.GetSound(L"creak")->IsPlaying());
+    EXPECT_EQ(keepers.GetResourceState(), ResourceState::Loaded);
+    EXPECT_EQ(RoomFaults(log), std::vector<std::wstring>{});
+    investigation.Unload();
+    program.rooms->ClearRooms();
 }

@@ -112,6 +112,8 @@ public:
     // checks that they are. Subclasses restart their media here.
     virtual void ResetForResources();
 
+    // The stored position itself, for an emission area that follows the object (valid while it lives).
+    const Qorv::aVector2& GetPosRef() const { return mPos; }
     HotSpot GetHintHotSpot() const;
     bool IsSerializable() const;
     // Maps a screen point into the object's unrotated frame, turning it about the pivot placed on the

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ using Qorv::Platform::Test::DrawCall;
 using SpyTest::LoadObject;
 
 class ObjectDraw : public SpyTest::ObjectsEngine {};
+
+// Beside this file (the build names the item tests' folder, this file's parent).
+std::filesystem::path ReferencePath(const std::string& name)
+{
+    return std::filesystem::path(QORV_ITEMS_TEST_DIR) / "Objects" / name;
+}
 
 struct Pass {
     BlendFactor src;
@@ -144,7 +151,7 @@ TEST_F(ObjectDraw, StencilShapeLimitsTheObjectsDrawnWithTheStencilTest)
         if (x >= 28 && y < 4)
             return 0xFFFF0000;
         return 0xFF000000;
-    }, std::filesystem::path(__FILE__).parent_path() / "SpyObjectDraw_stencil.png");
+    }, ReferencePath("SpyObjectDraw_stencil.png"));
 }
 
 } // namespace
