@@ -16,7 +16,7 @@ cmake --build "$build" -j "$jobs"
 
 # Extra checks in builds of their own; the CTest summary closes the run.
 "$root/tests/qorv/resources_manager/run_tsan.sh" "$root" # the loading threads under ThreadSanitizer
-"$root/scripts/fuzz.sh" # the file readers (containers, ini, archives, scripts, JNG, room objects files, GUI layouts and regions, pictures, masks, fonts, sounds, Theora video) under libFuzzer, a bounded time each
+"$root/scripts/fuzz.sh" # the file readers (containers, ini, archives, scripts, JNG, room files, room objects files, items files, GUI layouts and regions, event scripts, pictures, masks, fonts, sounds, Theora video, animations, particle systems and groups, trajectories, video side files and subtitles) under libFuzzer, a bounded time each
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 # LeakSanitizer's scan of thread-local blocks can crash on those the GL driver's libraries allocate (it

@@ -9,8 +9,11 @@ namespace Qorv {
 
 namespace {
 
-// Subdivision stops here even when a piece is not yet flat (non-finite points never become flat).
+// Subdivision stops here even when a piece is not yet flat.
 constexpr int kMaxDepth = 16;
+// Beyond this many vertices pieces are no longer subdivided (each still ends on its end point), so a
+// file of huge or wild points cannot make a polyline far larger than itself.
+constexpr std::size_t kMaxSubdividedVertices = 1u << 16;
 
 aVector2 Bezier(const aVector2 (&p)[4], float t)
 {
@@ -86,14 +89,15 @@ void aCurve::Subdivide(PointFunction curve, const aVector2 (&p)[4], float a, flo
 {
     const float m = (a + b) * 0.5f;
     const aVector2 mid = curve(p, m);
-    bool flat = start == end || depth >= kMaxDepth;
+    bool flat = start == end || depth >= kMaxDepth || mPolyline.size() >= kMaxSubdividedVertices;
     if (!flat) {
         const double ex = static_cast<double>(end.x) - start.x;
         const double ey = static_cast<double>(end.y) - start.y;
         const double mx = static_cast<double>(mid.x) - start.x;
         const double my = static_cast<double>(mid.y) - start.y;
         const double cross = mx * ey - my * ex;
-        flat = cross * cross / (ex * ex + ey * ey) < 0.25;
+        // A distance that is not a number (points that are not finite) counts as flat.
+        flat = !(cross * cross / (ex * ex + ey * ey) >= 0.25);
     }
     if (flat) {
         mPolyline.push_back(end);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -111,6 +112,57 @@ TEST(Curve, CatmullRomPassesThroughEveryControlPoint)
     const double whole = curve.GetLength();
     EXPECT_GT(curve.GetLengthBetween(1, 2), 0.0);
     EXPECT_NEAR(curve.GetLengthBetween(0, 3), whole, 1e-6);
+}
+
+// A trajectory file of wild points (huge, infinite or not numbers) flattens into a polyline of bounded
+// size that still ends on its last anchor, instead of one of millions of vertices.
+TEST(Curve, WildPointsFlattenIntoABoundedPolyline)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int32_t type;
+        float wild;           // every handle (Bezier) or every other point (Catmull-Rom) is (+-wild, wild)
+        std::size_t exactly;  // the vertex count when no piece can be subdivided, else 0
+    };
+    const Case cases[] = {
+        {"Bezier, huge handles", aTrajectory::TYPE_BEZIER, 1e30f, 0},
+        {"Bezier, infinite handles", aTrajectory::TYPE_BEZIER, inf, 33},
+        {"Bezier, handles not numbers", aTrajectory::TYPE_BEZIER, nan, 33},
+        {"Catmull-Rom, huge points", aTrajectory::TYPE_CATMULL_ROM, 1e30f, 0},
+    };
+    constexpr std::size_t kSegments = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t count = c.type == aTrajectory::TYPE_BEZIER ? 1 + 3 * kSegments : kSegments + 1;
+        std::vector<uint8_t> bytes;
+        const auto put = [&bytes](const void* v) {
+            bytes.insert(bytes.end(), static_cast<const uint8_t*>(v), static_cast<const uint8_t*>(v) + 4);
+        };
+        const uint32_t header[5] = {2, 8, static_cast<uint32_t>(16 * count), static_cast<uint32_t>(c.type), 0};
+        for (const uint32_t& word : header) put(&word);
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool wild = c.type == aTrajectory::TYPE_BEZIER ? i % 3 != 0 : i % 2 == 1;
+            const float sign = i % 4 < 2 ? 1.0f : -1.0f;
+            const float x = wild ? sign * c.wild : float(10 * i);
+            const float y = wild ? c.wild : 5.0f; // never on one line with the anchors
+            const int32_t kind = c.type == aTrajectory::TYPE_BEZIER && i % 3 != 0 ? 3 : 0;
+            const uint32_t flag = 0;
+            put(&x), put(&y), put(&kind), put(&flag);
+        }
+        aCurve curve;
+        ASSERT_TRUE(curve.ReadFromBuffer(bytes.data(), bytes.size()));
+        curve.Rebuild();
+        const auto& line = curve.GetPolyline();
+        // The budget, the pieces already begun (one per subdivision level) and one end per piece.
+        EXPECT_LE(line.size(), (1u << 16) + 16 + 4 * kSegments + 1);
+        if (c.exactly) {
+            EXPECT_EQ(line.size(), c.exactly);
+        }
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.back(), Qorv::aVector2(float(10 * (count - 1)), 5.0f));
+    }
 }
 
 TEST(Curve, FileImageRoundTripsAndBadSizesAreRefused)

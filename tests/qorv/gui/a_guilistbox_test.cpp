@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -299,6 +301,44 @@ TEST_F(GuiListbox, UpdateReachesTheItemsAndKeepsTheDoubleClickClock)
     EXPECT_EQ(*doubles, 0);
     Click(list, 5);
     EXPECT_EQ(*doubles, 1);
+}
+
+// Random clicks, scrolls, additions and removals: the focus, the anchor, the first visible row and the
+// position stay inside the list, and the content height is the sum of the rows.
+TEST_F(GuiListbox, RandomUseKeepsIndicesAndScrollingInsideTheList)
+{
+    Listbox* list = Make("  Multiselect 1\n  Bounds 0 0 1 2\n", {});
+    std::mt19937 random(111);
+    std::vector<std::unique_ptr<Row>> owned;
+    for (int step = 0; step < 3000; ++step) {
+        switch (random() % 6) {
+        case 0:
+            owned.push_back(std::make_unique<Row>(static_cast<int>(random() % 50), static_cast<float>(random() % 25)));
+            list->AddItem(owned.back().get());
+            break;
+        case 1:
+            list->RemoveItem(static_cast<uint32_t>(random() % (list->GetItemCount() + 1)));
+            break;
+        case 2: list->SetScrollPosition(0.0f, static_cast<float>(random() % 300) - 20.0f); break;
+        case 3: list->SetSortingMode(static_cast<int32_t>(random() % 3)); break;
+        default: Click(list, static_cast<int32_t>(random() % 60) - 5, static_cast<uint32_t>(random() % 4)); break;
+        }
+        const auto count = static_cast<int32_t>(list->GetItemCount());
+        float content = 0.0f;
+        for (int32_t i = 0; i < count; ++i)
+            content += std::floor(list->GetItem(static_cast<uint32_t>(i))->GetSize().y) + 3.0f;
+        ASSERT_EQ(list->GetContentSize().y, content) << "step " << step;
+        ASSERT_GE(list->GetScrollPosition().y, 0.0f) << "step " << step;
+        ASSERT_LE(list->GetScrollPosition().y, std::max(0.0f, content - 50.0f)) << "step " << step;
+        ASSERT_TRUE(list->GetFocusItem() >= -1 && list->GetFocusItem() < count) << "step " << step;
+        ASSERT_TRUE(list->GetAnchorItem() >= -1 && list->GetAnchorItem() < count) << "step " << step;
+        ASSERT_TRUE(count == 0 ? list->GetFirstVisibleItem() == 0 : list->GetFirstVisibleItem() < static_cast<uint32_t>(count))
+            << "step " << step;
+        for (int32_t y = 0; y < 50; y += 7) {
+            const int32_t at = list->GetItemAt(5, y);
+            ASSERT_TRUE(at == -1 || (at >= static_cast<int32_t>(list->GetFirstVisibleItem()) && at < count)) << "step " << step;
+        }
+    }
 }
 
 class GuiListboxPicture : public QorvTest::GuiEngine {};

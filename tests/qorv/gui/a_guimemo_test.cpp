@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -369,6 +372,51 @@ TEST_F(GuiMemo, ReadOnlyRefusesEveryEdit)
     EXPECT_TRUE(memo->IsFocused());
     EXPECT_EQ(memo->GetCaretPos(), 3u);
     EXPECT_EQ(memo->GetSelectedText(), L"");
+}
+
+// A long run of random keys, widths and pastes: after each step the lines cover the text exactly, in order,
+// and the caret and the selection lie inside it.
+TEST_F(GuiMemo, RandomEditsKeepTheLinesCoveringTheText)
+{
+    Memo* memo = Make(40, 30, "  HistorySize 16\n  AllowCopyPaste 1\n");
+    std::mt19937 random(19);
+    const uint32_t keys[] = {30, 48, 46, 57, 57, kEnter, kBackspace, kDelete, 203, 205, kUp, kDown, kHome, kEnd,
+                             kPageUp, kPageDown, kZ, kY, kV, kX, 30};
+    const wchar_t* pastes[] = {L"", L"one two three four", L"\n\n", L"x\r\ny z", L"longlonglonglongword"};
+    std::size_t longest = 0, mostLines = 0;
+    for (int step = 0; step < 2000; ++step) {
+        const uint32_t key = keys[random() % std::size(keys)];
+        uint32_t modifiers = random() % 4 == 0 ? uint32_t{ModShift} : 0u;
+        if (key == kZ || key == kY || key == kV || key == kX || random() % 8 == 0) modifiers |= ModCtrl;
+        if (key == kV) SetClipboardText(pastes[random() % std::size(pastes)]);
+        if (random() % 200 == 0) memo->SetSize(static_cast<uint16_t>(3 + random() % 80), 30);
+        Key(memo, key, modifiers);
+        memo->RebuildLayout();
+
+        const std::wstring& text = memo->GetText();
+        const auto& lines = memo->GetLines();
+        std::wstring joined;
+        uint32_t next = 0;
+        for (const Memo::Line& line : lines) {
+            ASSERT_EQ(line.start, next) << "step " << step;
+            joined += line.text;
+            next = line.end;
+        }
+        ASSERT_EQ(joined, text) << "step " << step;
+        if (!text.empty() && text.back() == L'\n') {
+            ASSERT_EQ(lines.back().start, text.size()) << "step " << step;
+            ASSERT_EQ(lines.back().end, text.size() + 1) << "step " << step;
+        } else {
+            ASSERT_EQ(next, text.size()) << "step " << step;
+        }
+        ASSERT_LE(memo->GetCaretPos(), text.size()) << "step " << step;
+        ASSERT_LE(memo->GetSelectionStart(), memo->GetSelectionEnd()) << "step " << step;
+        ASSERT_LE(memo->GetSelectionEnd(), text.size()) << "step " << step;
+        longest = std::max(longest, text.size());
+        mostLines = std::max(mostLines, lines.size());
+    }
+    EXPECT_GT(longest, 40u) << "the run wrapped long texts";
+    EXPECT_GT(mostLines, 6u);
 }
 
 class GuiMemoPicture : public QorvTest::GuiEngine {};

@@ -75,6 +75,33 @@ TEST_F(ItemSound, VisibleSoundPlaysWhileTheItemShowsInAnEnteredRoom)
     chime->Stop();
 }
 
+TEST_F(ItemSound, AnimationSoundBelongsToTheRunningAnimation)
+{
+    Qorv::aSound* whirr = AddSound(L"whirr", SpyTest::kRoom, 0.5f);
+    AddImages({L"fan"}, 8, 8);
+    WriteRoom("fan {}\n", "", "", "[FAN]\nObject=fan\nVisible=0\nSoundOnPlayAnim=whirr\n");
+    CreateReady();
+    CSpyItem& fan = Item(L"FAN");
+    fan.ResumeSounds();
+
+    // Restarted while hidden: the sound waits for the item to show.
+    fan.RestartAnimation(false);
+    EXPECT_FALSE(whirr->IsPlaying());
+    fan.SetVisible(true);
+    EXPECT_TRUE(whirr->IsPlaying());
+    EXPECT_NEAR(Heard(), kLevel, 0.01);
+    // A picture has no animation that runs: the next update ends the sound.
+    fan.Update(0.02f);
+    EXPECT_FALSE(whirr->IsPlaying());
+    EXPECT_EQ(Heard(), 0.0);
+    // Ended, it does not come back with the room or the item.
+    fan.PauseSounds();
+    fan.ResumeSounds();
+    fan.SetVisible(false);
+    fan.SetVisible(true);
+    EXPECT_FALSE(whirr->IsPlaying());
+}
+
 TEST_F(ItemSound, SoundKeysFindTheRoomsSoundBeforeTheGlobalOne)
 {
     Qorv::aSound* roomPick = AddSound(L"pick", SpyTest::kRoom, 0.1f);

@@ -170,16 +170,20 @@ protected:
 
 } // namespace
 
-// The rooms are created in name order one a frame (the keeper's room before the quay), the quay's load
-// mate loads its media with it, and the after-load pass follows the list file (the quay first); the demo
-// data loads without a single fault.
+// The rooms are created in name order one a frame (the keeper's chest and room before the quay), the
+// quay's load mate loads its media with it, and the after-load pass follows the list file (the quay
+// first); the demo data loads without a single fault.
 TEST_F(DemoRooms, TheInvestigationsRoomsLoadOneAFrame)
 {
     QorvTest::CaptureLog log;
     Program program;
     const std::vector<std::vector<std::wstring>> frames = program.LoadInvestigation({L"Quay"});
-    const std::vector<std::vector<std::wstring>> expected{
-        {L"KeepersRoom"}, {L"KeepersRoom", L"Quay"}, {L"Quay"}, {L"KeepersRoom", L"Quay"}};
+    const std::vector<std::vector<std::wstring>> expected{{L"KeepersChest"},
+                                                          {L"KeepersChest", L"KeepersRoom"},
+                                                          {L"KeepersChest", L"KeepersRoom", L"Quay"},
+                                                          {L"Quay"},
+                                                          {L"KeepersRoom", L"Quay"},
+                                                          {L"KeepersChest", L"KeepersRoom", L"Quay"}};
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(program.Names(true), (std::vector<std::wstring>{L"KeepersRoom", L"Quay"}));
     for (const wchar_t* name : {L"Quay", L"KeepersRoom"}) {
