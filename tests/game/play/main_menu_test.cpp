@@ -18,4 +18,16 @@ TEST(PlayMainMenu, HelpShowsThePageUntilAClick)
     EXPECT_TRUE(result.failures.empty()) << result.Report();
 }
 
+TEST(PlayMainMenu, OptionsPreviewTheMusicVolumeCancelRestoresItApplyKeepsIt)
+{
+    const QorvTest::PlayResult result = QorvTest::Play("options.play");
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+}
+
+TEST(PlayMainMenu, AHintShowsAfterTheRestTimeAndGoesWithThePointer)
+{
+    const QorvTest::PlayResult result = QorvTest::Play("hint.play");
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+}
+
 } // namespace

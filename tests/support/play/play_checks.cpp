@@ -8,6 +8,7 @@
 #include "game/SpyGame/Shell/Profile.h"
 #include "game/SpyGame/Shell/ProfilesManager.h"
 #include "game/SpyGame/Shell/ResLoader.h"
+#include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
 
@@ -200,6 +201,27 @@ std::string UserFile(const Arguments& a, const PlayView& view)
     return seen == a[1] ? "" : "the file " + seen;
 }
 
+// The volume of a main channel group ("~Music~", "~SFX~"), within 0.01.
+std::string Volume(const Arguments& a, const PlayView&)
+{
+    if (a.size() < 2) return "volume needs a channel group and a value";
+    Qorv::aChannelsGroup* group = Qorv::aSound::GetMainChannelsGroup(Qorv::Platform::FromUtf8(a[0]));
+    if (!group) return "no such channel group";
+    const float volume = group->GetVolume();
+    return std::fabs(volume - float(std::atof(a[1].c_str()))) < 0.01f ? "" : "the volume is " + std::to_string(volume);
+}
+
+// A volume of the current player's options (music, sound, ambient), within 0.01.
+std::string Option(const Arguments& a, const PlayView&)
+{
+    if (a.size() < 2) return "option needs music, sound or ambient and a value";
+    const Profile& options = Profile::GetCurrent();
+    const float value = a[0] == "music" ? options.GetMusicVolume()
+                        : a[0] == "sound" ? options.GetSoundVolume()
+                                          : options.GetAmbientVolume();
+    return std::fabs(value - float(std::atof(a[1].c_str()))) < 0.01f ? "" : a[0] + " is " + std::to_string(value);
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
@@ -207,6 +229,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"loadbar", LoadBar},
         {"pixel", Pixel},   {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
+        {"volume", Volume}, {"option", Option},
     };
     return checks;
 }

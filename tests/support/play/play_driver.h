@@ -22,7 +22,8 @@
 // Checks (see play_checks.cpp; later parts of the game add theirs there): state <n>, log <text>,
 // nolog <text>, box <text>, ini <key> <value>, widget <name> visible|hidden|missing, loadbar above|below
 // <pixels>, pixel <x> <y> <AARRGGBB>, frametime <seconds>, title <text>, url <text>, nourl,
-// profile <current player's name>, profiles <count>, userfile <file name> exists|missing.
+// profile <current player's name>, profiles <count>, userfile <file name> exists|missing,
+// volume <channel group> <value>, option music|sound|ambient <value>.
 // Commands left when the program has ended may only be checks of what it left: exit, log, nolog, box,
 // url, nourl, userfile.
 //

@@ -5,6 +5,15 @@
 // gameplay controller. Main thread only.
 #include "game/SpyGame/Shell/DialogBase.h"
 
+namespace Qorv {
+class aResManager;
+class aSound;
+namespace GUI {
+class Checkbox;
+class Slider;
+} // namespace GUI
+} // namespace Qorv
+
 class CDialogOptions : public CDialogBase {
 public:
     // Results.
@@ -28,4 +37,27 @@ public:
     void Update(float frameSeconds);
     // Whether the full-screen switch is offered; set by the gameplay controller before opening.
     void SetFullscreenSwitchable(bool switchable);
+
+private:
+    bool OnApply(const Qorv::GUI::EventArgs& args);
+    bool OnCancel(const Qorv::GUI::EventArgs& args);
+    bool OnMusicMoved(const Qorv::GUI::EventArgs& args);
+    bool OnSoundMoved(const Qorv::GUI::EventArgs& args);
+    bool OnSoundReleased(const Qorv::GUI::EventArgs& args);
+    bool OnAmbienceMoved(const Qorv::GUI::EventArgs& args);
+    bool OnAmbienceReleased(const Qorv::GUI::EventArgs& args);
+    void PlayTest(Qorv::aSound* sound, const Qorv::GUI::Slider* slider);
+
+    Qorv::aResManager* mResManager = nullptr;
+    Qorv::aSound* mSoundTest = nullptr;   // "test_volume"; not owned
+    Qorv::aSound* mAmbienceTest = nullptr; // the same resource
+    Qorv::GUI::Slider* mSoundSlider = nullptr;
+    Qorv::GUI::Slider* mAmbienceSlider = nullptr;
+    Qorv::GUI::Slider* mMusicSlider = nullptr;
+    Qorv::GUI::Checkbox* mFullscreen = nullptr;
+    Qorv::GUI::Widget* mFullscreenLabel = nullptr;
+    Qorv::GUI::Checkbox* mVSync = nullptr;
+    Qorv::GUI::Checkbox* mEffects = nullptr;
+    bool mFullscreenSwitchable = true;
+    bool mEffectsAtOpen = true;
 };

@@ -385,7 +385,8 @@ void CGame::UpdateMainMenu()
         StartGame(L"");
         break;
     case CDialogMainMenu::CMD_OPTIONS:
-        mState = mSpyMain.CheckFullscreenSwitch() ? STATE_OPTIONS : STATE_OPTIONS_NOTICE;
+        // The full-screen notice needs the in-game message box; without it the options open at once.
+        mState = mSpyMain.CheckFullscreenSwitch() || !CanShowMessage() ? STATE_OPTIONS : STATE_OPTIONS_NOTICE;
         if (!mMenuDialogs.GetOptions().IsVisible())
             mMenuDialogs.GetOptions().Open();
         break;

@@ -1,0 +1,67 @@
+#include "game/SpyGame/Shell/SplashManager.h"
+
+#include "shell_files.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SplashTest : public QorvTest::ShellFiles {};
+
+TEST_F(SplashTest, OnlySectionsNamedExactlySplashAreEntriesWithPathsBesideTheSettings)
+{
+    PutHome("branding/settings.ini", "[splash]\nimage=logo.png\nsound=logo.wav\ncentered=1\nskip=2\n"
+                                     "fadeintime=0.5\nshowtime=2\nfadeouttime=0.25\nfadeincolor=ff102030\n"
+                                     "fadeoutcolor=80ffffff\n"
+                                     "[Splash]\nshowtime=5\n[splash2]\nshowtime=5\n[splash]\nimage=intro.ogv\nvideo=1\n");
+    const SplashManager splash(L"home:branding/settings.ini");
+    ASSERT_EQ(splash.GetEntries().size(), 2u);
+    const SplashManager::Entry& first = splash.GetEntries()[0];
+    EXPECT_EQ(first.image, L"home:branding/logo.png");
+    EXPECT_EQ(first.sounds, std::vector<std::wstring>{L"home:branding/logo.wav"});
+    EXPECT_TRUE(first.centered);
+    EXPECT_FALSE(first.video);
+    EXPECT_EQ(first.skip, SplashManager::SKIP_TO_LAST);
+    EXPECT_EQ(first.fadeInTime, 0.5f);
+    EXPECT_EQ(first.showTime, 2.0f);
+    EXPECT_EQ(first.fadeOutTime, 0.25f);
+    EXPECT_EQ(first.fadeInColor, 0xff102030u);
+    EXPECT_EQ(first.fadeOutColor, 0x80ffffffu);
+    const SplashManager::Entry& second = splash.GetEntries()[1];
+    EXPECT_TRUE(second.video);
+    EXPECT_TRUE(second.sounds.empty());
+    EXPECT_EQ(second.showTime, 0.0f);
+
+    const SplashManager missing(L"home:branding/none.ini");
+    EXPECT_TRUE(missing.GetEntries().empty());
+}
+
+TEST_F(SplashTest, EachEntryFadesInShowsAndFadesOutAndAnEntryOfZeroTimesLastsOneFrame)
+{
+    PutHome("branding/settings.ini", "[splash]\nfadeintime=1\nshowtime=1\nfadeouttime=0.5\n[splash]\n");
+    SplashManager splash(L"home:branding/settings.ini");
+    EXPECT_EQ(splash.GetIndex(), -1);
+    EXPECT_FALSE(splash.Update(0.1f)); // not started
+    splash.Start(0.8f);
+    EXPECT_EQ(splash.GetIndex(), 0);
+    EXPECT_EQ(splash.GetFade(), 0.0f);
+    const struct {
+        float step;
+        float fade;
+        int index;
+    } timeline[] = {
+        {0.25f, 0.25f, 0}, {0.75f, 1.0f, 0}, // fading in
+        {0.5f, 1.0f, 0},   {0.5f, 1.0f, 0},  // shown
+        {0.25f, 0.5f, 0},  {0.25f, 0.0f, 0}, // fading out
+        {0.25f, 1.0f, 1},                    // over: the next entry, without fade-in, starts opaque
+    };
+    for (const auto& t : timeline) {
+        EXPECT_TRUE(splash.Update(t.step));
+        EXPECT_FLOAT_EQ(splash.GetFade(), t.fade);
+        EXPECT_EQ(splash.GetIndex(), t.index);
+    }
+    EXPECT_FALSE(splash.Update(0.02f)); // the entry of zero times ends in its first frame: finished
+    EXPECT_EQ(splash.GetIndex(), -1);
+}
+
+} // namespace
