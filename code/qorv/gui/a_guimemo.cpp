@@ -5,6 +5,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/gui/a_guidraw.h"
 #include "qorv/gui/a_guiscrollbar.h"
+#include "qorv/gui/a_guiscrolledtext.h"
 #include "qorv/gui/a_guitextinput.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
 #include "qorv/kernel/a_application.h"
@@ -150,8 +151,7 @@ void Memo::Initialize()
     Widget::Initialize();
     mHorzScroll = AdoptScrollbar(L"_auto_hscroll", &Memo::OnHScroll, mHorzScroll);
     mVertScroll = AdoptScrollbar(L"_auto_vscroll", &Memo::OnVScroll, mVertScroll);
-    if (mHorzScroll) mHorzScroll->SetPageSize(GetWidth());
-    if (mVertScroll) mVertScroll->SetPageSize(GetHeight());
+    SetScrollPages(mHorzScroll, mVertScroll, GetWidth(), GetHeight());
     mHorzOffset = 0.0f;
     mVertOffset = 0.0f;
 }
@@ -160,10 +160,7 @@ void Memo::Initialize()
 
 float Memo::GetLineStep() const
 {
-    aFont* font = GetFont(true);
-    if (!font || !font->GetData()) return 0.0f;
-    const auto& data = *font->GetData();
-    return GetFontSize(true) * (static_cast<float>(data.mLineHeight) + data.mLineSpacing + mLineSpacing);
+    return FontLineStep(GetFont(true), GetFontSize(true), mLineSpacing);
 }
 
 float Memo::MeasureWidth(const std::wstring& text) const
@@ -515,19 +512,13 @@ void Memo::OnFontChanged(WidgetEventArgs& e)
 void Memo::OnSized(WidgetEventArgs& e)
 {
     mLayoutDirty = true;
-    if (mHorzScroll) mHorzScroll->SetPageSize(GetWidth());
-    if (mVertScroll) mVertScroll->SetPageSize(GetHeight());
+    SetScrollPages(mHorzScroll, mVertScroll, GetWidth(), GetHeight());
     Widget::OnSized(e);
 }
 
 void Memo::OnMouseWheel(MouseEventArgs& e)
 {
-    if (mVertScroll) {
-        if (e.wheel < 0.0f)
-            mVertScroll->SetValue(mVertScroll->GetValue() + GetLineStep());
-        else if (e.wheel > 0.0f)
-            mVertScroll->SetValue(mVertScroll->GetValue() - GetLineStep());
-    }
+    WheelScroll(mVertScroll, e.wheel, GetLineStep());
     Widget::OnMouseWheel(e);
 }
 
@@ -567,19 +558,7 @@ void Memo::Draw()
     aApplication* app = aApplication::GetApplication();
     aGraphServer* graph = app ? app->GetGraphServer() : nullptr;
     if (!font || !font->GetData() || !graph) return;
-    const aShortRect saved = graph->GetClippingRegion();
-    aShortRect clip = GetScreenRect();
-    if (!mHorzScroll) {
-        clip.x = 0;
-        clip.width = graph->GetScreenWidth();
-    }
-    if (!mVertScroll) {
-        clip.y = 0;
-        clip.height = graph->GetScreenHeight();
-    }
-    aShortRect clipped;
-    RectIntersection(clip, saved, clipped);
-    graph->SetClippingRegion(clipped);
+    const aShortRect saved = ClipScrolledAxes(*graph, GetScreenRect(), mHorzScroll != nullptr, mVertScroll != nullptr);
 
     const float alpha = GetAlpha(false);
     aFColor colour = IsEnabled(false) ? mNormalTextColor : mDisabledTextColor;
