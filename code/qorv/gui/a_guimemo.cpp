@@ -330,23 +330,14 @@ void Memo::MoveCaretLines(uint32_t modifiers, int32_t delta)
     int64_t caret = int64_t{mCaret} + to.start - from.start;
     if (caret >= int64_t{to.end} - 1) caret = int64_t{to.end} - 1;
     caret = std::max<int64_t>(caret, to.start);
-    const uint32_t anchor = mCaret == mSelectionStart ? mSelectionEnd : mSelectionStart;
-    SetCaretPos(static_cast<uint32_t>(caret));
-    if (modifiers & ModShift)
-        SetSelection(mCaret, anchor);
-    else
-        CollapseSelection();
+    PlaceCaret(static_cast<uint32_t>(caret), mCaret == mSelectionStart ? mSelectionEnd : mSelectionStart, modifiers);
 }
 
 void Memo::CaretHome(uint32_t modifiers)
 {
     const uint32_t anchor = mCaret == mSelectionStart ? mSelectionEnd : mSelectionStart;
     const int32_t line = FindLine(mCaret);
-    SetCaretPos(line < 0 ? 0 : mLines[static_cast<std::size_t>(line)].start);
-    if (modifiers & ModShift)
-        SetSelection(mCaret, anchor);
-    else
-        CollapseSelection();
+    PlaceCaret(line < 0 ? 0 : mLines[static_cast<std::size_t>(line)].start, anchor, modifiers);
 }
 
 void Memo::CaretEnd(uint32_t modifiers)
@@ -354,11 +345,8 @@ void Memo::CaretEnd(uint32_t modifiers)
     const uint32_t anchor = mCaret == mSelectionEnd ? mSelectionStart : mSelectionEnd;
     const int32_t line = FindLine(mCaret);
     const bool lastOrNone = line < 0 || line == static_cast<int32_t>(mLines.size()) - 1;
-    SetCaretPos(lastOrNone ? static_cast<uint32_t>(GetText().size()) : mLines[static_cast<std::size_t>(line)].end - 1);
-    if (modifiers & ModShift)
-        SetSelection(mCaret, anchor);
-    else
-        CollapseSelection();
+    PlaceCaret(lastOrNone ? static_cast<uint32_t>(GetText().size()) : mLines[static_cast<std::size_t>(line)].end - 1,
+               anchor, modifiers);
 }
 
 // ---- Editing ----------------------------------------------------------------------------------------
