@@ -65,8 +65,9 @@ SPY_ITEM_CONDITION(IsQuestItem, mItem->IsQuestItem());
 SPY_ITEM_CONDITION(IsISpyItem, mItem->IsISpyItem());
 SPY_ITEM_CONDITION(IsAnimPlaying, mItem->IsAnimPlaying());
 SPY_ITEM_CONDITION(IsAnimPaused, mItem->IsAnimPaused());
-// The steady highlight; the command "SetHighlight" switches the highlight on hover, which is not read here.
-SPY_ITEM_CONDITION(IsHighlight, mItem->IsHighlight());
+// The steady highlight or the highlight on hover that the command "SetHighlight" switches on, so that a
+// script reads back what it set.
+SPY_ITEM_CONDITION(IsHighlight, mItem->IsHighlight() || mItem->IsHighlightOnHover());
 
 // ---- Subjects --------------------------------------------------------------------------------------
 

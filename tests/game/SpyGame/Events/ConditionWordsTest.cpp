@@ -22,13 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 using EventsTest::HasLine;
 using EventsTest::Lines;
-using EventsTest::ProbeItem;
 using EventsTest::ProbeRoom;
 
 namespace {
@@ -64,6 +64,45 @@ TEST(ConditionRegistry, HoldsExactlyTheConditionWords)
         EXPECT_FALSE(IsConditionWord(refused)) << refused;
 }
 
+// The item words read the item's state when evaluated; the item is the script room's unless a room is
+// named; an item that cannot be found makes the atom unusable.
+TEST_F(ConditionWords, ItemWordsReadTheItemsState)
+{
+    struct Case {
+        const wchar_t* word;
+        std::function<void(CSpyItem&)> set;
+    };
+    const Case cases[] = {
+        {L"IsVisible", [](CSpyItem& item) { item.SetVisible(true); }},
+        {L"IsLocked", [](CSpyItem& item) { item.SetLocked(true); }},
+        {L"IsMagicStars", [](CSpyItem& item) { item.SetMagicStars(L"gold"); }},
+        {L"IsHighlight", [](CSpyItem& item) { item.SetHighlight(true); }},
+    };
+    for (const Case& c : cases) {
+        const std::wstring word = c.word;
+        EXPECT_FALSE(Holds(word + L"(Key)")) << word;
+        c.set(Room(L"Hall").Item(L"Key"));
+        EXPECT_TRUE(Holds(word + L"(Key)")) << word;
+        EXPECT_FALSE(Holds(word + L"(Key,Cellar)")) << word;
+        c.set(Room(L"Cellar").Item(L"Door"));
+        EXPECT_TRUE(Holds(word + L"(Door, Cellar)")) << word;
+        EXPECT_EQ(Errors(), Lines{}) << word;
+        EXPECT_FALSE(Holds(word + L"(Ghost)")) << word;
+        EXPECT_TRUE(HasLine(Errors(), L"Hall. Bad check param(s)" + word + L"(Ghost)")) << word;
+    }
+    // Modes and flags of the items files.
+    EXPECT_TRUE(Holds(L"IsQuestItem(Key)&IsISpyItem(Door)"));
+    EXPECT_FALSE(Holds(L"IsQuestItem(Door)|IsISpyItem(Key)"));
+    // Animation states.
+    auto& clock = static_cast<EventsTest::AnimProbeItem&>(Room(L"Hall").Item(L"Clock"));
+    EXPECT_FALSE(Holds(L"IsAnimPlaying(Clock)|IsAnimPaused(Clock)"));
+    clock.playing = true;
+    EXPECT_TRUE(Holds(L"IsAnimPlaying(Clock)&!IsAnimPaused(Clock)"));
+    clock.paused = true;
+    EXPECT_TRUE(Holds(L"IsAnimPaused(Clock)"));
+    EXPECT_EQ(Errors(), Lines{});
+}
+
 // The cursor and the mouse in the room the player is in; without a current room nothing is held or hovered.
 TEST_F(ConditionWords, CursorWordsAskTheCurrentRoom)
 {
@@ -75,11 +114,27 @@ TEST_F(ConditionWords, CursorWordsAskTheCurrentRoom)
     hall.held = &hall.Item(L"Key");
     hall.under = &hall.Item(L"Door");
     EXPECT_FALSE(Holds(L"IsItemOnCursorEmpty()|IsMouseOverItemEmpty()"));
-    EXPECT_FALSE(Holds(L"IsItemOnCursor(Door)|IsMouseOverItem(Key)"));
+    EXPECT_FALSE(Holds(L"IsItemOnCursor(Door)|IsMouseOverItem(Key)|IsItemOnCursor(key)"));
+    EXPECT_TRUE(Holds(L"IsItemOnCursor(Key)&IsMouseOverItem(Door)")); // words joined without blanks
+    investigation.current = &Room(L"Cellar");
+    EXPECT_FALSE(Holds(L"IsItemOnCursor(Key)|IsMouseOverItem(Door)"));
     EXPECT_EQ(Errors(), Lines{});
     // The item's name is needed for the name to be compared.
     EXPECT_FALSE(Holds(L"IsItemOnCursor()"));
     EXPECT_EQ(Errors().front(), L"Hall. Bad check param(s)IsItemOnCursor()");
+}
+
+// A group is visible when every item of it is; a group the room does not have is not.
+TEST_F(ConditionWords, GroupIsVisibleWhenAllItsItemsAre)
+{
+    ProbeRoom& hall = Room(L"Hall");
+    EXPECT_FALSE(Holds(L"IsVisibleGroup(Doors)"));
+    hall.Item(L"Door").SetVisible(true);
+    EXPECT_FALSE(Holds(L"IsVisibleGroup(Doors)"));
+    hall.Item(L"Shutter").SetVisible(true);
+    EXPECT_TRUE(Holds(L"IsVisibleGroup(Doors)"));
+    EXPECT_FALSE(Holds(L"IsVisibleGroup(Doors,Cellar)|IsVisibleGroup(Wood)|IsVisibleGroup(doors)"));
+    EXPECT_EQ(Errors(), Lines{});
 }
 
 // The room words: the current room by name, and a room script's locationComplete and Entry runs.
@@ -171,7 +226,7 @@ TEST_F(ConditionWords, WordsWithoutTheirServicesAreFalse)
     investigation.current = &Room(L"Hall");
     const wchar_t* const usable[] = {
         L"IsRoomTaskExsist(Find)",  L"IsRoomTaskComplete(Find,Cellar)", L"IsRoomISpyComplete()",
-        L"IsVisibleGroup(Books)",
+        L"IsVisibleGroup(Books)",   L"IsHintHotSpotUnderItem(Key)",
     };
     for (const wchar_t* atom : usable) {
         EXPECT_FALSE(Holds(atom)) << atom;

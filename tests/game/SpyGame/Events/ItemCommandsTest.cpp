@@ -12,9 +12,116 @@ using EventsTest::Lines;
 
 namespace {
 
-class ItemCommands : public EventsTest::ProbeRooms {};
+class ItemCommands : public EventsTest::ProbeRooms {
+protected:
+    // Runs the room script's user function to its end.
+    void RunUser(const wchar_t* room, const wchar_t* name)
+    {
+        cDialogEvents& script = Script(room);
+        script.RunFunction(script.FindUserFunction(name));
+        for (int i = 0; i < 100 && !script.IsIdle(); ++i)
+            script.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+};
 
 } // namespace
+
+// The one-item commands and those with values, on the script room's item or on a named room's item, and
+// back again.
+TEST_F(ItemCommands, OneItemCommandsChangeTheirItem)
+{
+    LoadRooms(L"void Set\n{\n\tShowItem(Key)\n\tHideItem(Door, Cellar)\n\tLockItem(Key)\n"
+              L"\tSetItemColor(0x80ff0000, Key)\n\tSetItemAlphaClick(128, Key)\n"
+              L"\tShowMagicStars(Key, , gold)\n\tSetItemCursor(hand, Key)\n}\n"
+              L"void Undo\n{\n\tUnLockItem(Key)\n\tRestoreOrigColor(Key)\n"
+              L"\tHideMagicStars(Key)\n}\n",
+              L"");
+    EXPECT_EQ(Errors(), Lines{});
+    CSpyItem& key = Room(L"Hall").Item(L"Key");
+    CSpyItem& door = Room(L"Cellar").Item(L"Door");
+    door.SetVisible(true);
+    RunUser(L"Hall", L"Set");
+    EXPECT_TRUE(key.IsVisible());
+    EXPECT_FALSE(door.IsVisible());
+    EXPECT_FALSE(key.IsUnlocked());
+    EXPECT_EQ(key.GetColor(), 0x80ff0000u);
+    EXPECT_EQ(key.GetAlphaClick(), 128);
+    EXPECT_TRUE(key.IsMagicStars());
+    EXPECT_EQ(key.GetUserCursor(), L"hand");
+    EXPECT_FALSE(Room(L"Hall").Item(L"Door").IsVisible());
+    RunUser(L"Hall", L"Undo");
+    EXPECT_TRUE(key.IsUnlocked());
+    EXPECT_EQ(key.GetColor(), key.GetOrigColor());
+    EXPECT_FALSE(key.IsMagicStars());
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// Coordinates of scripts are room coordinates: in a room scrolled to (-300, 0) at zoom 1, (10, 20) is the
+// screen point (-290, 20); the original place of an item is its place in the room.
+TEST_F(ItemCommands, CoordinatesFollowTheRoom)
+{
+    LoadRooms(L"void Move\n{\n\tSetItemCoord(10, 20, Key)\n}\nvoid Back\n{\n\tRestoreOrigCoord(Key)\n}\n"
+              L"void Place\n{\n\tSetPlaceInRoom(Key)\n}\n",
+              L"");
+    Room(L"Hall").GetPositionRef() = Qorv::aVector2(-300.0f, 0.0f);
+    CSpyItem& key = Room(L"Hall").Item(L"Key");
+    RunUser(L"Hall", L"Move");
+    EXPECT_EQ(key.GetPos(), Qorv::aVector2(-290.0f, 20.0f));
+    RunUser(L"Hall", L"Back");
+    EXPECT_EQ(key.GetPos(), Qorv::aVector2(-290.0f, 10.0f));
+    key.SetPos(Qorv::aVector2(0.0f, 0.0f), false);
+    key.SetState(ITEM_STATE_ICON);
+    RunUser(L"Hall", L"Place");
+    EXPECT_EQ(key.GetState(), ITEM_STATE_MAIN);
+    EXPECT_EQ(key.GetPos(), Qorv::aVector2(-290.0f, 10.0f));
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// Group commands: the lock matches the "Group" or the "ISpyGroup" value; visibility acts on the "Group".
+TEST_F(ItemCommands, GroupCommandsActOnTheRoomsGroup)
+{
+    LoadRooms(L"void Lock\n{\n\tSetItemGroupLock(Wood)\n}\nvoid Unlock\n{\n\tSetItemGroupLock(Doors, 0)\n}\n"
+              L"void Show\n{\n\tSetVisibleGroup(Doors)\n\tSetVisibleGroup(Doors, 0, Cellar)\n}\n",
+              L"");
+    EventsTest::ProbeRoom& hall = Room(L"Hall");
+    RunUser(L"Hall", L"Lock");
+    EXPECT_TRUE(hall.Item(L"Door").IsUnlocked());
+    EXPECT_FALSE(hall.Item(L"Shutter").IsUnlocked());
+    EXPECT_TRUE(hall.Item(L"Key").IsUnlocked());
+    RunUser(L"Hall", L"Unlock");
+    EXPECT_TRUE(hall.Item(L"Shutter").IsUnlocked());
+    Room(L"Cellar").Item(L"Door").SetVisible(true);
+    RunUser(L"Hall", L"Show");
+    EXPECT_TRUE(hall.Item(L"Door").IsVisible() && hall.Item(L"Shutter").IsVisible());
+    EXPECT_FALSE(hall.Item(L"Key").IsVisible());
+    EXPECT_FALSE(Room(L"Cellar").Item(L"Door").IsVisible());
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// "SetHighlight" switches the highlight on hover, and "IsHighlight" reads it back; "RemHighlight" switches
+// it off again.
+TEST_F(ItemCommands, HighlightCommandsAndConditionAgree)
+{
+    LoadRooms(L"void On\n{\n\tSetHighlight(Key)\n}\nvoid Off\n{\n\tRemHighlight(Key)\n}\n"
+              L"void Ask\n{\n\tif IsHighlight(Key)\n\t{\n\t\tLog(lit)\n\t}\n\telse\n\t{\n\t\tLog(dark)\n\t}\n}\n",
+              L"");
+    EXPECT_EQ(Errors(), Lines{});
+    for (const wchar_t* step : {L"Ask", L"On", L"Ask", L"Off", L"Ask"})
+        RunUser(L"Hall", step);
+    EXPECT_EQ(Errors(), (Lines{L"dark", L"lit", L"dark"}));
+}
+
+// ExecItemClick runs the click function of the item's block in the script of the named room; inside an item
+// block the item defaults to the block's.
+TEST_F(ItemCommands, ExecItemClickRunsTheBlockInItsRoomsScript)
+{
+    LoadRooms(L"Item Key\n{\n\tLog(key clicked)\n}\nItem Door\n{\n\tExecItemClick()\n}\n",
+              L"void Click\n{\n\tExecItemClick(Key, Hall)\n}\n");
+    EXPECT_EQ(Errors(), Lines{});
+    RunUser(L"Cellar", L"Click");
+    Script(L"Hall").Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Errors(), Lines{L"key clicked"});
+}
 
 // Commands whose item, room or name cannot be resolved at load are dropped with the loader's text.
 TEST_F(ItemCommands, UnresolvedArgumentsDropTheCommand)
@@ -30,7 +137,7 @@ TEST_F(ItemCommands, UnresolvedArgumentsDropTheCommand)
         EXPECT_TRUE(EventsTest::HasLine(errors, std::wstring(L"Hall. Bad operation param(s) ") + line)) << line;
     Run(L"Hall", L"Entry");
     EXPECT_EQ(Errors(), Lines{L"end"});
-    EXPECT_EQ(Room(L"Hall").Item(L"Key").TakeCalls(), Lines{});
+    EXPECT_FALSE(Room(L"Hall").Item(L"Key").IsVisible());
 }
 
 // A group the room does not have changes nothing and says so, with the room's name.

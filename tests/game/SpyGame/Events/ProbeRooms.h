@@ -32,75 +32,34 @@ inline bool HasLine(const Lines& lines, const std::wstring& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// A scene item whose queried states the test sets.
-class ProbeItem : public CSpyItem {
+// A scene item whose animation states the test sets (the animation objects that report them are another
+// part's).
+class AnimProbeItem : public CSpyItem {
 public:
-    // The changes made to the item, one text each ("SetVisible 1").
-    std::vector<std::wstring> calls;
-    void Record(const std::wstring& call) { calls.push_back(call); }
-    std::vector<std::wstring> TakeCalls() { return std::exchange(calls, {}); }
-
-    bool visible = false, locked = false, stars = false, quest = false, playing = false, paused = false,
-         highlight = false;
-    bool IsVisible() const override { return visible; }
-    bool IsUnlocked() const override { return !locked; }
-    bool IsMagicStars() const override { return stars; }
-    bool IsQuestItem() const override { return quest; }
+    bool playing = false;
+    bool paused = false;
     bool IsAnimPlaying() const override { return playing; }
     bool IsAnimPaused() const override { return paused; }
-    bool IsHighlight() const override { return highlight; }
-
-    void SetVisible(bool on) override { Record(L"SetVisible " + Flag(on)); }
-    void SetLocked(bool on) override { Record(L"SetLocked " + Flag(on)); }
-    void SetHighlightOnHover(bool on) override { Record(L"SetHighlightOnHover " + Flag(on)); }
-    void SetHighlight(bool on) override { Record(L"SetHighlight " + Flag(on)); }
-    void RestartAnimation(bool linked) override { Record(L"RestartAnimation " + Flag(linked)); }
-    std::uint32_t GetOrigColor() const override { return 0xff102030u; }
-    void SetColor(std::uint32_t argb, bool linked) override
-    {
-        Record(L"SetColor " + std::to_wstring(argb) + L" " + Flag(linked));
-    }
-    void SetMainState() override { Record(L"SetMainState"); }
-    void SetState(std::int32_t state) override { Record(L"SetState " + std::to_wstring(state)); }
-    void SetAlphaClick(std::uint8_t value) override { Record(L"SetAlphaClick " + std::to_wstring(value)); }
-    void SetText(const std::wstring& text) override { Record(L"SetText " + text); }
-    void SetAnimPause(bool pause, bool linked, bool withSound) override
-    {
-        Record(L"SetAnimPause " + Flag(pause) + L" " + Flag(linked) + L" " + Flag(withSound));
-    }
-    void SetMagicStars(const std::wstring& name) override { Record(L"SetMagicStars " + name); }
-    void EnableMagicStars(bool on) override { Record(L"EnableMagicStars " + Flag(on)); }
-
-private:
-    static std::wstring Flag(bool on) { return on ? L"1" : L"0"; }
 };
 
-// A room with the items "Key" and "Door" and a cursor the test fills.
+// A room whose cursor the test fills.
 class ProbeRoom : public CRoomBase {
 public:
     static std::wstring GetClassStaticName() { return L"ConditionsProbeRoom"; }
-    ProbeRoom()
-    {
-        mItems.try_emplace(L"Key");
-        mItems.try_emplace(L"Door");
-    }
     std::wstring GetClassName() const override { return GetClassStaticName(); }
-    bool HasItem(const std::wstring& name) const override { return mItems.count(name) != 0; }
-    CSpyItem* GetItem(const std::wstring& name) override
-    {
-        const auto it = mItems.find(name);
-        return it == mItems.end() ? nullptr : &it->second;
-    }
     void SetHeldItem(CSpyItem* item) override { held = item; }
     CSpyItem* GetHeldItem() const override { return held; }
     CSpyItem* GetItemUnderCursor() override { return under; }
 
-    ProbeItem& Item(const wchar_t* name) { return mItems.at(name); }
+    CSpyItem& Item(const wchar_t* name)
+    {
+        CSpyItem* item = GetItems().GetItemConst(name, false);
+        EXPECT_NE(item, nullptr);
+        static CSpyItem none;
+        return item ? *item : none;
+    }
     CSpyItem* held = nullptr;
     CSpyItem* under = nullptr;
-
-private:
-    std::map<std::wstring, ProbeItem> mItems;
 };
 inline const bool probeRoomRegistered = RegisterRoomClass<ProbeRoom>(ProbeRoom::GetClassStaticName());
 
@@ -111,14 +70,28 @@ public:
     CRoomBase* current = nullptr;
 };
 
+// Each room's scene items: "Key", a quest item, "Door", a hidden-object item of the group "Doors", and
+// "Shutter" of that group too (and of the hidden-object group "Wood"); none shown at first. Every item of
+// "items.ini" is a hidden-object item unless "items_ext.ini" says otherwise. The Hall also has "Clock", whose
+// animation states the test sets.
+inline const wchar_t* const kRoomItems = L"[Key]\r\nObject=key\r\nIsQuestItem=Inventory\r\nVisible=0\r\n"
+                                         L"[Door]\r\nObject=door\r\nIsISpyItem=1\r\nGroup=Doors\r\nVisible=0\r\n"
+                                         L"[Shutter]\r\nObject=shutter\r\nGroup=Doors\r\nISpyGroup=Wood\r\nVisible=0\r\n";
+
 class ProbeRooms : public ::testing::Test {
 protected:
-    // Loads both rooms and reads their scripts as the investigation does (declarations first).
+    // Loads both rooms with their items, resets the items as a room does before its first frame, and reads
+    // the scripts as the investigation does (declarations first).
     void LoadRooms(const std::wstring& hallScript, const std::wstring& cellarScript)
     {
-        for (const char* room : {"Cellar", "Hall"})
-            data.Text(std::string("_Locations/House/") + room + "/room.ini",
-                      L"[Room]\r\nClass = ConditionsProbeRoom\r\n");
+        for (const char* room : {"Cellar", "Hall"}) {
+            const std::string folder = std::string("_Locations/House/") + room + "/";
+            data.Text(folder + "room.ini", L"[Room]\r\nClass = ConditionsProbeRoom\r\n");
+            data.Text(folder + "layouts.list", L"key {X=10, Y=10}\r\ndoor {X=50, Y=10}\r\nshutter {X=90, Y=10}\r\n");
+            data.Text(folder + "items.ini", kRoomItems);
+            data.Text(std::string("_Investigations/Case/") + room + "/items_ext.ini",
+                      L"[Key]\r\nIsISpyItem=0\r\n[Shutter]\r\nIsISpyItem=0\r\n");
+        }
         data.Text("_Investigations/Case/_rooms.list", L"Hall\r\nCellar\r\n");
         data.Text("_Investigations/Case/Hall/events.ini", hallScript);
         data.Text("_Investigations/Case/Cellar/events.ini", cellarScript);
@@ -130,6 +103,12 @@ protected:
         if (rooms->HasRooms(folder))
             while (rooms->AfterLoadInitRooms(nullptr)) {
             }
+        auto clock = std::make_unique<AnimProbeItem>();
+        CRoomBase* hall = rooms->GetRoom(L"Hall");
+        clock->Init({L"Clock", L"Hall"}, rooms.get(), &hall->GetItems(), &hall->GetItems().GetObjManager());
+        hall->GetItems().AddItem(std::move(clock));
+        for (const wchar_t* room : {L"Cellar", L"Hall"})
+            rooms->GetRoom(room)->GetItems().Reset();
         log.Clear(); // the rooms' own notes on media this data does not have
         for (cDialogEvents* script : {&Script(L"Cellar"), &Script(L"Hall")})
             script->Load(nullptr, L"Case", &investigation);

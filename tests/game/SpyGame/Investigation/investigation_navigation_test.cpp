@@ -1,4 +1,5 @@
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "game/SpyGame/Shell/GameIni.h"
 #include "investigation_env.h"
 
 #include <gtest/gtest.h>
@@ -201,4 +202,39 @@ TEST(InvestigationNavigation, UnknownJumpTargetReentersTheRoomLeft)
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
     EXPECT_TRUE(env.Get(L"Hall")->IsActive());
     EXPECT_EQ(env.Param(L"Hall", L"entries"), L"2");
+}
+
+// The developer console, with the cheat keys on and only in a room: typed characters (their low byte)
+// name a room ("Room" or "Room.Item"); submitting moves there at once, the room left on the stack. The
+// typed text stays until it is cleared. Other messages, other states and the cheat keys off change nothing.
+TEST(InvestigationNavigation, DebugConsoleMovesToTheTypedRoom)
+{
+    Env env;
+    House(env);
+    env.Start();
+    const auto type = [&](const std::wstring& text) {
+        env.investigation->OnDebugInput(nullptr, CInvestigation::kDebugInputMessage, 0, 0);
+        for (wchar_t c : text)
+            env.investigation->OnDebugInput(nullptr, CInvestigation::kDebugInputMessage, 1, 0x100 | c);
+        env.investigation->OnDebugInput(nullptr, CInvestigation::kDebugInputMessage, 2, 0);
+    };
+    type(L"Study");
+    EXPECT_EQ(env.CurrentRoomName(), L"Hall") << "cheat keys off";
+
+    CGameIni gameIni;
+    gameIni.EnableCheatKeys = true;
+    env.investigation->OnDebugInput(nullptr, CInvestigation::kDebugInputMessage + 1, 2, 0);
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM) << "another message";
+    type(L"Study.Door");
+    EXPECT_EQ(env.State(), State::STATE_ENTERING_ROOM);
+    EXPECT_EQ(env.CurrentRoomName(), L"Study");
+    EXPECT_EQ(env.StackNames(), std::vector<std::wstring>{L"Hall"});
+    EXPECT_FALSE(env.Get(L"Hall")->IsActive());
+    type(L"Desk");
+    EXPECT_EQ(env.CurrentRoomName(), L"Study") << "not while the room is being entered";
+    env.Frames(3);
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    EXPECT_EQ(env.Param(L"Study", L"entries"), L"1");
+    type(L"Attic");
+    EXPECT_EQ(env.CurrentRoomName(), L"Study") << "no such room";
 }
