@@ -6,6 +6,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/video/a_theora_video.h"
+#include "support/theora_writer.h"
 
 #include <benchmark/benchmark.h>
 #include <ogg/ogg.h>
@@ -25,15 +26,6 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kFrames = 24;
-
-void TakePages(ogg_stream_state& stream, std::string& out)
-{
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page)) {
-        out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
-        out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
-    }
-}
 
 // Moving diagonal gradients, encoded once per run.
 const std::string& TestVideo()
@@ -59,18 +51,7 @@ const std::string& TestVideo()
         ogg_stream_state stream;
         ogg_stream_init(&stream, 1);
         std::string out;
-        ogg_packet packet;
-        theora_encode_header(&encoder, &packet);
-        ogg_stream_packetin(&stream, &packet);
-        TakePages(stream, out);
-        theora_comment comment;
-        theora_comment_init(&comment);
-        theora_encode_comment(&comment, &packet);
-        ogg_stream_packetin(&stream, &packet);
-        std::free(packet.packet);
-        theora_encode_tables(&encoder, &packet);
-        ogg_stream_packetin(&stream, &packet);
-        TakePages(stream, out);
+        QorvTest::WriteTheoraHeaders(encoder, stream, out);
         std::vector<uint8_t> y(kWidth * kHeight), u(kWidth * kHeight / 4), v(kWidth * kHeight / 4);
         for (int f = 0; f < kFrames; ++f) {
             for (int r = 0; r < kHeight; ++r)
@@ -81,13 +62,10 @@ const std::string& TestVideo()
                     v[r * kWidth / 2 + c] = static_cast<uint8_t>(64 + (r + f * 4) % 128);
                 }
             yuv_buffer buffer{kWidth, kHeight, kWidth, kWidth / 2, kHeight / 2, kWidth / 2, y.data(), u.data(), v.data()};
-            theora_encode_YUVin(&encoder, &buffer);
-            while (theora_encode_packetout(&encoder, f == kFrames - 1, &packet) > 0) ogg_stream_packetin(&stream, &packet);
-            TakePages(stream, out);
+            QorvTest::WriteTheoraFrame(encoder, stream, buffer, f == kFrames - 1, out);
         }
         ogg_stream_clear(&stream);
         theora_clear(&encoder);
-        theora_comment_clear(&comment);
         theora_info_clear(&info);
         return out;
     }();

@@ -5,6 +5,8 @@
 #include <sndfile.h>
 #include <theora/theora.h>
 
+#include "support/theora_writer.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,15 +31,6 @@ void WriteWav(const std::string& path, int channels, int format, int frames)
     sf_close(f);
 }
 
-void Pages(ogg_stream_state& stream, FILE* out)
-{
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page)) {
-        fwrite(page.header, 1, size_t(page.header_len), out);
-        fwrite(page.body, 1, size_t(page.body_len), out);
-    }
-}
-
 void WriteTheora(const std::string& path)
 {
     const int w = 32, h = 32;
@@ -57,21 +50,10 @@ void WriteTheora(const std::string& path)
     theora_state encoder;
     if (theora_encode_init(&encoder, &info) != 0)
         std::exit(1);
-    FILE* out = std::fopen(path.c_str(), "wb");
     ogg_stream_state stream;
     ogg_stream_init(&stream, 7);
-    ogg_packet packet;
-    theora_encode_header(&encoder, &packet);
-    ogg_stream_packetin(&stream, &packet);
-    Pages(stream, out);
-    theora_comment comment;
-    theora_comment_init(&comment);
-    theora_encode_comment(&comment, &packet);
-    ogg_stream_packetin(&stream, &packet);
-    std::free(packet.packet);
-    theora_encode_tables(&encoder, &packet);
-    ogg_stream_packetin(&stream, &packet);
-    Pages(stream, out);
+    std::string bytes;
+    QorvTest::WriteTheoraHeaders(encoder, stream, bytes);
     std::vector<unsigned char> y(size_t(w * h)), u(size_t(w * h / 4)), v(u.size());
     const int frames = 4;
     for (int f = 0; f < frames; ++f) {
@@ -80,15 +62,15 @@ void WriteTheora(const std::string& path)
         for (size_t i = 0; i < u.size(); ++i)
             u[i] = static_cast<unsigned char>(128 + f * 8), v[i] = static_cast<unsigned char>(100 + i % 40);
         yuv_buffer buffer{w, h, w, w / 2, h / 2, w / 2, y.data(), u.data(), v.data()};
-        theora_encode_YUVin(&encoder, &buffer);
-        while (theora_encode_packetout(&encoder, f == frames - 1, &packet) > 0)
-            ogg_stream_packetin(&stream, &packet);
-        Pages(stream, out);
+        QorvTest::WriteTheoraFrame(encoder, stream, buffer, f == frames - 1, bytes);
     }
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        std::exit(1);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
     ogg_stream_clear(&stream);
     theora_clear(&encoder);
-    theora_comment_clear(&comment);
     theora_info_clear(&info);
 }
 

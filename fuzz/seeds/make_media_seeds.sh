@@ -7,7 +7,7 @@ corpus=$root/fuzz/corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$corpus/sound" "$corpus/theora"
-c++ -std=c++20 -O1 -o "$work/make_media_seeds" "$root/fuzz/seeds/make_media_seeds.cpp" \
+c++ -std=c++20 -O1 -I "$root/tests" -o "$work/make_media_seeds" "$root/fuzz/seeds/make_media_seeds.cpp" \
   $(pkg-config --cflags --libs sndfile theoraenc theoradec theora ogg)
 "$work/make_media_seeds" "$corpus"
 oggenc -Q -q -1 -o "$corpus/sound/short.ogg" "$corpus/sound/pcm16.wav"

@@ -221,24 +221,24 @@ void Editbox::Paste()
         if (!InsertChar(character)) return;
 }
 
-void Editbox::CaretHome(uint32_t modifiers)
+void Editbox::PlaceCaret(uint32_t position, uint32_t anchor, uint32_t modifiers)
 {
-    const uint32_t anchor = mCaret == mSelectionStart ? mSelectionEnd : mSelectionStart;
-    SetCaretPos(0);
+    SetCaretPos(position);
     if (modifiers & ModShift)
         SetSelection(mCaret, anchor);
     else
         CollapseSelection();
 }
 
+void Editbox::CaretHome(uint32_t modifiers)
+{
+    PlaceCaret(0, mCaret == mSelectionStart ? mSelectionEnd : mSelectionStart, modifiers);
+}
+
 void Editbox::CaretEnd(uint32_t modifiers)
 {
-    const uint32_t anchor = mCaret == mSelectionEnd ? mSelectionStart : mSelectionEnd;
-    SetCaretPos(static_cast<uint32_t>(GetText().size()));
-    if (modifiers & ModShift)
-        SetSelection(mCaret, anchor);
-    else
-        CollapseSelection();
+    PlaceCaret(static_cast<uint32_t>(GetText().size()), mCaret == mSelectionEnd ? mSelectionStart : mSelectionEnd,
+               modifiers);
 }
 
 bool Editbox::OnPositionChanged(WidgetEventArgs& e)

@@ -82,6 +82,8 @@ protected:
     // The scroll offset that keeps the caret and its cursor character inside the box.
     void ScrollCaretIntoView();
     void CollapseSelection() { mSelectionStart = mSelectionEnd = mCaret; }
+    // Puts the caret at the position; with Shift the selection runs from the anchor to it, else it collapses.
+    void PlaceCaret(uint32_t position, uint32_t anchor, uint32_t modifiers);
     void TextChangedNow();
     // Word boundaries for Ctrl: the start of the word before the position, the start of the next word.
     uint32_t WordStartBefore(uint32_t position) const;

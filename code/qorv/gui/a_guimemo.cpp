@@ -5,6 +5,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/gui/a_guidraw.h"
 #include "qorv/gui/a_guiscrollbar.h"
+#include "qorv/gui/a_guiscrolledtext.h"
 #include "qorv/gui/a_guitextinput.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
 #include "qorv/kernel/a_application.h"
@@ -150,8 +151,7 @@ void Memo::Initialize()
     Widget::Initialize();
     mHorzScroll = AdoptScrollbar(L"_auto_hscroll", &Memo::OnHScroll, mHorzScroll);
     mVertScroll = AdoptScrollbar(L"_auto_vscroll", &Memo::OnVScroll, mVertScroll);
-    if (mHorzScroll) mHorzScroll->SetPageSize(GetWidth());
-    if (mVertScroll) mVertScroll->SetPageSize(GetHeight());
+    SetScrollPages(mHorzScroll, mVertScroll, GetWidth(), GetHeight());
     mHorzOffset = 0.0f;
     mVertOffset = 0.0f;
 }
@@ -160,10 +160,7 @@ void Memo::Initialize()
 
 float Memo::GetLineStep() const
 {
-    aFont* font = GetFont(true);
-    if (!font || !font->GetData()) return 0.0f;
-    const auto& data = *font->GetData();
-    return GetFontSize(true) * (static_cast<float>(data.mLineHeight) + data.mLineSpacing + mLineSpacing);
+    return FontLineStep(GetFont(true), GetFontSize(true), mLineSpacing);
 }
 
 float Memo::MeasureWidth(const std::wstring& text) const
@@ -333,23 +330,14 @@ void Memo::MoveCaretLines(uint32_t modifiers, int32_t delta)
     int64_t caret = int64_t{mCaret} + to.start - from.start;
     if (caret >= int64_t{to.end} - 1) caret = int64_t{to.end} - 1;
     caret = std::max<int64_t>(caret, to.start);
-    const uint32_t anchor = mCaret == mSelectionStart ? mSelectionEnd : mSelectionStart;
-    SetCaretPos(static_cast<uint32_t>(caret));
-    if (modifiers & ModShift)
-        SetSelection(mCaret, anchor);
-    else
-        CollapseSelection();
+    PlaceCaret(static_cast<uint32_t>(caret), mCaret == mSelectionStart ? mSelectionEnd : mSelectionStart, modifiers);
 }
 
 void Memo::CaretHome(uint32_t modifiers)
 {
     const uint32_t anchor = mCaret == mSelectionStart ? mSelectionEnd : mSelectionStart;
     const int32_t line = FindLine(mCaret);
-    SetCaretPos(line < 0 ? 0 : mLines[static_cast<std::size_t>(line)].start);
-    if (modifiers & ModShift)
-        SetSelection(mCaret, anchor);
-    else
-        CollapseSelection();
+    PlaceCaret(line < 0 ? 0 : mLines[static_cast<std::size_t>(line)].start, anchor, modifiers);
 }
 
 void Memo::CaretEnd(uint32_t modifiers)
@@ -357,11 +345,8 @@ void Memo::CaretEnd(uint32_t modifiers)
     const uint32_t anchor = mCaret == mSelectionEnd ? mSelectionStart : mSelectionEnd;
     const int32_t line = FindLine(mCaret);
     const bool lastOrNone = line < 0 || line == static_cast<int32_t>(mLines.size()) - 1;
-    SetCaretPos(lastOrNone ? static_cast<uint32_t>(GetText().size()) : mLines[static_cast<std::size_t>(line)].end - 1);
-    if (modifiers & ModShift)
-        SetSelection(mCaret, anchor);
-    else
-        CollapseSelection();
+    PlaceCaret(lastOrNone ? static_cast<uint32_t>(GetText().size()) : mLines[static_cast<std::size_t>(line)].end - 1,
+               anchor, modifiers);
 }
 
 // ---- Editing ----------------------------------------------------------------------------------------
@@ -515,19 +500,13 @@ void Memo::OnFontChanged(WidgetEventArgs& e)
 void Memo::OnSized(WidgetEventArgs& e)
 {
     mLayoutDirty = true;
-    if (mHorzScroll) mHorzScroll->SetPageSize(GetWidth());
-    if (mVertScroll) mVertScroll->SetPageSize(GetHeight());
+    SetScrollPages(mHorzScroll, mVertScroll, GetWidth(), GetHeight());
     Widget::OnSized(e);
 }
 
 void Memo::OnMouseWheel(MouseEventArgs& e)
 {
-    if (mVertScroll) {
-        if (e.wheel < 0.0f)
-            mVertScroll->SetValue(mVertScroll->GetValue() + GetLineStep());
-        else if (e.wheel > 0.0f)
-            mVertScroll->SetValue(mVertScroll->GetValue() - GetLineStep());
-    }
+    WheelScroll(mVertScroll, e.wheel, GetLineStep());
     Widget::OnMouseWheel(e);
 }
 
@@ -567,19 +546,7 @@ void Memo::Draw()
     aApplication* app = aApplication::GetApplication();
     aGraphServer* graph = app ? app->GetGraphServer() : nullptr;
     if (!font || !font->GetData() || !graph) return;
-    const aShortRect saved = graph->GetClippingRegion();
-    aShortRect clip = GetScreenRect();
-    if (!mHorzScroll) {
-        clip.x = 0;
-        clip.width = graph->GetScreenWidth();
-    }
-    if (!mVertScroll) {
-        clip.y = 0;
-        clip.height = graph->GetScreenHeight();
-    }
-    aShortRect clipped;
-    RectIntersection(clip, saved, clipped);
-    graph->SetClippingRegion(clipped);
+    const aShortRect saved = ClipScrolledAxes(*graph, GetScreenRect(), mHorzScroll != nullptr, mVertScroll != nullptr);
 
     const float alpha = GetAlpha(false);
     aFColor colour = IsEnabled(false) ? mNormalTextColor : mDisabledTextColor;

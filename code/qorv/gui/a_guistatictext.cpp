@@ -4,6 +4,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/gui/a_guidraw.h"
 #include "qorv/gui/a_guiscrollbar.h"
+#include "qorv/gui/a_guiscrolledtext.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
 #include "qorv/kernel/a_application.h"
@@ -82,8 +83,7 @@ void StaticText::Initialize()
     Widget::Initialize();
     mHorzScroll = AdoptScrollbar(L"_auto_hscroll", &StaticText::OnHScroll, mHorzScroll);
     mVertScroll = AdoptScrollbar(L"_auto_vscroll", &StaticText::OnVScroll, mVertScroll);
-    if (mHorzScroll) mHorzScroll->SetPageSize(GetWidth());
-    if (mVertScroll) mVertScroll->SetPageSize(GetHeight());
+    SetScrollPages(mHorzScroll, mVertScroll, GetWidth(), GetHeight());
     mHorzOffset = 0.0f;
     mVertOffset = 0.0f;
 }
@@ -107,8 +107,7 @@ void StaticText::OnFontChanged(WidgetEventArgs& e)
 void StaticText::OnSized(WidgetEventArgs& e)
 {
     mNeedsLayout = true;
-    if (mHorzScroll) mHorzScroll->SetPageSize(GetWidth());
-    if (mVertScroll) mVertScroll->SetPageSize(GetHeight());
+    SetScrollPages(mHorzScroll, mVertScroll, GetWidth(), GetHeight());
     Widget::OnSized(e);
 }
 
@@ -157,15 +156,9 @@ bool StaticText::OnVScroll(const EventArgs&)
 
 void StaticText::OnMouseWheel(MouseEventArgs& e)
 {
+    // A text without its own font does not scroll.
     aFont* font = GetFont(true);
-    if (mVertScroll && font && font->GetData()) {
-        const auto& data = *font->GetData();
-        const float line = GetFontSize(true) * (static_cast<float>(data.mLineHeight) + data.mLineSpacing + mLineSpacing);
-        if (e.wheel < 0.0f)
-            mVertScroll->SetValue(mVertScroll->GetValue() + line);
-        else if (e.wheel > 0.0f)
-            mVertScroll->SetValue(mVertScroll->GetValue() - line);
-    }
+    if (font && font->GetData()) WheelScroll(mVertScroll, e.wheel, FontLineStep(font, GetFontSize(true), mLineSpacing));
     Widget::OnMouseWheel(e);
 }
 
@@ -174,19 +167,7 @@ void StaticText::Draw()
     aApplication* app = aApplication::GetApplication();
     aGraphServer* graph = app ? app->GetGraphServer() : nullptr;
     if (!graph) return;
-    const aShortRect saved = graph->GetClippingRegion();
-    aShortRect clip = GetScreenRect();
-    if (!mHorzScroll) {
-        clip.x = 0;
-        clip.width = graph->GetScreenWidth();
-    }
-    if (!mVertScroll) {
-        clip.y = 0;
-        clip.height = graph->GetScreenHeight();
-    }
-    aShortRect clipped;
-    RectIntersection(clip, saved, clipped);
-    graph->SetClippingRegion(clipped);
+    const aShortRect saved = ClipScrolledAxes(*graph, GetScreenRect(), mHorzScroll != nullptr, mVertScroll != nullptr);
 
     aFColor colour = IsEnabled(false) ? mNormalColor : mDisabledColor;
     colour.MultiplyAlpha(GetAlpha(false));

@@ -5,6 +5,7 @@
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "support/temp_dir.h"
+#include "support/theora_writer.h"
 
 #include <ogg/ogg.h>
 #include <theora/theora.h>
@@ -47,8 +48,12 @@ struct VideoSpec {
 // Writes pages of the stream into the output; flush forces out a partial page.
 inline void TakePages(ogg_stream_state& stream, std::string& out, bool flush)
 {
+    if (flush) {
+        FlushPages(stream, out);
+        return;
+    }
     ogg_page page;
-    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+    while (ogg_stream_pageout(&stream, &page)) {
         out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
         out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
     }
@@ -80,18 +85,7 @@ inline std::string EncodeTheora(const VideoSpec& setup)
     ogg_stream_state stream;
     ogg_stream_init(&stream, 0x5151);
     std::string out;
-    ogg_packet packet;
-    theora_encode_header(&encoder, &packet);
-    ogg_stream_packetin(&stream, &packet);
-    TakePages(stream, out, true); // the identification header alone on the first page
-    theora_comment comment;
-    theora_comment_init(&comment);
-    theora_encode_comment(&comment, &packet);
-    ogg_stream_packetin(&stream, &packet);
-    std::free(packet.packet); // allocated by theora_encode_comment
-    theora_encode_tables(&encoder, &packet);
-    ogg_stream_packetin(&stream, &packet);
-    TakePages(stream, out, true);
+    WriteTheoraHeaders(encoder, stream, out);
 
     const int w = setup.width, h = setup.height;
     std::vector<uint8_t> y(static_cast<size_t>(w * h)), u(static_cast<size_t>(w * h / 4)), v(u.size());
@@ -116,14 +110,10 @@ inline std::string EncodeTheora(const VideoSpec& setup)
         buffer.y = y.data();
         buffer.u = u.data();
         buffer.v = v.data();
-        EXPECT_EQ(theora_encode_YUVin(&encoder, &buffer), 0);
-        while (theora_encode_packetout(&encoder, f == setup.frames - 1, &packet) > 0)
-            ogg_stream_packetin(&stream, &packet);
-        TakePages(stream, out, true);
+        EXPECT_EQ(WriteTheoraFrame(encoder, stream, buffer, f == setup.frames - 1, out), 0);
     }
     ogg_stream_clear(&stream);
     theora_clear(&encoder);
-    theora_comment_clear(&comment);
     theora_info_clear(&info);
     return out;
 }
