@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets under fuzz/ with clang and runs each for a bounded time (default 5 s
-# each) from its seed corpus, within 256 MB, as many at once as there are processors.
+# each) from its seed corpus, as many at once as there are processors. An allocation above 256 MB is a
+# failure; the resident limit is wider, since AddressSanitizer's quarantine and shadow count there too.
 # Usage: scripts/fuzz.sh [seconds per target]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,7 +42,7 @@ targets=(
 )
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=32
 export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0 # third-party leaks, by name
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -51,7 +52,7 @@ fuzz() {
   local corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "fuzz: $target for ${seconds}s"
-  "$build/$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=256 -timeout=10 \
+  "$build/$target" -max_total_time="$seconds" -max_len=65536 -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 \
     -print_final_stats=0 -artifact_prefix="$build/$target-" "$corpus" "$root/fuzz/corpus/${target%%_*}" \
     2>"$build/$target.log"
 }
