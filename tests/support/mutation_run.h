@@ -5,13 +5,25 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace QorvTest {
 
 using FuzzInput = std::vector<std::uint8_t>;
+
+// A seed from a text, or from a file's bytes (empty when the file cannot be read).
+inline FuzzInput Text(const std::string& text) { return {text.begin(), text.end()}; }
+
+inline FuzzInput FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 // Calls the target with every seed and then with `rounds` mutants (bit flips, byte changes, inserts,
 // deletions, repeats and splices of seeds), the same inputs on every run.

@@ -12,14 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-namespace {
-
-QorvTest::FuzzInput Text(const std::string& text)
-{
-    return {text.begin(), text.end()};
-}
-
-} // namespace
+using QorvTest::Text;
 
 // Broken layouts (unbalanced blocks, bad headers, templates, macros, odd values) and damaged region
 // bitmaps are logged and skipped; nothing crashes, leaks or reads out of bounds.

@@ -10,23 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-namespace {
-
-QorvTest::FuzzInput Text(const std::string& text) { return {text.begin(), text.end()}; }
-
-QorvTest::FuzzInput FileBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-} // namespace
+using QorvTest::Text;
+using QorvTest::FileBytes;
 
 // Malformed and runaway scripts (broken blocks, stray else, calls of themselves, waits in loops) are
 // logged and stopped; loading and running them never crashes or hangs.

@@ -9,21 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
+using QorvTest::Text;
+using QorvTest::FileBytes;
+
 namespace {
-
-QorvTest::FuzzInput Text(const std::string& text) { return {text.begin(), text.end()}; }
-
-QorvTest::FuzzInput FileBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 QorvTest::FuzzInput Joined(const std::string& layouts, const std::string& itemsIni, const std::string& itemsExt)
 {

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #ifndef QORV_FUZZ_CORPUS
@@ -17,17 +15,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-namespace {
-
-QorvTest::FuzzInput Text(const std::string& text) { return {text.begin(), text.end()}; }
-
-QorvTest::FuzzInput FileBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-} // namespace
+using QorvTest::Text;
+using QorvTest::FileBytes;
 
 // Damaged room lists, load groups and room files are logged and skipped: loading, playing, saving and
 // restoring the rooms never crashes, and a restored save always saves the same bytes again.
