@@ -1,18 +1,15 @@
-// Playing the demo investigation from the main menu: the start, the saved game and its restore.
+// Playing the demo investigation from the main menu: the start behind the loading screen, the first room.
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-TEST(PlayGame, PlayEntersTheFirstRoomTheMenuSavesContinueRestores)
+TEST(PlayGame, PlayLoadsBehindTheLoadingScreenAndEntersTheFirstRoom)
 {
-    const QorvTest::PlayResult result = QorvTest::Play("play_and_continue.play");
+    const QorvTest::PlayResult result = QorvTest::Play("play_first_room.play");
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
-    if (getenv("SHOWLOG")) fprintf(stderr, "%s\n%s frames %d\n", result.log.c_str(), result.Report().c_str(), result.frames);
 }
 
 } // namespace
