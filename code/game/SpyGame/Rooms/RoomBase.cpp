@@ -599,11 +599,6 @@ CSpyItem* CRoomBase::GetItemUnderCursor()
     return nullptr;
 }
 
-void CRoomBase::SetHeldItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
 std::wstring CRoomBase::TakeJumpTarget()
 {
     if (mRoomState != RoomState::JumpPending) return {};
@@ -624,16 +619,6 @@ std::wstring CRoomBase::TakeZoomTarget()
     return target;
 }
 
-void CRoomBase::FinishItemFlight(bool)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SkipPuzzle()
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::PressHint(const std::wstring&, bool, bool)
 {
     SPY_PENDING();
@@ -649,36 +634,9 @@ void CRoomBase::RunUserFuncFromCode(const std::wstring&) {}
 
 void CRoomBase::RunUserFuncFromCodeArgs(const std::vector<std::wstring>&) {}
 
-void CRoomBase::RunUserFunction(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::IsUserFunctionExist(const std::wstring&)
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::RunUserFunctionIfExist(const std::wstring&)
-{
-    SPY_PENDING();
-    return false;
-}
-
 void CRoomBase::ReservedHook() {}
 
 void CRoomBase::OnEntered() {}
-
-void CRoomBase::OnAddToInventory(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::OnRemFromInventory(CSpyItem*)
-{
-    SPY_PENDING();
-}
 
 void CRoomBase::GenItemsListForHints()
 {
@@ -690,82 +648,7 @@ void CRoomBase::UpdateScreenPosition()
     SPY_PENDING();
 }
 
-void CRoomBase::AddAnimatedItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::AddMagicStarsItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::RemoveMagicStarsItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::DrawClickMarkers()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::AddClickMarker(int, int)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::PutHeldItemBack(bool)
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::OnItemEvent(CSpyItem*, int, void*) {}
-
-bool CRoomBase::CheckItemsFoundInOrigPlace(const std::wstring&)
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::ProcessMouseWithItem(float)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::UseHeldItem()
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::ProcessMouse(float)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::ClickFocusedItem()
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::CollectItem(CSpyItem*, bool, bool, bool)
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::PickItemToCursor(CSpyItem*)
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::OnItemPicked(CSpyItem*)
-{
-    SPY_PENDING();
-}
 
 void CRoomBase::ShowHintForItem(const std::wstring&, bool)
 {
@@ -782,22 +665,7 @@ void CRoomBase::AddTaskItemsForHints(const std::vector<CGroupItemsTask>&, bool, 
     SPY_PENDING();
 }
 
-void CRoomBase::UpdateHeldItem(float)
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::Draw()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::FinishAllItemFlights()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::CollectAllItems(int)
 {
     SPY_PENDING();
 }
@@ -808,16 +676,6 @@ void CRoomBase::SetCursor(const std::wstring&)
 }
 
 void CRoomBase::UpdateObjects(float)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::UpdateMagicStars(float)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::PlayPickSound(CSpyItem*, bool)
 {
     SPY_PENDING();
 }
@@ -854,27 +712,6 @@ void CRoomBase::ZoomToRoom(const std::wstring& roomName)
 }
 
 void CRoomBase::GoBackRoom()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::StartItemFlight(CSpyItem*, int, float)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::IsItemFlying(CSpyItem*) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::DrawItemFlights()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::ShowKeyItems(const std::wstring&)
 {
     SPY_PENDING();
 }
