@@ -2,6 +2,9 @@
 // run and which of the room's sounds the player hears.
 #include "room_input_env.h"
 
+#include "game/SpyGame/Shell/QE_Settings.h"
+#include "qorv/gfx/a_particle_system.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +93,52 @@ TEST_F(RoomClicks, ClickMarkersFollowTheRoomFlag)
     hall.ProcessMouseWithItem(0.02f);
     EXPECT_TRUE(hall.Markers().empty());
     EXPECT_NEAR(Heard(), RoomInput::kWrongUse, 0.01);
+}
+
+// The sparkling items take turns: an item sparkles until its stars have shown and died out (or it can no
+// longer sparkle); removing the item whose turn it is restarts the round at the first item.
+TEST_F(RoomClicks, MagicStarItemsSparkleInTurn)
+{
+    auto stars = std::make_shared<Qorv::aParticleSystem>();
+    Qorv::aParticleSystem::Params& p = stars->GetParams();
+    p.fps = 100;
+    p.maxParticles = 100;
+    p.emitterLife = {-1.0f, -1.0f};
+    p.emitPerSec = {100.0f, 100.0f};
+    p.particleLife = {0.5f, 0.5f};
+    ASSERT_TRUE(resources->AddResource(L"MagicStars_gold", L"", stars));
+    const std::string settings = "[MagicStars_gold]\nGroup=1\nDynamicSize=0\n";
+    QE_Settings::GetIni().LoadFromBytes(reinterpret_cast<const std::uint8_t*>(settings.data()), settings.size());
+    RoomInput::InputProbeRoom& hall =
+        EnterHall(RoomInput::kScript, L"[Chest]\r\nIsISpyItem=0\r\nMagicStars=gold\r\n[Safe]\r\nIsISpyItem=0\r\n"
+                                      L"MagicStars=gold\r\n[Vase]\r\nIsISpyItem=0\r\nMagicStars=gold\r\n");
+    QE_Settings::GetIni().Clear();
+    CSpyItem& chest = hall.Item(L"Chest");
+    CSpyItem& safe = hall.Item(L"Safe");
+    CSpyItem& vase = hall.Item(L"Vase");
+    const auto sparkles = [](const CSpyItem& item) { return (item.GetMagicStarsFlags() & 4) != 0; };
+    for (CSpyItem* item : {&chest, &safe, &vase, &chest})
+        hall.AddMagicStarsItem(item);
+    hall.AddMagicStarsItem(&hall.Item(L"Box")); // no stars of its own: not in the round
+    ASSERT_EQ(hall.MagicStarItems(), (std::vector<CSpyItem*>{&chest, &safe, &vase}));
+
+    hall.UpdateMagicStars(0.0f);
+    EXPECT_TRUE(sparkles(chest));
+    chest.Update(0.2f);
+    hall.UpdateMagicStars(0.0f); // its stars are out
+    EXPECT_EQ(hall.MagicStarIndex(), 0u);
+    chest.SetVisible(false);
+    hall.UpdateMagicStars(0.0f);
+    EXPECT_FALSE(sparkles(chest));
+    EXPECT_EQ(hall.MagicStarIndex(), 1u);
+    hall.UpdateMagicStars(0.0f);
+    EXPECT_TRUE(sparkles(safe));
+
+    hall.RemoveMagicStarsItem(&safe);
+    EXPECT_EQ(hall.MagicStarIndex(), 0u);
+    EXPECT_EQ(hall.MagicStarItems(), (std::vector<CSpyItem*>{&chest, &vase}));
+    hall.RemoveMagicStarsItem(&vase);
+    EXPECT_EQ(hall.MagicStarIndex(), 0u);
 }
 
 } // namespace

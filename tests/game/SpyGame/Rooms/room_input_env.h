@@ -36,6 +36,8 @@ public:
     void Focus(CSpyItem* item) { mFocusedItem = item; }
     void SetScreenRect(const Qorv::aShortRect& rect) { mScreenRect = rect; }
     const std::deque<ClickMarker>& Markers() const { return mClickMarkers; }
+    const std::vector<CSpyItem*>& MagicStarItems() const { return mMagicStarItems; }
+    std::uint32_t MagicStarIndex() const { return mMagicStarIndex; }
     CSpyItem& Item(const wchar_t* name)
     {
         CSpyItem* item = GetItems().GetItemConst(name, false);
@@ -62,7 +64,7 @@ inline const wchar_t* const kLayouts = L"coin {X=10, Y=10}\r\nkey {X=100, Y=10}\
 inline const wchar_t* const kItems = L"[Coin]\r\nObject=coin\r\nIsISpyItem=1\r\n[Key]\r\nObject=key\r\n"
                                      L"IsQuestItem=Cursor\r\n[Chest]\r\nObject=chest\r\n[Safe]\r\nObject=safe\r\n"
                                      L"[Vase]\r\nObject=vase\r\n[Box]\r\nObject=box\r\n";
-inline const wchar_t* const kItemsExt = L"[Key]\r\nIsISpyItem=0\r\n[Chest]\r\nIsISpyItem=0\r\n[Safe]\r\nIsISpyItem=0\r\n"
+inline const std::wstring kItemsExt = L"[Key]\r\nIsISpyItem=0\r\n[Chest]\r\nIsISpyItem=0\r\n[Safe]\r\nIsISpyItem=0\r\n"
                                         L"[Vase]\r\nIsISpyItem=0\r\n[Box]\r\nIsISpyItem=0\r\n";
 inline const wchar_t* const kScript = L"Room Click\r\n{\r\n\tLog(Click)\r\n}\r\n"
                                       L"Room OnMouseUp\r\n{\r\n\tLog(OnMouseUp)\r\n}\r\n"
@@ -100,7 +102,7 @@ protected:
 
     // Writes the Hall, loads it with its media and script, resets and enters it; the mouse rests at (0, 0)
     // with the button up.
-    InputProbeRoom& EnterHall(const wchar_t* script = kScript)
+    InputProbeRoom& EnterHall(const wchar_t* script = kScript, const std::wstring& itemsExt = kItemsExt)
     {
         AddSound(L"object_click_bad", kBadClick);
         AddSound(L"inventory_item_use_wrong", kWrongUse);
@@ -110,7 +112,7 @@ protected:
         data->Text(room + "items.ini", kItems);
         for (const char* name : {"coin", "key", "chest", "safe", "vase", "box"})
             data->Png(room + "Images/" + name + ".png", 40, 40, std::vector<std::uint32_t>(1600, 0xFF808080u));
-        data->Text("_Investigations/Case/Hall/items_ext.ini", kItemsExt);
+        data->Text("_Investigations/Case/Hall/items_ext.ini", itemsExt);
         data->Text("_Investigations/Case/Hall/events.ini", script);
         data->Text("_Investigations/Case/_rooms.list", L"Hall\r\n");
 
