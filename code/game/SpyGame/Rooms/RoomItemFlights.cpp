@@ -264,11 +264,17 @@ void RoomItemFlights::SerializeFlight(aSerializeUnit& unit, RoomItemFlight& flig
     SerializeVector2(*child, flight.startCentre);
     SerializeVector2(*child, flight.startZoom);
     SerializeVector2(*child, flight.centreOffset);
+    const bool reading = child->IsReading();
     child->Finish();
-    if (!child->IsReading()) return;
-    // A restored flight continues at once; a positive duration keeps its progress finite.
-    if (!(flight.duration > 0.0f)) flight.duration = 1.0f;
+    if (!reading) return;
+    // A restored flight continues at once. Values no flight can have (a damaged save) are made whole so the
+    // flight still ends: a non-positive or non-finite duration or time, a speed that never reaches the end.
+    if (!std::isfinite(flight.duration) || flight.duration <= 0.0f) flight.duration = 1.0f;
+    if (!std::isfinite(flight.elapsed)) flight.elapsed = 0.0f;
     flight.elapsed = std::clamp(flight.elapsed, 0.0f, flight.duration);
+    if (!std::isfinite(flight.speed) || flight.speed <= 0.0f)
+        flight.speed = static_cast<float>(flight.path.GetLength()) / flight.duration *
+                       static_cast<float>(std::clamp(flight.mode, 0, ModeFast));
     flight.delay = flight.delayTimer = 0.0f;
 }
 

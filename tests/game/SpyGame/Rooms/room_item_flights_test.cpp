@@ -3,9 +3,11 @@
 #include "room_input_env.h"
 
 #include "platform/testing/display_hooks.h"
+#include "qorv/serialize/a_serialize_unit.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -155,6 +157,51 @@ TEST_F(RoomItemFlightsTest, FlightSavedHalfWayResumes)
     EXPECT_NEAR(key.GetAngle(), 1.5f * kPi, 1e-4f);
     flights.UpdateAll(0.25f);
     EXPECT_EQ(flights.GetFinished(), std::deque<CSpyItem*>{&key});
+}
+
+// A damaged save whose flight has no finite time or speed still gives a flight that ends within a second.
+TEST_F(RoomItemFlightsTest, DamagedSavedFlightStillEnds)
+{
+    RoomInput::InputProbeRoom& hall = EnterHall();
+    CSpyItem& key = hall.Item(L"Key");
+    Qorv::aCurve path;
+    path.SetType(2);
+    path.AddPoint(120.0f, 30.0f);
+    path.AddPoint(420.0f, 430.0f);
+    path.Start();
+
+    Qorv::aSerialize::aSerializeUnit unit;
+    unit.StartWrite();
+    std::int32_t count = 1;
+    unit.SerializeBytes(&count, 4);
+    {
+        const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(L"");
+        std::uint8_t version = 0;
+        child->SerializeBytes(&version, 1);
+        CSpyItem* item = &key;
+        SerializeSpyItemRef(*child, item);
+        std::int32_t mode = RoomItemFlights::ModeSpin;
+        child->SerializeBytes(&mode, 4);
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        float values[4] = {nan, nan, 0.5f, nan}; // duration, elapsed, end scale, speed
+        child->SerializeBytes(values, sizeof values);
+        Qorv::aSerialize::SerializeStateBlob(*child, path);
+        float vectors[6] = {120.0f, 30.0f, 1.0f, 1.0f, 20.0f, 20.0f};
+        child->SerializeBytes(vectors, sizeof vectors);
+        child->Finish();
+    }
+    std::int32_t finished = 0;
+    unit.SerializeBytes(&finished, 4);
+    unit.Finish();
+
+    unit.StartRead();
+    RoomItemFlights& flights = hall.GetItemFlights();
+    flights.Serialize(unit);
+    ASSERT_EQ(flights.GetFlightCount(), 1u);
+    for (int step = 0; step < 4; ++step)
+        flights.UpdateAll(0.25f);
+    EXPECT_EQ(flights.GetFinished(), std::deque<CSpyItem*>{&key});
+    EXPECT_FLOAT_EQ(key.GetZoom().x, 0.5f);
 }
 
 } // namespace
