@@ -4,6 +4,7 @@
 
 #include "platform/testing/display_hooks.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "support/mutation_run.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,47 @@ TEST_F(RoomItemFlightsTest, DamagedSavedFlightStillEnds)
         flights.UpdateAll(0.25f);
     EXPECT_EQ(flights.GetFinished(), std::deque<CSpyItem*>{&key});
     EXPECT_FLOAT_EQ(key.GetZoom().x, 0.5f);
+}
+
+// Damaged saved flights (a bounded mutation run over a saved pair of flights and a finished item) are
+// refused by the archive or restored into flights that update without harm.
+TEST_F(RoomItemFlightsTest, DamagedSavedFlightsAreRefusedOrHarmless)
+{
+    using Qorv::aSerialize::aSerializeUnit;
+    RoomInput::InputProbeRoom& hall = EnterHall();
+    RoomItemFlights& flights = hall.GetItemFlights();
+    flights.AddFlight(&hall.Item(L"Key"), kCell, RoomItemFlights::ModeSpin, 0.0f);
+    flights.AddFlight(&hall.Item(L"Coin"), kCell, RoomItemFlights::ModeFade, 0.0f);
+    flights.AddFlight(&hall.Item(L"Vase"), kCell, RoomItemFlights::ModeFast, 0.0f);
+    flights.UpdateAll(0.5f);
+    aSerializeUnit saved;
+    saved.StartWrite();
+    flights.Serialize(saved);
+    aSerializeUnit stream;
+    stream.StartWrite();
+    saved.SerializeTree(stream);
+    const QorvTest::FuzzInput seed(stream.GetData().begin(), stream.GetData().end());
+
+    QorvTest::RunMutations({seed}, 300, [](const std::uint8_t* data, std::size_t size) {
+        aSerializeUnit input;
+        input.StartWrite();
+        input.SerializeBytes(const_cast<std::uint8_t*>(data), size);
+        input.StartRead(true);
+        RoomItemFlights restored;
+        try {
+            aSerializeUnit tree;
+            tree.SerializeTree(input);
+            tree.StartRead(true);
+            restored.Serialize(tree);
+        } catch (const Qorv::aSerialize::aSerializeException&) {
+            return;
+        }
+        for (int step = 0; step < 8; ++step)
+            restored.UpdateAll(0.25f);
+        while (restored.PopFinished()) {
+        }
+    });
+    log.Clear();
 }
 
 } // namespace
