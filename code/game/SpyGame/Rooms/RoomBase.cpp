@@ -545,58 +545,14 @@ CInvestigation* CRoomBase::GetInvestigation() const
 
 // Operations of the room frame, input, hints and flights.
 
-RoomState CRoomBase::Update(float, bool)
-{
-    SPY_PENDING();
-    return mRoomState;
-}
-
 CSpyItem* CRoomBase::GetEntryItem()
 {
     return nullptr;
 }
 
-void CRoomBase::Render()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::DrawHeldItem()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetPosition(const Qorv::aVector2&, const Qorv::aShortRect*)
-{
-    SPY_PENDING();
-}
-
-std::uint16_t CRoomBase::GetScreenWidth() const
-{
-    SPY_PENDING();
-    return 0;
-}
-
-std::uint16_t CRoomBase::GetScreenHeight() const
-{
-    SPY_PENDING();
-    return 0;
-}
-
-void CRoomBase::SetZoom(const Qorv::aVector2&, bool)
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::SetAlpha(float alpha)
 {
     mAlpha = alpha;
-}
-
-CSpyItem* CRoomBase::GetItemUnderCursor()
-{
-    SPY_PENDING();
-    return nullptr;
 }
 
 std::wstring CRoomBase::TakeJumpTarget()
@@ -643,11 +599,6 @@ void CRoomBase::GenItemsListForHints()
     SPY_PENDING();
 }
 
-void CRoomBase::UpdateScreenPosition()
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::OnItemEvent(CSpyItem*, int, void*) {}
 
 void CRoomBase::ShowHintForItem(const std::wstring&, bool)
@@ -665,38 +616,6 @@ void CRoomBase::AddTaskItemsForHints(const std::vector<CGroupItemsTask>&, bool, 
     SPY_PENDING();
 }
 
-void CRoomBase::Draw()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetCursor(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::UpdateObjects(float)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::IsPointInView(int, int) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::CalcDefaultPosition(Qorv::aVector2&, Qorv::aShortRect&) const
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::WarmUpParticleGroups(float, bool)
-{
-    SPY_PENDING();
-    return false;
-}
-
 void CRoomBase::JumpToRoom(const std::wstring& roomName)
 {
     if (CInvestigation* investigation = GetInvestigation()) investigation->JumpRoom(roomName, nullptr, nullptr);
@@ -709,11 +628,6 @@ void CRoomBase::ZoomToRoom(const std::wstring& roomName)
     if (CInvestigation* investigation = GetInvestigation()) investigation->ZoomRoom(roomName, nullptr);
     mTargetRoomName = roomName;
     mRoomState = RoomState::ZoomPending;
-}
-
-void CRoomBase::GoBackRoom()
-{
-    SPY_PENDING();
 }
 
 bool CRoomBase::HasHintTargets() const
@@ -742,19 +656,4 @@ bool CRoomBase::IsHintRayOn(const CSpyItem*) const
 {
     SPY_PENDING();
     return false;
-}
-
-void CRoomBase::SetSolveButtonEnabled(bool)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetVisibleVideoGroup(const std::wstring&, bool, CSpyItem*, const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetLockItemPhysics(CSpyItem*, bool)
-{
-    SPY_PENDING();
 }

@@ -5,12 +5,12 @@
 #include "game/SpyGame/Dialogs/DialogPickItems.h"
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "game/SpyGame/Items/SpyItem.h"
-#include "game/SpyGame/Pending.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/audio/a_sound_fmod.h"
@@ -66,11 +66,11 @@ ItemKey KeyOf(const CSpyItem& item)
     return ItemKey(item.GetName(), item.GetRoomName());
 }
 
-// The game panel has no query of its sliding part's state yet: the burst at the landing cell is shown.
-bool IsDynamicPanelOpen(CDialogSpyGamePanel&)
+// The sliding part of the game panel is out (the landing cell can be seen).
+bool IsDynamicPanelOpen(CDialogSpyGamePanel& panel)
 {
-    SPY_PENDING();
-    return true;
+    const std::int32_t slide = panel.GetDynamicPanel().GetSlideState();
+    return slide == CGamePanelDynamic::SLIDE_SHOWN || slide == CGamePanelDynamic::SLIDE_HELD;
 }
 
 // The picture of the item's icon form, else of its room form, when that form is an image object.
@@ -284,11 +284,6 @@ void CRoomBase::StartItemFlight(CSpyItem* item, int flightMode, float delay)
 bool CRoomBase::IsItemFlying(CSpyItem* item) const
 {
     return mItemFlights.Contains(item);
-}
-
-void CRoomBase::DrawItemFlights()
-{
-    mItemFlights.Draw();
 }
 
 void CRoomBase::FinishItemFlight(bool arrivedByFlight)
