@@ -586,8 +586,6 @@ void CInvestigation::ApplyChangedGameSettings(bool) { SPY_PENDING(); }
 
 void CInvestigation::ClearGlobalMapRequest() { mGlobalMapRequest = 0; }
 
-void CInvestigation::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t) { SPY_PENDING(); }
-
 bool CInvestigation::IsHoldingPhone() const
 {
     SPY_PENDING();
