@@ -13,8 +13,10 @@
 #include <vector>
 
 namespace Qorv {
+class aImage;
 class aResManager;
 class aSound;
+class aSurface;
 namespace Platform {
 class Window;
 }
@@ -252,6 +254,30 @@ protected:
     void DrawStateError();
     CDialogSpyGamePanel* GetGamePanel() const;
 
+    // Screens and controls (modal states 12, 13, 14, 18, 19, 21, 23).
+    void UpdateScreenState(float dt);
+    // The video (12) or comics (23) frame; the player stopped: back to the interrupted state.
+    void UpdatePlayerState(float dt, bool comics);
+    // After a video or comics: the requests recorded meanwhile, a hide transition ended at once, music.
+    void FinishPlayerState();
+    // The room frame around the room's own update (states 7 and 17): before it, the dialogs, the inventory
+    // and the panel's buttons (true: the frame ends here); after it, the task window, clicks on the
+    // inventory strip and the warm-up of queued particle groups.
+    bool UpdateRoomControls(float dt);
+    void UpdateRoomAfter(float dt);
+    // The panel's buttons; true when the frame ends here.
+    bool UpdatePanelCommands();
+    // Items of an item-on-inventory-item use that the script left nowhere go back (see UpdateInventoryClick).
+    void RestoreUnusedPairItems();
+    // A click on the inventory strip: take an item, drop the held one, or use it on an inventory item.
+    void UpdateInventoryClick();
+    // Shows the first (room) or second find-all message once per profile; whether it shows now.
+    bool ShowFindAllMessage(bool second);
+    // The click penalty's per-frame feed (a listed task is open, no jump recorded).
+    void FeedMouseFreeze(float dt);
+    // The room cover and the phone settings (after loading).
+    void LoadViewSettings();
+
 private:
     std::unique_ptr<RoomShowAnimationSet> mTransitions;
     std::unique_ptr<CMouseFreeze> mMouseFreeze;
@@ -301,4 +327,16 @@ private:
     GameDialogSet* mDialogSet = nullptr;
     Qorv::aResManager* mResManager = nullptr;
     std::unique_ptr<cPersonageMan> mPersonageMan;
+    // The room view: the phone's off-screen picture of the room, its settings, the close-up frame.
+    std::unique_ptr<Qorv::aSurface> mPhoneSurface;
+    float mPhoneTimer = 0.0f;
+    bool mPhoneShown = false;
+    float mPhoneZoomX = 1.0f;
+    float mPhoneZoomY = 1.0f;
+    std::uint32_t mPhoneColor = 0xFFFFFFFFu;
+    Qorv::aImage* mRoomCover = nullptr;
+    // The two items of a running item-on-inventory-item function (null when none runs).
+    CSpyItem* mPairHeldItem = nullptr;
+    CSpyItem* mPairInventoryItem = nullptr;
+    float mRoomCoverBorder = 0.0f;
 };
