@@ -5,6 +5,7 @@
 // (singleton), created and driven by the gameplay controller. Main thread only.
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/serialize/a_serialize_entity.h"
+#include "qorv/util/a_short_rect.h"
 #include "qorv_base/templates/a_singleton.h"
 
 #include <cstdint>
@@ -178,6 +179,10 @@ public:
     bool IsHoldingPhone() const;
     void RenderPhoneSurface();
     void DrawPhoneView();
+    // The part of the phone surface the view magnifies around the cursor, kept inside the surface; empty
+    // for a zoom of zero or less.
+    static Qorv::aShortRect GetPhoneSourceRect(int cursorX, int cursorY, int surfaceWidth, int surfaceHeight,
+                                               float zoomX, float zoomY);
 
     // Parts and state.
     std::int32_t GetState() const { return mState; }

@@ -114,6 +114,26 @@ void CInvestigation::DrawRoomCover()
     }
 }
 
+Qorv::aShortRect CInvestigation::GetPhoneSourceRect(int cursorX, int cursorY, int surfaceWidth, int surfaceHeight,
+                                                    float zoomX, float zoomY)
+{
+    // A zoom of zero or less would divide by zero: no view.
+    if (!(zoomX > 0.0f) || !(zoomY > 0.0f)) return {};
+    const int viewWidth = static_cast<std::int16_t>(std::min(kPhoneViewWidth / zoomX + 0.5f, 32767.0f));
+    const int viewHeight = static_cast<std::int16_t>(std::min(kPhoneViewHeight / zoomY + 0.5f, 32767.0f));
+    int left = std::max(cursorX - viewWidth / 2, 0);
+    int top = std::max(cursorY - viewHeight / 2, 0);
+    if (left + viewWidth > surfaceWidth) left = surfaceWidth - viewWidth;
+    if (top + viewHeight > surfaceHeight) top = surfaceHeight - viewHeight;
+    const int right = std::min(left + viewWidth, surfaceWidth);
+    const int bottom = std::min(top + viewHeight, surfaceHeight);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    if (right <= left || bottom <= top) return {};
+    return {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::uint16_t>(right - left),
+            static_cast<std::uint16_t>(bottom - top)};
+}
+
 bool CInvestigation::IsHoldingPhone() const
 {
     const CSpyItem* held = mCurrentRoom ? mCurrentRoom->GetHeldItem() : nullptr;
@@ -135,8 +155,6 @@ void CInvestigation::DrawPhoneView()
     const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
     const int cursorX = input ? input->mMouseX : 0;
     const int cursorY = input ? input->mMouseY : 0;
-    const int surfaceWidth = static_cast<int>(mPhoneSurface->GetWidth());
-    const int surfaceHeight = static_cast<int>(mPhoneSurface->GetHeight());
 
     float zoomX = mPhoneZoomX;
     float zoomY = mPhoneZoomY;
@@ -144,26 +162,12 @@ void CInvestigation::DrawPhoneView()
         zoomX = roomZoom->x;
         zoomY = roomZoom->y;
     }
-    // A zoom of zero or less has no view; the picture of the phone is still drawn.
-    const bool hasView = zoomX > 0.0f && zoomY > 0.0f;
-    if (hasView) {
-        const int viewWidth = static_cast<std::int16_t>(kPhoneViewWidth / zoomX + 0.5f);
-        const int viewHeight = static_cast<std::int16_t>(kPhoneViewHeight / zoomY + 0.5f);
-        int left = std::max(cursorX - viewWidth / 2, 0);
-        int top = std::max(cursorY - viewHeight / 2, 0);
-        if (left + viewWidth > surfaceWidth) left = surfaceWidth - viewWidth;
-        if (top + viewHeight > surfaceHeight) top = surfaceHeight - viewHeight;
-        const int right = std::min(left + viewWidth, surfaceWidth);
-        const int bottom = std::min(top + viewHeight, surfaceHeight);
-        left = std::max(left, 0);
-        top = std::max(top, 0);
-        if (right > left && bottom > top) {
-            const Qorv::aShortRect source{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                                          static_cast<std::uint16_t>(right - left),
-                                          static_cast<std::uint16_t>(bottom - top)};
-            const Qorv::aVector2 scale(zoomX, zoomY);
-            mPhoneSurface->Draw(cursorX - kPhoneOffsetX, cursorY - kPhoneOffsetY, &source, mPhoneColor, &scale);
-        }
+    const Qorv::aShortRect source =
+        GetPhoneSourceRect(cursorX, cursorY, static_cast<int>(mPhoneSurface->GetWidth()),
+                           static_cast<int>(mPhoneSurface->GetHeight()), zoomX, zoomY);
+    if (source.width > 0 && source.height > 0) {
+        const Qorv::aVector2 scale(zoomX, zoomY);
+        mPhoneSurface->Draw(cursorX - kPhoneOffsetX, cursorY - kPhoneOffsetY, &source, mPhoneColor, &scale);
     }
 
     CSpyItem* phone = mCurrentRoom->GetHeldItem();
