@@ -375,6 +375,7 @@ std::int32_t CInvestigation::Update(float dt)
     }
     mMouseFreeze->Update(dt, mState != STATE_MENU);
     RestoreUnusedPairItems();
+    if (mState == STATE_IN_ROOM) ReadDebugConsole();
     return mState;
 }
 

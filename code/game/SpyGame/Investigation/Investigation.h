@@ -119,7 +119,7 @@ public:
     // Leaves the menu state 20 (also after a restore).
     virtual void Resume();
     // Developer console, active only with "EnableCheatKeys" (message kDebugInputMessage; kind 0 clear, 1
-    // append, 2 submit). The platform's text input feeds it (see FeedDebugText).
+    // append, 2 submit). The keyboard feeds it in room frames (see ReadDebugConsole).
     virtual void OnDebugInput(Qorv::Platform::Window* window, std::uint32_t message, std::uintptr_t kind,
                               std::intptr_t character);
     virtual void SetPause(bool pause);
@@ -282,6 +282,9 @@ protected:
     void FeedMouseFreeze(float dt);
     // The room cover and the phone settings (after loading).
     void LoadViewSettings();
+    // The developer console's keys of this frame: typed characters append, Enter submits, Backspace clears
+    // (see OnDebugInput).
+    void ReadDebugConsole();
 
 private:
     std::unique_ptr<RoomShowAnimationSet> mTransitions;

@@ -33,6 +33,7 @@
 #include "qorv/gfx/a_draw_helper.h"
 #include "qorv/gfx/a_font.h"
 #include "qorv/graphics/a_graph_server.h"
+#include "qorv/gui/a_guikeyboard.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
 
@@ -42,6 +43,10 @@ namespace {
 
 // The frame time that runs a transition to its end at once.
 constexpr float kFinishAtOnce = 1000.0f;
+// Keys of the developer console (keyboard scan codes).
+constexpr int kKeyBackspace = 0x0E;
+constexpr int kKeyReturn = 0x1C;
+constexpr int kKeyNumpadEnter = 0x9C;
 // Half the side of the square around a held item's centre whose corners may touch the strip.
 constexpr int kDropHalfSide = 37;
 
@@ -452,5 +457,23 @@ void CInvestigation::RestoreUnusedPairItems()
             mCurrentRoom->SetHeldItem(held);
         else
             inventory->AddItem(held, true, false);
+    }
+}
+
+void CInvestigation::ReadDebugConsole()
+{
+    const CGameIni* gameIni = CGameIni::GetSingletonPtr();
+    const Qorv::aInputServer* input = Input();
+    if (!gameIni || !gameIni->EnableCheatKeys || !input) return;
+    const std::uint32_t modifiers = Qorv::GUI::KeyModifierFlags(input);
+    for (int code = 0; code < Qorv::aInputServer::kKeyCount && mState == STATE_IN_ROOM; ++code) {
+        if (input->GetKeyState(code) != Qorv::aInputServer::STATE_PRESSED) continue;
+        if (code == kKeyBackspace) {
+            OnDebugInput(nullptr, kDebugInputMessage, 0, 0);
+        } else if (code == kKeyReturn || code == kKeyNumpadEnter) {
+            OnDebugInput(nullptr, kDebugInputMessage, 2, 0);
+        } else if (const std::uint16_t character = Qorv::GUI::ScanCodeToChar(static_cast<std::uint32_t>(code), modifiers)) {
+            OnDebugInput(nullptr, kDebugInputMessage, 1, character);
+        }
     }
 }

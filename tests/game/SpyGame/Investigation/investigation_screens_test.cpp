@@ -1,6 +1,8 @@
 // The screens over the room: each one keeps the state it interrupted and gives it back when it ends, also
 // when one opens over another; what refuses the menu and the pause.
+#include "game/SpyGame/Shell/GameIni.h"
 #include "investigation_env.h"
+#include "support/engine/headless_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +78,49 @@ TEST(InvestigationScreens, MenuRefusedWhileTheRoomScriptRuns)
     EXPECT_FALSE(env.investigation->OpenMenu());
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
     EXPECT_EQ(env.investigation->GetPreviousState(), -1);
+}
+
+namespace {
+
+class ConsoleKeys : public QorvTest::HeadlessEngine {
+protected:
+    void SetUp() override
+    {
+        HeadlessEngine::SetUp();
+        input = std::make_unique<QorvTest::ScriptedInput>();
+    }
+    // One room frame in which these keys went down (scan codes).
+    void Press(Env& env, std::initializer_list<int> codes)
+    {
+        for (int code : codes)
+            input->mKeyStates[code] = Qorv::aInputServer::STATE_PRESSED;
+        env.Frame();
+        for (int code : codes)
+            input->mKeyStates[code] = Qorv::aInputServer::STATE_UP;
+    }
+};
+
+} // namespace
+
+// The developer console reads the keyboard in room frames: letters are typed, Backspace clears, Enter
+// moves to the typed room.
+TEST_F(ConsoleKeys, TypedRoomNameMovesThere)
+{
+    Env env;
+    env.Room("hall", L"");
+    env.Room("den", L"");
+    env.InvestigationFile(L"StartRoom = hall\r\n");
+    env.Start();
+    CGameIni gameIni;
+    gameIni.EnableCheatKeys = true;
+    constexpr int kD = 0x20, kE = 0x12, kN = 0x31, kX = 0x2D, kBackspace = 0x0E, kReturn = 0x1C;
+    Press(env, {kX});
+    Press(env, {kBackspace});
+    for (int key : {kD, kE, kN})
+        Press(env, {key});
+    EXPECT_EQ(env.CurrentRoomName(), L"hall");
+    Press(env, {kReturn});
+    env.Frames(2);
+    EXPECT_EQ(env.CurrentRoomName(), L"den");
+    EXPECT_EQ(env.StackNames(), std::vector<std::wstring>{L"hall"});
 }
