@@ -6,6 +6,7 @@
 #include "qorv/filesystem/a_options_file.h"
 #include "investigation_env.h"
 #include "qorv/gfx/a_draw_helper.h"
+#include "qorv/gfx/a_font.h"
 #include "qorv/gfx/a_image.h"
 #include "support/engine/headless_engine.h"
 
@@ -214,4 +215,44 @@ TEST(PhoneView, SourceRectangleAroundTheCursor)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CInvestigation::GetPhoneSourceRect(c.x, c.y, 1024, 768, c.zoomX, c.zoomY), c.expected) << c.what;
+}
+
+// States without a screen of their own (here 5, ready for entry) show "Error - unknown state!" in red at
+// the top-left corner, with the game's text font; entering a room (8) draws nothing.
+TEST_F(RoomView, StatesWithoutAScreenShowTheErrorText)
+{
+    auto glyphs = std::make_shared<Qorv::aImage>(6u, 10u);
+    Qorv::aImage::LockInfo info;
+    ASSERT_TRUE(glyphs->lock(info));
+    for (std::uint32_t y = 0; y < 10; ++y)
+        for (std::uint32_t x = 0; x < 6; ++x)
+            info.SetColorAt(x, y, 0xFFFFFFFFu);
+    glyphs->unlock();
+    ASSERT_TRUE(env->resources->AddResource(L"glyphs", L"", glyphs));
+    std::wstring font = L"[General]\r\nTexture=glyphs.png\r\nCharSpacing=0\r\nLineSpacing=0\r\n[Charlist]\r\n";
+    for (const wchar_t* code : {L"20", L"21", L"2D", L"45", L"55", L"61", L"65", L"6B", L"6E", L"6F", L"72", L"73",
+                                L"74", L"77"})
+        font += std::wstring(code) + L"=0 0 6 10 0 0\r\n";
+    env->data.Text("test.font", font);
+    auto text = std::make_shared<Qorv::aFont>();
+    ASSERT_TRUE(text->LoadFromFile(Qorv::aFileSystem::aPath(L"gamedata:test.font"), L"", nullptr, nullptr));
+    helper->SetFont(text.get());
+
+    PaintedRoom("Hall", kGreen, {0, 0, 1024, 768});
+    env->InvestigationFile(L"StartRoom = Hall\r\n");
+    env->Load();
+    ASSERT_EQ(env->State(), State::STATE_READY);
+    const auto frame = [&](int x, int y) {
+        graph->mClearColor = 0xFF000000;
+        EXPECT_TRUE(graph->beginScene());
+        env->investigation->Draw();
+        graph->endScene();
+        return PixelAt(x, y);
+    };
+    EXPECT_TRUE(QorvTest::ColorNear(frame(2, 2), kRed));
+    EXPECT_TRUE(QorvTest::ColorNear(frame(2, 40), 0xFF000000)) << "one line of text";
+    env->investigation->Entry();
+    ASSERT_EQ(env->State(), State::STATE_ENTERING_ROOM);
+    EXPECT_TRUE(QorvTest::ColorNear(frame(2, 2), 0xFF000000));
+    helper->SetFont(nullptr);
 }
