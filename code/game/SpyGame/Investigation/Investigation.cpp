@@ -150,6 +150,7 @@ bool CInvestigation::CreatePersonagesAndAi()
     mInventoryRoom =
         mRoomsManager && mRoomsManager->IsRoomExist(kInventoryName) ? mRoomsManager->GetRoom(kInventoryName) : nullptr;
     if (mPersonagesManager) {
+        // A failure was logged; Entry then refuses to play without a personage.
         mPersonagesManager->CreatePersonages(mInvestigationFile, mDialogSet, mRoomsManager);
         mPersonagesManager->LoadRoomAiForAll(mFolder + L"GlobalMap.AI/", kGlobalMapName);
         mPersonagesManager->LoadInvestigationAi(mFolder, mName);
@@ -257,6 +258,13 @@ void CInvestigation::Entry()
     if (mState != STATE_READY) return;
 
     mRoomStack.clear();
+    if (mPersonagesManager && !GetCurrentPersonage()) {
+        // The investigation's data name no personage to play: the game ends rather than crash on a
+        // missing inventory (the manager logged why).
+        Qorv::Log::LogError(L"CInvestigation::Entry(). Not exist personage to play!");
+        Finish(true);
+        return;
+    }
     if (CDialogSpyGamePanel* panel = GetGamePanel()) {
         if (!panel->IsVisible()) panel->Show();
         panel->EnableMapButton(mMapButtonEnabled && mGlobalMap);
@@ -527,7 +535,7 @@ std::int32_t CInvestigation::GetJumpKind() const { return mJumpKind; }
 
 CDialogSpyGamePanel* CInvestigation::GetGamePanel() const { return mDialogSet ? &mDialogSet->GetGamePanel() : nullptr; }
 
-// The room's frame and saving: not built yet.
+// The room's frame: not built yet.
 
 void CInvestigation::UpdateRoom(float) { SPY_PENDING(); }
 
@@ -541,4 +549,3 @@ void CInvestigation::ShowSurveyDialog()
 
 void CInvestigation::ClearGlobalMapRequest() { mGlobalMapRequest = 0; }
 
-void CInvestigation::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t) { SPY_PENDING(); }

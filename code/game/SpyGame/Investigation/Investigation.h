@@ -285,6 +285,9 @@ protected:
     // The developer console's keys of this frame: typed characters append, Enter submits, Backspace clears
     // (see OnDebugInput).
     void ReadDebugConsole();
+    // Saving: the music fields, and what a restore does after the room stack is read.
+    void SerializeMusic(Qorv::aSerialize::aSerializeUnit& unit);
+    void RestoreAfterRead();
 
 private:
     std::unique_ptr<RoomShowAnimationSet> mTransitions;
