@@ -45,6 +45,14 @@ constexpr const char* kPlayAgain = "until state 8\n"
                                    "frames 2\n"
                                    "click\n";
 
+// The "bad_saves" notice over the menu or the loading screen, answered with its OK.
+constexpr const char* kBadSavesNotice = "until widget DialogOkRED visible\n"
+                                        "expect text DialogOkRED/text Your saved games could not be read and were set aside.\n"
+                                        "move 512 424\n"
+                                        "frames 2\n"
+                                        "click\n"
+                                        "until widget DialogOkRED hidden\n";
+
 fs::path FindUserFile(const PlayDriver& driver, const std::string& name)
 {
     for (const auto& entry : fs::recursive_directory_iterator(driver.Folder()))
@@ -185,11 +193,10 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
     damaged[damaged.size() / 2] ^= 0x5A;
     Put(file, damaged);
     saved = false;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
                                              "until investigation 7\n"
                                              "expect room Quay\n"
                                              "expect log Failed load the save-file: CRC failed in file\n"
-                                             "expect log Your saved games could not be read and were set aside.\n"
                                              "close\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     const fs::path copy = FindUserFile(driver, "Player.damaged.save");
@@ -222,7 +229,7 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
         Put(file, std::string(bytes.begin(), bytes.end()));
     }
     saved = false;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
                                              "until investigation 7\n"
                                              "expect room Quay\n"
                                              "expect log Save-file does not approach for this version, investigation restart.\n"
