@@ -783,6 +783,11 @@ bool CRoomBase::IsItemFlying(CSpyItem*) const
     return false;
 }
 
+void CRoomBase::DrawItemFlights()
+{
+    SPY_PENDING();
+}
+
 void CRoomBase::ShowKeyItems(const std::wstring&)
 {
     SPY_PENDING();
