@@ -1,5 +1,7 @@
 // A room's frame on the headless engine: where it sits on the screen, what its drawing covers, the cursor
 // it applies, the focus and the ageing of its markers, the particle warm-up and the hand-over.
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Items/Objects/SpyObjParticlesGroup.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
@@ -268,6 +270,32 @@ TEST_F(RoomFrame, AFinishedFlightArrivesInTheFrameItEnds)
     EXPECT_FALSE(key->IsVisible());
     EXPECT_TRUE(box->IsIconState());
     EXPECT_EQ(room.GetState(), RoomState::Active);
+}
+
+// While the investigation's click penalty holds the mouse, every cursor the room applies ends in "F".
+TEST_F(RoomFrame, TheClickPenaltyAddsFToTheCursor)
+{
+    FrameRoom& room = OpenHall();
+    CInvestigation investigation;
+    room.GetEvents().Load(nullptr, L"Case", &investigation);
+    CMouseFreeze& freeze = investigation.GetMouseFreeze();
+    freeze.LoadSettings();
+    freeze.Interrupt(true);
+    input->mButtonStates[0] = Qorv::aInputServer::STATE_PRESSED;
+    for (int click = 0; click < 3; ++click)
+        freeze.CountClick(0.1f);
+    input->mButtonStates[0] = Qorv::aInputServer::STATE_UP;
+    ASSERT_TRUE(freeze.IsEnabled() && freeze.IsFrozen());
+
+    MoveMouse(300, 300);
+    room.Update(0.01f, false);
+    EXPECT_EQ(room.AppliedCursor(), L"arrowF");
+    MoveMouse(462, 354);
+    room.Update(0.01f, false);
+    EXPECT_EQ(room.AppliedCursor(), L"dir_UpF");
+    freeze.Interrupt(true);
+    room.Update(0.01f, false);
+    EXPECT_EQ(room.AppliedCursor(), L"dir_Up");
 }
 
 // Markers age twice as fast as the frame time: two added in one frame go together half a second later.
