@@ -71,7 +71,7 @@ protected:
         env->Write("_Locations/House/Hall/layouts.list", "background {X=0, Y=0}\nbox {X=50, Y=20}\nkey {X=120, Y=40}\n");
         env->Write("_Investigations/Case/Hall/items_ext.ini", "[KEY]\nIsQuestItem=Inventory\n");
         env->Write("_Locations/House/Hall/items.ini",
-                   "[BACKGROUND]\nObject=background\n\n[BOX]\nObject=box\nUserCursor=dir_Up\n");
+                   "[BACKGROUND]\nObject=background\n\n[BOX]\nObject=box\nUserCursor=DIR_Up\n");
         env->Write("_Locations/House/Hall/Images/background.png",
                    QorvTest::MakePng(200, 100, std::vector<std::uint32_t>(200 * 100, kRed)));
         env->Write("_Locations/House/Hall/Images/box.png",
@@ -198,7 +198,8 @@ TEST_F(RoomFrame, ZoomNeedsResourcesAndHasAFloor)
 
 // The cursor a frame applies: the item's own cursor over it, "arrow" elsewhere and outside the view, none
 // while an item is held, "empty" while the room hides the cursor over itself; the focus changes only in
-// state 10, not busy and with the mouse in view; a "dir_" cursor plays the change sound once per change.
+// state 10, not busy and with the mouse in view; a "dir_" cursor (in any case) plays the change sound once
+// per change.
 TEST_F(RoomFrame, CursorAndFocusFollowTheMouse)
 {
     FrameRoom& room = OpenHall();
@@ -222,15 +223,15 @@ TEST_F(RoomFrame, CursorAndFocusFollowTheMouse)
     };
     const auto none = [] {};
     const std::vector<Step> steps{
-        {"over the box", none, 462, 354, false, L"dir_Up", box, true, {L"dir_Up"}},
-        {"again", [&] { sound->Stop(); }, 465, 360, false, L"dir_Up", box, false, {}},
+        {"over the box", none, 462, 354, false, L"DIR_Up", box, true, {L"DIR_Up"}},
+        {"again", [&] { sound->Stop(); }, 465, 360, false, L"DIR_Up", box, false, {}},
         {"over the background", none, 420, 340, false, L"arrow", background, false, {}},
         {"outside the room", none, 300, 300, false, L"arrow", background, false, {}},
         {"busy over the box", none, 462, 354, true, L"arrow", background, false, {}},
         {"state 9 over the box", [&] { room.SetRoomState(RoomState::ItemArrived); }, 462, 354, false, L"arrow",
          background, false, {}},
         {"hidden over the room", [&] { room.SetRoomState(RoomState::Active); room.SetCursorOverRoom(false); }, 462,
-         354, false, L"dir_Up", box, false, {L"empty"}},
+         354, false, L"DIR_Up", box, false, {L"empty"}},
         {"back over the room", [&] { room.SetCursorOverRoom(true); }, 420, 340, false, L"arrow", background, false, {}},
         {"holding an item", [&] { room.Hold(background); }, 462, 354, false, L"arrow", box, false, {}},
     };
@@ -292,10 +293,10 @@ TEST_F(RoomFrame, TheClickPenaltyAddsFToTheCursor)
     EXPECT_EQ(room.AppliedCursor(), L"arrowF");
     MoveMouse(462, 354);
     room.Update(0.01f, false);
-    EXPECT_EQ(room.AppliedCursor(), L"dir_UpF");
+    EXPECT_EQ(room.AppliedCursor(), L"DIR_UpF");
     freeze.Interrupt(true);
     room.Update(0.01f, false);
-    EXPECT_EQ(room.AppliedCursor(), L"dir_Up");
+    EXPECT_EQ(room.AppliedCursor(), L"DIR_Up");
 }
 
 // Markers age twice as fast as the frame time: two added in one frame go together half a second later.
