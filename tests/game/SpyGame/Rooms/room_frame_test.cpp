@@ -27,6 +27,7 @@ public:
     std::deque<ClickMarker>& Markers() { return mClickMarkers; }
     void Hold(CSpyItem* item) { mHeldItem = item; }
     void SetCursorOverRoom(bool over) { mCursorOverRoom = over; }
+    void SetCursorOutsideRoom(bool outside) { mCursorOutsideRoom = outside; }
     void SetCursorSound(Qorv::aSound* sound) { mCursorChangeSound = sound; }
     std::vector<CSpyObjParticlesGroup*>& WarmUpGroups() { return mWarmUpGroups; }
     float WarmUpBudget() const { return mWarmUpBudget; }
@@ -297,6 +298,31 @@ TEST_F(RoomFrame, TheClickPenaltyAddsFToTheCursor)
     freeze.Interrupt(true);
     room.Update(0.01f, false);
     EXPECT_EQ(room.AppliedCursor(), L"DIR_Up");
+}
+
+// Drawing shows the system cursor by the room's flag for its view, by the other flag elsewhere on the
+// screen, always off the screen, and never while an item is held.
+TEST_F(RoomFrame, RenderShowsTheSystemCursorByTheRoomsFlags)
+{
+    FrameRoom& room = OpenHall();
+    struct Case {
+        int x, y;
+        bool over, outside, held, shown;
+    };
+    const std::vector<Case> cases{
+        {462, 354, false, true, false, false}, {462, 354, true, false, false, true},
+        {300, 300, false, true, false, true},  {300, 300, true, false, false, false},
+        {2000, 100, false, false, false, true}, {462, 354, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        MoveMouse(c.x, c.y);
+        room.SetCursorOverRoom(c.over);
+        room.SetCursorOutsideRoom(c.outside);
+        room.Hold(c.held ? room.GetItem(L"KEY") : nullptr);
+        RenderAt(room, {});
+        EXPECT_EQ(graph->IsCursorShown(), c.shown) << c.x << "," << c.y << " " << c.over << c.outside << c.held;
+    }
+    room.Hold(nullptr);
 }
 
 // Markers age twice as fast as the frame time: two added in one frame go together half a second later.
