@@ -5,6 +5,9 @@
 #include "game/SpyGame/Dialogs/DialogPickItems.h"
 #include "game/SpyGame/Dialogs/DialogYesNo.h"
 #include "game/SpyGame/Dialogs/FindAllDialogs.h"
+#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "qorv/gfx/a_image.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Shell/Profile.h"
 #include "investigation_env.h"
@@ -21,18 +24,21 @@ namespace {
 
 int gSkips = 0;
 
-// Counts the puzzle skips the solve question asks for.
+// Counts the puzzle skips the solve question asks for and keeps the held item.
 class SkipRoom : public CRoomBase {
 public:
     static std::wstring GetClassStaticName() { return L"SkipRoom"; }
     std::wstring GetClassName() const override { return GetClassStaticName(); }
     void SkipPuzzle() override { ++gSkips; }
+    // The cursor's item, as the inventory clicks hand it over.
+    void SetHeldItem(CSpyItem* item) override { mHeldItem = item; }
 };
 SPY_REGISTER_ROOM_CLASS(SkipRoom);
 
 // Opens the solve question as the panel's skip button does.
 class SolvingInvestigation : public CInvestigation {
 public:
+    using CInvestigation::UpdateInventoryClick;
     void AskSolve()
     {
         GetDialogSet()->GetYesNo().Open(L"solve_confirm", L"");
@@ -71,7 +77,8 @@ protected:
                                              "  widget panel\n  {\n    AreaRect 20 40 300 100\n  }\n"
                                              "  staticimage inv_cell\n  {\n    AreaRect 0 0 50 50\n  }\n") +
                                       Window("FindAllIntro", {"btn_Ok"}, text) +
-                                      Window("FindAllFoundItem", {"btn_Ok"}, text)));
+                                      Window("FindAllFoundItem", {"btn_Ok"}, text) +
+                                      "widget InventoryArea\n{\n  AreaRect 100 600 554 80\n}\n"));
         gui->Load(Qorv::aFileSystem::aPath(L"gamedata:ui.agui"));
         gui->InitializeWidgets();
         env->dialogs->GetYesNo().Init(L"DialogYesNo");
@@ -183,4 +190,106 @@ TEST_F(ScreenDialogs, FindAllMessagesShowOncePerProfile)
     env->investigation->CheckFindAllDialog();
     EXPECT_EQ(env->State(), State::STATE_IN_ROOM) << "shown once";
     EXPECT_TRUE(Profile::GetCurrent().IsFindAllSecondNoticeShown());
+}
+
+namespace {
+
+// Hall holds the quest items KEY and BOX, both in the hero's inventory strip (cells from x 100, y 600).
+class InventoryClicks : public ScreenDialogs {
+protected:
+    void StartWithItems(const std::wstring& investigationEvents)
+    {
+        env->data.Text("_Locations/House/Hall/items.ini",
+                       L"[KEY]\r\nObject=key\r\nIsQuestItem=Inventory\r\n[BOX]\r\nObject=box\r\nIsQuestItem=Inventory\r\n");
+        env->data.Text("_Locations/House/Hall/layouts.list", L"key {X=0, Y=0}\r\nbox {X=0, Y=0}\r\n");
+        for (const wchar_t* name : {L"key", L"box"}) {
+            auto image = std::make_shared<Qorv::aImage>(40u, 20u);
+            ASSERT_TRUE(env->resources->AddResource(name, L"Hall", image));
+        }
+        env->InvestigationEvents(investigationEvents);
+        Start(L"");
+        ASSERT_EQ(env->State(), State::STATE_IN_ROOM);
+        room = env->Get(L"Hall");
+        inventory = env->investigation->GetCurrentInventory();
+        ASSERT_NE(inventory, nullptr);
+        key = room->GetItem(L"KEY");
+        box = room->GetItem(L"BOX");
+        ASSERT_TRUE(key && box);
+        inventory->AddItem(key, true, false);
+        inventory->AddItem(box, true, false);
+        ASSERT_EQ(Strip(), (std::vector<std::wstring>{L"KEY", L"BOX"}));
+    }
+    // The left button goes down at (x, y) in this frame; what the strip click does, then the script run.
+    void PressAt(int x, int y)
+    {
+        input->mMouseX = x;
+        input->mMouseY = y;
+        input->mButtonStates[0] = Qorv::aInputServer::STATE_PRESSED;
+        static_cast<SolvingInvestigation&>(*env->investigation).UpdateInventoryClick();
+        input->mButtonStates[0] = Qorv::aInputServer::STATE_UP;
+        cDialogEvents& script = room->GetEvents();
+        for (int i = 0; i < 20 && !script.IsIdle(); ++i)
+            script.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+        env->investigation->Update(InvestigationTest::kFrame);
+    }
+    std::vector<std::wstring> Strip() const
+    {
+        std::vector<std::wstring> names;
+        for (const CSpyItem* item : inventory->GetItems())
+            names.push_back(item->GetName());
+        return names;
+    }
+    CRoomBase* room = nullptr;
+    CInventory* inventory = nullptr;
+    CSpyItem* key = nullptr;
+    CSpyItem* box = nullptr;
+};
+
+} // namespace
+
+// An empty cursor takes the clicked item out of the strip, unless an inventory-item function is declared
+// for it: then the function runs and the item stays.
+TEST_F(InventoryClicks, ClickTakesTheItemOrRunsItsFunction)
+{
+    StartWithItems(L"Inv TryGetItemFromInventory BOX\n{\n\tLog(box tried)\n}\n");
+    PressAt(210, 640); // BOX
+    EXPECT_TRUE(env->log.HasError(L"box tried"));
+    EXPECT_EQ(room->GetHeldItem(), nullptr);
+    EXPECT_EQ(Strip(), (std::vector<std::wstring>{L"KEY", L"BOX"}));
+
+    PressAt(130, 640); // KEY
+    EXPECT_EQ(room->GetHeldItem(), key);
+    EXPECT_EQ(Strip(), std::vector<std::wstring>{L"BOX"});
+}
+
+// A held item is dropped where the first of the six probe points touches the strip: here only the
+// right-bottom corner of the 74-px square around its centre, over the first cell: it goes before BOX.
+TEST_F(InventoryClicks, DropUsesTheFirstProbePointInsideTheStrip)
+{
+    StartWithItems(L"");
+    PressAt(130, 640);
+    ASSERT_EQ(room->GetHeldItem(), key);
+    key->SetPos(Qorv::aVector2(80.0f, 570.0f), false);
+    PressAt(20, 300);
+    EXPECT_EQ(room->GetHeldItem(), nullptr);
+    EXPECT_EQ(Strip(), (std::vector<std::wstring>{L"KEY", L"BOX"}));
+}
+
+// Dropping the held item on an inventory item runs their pair function, declared in either order; what
+// the function leaves unused comes back (the held item to the cursor, the other to the strip).
+TEST_F(InventoryClicks, PairFunctionInEitherOrderAndUnusedItemsComeBack)
+{
+    for (const wchar_t* pair : {L"BOX KEY", L"KEY BOX"}) {
+        env.reset();
+        env = std::make_unique<InvestigationTest::Env>();
+        env->investigation.reset();
+        env->investigation = std::make_unique<SolvingInvestigation>();
+        StartWithItems(std::wstring(L"Inv UseItemOnInventoryItem ") + pair + L"\n{\n\tLog(pair used)\n}\n");
+        PressAt(130, 640);
+        ASSERT_EQ(room->GetHeldItem(), key);
+        PressAt(130, 640); // KEY dropped on BOX, now in the first cell
+        EXPECT_TRUE(env->log.HasError(L"pair used")) << pair;
+        EXPECT_EQ(room->GetHeldItem(), key) << pair;
+        EXPECT_EQ(Strip(), std::vector<std::wstring>{L"BOX"}) << pair;
+    }
 }
