@@ -634,17 +634,6 @@ void CRoomBase::SkipPuzzle()
     SPY_PENDING();
 }
 
-void CRoomBase::PressHint(const std::wstring&, bool, bool)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::CanShowHint() const
-{
-    SPY_PENDING();
-    return false;
-}
-
 void CRoomBase::RunUserFuncFromCode(const std::wstring&) {}
 
 void CRoomBase::RunUserFuncFromCodeArgs(const std::vector<std::wstring>&) {}
@@ -676,11 +665,6 @@ void CRoomBase::OnAddToInventory(CSpyItem*)
 }
 
 void CRoomBase::OnRemFromInventory(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::GenItemsListForHints()
 {
     SPY_PENDING();
 }
@@ -722,12 +706,6 @@ void CRoomBase::PutHeldItemBack(bool)
 
 void CRoomBase::OnItemEvent(CSpyItem*, int, void*) {}
 
-bool CRoomBase::CheckItemsFoundInOrigPlace(const std::wstring&)
-{
-    SPY_PENDING();
-    return false;
-}
-
 void CRoomBase::ProcessMouseWithItem(float)
 {
     SPY_PENDING();
@@ -763,21 +741,6 @@ bool CRoomBase::PickItemToCursor(CSpyItem*)
 }
 
 void CRoomBase::OnItemPicked(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::ShowHintForItem(const std::wstring&, bool)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::StopHintForItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::AddTaskItemsForHints(const std::vector<CGroupItemsTask>&, bool, bool, bool)
 {
     SPY_PENDING();
 }
@@ -877,34 +840,6 @@ void CRoomBase::DrawItemFlights()
 void CRoomBase::ShowKeyItems(const std::wstring&)
 {
     SPY_PENDING();
-}
-
-bool CRoomBase::HasHintTargets() const
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::IsHintButtonBlocked() const
-{
-    SPY_PENDING();
-    return true;
-}
-
-void CRoomBase::AddExtItemForShowHint(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::DelExtItemForShowHint(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::IsHintRayOn(const CSpyItem*) const
-{
-    SPY_PENDING();
-    return false;
 }
 
 void CRoomBase::SetSolveButtonEnabled(bool)
