@@ -4,6 +4,7 @@
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/ItemsTask.h"
 #include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/log/a_log.h"
@@ -55,7 +56,9 @@ void CRoomBase::GenItemsListForHints()
     mSecondHintList.clear();
     if (!mRoomHintsEnabled) return;
     if (!mCurrentPersonage) {
-        Qorv::Log::LogError(L"CRoomBase::GenItemsListForHints(). Current personage not define!");
+        // Only an investigation with personages lacks one; rooms shown without personages stay quiet.
+        if (mPersonagesManager && !mPersonagesManager->GetPersonages().empty())
+            Qorv::Log::LogError(L"CRoomBase::GenItemsListForHints(). Current personage not define!");
         return;
     }
     const RoomHintSettings& hints = mHintSettings;

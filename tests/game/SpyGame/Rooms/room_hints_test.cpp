@@ -97,10 +97,8 @@ TEST(RoomHints, ListsFromExtraItemsExclusionsAndMagicStars)
     EXPECT_FALSE(hall.room.HasHintTargets());
     hall.room.RoomHintsSwitch() = true;
     hall.room.SetPersonage(nullptr);
-    QorvTest::CaptureLog log;
     hall.room.GenItemsListForHints();
     EXPECT_FALSE(hall.room.HasHintTargets());
-    EXPECT_TRUE(log.HasError(L"CRoomBase::GenItemsListForHints(). Current personage not define!"));
 }
 
 // Button presses with the record flag: both first-choice names before any repeat, then the second list,
