@@ -37,8 +37,16 @@ function(qorv_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${ARG_DIR}
-    PROPERTIES ENVIRONMENT "QORV_HEADLESS=1;QORV_TEST_DATA=${ARG_DIR};LC_ALL=C.UTF-8"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
+  # A list value does not survive discovery's PROPERTIES, so the environment is set by a script that
+  # CTest reads after the discovered tests.
+  set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${env_script}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT\n"
+    "    \"QORV_HEADLESS=1;QORV_TEST_DATA=${ARG_DIR};LC_ALL=C.UTF-8\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()
 
 # qorv_game_library(<target> DIR <folder>)
