@@ -112,7 +112,7 @@ void CRoomBase::AddTaskItemsForHints(const std::vector<CGroupItemsTask>& tasks, 
     if (!quest && !use && !click) return;
     for (const CGroupItemsTask& task : tasks) {
         if (task.GetOpenCount() <= 0 || !task.GetWorkingReplaceFlag() || task.GetItems().empty()) continue;
-        const std::int32_t kind = task.GetItems().front().type; // the record's find item
+        const std::int32_t kind = task.GetFindItem().type;
         for (const RoomTaskItem& entry : task.GetItems()) {
             if (entry.done || !mItems.ItemExists(entry.name)) continue;
             const CSpyItem* item = mItems.GetItemConst(entry.name, false);

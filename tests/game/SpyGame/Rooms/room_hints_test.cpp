@@ -1,6 +1,7 @@
 // A room's hints: the candidate lists built from its items and section "Hints", presses that visit every
 // candidate before repeating, the button's blocking, ending rays, and the place check of item groups.
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Personages/ItemsTask.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "rooms_test_env.h"
 
@@ -99,6 +100,42 @@ TEST(RoomHints, ListsFromExtraItemsExclusionsAndMagicStars)
     hall.room.SetPersonage(nullptr);
     hall.room.GenItemsListForHints();
     EXPECT_FALSE(hall.room.HasHintTargets());
+}
+
+// Open task items of the room's and the investigation's lists: pick items first, click and use items
+// second, as the switches of section "Hints" allow; done, hidden, missing and apply items never.
+TEST(RoomHints, TaskItemsByKindAndSwitch)
+{
+    struct Case {
+        const char* hints;
+        Names first;
+        Names second;
+    };
+    const std::vector<Case> cases = {
+        {"", {L"A", L"C"}, {L"B", L"C", L"STARS"}},
+        {"HintsForRoomTaskQuestItems = 0\nHintsForRoomTaskClickItems = 0\nHintsForInvTaskQuestItems = 0\n"
+         "HintsForInvTaskClickItems = 0\nHintsForInvTaskUseItems = 0\n",
+         {}, {L"C", L"STARS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hints);
+        Hall hall(c.hints);
+        const auto task = [](const std::wstring& item, std::int32_t kind, bool shown = true) {
+            CGroupItemsTask record(item, kind, shown);
+            record.Reset();
+            return record;
+        };
+        GroupItemsTaskList& roomTasks = hall.detective.GetRoomInfo(L"Hall").roomTasks;
+        roomTasks = {task(L"A", TASK_PICK),    task(L"B", TASK_CLICK), task(L"C", TASK_USE),
+                     task(L"A", TASK_APPLY),   task(L"B", TASK_PICK, false), task(L"HIDDEN", TASK_PICK),
+                     task(L"NONE", TASK_PICK), task(L"C", TASK_PICK)};
+        roomTasks.push_back(task(L"B", TASK_PICK));
+        roomTasks.back().MarkPickItem(ItemKey(L"B", L"Hall"));
+        hall.detective.GetInvTaskList() = {task(L"C", TASK_PICK)};
+        hall.room.GenItemsListForHints();
+        EXPECT_EQ(hall.room.GetFirstHintList(), c.first);
+        EXPECT_EQ(hall.room.GetSecondHintList(), c.second);
+    }
 }
 
 // Button presses with the record flag: both first-choice names before any repeat, then the second list,
