@@ -1,4 +1,4 @@
-// CRoomBase: hint candidate lists, hint presses and rays, and the place check of item groups.
+// CRoomBase: hint candidate lists, hint presses and rays.
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Items/SpyItem.h"
@@ -14,9 +14,6 @@
 #include <cmath>
 
 namespace {
-
-// Tolerance of the place check: positions go through zoom and move arithmetic before they are compared.
-constexpr float kPlaceTolerance = 0.5f;
 
 bool IsSceneState(const CSpyItem& item)
 {
@@ -201,21 +198,4 @@ void CRoomBase::DelExtItemForShowHint(const std::wstring& itemName)
 bool CRoomBase::IsHintRayOn(const CSpyItem* item) const
 {
     return !mHintRays.empty() && mHintRays.back().IsPointCoveredBy(item);
-}
-
-bool CRoomBase::CheckItemsFoundInOrigPlace(const std::wstring& groupName)
-{
-    const CSpyItemManager::ItemList* group = CSpyItemManager::FindItemGroup(mItems.GetGroups(), groupName);
-    if (!group) {
-        Qorv::Log::SoftAssertFailed("CRoomBase::CheckItemsFoundInOrigPlace", "&listItems != NULL", __FILE__,
-                                    __LINE__);
-        return false;
-    }
-    for (const CSpyItem* item : *group) {
-        const Qorv::aVector2 wanted = item->GetOrigPos() + mPosition;
-        const Qorv::aVector2 pos = item->GetPos();
-        if (std::fabs(pos.x - wanted.x) > kPlaceTolerance || std::fabs(pos.y - wanted.y) > kPlaceTolerance)
-            return false;
-    }
-    return true;
 }
