@@ -11,7 +11,6 @@
 #include "qorv/util/a_random.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
