@@ -5,9 +5,18 @@
 
 namespace {
 
-TEST(PlayMainMenu, ItsExitButtonEndsTheProgramWithExitCodeZero)
+TEST(PlayMainMenu, ItsExitButtonAsksFirstAndYesEndsTheProgramWithExitCodeZero)
 {
     const QorvTest::PlayResult result = QorvTest::Play("main_menu_exit.play");
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(PlayMainMenu, ItsExitQuestionAnswersAlikeFromTheDataContainer)
+{
+    // Designated: GCC 12 takes a member-by-member assignment here for a read of an unset member.
+    const QorvTest::PlayResult result =
+        QorvTest::Play("main_menu_exit.play", QorvTest::PlayOptions{.form = QorvTest::DataForm::Pak});
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
 }
