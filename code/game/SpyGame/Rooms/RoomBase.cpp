@@ -545,63 +545,14 @@ CInvestigation* CRoomBase::GetInvestigation() const
 
 // Operations of the room frame, input, hints and flights.
 
-RoomState CRoomBase::Update(float, bool)
-{
-    SPY_PENDING();
-    return mRoomState;
-}
-
 CSpyItem* CRoomBase::GetEntryItem()
 {
     return nullptr;
 }
 
-void CRoomBase::Render()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::DrawHeldItem()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetPosition(const Qorv::aVector2&, const Qorv::aShortRect*)
-{
-    SPY_PENDING();
-}
-
-std::uint16_t CRoomBase::GetScreenWidth() const
-{
-    SPY_PENDING();
-    return 0;
-}
-
-std::uint16_t CRoomBase::GetScreenHeight() const
-{
-    SPY_PENDING();
-    return 0;
-}
-
-void CRoomBase::SetZoom(const Qorv::aVector2&, bool)
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::SetAlpha(float alpha)
 {
     mAlpha = alpha;
-}
-
-CSpyItem* CRoomBase::GetItemUnderCursor()
-{
-    SPY_PENDING();
-    return nullptr;
-}
-
-void CRoomBase::SetHeldItem(CSpyItem*)
-{
-    SPY_PENDING();
 }
 
 std::wstring CRoomBase::TakeJumpTarget()
@@ -624,16 +575,6 @@ std::wstring CRoomBase::TakeZoomTarget()
     return target;
 }
 
-void CRoomBase::FinishItemFlight(bool)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SkipPuzzle()
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::PressHint(const std::wstring&, bool, bool)
 {
     SPY_PENDING();
@@ -649,123 +590,16 @@ void CRoomBase::RunUserFuncFromCode(const std::wstring&) {}
 
 void CRoomBase::RunUserFuncFromCodeArgs(const std::vector<std::wstring>&) {}
 
-void CRoomBase::RunUserFunction(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::IsUserFunctionExist(const std::wstring&)
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::RunUserFunctionIfExist(const std::wstring&)
-{
-    SPY_PENDING();
-    return false;
-}
-
 void CRoomBase::ReservedHook() {}
 
 void CRoomBase::OnEntered() {}
-
-void CRoomBase::OnAddToInventory(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::OnRemFromInventory(CSpyItem*)
-{
-    SPY_PENDING();
-}
 
 void CRoomBase::GenItemsListForHints()
 {
     SPY_PENDING();
 }
 
-void CRoomBase::UpdateScreenPosition()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::AddAnimatedItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::AddMagicStarsItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::RemoveMagicStarsItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::DrawClickMarkers()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::AddClickMarker(int, int)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::PutHeldItemBack(bool)
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::OnItemEvent(CSpyItem*, int, void*) {}
-
-bool CRoomBase::CheckItemsFoundInOrigPlace(const std::wstring&)
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::ProcessMouseWithItem(float)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::UseHeldItem()
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::ProcessMouse(float)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::ClickFocusedItem()
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::CollectItem(CSpyItem*, bool, bool, bool)
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::PickItemToCursor(CSpyItem*)
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::OnItemPicked(CSpyItem*)
-{
-    SPY_PENDING();
-}
 
 void CRoomBase::ShowHintForItem(const std::wstring&, bool)
 {
@@ -782,63 +616,6 @@ void CRoomBase::AddTaskItemsForHints(const std::vector<CGroupItemsTask>&, bool, 
     SPY_PENDING();
 }
 
-void CRoomBase::UpdateHeldItem(float)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::Draw()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::FinishAllItemFlights()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::CollectAllItems(int)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetCursor(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::UpdateObjects(float)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::UpdateMagicStars(float)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::PlayPickSound(CSpyItem*, bool)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::IsPointInView(int, int) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::CalcDefaultPosition(Qorv::aVector2&, Qorv::aShortRect&) const
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::WarmUpParticleGroups(float, bool)
-{
-    SPY_PENDING();
-    return false;
-}
-
 void CRoomBase::JumpToRoom(const std::wstring& roomName)
 {
     if (CInvestigation* investigation = GetInvestigation()) investigation->JumpRoom(roomName, nullptr, nullptr);
@@ -851,32 +628,6 @@ void CRoomBase::ZoomToRoom(const std::wstring& roomName)
     if (CInvestigation* investigation = GetInvestigation()) investigation->ZoomRoom(roomName, nullptr);
     mTargetRoomName = roomName;
     mRoomState = RoomState::ZoomPending;
-}
-
-void CRoomBase::GoBackRoom()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::StartItemFlight(CSpyItem*, int, float)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::IsItemFlying(CSpyItem*) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::DrawItemFlights()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::ShowKeyItems(const std::wstring&)
-{
-    SPY_PENDING();
 }
 
 bool CRoomBase::HasHintTargets() const
@@ -905,19 +656,4 @@ bool CRoomBase::IsHintRayOn(const CSpyItem*) const
 {
     SPY_PENDING();
     return false;
-}
-
-void CRoomBase::SetSolveButtonEnabled(bool)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetVisibleVideoGroup(const std::wstring&, bool, CSpyItem*, const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetLockItemPhysics(CSpyItem*, bool)
-{
-    SPY_PENDING();
 }
