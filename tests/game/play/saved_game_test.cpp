@@ -183,10 +183,13 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
     Put(file, damaged);
     saved = false;
     result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                             "until widget DialogOkRED visible\n" // the player is told
+                                             "move 512 424\n"                      // over its OK
+                                             "frames 2\n"
+                                             "click\n"
                                              "until investigation 7\n"
                                              "expect room Quay\n"
                                              "expect log Failed load the save-file: CRC failed in file\n"
-                                             "expect log Your saved games could not be read and were set aside.\n"
                                              "close\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     const fs::path copy = FindUserFile(driver, "Player.damaged.save");
@@ -220,6 +223,10 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
     }
     saved = false;
     result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                             "until widget DialogOkRED visible\n"
+                                             "move 512 424\n"
+                                             "frames 2\n"
+                                             "click\n"
                                              "until investigation 7\n"
                                              "expect room Quay\n"
                                              "expect log Save-file does not approach for this version, investigation restart.\n"
