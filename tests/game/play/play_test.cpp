@@ -26,6 +26,13 @@ TEST(PlayGame, PlayEntersTheFirstRoomFromTheDataContainer)
     EXPECT_TRUE(result.failures.empty()) << result.Report();
 }
 
+TEST(PlayGame, TheDemoInvestigationPlaysFromPlayToItsEnd)
+{
+    const QorvTest::PlayResult result = QorvTest::Play("play_to_the_end.play");
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 // The in-game menu: back to the room, and to the main menu with a save that Play goes on from.
 TEST(PlayGame, TheInGameMenuResumesAndGoesBackToTheMainMenuWithASaveThatPlayContinues)
 {
