@@ -281,6 +281,11 @@ void CRoomBase::StartItemFlight(CSpyItem* item, int flightMode, float delay)
     mItemFlights.AddFlight(item, personage->GetInventory().GetNextCellRect(), flightMode, delay);
 }
 
+void CRoomBase::DrawItemFlights()
+{
+    mItemFlights.Draw();
+}
+
 bool CRoomBase::IsItemFlying(CSpyItem* item) const
 {
     return mItemFlights.Contains(item);
