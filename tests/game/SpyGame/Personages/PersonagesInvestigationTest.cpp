@@ -58,12 +58,15 @@ protected:
         core->Init();
         core->SetAssign(L"gamedata", aPath(Qorv::Platform::FromNativePath((data.Path() / "GameData").string())));
         for (const auto& [name, target] : {std::pair{L"images", L"gamedata:Images"}, {L"sounds", L"gamedata:Sounds"},
-                                           {L"ambients", L"sounds:Ambient"}, {L"music", L"gamedata:Music"}})
+                                           {L"ambients", L"sounds:Ambient"}, {L"music", L"gamedata:Music"},
+                                           {L"particles", L"gamedata:Particles"}})
             core->SetAssign(name, aPath(target));
         resources = std::make_unique<aResManager>();
         const std::wstring sfx = L"~SFX~";
         resources->AddDirToTask(aPath(L"sounds:"), Qorv::ResKind::Sound, L"", nullptr, &sfx);
         resources->AddDirToTask(aPath(L"images:"), Qorv::ResKind::Image, L"");
+        const aPath particleImages(L"images:Particles/");
+        resources->AddDirToTask(aPath(L"particles:"), Qorv::ResKind::ParticleSystem, L"", &particleImages);
         resources->LoadTasks(aResManager::LoadAtOnce);
         dialogs = std::make_unique<GameDialogSet>();
         personages = std::make_unique<CPersonagesManager>();
@@ -129,6 +132,10 @@ TEST_F(DemoDetective, ARoomScriptFillsTheDetectivesInventory)
         EXPECT_TRUE(name == L"LANTERN" || name == L"FRUIT") << name;
     }
 
+    // The boathouse's media are loaded, as for the room the player is in: the key added to the inventory
+    // takes its pictures and stars.
+    rooms->ActivateRoom(rooms->GetRoom(L"Boathouse"));
+    resources->LoadTasks(aResManager::LoadAtOnce);
     cDialogEvents& script = rooms->GetRoom(L"Boathouse")->GetEvents();
     script.RunFunction(script.FindUserFunction(L"Take"));
     for (int i = 0; i < 100 && !script.IsIdle(); ++i)
