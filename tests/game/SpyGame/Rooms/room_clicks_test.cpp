@@ -183,8 +183,8 @@ TEST_F(RoomClicks, HeldItemUsedOnAnotherByTheScript)
     hall.ProcessMouse(0.02f);
     EXPECT_EQ(RunScript(hall), Lines{L"Click"});
     EXPECT_EQ(hall.GetHeldItem(), &key);
-    EXPECT_FALSE(key.IsVisible());
     EXPECT_TRUE(key.IsCursorState());
+    EXPECT_FALSE(key.IsInRoomState()) << "not drawn with the room's items";
     EXPECT_EQ(key.GetPos().x, 120.0f);
 
     CSpyItem& box = hall.Item(L"Box");
@@ -194,6 +194,24 @@ TEST_F(RoomClicks, HeldItemUsedOnAnotherByTheScript)
     EXPECT_EQ(RunScript(hall), Lines{L"KeyOnBox"});
     EXPECT_EQ(hall.GetHeldItem(), nullptr);
     EXPECT_FALSE(box.IsVisible());
+}
+
+// A cursor-only item taken onto the cursor is back in its place, seen in the room, once the room is left.
+TEST_F(RoomClicks, CursorOnlyItemIsBackInTheRoomAfterLeaving)
+{
+    RoomInput::InputProbeRoom& hall =
+        EnterHall(RoomInput::kScript, L"[Chest]\r\nIsISpyItem=0\r\nIsQuestItem=OnlyCursor\r\n");
+    CSpyItem& chest = hall.Item(L"Chest");
+    const Qorv::aVector2 place = chest.GetPos();
+    MouseAt(300, 200, aInputServer::STATE_UP);
+    ASSERT_TRUE(hall.PickItemToCursor(&chest));
+    EXPECT_NE(chest.GetPos().x, place.x);
+    hall.Leave();
+    EXPECT_EQ(hall.GetHeldItem(), nullptr);
+    EXPECT_TRUE(chest.IsVisible());
+    EXPECT_TRUE(chest.IsInRoomState());
+    EXPECT_EQ(chest.GetPos().x, place.x);
+    EXPECT_EQ(chest.GetPos().y, place.y);
 }
 
 // With the click-markers flag off a wrong use on an empty spot still sounds but leaves no marker.
