@@ -3,6 +3,7 @@
 #include "support/play/play_driver.h"
 
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Shell/Game.h"
 #include "game/SpyGame/Shell/GameIni.h"
@@ -276,6 +277,22 @@ std::string RoomCheck(const Arguments& a, const PlayView& view)
     return name == a[0] ? "" : "the room is " + name;
 }
 
+// The current personage's name; with a room name and a count, also the number of records of that room's task
+// list.
+std::string PersonageCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "personage needs a name";
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CPersonage* personage = investigation ? investigation->GetCurrentPersonage() : nullptr;
+    if (!personage) return "no current personage";
+    const std::string name = Qorv::Platform::ToUtf8(personage->GetName());
+    if (name != a[0]) return "the personage is " + name;
+    if (a.size() < 3) return "";
+    const std::size_t tasks = personage->GetRoomInfo(Qorv::Platform::FromUtf8(a[1])).roomTasks.size();
+    return tasks == std::strtoul(a[2].c_str(), nullptr, 10) ? "" : std::to_string(tasks) + " room tasks";
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
@@ -285,6 +302,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option},
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
+        {"personage", PersonageCheck},
     };
     return checks;
 }
