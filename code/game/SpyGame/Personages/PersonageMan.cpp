@@ -63,6 +63,7 @@ bool cPersonageMan::IsRoomTaskExist(const std::wstring& name) { return FindTask(
 
 bool cPersonageMan::IsRoomTaskComplete(const std::wstring& name)
 {
+    if (!mCurrentList) return false; // not bound yet
     if (const CGroupItemsTask* task = FindTask(name)) return task->IsComplete();
     Qorv::Log::LogError(L"cPersonageMan. Can't find task \"" + name + L"\"");
     return false;
@@ -70,18 +71,17 @@ bool cPersonageMan::IsRoomTaskComplete(const std::wstring& name)
 
 bool cPersonageMan::MarkRoomTaskComplete(const std::wstring& name)
 {
+    if (!mCurrentList) return false;
     if (CGroupItemsTask* task = FindTask(name)) {
         if (task->IsComplete()) return false;
         task->MarkAll();
         return true;
     }
-    if (mCurrentList) {
-        const ItemKey key(name, mRoomName);
-        for (CGroupItemsTask& task : *mCurrentList) {
-            if (task.GetName().empty()) continue;
-            bool wasDone = false;
-            if (task.MarkAnyItem(key, wasDone)) return !wasDone;
-        }
+    const ItemKey key(name, mRoomName);
+    for (CGroupItemsTask& task : *mCurrentList) {
+        if (task.GetName().empty()) continue;
+        bool wasDone = false;
+        if (task.MarkAnyItem(key, wasDone)) return !wasDone;
     }
     Qorv::Log::LogError(L"cPersonageMan. Can't mark task \"" + name + L"\"");
     return false;
@@ -89,6 +89,7 @@ bool cPersonageMan::MarkRoomTaskComplete(const std::wstring& name)
 
 void cPersonageMan::MarkRoomTaskFromOtherRoom(const std::wstring& name)
 {
+    if (!mCurrentList) return;
     if (CGroupItemsTask* task = FindTask(name))
         task->SetFromOtherRoom(true);
     else
