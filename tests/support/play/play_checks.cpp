@@ -2,6 +2,10 @@
 // the checks its play tests need to the table at the end (a room, the inventory, the task list).
 #include "support/play/play_driver.h"
 
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -277,6 +281,31 @@ std::string RoomCheck(const Arguments& a, const PlayView& view)
     return name == a[0] ? "" : "the room is " + name;
 }
 
+// The game panel: "mode N", "strip hidden|shown|opening|closing", "tab N" or "hints N" (ready hints).
+std::string PanelCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.size() < 2) return "panel needs mode, strip, tab or hints and a value";
+    CSpyMain* controller = Controller(view);
+    GameDialogSet* dialogs = controller ? controller->GetGameDialogSet() : nullptr;
+    if (!dialogs) return "no in-game dialogs";
+    CDialogSpyGamePanel& panel = dialogs->GetGamePanel();
+    std::string seen;
+    if (a[0] == "mode") {
+        seen = std::to_string(panel.GetMode());
+    } else if (a[0] == "tab") {
+        seen = std::to_string(panel.GetDynamicPanel().GetTab());
+    } else if (a[0] == "hints") {
+        seen = std::to_string(panel.GetStaticPanel().GetHintCount());
+    } else if (a[0] == "strip") {
+        static const char* const names[] = {"shown", "hidden", "opening", "closing", "held", "before-init"};
+        const int state = panel.GetDynamicPanel().GetSlideState();
+        seen = state >= 0 && state < 6 ? names[state] : std::to_string(state);
+    } else {
+        return "unknown panel check " + a[0];
+    }
+    return seen == a[1] ? "" : "the panel's " + a[0] + " is " + seen;
+}
+
 // The current personage's name; with a room name and a count, also the number of records of that room's task
 // list.
 std::string PersonageCheck(const Arguments& a, const PlayView& view)
@@ -302,6 +331,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option},
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
+        {"panel", PanelCheck},
         {"personage", PersonageCheck},
     };
     return checks;
