@@ -502,6 +502,8 @@ void CInvestigation::SelectPersonage(const std::wstring& name)
         return;
     }
     mPersonagesManager->SelectPersonage(name);
+    // The room-task helper follows the personage the player plays (once bound at the start).
+    if (mPersonageMan->GetPersonage()) mPersonageMan->Init(GetCurrentPersonage(), mDialogSet, mName);
     if (CDialogSpyGamePanel* panel = GetGamePanel())
         if (CPersonage* personage = GetCurrentPersonage()) panel->SetInventory(&personage->GetInventory());
 }

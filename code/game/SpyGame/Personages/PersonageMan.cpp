@@ -1,112 +1,200 @@
 #include "game/SpyGame/Personages/PersonageMan.h"
 
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "qorv/log/a_log.h"
 
 cPersonageMan::cPersonageMan() = default;
 
 cPersonageMan::~cPersonageMan() = default;
 
-void cPersonageMan::Init(CPersonage*, GameDialogSet*, const std::wstring&)
+void cPersonageMan::Init(CPersonage* personage, GameDialogSet* dialogSet, const std::wstring&)
 {
-    SPY_PENDING();
+    mPersonage = personage;
+    mDialogSet = dialogSet;
+    // The current list belongs to the personage: select it again in the one now bound.
+    mCurrentList = nullptr;
+    if (!mPersonage) return;
+    if (mRoomName.empty())
+        Reset();
+    else
+        SetRoom(mRoomName);
 }
 
-void cPersonageMan::SetRoom(const std::wstring&)
+void cPersonageMan::SetRoom(const std::wstring& room)
 {
-    SPY_PENDING();
+    mRoomName = room;
+    mDirty = false;
+    mCurrentList = mPersonage ? &mPersonage->GetRoomInfo(room).roomTasks : nullptr;
 }
 
 void cPersonageMan::Reset()
 {
-    SPY_PENDING();
+    mCurrentList = mPersonage ? &mPersonage->GetInvTaskList() : nullptr;
+    mDirty = false;
+    mRoomName.clear();
 }
 
-void cPersonageMan::AddRoomMustClickItem(const std::wstring&)
+void cPersonageMan::Add(const std::wstring& list, std::int32_t type, bool singleMode)
 {
-    SPY_PENDING();
+    if (!mPersonage || !mCurrentList) return;
+    mPersonage->ParseTaskList(list, *mCurrentList, type, singleMode);
+    mDirty = true;
 }
 
-void cPersonageMan::AddRoomMustUseItem(const std::wstring&)
+bool cPersonageMan::AddNewTasks(const std::wstring& list, std::int32_t type, bool singleMode)
 {
-    SPY_PENDING();
+    if (!mPersonage || !mCurrentList) return false;
+    GroupItemsTaskList parsed;
+    mPersonage->ParseTaskList(list, parsed, type, singleMode);
+    bool added = false;
+    for (CGroupItemsTask& task : parsed) {
+        if (FindTask(task.GetCurrentItem().name)) continue;
+        task.Reset();
+        mCurrentList->push_back(std::move(task));
+        added = true;
+    }
+    // Dirty only with a new record: the update resets the last record, which must not be an old one.
+    if (added) mDirty = true;
+    return added;
 }
 
-void cPersonageMan::AddRoomMustPickItem(const std::wstring&)
-{
-    SPY_PENDING();
-}
+void cPersonageMan::AddRoomMustClickItem(const std::wstring& list) { Add(list, TASK_CLICK, false); }
 
-void cPersonageMan::AddRoomMustPickGroup(const std::wstring&)
-{
-    SPY_PENDING();
-}
+void cPersonageMan::AddRoomMustUseItem(const std::wstring& list) { Add(list, TASK_USE, false); }
 
-CGroupItemsTask* cPersonageMan::FindTask(const std::wstring&)
+void cPersonageMan::AddRoomMustPickItem(const std::wstring& list) { Add(list, TASK_PICK, true); }
+
+void cPersonageMan::AddRoomMustPickGroup(const std::wstring& list) { Add(list, TASK_PICK, false); }
+
+CGroupItemsTask* cPersonageMan::FindTask(const std::wstring& name)
 {
-    SPY_PENDING();
+    if (!mCurrentList) return nullptr;
+    for (CGroupItemsTask& task : *mCurrentList)
+        if (task.GetCurrentItem().name == name) return &task;
     return nullptr;
 }
 
-bool cPersonageMan::IsRoomTaskExist(const std::wstring&)
+bool cPersonageMan::IsRoomTaskExist(const std::wstring& name) { return FindTask(name) != nullptr; }
+
+bool cPersonageMan::IsRoomTaskComplete(const std::wstring& name)
 {
-    SPY_PENDING();
+    if (!mCurrentList) return false; // not bound yet
+    if (const CGroupItemsTask* task = FindTask(name)) return task->IsComplete();
+    Qorv::Log::LogError(L"cPersonageMan. Can't find task \"" + name + L"\"");
     return false;
 }
 
-bool cPersonageMan::IsRoomTaskComplete(const std::wstring&)
+bool cPersonageMan::MarkRoomTaskComplete(const std::wstring& name)
 {
-    SPY_PENDING();
+    if (!mCurrentList) return false;
+    if (CGroupItemsTask* task = FindTask(name)) {
+        if (task->IsComplete()) return false;
+        task->MarkAll();
+        return true;
+    }
+    const ItemKey key(name, mRoomName);
+    for (CGroupItemsTask& task : *mCurrentList) {
+        if (task.GetName().empty()) continue;
+        bool wasDone = false;
+        if (task.MarkAnyItem(key, wasDone)) return !wasDone;
+    }
+    Qorv::Log::LogError(L"cPersonageMan. Can't mark task \"" + name + L"\"");
     return false;
 }
 
-bool cPersonageMan::MarkRoomTaskComplete(const std::wstring&)
+void cPersonageMan::MarkRoomTaskFromOtherRoom(const std::wstring& name)
 {
-    SPY_PENDING();
-    return false;
+    if (!mCurrentList) return;
+    if (CGroupItemsTask* task = FindTask(name))
+        task->SetFromOtherRoom(true);
+    else
+        Qorv::Log::LogError(L"cPersonageMan. Can't mark task \"" + name + L"\"");
 }
 
-void cPersonageMan::MarkRoomTaskFromOtherRoom(const std::wstring&)
+void cPersonageMan::EraseRoomTask(const std::wstring& name)
 {
-    SPY_PENDING();
-}
-
-void cPersonageMan::EraseRoomTask(const std::wstring&)
-{
-    SPY_PENDING();
+    CGroupItemsTask* task = FindTask(name);
+    if (!task) return;
+    mCurrentList->erase(mCurrentList->begin() + (task - mCurrentList->data()));
+    NotifyRoomTaskList();
 }
 
 void cPersonageMan::EraseAllRoomTasks()
 {
-    SPY_PENDING();
+    if (!mPersonage) return;
+    mPersonage->EraseRoomTask(mRoomName);
+    NotifyRoomTaskList();
 }
 
-void cPersonageMan::SetTaskForRoom(const std::wstring&)
+void cPersonageMan::SetTaskForRoom(const std::wstring& title)
 {
-    SPY_PENDING();
+    if (!mPersonage) return;
+    mPersonage->GetRoomInfo(mRoomName).roomTask = title;
+    // The room info may have been made just now: the current list is looked up again.
+    mCurrentList = &mPersonage->GetRoomInfo(mRoomName).roomTasks;
+    if (mDialogSet && mPersonage->GetCurrentRoomName() == mRoomName)
+        mDialogSet->GetGamePanel().OnChangeRoomTaskTitle(title, mRoomName);
 }
 
 bool cPersonageMan::HasOpenVisibleTask() const
 {
-    SPY_PENDING();
+    if (!mCurrentList) return false;
+    for (const CGroupItemsTask& task : *mCurrentList)
+        if (!task.IsComplete() && task.GetWorkingReplaceFlag()) return true;
     return false;
 }
 
-void cPersonageMan::AddRoomISpy(std::int32_t, std::int32_t)
+void cPersonageMan::GenISpy(std::int32_t count)
 {
-    SPY_PENDING();
+    if (!mPersonage) return;
+    mPersonage->GenISpyTaskInRoom(mRoomName, count, false);
+    NotifyRoomTaskList();
+}
+
+void cPersonageMan::AddRoomISpy(std::int32_t count, std::int32_t limit)
+{
+    if (!mPersonage) return;
+    auto& infos = mPersonage->GetRoomInfos();
+    const auto info = infos.find(mRoomName);
+    if (info == infos.end()) return;
+    std::int32_t n = count;
+    if (limit != 0) {
+        n = limit - static_cast<std::int32_t>(info->second.roomTasks.size());
+        if (n >= count) n = count;
+    }
+    GenISpy(n);
 }
 
 void cPersonageMan::AddOneISpyTask()
 {
-    SPY_PENDING();
+    if (!mPersonage || !mPersonage->GetRoomInfos().contains(mRoomName)) return;
+    GenISpy(1);
 }
 
 void cPersonageMan::RefreshTaskPanel()
 {
-    SPY_PENDING();
+    if (mDialogSet) mDialogSet->GetGamePanel().OnChangeTaskList(false);
+}
+
+void cPersonageMan::NotifyRoomTaskList()
+{
+    // The panel shows the current room's list: changes elsewhere leave it alone.
+    if (!mDialogSet || !mPersonage || mPersonage->GetCurrentRoomName() != mRoomName) return;
+    mDialogSet->GetGamePanel().OnChangeRoomTaskList(false);
 }
 
 void cPersonageMan::UpdateTaskPanel()
 {
-    SPY_PENDING();
+    if (!mDirty || !mPersonage || !mCurrentList) return;
+    // An add that made no record leaves nothing to reset.
+    if (!mCurrentList->empty()) mCurrentList->back().Reset();
+    for (auto& [room, info] : mPersonage->GetRoomInfos()) {
+        if (&info.roomTasks != mCurrentList) continue;
+        mPersonage->InitRoomTaskList(room, info);
+        NotifyRoomTaskList();
+        return;
+    }
+    RefreshTaskPanel();
 }

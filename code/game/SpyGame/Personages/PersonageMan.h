@@ -3,11 +3,12 @@
 // list or the investigation-level list) for the notepad commands, task conditions, the mouse-freeze penalty
 // and the task panel. Created and deleted by the investigation, reached through a process-wide pointer.
 // Main thread only.
+#include "game/SpyGame/Personages/ItemsTask.h"
+
 #include <cstdint>
 #include <string>
 
 class CPersonage;
-class CGroupItemsTask;
 class GameDialogSet;
 
 class cPersonageMan {
@@ -21,7 +22,7 @@ public:
     static cPersonageMan* GetInstance() { return sInstance; }
     static void SetInstance(cPersonageMan* instance) { sInstance = instance; }
 
-    // Binding.
+    // Binding; a later call rebinds (the notepad room is selected again in the new personage).
     void Init(CPersonage* personage, GameDialogSet* dialogSet, const std::wstring& investigationName);
     // Makes the room's task list current (its info is made when missing); clears the dirty flag.
     void SetRoom(const std::wstring& room);
@@ -33,6 +34,9 @@ public:
     void AddRoomMustUseItem(const std::wstring& list);
     void AddRoomMustPickItem(const std::wstring& list);
     void AddRoomMustPickGroup(const std::wstring& list);
+    // The notepad commands' add: of the list's entries, those whose display name the current list does not
+    // show yet are appended, each reset (open, listed as written); true when one was added.
+    bool AddNewTasks(const std::wstring& list, std::int32_t type, bool singleMode);
 
     // Queries and changes on the current list.
     CGroupItemsTask* FindTask(const std::wstring& name);
@@ -54,11 +58,21 @@ public:
 
     const std::wstring& GetRoomName() const { return mRoomName; }
     CPersonage* GetPersonage() const { return mPersonage; }
+    // The list the operations work on, or null before Init.
+    GroupItemsTaskList* GetCurrentList() const { return mCurrentList; }
 
 private:
     static inline cPersonageMan* sInstance = nullptr;
 
+    // The add operations' common part.
+    void Add(const std::wstring& list, std::int32_t type, bool singleMode);
+    // The room-task-list notification, sent only while the personage stands in the notepad room.
+    void NotifyRoomTaskList();
+    void GenISpy(std::int32_t count);
+
     CPersonage* mPersonage = nullptr;
     GameDialogSet* mDialogSet = nullptr;
+    GroupItemsTaskList* mCurrentList = nullptr;
+    bool mDirty = false;
     std::wstring mRoomName;
 };

@@ -1,0 +1,191 @@
+#pragma once
+// The task commands of the script language: the task window's lines (AddTask, MarkTaskComplete,
+// ClearAllTasks) and the room notepad of the current personage, worked on through the room-task helper.
+// All are immediate. Main thread only.
+#include "game/SpyGame/Events/EventsData.h"
+
+#include <cstdint>
+#include <string>
+
+class CInvestigation;
+class CRoomBase;
+class cPersonageMan;
+class GameDialogSet;
+
+// A task window command: the task's text id and the in-game dialog set.
+class CBaseTask : public cEventsData::cBaseOp {
+public:
+    bool IsValid() const override { return !mTaskId.empty() && mDialogSet; }
+
+protected:
+    explicit CBaseTask(OperationContext& context);
+    std::wstring mTaskId;
+    GameDialogSet* mDialogSet;
+};
+
+class AddTask : public CBaseTask {
+public:
+    explicit AddTask(OperationContext& context) : CBaseTask(context) {}
+    void Execute() override;
+    std::wstring GetName() const override { return L"AddTask"; }
+};
+
+class MarkTaskComplete : public CBaseTask {
+public:
+    explicit MarkTaskComplete(OperationContext& context) : CBaseTask(context) {}
+    void Execute() override;
+    std::wstring GetName() const override { return L"MarkTaskComplete"; }
+};
+
+// ClearAllTasks([anything]): the argument is ignored and may be left out.
+class ClearAllTasks : public CBaseTask {
+public:
+    explicit ClearAllTasks(OperationContext& context) : CBaseTask(context) {}
+    bool IsValid() const override { return mDialogSet != nullptr; }
+    void Execute() override;
+    std::wstring GetName() const override { return L"ClearAllTasks"; }
+};
+
+// The add commands: (entry list[, room name]); the room name falls back to the script's room. Entries whose
+// task the room's list shows already are not added again.
+class cBaseRoomNotepad : public cEventsData::cBaseOp {
+public:
+    bool IsValid() const override { return !mEntry.empty() && !mRoomName.empty(); }
+    void Execute() override;
+
+protected:
+    cBaseRoomNotepad(OperationContext& context, std::int32_t type, bool singleMode);
+    std::wstring mEntry;
+    std::wstring mRoomName;
+    std::int32_t mType;
+    bool mSingleMode;
+};
+
+class AddRoomMustClickItem : public cBaseRoomNotepad {
+public:
+    explicit AddRoomMustClickItem(OperationContext& context);
+    std::wstring GetName() const override { return L"AddRoomMustClickItem"; }
+};
+
+class AddRoomMustUseItem : public cBaseRoomNotepad {
+public:
+    explicit AddRoomMustUseItem(OperationContext& context);
+    std::wstring GetName() const override { return L"AddRoomMustUseItem"; }
+};
+
+class AddRoomMustPickItem : public cBaseRoomNotepad {
+public:
+    explicit AddRoomMustPickItem(OperationContext& context);
+    std::wstring GetName() const override { return L"AddRoomMustPickItem"; }
+};
+
+class AddRoomMustPickGroup : public cBaseRoomNotepad {
+public:
+    explicit AddRoomMustPickGroup(OperationContext& context);
+    std::wstring GetName() const override { return L"AddRoomMustPickGroup"; }
+};
+
+// The name commands: (task name or title[, room]); after the change the room's hint list follows when the
+// room is the current one.
+class cBaseRoomNotepad2 : public cEventsData::cBaseOp {
+public:
+    bool IsValid() const override { return !mName.empty() && mRoom; }
+    void Execute() override;
+
+protected:
+    explicit cBaseRoomNotepad2(OperationContext& context);
+    virtual void NotepadAction(cPersonageMan& helper) = 0;
+    std::wstring mName;
+    CRoomBase* mRoom;
+    CInvestigation* mInvestigation;
+};
+
+class EraseRoomTask : public cBaseRoomNotepad2 {
+public:
+    explicit EraseRoomTask(OperationContext& context) : cBaseRoomNotepad2(context) {}
+    std::wstring GetName() const override { return L"EraseRoomTask"; }
+
+protected:
+    void NotepadAction(cPersonageMan& helper) override;
+};
+
+class SetTaskForRoom : public cBaseRoomNotepad2 {
+public:
+    explicit SetTaskForRoom(OperationContext& context) : cBaseRoomNotepad2(context) {}
+    std::wstring GetName() const override { return L"SetTaskForRoom"; }
+
+protected:
+    void NotepadAction(cPersonageMan& helper) override;
+};
+
+class MarkRoomTaskComplete : public cBaseRoomNotepad2 {
+public:
+    explicit MarkRoomTaskComplete(OperationContext& context) : cBaseRoomNotepad2(context) {}
+    std::wstring GetName() const override { return L"MarkRoomTaskComplete"; }
+
+protected:
+    void NotepadAction(cPersonageMan& helper) override;
+};
+
+class MarkRoomTaskFromOtherRoom : public cBaseRoomNotepad2 {
+public:
+    explicit MarkRoomTaskFromOtherRoom(OperationContext& context) : cBaseRoomNotepad2(context) {}
+    std::wstring GetName() const override { return L"MarkRoomTaskFromOtherRoom"; }
+
+protected:
+    void NotepadAction(cPersonageMan& helper) override;
+};
+
+// EraseAllRoomTasks([room]): empties the room's task lists and re-arms its "ISpyComplete" and
+// "TaskComplete" events.
+class EraseAllRoomTasks : public cEventsData::cBaseOp {
+public:
+    explicit EraseAllRoomTasks(OperationContext& context);
+    bool IsValid() const override { return mInvestigation && mRoom; }
+    void Execute() override;
+    std::wstring GetName() const override { return L"EraseAllRoomTasks"; }
+
+private:
+    CRoomBase* mRoom;
+    CInvestigation* mInvestigation;
+};
+
+// AddRoomISpy(count[, room[, limit]]): draws hidden-object tasks; a limit caps the room's list length.
+class AddRoomISpy : public cEventsData::cBaseOp {
+public:
+    explicit AddRoomISpy(OperationContext& context);
+    bool IsValid() const override { return mRoom != nullptr; }
+    void Execute() override;
+    std::wstring GetName() const override { return L"AddRoomISpy"; }
+
+private:
+    std::int32_t mCount;
+    CRoomBase* mRoom;
+    std::int32_t mLimit;
+    CInvestigation* mInvestigation;
+};
+
+class cBaseAddRoomAutoTask : public cEventsData::cBaseOp {
+public:
+    bool IsValid() const override { return mRoom != nullptr; }
+
+protected:
+    explicit cBaseAddRoomAutoTask(OperationContext& context);
+    CRoomBase* mRoom;
+};
+
+// AddRoomAutoTaskFindAll([room]): the room has no such extra task; the line does nothing.
+class AddRoomAutoTaskFindAll : public cBaseAddRoomAutoTask {
+public:
+    explicit AddRoomAutoTaskFindAll(OperationContext& context) : cBaseAddRoomAutoTask(context) {}
+    void Execute() override {}
+    std::wstring GetName() const override { return L"AddRoomAutoTaskFindAll"; }
+};
+
+// AddRoomAutoTaskGetSparkling([room]): starts the room's sparkling-items task.
+class AddRoomAutoTaskGetSparkling : public cBaseAddRoomAutoTask {
+public:
+    explicit AddRoomAutoTaskGetSparkling(OperationContext& context) : cBaseAddRoomAutoTask(context) {}
+    void Execute() override;
+    std::wstring GetName() const override { return L"AddRoomAutoTaskGetSparkling"; }
+};

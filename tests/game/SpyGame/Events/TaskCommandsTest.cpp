@@ -1,0 +1,138 @@
+// The notepad command words of a room's script, worked on the playing personage's room task lists: adding
+// once per task (group and "*" entries too), another room's notepad, marking, erasing with the re-armed
+// completion events, titles, the hidden-object limit, and the lines the loader drops.
+#include "ProbeRooms.h"
+
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonageMan.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
+#include "qorv/filesystem/a_options_file.h"
+
+#include <gtest/gtest.h>
+
+using EventsTest::HasLine;
+using EventsTest::Lines;
+
+namespace {
+
+class TaskCommands : public EventsTest::ProbeRooms {
+protected:
+    // The rooms with these scripts and the personage "Hero" in the Hall, bound to the task helper.
+    void Load(const std::wstring& hallScript)
+    {
+        LoadRooms(hallScript, L"");
+        data.Text("_Investigations/Case/_investigation.ini",
+                  L"[Personages]\r\nPersonagesList = Hero\r\nStartPersonages = Hero\r\n");
+        Qorv::aFileSystem::aOptionsFile file(Qorv::aFileSystem::aPath(L"gamedata:_Investigations/Case/_investigation.ini"));
+        ASSERT_TRUE(personages.CreatePersonages(file, nullptr, rooms.get()));
+        hero = personages.Begin(false);
+        ASSERT_NE(hero, nullptr);
+        hero->EnterToRoom(L"Hall");
+        helper().Init(hero, nullptr, L"Case");
+    }
+    void RunUser(const wchar_t* name)
+    {
+        cDialogEvents& script = Script(L"Hall");
+        script.RunFunction(script.FindUserFunction(name));
+        for (int i = 0; i < 100 && !script.IsIdle(); ++i)
+            script.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    static cPersonageMan& helper() { return *cPersonageMan::GetInstance(); }
+    GroupItemsTaskList& Tasks(const wchar_t* room) { return hero->GetRoomInfo(room).roomTasks; }
+    // "name" per record, "*" after a complete one, "-" before one the panel does not list.
+    Lines Names(const wchar_t* room)
+    {
+        Lines names;
+        for (const CGroupItemsTask& task : Tasks(room))
+            names.push_back((task.GetWorkingReplaceFlag() ? L"" : L"-") + task.GetCurrentItem().name +
+                            (task.IsComplete() ? L"*" : L""));
+        return names;
+    }
+
+    CPersonagesManager personages;
+    CPersonage* hero = nullptr;
+};
+
+const wchar_t* const kScript =
+    L"void Add\n{\n\tAddRoomMustPickItem(Key)\n\tAddRoomMustPickItem(*Door)\n\tAddRoomMustPickGroup(coin[3])\n"
+    L"\tAddRoomMustClickItem(Shutter Clock)\n\tAddRoomMustUseItem(Key, Cellar)\n}\n"
+    L"void Mark\n{\n\tMarkRoomTaskComplete(coin_2)\n\tMarkRoomTaskComplete(Key, Cellar)\n\tMarkRoomTaskComplete(ghost)\n"
+    L"\tMarkRoomTaskFromOtherRoom(Clock)\n}\n"
+    L"void Change\n{\n\tEraseRoomTask(Door)\n\tEraseRoomTask(ghost)\n\tSetTaskForRoom(CELLAR_TASK, Cellar)\n}\n"
+    L"void ISpy\n{\n\tAddRoomISpy(3, Hall, 5)\n}\n"
+    L"void EraseAll\n{\n\tEraseAllRoomTasks()\n\tAddRoomAutoTaskFindAll()\n}\n"
+    L"void TaskComplete\n{\n\tLog(done)\n}\n";
+
+} // namespace
+
+// Running the adds twice lists every task once, each open and the "*" one kept off the panel; a group
+// entry is one task of its items; the room argument writes another room's notepad. Marks work on a task or
+// an item of a group; erasing by name and setting another room's title leave the rest alone.
+TEST_F(TaskCommands, NotepadOfTheRooms)
+{
+    Load(kScript);
+    EXPECT_EQ(Errors(), Lines{});
+    RunUser(L"Add");
+    RunUser(L"Add");
+    EXPECT_EQ(Names(L"Hall"), (Lines{L"Key", L"-Door", L"coin", L"Shutter", L"Clock"}));
+    EXPECT_EQ(Tasks(L"Hall")[2].GetItems().size(), 3u);
+    EXPECT_EQ(Tasks(L"Hall")[3].GetType(), TASK_CLICK);
+    EXPECT_EQ(Names(L"Cellar"), Lines{L"Key"});
+    EXPECT_EQ(Tasks(L"Cellar")[0].GetType(), TASK_USE);
+    EXPECT_EQ(Errors(), Lines{});
+
+    RunUser(L"Mark");
+    EXPECT_EQ(Tasks(L"Hall")[2].GetOpenCount(), 2);
+    EXPECT_EQ(Names(L"Cellar"), Lines{L"Key*"});
+    EXPECT_TRUE(Tasks(L"Hall")[4].IsFromOtherRoom());
+    EXPECT_EQ(Errors(), Lines{L"cPersonageMan. Can't mark task \"ghost\""});
+
+    RunUser(L"Change");
+    EXPECT_EQ(Names(L"Hall"), (Lines{L"Key", L"coin", L"Shutter", L"Clock"}));
+    EXPECT_EQ(hero->GetRoomInfo(L"Cellar").roomTask, L"CELLAR_TASK");
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// The limit counts the tasks listed: 4 listed with a limit of 5 draws one.
+TEST_F(TaskCommands, HiddenObjectTasksUpToTheLimit)
+{
+    Load(kScript);
+    RunUser(L"Add");
+    EXPECT_EQ(Names(L"Hall").size(), 5u);
+    helper().SetRoom(L"Hall");
+    helper().EraseRoomTask(L"Key");
+    RunUser(L"ISpy");
+    EXPECT_EQ(Names(L"Hall").size(), 5u);
+    RunUser(L"ISpy");
+    EXPECT_EQ(Names(L"Hall").size(), 5u) << "the limit is reached";
+}
+
+// Erasing all tasks empties the room's list and lets "TaskComplete" run again.
+TEST_F(TaskCommands, EraseAllRearmsTheCompletionEvent)
+{
+    Load(kScript);
+    RunUser(L"Add");
+    FUNCT* complete = Script(L"Hall").FindStandardFunction(L"TaskComplete");
+    ASSERT_NE(complete, nullptr);
+    complete->mCounter = 1;
+    RunUser(L"EraseAll");
+    EXPECT_TRUE(Tasks(L"Hall").empty());
+    EXPECT_EQ(complete->mCounter, 0);
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// What the loader drops: task window words without the dialog set, adds without an entry, name commands
+// without a name or with an unknown room.
+TEST_F(TaskCommands, InvalidLinesAreDropped)
+{
+    Load(L"Room Entry\n{\n\tAddTask(T1)\n\tClearAllTasks()\n\tAddRoomMustPickItem()\n\tEraseRoomTask(,Hall)\n"
+         L"\tMarkRoomTaskComplete(Key, Nowhere)\n\tEraseAllRoomTasks(Nowhere)\n\tAddRoomISpy(1, Nowhere)\n"
+         L"\tAddRoomAutoTaskFindAll()\n\tSetTaskForRoom(T)\n}\n");
+    const Lines errors = Errors();
+    for (const wchar_t* line : {L"AddTask(T1)", L"ClearAllTasks()", L"AddRoomMustPickItem()", L"EraseRoomTask(,Hall)",
+                                L"MarkRoomTaskComplete(Key, Nowhere)", L"EraseAllRoomTasks(Nowhere)",
+                                L"AddRoomISpy(1, Nowhere)"})
+        EXPECT_TRUE(HasLine(errors, std::wstring(L"Hall. Bad operation param(s) ") + line)) << line;
+    for (const wchar_t* line : {L"AddRoomAutoTaskFindAll()", L"SetTaskForRoom(T)"})
+        EXPECT_FALSE(HasLine(errors, std::wstring(L"Hall. Bad operation param(s) ") + line)) << line;
+}
