@@ -145,6 +145,8 @@ TEST(PlayProgram, AWindowThatDoesNotFitTheDesktopMakesTheOptionsFullScreen)
 TEST(PlayProgram, CreditsEndPictureAndARefusedStartComeBackToTheMainMenu)
 {
     PlayOptions options;
+    // The list names only an investigation without a folder: the start is refused.
+    options.dataFiles = {{"_Investigations/_investigations.list", "Missing\r\n"}};
     int menuEntries = 0;
     int menuFrames = 0;
     // At the first main menu the credits start; in the second frame of the second one the end picture

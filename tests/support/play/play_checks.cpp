@@ -2,6 +2,8 @@
 // the checks its play tests need to the table at the end (a room, the inventory, the task list).
 #include "support/play/play_driver.h"
 
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Shell/Game.h"
 #include "game/SpyGame/Shell/GameIni.h"
 #include "game/SpyGame/Shell/Main.h"
@@ -222,6 +224,44 @@ std::string Option(const Arguments& a, const PlayView&)
     return std::fabs(value - float(std::atof(a[1].c_str()))) < 0.01f ? "" : a[0] + " is " + std::to_string(value);
 }
 
+CSpyMain* Controller(const PlayView& view)
+{
+    return view.game ? view.game->GetSpyMain() : nullptr;
+}
+
+// The gameplay controller's state number.
+std::string ControllerState(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "no state number given";
+    const CSpyMain* controller = Controller(view);
+    if (!controller) return "no gameplay controller";
+    const int state = controller->GetState();
+    return state == std::atoi(a[0].c_str()) ? "" : "controller state " + std::to_string(state);
+}
+
+// The running investigation's state number.
+std::string InvestigationState(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "no state number given";
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    if (!investigation) return "no investigation";
+    const int state = investigation->GetState();
+    return state == std::atoi(a[0].c_str()) ? "" : "investigation state " + std::to_string(state);
+}
+
+// The investigation's current room ("none" when it has none).
+std::string RoomCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "room needs a name";
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    if (!investigation) return "no investigation";
+    const CRoomBase* room = investigation->GetCurrentRoom();
+    const std::string name = room ? Qorv::Platform::ToUtf8(room->GetRoomName()) : "none";
+    return name == a[0] ? "" : "the room is " + name;
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
@@ -230,6 +270,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"pixel", Pixel},   {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option},
+        {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
     };
     return checks;
 }

@@ -23,7 +23,8 @@
 // nolog <text>, box <text>, ini <key> <value>, widget <name> visible|hidden|missing, loadbar above|below
 // <pixels>, pixel <x> <y> <AARRGGBB>, frametime <seconds>, title <text>, url <text>, nourl,
 // profile <current player's name>, profiles <count>, userfile <file name> exists|missing,
-// volume <channel group> <value>, option music|sound|ambient <value>.
+// volume <channel group> <value>, option music|sound|ambient <value>, controller <gameplay controller
+// state>, investigation <investigation state>, room <current room name or none>.
 // Commands left when the program has ended may only be checks of what it left: exit, log, nolog, box,
 // url, nourl, userfile.
 //

@@ -4,16 +4,37 @@
 // skip or close the dialogue. It steps the attached room script frame by frame. Main thread only.
 #include "game/SpyGame/Shell/DialogBase.h"
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class GameDialogSet;
 class cDialogEvents;
 
+namespace Qorv {
+class aImage;
+}
+namespace Qorv::GUI {
+class Slider;
+class StaticText;
+} // namespace Qorv::GUI
+
 // A question offered to the player: its subject key and whether it was asked already.
 struct DialogSubject {
     std::wstring key;
     bool asked = false;
+};
+
+// One row of the log: a spoken line (questionIndex -1) or a question (the index of its subject).
+struct DialogMessage {
+    int y = 0; // relative to the row template
+    std::wstring name;
+    std::wstring text;
+    uint32_t colour = 0; // ARGB
+    int height = 0;
+    int questionIndex = -1;
 };
 
 class CDialogEventsAndSpeakPers : public CDialogBase {
@@ -53,11 +74,59 @@ public:
     void ShowDialogImage(const std::wstring& imageName, const std::wstring& resourceGroup);
     void HideDialogImage();
 
+    const std::vector<DialogMessage>& GetMessages() const { return mMessages; }
+    // Scrolls the log to the position p (0 top, 1 bottom), as the slider's "PositionChanged" does.
+    void Scroll(float position);
+    // The speaker key of a subject key: the part after its last "_", else "Def_Question".
+    static std::wstring SpeakerOfSubject(const std::wstring& subjectKey);
+
 private:
+    bool OnEndRender(const Qorv::GUI::EventArgs& args);
+    bool OnSliderMoved(const Qorv::GUI::EventArgs& args);
+    bool OnClose(const Qorv::GUI::EventArgs& args);
+    bool OnSkip(const Qorv::GUI::EventArgs& args);
+    bool OnNext(const Qorv::GUI::EventArgs& args);
+    void Bind(Qorv::GUI::Widget* widget, const wchar_t* event,
+              bool (CDialogEventsAndSpeakPers::*handler)(const Qorv::GUI::EventArgs&));
+    void ShowPortrait(const std::wstring& speakerKey);
+    void ReleasePortrait();
+    void LayOutWindow();
+    void StackRowsUpFromLast();
+    void UpdateQuestionRows();
+    void UpdateWheel();
+    int RowsHeight() const;
+    bool IsSliderVisible() const;
+
     GameDialogSet* mDialogSet = nullptr;
+    Qorv::GUI::Widget* mMessagesList = nullptr;   // "messages_list"
+    Qorv::GUI::Widget* mRowTemplate = nullptr;    // "dialog_back"
+    Qorv::GUI::Widget* mName = nullptr;           // "msgName"
+    Qorv::GUI::StaticText* mText = nullptr;       // "msgText"
+    Qorv::GUI::Widget* mPortraitWidget = nullptr; // "persImage"
+    Qorv::GUI::Widget* mPicture = nullptr;        // "dialogImage"
+    Qorv::GUI::Widget* mBtnClose = nullptr;
+    Qorv::GUI::Widget* mBtnSkip = nullptr;
+    Qorv::GUI::Widget* mNextExt = nullptr;
+    Qorv::GUI::Widget* mBtnNext = nullptr;
+    Qorv::GUI::Slider* mSlider = nullptr; // "messages_slider"
+    int16_t mRowX = 0; // the row template's screen place and size; its height is the log's visible height
+    int16_t mRowY = 0;
+    int16_t mRowWidth = 0;
+    int16_t mRowHeight = 0;
+    uint32_t mQuestionDef = 0;
+    uint32_t mQuestionGrayed = 0;
+    uint32_t mQuestionSel = 0;
+    uint32_t mQuestionGraySel = 0;
+    std::vector<DialogMessage> mMessages;
+    std::map<std::wstring, uint32_t> mColours; // speaker key -> ARGB
+    std::vector<DialogSubject> mSubjects;
     std::wstring mQuestionContext;
-    std::wstring mCurrentQuestion;
+    std::wstring mStartRoomName;
+    std::wstring mLastTextGroup;
+    int mSelected = -1;
+    float mDelay = 0.0f;
     bool mPending = false;
+    std::unique_ptr<Qorv::aImage> mPortrait;
     cDialogEvents* mScript = nullptr;
     std::wstring mPersonageName;
     std::wstring mRoomName;

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace Qorv::GUI {
+class Checkbox;
+}
+
 class CDialogFindAll : public CDialogBase {
 public:
     enum Command : int32_t { CMD_YES = 3 };
@@ -15,4 +19,10 @@ public:
     virtual void Init(const std::wstring& windowName);
     // Whether the "findall" check box is checked.
     bool IsFindAllChecked() const;
+
+private:
+    bool OnCheckChanged(const Qorv::GUI::EventArgs& args);
+
+    Qorv::GUI::Checkbox* mStory = nullptr;   // "story"
+    Qorv::GUI::Checkbox* mFindAll = nullptr; // "findall"
 };

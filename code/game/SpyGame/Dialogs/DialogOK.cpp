@@ -1,17 +1,29 @@
 #include "game/SpyGame/Dialogs/DialogOK.h"
 
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Dialogs/DialogWidgets.h"
 
 CDialogOK::CDialogOK() = default;
 
 CDialogOK::~CDialogOK() = default;
 
-void CDialogOK::Init(const std::wstring&)
+void CDialogOK::Init(const std::wstring& windowName)
 {
-    SPY_PENDING();
+    if (m_state != STATE_NOT_SET_UP)
+        return;
+    m_widget = DialogWidgets::Find(GetRootWidget(), windowName);
+    if (m_widget) {
+        m_widget->SetNotifyRender(true);
+        mText = DialogWidgets::Find(m_widget, L"text");
+        BindCommand(m_widget, L"BeginRender", STATE_SHOWN);
+        BindCommand(DialogWidgets::Find(m_widget, L"btn_Ok"), L"Click", CMD_OK);
+    }
+    CDialogBase::OneTimeInit();
 }
 
-void CDialogOK::SetText(const std::wstring&)
+void CDialogOK::SetText(const std::wstring& text)
 {
-    SPY_PENDING();
+    if (!mText)
+        return;
+    mText->SetText(text);
+    mText->Update(0.0f); // lays the text out now
 }

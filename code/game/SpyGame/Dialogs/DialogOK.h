@@ -16,4 +16,7 @@ public:
     virtual void Init(const std::wstring& windowName);
     // Puts the text into "text" and lays it out at once.
     virtual void SetText(const std::wstring& text);
+
+private:
+    Qorv::GUI::Widget* mText = nullptr; // "text"
 };

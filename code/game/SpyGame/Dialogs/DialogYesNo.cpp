@@ -1,22 +1,38 @@
 #include "game/SpyGame/Dialogs/DialogYesNo.h"
 
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Dialogs/DialogWidgets.h"
+#include "qorv/resources_manager/a_string_resource.h"
 
 CDialogYesNo::CDialogYesNo() = default;
 
 CDialogYesNo::~CDialogYesNo() = default;
 
-void CDialogYesNo::Init(const std::wstring&)
+void CDialogYesNo::Init(const std::wstring& windowName)
 {
-    SPY_PENDING();
+    if (m_state != STATE_NOT_SET_UP)
+        return;
+    m_widget = DialogWidgets::Find(GetRootWidget(), windowName);
+    if (m_widget) {
+        m_widget->SetNotifyRender(true);
+        mCaption = DialogWidgets::Find(m_widget, L"Caption");
+        BindCommand(m_widget, L"BeginRender", STATE_SHOWN);
+        BindCommand(DialogWidgets::Find(m_widget, L"Yes"), L"Click", CMD_YES);
+        BindCommand(DialogWidgets::Find(m_widget, L"No"), L"Click", CMD_NO);
+    }
+    CDialogBase::OneTimeInit();
 }
 
-void CDialogYesNo::SetText(const std::wstring&, const std::wstring&)
+void CDialogYesNo::SetText(const std::wstring& stringId, const std::wstring& resourceGroup)
 {
-    SPY_PENDING();
+    std::wstring text = Qorv::GetStringResourceText(stringId, resourceGroup);
+    if (text.empty())
+        text = L"String '" + stringId + L"' not found!";
+    if (mCaption)
+        mCaption->SetText(text);
 }
 
-void CDialogYesNo::Open(const std::wstring&, const std::wstring&)
+void CDialogYesNo::Open(const std::wstring& stringId, const std::wstring& resourceGroup)
 {
-    SPY_PENDING();
+    SetText(stringId, resourceGroup);
+    Show();
 }

@@ -18,4 +18,7 @@ public:
     void SetText(const std::wstring& stringId, const std::wstring& resourceGroup);
     // SetText, then Show.
     void Open(const std::wstring& stringId, const std::wstring& resourceGroup);
+
+private:
+    Qorv::GUI::Widget* mCaption = nullptr; // "Caption"
 };

@@ -1,6 +1,6 @@
 #include "game/SpyGame/Dialogs/FindAllDialogs.h"
 
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Shell/Profile.h"
 
 FindAllDialogs::FindAllDialogs() = default;
 
@@ -8,16 +8,26 @@ FindAllDialogs::~FindAllDialogs() = default;
 
 void FindAllDialogs::Init()
 {
-    SPY_PENDING();
+    mIntro.Init(L"FindAllIntro");
+    mFoundItem.Init(L"FindAllFoundItem");
+    mUnlocked.Init(L"FindAllUnlocked");
+    mModeChoice.Init(L"DialogChangeMode");
 }
 
 void FindAllDialogs::HideAll()
 {
-    SPY_PENDING();
+    mIntro.Hide();
+    mFoundItem.Hide();
+    mUnlocked.Hide();
+    mModeChoice.Hide();
 }
 
 bool FindAllDialogs::ShowUnlockedOnce()
 {
-    SPY_PENDING();
-    return false;
+    Profile& profile = Profile::GetCurrent();
+    if (!profile.IsFindAllUnlocked() || profile.IsFindAllMenuNoticeShown())
+        return false;
+    profile.SetFindAllMenuNoticeShown(true);
+    mUnlocked.Show();
+    return true;
 }

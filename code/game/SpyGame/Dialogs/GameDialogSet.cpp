@@ -9,11 +9,15 @@
 #include "game/SpyGame/Dialogs/DialogOK.h"
 #include "game/SpyGame/Dialogs/DialogPickItems.h"
 #include "game/SpyGame/Dialogs/DialogYesNo.h"
+#include "game/SpyGame/Dialogs/FindAllDialogs.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/InvestigationCompleteMsg.h"
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Dialogs/TipManager.h"
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Shell/PopUpHint.h"
+#include "qorv/gui/a_guiserver.h"
+#include "qorv/gui/a_guiwidget.h"
 
 GameDialogSet::GameDialogSet()
     : mGamePanel(std::make_unique<CDialogSpyGamePanel>()),
@@ -36,36 +40,86 @@ GameDialogSet::~GameDialogSet() = default;
 
 void GameDialogSet::Init()
 {
-    SPY_PENDING();
+    mGamePanel->Init(this);
+    mInGameMenu->OneTimeInit();
+    mCompleteMsg->Init();
+    mConfirmSaveExit->OneTimeInit();
+    mScenePlayer->OneTimeInit();
+    mTipManager->Load(L"gamedata:tips.ini");
+    mYesNo->Init(L"DialogYesNo");
+    mMessageBox->Init(L"DialogOkRED");
+    if (CInvestigation* investigation = CInvestigation::GetSingletonPtr())
+        investigation->GetFindAllDialogs().Init();
+    mConversation->Init(this);
+    mPickItems->OneTimeInit();
+    mSpeechManager->Init();
+    mComicsPlayer->OneTimeInit();
+    const Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr();
+    mPauseWindow = gui && gui->GetRoot() ? gui->GetRoot()->FindChild(L"InGamePause", true) : nullptr;
+    if (mPauseWindow)
+        mPauseWindow->SetVisible(false);
 }
 
-void GameDialogSet::Update(float)
+void GameDialogSet::Update(float dt)
 {
-    SPY_PENDING();
+    if (Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr())
+        gui->Update(dt); // input reaches the widgets here, so bound commands are set here
+    if (CPopUpHint* hint = CPopUpHint::GetSingletonPtr())
+        hint->Update(dt);
+    mTipManager->Update(dt);
+    mGamePanel->Update(dt);
+    mCompleteMsg->Update(dt);
+    mScenePlayer->Update(dt);
+    mConversation->Update(dt);
+    if (!mInGameMenu->IsVisible())
+        mSpeechManager->Update(dt); // an open menu freezes the speech panels
+    mComicsPlayer->Update(dt);
 }
 
 void GameDialogSet::Draw()
 {
-    SPY_PENDING();
+    if (Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr())
+        gui->Render();
+    mCompleteMsg->Draw();
 }
 
 void GameDialogSet::HideAll()
 {
-    SPY_PENDING();
+    if (CPopUpHint* hint = CPopUpHint::GetSingletonPtr())
+        hint->Hide();
+    mInGameMenu->Hide();
+    mCompleteMsg->SetIdle();
+    mConfirmSaveExit->Hide();
+    mScenePlayer->Hide();
+    mTipManager->HideTip();
+    mYesNo->Hide();
+    mMessageBox->Hide();
+    if (CInvestigation* investigation = CInvestigation::GetSingletonPtr())
+        investigation->GetFindAllDialogs().HideAll();
+    mConversation->Hide();
+    mPickItems->Hide();
+    mSpeechManager->Clear();
+    mComicsPlayer->Hide();
+    if (mPauseWindow)
+        mPauseWindow->SetVisible(false);
 }
 
 void GameDialogSet::HideAllAndGamePanel()
 {
-    SPY_PENDING();
+    mGamePanel->Hide();
+    HideAll();
 }
 
-void GameDialogSet::ShowPauseWindow(bool)
+void GameDialogSet::ShowPauseWindow(bool show)
 {
-    SPY_PENDING();
+    if (!mPauseWindow)
+        return;
+    mPauseWindow->SetVisible(show);
+    if (show)
+        mPauseWindow->BringToFront();
 }
 
 bool GameDialogSet::IsPauseWindowVisible() const
 {
-    SPY_PENDING();
-    return false;
+    return mPauseWindow && mPauseWindow->IsVisible(true);
 }

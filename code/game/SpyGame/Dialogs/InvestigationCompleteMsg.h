@@ -3,6 +3,13 @@
 // with the caption image fading out. Drawn over everything by the dialog set. Main thread only.
 #include <cstdint>
 
+namespace Qorv {
+class aImage;
+class aParticleSystem;
+class aResManager;
+class aSound;
+} // namespace Qorv
+
 class CInvestigationCompleteMsg {
 public:
     enum State : int32_t {
@@ -29,4 +36,20 @@ public:
     // A showing caption goes idle at once.
     void SetIdle();
     State GetState() const;
+
+    // The black cover's alpha (0 to 1) and the caption's alpha byte as Draw uses them now.
+    float GetCoverAlpha() const;
+    uint8_t GetCaptionAlpha() const;
+
+private:
+    State mState = STATE_NOT_INITIALISED;
+    Qorv::aResManager* mResManager = nullptr;
+    Qorv::aImage* mImage = nullptr;             // the caption; owned by the resource manager, may be null
+    Qorv::aSound* mSound = nullptr;             // "investigation_completed"
+    Qorv::aParticleSystem* mParticles = nullptr; // "InvestigationComplete"
+    float mTimer = 0.0f;
+    float PauseTime = 0.3f;
+    float HideTime = 3.0f;
+    float HideCaptionDelay = 2.0f;
+    float HideCaptionTime = 1.0f;
 };

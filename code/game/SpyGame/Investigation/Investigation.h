@@ -252,6 +252,10 @@ protected:
     void DrawStateError();
     CDialogSpyGamePanel* GetGamePanel() const;
 
+    // Saving: the music fields, and what a restore does after the room stack is read.
+    void SerializeMusic(Qorv::aSerialize::aSerializeUnit& unit);
+    void RestoreAfterRead();
+
 private:
     std::unique_ptr<RoomShowAnimationSet> mTransitions;
     std::unique_ptr<CMouseFreeze> mMouseFreeze;

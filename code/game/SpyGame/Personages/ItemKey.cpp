@@ -1,15 +1,13 @@
 #include "game/SpyGame/Personages/ItemKey.h"
 
-#include "game/SpyGame/Pending.h"
-
-ItemKey ItemKey::FromText(const std::wstring&)
+ItemKey ItemKey::FromText(const std::wstring& text)
 {
-    SPY_PENDING();
-    return {};
+    const std::size_t colon = text.find(L':');
+    if (colon == std::wstring::npos) return ItemKey(text, L"");
+    return ItemKey(text.substr(colon + 1), text.substr(0, colon));
 }
 
 std::wstring ItemKey::ToText() const
 {
-    SPY_PENDING();
-    return {};
+    return room + L":" + item;
 }

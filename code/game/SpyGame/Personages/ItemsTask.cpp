@@ -1,8 +1,50 @@
 #include "game/SpyGame/Personages/ItemsTask.h"
 
-#include "game/SpyGame/Pending.h"
+#include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_exception.h"
+#include "qorv/serialize/a_serialize_unit.h"
 
-CGroupItemsTask::CGroupItemsTask() = default;
+#include <algorithm>
+
+using Qorv::aSerialize::aSerializeException;
+using Qorv::aSerialize::aSerializeUnit;
+
+namespace {
+
+void SerializeFlag(aSerializeUnit& unit, bool& flag)
+{
+    std::uint8_t byte = flag ? 1 : 0;
+    unit.SerializeBytes(&byte, 1);
+    flag = byte != 0;
+}
+
+// An unnamed child unit that begins with the version byte 0 and holds what fn serializes.
+template <class Fn>
+void InElementChild(aSerializeUnit& unit, Fn&& fn)
+{
+    const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(Qorv::aSerialize::EmptyEntityName());
+    if (!child) return;
+    std::uint8_t version = 0;
+    child->SerializeBytes(&version, 1);
+    fn(*child);
+    child->Finish();
+}
+
+// A count of elements that are child units each: reading checks it against the children that remain.
+std::size_t SerializeChildCount(aSerializeUnit& unit, std::size_t count)
+{
+    std::int32_t value = static_cast<std::int32_t>(count);
+    unit.SerializeInt(value);
+    if (!unit.IsReading()) return count;
+    if (value < 0 || static_cast<std::size_t>(value) > unit.GetRemainingChildren())
+        throw aSerializeException(Qorv::aSerialize::EXC_NO_MORE_CHILDREN);
+    return static_cast<std::size_t>(value);
+}
+
+} // namespace
+
+// A record made by a load has no type in the save; it counts as a pick task like generated ones.
+CGroupItemsTask::CGroupItemsTask() : mType(TASK_PICK) {}
 
 CGroupItemsTask::CGroupItemsTask(const std::wstring& itemName, std::int32_t type, bool replace)
     : mType(type), mReplace(replace), mWorkingReplace(replace)
@@ -18,80 +60,110 @@ CGroupItemsTask::CGroupItemsTask(const std::wstring& name, const std::vector<Roo
 
 RoomTaskItem CGroupItemsTask::GetCurrentItem() const
 {
-    SPY_PENDING();
-    return {};
+    if (mName.empty() && !mTasksList.empty()) return mTasksList.front();
+    return RoomTaskItem(mName, mType);
 }
 
 const RoomTaskItem& CGroupItemsTask::GetFindItem() const
 {
-    SPY_PENDING();
-    static const RoomTaskItem none;
-    return none;
+    QORV_VERIFY(!mTasksList.empty());
+    return mTasksList.front();
 }
 
-RoomTaskItem* CGroupItemsTask::FindItem(const ItemKey&)
+RoomTaskItem* CGroupItemsTask::FindItem(const ItemKey& key)
 {
-    SPY_PENDING();
-    return nullptr;
+    const auto found = std::find_if(mTasksList.rbegin(), mTasksList.rend(),
+                                    [&key](const RoomTaskItem& item) { return item.name == key.item; });
+    return found == mTasksList.rend() ? nullptr : &*found;
+}
+
+bool CGroupItemsTask::IsPlaceholder() const
+{
+    return !mName.empty() && mTasksList.empty();
 }
 
 void CGroupItemsTask::Reset()
 {
-    SPY_PENDING();
+    for (RoomTaskItem& item : mTasksList)
+        item.done = false;
+    // A named record that no item of its room resolved stays open (a misspelt name must not finish the
+    // room); only a script marking it by name completes it.
+    mOpenCount = IsPlaceholder() ? 1 : static_cast<std::int32_t>(mTasksList.size());
+    mWorkingReplace = mReplace;
+    mFromOtherRoom = false;
 }
 
-void CGroupItemsTask::SetOpenCount(std::int32_t)
+void CGroupItemsTask::SetOpenCount(std::int32_t n)
 {
-    SPY_PENDING();
+    mOpenCount = n;
+    SendEvent(EVENT_CHANGED, nullptr);
+    if (n == 0) SendEvent(EVENT_COMPLETED, nullptr);
 }
 
-bool CGroupItemsTask::MarkPickItem(const ItemKey&)
+bool CGroupItemsTask::MarkTyped(const ItemKey& key, std::int32_t type)
 {
-    SPY_PENDING();
-    return false;
+    RoomTaskItem* item = FindItem(key);
+    if (!item || item->type != type || item->done) return false;
+    item->done = true;
+    SetOpenCount(mOpenCount - 1);
+    return true;
 }
 
-bool CGroupItemsTask::MarkClickItem(const ItemKey&)
-{
-    SPY_PENDING();
-    return false;
-}
+bool CGroupItemsTask::MarkPickItem(const ItemKey& key) { return MarkTyped(key, TASK_PICK); }
 
-bool CGroupItemsTask::MarkUseItem(const ItemKey&)
-{
-    SPY_PENDING();
-    return false;
-}
+bool CGroupItemsTask::MarkClickItem(const ItemKey& key) { return MarkTyped(key, TASK_CLICK); }
 
-bool CGroupItemsTask::MarkApplyItem(const ItemKey&)
-{
-    SPY_PENDING();
-    return false;
-}
+bool CGroupItemsTask::MarkUseItem(const ItemKey& key) { return MarkTyped(key, TASK_USE); }
 
-bool CGroupItemsTask::MarkAnyItem(const ItemKey&, bool& wasDone)
+bool CGroupItemsTask::MarkApplyItem(const ItemKey& key) { return MarkTyped(key, TASK_APPLY); }
+
+bool CGroupItemsTask::MarkAnyItem(const ItemKey& key, bool& wasDone)
 {
-    SPY_PENDING();
-    wasDone = false;
-    return false;
+    RoomTaskItem* item = FindItem(key);
+    if (!item) return false;
+    wasDone = item->done;
+    if (!item->done) {
+        item->done = true;
+        SetOpenCount(mOpenCount - 1);
+    }
+    return true;
 }
 
 void CGroupItemsTask::MarkAll()
 {
-    SPY_PENDING();
+    for (RoomTaskItem& item : mTasksList)
+        item.done = true;
+    SetOpenCount(0);
 }
 
-void CGroupItemsTask::AddItem(const std::wstring&, std::int32_t)
+void CGroupItemsTask::AddItem(const std::wstring& itemName, std::int32_t type)
 {
-    SPY_PENDING();
+    // The first item of an open unresolved record takes the place of its placeholder count.
+    const bool replacesPlaceholder = IsPlaceholder() && mOpenCount == 1;
+    mTasksList.emplace_back(itemName, type);
+    SetOpenCount(replacesPlaceholder ? 1 : mOpenCount + 1);
 }
 
-void CGroupItemsTask::Serialize(Qorv::aSerialize::aSerializeUnit&)
+void CGroupItemsTask::Serialize(aSerializeUnit& unit)
 {
-    SPY_PENDING();
+    unit.SerializeString(mName);
+    unit.SerializeBytes(&mOpenCount, 4);
+    SerializeFlag(unit, mWorkingReplace);
+    const std::size_t count = SerializeChildCount(unit, mTasksList.size());
+    if (unit.IsReading()) mTasksList.resize(count);
+    for (RoomTaskItem& item : mTasksList)
+        InElementChild(unit, [&item](aSerializeUnit& child) {
+            child.SerializeString(item.name);
+            child.SerializeBytes(&item.type, 4);
+            SerializeFlag(child, item.done);
+        });
+    SerializeFlag(unit, mFromOtherRoom);
 }
 
-void SerializeTaskList(Qorv::aSerialize::aSerializeUnit&, GroupItemsTaskList&)
+void SerializeTaskList(aSerializeUnit& unit, GroupItemsTaskList& list)
 {
-    SPY_PENDING();
+    const std::size_t count = SerializeChildCount(unit, list.size());
+    if (unit.IsReading()) list.resize(count);
+    for (CGroupItemsTask& task : list)
+        InElementChild(unit, [&task](aSerializeUnit& child) { task.Serialize(child); });
 }

@@ -40,7 +40,7 @@ public:
         EVENT_COMPLETED = 2,     // the open count reached 0 (after EVENT_CHANGED)
     };
 
-    // A default record: empty name, no items, replace flag set.
+    // A default record: empty name, no items, replace flag set, type pick.
     CGroupItemsTask();
     // A single-item task.
     CGroupItemsTask(const std::wstring& itemName, std::int32_t type, bool replace);
@@ -55,8 +55,8 @@ public:
     // The last item whose name equals the key's item name (the room is not compared), or null.
     RoomTaskItem* FindItem(const ItemKey& key);
 
-    // Every item not done, open count = item count, working replace flag = replace flag,
-    // from-other-room flag cleared. Raises no event.
+    // Every item not done, open count = item count (1 for a named record without items, which stays open
+    // until marked), working replace flag = replace flag, from-other-room flag cleared. Raises no event.
     void Reset();
     // Stores n and raises EVENT_CHANGED, then EVENT_COMPLETED when n is 0.
     void SetOpenCount(std::int32_t n);
@@ -86,8 +86,14 @@ public:
     bool GetWorkingReplaceFlag() const { return mWorkingReplace; }
     bool IsFromOtherRoom() const { return mFromOtherRoom; }
     void SetFromOtherRoom(bool fromOtherRoom) { mFromOtherRoom = fromOtherRoom; }
+    // Resolution against a room turns a named record into a single-item task.
+    void ClearName() { mName.clear(); }
+    // A named record that has no items (yet).
+    bool IsPlaceholder() const;
 
 private:
+    bool MarkTyped(const ItemKey& key, std::int32_t type);
+
     std::wstring mName;
     std::int32_t mType = 0;
     std::vector<RoomTaskItem> mTasksList;

@@ -1,222 +1,271 @@
 #include "game/SpyGame/Personages/Personage.h"
 
-#include "game/SpyGame/Pending.h"
+#include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_exception.h"
+#include "qorv/serialize/a_serialize_unit.h"
+
+#include <algorithm>
+
+using Qorv::aSerialize::aSerializeException;
+using Qorv::aSerialize::aSerializeUnit;
+
+namespace {
+
+std::vector<CPersonage*>& LivePersonages()
+{
+    static std::vector<CPersonage*> live;
+    return live;
+}
+
+// An unnamed child unit that begins with the version byte 0 and holds what fn serializes.
+template <class Fn>
+void InElementChild(aSerializeUnit& unit, Fn&& fn)
+{
+    const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(Qorv::aSerialize::EmptyEntityName());
+    if (!child) return;
+    std::uint8_t version = 0;
+    child->SerializeBytes(&version, 1);
+    fn(*child);
+    child->Finish();
+}
+
+// A count of entries that take at least childrenEach child units each; reading checks it against the
+// children that remain, so a damaged count never makes entries the save cannot hold.
+std::size_t SerializeEntryCount(aSerializeUnit& unit, std::size_t count, std::size_t childrenEach)
+{
+    std::int32_t value = static_cast<std::int32_t>(count);
+    unit.SerializeInt(value);
+    if (!unit.IsReading()) return count;
+    if (value < 0 || static_cast<std::size_t>(value) * childrenEach > unit.GetRemainingChildren())
+        throw aSerializeException(Qorv::aSerialize::EXC_NO_MORE_CHILDREN);
+    return static_cast<std::size_t>(value);
+}
+
+void SerializeKey(aSerializeUnit& unit, ItemKey& key)
+{
+    InElementChild(unit, [&key](aSerializeUnit& child) {
+        child.SerializeString(key.room);
+        child.SerializeString(key.item);
+    });
+}
+
+void SerializeKeyList(aSerializeUnit& unit, std::vector<ItemKey>& keys)
+{
+    const std::size_t count = SerializeEntryCount(unit, keys.size(), 1);
+    if (unit.IsReading()) keys.assign(count, ItemKey());
+    for (ItemKey& key : keys)
+        SerializeKey(unit, key);
+}
+
+void SerializeItemInfo(aSerializeUnit& unit, PersonageItemInfo& info)
+{
+    unit.SerializeBytes(&info.actionCount, 4);
+    unit.SerializeBytes(&info.touchCount, 4);
+    unit.SerializeString(info.about);
+    unit.SerializeString(info.clickUse);
+    SerializeKeyList(unit, info.useTo);
+    unit.SerializeString(info.successApply);
+    unit.SerializeString(info.badUse);
+}
+
+void SerializeRoomInfo(aSerializeUnit& unit, PersonageRoomInfo& info)
+{
+    unit.SerializeBytes(&info.enterCount, 4);
+    unit.SerializeString(info.firstEnter);
+    unit.SerializeString(info.enterToRoom);
+    unit.SerializeString(info.roomTask);
+    SerializeTaskList(unit, info.iSpyTasks);
+    SerializeTaskList(unit, info.roomTasks);
+}
+
+void SerializeRoomState(aSerializeUnit& unit, PersonageRoomState& state)
+{
+    const std::size_t count = SerializeEntryCount(unit, state.entries.size(), 1);
+    if (unit.IsReading()) state.entries.assign(count, PersonageRoomState::Entry());
+    for (PersonageRoomState::Entry& entry : state.entries)
+        InElementChild(unit, [&entry](aSerializeUnit& child) {
+            SerializeKey(child, entry.key);
+            child.SerializeBytes(&entry.delay, 4);
+        });
+    std::uint8_t flag = state.released ? 1 : 0;
+    unit.SerializeBytes(&flag, 1);
+    state.released = flag != 0;
+    unit.SerializeBytes(&state.delay, 4);
+}
+
+// Map entries: count, then per entry its key and an element child with the value. Reading finds or makes
+// the entry of each key and overwrites what the save holds.
+template <class Map, class KeyFn, class ValueFn>
+void SerializeMapEntries(aSerializeUnit& unit, Map& map, std::size_t childrenEach, KeyFn&& serializeKey,
+                         ValueFn&& serializeValue)
+{
+    const std::size_t count = SerializeEntryCount(unit, map.size(), childrenEach);
+    if (!unit.IsReading()) {
+        for (auto& [key, value] : map) {
+            auto keyCopy = key;
+            serializeKey(unit, keyCopy);
+            InElementChild(unit, [&](aSerializeUnit& child) { serializeValue(child, value); });
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        typename Map::key_type key{};
+        serializeKey(unit, key);
+        auto& value = map[key];
+        InElementChild(unit, [&](aSerializeUnit& child) { serializeValue(child, value); });
+    }
+}
+
+} // namespace
 
 void PersonageItemInfo::ResetCurrent()
 {
-    SPY_PENDING();
+    actionCount = 0;
+    touchCount = 0;
+    about = aboutInitial;
+    clickUse = clickUseInitial;
+    useTo = useToInitial;
+    successApply = successApplyInitial;
+    badUse = badUseInitial;
 }
 
 void PersonageRoomInfo::Reset()
 {
-    SPY_PENDING();
+    enterCount = 0;
+    firstEnter = firstEnterInitial;
+    enterToRoom = enterToRoomInitial;
+    roomTask = roomTaskInitial;
+    for (CGroupItemsTask& task : iSpyTasks)
+        task.Reset();
+    for (CGroupItemsTask& task : roomTasks)
+        task.Reset();
 }
 
 CPersonage::CPersonage(const std::wstring& name)
     : aSerializeEntity(L"<Personage:" + name + L">"), mName(name)
 {
+    LivePersonages().push_back(this);
 }
 
-CPersonage::~CPersonage() = default;
-
-void CPersonage::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t)
+CPersonage::~CPersonage()
 {
-    SPY_PENDING();
+    std::vector<CPersonage*>& live = LivePersonages();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-bool CPersonage::LoadRoomAiData(const std::wstring&, const std::wstring&)
+const std::vector<CPersonage*>& CPersonage::GetLivePersonages()
 {
-    SPY_PENDING();
-    return false;
+    return LivePersonages();
 }
 
-void CPersonage::Reset(bool)
+void CPersonage::Serialize(aSerializeUnit& unit, std::uint8_t)
 {
-    SPY_PENDING();
+    SerializeKey(unit, mFocusedItem);
+
+    const std::size_t params = unit.SerializeCount(mParams.size(), 4);
+    if (unit.IsReading()) {
+        mParams.clear();
+        for (std::size_t i = 0; i < params; ++i) {
+            std::wstring key, value;
+            unit.SerializeString(key);
+            unit.SerializeString(value);
+            mParams[key] = value;
+        }
+    } else {
+        for (const auto& [key, value] : mParams) {
+            std::wstring k = key, v = value;
+            unit.SerializeString(k);
+            unit.SerializeString(v);
+        }
+    }
+
+    InElementChild(unit, [this](aSerializeUnit& child) { SerializeTaskList(child, mInvTaskList); });
+
+    if (const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(mInventory.GetEntityId())) {
+        std::uint8_t version = 0;
+        child->SerializeBytes(&version, 1);
+        mInventory.LoadSelf(*child, unit.IsReading() ? CInventory::kModeRestore : CInventory::kModeSave);
+        child->Finish();
+    }
+
+    SerializeMapEntries(unit, mItemInfos, 2, SerializeKey, SerializeItemInfo);
+    SerializeMapEntries(
+        unit, mRoomInfos, 1, [](aSerializeUnit& u, std::wstring& room) { u.SerializeString(room); },
+        SerializeRoomInfo);
+    SerializeMapEntries(
+        unit, mRoomStates, 1, [](aSerializeUnit& u, std::wstring& room) { u.SerializeString(room); },
+        SerializeRoomState);
 }
 
-void CPersonage::EnterToRoom(const std::wstring&)
+void CPersonage::Reset(bool prepareRooms)
 {
-    SPY_PENDING();
+    for (CGroupItemsTask& task : mInvTaskList)
+        task.Reset();
+    if (prepareRooms)
+        for (auto& [room, info] : mRoomInfos)
+            PrepareRoomTasks(room, info);
+    for (auto& [key, info] : mItemInfos)
+        info.ResetCurrent();
+    for (auto& [room, info] : mRoomInfos)
+        info.Reset();
+    mInventory.Clear();
+    mParams = mDefaultParams;
+    mRoomStates.clear();
+    mFlightDelay = 0.0f;
+}
+
+void CPersonage::EnterToRoom(const std::wstring& room)
+{
+    if (room.empty()) {
+        Qorv::Log::LogError(L"CPersonage::EnterToRoom(). Error enter to empty room!");
+        return;
+    }
+    mFocusedItem.room = room;
+    ++mRoomInfos[room].enterCount;
 }
 
 void CPersonage::ClearCurrentRoom()
 {
-    SPY_PENDING();
+    mFocusedItem.room.clear();
 }
 
-bool CPersonage::SetFocusedItem(const std::wstring&)
+bool CPersonage::SetFocusedItem(const std::wstring& itemName)
 {
-    SPY_PENDING();
-    return false;
+    mFocusedItem.item = itemName;
+    return HasItemInfo(ItemKey(itemName, mFocusedItem.room));
 }
 
 std::wstring CPersonage::GetCurrentRoomName() const
 {
-    SPY_PENDING();
-    return {};
+    return mFocusedItem.room;
 }
 
-const PersonageRoomInfo* CPersonage::GetRoomInfoConst(const std::wstring&) const
+const PersonageRoomInfo* CPersonage::GetRoomInfoConst(const std::wstring& room) const
 {
-    SPY_PENDING();
+    const auto found = mRoomInfos.find(room);
+    if (found != mRoomInfos.end()) return &found->second;
+    Qorv::Log::LogError(L"CPersonage::GetRoomInfoConst(): Error, personage '" + mName + L"', info for room '" + room +
+                        L"' not exist!");
     return nullptr;
 }
 
-bool CPersonage::HasItemInfo(const ItemKey&) const
+bool CPersonage::HasItemInfo(const ItemKey& key) const
 {
-    SPY_PENDING();
-    return false;
+    return mItemInfos.count(key) != 0;
+}
+
+const PersonageItemInfo* CPersonage::FindItemInfo(const ItemKey& key) const
+{
+    const auto found = mItemInfos.find(key);
+    return found == mItemInfos.end() ? nullptr : &found->second;
 }
 
 std::wstring CPersonage::GetInvTask() const
 {
-    SPY_PENDING();
-    return {};
+    return mInvTask;
 }
 
 std::wstring CPersonage::GetCurrentRoomTaskTitle()
 {
-    SPY_PENDING();
-    return {};
-}
-
-void CPersonage::ParseTaskList(const std::wstring&, GroupItemsTaskList&, std::int32_t, bool)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::PrepareRoomTasks(const std::wstring&, PersonageRoomInfo&)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::InitRoomTaskList(const std::wstring&, PersonageRoomInfo&)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::MarkItemInTasks(const ItemKey&)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::MarkClickInTasks(const ItemKey&)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::MarkUseInTasks(const ItemKey&)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::MarkApplyInTasks(const ItemKey&)
-{
-    SPY_PENDING();
-}
-
-bool CPersonage::IsAllRoomTasksComplete(const std::wstring&, int*) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CPersonage::IsRoomISpyComplete(const std::wstring&, int) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CPersonage::EraseRoomTask(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::GenISpyTaskInRoom(const std::wstring&, int, bool)
-{
-    SPY_PENDING();
-}
-
-bool CPersonage::HasItemReaction(const ItemKey&) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CPersonage::IsUseToOneself(const ItemKey&) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CPersonage::IsUseToNone(const ItemKey&) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CPersonage::HasUseToTarget(const std::wstring&, const ItemKey&) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-std::wstring CPersonage::GetItemClickUse(const ItemKey&) const
-{
-    SPY_PENDING();
-    return {};
-}
-
-std::wstring CPersonage::GetThinkAboutItem(const ItemKey&)
-{
-    SPY_PENDING();
-    return {};
-}
-
-std::int32_t CPersonage::GetItemActionCount(const ItemKey&) const
-{
-    SPY_PENDING();
-    return 0;
-}
-
-std::int32_t CPersonage::GetItemTouchCount(const ItemKey&) const
-{
-    SPY_PENDING();
-    return 0;
-}
-
-void CPersonage::OnClickAtFocusedItem(const ItemKey&)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::OnApplyItemToFocusedItem(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::OnPickFocusedItem()
-{
-    SPY_PENDING();
-}
-
-void CPersonage::ApplyItemScripts(const std::vector<ItemInfoChange>&)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::ApplyChangeEntry(const ItemKey&, const std::wstring&, const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::ChangeItemInfo(const ItemKey&, const std::wstring&, const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CPersonage::ChangeRoomInfo(const std::wstring&, const std::wstring&, const std::wstring&)
-{
-    SPY_PENDING();
+    return mRoomInfos[mFocusedItem.room].roomTask;
 }

@@ -97,6 +97,8 @@ public:
     void SetOwner(CPersonagesManager* owner) { mOwner = owner; }
     CPersonagesManager* GetOwner() const { return mOwner; }
     const std::wstring& GetName() const { return mName; }
+    // Every live personage, in creation order (change entries for other personages go through it).
+    static const std::vector<CPersonage*>& GetLivePersonages();
     CInventory& GetInventory() { return mInventory; }
     const CInventory& GetInventory() const { return mInventory; }
 
@@ -120,6 +122,11 @@ public:
     std::map<std::wstring, PersonageRoomInfo>& GetRoomInfos() { return mRoomInfos; }
     // Whether an item info exists for the key.
     bool HasItemInfo(const ItemKey& key) const;
+    // The item's info, or null (no info is made).
+    const PersonageItemInfo* FindItemInfo(const ItemKey& key) const;
+    // The item's info, inserted empty when missing.
+    PersonageItemInfo& GetItemInfo(const ItemKey& key) { return mItemInfos[key]; }
+    const std::map<ItemKey, PersonageItemInfo>& GetItemInfos() const { return mItemInfos; }
     // The investigation task title and list.
     std::wstring GetInvTask() const;
     GroupItemsTaskList& GetInvTaskList() { return mInvTaskList; }
@@ -166,12 +173,26 @@ public:
     void ChangeRoomInfo(const std::wstring& room, const std::wstring& type, const std::wstring& value);
 
 private:
+    // Script file pieces.
+    void ReadInvestigationSection(const std::list<std::pair<std::wstring, std::wstring>>& entries);
+    void ReadRoomSection(const std::list<std::pair<std::wstring, std::wstring>>& entries, PersonageRoomInfo& info);
+    void ParseChangeItemInfo(const std::wstring& value, std::vector<ItemInfoChange>& out) const;
+    void ParseChangeState(const std::wstring& value, std::vector<ItemStateChange>& out) const;
+    // The room's info without inserting (null when missing; logged as GetRoomInfoConst does with log).
+    PersonageRoomInfo* FindRoomInfo(const std::wstring& room, bool log);
+    // The info of the first key whose item name is the given one (whatever its room), or null.
+    const std::pair<const ItemKey, PersonageItemInfo>* FindInfoByItemName(const std::wstring& itemName) const;
+
     CPersonagesManager* mOwner = nullptr;
     std::wstring mName;
     ItemKey mFocusedItem;
+    // Saved but filled by nothing: kept for the save format.
+    std::map<std::wstring, std::wstring> mParams, mDefaultParams;
+    std::map<ItemKey, PersonageItemInfo> mItemInfos;
     std::map<std::wstring, PersonageRoomState> mRoomStates;
     float mFlightDelay = 0.0f;
     CInventory mInventory;
+    std::wstring mInvTask;
     GroupItemsTaskList mInvTaskList;
     std::map<std::wstring, PersonageRoomInfo> mRoomInfos;
 };

@@ -31,7 +31,9 @@ public:
     CPersonagesManager& operator=(const CPersonagesManager&) = delete;
 
     // Creates the personages of "PersonagesList" ("Personages" section) and initialises their inventories.
-    void CreatePersonages(const Qorv::aFileSystem::aOptionsFile& investigationFile, GameDialogSet* dialogSet,
+    // False, after logging, when the file names no personage or no usable start personage: the
+    // investigation cannot be played (start names that are not personages are dropped with a log line).
+    bool CreatePersonages(const Qorv::aFileSystem::aOptionsFile& investigationFile, GameDialogSet* dialogSet,
                           CRoomsManager* roomsManager);
     // Every personage of the list reads its script file of the folder for the room.
     void LoadRoomAiForAll(const std::wstring& folder, const std::wstring& room);
@@ -42,7 +44,7 @@ public:
     CPersonage* Begin(bool keepPools);
     // The first personage of that exact name, or null.
     CPersonage* FindPersonage(const std::wstring& name) const;
-    // Makes the named active personage current (its strip laid out again); returns false.
+    // Makes the named active personage current (its strip laid out again); true when it did.
     bool SelectPersonage(const std::wstring& name);
     // Drops every personage and the name lists; the pools stay.
     void Clear();
@@ -74,4 +76,5 @@ private:
     std::vector<std::wstring> mStartPersonages;
     std::vector<std::wstring> mActivePersonages;
     CPersonage* mCurrentPersonage = nullptr;
+    std::map<std::wstring, ISpyPool> mPools;
 };

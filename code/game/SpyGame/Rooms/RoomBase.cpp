@@ -545,58 +545,14 @@ CInvestigation* CRoomBase::GetInvestigation() const
 
 // Operations of the room frame, input, hints and flights.
 
-RoomState CRoomBase::Update(float, bool)
-{
-    SPY_PENDING();
-    return mRoomState;
-}
-
 CSpyItem* CRoomBase::GetEntryItem()
 {
     return nullptr;
 }
 
-void CRoomBase::Render()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::DrawHeldItem()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetPosition(const Qorv::aVector2&, const Qorv::aShortRect*)
-{
-    SPY_PENDING();
-}
-
-std::uint16_t CRoomBase::GetScreenWidth() const
-{
-    SPY_PENDING();
-    return 0;
-}
-
-std::uint16_t CRoomBase::GetScreenHeight() const
-{
-    SPY_PENDING();
-    return 0;
-}
-
-void CRoomBase::SetZoom(const Qorv::aVector2&, bool)
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::SetAlpha(float alpha)
 {
     mAlpha = alpha;
-}
-
-CSpyItem* CRoomBase::GetItemUnderCursor()
-{
-    SPY_PENDING();
-    return nullptr;
 }
 
 void CRoomBase::SetHeldItem(CSpyItem*)
@@ -681,11 +637,6 @@ void CRoomBase::OnRemFromInventory(CSpyItem*)
 }
 
 void CRoomBase::GenItemsListForHints()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::UpdateScreenPosition()
 {
     SPY_PENDING();
 }
@@ -787,27 +738,12 @@ void CRoomBase::UpdateHeldItem(float)
     SPY_PENDING();
 }
 
-void CRoomBase::Draw()
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::FinishAllItemFlights()
 {
     SPY_PENDING();
 }
 
 void CRoomBase::CollectAllItems(int)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetCursor(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::UpdateObjects(float)
 {
     SPY_PENDING();
 }
@@ -820,23 +756,6 @@ void CRoomBase::UpdateMagicStars(float)
 void CRoomBase::PlayPickSound(CSpyItem*, bool)
 {
     SPY_PENDING();
-}
-
-bool CRoomBase::IsPointInView(int, int) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::CalcDefaultPosition(Qorv::aVector2&, Qorv::aShortRect&) const
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::WarmUpParticleGroups(float, bool)
-{
-    SPY_PENDING();
-    return false;
 }
 
 void CRoomBase::JumpToRoom(const std::wstring& roomName)
@@ -853,11 +772,6 @@ void CRoomBase::ZoomToRoom(const std::wstring& roomName)
     mRoomState = RoomState::ZoomPending;
 }
 
-void CRoomBase::GoBackRoom()
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::StartItemFlight(CSpyItem*, int, float)
 {
     SPY_PENDING();
@@ -867,11 +781,6 @@ bool CRoomBase::IsItemFlying(CSpyItem*) const
 {
     SPY_PENDING();
     return false;
-}
-
-void CRoomBase::DrawItemFlights()
-{
-    SPY_PENDING();
 }
 
 void CRoomBase::ShowKeyItems(const std::wstring&)
@@ -905,19 +814,4 @@ bool CRoomBase::IsHintRayOn(const CSpyItem*) const
 {
     SPY_PENDING();
     return false;
-}
-
-void CRoomBase::SetSolveButtonEnabled(bool)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetVisibleVideoGroup(const std::wstring&, bool, CSpyItem*, const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SetLockItemPhysics(CSpyItem*, bool)
-{
-    SPY_PENDING();
 }

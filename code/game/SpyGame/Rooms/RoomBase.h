@@ -34,6 +34,7 @@ class aSound;
 
 class CGroupItemsTask;
 class CInvestigation;
+class CDialogSpyGamePanel;
 class CPersonage;
 class CPersonagesManager;
 class CRoomsManager;
@@ -329,6 +330,9 @@ protected:
     // The saved state of the room's parts, each in an unnamed child unit behind a version byte.
     void SerializeParts(Qorv::aSerialize::aSerializeUnit& unit);
     void RestoreResourceState(ResourceState saved);
+    // Frame steps: the oldest finished flight arrives; the wanted cursor is applied.
+    void TakeArrivedItem(CDialogSpyGamePanel* panel);
+    void ApplyWantedCursor();
 
     RoomItemFlights mItemFlights;
     RoomAutoTask mAutoTask;

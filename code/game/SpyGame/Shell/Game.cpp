@@ -519,9 +519,15 @@ bool CGame::StartGame(const std::wstring& gameName)
 {
     mGameName = gameName;
     if (mSpyMain.StartGame(gameName, false)) {
-        if (mSpyMain.GetState() == CSpyMain::STATE_START_AFTER_DAMAGED_SAVE) {
+        if (mSpyMain.GetState() == CSpyMain::STATE_START_AFTER_DAMAGED_SAVE && CanShowMessage()) {
             ShowMessage(L"bad_saves");
             mState = STATE_DAMAGED_SAVE_NOTICE;
+        } else if (mSpyMain.GetState() == CSpyMain::STATE_START_AFTER_DAMAGED_SAVE) {
+            // Without the in-game message box the notice would wait for an OK that cannot come: the log
+            // says it, and the game starts as after the notice.
+            Qorv::Log::LogError(L"CGame::StartGame(). " + Qorv::GetStringResourceText(L"bad_saves", L"", false));
+            mSpyMain.Update(0.0f);
+            mState = STATE_START_PLAYING;
         } else {
             mState = STATE_START_PLAYING;
         }

@@ -3,19 +3,32 @@
 // running investigation, the list of investigations, the save archive) and runs it: loads an investigation
 // behind the loading screen, starts it fresh or from the saved game, runs it frame by frame, opens the
 // in-game menu, options and help, moves on to the next investigation and ends the game. Main thread only.
+//
+// A saved game that cannot be read (at the start, or its investigation part while restoring) is copied
+// aside as "<save name>.damaged.save" ("damaged2", ...) before anything can write over it, and the
+// player is told ("bad_saves"); the investigation then starts fresh.
 #include "game/SpyGame/Shell/HelpScreen.h"
+#include "game/SpyGame/Shell/Mouse.h"
+#include "qorv/filesystem/a_string_file.h"
+#include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_entity.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
-namespace Qorv::Platform {
+namespace Qorv {
+class aResManager;
+namespace Platform {
 class Window;
 struct Msg;
-} // namespace Qorv::Platform
+} // namespace Platform
+} // namespace Qorv
 
 class CDialogOptions;
+class CResLoader;
 class CInvestigation;
 class CPersonagesManager;
 class CRoomsManager;
@@ -91,8 +104,60 @@ public:
     CRoomsManager* GetRoomsManager();
     CPersonagesManager* GetPersonagesManager();
 
+    int32_t GetStartKind() const { return mStartKind; }
+    int32_t GetInvestigationIndex() const { return mInvestigationIndex; }
+    int32_t GetHintCount() const { return mHintCount; }
+    const std::wstring& GetSavePath() const { return mSavePath; }
+    const std::vector<std::wstring>& GetRoomNames() const { return mRoomNames; }
+    const Qorv::aFileSystem::aStringFile& GetInvestigationList() const { return mInvestigationList; }
+    // Where the last unreadable saved game was copied aside; empty when none was met.
+    const std::wstring& GetDamagedSaveCopy() const { return mDamagedSaveCopy; }
+
+    // The file name of the copy of an unreadable save: "<path without .save>.damaged<n>.save" ("" for 1).
+    static std::wstring DamagedCopyPath(const std::wstring& savePath, int number);
+
 private:
+    // The line at the index of the investigation list (empty past its end).
+    const std::wstring& ListLine(int32_t index) const;
+    // The frame of state 16 (playing) and of state 18 (the in-game menu).
+    void UpdatePlaying(float elapsedSeconds);
+    void UpdateMenu(float elapsedSeconds);
+    // State 13: begins the investigation by the start kind; false after a restore error.
+    bool BeginInvestigation();
+    // Reads the rest of the saved game into the investigation (start kind 1).
+    void RestoreInvestigation();
+    // Copies the unreadable save at the path aside (never over an earlier copy); logs where.
+    void KeepDamagedSave(const std::wstring& path);
+    // State 13 after a restore error: the "bad_saves" notice is shown; true once it is answered (or when
+    // there is no message box to show it in).
+    bool WaitForDamagedSaveNotice();
+    void StopArchive();
+    void HideAllDialogs();
+    bool IsSavesDisabled() const;
+
     CHelpScreen mHelpScreen;
+    std::unique_ptr<GameDialogSet> mDialogs;
+    int32_t mState = STATE_CONSTRUCTED;
+    int32_t mStartKind = START_FRESH;
+    Qorv::aResManager* mResManager = nullptr;
+    cMouse mMouse;
+    CResLoader* mResLoader = nullptr;
+    CDialogOptions* mOptions = nullptr;
+    Qorv::aSerialize::aSerializeArchive mArchive;
+    Qorv::aFileSystem::aStringFile mInvestigationList;
+    std::unique_ptr<CRoomsManager> mRoomsManager;
+    std::unique_ptr<CPersonagesManager> mPersonages;
+    std::wstring mSavePath;
+    bool mNoticeShown = false;
+    bool mNamedGame = false;
+    std::wstring mInvestigationName;
+    int32_t mInvestigationIndex = 0;
+    int32_t mHintCount = 0;
+    std::vector<std::wstring> mRoomNames;
+    std::unique_ptr<CInvestigation> mInvestigation;
+    std::wstring mDamagedSaveCopy;
+    // State 13 waits for the answer to the "bad_saves" notice of a save whose investigation part failed.
+    bool mDamagedNoticePending = false;
 };
 
 // Writes or reads the second member, then the first, each as a wide string (used by the rooms manager).

@@ -1,22 +1,29 @@
 #include "game/SpyGame/Shell/TipEvents.h"
 
-#include "game/SpyGame/Pending.h"
+#include "qorv/serialize/a_serialize_unit.h"
 
 CTipEvents::CTipEvents() : aSerializeEntity(L"<TipEvents>", false) {}
 
 CTipEvents::~CTipEvents() = default;
 
-void CTipEvents::Init(CDialogSpyGamePanel*, CInvestigation*)
+void CTipEvents::Init(CDialogSpyGamePanel* gamePanel, CInvestigation* investigation)
 {
-    SPY_PENDING();
+    mGamePanel = gamePanel;
+    mInvestigation = investigation;
+    mReady = true;
 }
 
 void CTipEvents::ResetDelay()
 {
-    SPY_PENDING();
+    mDelay = 1.5f;
 }
 
-void CTipEvents::Serialize(Qorv::aSerialize::aSerializeUnit&)
+void CTipEvents::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
 {
-    SPY_PENDING();
+    unit.SerializeBytes(&mDelay, sizeof mDelay);
+}
+
+void CTipEvents::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
+{
+    Serialize(unit);
 }

@@ -2,6 +2,8 @@
 // The investigation's tip timer, saved as the entity "<TipEvents>". Main thread only.
 #include "qorv/serialize/a_serialize_entity.h"
 
+#include <cstdint>
+
 class CDialogSpyGamePanel;
 class CInvestigation;
 
@@ -18,4 +20,15 @@ public:
     void ResetDelay();
     // Writes or reads the delay (4 raw bytes).
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
+    // The entity form (the version byte is the caller's).
+    void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
+
+    bool IsReady() const { return mReady; }
+    float GetDelay() const { return mDelay; }
+
+private:
+    bool mReady = false;
+    CDialogSpyGamePanel* mGamePanel = nullptr;
+    CInvestigation* mInvestigation = nullptr;
+    float mDelay = 0.0f;
 };

@@ -55,10 +55,13 @@ public:
         data.Text("_Locations/Global/GlobalMap/room.ini", L"[Room]\r\nClass = GlobalMap\r\n");
         data.Text("_Investigations/Case/GlobalMap/events.ini", events);
     }
-    // "_investigation.ini" with these [Main] lines ("StartRoom = Hall" and so on).
-    void InvestigationFile(const std::wstring& mainLines)
+    // "_investigation.ini" with these [Main] lines ("StartRoom = Hall" and so on) and the personage "Hero",
+    // unless other [Personages] lines are given.
+    void InvestigationFile(const std::wstring& mainLines,
+                           const std::wstring& personageLines = L"PersonagesList = Hero\r\nStartPersonages = Hero\r\n")
     {
-        data.Text("_Investigations/Case/_investigation.ini", L"[Main]\r\n" + mainLines);
+        data.Text("_Investigations/Case/_investigation.ini",
+                  L"[Main]\r\n" + mainLines + L"\r\n[Personages]\r\n" + personageLines);
     }
     void InvestigationEvents(const std::wstring& events) { data.Text("_Investigations/Case/events.ini", events); }
 

@@ -1,9 +1,17 @@
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
+#include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
+#include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Dialogs/PersSpeechManager.h"
+#include "qorv/gui/a_guieventset.h"
+#include "qorv/gui/a_guiwidget.h"
+#include "qorv/serialize/a_serialize_unit.h"
+
+using Qorv::GUI::Widget;
 
 CDialogSpyGamePanel::CDialogSpyGamePanel()
     : aSerializeEntity(L"<SpyGameInterface>"),
@@ -17,223 +25,336 @@ CDialogSpyGamePanel::~CDialogSpyGamePanel() = default;
 
 void CDialogSpyGamePanel::Show()
 {
-    SPY_PENDING();
+    CDialogBase::Show();
+    mStaticPanel->ShowMapPanel(mStaticPanel->IsMapPanelShown());
+    if (mStaticPanel->IsMapPanelShown()) {
+        mDynamicPanel->Hide();
+        mStaticPanel->Hide();
+    } else {
+        mDynamicPanel->Show();
+        mStaticPanel->Show();
+    }
+    for (Widget* blocker : {mBlocker, mBlockerL, mBlockerR})
+        if (blocker)
+            blocker->BringToFront();
 }
 
-void CDialogSpyGamePanel::Init(GameDialogSet*)
+void CDialogSpyGamePanel::Init(GameDialogSet* dialogSet)
 {
-    SPY_PENDING();
+    static const wchar_t* const kFunction = L"CDialogSpyGamePanel::Init";
+    if (m_state != STATE_NOT_SET_UP)
+        return;
+    mDialogSet = dialogSet;
+    m_widget = GamePanel::Find(GetRootWidget(), L"SpyGameInterface", kFunction);
+    if (m_widget) {
+        m_widget->SetWidth(static_cast<uint16_t>(GamePanel::ScreenWidth()));
+        m_widget->SetHeight(static_cast<uint16_t>(GamePanel::ScreenHeight()));
+        m_widget->SetNotifyRender(true);
+        BindEvent(m_widget, L"EndRender",
+                  std::make_unique<Qorv::GUI::_memberBinder<CDialogSpyGamePanel>>(this, &CDialogSpyGamePanel::OnRendered));
+    }
+    mRoomButtons->Init(this, m_widget, CMD_HELP_PUZZLE, CMD_SKIP,
+                       dialogSet ? &dialogSet->GetSpeechManager() : nullptr);
+    mStaticPanel->Init(m_widget);
+    mDynamicPanel->Init(m_widget, mStaticPanel.get());
+
+    mBlocker = GamePanel::Find(m_widget, L"GamePanelBlocker", kFunction);
+    if (mBlocker) {
+        mBlocker->SetWidth(m_widget->GetWidth());
+        mBlockerHeight = mBlocker->GetHeight();
+    }
+    mBlockerL = GamePanel::Find(m_widget, L"GamePanelBlockerL", kFunction);
+    mBlockerR = GamePanel::Find(m_widget, L"GamePanelBlockerR", kFunction);
+
+    mMode = MODE_NONE;
+    SetMode(MODE_BLOCKED);
+    OneTimeInit();
+    m_state = STATE_AFTER_INIT;
 }
 
-void CDialogSpyGamePanel::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t)
+void CDialogSpyGamePanel::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
-    SPY_PENDING();
+    std::uint8_t version = 0;
+    if (const auto child = unit.GetChildSystem(L"")) {
+        child->SerializeBytes(&version, 1);
+        mStaticPanel->Serialize(*child, version);
+    }
+    if (const auto child = unit.GetChildSystem(L"")) {
+        version = 0;
+        child->SerializeBytes(&version, 1);
+        mDynamicPanel->Serialize(*child, version);
+    }
+    unit.SerializeBytes(&mMode, sizeof(mMode));
+    std::uint8_t visible = m_widget && m_widget->IsVisible(true) ? 1 : 0;
+    if (unit.IsReading()) {
+        ClearRoomTaskList();
+        unit.SerializeBytes(&visible, 1);
+        if (visible)
+            Show();
+        else
+            Hide();
+        // The blockers follow the restored mode (they would keep the look of the mode before the load).
+        ApplyMode(mMode);
+    } else {
+        unit.SerializeBytes(&visible, 1);
+    }
+    mRoomButtons->Serialize(unit);
 }
 
-void CDialogSpyGamePanel::Reset(bool)
+void CDialogSpyGamePanel::Reset(bool giveHint)
 {
-    SPY_PENDING();
+    SetMode(MODE_NONE);
+    mDynamicPanel->SetInventoryActive(true);
+    mStaticPanel->SetAlpha(1.0f);
+    mDynamicPanel->SetAlpha(1.0f);
+    mRoomButtons->SetAlpha(0.0f);
+    mStaticPanel->Reset();
+    mDynamicPanel->Reset();
+    if (giveHint)
+        mStaticPanel->SetHintCount(1);
+    ClearRoomTaskList();
 }
 
-void CDialogSpyGamePanel::SetMode(int32_t)
+void CDialogSpyGamePanel::SetMode(int32_t mode)
 {
-    SPY_PENDING();
+    if (mode == mMode)
+        return;
+    mMode = mode;
+    ApplyMode(mode);
+}
+
+void CDialogSpyGamePanel::ApplyMode(int32_t mode)
+{
+    switch (mode) {
+    case MODE_NONE:
+        for (Widget* blocker : {mBlocker, mBlockerL, mBlockerR})
+            GamePanel::SetVisible(blocker, false);
+        break;
+    case MODE_BLOCKED:
+        if (mBlocker) {
+            mBlocker->SetHeight(static_cast<uint16_t>(GamePanel::ScreenHeight()));
+            mBlocker->SetVisible(true);
+        }
+        GamePanel::SetVisible(mBlockerL, false);
+        GamePanel::SetVisible(mBlockerR, false);
+        break;
+    case MODE_HOLDING_ITEM:
+        if (mBlocker) {
+            mBlocker->SetHeight(mBlockerHeight);
+            mBlocker->SetVisible(true);
+        }
+        GamePanel::SetVisible(mBlockerL, true);
+        GamePanel::SetVisible(mBlockerR, true);
+        break;
+    default:
+        break;
+    }
 }
 
 bool CDialogSpyGamePanel::IsModeNone() const
 {
-    SPY_PENDING();
-    return true;
+    return mMode == MODE_NONE;
 }
 
-bool CDialogSpyGamePanel::HitTest(int, int) const
+bool CDialogSpyGamePanel::HitTest(int x, int y) const
 {
-    SPY_PENDING();
-    return false;
+    return mRoomButtons->HitTest(x, y) || mStaticPanel->HitTest(x, y) || mDynamicPanel->HitTest(x, y);
 }
 
 bool CDialogSpyGamePanel::IsMouseOnArrows() const
 {
-    SPY_PENDING();
-    return false;
+    return mDynamicPanel->IsMouseOnArrows();
 }
 
 void CDialogSpyGamePanel::ShowInventoryTab()
 {
-    SPY_PENDING();
+    mDynamicPanel->ShowInventoryTab();
 }
 
 void CDialogSpyGamePanel::ShowTasksTab()
 {
-    SPY_PENDING();
+    mDynamicPanel->ShowTasksTab();
 }
 
 void CDialogSpyGamePanel::OnIdleMouse()
 {
-    SPY_PENDING();
+    mDynamicPanel->OnIdleMouse();
 }
 
-void CDialogSpyGamePanel::SetAutoHide(bool)
+void CDialogSpyGamePanel::SetAutoHide(bool autoHide)
 {
-    SPY_PENDING();
+    mDynamicPanel->SetAutoHide(autoHide);
 }
 
 void CDialogSpyGamePanel::ResetHideTimer()
 {
-    SPY_PENDING();
+    mDynamicPanel->ResetHideTimer();
 }
 
 void CDialogSpyGamePanel::ClearRoomTaskList()
 {
-    SPY_PENDING();
+    mDynamicPanel->ClearRoomTaskList();
 }
 
-void CDialogSpyGamePanel::SetRoomTaskList(GroupItemsTaskList*, const std::wstring&)
+void CDialogSpyGamePanel::SetRoomTaskList(GroupItemsTaskList* taskList, const std::wstring& textGroup)
 {
-    SPY_PENDING();
+    mDynamicPanel->SetRoomTaskList(taskList, textGroup);
 }
 
-void CDialogSpyGamePanel::OnChangeRoomTaskList(bool)
+void CDialogSpyGamePanel::OnChangeRoomTaskList(bool reuseRows)
 {
-    SPY_PENDING();
+    mDynamicPanel->OnChangeRoomTaskList(reuseRows);
 }
 
 void CDialogSpyGamePanel::RefreshRoomTasks()
 {
-    SPY_PENDING();
+    if (m_state != STATE_NOT_SET_UP)
+        mDynamicPanel->RefreshRoomTasks();
 }
 
 bool CDialogSpyGamePanel::HasRoomTasks() const
 {
-    SPY_PENDING();
-    return false;
+    return mDynamicPanel->HasRoomTasks();
 }
 
-void CDialogSpyGamePanel::SetAlpha(float)
+void CDialogSpyGamePanel::SetAlpha(float alpha)
 {
-    SPY_PENDING();
+    mStaticPanel->SetAlpha(alpha);
+    mDynamicPanel->SetAlpha(alpha);
 }
 
-void CDialogSpyGamePanel::HoldDynamicPanel(bool)
+void CDialogSpyGamePanel::HoldDynamicPanel(bool hold)
 {
-    SPY_PENDING();
+    mDynamicPanel->SetHold(hold);
 }
 
-void CDialogSpyGamePanel::EnableHelpPuzzle(bool)
+void CDialogSpyGamePanel::EnableHelpPuzzle(bool enable)
 {
-    SPY_PENDING();
+    mRoomButtons->EnableHelp(enable);
 }
 
-void CDialogSpyGamePanel::ShowDynamicPanel(bool)
+void CDialogSpyGamePanel::ShowDynamicPanel(bool show)
 {
-    SPY_PENDING();
+    if (show)
+        mDynamicPanel->Show();
+    else
+        mDynamicPanel->Hide();
 }
 
-bool CDialogSpyGamePanel::AddTask(const std::wstring&)
+bool CDialogSpyGamePanel::AddTask(const std::wstring& taskId)
 {
-    SPY_PENDING();
-    return false;
+    return mStaticPanel->GetTasks().AddTask(taskId);
 }
 
-bool CDialogSpyGamePanel::MarkTaskComplete(const std::wstring&)
+bool CDialogSpyGamePanel::MarkTaskComplete(const std::wstring& taskId)
 {
-    SPY_PENDING();
-    return false;
+    return mStaticPanel->GetTasks().DelTask(taskId);
 }
 
-bool CDialogSpyGamePanel::TaskExists(const std::wstring&) const
+bool CDialogSpyGamePanel::TaskExists(const std::wstring& taskId) const
 {
-    SPY_PENDING();
-    return false;
+    return mStaticPanel->GetTasks().TaskExists(taskId);
 }
 
-bool CDialogSpyGamePanel::IsTaskComplete(const std::wstring&) const
+bool CDialogSpyGamePanel::IsTaskComplete(const std::wstring& taskId) const
 {
-    SPY_PENDING();
-    return false;
+    return mStaticPanel->GetTasks().IsTaskComplete(taskId);
 }
 
 void CDialogSpyGamePanel::ClearAllTasks()
 {
-    SPY_PENDING();
+    mStaticPanel->GetTasks().ClearAllTasks();
 }
 
 bool CDialogSpyGamePanel::HasNewTasks() const
 {
-    SPY_PENDING();
-    return false;
+    return mStaticPanel->GetTasks().HasNewTasks();
 }
 
-void CDialogSpyGamePanel::ShowTasks(bool, bool)
+void CDialogSpyGamePanel::ShowTasks(bool show, bool force)
 {
-    SPY_PENDING();
+    mStaticPanel->GetTasks().ShowTasks(show, force);
 }
 
 bool CDialogSpyGamePanel::IsTaskAnimating() const
 {
-    SPY_PENDING();
-    return false;
+    return mStaticPanel->GetTasks().IsTaskAnimating();
 }
 
 bool CDialogSpyGamePanel::IsTasksVisible() const
 {
-    SPY_PENDING();
-    return false;
+    return mStaticPanel->GetTasks().IsVisible();
 }
 
-void CDialogSpyGamePanel::UpdateTasks(float)
+void CDialogSpyGamePanel::UpdateTasks(float dt)
 {
-    SPY_PENDING();
+    mStaticPanel->GetTasks().Update(dt);
 }
 
 void CDialogSpyGamePanel::ToggleHelpPuzzle()
 {
-    SPY_PENDING();
+    mStaticPanel->GetTasks().ToggleHelp();
 }
 
 void CDialogSpyGamePanel::UseHint()
 {
-    SPY_PENDING();
+    mStaticPanel->UseHint();
 }
 
-void CDialogSpyGamePanel::EnableMapButton(bool)
+void CDialogSpyGamePanel::EnableMapButton(bool enable)
 {
-    SPY_PENDING();
+    mStaticPanel->EnableMapButton(enable);
 }
 
-void CDialogSpyGamePanel::SetFlashForMap(bool)
+void CDialogSpyGamePanel::SetFlashForMap(bool flash)
 {
-    SPY_PENDING();
+    mStaticPanel->SetFlashForMap(flash);
 }
 
 bool CDialogSpyGamePanel::IsFlashForMap() const
 {
-    SPY_PENDING();
-    return false;
+    return mStaticPanel->IsFlashForMap();
 }
 
-void CDialogSpyGamePanel::ShowWithMapPanel(bool)
+void CDialogSpyGamePanel::ShowWithMapPanel(bool show)
 {
-    SPY_PENDING();
+    mStaticPanel->ShowMapPanel(show);
+    Show();
 }
 
 void CDialogSpyGamePanel::CallRefreshTasks(float, bool)
 {
-    SPY_PENDING();
+    RefreshRoomTasks();
 }
 
-void CDialogSpyGamePanel::SetInventory(CInventory*)
+void CDialogSpyGamePanel::SetInventory(CInventory* inventory)
 {
-    SPY_PENDING();
+    mDynamicPanel->SetInventory(inventory);
 }
 
-void CDialogSpyGamePanel::Update(float)
+void CDialogSpyGamePanel::Update(float dt)
 {
-    SPY_PENDING();
+    if (mMode == MODE_NONE) {
+        mStaticPanel->Update(dt);
+        if (mStaticPanel->IsMapPanelShown())
+            mDynamicPanel->UpdateSlideOnly(dt);
+        else
+            mDynamicPanel->Update(dt);
+        return;
+    }
+    mDynamicPanel->UpdateSlideOnly(dt);
+    mStaticPanel->UpdateBlocked(dt);
 }
 
 int32_t CDialogSpyGamePanel::GetMode() const
 {
-    SPY_PENDING();
-    return MODE_NONE;
+    return mMode;
+}
+
+bool CDialogSpyGamePanel::OnRendered(const Qorv::GUI::EventArgs&)
+{
+    m_state = STATE_SHOWN;
+    if (mDialogSet)
+        mDialogSet->GetSpeechManager().Draw();
+    return true;
 }

@@ -11,6 +11,10 @@
 #include <memory>
 #include <string>
 
+namespace Qorv::GUI {
+struct EventArgs;
+}
+
 class GameDialogSet;
 class CInventory;
 class CGamePanelStatic;
@@ -87,7 +91,16 @@ public:
     cRoomButtons& GetRoomButtons() { return *mRoomButtons; }
 
 private:
+    // Shows and sizes the blockers for the mode (the stored mode is not consulted).
+    void ApplyMode(int32_t mode);
+    bool OnRendered(const Qorv::GUI::EventArgs& args);
+
     std::unique_ptr<cRoomButtons> mRoomButtons;
+    Qorv::GUI::Widget* mBlocker = nullptr;
+    Qorv::GUI::Widget* mBlockerL = nullptr;
+    Qorv::GUI::Widget* mBlockerR = nullptr;
+    uint16_t mBlockerHeight = 0;
+    int32_t mMode = MODE_NONE;
     std::unique_ptr<CGamePanelStatic> mStaticPanel;
     std::unique_ptr<CGamePanelDynamic> mDynamicPanel;
     GameDialogSet* mDialogSet = nullptr;

@@ -1,144 +1,502 @@
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 
 #include "game/SpyGame/Dialogs/GamePanel/DialogTaskPanel.h"
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
+#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Personages/PersonageMan.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "qorv/gui/a_guieventset.h"
+#include "qorv/gui/a_guiserver.h"
+#include "qorv/gui/a_guiwidget.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_unit.h"
 
-CGamePanelDynamic::CGamePanelDynamic() : mTaskPanel(std::make_unique<CDialogTaskPanel>()) {}
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using Qorv::GUI::Widget;
+using Binder = Qorv::GUI::_memberBinder<CGamePanelDynamic>;
+
+// The strip's top rows that stay on screen while the panel rests.
+constexpr float kHiddenY = -8.0f;
+
+template <class T>
+void Value(Qorv::aSerialize::aSerializeUnit& unit, T& value)
+{
+    unit.SerializeBytes(&value, sizeof(value));
+}
+
+// Whether segment p1-p2 crosses segment q1-q2 (both parameters within 0..1; parallel never crosses).
+bool SegmentsCross(float p1x, float p1y, float p2x, float p2y, float q1x, float q1y, float q2x, float q2y)
+{
+    const float rx = p2x - p1x, ry = p2y - p1y;
+    const float sx = q2x - q1x, sy = q2y - q1y;
+    const float denominator = rx * sy - ry * sx;
+    if (denominator == 0.0f)
+        return false;
+    const float t = ((q1x - p1x) * sy - (q1y - p1y) * sx) / denominator;
+    const float u = ((q1x - p1x) * ry - (q1y - p1y) * rx) / denominator;
+    return t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f;
+}
+
+std::wstring KeyOf(const CGroupItemsTask& task)
+{
+    return task.GetCurrentItem().name;
+}
+
+} // namespace
+
+CGamePanelDynamic::CGamePanelDynamic()
+    : mTaskSettings(std::make_unique<QE_Settings::TASK_PANEL::Settings>()),
+      mTaskPanel(std::make_unique<CDialogTaskPanel>())
+{
+}
 
 CGamePanelDynamic::~CGamePanelDynamic() = default;
 
-void CGamePanelDynamic::Init(Qorv::GUI::Widget*, CGamePanelStatic*)
+void CGamePanelDynamic::Init(Widget* gamePanelWindow, CGamePanelStatic* staticPanel)
 {
-    SPY_PENDING();
+    static const wchar_t* const kFunction = L"CGamePanelDynamic::Init";
+    mSlideState = SLIDE_BEFORE_INIT;
+    mStaticPanel = staticPanel;
+    if (m_state != STATE_NOT_SET_UP)
+        return;
+    QE_Settings::DYNAMIC_PANEL::GetSettings(mSettings);
+
+    m_widget = GamePanel::Find(gamePanelWindow, L"GamePanelDynamic", kFunction);
+    if (m_widget) {
+        m_widget->SetNotifyRender(true);
+        BindEvent(m_widget, L"EndRender", std::make_unique<Binder>(this, &CGamePanelDynamic::OnShown));
+    }
+    mInventoryPanel = GamePanel::Find(m_widget, L"InventoryPanel", kFunction);
+    mInventoryArea = GamePanel::Find(m_widget, L"InventoryArea", kFunction);
+    mArrowLeft = GamePanel::Find(m_widget, L"ArrowLeft", kFunction);
+    mArrowRight = GamePanel::Find(m_widget, L"ArrowRight", kFunction);
+    mInventoryCells = GamePanel::Find(m_widget, L"InventoryCells");
+    mInventoryActive = false;
+    if (mInventoryPanel) {
+        mInventoryPanel->SetNotifyRender(true);
+        BindEvent(mInventoryPanel, L"EndRender",
+                  std::make_unique<Binder>(this, &CGamePanelDynamic::OnDrawInventory));
+    }
+    BindCommand(mArrowLeft, L"Click", CMD_ARROW_LEFT);
+    BindCommand(mArrowRight, L"Click", CMD_ARROW_RIGHT);
+    mTabInv = GamePanel::Find(m_widget, L"TabInv", kFunction);
+    BindCommand(mTabInv, L"Click", CMD_TAB_INVENTORY);
+
+    QE_Settings::TASK_PANEL::GetSettings(*mTaskSettings);
+    mTaskPanel->Init(GamePanel::Find(m_widget, L"ItemsTask", kFunction), mTaskSettings.get());
+    mTaskPanel->Connect(this, [](CGamePanelDynamic*, CDialogTaskPanel*, int, void*) {});
+
+    mInventory = nullptr;
+    mTab = TAB_NONE;
+    mShownX = m_widget ? m_widget->GetX() : 0.0f;
+    mShownY = m_widget ? m_widget->GetY() : 0.0f;
+    mHiddenX = mShownX;
+    mHiddenY = kHiddenY;
+    mCurrentX = mHiddenX;
+    mCurrentY = mHiddenY;
+    mLastMouseX = -1;
+    mLastMouseY = -1;
+    mSlideState = SLIDE_SHOWN;
+    OneTimeInit();
 }
 
-void CGamePanelDynamic::SetAlpha(float)
+void CGamePanelDynamic::SetAlpha(float alpha)
 {
-    SPY_PENDING();
+    if (m_widget)
+        m_widget->SetAlpha(alpha);
+    mTaskPanel->SetAlpha(alpha);
 }
 
-void CGamePanelDynamic::ShowArrows(bool, bool)
+void CGamePanelDynamic::ShowArrows(bool left, bool right)
 {
-    SPY_PENDING();
+    GamePanel::SetVisible(mArrowLeft, left);
+    GamePanel::SetVisible(mArrowRight, right);
 }
 
-void CGamePanelDynamic::SetInventoryActive(bool)
+void CGamePanelDynamic::SetInventoryActive(bool active)
 {
-    SPY_PENDING();
+    mInventoryActive = active;
 }
 
 bool CGamePanelDynamic::IsSliding() const
 {
-    SPY_PENDING();
-    return false;
+    return mSlideState != SLIDE_SHOWN;
 }
 
 bool CGamePanelDynamic::IsMouseOnArrows() const
 {
-    SPY_PENDING();
-    return false;
+    const Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr();
+    const Widget* hovered = gui ? gui->GetMouseOverWidget() : nullptr;
+    return hovered && (hovered == mArrowLeft || hovered == mArrowRight);
 }
 
-void CGamePanelDynamic::SetTab(int32_t)
+void CGamePanelDynamic::SetTab(int32_t tab)
 {
-    SPY_PENDING();
+    if (mSlideState == SLIDE_HIDDEN || mSlideState == SLIDE_CLOSING)
+        mSlideState = SLIDE_OPENING;
+    if (tab == mTab)
+        return;
+    mHideTimer = 0.0f;
+    if (tab == TAB_INVENTORY) {
+        GamePanel::SetVisible(mInventoryPanel, true);
+        GamePanel::SetEnabled(mTabInv, false);
+        GamePanel::SetVisible(mTabInv, true);
+        mTaskPanel->Hide();
+    } else if (tab == TAB_TASKS) {
+        GamePanel::SetVisible(mInventoryPanel, false);
+        GamePanel::SetVisible(mTabInv, false);
+        mTaskPanel->Show();
+        mHold = false;
+    }
+    mTab = tab;
 }
 
 void CGamePanelDynamic::ShowInventoryTab()
 {
-    SPY_PENDING();
+    SetTab(TAB_INVENTORY);
 }
 
 void CGamePanelDynamic::ShowTasksTab()
 {
-    SPY_PENDING();
+    SetTab(TAB_TASKS);
 }
 
-void CGamePanelDynamic::SetAutoHide(bool)
+void CGamePanelDynamic::SetAutoHide(bool autoHide)
 {
-    SPY_PENDING();
+    mAutoHide = autoHide;
 }
 
 void CGamePanelDynamic::ResetHideTimer()
 {
-    SPY_PENDING();
+    mHideTimer = 0.0f;
 }
 
-void CGamePanelDynamic::SetHold(bool)
+void CGamePanelDynamic::SetHold(bool hold)
 {
-    SPY_PENDING();
+    if (!hold) {
+        mHold = false;
+        return;
+    }
+    if (mTab != TAB_TASKS) {
+        mHold = true;
+        mPulseTimer = 0.0f;
+    }
 }
 
-void CGamePanelDynamic::SetRoomTaskList(GroupItemsTaskList*, const std::wstring&)
+void CGamePanelDynamic::SetRoomTaskList(GroupItemsTaskList* taskList, const std::wstring& textGroup)
 {
-    SPY_PENDING();
+    if (taskList && taskList == mRoomTaskList) {
+        OnChangeRoomTaskList(false);
+        return;
+    }
+    if (mRoomTaskList)
+        mTaskPanel->RemoveTaskList(mRoomTaskList);
+    mRoomTaskList = taskList;
+    mCrossedOut.clear();
+    if (!taskList)
+        return;
+    // Tasks already done when the list arrives were crossed out before (an earlier visit or a save).
+    for (const CGroupItemsTask& task : *taskList)
+        if (task.GetOpenCount() == 0)
+            mCrossedOut.insert(KeyOf(task));
+    mTaskPanel->AddTaskList(taskList, textGroup);
+    if (!taskList->empty()) {
+        if (mTab != TAB_TASKS)
+            SetTab(TAB_TASKS);
+        return;
+    }
+    if (mTab == TAB_INVENTORY)
+        return;
+    const int32_t oldTab = mTab;
+    SetTab(TAB_INVENTORY);
+    if (oldTab == TAB_TASKS)
+        SnapHidden();
 }
 
-void CGamePanelDynamic::OnChangeRoomTaskList(bool)
+void CGamePanelDynamic::OnChangeRoomTaskList(bool reuseRows)
 {
-    SPY_PENDING();
+    if (!mRoomTaskList) {
+        Qorv::Log::LogError(L"CGamePanelDynamic::OnChangeRoomTaskList(). Error, there is no current task list!");
+        return;
+    }
+    mTaskPanel->OnChangeTaskList(mRoomTaskList, reuseRows);
 }
 
 void CGamePanelDynamic::ClearRoomTaskList()
 {
-    SPY_PENDING();
+    mRoomTaskList = nullptr;
+    mCrossedOut.clear();
+    mTaskPanel->ClearTaskLists();
 }
 
 void CGamePanelDynamic::RefreshRoomTasks()
 {
-    SPY_PENDING();
+    if (m_state == STATE_NOT_SET_UP || !HasRoomTasks())
+        return;
+    std::vector<std::wstring> crossed;
+    const std::size_t count = mRoomTaskList->size();
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < mRoomTaskList->size() && shown < count; ++i) {
+        const CGroupItemsTask& task = (*mRoomTaskList)[i];
+        if (!task.GetWorkingReplaceFlag())
+            continue;
+        ++shown;
+        const std::wstring key = KeyOf(task);
+        if (task.GetOpenCount() != 0) {
+            mCrossedOut.erase(key);
+            continue;
+        }
+        if (!mCrossedOut.insert(key).second)
+            continue; // crossed out once already
+        crossed.push_back(key);
+        if (CRoomBase* room = GamePanel::CurrentRoom())
+            room->RunUserFunction(L"OnCrossOutTask");
+    }
+    CInvestigation* investigation = GamePanel::Investigation();
+    CRoomBase* room = GamePanel::CurrentRoom();
+    cPersonageMan* personages = cPersonageMan::GetInstance();
+    if (crossed.empty() || !investigation || !room || !personages || !investigation->IsFindAllMode())
+        return;
+    for (const std::wstring& name : crossed) {
+        personages->SetRoom(room->GetRoomName());
+        personages->EraseRoomTask(name);
+        personages->AddOneISpyTask();
+        mCrossedOut.erase(name);
+    }
 }
 
 bool CGamePanelDynamic::HasRoomTasks() const
 {
-    SPY_PENDING();
-    return false;
+    return mRoomTaskList && !mRoomTaskList->empty();
 }
 
-bool CGamePanelDynamic::HitTest(int, int) const
+bool CGamePanelDynamic::HitTest(int x, int y) const
 {
-    SPY_PENDING();
-    return false;
+    if (!m_widget || !m_widget->IsVisible(false) || !mTabInv || !mTabInv->IsVisible(false))
+        return false;
+    // A widget without a region mask counts by its rectangle.
+    if (GamePanel::InScreenRect(mTabInv, x, y) && (!mTabInv->GetRegion() || GamePanel::MaskTest(mTabInv, x, y)))
+        return true;
+    if (!GamePanel::InScreenRect(m_widget, x, y))
+        return false;
+    return !m_widget->GetRegion() || GamePanel::MaskTest(m_widget, x, y);
 }
 
 void CGamePanelDynamic::OnIdleMouse()
 {
-    SPY_PENDING();
+    if (mSlideState != SLIDE_SHOWN)
+        return;
+    const Qorv::aInputServer* input = GamePanel::Input();
+    if (input) {
+        const auto mouse = input->GetMousePoint();
+        if (HitTest(mouse.x, mouse.y))
+            return;
+    }
+    if (mRoomTaskList && mRoomTaskList->empty())
+        mHideTimer = mSettings.WaitCloseTime;
 }
 
 void CGamePanelDynamic::Reset()
 {
-    SPY_PENDING();
+    if (mSlideState == SLIDE_HIDDEN || mSlideState == SLIDE_CLOSING)
+        mSlideState = SLIDE_OPENING;
+    if (mTab != TAB_INVENTORY) {
+        mHideTimer = 0.0f;
+        GamePanel::SetVisible(mInventoryPanel, true);
+        GamePanel::SetEnabled(mTabInv, false);
+        GamePanel::SetVisible(mTabInv, true);
+        mTaskPanel->Hide();
+        mTab = TAB_INVENTORY;
+    }
+    SnapHidden();
+    mAutoHide = true;
+    mHold = false;
+    mPulseTimer = 0.0f;
 }
 
-void CGamePanelDynamic::Update(float)
+void CGamePanelDynamic::SnapHidden()
 {
-    SPY_PENDING();
+    mSlideState = SLIDE_HIDDEN;
+    mCurrentX = mHiddenX;
+    mCurrentY = mHiddenY;
+    PlaceWindow();
+    mHideTimer = 0.0f;
 }
 
-void CGamePanelDynamic::UpdateSlideOnly(float)
+void CGamePanelDynamic::PlaceWindow()
 {
-    SPY_PENDING();
+    if (!m_widget)
+        return;
+    const auto y = static_cast<int16_t>(mCurrentY);
+    if (m_widget->GetY() == y)
+        return;
+    m_widget->SetPosition(m_widget->GetX(), y);
+    if (mInventory)
+        mInventory->UpdateLayout();
+    mTaskPanel->OnWindowMoved();
 }
 
-void CGamePanelDynamic::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t)
+void CGamePanelDynamic::Update(float dt)
 {
-    SPY_PENDING();
+    if (!m_widget || !m_widget->IsVisible(false))
+        return;
+    mTaskPanel->Update(dt);
+    Slide(dt, false);
+    if (m_state == CMD_TAB_INVENTORY)
+        ShowInventoryTab();
+    else if (m_state == CMD_TAB_TASKS)
+        ShowTasksTab();
+    mPulseTimer += dt;
+    if (mPulseTimer >= 1.0f)
+        mPulseTimer = 0.0f;
 }
 
-void CGamePanelDynamic::SetInventory(CInventory*)
+void CGamePanelDynamic::UpdateSlideOnly(float dt)
 {
-    SPY_PENDING();
+    if (m_widget && m_widget->IsVisible(false))
+        Slide(dt, true);
+}
+
+void CGamePanelDynamic::Slide(float dt, bool forced)
+{
+    const float distance = mHiddenY - mShownY;
+    // A layout that leaves nothing to slide, or a non-positive MoveSpeed, would never end a slide: such a
+    // panel moves at once.
+    const bool instant = distance <= 0.0f || mSettings.MoveSpeed <= 0.0f;
+    const float base = instant ? 0.0f : distance / mSettings.MoveSpeed;
+    const Qorv::aInputServer* input = GamePanel::Input();
+    int mouseX = mLastMouseX;
+    int mouseY = mLastMouseY;
+    if (input) {
+        const auto mouse = input->GetMousePoint();
+        mouseX = mouse.x;
+        mouseY = mouse.y;
+    }
+
+    switch (mSlideState) {
+    case SLIDE_SHOWN: {
+        const bool listEmpty = !mRoomTaskList || mRoomTaskList->empty();
+        if (listEmpty && mAutoHide && (forced || !HitTest(mouseX, mouseY))) {
+            mHideTimer += dt;
+            if (mHideTimer > mSettings.WaitCloseTime) {
+                mHideTimer = 0.0f;
+                mSlideState = SLIDE_CLOSING;
+                mLastMouseX = mouseX;
+                mLastMouseY = mouseY;
+                return;
+            }
+        }
+        break;
+    }
+    case SLIDE_OPENING: {
+        const float ratio = instant ? 1.0f : (mHiddenY - mCurrentY) / distance;
+        mCurrentY -= dt * (ratio * mSettings.MoveVelocity + base);
+        if (instant || mCurrentY <= mShownY) {
+            mCurrentY = mShownY;
+            mSlideState = SLIDE_SHOWN;
+            mHideTimer = 0.0f;
+        }
+        PlaceWindow();
+        break;
+    }
+    case SLIDE_CLOSING: {
+        const float ratio = instant ? 0.0f : (mHiddenY - mCurrentY) / distance;
+        mCurrentY += dt * (ratio * mSettings.MoveVelocity + base);
+        if (instant || mCurrentY >= mHiddenY) {
+            mCurrentY = mHiddenY;
+            mSlideState = SLIDE_HIDDEN;
+        }
+        PlaceWindow();
+        break;
+    }
+    case SLIDE_HELD:
+        mCurrentY = mShownY;
+        PlaceWindow();
+        break;
+    default:
+        break;
+    }
+
+    if (!forced && (mSlideState == SLIDE_HIDDEN || mSlideState == SLIDE_CLOSING) &&
+        (mouseX != mLastMouseX || mouseY != mLastMouseY) && MouseApproaches(mouseX, mouseY))
+        mSlideState = SLIDE_OPENING;
+    mLastMouseX = mouseX;
+    mLastMouseY = mouseY;
+}
+
+bool CGamePanelDynamic::MouseApproaches(int x, int y) const
+{
+    if (!m_widget)
+        return false;
+    const float left = static_cast<float>(m_widget->GetScreenX());
+    const float top = static_cast<float>(m_widget->GetScreenY());
+    const float right = left + m_widget->GetWidth();
+    const float bottom = std::min(top + m_widget->GetHeight(), static_cast<float>(GamePanel::ScreenHeight()));
+    if (x >= left && x < right && y >= top && y < bottom)
+        return true;
+    if (mLastMouseX < 0 && mLastMouseY < 0)
+        return false;
+    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const auto lx = static_cast<float>(mLastMouseX), ly = static_cast<float>(mLastMouseY);
+    return SegmentsCross(lx, ly, fx, fy, left, top, right, top) ||
+           SegmentsCross(lx, ly, fx, fy, left, bottom, right, bottom);
+}
+
+void CGamePanelDynamic::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
+{
+    int32_t windowY = m_widget ? m_widget->GetY() : 0;
+    Value(unit, mTab);
+    Value(unit, mSlideState);
+    Value(unit, mCurrentX);
+    Value(unit, mCurrentY);
+    Value(unit, mAutoHide);
+    Value(unit, mPulseTimer);
+    Value(unit, mHold);
+    Value(unit, windowY);
+    if (!unit.IsReading())
+        return;
+    if (mSlideState < SLIDE_SHOWN || mSlideState > SLIDE_HELD)
+        mSlideState = SLIDE_HIDDEN;
+    if (m_widget)
+        m_widget->SetPosition(m_widget->GetX(), static_cast<int16_t>(windowY));
+    // The tab is applied afresh; the slide state stays as saved (a hidden panel stays hidden).
+    const int32_t tab = mTab;
+    const int32_t slide = mSlideState;
+    mTab = TAB_NONE;
+    SetTab(tab);
+    mSlideState = slide;
+}
+
+void CGamePanelDynamic::SetInventory(CInventory* inventory)
+{
+    mInventory = inventory;
 }
 
 CInventory* CGamePanelDynamic::GetInventory() const
 {
-    SPY_PENDING();
-    return nullptr;
+    return mInventory;
 }
 
 Qorv::aShortRect CGamePanelDynamic::GetInventoryStripRect() const
 {
-    SPY_PENDING();
-    return {};
+    return mInventoryArea ? GetWidgetRect(mInventoryArea) : Qorv::aShortRect{};
+}
+
+bool CGamePanelDynamic::OnShown(const Qorv::GUI::EventArgs&)
+{
+    m_state = STATE_SHOWN;
+    return true;
+}
+
+bool CGamePanelDynamic::OnDrawInventory(const Qorv::GUI::EventArgs&)
+{
+    if (mInventory && m_widget)
+        mInventory->Draw(m_widget->GetAlpha(false), true);
+    return true;
 }

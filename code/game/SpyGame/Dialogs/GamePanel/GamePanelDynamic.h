@@ -4,12 +4,18 @@
 // while when no room task is listed. Main thread only.
 #include "game/SpyGame/Personages/ItemsTask.h"
 #include "game/SpyGame/Shell/DialogBase.h"
+#include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/util/a_event_connection.h"
 #include "qorv/util/a_short_rect.h"
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+
+namespace Qorv::GUI {
+struct EventArgs;
+}
 
 class CInventory;
 class CGamePanelStatic;
@@ -65,6 +71,54 @@ public:
     Qorv::aShortRect GetInventoryStripRect() const;
     CDialogTaskPanel& GetTaskPanel() { return *mTaskPanel; }
 
+    int32_t GetTab() const { return mTab; }
+    int32_t GetSlideState() const { return mSlideState; }
+    float GetHideTimer() const { return mHideTimer; }
+    bool IsAutoHide() const { return mAutoHide; }
+    bool IsHold() const { return mHold; }
+    bool IsInventoryActive() const { return mInventoryActive; }
+    GroupItemsTaskList* GetRoomTaskList() const { return mRoomTaskList; }
+    float GetShownY() const { return mShownY; }
+    float GetHiddenY() const { return mHiddenY; }
+    float GetCurrentY() const { return mCurrentY; }
+    const QE_Settings::DYNAMIC_PANEL::Settings& GetSettings() const { return mSettings; }
+
 private:
+    bool OnShown(const Qorv::GUI::EventArgs& args);
+    bool OnDrawInventory(const Qorv::GUI::EventArgs& args);
+    void Slide(float dt, bool forced);
+    // The mouse reached the strip, or crossed its top or bottom edge since the last frame.
+    bool MouseApproaches(int x, int y) const;
+    void SnapHidden();
+    void PlaceWindow();
+
+    Qorv::GUI::Widget* mInventoryPanel = nullptr;
+    Qorv::GUI::Widget* mInventoryArea = nullptr;
+    Qorv::GUI::Widget* mArrowLeft = nullptr;
+    Qorv::GUI::Widget* mArrowRight = nullptr;
+    Qorv::GUI::Widget* mInventoryCells = nullptr;
+    Qorv::GUI::Widget* mTabInv = nullptr;
+    bool mInventoryActive = false;
+    CInventory* mInventory = nullptr;
+    CGamePanelStatic* mStaticPanel = nullptr;
+    int32_t mTab = TAB_NONE;
+    std::unique_ptr<QE_Settings::TASK_PANEL::Settings> mTaskSettings;
     std::unique_ptr<CDialogTaskPanel> mTaskPanel;
+    GroupItemsTaskList* mRoomTaskList = nullptr;
+    // Keys of the current list's tasks whose cross-out already ran (once per completion).
+    std::set<std::wstring> mCrossedOut;
+    int32_t mSlideState = SLIDE_BEFORE_INIT;
+    float mShownX = 0.0f;
+    float mShownY = 0.0f;
+    float mCurrentX = 0.0f;
+    float mCurrentY = -8.0f;
+    float mHiddenX = 0.0f;
+    float mHiddenY = -8.0f;
+    float mHideTimer = 0.0f;
+    QE_Settings::DYNAMIC_PANEL::Settings mSettings;
+    int mLastMouseX = -1;
+    int mLastMouseY = -1;
+    bool mAutoHide = false;
+    float mPulseTimer = 0.0f;
+    bool mHold = false;
 };

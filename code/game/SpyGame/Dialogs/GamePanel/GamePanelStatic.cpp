@@ -1,102 +1,351 @@
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 
 #include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Shell/QE_Settings.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/gfx/a_draw_helper.h"
+#include "qorv/gfx/a_image.h"
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/gui/a_guieventset.h"
+#include "qorv/gui/a_guiserver.h"
+#include "qorv/gui/a_guistaticimage.h"
+#include "qorv/gui/a_guiwidget.h"
+#include "qorv/kernel/a_application.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/serialize/a_serialize_unit.h"
 
-CGamePanelStatic::CGamePanelStatic() : mTasks(std::make_unique<CGameTasks>()) {}
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Qorv::GUI::Widget;
+using Binder = Qorv::GUI::_memberBinder<CGamePanelStatic>;
+
+constexpr uint32_t kRenderModeAdditive = 1;
+
+Qorv::aGraphServer* Graphics()
+{
+    const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
+    return app ? app->GetGraphServer() : nullptr;
+}
+
+uint32_t WhiteWithAlpha(float alpha)
+{
+    return Qorv::MakeColorARGB(std::clamp(alpha, 0.0f, 1.0f), 1.0f, 1.0f, 1.0f);
+}
+
+template <class T>
+void Value(Qorv::aSerialize::aSerializeUnit& unit, T& value)
+{
+    unit.SerializeBytes(&value, sizeof(value));
+}
+
+} // namespace
+
+CGamePanelStatic::CGamePanelStatic() : mPulse(Qorv::Math::IT_LINEAR), mTasks(std::make_unique<CGameTasks>()) {}
 
 CGamePanelStatic::~CGamePanelStatic() = default;
 
 void CGamePanelStatic::Show()
 {
-    SPY_PENDING();
+    CDialogBase::Show();
+    if (mRightPanel) {
+        mRightPanel->SetVisible(true);
+        mRightPanel->BringToFront();
+    }
 }
 
 void CGamePanelStatic::Hide()
 {
-    SPY_PENDING();
+    CDialogBase::Hide();
+    GamePanel::SetVisible(mRightPanel, false);
 }
 
-void CGamePanelStatic::Init(Qorv::GUI::Widget*)
+void CGamePanelStatic::Init(Widget* gamePanelWindow)
 {
-    SPY_PENDING();
+    static const wchar_t* const kFunction = L"CGamePanelStatic::Init";
+    if (m_state != STATE_NOT_SET_UP)
+        return;
+    mPulseTimer = 0.0f;
+    mReadyHints = 0;
+    mMapFlash = false;
+    mMapPanelShown = false;
+    QE_Settings::HINT_BUTTON::Settings hints;
+    QE_Settings::HINT_BUTTON::GetSettings(hints);
+    // At least one hint must be able to be ready, or the recharge would restart every frame.
+    mCountDefault = std::max(hints.CountDefault, 1);
+    mHintTime = hints.HintTime;
+
+    m_widget = GamePanel::Find(gamePanelWindow, L"PanelLeft", kFunction);
+    if (m_widget) {
+        m_widget->SetNotifyRender(true);
+        BindEvent(m_widget, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnShown));
+    }
+    mLeftMapPanel = GamePanel::Find(m_widget, L"PanelLeftMapPanel", kFunction);
+    mTasksButton = GamePanel::Find(m_widget, L"BtnTasks", kFunction);
+    BindEvent(mTasksButton, L"Click", std::make_unique<Binder>(this, &CGamePanelStatic::OnTaskToggle));
+    mMenuButton = GamePanel::Find(m_widget, L"BtnMenu", kFunction);
+    BindCommand(mMenuButton, L"Click", CMD_MENU);
+    mMapButton = GamePanel::Find(m_widget, L"BtnMap", kFunction);
+    if (mMapButton) {
+        mMapButton->SetNotifyRender(true);
+        BindEvent(mMapButton, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnDrawMapFlash));
+        BindCommand(mMapButton, L"Click", CMD_MAP);
+    }
+
+    mRightPanel = GamePanel::Find(gamePanelWindow, L"PanelRight", kFunction);
+    if (mRightPanel) {
+        mRightPanel->SetNotifyRender(true);
+        BindEvent(mRightPanel, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnDrawCharge));
+    }
+    mHintButton = GamePanel::Find(mRightPanel, L"BtnHints", kFunction);
+    BindEvent(mHintButton, L"Click", std::make_unique<Binder>(this, &CGamePanelStatic::OnHintClick));
+    mHintIndicator = GamePanel::Find(mRightPanel, L"HintIndicator");
+
+    mMapPanel = GamePanel::Find(gamePanelWindow, L"PanelMap", kFunction);
+    if (mMapPanel) {
+        mMapPanel->SetVisible(false);
+        mMapPanel->SetNotifyRender(true);
+        BindEvent(mMapPanel, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnShown));
+        BindCommand(GamePanel::Find(mMapPanel, L"Menu", kFunction), L"Click", CMD_MENU);
+        BindEvent(GamePanel::Find(mMapPanel, L"Tasks", kFunction), L"Click",
+                  std::make_unique<Binder>(this, &CGamePanelStatic::OnTaskToggle));
+    }
+
+    mPulse.AddKnot(0.5f, 1.0f);
+    mPulse.SetKnotValue(0, 0.0f);
+    mPulse.SetKnotValue(1, 0.0f);
+
+    mTasks->Init(gamePanelWindow);
+    if (Qorv::aResManager* resources = Qorv::aResManager::GetSingletonPtr())
+        mReadySound = dynamic_cast<Qorv::aSound*>(resources->GetResource(L"hints_ready", L"", Qorv::ResKind::Sound, false));
+    OneTimeInit();
 }
 
-void CGamePanelStatic::ShowMapPanel(bool)
+void CGamePanelStatic::ShowMapPanel(bool show)
 {
-    SPY_PENDING();
+    mMapPanelShown = show;
+    GamePanel::SetVisible(mMapPanel, show);
 }
 
 bool CGamePanelStatic::IsMapPanelShown() const
 {
-    SPY_PENDING();
-    return false;
+    return mMapPanelShown;
 }
 
-void CGamePanelStatic::SetAlpha(float)
+void CGamePanelStatic::SetAlpha(float alpha)
 {
-    SPY_PENDING();
+    if (m_widget)
+        m_widget->SetAlpha(alpha);
+    if (mRightPanel)
+        mRightPanel->SetAlpha(alpha);
 }
 
-void CGamePanelStatic::EnableHints(bool)
+void CGamePanelStatic::EnableHints(bool allow)
 {
-    SPY_PENDING();
+    mHintsAllowed = allow;
+    GamePanel::SetEnabled(mHintButton, allow && mReadyHints > 0);
 }
 
-void CGamePanelStatic::SetHintCount(int)
+bool CGamePanelStatic::IsHintButtonEnabled() const
 {
-    SPY_PENDING();
+    return mHintButton && mHintButton->IsEnabled(true);
+}
+
+void CGamePanelStatic::SetHintCount(int count)
+{
+    mReadyHints = count < 0 ? 0 : std::min(count, mCountDefault);
+    if (mReadyHints > 0)
+        mRechargeTimer = mHintTime;
 }
 
 int CGamePanelStatic::GetHintCount() const
 {
-    SPY_PENDING();
-    return 0;
+    return mReadyHints;
 }
 
 void CGamePanelStatic::UseHint()
 {
-    SPY_PENDING();
+    mReadyHints = std::clamp(mReadyHints - 1, 0, mCountDefault);
+    mRechargeTimer = 0.0f;
 }
 
-void CGamePanelStatic::EnableMapButton(bool)
+void CGamePanelStatic::EnableMapButton(bool enable)
 {
-    SPY_PENDING();
+    GamePanel::SetEnabled(mMapButton, enable);
 }
 
-void CGamePanelStatic::SetFlashForMap(bool)
+void CGamePanelStatic::SetFlashForMap(bool flash)
 {
-    SPY_PENDING();
+    mMapFlash = flash;
 }
 
 bool CGamePanelStatic::IsFlashForMap() const
 {
-    SPY_PENDING();
-    return false;
+    return mMapFlash;
 }
 
 void CGamePanelStatic::Reset()
 {
-    SPY_PENDING();
+    GamePanel::SetEnabled(mHintButton, false);
+    mHintsAllowed = false;
+    mTasks->ClearAllTasks();
 }
 
-bool CGamePanelStatic::HitTest(int, int) const
+bool CGamePanelStatic::HitTest(int x, int y) const
 {
-    SPY_PENDING();
+    if (mMapPanelShown)
+        return mTasks->HitTest(x, y) || GamePanel::WidgetTest(mMapPanel, x, y);
+    if (!m_widget || !m_widget->IsVisible(false))
+        return false;
+    if (mTasks->HitTest(x, y))
+        return true;
+    for (const Widget* widget : {m_widget, mLeftMapPanel, mRightPanel, mMapButton, mHintButton})
+        if (GamePanel::WidgetTest(widget, x, y))
+            return true;
     return false;
 }
 
-void CGamePanelStatic::Update(float)
+void CGamePanelStatic::Recharge(float dt)
 {
-    SPY_PENDING();
+    CInvestigation* investigation = GamePanel::Investigation();
+    CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
+    if (!room || room->IsGlobalRoom() || investigation->GetRunningTransition() != CInvestigation::TRANSITION_NONE)
+        return;
+    if (mReadyHints > 0 || mRechargeTimer == mHintTime)
+        return;
+    mRechargeTimer += dt;
+    if (mRechargeTimer < mHintTime)
+        return;
+    mReadyHints = 1;
+    mRechargeTimer = mHintTime;
+    if (mHintsAllowed && mReadySound)
+        mReadySound->Play(false, false);
 }
 
-void CGamePanelStatic::UpdateBlocked(float)
+void CGamePanelStatic::Update(float dt)
 {
-    SPY_PENDING();
+    Recharge(dt);
+    mTasks->Update(dt);
+    if (m_widget && m_widget->IsVisible(false)) {
+        mPulseTimer += dt;
+        if (mPulseTimer >= 1.0f)
+            mPulseTimer = 0.0f;
+    }
 }
 
-void CGamePanelStatic::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t)
+void CGamePanelStatic::UpdateBlocked(float dt)
 {
-    SPY_PENDING();
+    mTasks->Update(dt);
+    const CInvestigation* investigation = GamePanel::Investigation();
+    const int32_t state = investigation ? investigation->GetState() : -1;
+    if (state == CInvestigation::STATE_IN_ROOM || state == CInvestigation::STATE_ROOM_EVENTS ||
+        state == CInvestigation::STATE_GLOBAL_MAP)
+        Recharge(dt);
+}
+
+void CGamePanelStatic::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
+{
+    Value(unit, mMapPanelShown);
+    Value(unit, mRechargeTimer);
+    Value(unit, mReadyHints);
+    if (const auto child = unit.GetChildSystem(L"")) {
+        std::uint8_t version = 0;
+        Value(*child, version);
+        mTasks->Serialize(*child, version);
+    }
+    Value(unit, mPulseTimer);
+    Value(unit, mMapFlash);
+    if (unit.IsReading()) {
+        mReadyHints = std::clamp(mReadyHints, 0, mCountDefault);
+        GamePanel::SetVisible(mMapPanel, mMapPanelShown);
+        if (mReadySound)
+            mReadySound->Stop();
+    }
+}
+
+CGamePanelStatic::Charge CGamePanelStatic::ChargeOf(float timer, float hintTime, int segments)
+{
+    // An indicator without a positive Tag counts as one segment.
+    const float segment = hintTime / static_cast<float>(std::max(segments, 1));
+    if (segment <= 0.0f)
+        return {};
+    Charge charge;
+    charge.full = static_cast<int>(timer / segment);
+    charge.fraction = std::fmod(timer, segment) / segment;
+    return charge;
+}
+
+bool CGamePanelStatic::OnTaskToggle(const Qorv::GUI::EventArgs&)
+{
+    mTasks->ShowTasks(!mTasks->IsVisible(), false);
+    return true;
+}
+
+bool CGamePanelStatic::OnHintClick(const Qorv::GUI::EventArgs&)
+{
+    m_state = CMD_HINT;
+    return true;
+}
+
+bool CGamePanelStatic::OnShown(const Qorv::GUI::EventArgs&)
+{
+    m_state = STATE_SHOWN;
+    return true;
+}
+
+bool CGamePanelStatic::OnDrawCharge(const Qorv::GUI::EventArgs&)
+{
+    if (!mHintIndicator)
+        return true;
+    const auto* indicator = dynamic_cast<const Qorv::GUI::StaticImage*>(mHintIndicator);
+    const Qorv::aImage* image = indicator ? indicator->GetNormalImage() : nullptr;
+    if (!image)
+        return true;
+    const Qorv::aShortRect& source = indicator->GetNormalRect();
+    const Qorv::aShortRect* sourcePtr = source.width > 0 ? &source : nullptr;
+    const int segments = std::max(mHintIndicator->GetTag(), 1);
+    const Charge charge = ChargeOf(mRechargeTimer, mHintTime, segments);
+    const float alpha = m_widget ? m_widget->GetAlpha(false) : 1.0f;
+    float x = static_cast<float>(mHintIndicator->GetScreenX());
+    const float y = static_cast<float>(mHintIndicator->GetScreenY());
+    const float step = mHintIndicator->GetWidth();
+    for (int i = 0; i < charge.full; ++i, x += step)
+        image->Draw(x, y, sourcePtr, WhiteWithAlpha(alpha));
+    if (charge.full != segments && charge.fraction > 0.0f)
+        image->Draw(x, y, sourcePtr, WhiteWithAlpha(charge.fraction * alpha));
+    return true;
+}
+
+bool CGamePanelStatic::OnDrawMapFlash(const Qorv::GUI::EventArgs&)
+{
+    Widget* button = mMapButton;
+    if (!mMapFlash || !button || !button->IsEnabled(true) || !button->IsVisible(true))
+        return true;
+    const Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr();
+    if (gui && gui->GetMouseOverWidget() == button)
+        return true;
+    const std::wstring property = button->Get(L"image", false);
+    const std::size_t colon = property.find(L':');
+    const std::wstring name = property.substr(0, colon);
+    const std::wstring group = colon == std::wstring::npos ? std::wstring() : property.substr(colon + 1);
+    Qorv::aResManager* resources = Qorv::aResManager::GetSingletonPtr();
+    const auto* image =
+        resources ? dynamic_cast<const Qorv::aImage*>(resources->GetResource(name, group, Qorv::ResKind::Image, false))
+                  : nullptr;
+    Qorv::aGraphServer* graphics = Graphics();
+    if (!image || !graphics)
+        return true;
+    const Qorv::aShortRect source{0, static_cast<int16_t>(button->GetHeight()), image->GetWidth(), button->GetHeight()};
+    const float alpha = mPulse.Evaluate(mPulseTimer) * 0.5f * button->GetAlpha(false);
+    const uint32_t savedMode = graphics->GetRenderMode();
+    graphics->SetRenderMode(kRenderModeAdditive);
+    image->Draw(static_cast<float>(button->GetScreenX()), static_cast<float>(button->GetScreenY()), &source,
+                WhiteWithAlpha(alpha));
+    graphics->SetRenderMode(savedMode);
+    return true;
 }

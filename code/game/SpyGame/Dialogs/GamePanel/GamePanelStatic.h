@@ -2,12 +2,19 @@
 // CGamePanelStatic: the static part of the game panel ("PanelLeft" and "PanelRight"): the task, menu, map
 // and hint buttons, the hint recharge, the map-button flash and the task window. Main thread only.
 #include "game/SpyGame/Shell/DialogBase.h"
+#include "qorv_base/math/a_interpolator.h"
 
 #include <cstdint>
 #include <memory>
 
+namespace Qorv {
+class aSound;
+}
 namespace Qorv::aSerialize {
 class aSerializeUnit;
+}
+namespace Qorv::GUI {
+struct EventArgs;
 }
 
 class CGameTasks;
@@ -45,7 +52,43 @@ public:
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
 
     CGameTasks& GetTasks() { return *mTasks; }
+    int GetCountDefault() const { return mCountDefault; }
+    float GetHintTime() const { return mHintTime; }
+    float GetRechargeTimer() const { return mRechargeTimer; }
+    bool IsHintButtonEnabled() const;
+    // The charge row for a timer: whole segments and the fraction of the next one (Tag segments).
+    struct Charge {
+        int full = 0;
+        float fraction = 0.0f;
+    };
+    static Charge ChargeOf(float timer, float hintTime, int segments);
 
 private:
+    // The recharge of one hint while none is ready, in a room that is not global and not in transition.
+    void Recharge(float dt);
+    bool OnTaskToggle(const Qorv::GUI::EventArgs& args);
+    bool OnHintClick(const Qorv::GUI::EventArgs& args);
+    bool OnShown(const Qorv::GUI::EventArgs& args);
+    bool OnDrawCharge(const Qorv::GUI::EventArgs& args);
+    bool OnDrawMapFlash(const Qorv::GUI::EventArgs& args);
+
+    Qorv::GUI::Widget* mLeftMapPanel = nullptr;
+    Qorv::GUI::Widget* mRightPanel = nullptr;
+    Qorv::GUI::Widget* mHintButton = nullptr;
+    Qorv::GUI::Widget* mTasksButton = nullptr;
+    Qorv::GUI::Widget* mMenuButton = nullptr;
+    Qorv::GUI::Widget* mMapButton = nullptr;
+    Qorv::GUI::Widget* mMapPanel = nullptr;
+    Qorv::GUI::Widget* mHintIndicator = nullptr;
+    Qorv::aSound* mReadySound = nullptr;
+    int mCountDefault = 1;
+    float mHintTime = 1.0f;
+    int mReadyHints = 0;
+    float mRechargeTimer = 0.0f;
+    bool mHintsAllowed = false;
+    float mPulseTimer = 0.0f;
+    Qorv::Math::aInterpolator<float> mPulse;
+    bool mMapFlash = false;
+    bool mMapPanelShown = false;
     std::unique_ptr<CGameTasks> mTasks;
 };

@@ -1,0 +1,153 @@
+// The investigation's part of the saved game: one symmetric walk over its fields (the save archive's mode
+// decides the direction), and what a restore does besides reading.
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/TipManager.h"
+#include "game/SpyGame/Events/DialogEvents.h"
+#include "game/SpyGame/Events/GlobalEventsMan.h"
+#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Investigation/MouseFreeze.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "game/SpyGame/Shell/GameIni.h"
+#include "game/SpyGame/Shell/TipEvents.h"
+#include "qorv/audio/a_music_player.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/serialize/a_serialize_helpers.h"
+
+using Qorv::aSerialize::aSerializeException;
+using Qorv::aSerialize::aSerializeUnit;
+
+namespace {
+
+// Music start and previous-music stop modes of a restored track.
+constexpr int kFadeInFromStart = 2;
+constexpr int kFadeOutAndPause = 3;
+constexpr float kCentrePan = 0.5f;
+
+void SerializeFlag(aSerializeUnit& unit, bool& flag)
+{
+    std::uint8_t byte = flag ? 1 : 0;
+    unit.SerializeBytes(&byte, 1);
+    flag = byte != 0;
+}
+
+template <class T>
+void SerializeRaw(aSerializeUnit& unit, T& value)
+{
+    unit.SerializeBytes(&value, sizeof(T));
+}
+
+// A state number read back must be one the investigation has.
+void SerializeStateNumber(aSerializeUnit& unit, std::int32_t& state, std::int32_t lowest)
+{
+    SerializeRaw(unit, state);
+    if (unit.IsReading() && (state < lowest || state > CInvestigation::STATE_COMICS))
+        throw aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
+}
+
+bool IsMusicOn()
+{
+    const CGameIni* ini = CGameIni::GetSingletonPtr();
+    return !ini || ini->Music;
+}
+
+} // namespace
+
+void CInvestigation::Serialize(aSerializeUnit& unit, std::uint8_t version)
+{
+    Qorv::aSerialize::SerializeNamedEntity(unit, *mTipEvents);
+    if (mDialogSet) {
+        Qorv::aSerialize::SerializeNamedEntity(unit, mDialogSet->GetTipManager());
+        Qorv::aSerialize::SerializeNamedEntity(unit, mDialogSet->GetGamePanel());
+    }
+    if (mPersonagesManager) Qorv::aSerialize::SerializeNamedEntity(unit, *mPersonagesManager);
+    if (mRoomsManager) Qorv::aSerialize::SerializeNamedEntity(unit, *mRoomsManager);
+
+    SerializeFlag(unit, mFindAllMode);
+    SerializeStateNumber(unit, mState, STATE_CONSTRUCTED);
+    std::int32_t previous = GetPreviousState();
+    SerializeStateNumber(unit, previous, -1);
+    if (unit.IsReading()) {
+        mPreviousStates.clear();
+        if (previous >= 0) mPreviousStates.push_back(previous);
+    }
+    unit.SerializeString(mLastJumpTarget);
+    SerializeFlag(unit, mMusicLoop);
+    unit.SerializeString(mCurrentMusic);
+    unit.SerializeString(mInvestigationMusic);
+
+    const auto roomRef = [this, &unit](CRoomBase*& room) {
+        if (mRoomsManager)
+            mRoomsManager->SerializeRoomPointer(unit, room, true);
+        else
+            SerializeRoomRef(unit, room);
+    };
+    roomRef(mCurrentRoom);
+    roomRef(mPreviousRoom);
+    roomRef(mParentRoom);
+    SerializeFlag(unit, mMapButtonEnabled);
+
+    std::uint32_t stackSize = static_cast<std::uint32_t>(mRoomStack.size());
+    SerializeRaw(unit, stackSize);
+    if (unit.IsReading()) {
+        // A stack holds each room at most once: a larger count is a damaged save, never an allocation.
+        const std::size_t rooms = mRoomsManager ? mRoomsManager->GetRooms().size() : 0;
+        if (stackSize > rooms) throw aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
+        mRoomStack.assign(stackSize, nullptr);
+    }
+    for (CRoomBase*& room : mRoomStack)
+        roomRef(room);
+
+    SerializeMusic(unit);
+
+    if (unit.IsReading()) RestoreAfterRead();
+
+    mEventScript->Serialize(unit);
+    mGlobalEvents->SerializeFlags(unit);
+    mTransitions->Serialize(unit, version, mCurrentRoom);
+    mMouseFreeze->Interrupt(true);
+}
+
+void CInvestigation::SerializeMusic(aSerializeUnit& unit)
+{
+    Qorv::aMusicPlayer* player = Qorv::aMusicPlayer::GetSingletonPtr();
+    std::wstring name, group;
+    bool playing = unit.IsWriting() && player && player->GetCurrentMusic(name, group);
+    float volume = 1.0f;
+    float pan = kCentrePan;
+    if (playing) {
+        player->GetVolume(volume);
+        if (const Qorv::aSound* sound = player->GetCurrentSound()) pan = sound->GetPan();
+    }
+    SerializeFlag(unit, playing);
+    SerializeRaw(unit, volume);
+    SerializeRaw(unit, pan);
+    SerializeFlag(unit, mMusicLoop);
+    unit.SerializeString(name);
+    unit.SerializeString(group);
+    if (unit.IsReading() && playing && IsMusicOn() && player && !name.empty())
+        player->PlayMusic(name, L"", kFadeInFromStart, kFadeOutAndPause, volume, pan, mMusicLoop);
+}
+
+void CInvestigation::RestoreAfterRead()
+{
+    CPersonage* personage = GetCurrentPersonage();
+    if (personage) {
+        SelectPersonage(personage->GetName());
+        personage = GetCurrentPersonage();
+    }
+    if (personage && mCurrentRoom) {
+        const std::wstring& roomName = mCurrentRoom->GetRoomName();
+        if (CDialogSpyGamePanel* panel = GetGamePanel())
+            panel->SetRoomTaskList(&personage->GetRoomInfo(roomName).roomTasks, roomName);
+        personage->GetInventory().SetVisible(mCurrentRoom->GetFlags().showInventory);
+    }
+    for (CRoomBase* room : mRoomStack)
+        if (room) room->WarmUpParticleGroups(0.0f, true);
+    if (mCurrentRoom) mCurrentRoom->WarmUpParticleGroups(0.0f, true);
+}

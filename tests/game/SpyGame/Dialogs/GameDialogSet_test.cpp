@@ -1,0 +1,156 @@
+// The dialog set on a layout of the in-game windows, and the end-of-investigation caption's timeline
+// read back from the frame.
+#include "dialogs_fixture.h"
+
+#include "game/SpyGame/Dialogs/DialogConfirmSaveExit.h"
+#include "game/SpyGame/Dialogs/DialogInGameMenu.h"
+#include "game/SpyGame/Dialogs/DialogOK.h"
+#include "game/SpyGame/Dialogs/DialogYesNo.h"
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/InvestigationCompleteMsg.h"
+#include "game/SpyGame/Shell/QE_Settings.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/gfx/a_draw_helper.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const kLayout = R"(window InGamePause
+{
+  AreaRect 0 0 1024 768
+}
+window InGameMenu
+{
+  AreaRect 100 100 400 300
+  imagebutton resume
+  {
+    AreaRect 10 10 100 40
+  }
+}
+window ConfirmSaveExit
+{
+  AreaRect 100 100 400 300
+}
+window DialogYesNo
+{
+  AreaRect 100 100 400 300
+}
+window DialogOkRED
+{
+  AreaRect 100 100 400 300
+}
+)";
+
+void UseWinMsg(const std::string& section)
+{
+    const std::string text = "[WinMsg]\n" + section;
+    QE_Settings::GetIni().Clear();
+    QE_Settings::GetIni().LoadFromBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+class DialogSet : public QorvTest::DialogsEngine {
+protected:
+    void SetUp() override
+    {
+        DialogsEngine::SetUp();
+        Use(kLayout);
+        QE_Settings::GetIni().Clear();
+        set = std::make_unique<GameDialogSet>();
+    }
+    void TearDown() override
+    {
+        set.reset();
+        QE_Settings::GetIni().Clear();
+        DialogsEngine::TearDown();
+    }
+    static void Run(CInvestigationCompleteMsg& caption, int frames)
+    {
+        for (; frames > 0; --frames)
+            caption.Update(0.02f);
+    }
+
+    std::unique_ptr<GameDialogSet> set;
+};
+
+TEST_F(DialogSet, InitSetsUpTheWindowsTheLayoutHasAndHideAllClosesEverything)
+{
+    EXPECT_FALSE(set->GetCompleteMsg().Show(false)); // before Init
+    set->Init();
+    EXPECT_EQ(set->GetInGameMenu().GetState(), CDialogBase::STATE_HIDDEN);
+    EXPECT_EQ(set->GetYesNo().GetState(), CDialogBase::STATE_HIDDEN);
+    EXPECT_EQ(set->GetMessageBox().GetState(), CDialogBase::STATE_HIDDEN);
+    EXPECT_EQ(set->GetConfirmSaveExit().GetState(), CDialogBase::STATE_HIDDEN);
+    EXPECT_FALSE(set->IsPauseWindowVisible());
+    set->ShowPauseWindow(true);
+    EXPECT_TRUE(set->IsPauseWindowVisible());
+    EXPECT_EQ(files->server->GetRoot()->GetZOrder().back(), files->Find(L"InGamePause"));
+
+    set->GetInGameMenu().Show();
+    ClickOn(L"resume");
+    set->Update(0.02f);
+    EXPECT_EQ(set->GetInGameMenu().GetState(), CDialogInGameMenu::CMD_RESUME);
+    set->GetYesNo().Show();
+    set->GetMessageBox().Show();
+    ASSERT_TRUE(set->GetCompleteMsg().Show(false));
+    EXPECT_TRUE(set->GetCompleteMsg().IsShowing());
+    set->HideAll();
+    EXPECT_FALSE(set->GetInGameMenu().IsVisible());
+    EXPECT_FALSE(set->GetYesNo().IsVisible());
+    EXPECT_FALSE(set->GetMessageBox().IsVisible());
+    EXPECT_FALSE(set->IsPauseWindowVisible());
+    EXPECT_EQ(set->GetCompleteMsg().GetState(), CInvestigationCompleteMsg::STATE_IDLE);
+}
+
+// Without particles the caption pauses at once: 0.3 s pause, then 3 s of fade to black during which the
+// caption stays opaque for 2 s and is gone when the fade ends (frames of 0.02 s).
+TEST_F(DialogSet, TheCaptionPausesThenFadesToBlackAsItsTimingsSay)
+{
+    CInvestigationCompleteMsg& caption = set->GetCompleteMsg();
+    caption.Init();
+    ASSERT_TRUE(caption.Show(false));
+    caption.Update(0.02f);
+    EXPECT_EQ(caption.GetState(), CInvestigationCompleteMsg::STATE_PAUSE);
+    Run(caption, 15);
+    EXPECT_EQ(caption.GetState(), CInvestigationCompleteMsg::STATE_PAUSE);
+    Run(caption, 1); // past 0.3 s
+    EXPECT_EQ(caption.GetState(), CInvestigationCompleteMsg::STATE_FADING);
+    Run(caption, 75); // 1.5 s into the fade
+    EXPECT_EQ(caption.GetCaptionAlpha(), 255);
+    Qorv::aDrawHelper helper;
+    graph->mClearColor = 0xFFFFFFFFu;
+    EXPECT_TRUE(graph->beginScene());
+    caption.Draw();
+    graph->endScene();
+    const uint32_t grey = PixelAt(10, 10) & 0xFF;
+    EXPECT_NEAR(static_cast<int>(grey), 128, 3); // half-black over white
+    Run(caption, 24);
+    EXPECT_EQ(caption.GetCaptionAlpha(), 255); // 1.98 s
+    Run(caption, 26);
+    EXPECT_NEAR(caption.GetCaptionAlpha(), 127, 3); // 2.5 s
+    Run(caption, 25);
+    EXPECT_LE(caption.GetCaptionAlpha(), 1); // 3 s
+    Run(caption, 2);
+    EXPECT_EQ(caption.GetState(), CInvestigationCompleteMsg::STATE_IDLE);
+}
+
+// A fade to black longer than the caption's delay and fade: the caption stays transparent instead of
+// coming back opaque.
+TEST_F(DialogSet, ACaptionPastItsOwnFadeStaysTransparent)
+{
+    UseWinMsg("HideTime=5\nHideCaptionDelay=1\nHideCaptionTime=1\nPauseTime=0\n");
+    CInvestigationCompleteMsg& caption = set->GetCompleteMsg();
+    caption.Init();
+    caption.Show(true);
+    caption.Update(0.02f);
+    caption.Update(0.02f);
+    ASSERT_EQ(caption.GetState(), CInvestigationCompleteMsg::STATE_FADING);
+    Run(caption, 200); // 4 s into the fade of 5
+    EXPECT_TRUE(caption.IsShowing());
+    EXPECT_EQ(caption.GetCaptionAlpha(), 0);
+}
+
+} // namespace

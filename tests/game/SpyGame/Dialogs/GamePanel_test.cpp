@@ -1,0 +1,233 @@
+// The game panel on the demo layout: its blockers and modes, the static panel's hint charge, the sliding
+// dynamic panel, the skip button's charge, the hit test, a save and a load, and what it draws.
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
+#include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
+#include "game_panel_env.h"
+#include "qorv/serialize/a_serialize_unit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using GamePanelTest::Env;
+
+class GamePanel : public Env {};
+
+} // namespace
+
+TEST_F(GamePanel, InitLeavesItHiddenAndBlockedUntilTheModeChanges)
+{
+    EXPECT_FALSE(log.HasError(L"not found")); // the demo layout has every widget the panel needs
+    EXPECT_FALSE(W(L"SpyGameInterface")->IsVisible(true));
+    EXPECT_EQ(panel().GetState(), CDialogSpyGamePanel::STATE_AFTER_INIT);
+    EXPECT_EQ(panel().GetMode(), CDialogSpyGamePanel::MODE_BLOCKED);
+    EXPECT_EQ(W(L"GamePanelBlocker")->GetHeight(), 768);
+    EXPECT_TRUE(W(L"GamePanelBlocker")->IsVisible(true));
+
+    struct Case {
+        int32_t mode;
+        bool blocker, sides;
+        uint16_t height;
+    };
+    const Case cases[] = {
+        {CDialogSpyGamePanel::MODE_NONE, false, false, 768},
+        {CDialogSpyGamePanel::MODE_HOLDING_ITEM, true, true, 100}, // the layout height comes back
+        {CDialogSpyGamePanel::MODE_BLOCKED, true, false, 768},
+        {CDialogSpyGamePanel::MODE_HOLDING_ITEM, true, true, 100},
+    };
+    for (const Case& c : cases) {
+        panel().SetMode(c.mode);
+        EXPECT_EQ(W(L"GamePanelBlocker")->IsVisible(true), c.blocker) << c.mode;
+        EXPECT_EQ(W(L"GamePanelBlockerL")->IsVisible(true), c.sides) << c.mode;
+        EXPECT_EQ(W(L"GamePanelBlockerR")->IsVisible(true), c.sides) << c.mode;
+        EXPECT_EQ(W(L"GamePanelBlocker")->GetHeight(), c.height) << c.mode;
+    }
+    W(L"GamePanelBlockerL")->SetVisible(false);
+    panel().SetMode(CDialogSpyGamePanel::MODE_HOLDING_ITEM); // the current mode: nothing changes
+    EXPECT_FALSE(W(L"GamePanelBlockerL")->IsVisible(true));
+}
+
+TEST_F(GamePanel, HintCountsAndTheChargeRow)
+{
+    CGamePanelStatic& hints = panel().GetStaticPanel();
+    EXPECT_EQ(hints.GetCountDefault(), 1);
+    EXPECT_FLOAT_EQ(hints.GetHintTime(), 60.0f);
+    hints.SetHintCount(5);
+    EXPECT_EQ(hints.GetHintCount(), 1);
+    EXPECT_FLOAT_EQ(hints.GetRechargeTimer(), 60.0f);
+    hints.EnableHints(true);
+    EXPECT_TRUE(hints.IsHintButtonEnabled());
+    hints.UseHint();
+    EXPECT_EQ(hints.GetHintCount(), 0);
+    EXPECT_FLOAT_EQ(hints.GetRechargeTimer(), 0.0f);
+    hints.EnableHints(true); // allowed, but no hint is ready
+    EXPECT_FALSE(hints.IsHintButtonEnabled());
+    hints.SetHintCount(-1);
+    EXPECT_EQ(hints.GetHintCount(), 0);
+    EXPECT_FLOAT_EQ(hints.GetRechargeTimer(), 0.0f);
+
+    // segment = HintTime / Tag; an indicator without a positive Tag has one segment.
+    struct Case {
+        float timer, hintTime;
+        int tag, full;
+        float fraction;
+    };
+    const Case cases[] = {
+        {12, 20, 4, 2, 0.4f}, {13, 20, 4, 2, 0.6f}, {15, 20, 4, 3, 0.0f}, {20, 20, 4, 4, 0.0f},
+        {0, 20, 4, 0, 0.0f},  {10, 20, 0, 0, 0.5f},
+    };
+    for (const Case& c : cases) {
+        const CGamePanelStatic::Charge charge = CGamePanelStatic::ChargeOf(c.timer, c.hintTime, c.tag);
+        EXPECT_EQ(charge.full, c.full) << c.timer << " " << c.tag;
+        EXPECT_NEAR(charge.fraction, c.fraction, 1e-5f) << c.timer << " " << c.tag;
+    }
+}
+
+TEST_F(GamePanel, TheDynamicPanelRestsAtMinusEightAndOpensUnderTheMouse)
+{
+    panel().Reset(false);
+    panel().Show();
+    CGamePanelDynamic& strip = panel().GetDynamicPanel();
+    Qorv::GUI::Widget* window = W(L"GamePanelDynamic");
+    EXPECT_EQ(window->GetY(), -8);
+    EXPECT_EQ(strip.GetTab(), CGamePanelDynamic::TAB_INVENTORY);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_HIDDEN);
+    EXPECT_TRUE(strip.IsSliding());
+
+    MoveTo(500, 300);
+    Frame(0.02f);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_HIDDEN);
+    MoveTo(600, 764); // on the 8 pixels that show
+    Frame(0.02f);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_OPENING);
+    for (int i = 0; i < 200 && strip.IsSliding(); ++i)
+        Frame(0.02f);
+    EXPECT_EQ(window->GetY(), -96);
+    EXPECT_FALSE(strip.IsSliding());
+
+    // No task list: it closes WaitCloseTime (3 s) after the mouse left it.
+    MoveTo(500, 300);
+    int frames = 0;
+    while (strip.GetSlideState() == CGamePanelDynamic::SLIDE_SHOWN && frames < 1000) {
+        Frame(0.02f);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * 0.02f, 3.0f, 0.03f);
+    for (int i = 0; i < 200 && strip.GetSlideState() != CGamePanelDynamic::SLIDE_HIDDEN; ++i)
+        Frame(0.02f);
+    EXPECT_EQ(window->GetY(), -8);
+
+    // A move that crosses the strip's top edge between two frames opens it, though no frame saw the
+    // mouse on it.
+    MoveTo(100, 740);
+    Frame(0.02f);
+    MoveTo(1000, 766);
+    Frame(0.02f);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_OPENING);
+}
+
+TEST_F(GamePanel, SlideOnlyModeRunsTheHideTimerAndNeverOpens)
+{
+    panel().Reset(false);
+    panel().Show();
+    panel().SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+    CGamePanelDynamic& strip = panel().GetDynamicPanel();
+    MoveTo(600, 764);
+    for (int i = 0; i < 10; ++i)
+        Frame(0.02f);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_HIDDEN);
+
+    strip.ShowInventoryTab(); // an explicit tab opens it even now
+    strip.SetTab(CGamePanelDynamic::TAB_INVENTORY);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_OPENING);
+    for (int i = 0; i < 200 && strip.GetSlideState() == CGamePanelDynamic::SLIDE_OPENING; ++i)
+        Frame(0.02f);
+    ASSERT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_SHOWN);
+    MoveTo(600, 700); // over the open panel: the timer runs anyway
+    for (int i = 0; i < 151; ++i)
+        Frame(0.02f);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_CLOSING);
+}
+
+TEST_F(GamePanel, TheSkipButtonChargesThenBecomesReady)
+{
+    cRoomButtons& buttons = panel().GetRoomButtons();
+    panel().Show();
+    EXPECT_FLOAT_EQ(buttons.GetSkipDelay(), 30.0f);
+    buttons.Show(true, 30.0f); // the delay must be strictly below the elapsed time
+    EXPECT_FALSE(buttons.IsSkipEnabled());
+    buttons.Show(true, 0.0f);
+
+    float elapsed = 0.0f;
+    buttons.Update(15.0f, &elapsed, false, false);
+    EXPECT_FLOAT_EQ(elapsed, 15.0f);
+    EXPECT_EQ(buttons.GetFillWidth(), 60); // half of the 120-px disabled image
+    EXPECT_FLOAT_EQ(W(L"Skip")->GetAlpha(true), 0.0f);
+    EXPECT_TRUE(W(L"skip_text")->IsVisible(true));
+    EXPECT_FALSE(buttons.IsSkipEnabled());
+
+    buttons.Update(5.0f, &elapsed, true, false); // blocked, no speech: the charge waits
+    EXPECT_FLOAT_EQ(elapsed, 15.0f);
+
+    buttons.Update(15.0f, &elapsed, false, false);
+    EXPECT_FLOAT_EQ(elapsed, 30.0f);
+    EXPECT_FALSE(buttons.IsSkipEnabled());
+    buttons.Update(0.02f, &elapsed, false, false); // the first update at the delay: ready at once
+    EXPECT_TRUE(buttons.IsSkipEnabled());
+    EXPECT_FLOAT_EQ(W(L"Skip")->GetAlpha(true), 1.0f);
+    EXPECT_FALSE(W(L"skip_text")->IsVisible(true));
+
+    // The whole skip panel counts as the panel's, even with the other panels hidden.
+    panel().GetStaticPanel().Hide();
+    panel().GetDynamicPanel().Hide();
+    const Qorv::aShortRect rect = W(L"SkipBtnPanel")->GetScreenRect();
+    EXPECT_TRUE(panel().HitTest(rect.x + rect.width - 1, rect.y + rect.height - 1));
+    EXPECT_FALSE(panel().HitTest(rect.x + rect.width, rect.y));
+}
+
+TEST_F(GamePanel, SaveAndLoadKeepVisibilityAndTheBlockersOfTheMode)
+{
+    panel().Reset(false);
+    panel().Show();
+    panel().SetMode(CDialogSpyGamePanel::MODE_HOLDING_ITEM);
+    panel().GetStaticPanel().SetFlashForMap(true);
+    Qorv::aSerialize::aSerializeUnit unit;
+    unit.StartWrite();
+    panel().Serialize(unit, 0);
+    unit.Finish();
+
+    panel().Hide();
+    panel().SetMode(CDialogSpyGamePanel::MODE_NONE);
+    panel().GetStaticPanel().SetFlashForMap(false);
+    unit.StartRead();
+    panel().Serialize(unit, 0);
+    unit.Finish();
+    EXPECT_TRUE(W(L"SpyGameInterface")->IsVisible(true));
+    EXPECT_EQ(panel().GetMode(), CDialogSpyGamePanel::MODE_HOLDING_ITEM);
+    EXPECT_TRUE(W(L"GamePanelBlockerL")->IsVisible(true));
+    EXPECT_EQ(W(L"GamePanelBlocker")->GetHeight(), 100);
+    EXPECT_TRUE(panel().IsFlashForMap());
+    // The panel was hidden at rest when saved: it stays hidden.
+    EXPECT_EQ(panel().GetDynamicPanel().GetSlideState(), CGamePanelDynamic::SLIDE_HIDDEN);
+}
+
+TEST_F(GamePanel, DrawsItsPanelsAndTheHintCharge)
+{
+    panel().Reset(false);
+    panel().Show();
+    panel().SetMode(CDialogSpyGamePanel::MODE_NONE);
+    Frame(0.02f);
+    Render();
+    // The hint indicator at (854, 738), 30 px per segment; no charge yet: the right panel's gradient.
+    const uint32_t empty = PixelAt(854 + 10, 738 + 8);
+    panel().GetStaticPanel().SetHintCount(1); // a ready hint shows all four segments
+    Render();
+    for (int segment = 0; segment < 4; ++segment)
+        EXPECT_TRUE(QorvTest::ColorNear(PixelAt(854 + 30 * segment + 10, 738 + 8), 0xFF40C0FFu))
+            << segment << std::hex << " " << PixelAt(854 + 30 * segment + 10, 738 + 8);
+    EXPECT_FALSE(QorvTest::ColorNear(empty, 0xFF40C0FFu));
+    // The left panel's frame at its top-left corner.
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(0, 668 + 40), 0xFFD8B25Au)) << std::hex << PixelAt(0, 708);
+    EXPECT_EQ(panel().GetState(), CDialogBase::STATE_SHOWN);
+}

@@ -1,0 +1,297 @@
+// A room's frame on the headless engine: where it sits on the screen, what its drawing covers, the cursor
+// it applies, the focus and the ageing of its markers, the particle warm-up and the hand-over.
+#include "game/SpyGame/Items/Objects/SpyObjParticlesGroup.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "rooms_test_env.h"
+#include "support/engine/audio_engine.h"
+#include "support/engine/headless_engine.h"
+#include "support/picture_files.h"
+
+#include <gtest/gtest.h>
+
+using RoomsTest::Env;
+
+namespace {
+
+// A room whose frame members the tests read and set (class "FrameRoom").
+class FrameRoom : public RoomsTest::ProbeRoom {
+public:
+    static std::wstring GetClassStaticName() { return L"FrameRoom"; }
+    std::wstring GetClassName() const override { return GetClassStaticName(); }
+
+    const std::wstring& AppliedCursor() const { return mAppliedCursor; }
+    std::deque<ClickMarker>& Markers() { return mClickMarkers; }
+    void Hold(CSpyItem* item) { mHeldItem = item; }
+    void SetCursorOverRoom(bool over) { mCursorOverRoom = over; }
+    void SetCursorSound(Qorv::aSound* sound) { mCursorChangeSound = sound; }
+    std::vector<CSpyObjParticlesGroup*>& WarmUpGroups() { return mWarmUpGroups; }
+    float WarmUpBudget() const { return mWarmUpBudget; }
+    void SetResources(ResourceState state) { mResourceState = state; }
+};
+
+SPY_REGISTER_ROOM_CLASS(FrameRoom);
+
+constexpr std::uint32_t kBlack = 0xFF000000;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kGreen = 0xFF00FF00;
+
+class RoomFrame : public QorvTest::HeadlessEngine {
+protected:
+    void SetUp() override
+    {
+        Qorv::Platform::Audio::Test::ForceOutput(Qorv::Platform::Audio::OutputType::kNoSound);
+        HeadlessEngine::SetUp();
+        MakeServers(1024, 768);
+        env = std::make_unique<Env>();
+    }
+    void TearDown() override
+    {
+        env.reset();
+        HeadlessEngine::TearDown();
+    }
+
+    // The hall: a red background of 200 x 100 and a green box of 20 x 20 at (50, 20) with its own cursor,
+    // loaded, reset, entered and placed at its default position.
+    FrameRoom& OpenHall(const std::string& moreRoomKeys = "", const std::string& roomSize = "200 100")
+    {
+        env->Room("House", "Hall", "FrameRoom", "RoomSize = " + roomSize + "\n" + moreRoomKeys);
+        env->Write("_Locations/House/Hall/layouts.list", "background {X=0, Y=0}\nbox {X=50, Y=20}\n");
+        env->Write("_Locations/House/Hall/items.ini",
+                   "[BACKGROUND]\nObject=background\n\n[BOX]\nObject=box\nUserCursor=dir_Up\n");
+        env->Write("_Locations/House/Hall/Images/background.png",
+                   QorvTest::MakePng(200, 100, std::vector<std::uint32_t>(200 * 100, kRed)));
+        env->Write("_Locations/House/Hall/Images/box.png",
+                   QorvTest::MakePng(20, 20, std::vector<std::uint32_t>(20 * 20, kGreen)));
+        env->Room("House", "Cellar", "FrameRoom");
+        env->Investigation("Case", "Hall\nCellar\n");
+        env->LoadInvestigation(L"Case");
+        env->rooms->ResetRooms(Env::Folder(L"Case"), true);
+        FrameRoom& room = *env->Get<FrameRoom>(L"Hall");
+        env->rooms->ActivateRoom(&room);
+        env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+        room.Enter(nullptr);
+        Qorv::aVector2 position;
+        Qorv::aShortRect rect;
+        room.CalcDefaultPosition(position, rect);
+        room.SetPosition(position, &rect);
+        return room;
+    }
+
+    // The room rendered into a frame cleared to black; the pixels at the points.
+    std::vector<std::uint32_t> RenderAt(CRoomBase& room, const std::vector<std::pair<int, int>>& points)
+    {
+        graph->mClearColor = kBlack;
+        EXPECT_TRUE(graph->beginScene());
+        graph->SetLinearFiltering(false);
+        room.Render();
+        graph->endScene();
+        std::vector<std::uint32_t> pixels;
+        for (const auto& [x, y] : points)
+            pixels.push_back(PixelAt(x, y));
+        return pixels;
+    }
+
+    void MoveMouse(int x, int y)
+    {
+        input->mMouseX = x;
+        input->mMouseY = y;
+    }
+
+    std::unique_ptr<Env> env;
+};
+
+std::string Text(const Qorv::aShortRect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+           std::to_string(r.height);
+}
+
+} // namespace
+
+// Centred on the screen the room draws its items where they belong; zoomed about its centre the items
+// grow and move with it while the drawing stays inside the unchanged screen rectangle; a clip item cuts
+// the items to its own rectangle instead.
+TEST_F(RoomFrame, RenderPlacesZoomsAndClipsTheRoom)
+{
+    FrameRoom& room = OpenHall();
+    EXPECT_EQ(room.GetPosition(), Qorv::aVector2(412, 334));
+    EXPECT_EQ(Text(room.GetScreenRect()), "412,334,200,100");
+    EXPECT_EQ(RenderAt(room, {{412, 334}, {411, 334}, {611, 433}, {612, 433}, {462, 354}, {481, 373}, {482, 373}}),
+              (std::vector<std::uint32_t>{kRed, kBlack, kRed, kBlack, kGreen, kGreen, kRed}));
+
+    room.SetZoom(Qorv::aVector2(2.0f, 2.0f), true);
+    EXPECT_EQ(room.GetPosition(), Qorv::aVector2(312, 284));
+    EXPECT_EQ(Text(room.GetScreenRect()), "412,334,200,100");
+    EXPECT_EQ(room.GetItem(L"BOX")->GetPos(), Qorv::aVector2(412, 324));
+    // The box now covers 412..451 x 324..363, its top cut at the rectangle; the background reaches 711 x 483.
+    EXPECT_EQ(RenderAt(room, {{420, 333}, {420, 334}, {451, 363}, {452, 363}, {411, 400}, {611, 433}, {612, 433}}),
+              (std::vector<std::uint32_t>{kBlack, kGreen, kGreen, kRed, kBlack, kRed, kBlack}));
+
+    env.reset();
+    env = std::make_unique<Env>();
+    FrameRoom& clipped = OpenHall("ClipItem = BOX\n");
+    EXPECT_EQ(RenderAt(clipped, {{462, 354}, {481, 373}, {461, 354}, {482, 373}, {412, 334}}),
+              (std::vector<std::uint32_t>{kGreen, kGreen, kBlack, kBlack, kBlack}));
+}
+
+// The default placement centres the room's zoomed size with 16-bit halves, takes "DefRoomPos" on a
+// 1024-pixel screen for the position only, and cuts the rectangle to the screen.
+TEST_F(RoomFrame, DefaultPositionCentresAndCutsToTheScreen)
+{
+    struct Case {
+        const char* size;
+        const char* keys;
+        Qorv::aVector2 zoom;
+        Qorv::aVector2 position;
+        const char* rect;
+    };
+    const std::vector<Case> cases{
+        {"1000 700", "", {1, 1}, {12, 34}, "12,34,1000,700"},
+        {"1000 700", "DefRoomPos = 0 0\n", {1, 1}, {0, 0}, "12,34,1000,700"},
+        {"1200 900", "", {1, 1}, {-88, -66}, "0,0,1024,768"},
+        {"333 201", "", {0.5f, 0.5f}, {429, 334}, "429,334,167,101"},
+        {"200 100", "", {0, 0}, {511, 384}, "511,384,2,1"},
+    };
+    for (const Case& c : cases) {
+        env.reset();
+        env = std::make_unique<Env>();
+        FrameRoom& room = OpenHall(c.keys, c.size);
+        room.SetZoom(c.zoom, false);
+        Qorv::aVector2 position;
+        Qorv::aShortRect rect;
+        room.CalcDefaultPosition(position, rect);
+        EXPECT_EQ(position, c.position) << c.size << " " << c.keys;
+        EXPECT_EQ(Text(rect), c.rect) << c.size << " " << c.keys;
+    }
+}
+
+// A zoom changes nothing while the room has no resources; with them a zoom of 0 becomes 0.01.
+TEST_F(RoomFrame, ZoomNeedsResourcesAndHasAFloor)
+{
+    FrameRoom& room = OpenHall();
+    room.SetResources(ResourceState::NoResources);
+    room.SetZoom(Qorv::aVector2(2.0f, 3.0f), true);
+    EXPECT_EQ(room.GetZoom(), Qorv::aVector2(1.0f, 1.0f));
+    EXPECT_EQ(room.GetPosition(), Qorv::aVector2(412, 334));
+    room.SetResources(ResourceState::Queued);
+    room.SetZoom(Qorv::aVector2(0.0f, -1.0f), false);
+    EXPECT_EQ(room.GetZoom(), Qorv::aVector2(0.01f, 0.01f));
+    EXPECT_EQ(room.GetScreenWidth(), 2);
+    EXPECT_EQ(room.GetScreenHeight(), 1);
+}
+
+// The cursor a frame applies: the item's own cursor over it, "arrow" elsewhere and outside the view, none
+// while an item is held, "empty" while the room hides the cursor over itself; the focus changes only in
+// state 10, not busy and with the mouse in view; a "dir_" cursor plays the change sound once per change.
+TEST_F(RoomFrame, CursorAndFocusFollowTheMouse)
+{
+    FrameRoom& room = OpenHall();
+    std::shared_ptr<Qorv::aSound> sound = QorvTest::LoadSound(
+        QorvTest::AudioFixtures::MakeWav(QorvTest::AudioFixtures::Constant(48000, 0.5f), 1, 48000),
+        {{L"StreamPlay", L"0"}});
+    room.SetCursorSound(sound.get());
+    CSpyItem* box = room.GetItem(L"BOX");
+    CSpyItem* background = room.GetItem(L"BACKGROUND");
+
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        int x, y;
+        bool busy;
+        std::wstring applied;
+        CSpyItem* focused;
+        bool sound;
+        // The unknown cursor names that reached the graphics server ("arrow" is a built-in one).
+        std::vector<std::wstring> sent;
+    };
+    const auto none = [] {};
+    const std::vector<Step> steps{
+        {"over the box", none, 462, 354, false, L"dir_Up", box, true, {L"dir_Up"}},
+        {"again", [&] { sound->Stop(); }, 465, 360, false, L"dir_Up", box, false, {}},
+        {"over the background", none, 420, 340, false, L"arrow", background, false, {}},
+        {"outside the room", none, 300, 300, false, L"arrow", background, false, {}},
+        {"busy over the box", none, 462, 354, true, L"arrow", background, false, {}},
+        {"state 9 over the box", [&] { room.SetRoomState(RoomState::ItemArrived); }, 462, 354, false, L"arrow",
+         background, false, {}},
+        {"hidden over the room", [&] { room.SetRoomState(RoomState::Active); room.SetCursorOverRoom(false); }, 462,
+         354, false, L"dir_Up", box, false, {L"empty"}},
+        {"back over the room", [&] { room.SetCursorOverRoom(true); }, 420, 340, false, L"arrow", background, false, {}},
+        {"holding an item", [&] { room.Hold(background); }, 462, 354, false, L"arrow", box, false, {}},
+    };
+    for (const Step& step : steps) {
+        step.before();
+        MoveMouse(step.x, step.y);
+        QorvTest::CaptureLog log;
+        EXPECT_EQ(room.Update(0.01f, step.busy), room.GetState()) << step.what;
+        std::vector<std::wstring> sent;
+        const std::wstring head = L"Error! Cursor '";
+        for (const std::wstring& line : log.errors)
+            if (line.rfind(head, 0) == 0) sent.push_back(line.substr(head.size(), line.find(L'\'', head.size()) - head.size()));
+        EXPECT_EQ(sent, step.sent) << step.what;
+        EXPECT_EQ(room.AppliedCursor(), step.applied) << step.what;
+        EXPECT_EQ(room.GetFocusedItem(), step.focused) << step.what;
+        EXPECT_EQ(sound->IsPlaying(), step.sound) << step.what;
+    }
+}
+
+// Markers age twice as fast as the frame time: two added in one frame go together half a second later.
+TEST_F(RoomFrame, ClickMarkersLiveHalfASecond)
+{
+    FrameRoom& room = OpenHall();
+    room.Markers().push_back({{10, 10}, 0.0f});
+    room.Update(0.25f, false);
+    room.Markers().push_back({{20, 20}, 0.0f});
+    room.Markers().push_back({{30, 30}, 0.0f});
+    room.Update(0.25f, false);
+    EXPECT_EQ(room.Markers().size(), 2u);
+    room.Update(0.2f, false);
+    EXPECT_EQ(room.Markers().size(), 2u);
+    room.Update(0.05f, false);
+    EXPECT_EQ(room.Markers().size(), 0u);
+}
+
+// The warm-up spends the budget on the first group and moves on exactly when it runs out; all at once
+// empties the list; a room without loaded resources or groups answers false.
+TEST_F(RoomFrame, WarmUpSpendsTheBudgetGroupByGroup)
+{
+    FrameRoom& room = OpenHall();
+    CSpyObjParticlesGroup first, second;
+    room.WarmUpGroups() = {&first, &second};
+    room.SetResources(ResourceState::Queued);
+    EXPECT_FALSE(room.WarmUpParticleGroups(1.0f, false));
+    room.SetResources(ResourceState::Loaded);
+    EXPECT_TRUE(room.WarmUpParticleGroups(2.0f, false));
+    EXPECT_TRUE(room.WarmUpParticleGroups(3.0f, false));
+    EXPECT_EQ(room.WarmUpGroups().size(), 2u);
+    EXPECT_FLOAT_EQ(room.WarmUpBudget(), 0.0f);
+    EXPECT_TRUE(room.WarmUpParticleGroups(0.5f, false));
+    EXPECT_EQ(room.WarmUpGroups(), std::vector<CSpyObjParticlesGroup*>{&second});
+    EXPECT_FLOAT_EQ(room.WarmUpBudget(), 5.0f);
+    EXPECT_TRUE(room.WarmUpParticleGroups(1.0f, false));
+    EXPECT_TRUE(room.WarmUpParticleGroups(0.0f, true));
+    EXPECT_TRUE(room.WarmUpGroups().empty());
+    EXPECT_FLOAT_EQ(room.WarmUpBudget(), 5.0f);
+    EXPECT_FALSE(room.WarmUpParticleGroups(1.0f, false));
+}
+
+// A jump or zoom request puts the room in 6 or 7; only the matching take hands the target over and
+// leaves the room; going back names this room as the back room's own way back.
+TEST_F(RoomFrame, JumpZoomAndBackHandOver)
+{
+    FrameRoom& room = OpenHall();
+    room.ZoomToRoom(L"Cellar");
+    EXPECT_EQ(room.GetState(), RoomState::ZoomPending);
+    EXPECT_EQ(room.Update(0.01f, false), RoomState::ZoomPending);
+    EXPECT_EQ(room.TakeJumpTarget(), L"");
+    EXPECT_EQ(room.GetState(), RoomState::ZoomPending);
+    EXPECT_EQ(room.TakeZoomTarget(), L"Cellar");
+    EXPECT_EQ(room.GetState(), RoomState::Idle);
+    EXPECT_EQ(room.TakeZoomTarget(), L"");
+
+    room.SetBackRoomName(L"Cellar");
+    room.GoBackRoom();
+    EXPECT_EQ(room.GetBackRoomName(), L"");
+    EXPECT_EQ(env->Get(L"Cellar")->GetBackRoomName(), L"Hall");
+}

@@ -1,0 +1,261 @@
+// The player's saved game as the running program writes and reads it: its layout, a damaged file kept
+// aside, the end of the investigation list, and saves switched off in Game.ini.
+#include "support/play/play_driver.h"
+
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Shell/Game.h"
+#include "game/SpyGame/Shell/Profile.h"
+#include "game/SpyGame/Shell/SpyMain.h"
+#include "qorv/serialize/a_serialize_archive.h"
+#include "qorv/serialize/a_serialize_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using QorvTest::PlayDriver;
+using QorvTest::PlayOptions;
+using QorvTest::PlayResult;
+using QorvTest::PlayScript;
+using QorvTest::PlayView;
+
+// A fresh account's first player, then Play from the main menu into the first room.
+constexpr const char* kPlayToFirstRoom = "until state 9\n"
+                                         "key Escape\n"
+                                         "until state 8\n"
+                                         "move 512 314\n"
+                                         "frames 2\n"
+                                         "click\n"
+                                         "until investigation 7\n"
+                                         "expect room Quay\n";
+constexpr const char* kFirstPlayer = "until state 9\nkey Escape\n";
+// The same on an account that has its player already.
+constexpr const char* kPlayAgain = "until state 8\n"
+                                   "move 512 314\n"
+                                   "frames 2\n"
+                                   "click\n";
+
+fs::path FindUserFile(const PlayDriver& driver, const std::string& name)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(driver.Folder()))
+        if (entry.path().filename() == name) return entry.path();
+    return {};
+}
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Put(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+CSpyMain* Controller(const PlayView& view)
+{
+    return view.game ? view.game->GetSpyMain() : nullptr;
+}
+
+bool InFirstRoom(const PlayView& view)
+{
+    CSpyMain* controller = Controller(view);
+    return controller && controller->GetState() == CSpyMain::STATE_PLAYING &&
+           controller->GetInvestigation()->GetState() == CInvestigation::STATE_IN_ROOM;
+}
+
+// What the root of a saved game holds.
+struct SavedGame {
+    std::uint8_t version = 0xFF;
+    std::wstring investigation;
+    std::int32_t index = -1;
+    std::int32_t hints = -1;
+    std::vector<std::wstring> rooms;
+    std::uint8_t gameOver = 0xFF;
+    std::uint8_t investigationSaved = 0xFF;
+    bool hasInvestigation = false;
+};
+
+SavedGame ReadSave(const fs::path& path)
+{
+    const std::string bytes = Bytes(path);
+    std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
+    Qorv::aSerialize::aSerializeArchive archive;
+    archive.LoadFromBuffer(buffer);
+    SavedGame saved;
+    const Qorv::aSerialize::aSerializeUnitPtr spyMain = archive.GetChildSystem(L"<SpyMain>", true);
+    spyMain->SerializeBytes(&saved.version, 1);
+    spyMain->SerializeString(saved.investigation);
+    spyMain->SerializeInt(saved.index);
+    spyMain->SerializeInt(saved.hints);
+    Qorv::aSerialize::SerializeStringVector(*spyMain, saved.rooms);
+    spyMain->Finish();
+    archive.SerializeBytes(&saved.gameOver, 1);
+    archive.SerializeBytes(&saved.investigationSaved, 1);
+    saved.hasInvestigation = archive.IsExistSavedEntity(L"<Investigation: 01>");
+    archive.CancelOperation();
+    return saved;
+}
+
+TEST(PlaySavedGame, TheFileHoldsTheControllerTheGameOverByteAndTheInvestigation)
+{
+    PlayOptions options;
+    bool saved = false;
+    options.onFrame = [&](const PlayView& view) {
+        if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
+    };
+    PlayDriver driver(options);
+    const PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "frames 2\nclose\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    ASSERT_TRUE(saved);
+
+    const fs::path file = FindUserFile(driver, "Player.save");
+    ASSERT_FALSE(file.empty());
+    const SavedGame game = ReadSave(file);
+    EXPECT_EQ(game.version, 0);
+    EXPECT_EQ(game.investigation, L"01");
+    EXPECT_EQ(game.index, 0);
+    EXPECT_EQ(game.hints, 1);
+    EXPECT_NE(std::find(game.rooms.begin(), game.rooms.end(), L"Quay"), game.rooms.end());
+    EXPECT_EQ(game.gameOver, 0);
+    EXPECT_EQ(game.investigationSaved, 1);
+    EXPECT_TRUE(game.hasInvestigation);
+    EXPECT_TRUE(FindUserFile(driver, "Player.damaged.save").empty());
+}
+
+// The investigation ends with nothing after it in the list: the completed counter rises, the file says
+// the game is over without an investigation part, and the next Play offers to play again.
+TEST(PlaySavedGame, TheLastInvestigationEndsTheGameAndTheNextStartOffersToPlayAgain)
+{
+    PlayOptions options;
+    bool finished = false;
+    std::uint32_t completedBefore = 99;
+    options.onFrame = [&](const PlayView& view) {
+        if (finished || !InFirstRoom(view)) return;
+        completedBefore = Profile::GetCurrent().GetInvestigationsCompleted();
+        finished = true;
+        EXPECT_FALSE(Controller(view)->NextInvestigation());
+    };
+    PlayDriver driver(options);
+    PlayResult result = driver.Run(PlayScript::FromText(std::string(kFirstPlayer) + kPlayAgain +
+                                                        "until state 26\n" // the demo's end picture
+                                                        "expect controller 17\n"
+                                                        "close\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(completedBefore, 0u);
+    EXPECT_EQ(Profile::GetCurrent().GetInvestigationsCompleted(), 1u);
+    const SavedGame game = ReadSave(FindUserFile(driver, "Player.save"));
+    EXPECT_EQ(game.gameOver, 1);
+    EXPECT_EQ(game.investigationSaved, 0);
+    EXPECT_FALSE(game.hasInvestigation);
+
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + "until state 22\nexpect controller 17\nclose\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+}
+
+// A save that cannot be read is copied aside before anything writes the save again; the investigation
+// starts fresh. Two ways of damage: a changed byte (the file's check fails) and an investigation part
+// that does not fit this game (found while restoring).
+TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
+{
+    PlayOptions options;
+    bool saved = false;
+    options.onFrame = [&](const PlayView& view) {
+        if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
+    };
+    PlayDriver driver(options);
+    PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    const fs::path file = FindUserFile(driver, "Player.save");
+    ASSERT_FALSE(file.empty());
+
+    // A changed byte.
+    std::string damaged = Bytes(file);
+    damaged[damaged.size() / 2] ^= 0x5A;
+    Put(file, damaged);
+    saved = false;
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                             "until investigation 7\n"
+                                             "expect room Quay\n"
+                                             "expect log Failed load the save-file: CRC failed in file\n"
+                                             "expect log Your saved games could not be read and were set aside.\n"
+                                             "close\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    const fs::path copy = FindUserFile(driver, "Player.damaged.save");
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(Bytes(copy), damaged);
+    EXPECT_TRUE(saved) << "the fresh game saves again";
+    EXPECT_NE(Bytes(file), damaged);
+
+    // A good file whose investigation part is not this game's: the first copy stays as it is.
+    {
+        std::vector<std::uint8_t> bytes;
+        Qorv::aSerialize::aSerializeArchive archive;
+        archive.StartWriteToBuffer(bytes);
+        const Qorv::aSerialize::aSerializeUnitPtr spyMain = archive.GetChildSystem(L"<SpyMain>", true);
+        std::uint8_t version = 0;
+        std::wstring name = L"01";
+        std::int32_t index = 0, hints = 1;
+        std::vector<std::wstring> rooms;
+        spyMain->SerializeBytes(&version, 1);
+        spyMain->SerializeString(name);
+        spyMain->SerializeInt(index);
+        spyMain->SerializeInt(hints);
+        Qorv::aSerialize::SerializeStringVector(*spyMain, rooms);
+        std::uint8_t gameOver = 0, investigationSaved = 1;
+        archive.SerializeBytes(&gameOver, 1);
+        archive.SerializeBytes(&investigationSaved, 1);
+        const Qorv::aSerialize::aSerializeUnitPtr investigation = archive.GetChildSystem(L"<Investigation: 01>");
+        investigation->SerializeBytes(&version, 1);
+        archive.Close();
+        Put(file, std::string(bytes.begin(), bytes.end()));
+    }
+    saved = false;
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                             "until investigation 7\n"
+                                             "expect room Quay\n"
+                                             "expect log Save-file does not approach for this version, investigation restart.\n"
+                                             "close\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(Bytes(copy), damaged);
+    const fs::path second = FindUserFile(driver, "Player.damaged2.save");
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(ReadSave(second).investigationSaved, 1);
+    EXPECT_TRUE(saved);
+}
+
+// "DisableSaves": a save file already there is not read, and none is written.
+TEST(PlaySavedGame, DisableSavesReadsAndWritesNothing)
+{
+    PlayOptions options;
+    options.gameIni = "[Game]\r\nLanguage=INT\r\nDisableSaves=1\r\n";
+    bool refused = false;
+    options.onFrame = [&](const PlayView& view) {
+        if (!refused && InFirstRoom(view)) refused = !Controller(view)->SaveGameIfAllowed();
+    };
+    PlayDriver driver(options);
+    PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(FindUserFile(driver, "Player.save").empty());
+
+    const fs::path folder = FindUserFile(driver, "profiles.dat").parent_path();
+    Put(folder / "Player.save", "not a saved game");
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                             "until investigation 7\n"
+                                             "expect nolog Failed load the save-file\n"
+                                             "close\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(Bytes(folder / "Player.save"), "not a saved game");
+    EXPECT_TRUE(FindUserFile(driver, "Player.damaged.save").empty());
+}
+
+} // namespace
