@@ -10,6 +10,7 @@
 #include "game/SpyGame/Shell/Profile.h"
 #include "game/SpyGame/Shell/ProfilesManager.h"
 #include "game/SpyGame/Shell/ResLoader.h"
+#include "qorv/audio/a_music_player.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
@@ -262,6 +263,28 @@ std::string RoomCheck(const Arguments& a, const PlayView& view)
     return name == a[0] ? "" : "the room is " + name;
 }
 
+// The text of a widget: "text <widget> <words...>" (the words joined by one blank).
+std::string WidgetText(const Arguments& a, const PlayView&)
+{
+    if (a.empty()) return "text needs a widget name";
+    const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
+    const Qorv::GUI::Widget* widget =
+        server ? server->GetRoot()->FindChild(Qorv::Platform::FromUtf8(a[0]), true) : nullptr;
+    if (!widget) return "no such widget";
+    const std::string seen = Qorv::Platform::ToUtf8(widget->GetText());
+    return seen == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the text is \"" + seen + "\"";
+}
+
+// The music player's current track ("none" when it has none).
+std::string Music(const Arguments& a, const PlayView&)
+{
+    if (a.empty()) return "music needs a name or none";
+    const Qorv::aMusicPlayer* player = Qorv::aMusicPlayer::GetSingletonPtr();
+    std::wstring name, group;
+    const std::string seen = player && player->GetCurrentMusic(name, group) ? Qorv::Platform::ToUtf8(name) : "none";
+    return seen == a[0] ? "" : "the music is " + seen;
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
@@ -271,6 +294,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option},
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
+        {"text", WidgetText}, {"music", Music},
     };
     return checks;
 }
