@@ -114,6 +114,20 @@ std::string WidgetCheck(const Arguments& a, const PlayView&)
     return seen == a[1] ? "" : seen;
 }
 
+// The text a widget shows; "Window/child" finds the child below the window.
+std::string WidgetText(const Arguments& a, const PlayView&)
+{
+    if (a.size() < 2) return "text needs a widget name and the text";
+    const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
+    const Qorv::GUI::Widget* widget = server ? server->GetRoot() : nullptr;
+    std::stringstream path(a[0]);
+    for (std::string name; widget && std::getline(path, name, '/');)
+        widget = widget->FindChild(Qorv::Platform::FromUtf8(name), true);
+    if (!widget) return "no such widget";
+    const std::string text = Qorv::Platform::ToUtf8(widget->GetText());
+    return text == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the text is \"" + text + "\"";
+}
+
 std::string LoadBar(const Arguments& a, const PlayView&)
 {
     if (a.size() < 2) return "loadbar needs above or below and a length";
@@ -263,18 +277,6 @@ std::string RoomCheck(const Arguments& a, const PlayView& view)
     return name == a[0] ? "" : "the room is " + name;
 }
 
-// The text of a widget: "text <widget> <words...>" (the words joined by one blank).
-std::string WidgetText(const Arguments& a, const PlayView&)
-{
-    if (a.empty()) return "text needs a widget name";
-    const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
-    const Qorv::GUI::Widget* widget =
-        server ? server->GetRoot()->FindChild(Qorv::Platform::FromUtf8(a[0]), true) : nullptr;
-    if (!widget) return "no such widget";
-    const std::string seen = Qorv::Platform::ToUtf8(widget->GetText());
-    return seen == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the text is \"" + seen + "\"";
-}
-
 // The music player's current track ("none" when it has none).
 std::string Music(const Arguments& a, const PlayView&)
 {
@@ -289,12 +291,12 @@ const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
         {"state", State},   {"log", Log},         {"nolog", NoLog},     {"box", Box},
-        {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"loadbar", LoadBar},
+        {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"text", WidgetText}, {"loadbar", LoadBar},
         {"pixel", Pixel},   {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option},
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
-        {"text", WidgetText}, {"music", Music},
+        {"music", Music},
     };
     return checks;
 }

@@ -29,6 +29,14 @@ public:
     std::vector<CSpyObjParticlesGroup*>& WarmUpGroups() { return mWarmUpGroups; }
     float WarmUpBudget() const { return mWarmUpBudget; }
     void SetResources(ResourceState state) { mResourceState = state; }
+    void FinishItemFlight(bool arrivedByFlight) override
+    {
+        finishedIn.push_back(mRoomState);
+        CRoomBase::FinishItemFlight(arrivedByFlight);
+    }
+
+    // The room state at each FinishItemFlight.
+    std::vector<RoomState> finishedIn;
 };
 
 SPY_REGISTER_ROOM_CLASS(FrameRoom);
@@ -52,18 +60,22 @@ protected:
         HeadlessEngine::TearDown();
     }
 
-    // The hall: a red background of 200 x 100 and a green box of 20 x 20 at (50, 20) with its own cursor,
-    // loaded, reset, entered and placed at its default position.
+    // The hall: a red background of 200 x 100, a green hidden-object box of 20 x 20 at (50, 20) with its own
+    // cursor and a blue quest key of 10 x 10 at (120, 40), loaded, reset, entered and placed at its default
+    // position.
     FrameRoom& OpenHall(const std::string& moreRoomKeys = "", const std::string& roomSize = "200 100")
     {
         env->Room("House", "Hall", "FrameRoom", "RoomSize = " + roomSize + "\n" + moreRoomKeys);
-        env->Write("_Locations/House/Hall/layouts.list", "background {X=0, Y=0}\nbox {X=50, Y=20}\n");
+        env->Write("_Locations/House/Hall/layouts.list", "background {X=0, Y=0}\nbox {X=50, Y=20}\nkey {X=120, Y=40}\n");
+        env->Write("_Investigations/Case/Hall/items_ext.ini", "[KEY]\nIsQuestItem=Inventory\n");
         env->Write("_Locations/House/Hall/items.ini",
                    "[BACKGROUND]\nObject=background\n\n[BOX]\nObject=box\nUserCursor=dir_Up\n");
         env->Write("_Locations/House/Hall/Images/background.png",
                    QorvTest::MakePng(200, 100, std::vector<std::uint32_t>(200 * 100, kRed)));
         env->Write("_Locations/House/Hall/Images/box.png",
                    QorvTest::MakePng(20, 20, std::vector<std::uint32_t>(20 * 20, kGreen)));
+        env->Write("_Locations/House/Hall/Images/key.png",
+                   QorvTest::MakePng(10, 10, std::vector<std::uint32_t>(10 * 10, 0xFF0000FF)));
         env->Room("House", "Cellar", "FrameRoom");
         env->Investigation("Case", "Hall\nCellar\n");
         env->LoadInvestigation(L"Case");
@@ -234,6 +246,28 @@ TEST_F(RoomFrame, CursorAndFocusFollowTheMouse)
         EXPECT_EQ(room.GetFocusedItem(), step.focused) << step.what;
         EXPECT_EQ(sound->IsPlaying(), step.sound) << step.what;
     }
+}
+
+// A finished flight arrives in the frame it ends: a quest item passes state 9 and is put away in that same
+// frame (the room is back in 10 when the frame returns); a hidden-object item only goes to its done form.
+TEST_F(RoomFrame, AFinishedFlightArrivesInTheFrameItEnds)
+{
+    FrameRoom& room = OpenHall();
+    CSpyItem* key = room.GetItem(L"KEY");
+    CSpyItem* box = room.GetItem(L"BOX");
+    ASSERT_TRUE(key->IsQuestItem() && !key->IsISpyItem());
+    ASSERT_TRUE(box->IsISpyItem());
+    const Qorv::aShortRect cell{0, 700, 50, 50};
+    room.GetItemFlights().AddFlight(key, cell, RoomItemFlights::ModeFast, 0.0f);
+    room.GetItemFlights().AddFlight(box, cell, RoomItemFlights::ModeFade, 0.0f);
+    for (int frame = 0; frame < 40 && !room.GetItemFlights().IsIdle(); ++frame)
+        EXPECT_EQ(room.Update(0.1f, false), RoomState::Active) << frame;
+    ASSERT_TRUE(room.GetItemFlights().IsIdle());
+    EXPECT_EQ(room.finishedIn, std::vector<RoomState>{RoomState::ItemArrived});
+    EXPECT_TRUE(key->IsIconState());
+    EXPECT_FALSE(key->IsVisible());
+    EXPECT_TRUE(box->IsIconState());
+    EXPECT_EQ(room.GetState(), RoomState::Active);
 }
 
 // Markers age twice as fast as the frame time: two added in one frame go together half a second later.
