@@ -535,10 +535,6 @@ std::int32_t CInvestigation::GetJumpKind() const { return mJumpKind; }
 
 CDialogSpyGamePanel* CInvestigation::GetGamePanel() const { return mDialogSet ? &mDialogSet->GetGamePanel() : nullptr; }
 
-// The room's frame: not built yet.
-
-void CInvestigation::UpdateRoom(float) { SPY_PENDING(); }
-
 // The survey has no screen: the state the survey interrupted comes back on the next frame (see UpdateState).
 void CInvestigation::ShowSurveyDialog()
 {

@@ -336,8 +336,9 @@ void CInvestigation::UpdateInventoryClick()
     if (!held) {
         CSpyItem* item = inventory->GetItemAt(cursorX, cursorY);
         if (!item) return;
-        if (FUNCT* function = mGlobalEvents->GetInventoryItemFunctions().GetFunction(item->GetName())) {
-            mCurrentRoom->GetEvents().RunFunction(function);
+        cGlobalEventsMan::cBaseItemsList& tryGet = mGlobalEvents->GetInventoryItemFunctions();
+        if (tryGet.Has(item->GetName())) {
+            mCurrentRoom->GetEvents().RunFunction(tryGet.GetFunction(item->GetName()));
             return;
         }
         if (CSpyItem* taken = inventory->TakeItemAt(cursorX, cursorY)) mCurrentRoom->SetHeldItem(taken);
@@ -365,8 +366,11 @@ void CInvestigation::UpdateInventoryClick()
 
     if (CSpyItem* target = inventory->GetItemAt(point[0], point[1])) {
         cGlobalEventsMan::cUseItemOnInventoryItem& pairs = mGlobalEvents->GetItemPairFunctions();
-        FUNCT* function = pairs.GetPairFunction(target->GetName(), held->GetName());
-        if (!function) function = pairs.GetPairFunction(held->GetName(), target->GetName());
+        FUNCT* function = nullptr;
+        if (pairs.HasPair(target->GetName(), held->GetName()))
+            function = pairs.GetPairFunction(target->GetName(), held->GetName());
+        else if (pairs.HasPair(held->GetName(), target->GetName()))
+            function = pairs.GetPairFunction(held->GetName(), target->GetName());
         if (function) {
             // Both items leave the strip and the cursor for the script; what it does not use comes back
             // when it has run (RestoreUnusedPairItems).

@@ -575,17 +575,6 @@ std::wstring CRoomBase::TakeZoomTarget()
     return target;
 }
 
-void CRoomBase::PressHint(const std::wstring&, bool, bool)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::CanShowHint() const
-{
-    SPY_PENDING();
-    return false;
-}
-
 void CRoomBase::RunUserFuncFromCode(const std::wstring&) {}
 
 void CRoomBase::RunUserFuncFromCodeArgs(const std::vector<std::wstring>&) {}
@@ -594,27 +583,7 @@ void CRoomBase::ReservedHook() {}
 
 void CRoomBase::OnEntered() {}
 
-void CRoomBase::GenItemsListForHints()
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::OnItemEvent(CSpyItem*, int, void*) {}
-
-void CRoomBase::ShowHintForItem(const std::wstring&, bool)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::StopHintForItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::AddTaskItemsForHints(const std::vector<CGroupItemsTask>&, bool, bool, bool)
-{
-    SPY_PENDING();
-}
 
 void CRoomBase::JumpToRoom(const std::wstring& roomName)
 {
@@ -630,30 +599,3 @@ void CRoomBase::ZoomToRoom(const std::wstring& roomName)
     mRoomState = RoomState::ZoomPending;
 }
 
-bool CRoomBase::HasHintTargets() const
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::IsHintButtonBlocked() const
-{
-    SPY_PENDING();
-    return true;
-}
-
-void CRoomBase::AddExtItemForShowHint(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::DelExtItemForShowHint(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::IsHintRayOn(const CSpyItem*) const
-{
-    SPY_PENDING();
-    return false;
-}

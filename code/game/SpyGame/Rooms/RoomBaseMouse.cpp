@@ -21,6 +21,7 @@
 #include "qorv/log/a_log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -522,7 +523,8 @@ bool CRoomBase::CheckItemsFoundInOrigPlace(const std::wstring& groupName)
     return std::all_of(group->begin(), group->end(), [this](const CSpyItem* item) {
         const Qorv::aVector2 place = item->GetOrigPos() + mPosition;
         const Qorv::aVector2 position = item->GetPos();
-        return position.x == place.x && position.y == place.y;
+        // Half a pixel of slack: positions go through zoom and move arithmetic before they are compared.
+        return std::fabs(position.x - place.x) <= 0.5f && std::fabs(position.y - place.y) <= 0.5f;
     });
 }
 

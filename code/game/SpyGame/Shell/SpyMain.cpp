@@ -29,7 +29,6 @@
 #include "qorv/resources_manager/a_string_resource.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 
-#include "platform/display/window.h"
 
 using Qorv::aFileSystem::aFileSys;
 using Qorv::aFileSystem::aPath;

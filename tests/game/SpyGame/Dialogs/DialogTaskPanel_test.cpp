@@ -229,3 +229,46 @@ TEST_F(TaskPanel, TheDynamicPanelShowsTheRoomTasksTabAndDrawsTheStroke)
     panel().OnChangeRoomTaskList(false);
     EXPECT_TRUE(log.HasError(L"CGamePanelDynamic::OnChangeRoomTaskList(). Error, there is no current task list!"));
 }
+
+TEST_F(TaskPanel, HoverSendsItsEventsAndARightReleaseEndsIt)
+{
+    struct Recorder : Qorv::Utils::aEventReceiver {
+        std::vector<std::pair<int, CGroupItemsTask*>> events;
+    } recorder;
+    rows().Connect(&recorder, [](Recorder* r, CDialogTaskPanel*, int event, void* task) {
+        r->events.emplace_back(event, static_cast<CGroupItemsTask*>(task));
+    });
+    GroupItemsTaskList list{Single(L"lamp"), Single(L"rope")};
+    rows().AddTaskList(&list, L"Room1");
+    rows().Update(0.0f); // lays the rows out
+    const Qorv::aShortRect& real = rows().GetListBox().GetRealRect();
+    const Qorv::aShortRect box = rows().GetRow(1)->GetItemRect();
+    MoveTo(real.x + box.x + 2, real.y + box.y + 2);
+    input->Update();
+    rows().Update(0.02f);
+    ASSERT_EQ(rows().GetHoveredRow(), 1);
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0], std::make_pair(int(CDialogTaskPanel::EVENT_ROW_HOVERED), &list[1]));
+
+    list[1].SetOpenCount(0); // completed while hovered: the hover ends
+    EXPECT_EQ(rows().GetHoveredRow(), -1);
+    ASSERT_GE(recorder.events.size(), 3u);
+    EXPECT_EQ(recorder.events[1].first, CDialogTaskPanel::EVENT_HOVERED_TASK_CHANGED);
+    EXPECT_EQ(recorder.events.back(), std::make_pair(int(CDialogTaskPanel::EVENT_HOVER_ENDED), (CGroupItemsTask*)nullptr));
+
+    // A struck row is not hovered again; the other row is, and a right release on it ends the hover.
+    rows().Update(0.02f);
+    EXPECT_EQ(rows().GetHoveredRow(), -1);
+    const Qorv::aShortRect first = rows().GetRow(0)->GetItemRect();
+    MoveTo(real.x + first.x + 2, real.y + first.y + 2);
+    input->Update();
+    rows().Update(0.02f);
+    EXPECT_EQ(rows().GetHoveredRow(), 0);
+    Qorv::Platform::Test::InjectButton(1, true);
+    input->Update();
+    rows().Update(0.02f);
+    Qorv::Platform::Test::InjectButton(1, false);
+    input->Update();
+    rows().Update(0.02f);
+    EXPECT_EQ(rows().GetHoveredRow(), -1);
+}

@@ -12,7 +12,9 @@
 #include "game/SpyGame/Shell/GameIni.h"
 #include "platform/testing/audio_hooks.h"
 #include "platform/system/native_path.h"
+#include "qorv/audio/a_fmod_engine.h"
 #include "qorv/audio/a_music_player.h"
+#include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
@@ -212,4 +214,21 @@ TEST_F(DemoInvestigation, MusicCommandsFollowTheMusicSwitch)
     ASSERT_TRUE(player->GetCurrentMusic(music, group));
     EXPECT_EQ(music, L"menu_theme") << "music is off";
     EXPECT_TRUE(player->GetCurrentTrack()->IsPaused());
+}
+
+// The pause holds every sound and gives the interrupted state back; it is refused twice in a row.
+TEST_F(DemoInvestigation, PauseHoldsAllSound)
+{
+    Start();
+    Settle();
+    ASSERT_EQ(investigation->GetState(), State::STATE_IN_ROOM);
+    auto& engine = Qorv::aSound::GetEngine();
+    investigation->SetPause(true);
+    EXPECT_EQ(investigation->GetState(), State::STATE_PAUSED);
+    EXPECT_TRUE(engine.GetGlobalPause());
+    Frame();
+    EXPECT_EQ(investigation->GetState(), State::STATE_PAUSED);
+    investigation->SetPause(false);
+    EXPECT_EQ(investigation->GetState(), State::STATE_IN_ROOM);
+    EXPECT_FALSE(engine.GetGlobalPause());
 }

@@ -93,10 +93,15 @@ protected:
             if (env->investigation->Update(InvestigationTest::kFrame) == State::STATE_ENTERING_ROOM)
                 env->investigation->OnRoomLoaded();
     }
+    // Zooms into the close-up and lets the frames run until its zoom transition has ended.
     void ZoomInto(const wchar_t* name)
     {
         env->investigation->ZoomRoom(name, nullptr);
         Frames(4);
+        for (int i = 0; i < 120 && (env->investigation->GetRunningTransition() != CInvestigation::TRANSITION_NONE ||
+                                    env->State() == State::STATE_ENTERING_ROOM);
+             ++i)
+            Frames(1);
         ASSERT_EQ(env->CurrentRoomName(), name);
         ASSERT_EQ(env->State(), State::STATE_IN_ROOM);
     }

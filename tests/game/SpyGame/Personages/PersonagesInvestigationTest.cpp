@@ -129,12 +129,17 @@ TEST_F(DemoDetective, ARoomScriptFillsTheDetectivesInventory)
         EXPECT_TRUE(name == L"LANTERN" || name == L"FRUIT") << name;
     }
 
+    rooms->ActivateRoom(rooms->GetRoom(L"Boathouse")); // its media, as before the room is entered
+    resources->LoadTasks(aResManager::LoadAtOnce);
     cDialogEvents& script = rooms->GetRoom(L"Boathouse")->GetEvents();
     script.RunFunction(script.FindUserFunction(L"Take"));
     for (int i = 0; i < 100 && !script.IsIdle(); ++i)
         script.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(detective->GetInventory().IsInInventory(L"KEY"));
     EXPECT_EQ(script.FindUserParam(L"carried")->mCurrent, L"1");
+    // Nothing the personages, the inventory or the script have to say (the demo's particles are not loaded
+    // here, so the key's magic stars are missing).
     for (const std::wstring& line : log.errors)
-        EXPECT_NE(line.find(L"(). Not built yet."), std::wstring::npos) << Qorv::Text::WStringToString(line);
+        for (const wchar_t* source : {L"CPersonage", L"CInventory", L"cPutInventoryOp", L"Boathouse", L"CInvestigation"})
+            EXPECT_NE(line.rfind(source, 0), 0u) << Qorv::Text::WStringToString(line);
 }
