@@ -23,20 +23,3 @@ TEST(PlayIntro, AnUnplayableIntroIsLoggedAndTheGameGoesOn)
 }
 
 } // namespace
-#include "qorv/gui/a_guiserver.h"
-#include "qorv/gui/a_guiwidget.h"
-#include <iostream>
-TEST(PlayIntroDebug, Who)
-{
-    QorvTest::PlayOptions options;
-    int n = 0;
-    options.onFrame = [&](const QorvTest::PlayView&) {
-        auto* s = Qorv::GUI::Server::GetSingletonPtr();
-        if (!s || ++n % 50) return;
-        Qorv::GUI::Widget* w = s->GetRoot()->FindWidgetAt(880, 724, true, false);
-        std::wcout << n << L" " << (w ? w->GetName() : L"none");
-        for (auto* p = w; p; p = p->GetParent()) std::wcout << L" <" << p->GetName() << L">";
-        std::wcout << std::endl;
-    };
-    QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText("until state 7\nframes 60\n", "dbg"));
-}
