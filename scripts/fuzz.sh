@@ -30,6 +30,7 @@ targets=(
   rooms_fuzz
   items_fuzz
   comics_fuzz
+  tips_fuzz
   ai_fuzz
   picture_fuzz
   mask_fuzz
