@@ -2,10 +2,14 @@
 //
 //   qorv_demo_maker <media.txt> <GameData folder> <qorv_fontmaker> <TrueType folder>
 //
-// The description (demo/media.txt) lists pictures and cursors drawn from simple steps, sounds
-// synthesised from tones, and fonts rendered by qorv_fontmaker; its head comment gives the forms.
+// The description (demo/media.txt) lists pictures and cursors drawn from simple steps, videos made of
+// such pictures, sounds synthesised from tones, and fonts rendered by qorv_fontmaker; its head comment
+// gives the forms.
 // Paths in it are relative to the GameData folder. Exits non-zero, naming the line, on any fault.
+#include "support/theora_writer.h"
+
 #include <png.h>
+#include <theora/theora.h>
 
 #include <algorithm>
 #include <cmath>
@@ -224,6 +228,78 @@ std::vector<uint8_t> EncodePng(const Canvas& canvas)
     return bytes;
 }
 
+// ---- Videos: Ogg Theora through libtheora's encoder, each frame the scene picture of its time --------
+
+struct Scene {
+    float start = 0;
+    Canvas canvas;
+};
+
+// Studio-range BT.601 over black (the alpha of a scene picture darkens it).
+void ToYuv(const Colour& c, uint8_t& y, uint8_t& u, uint8_t& v)
+{
+    const int r = int(c.r * c.a * 255.0f + 0.5f), g = int(c.g * c.a * 255.0f + 0.5f), b = int(c.b * c.a * 255.0f + 0.5f);
+    auto clamp = [](int x) { return uint8_t(std::clamp(x, 0, 255)); };
+    y = clamp(16 + ((66 * r + 129 * g + 25 * b + 128) >> 8));
+    u = clamp(128 + ((-38 * r - 74 * g + 112 * b + 128) >> 8));
+    v = clamp(128 + ((112 * r - 94 * g - 18 * b + 128) >> 8));
+}
+
+std::vector<uint8_t> EncodeVideo(const std::vector<Scene>& scenes, int fps, float seconds)
+{
+    const int w = scenes.front().canvas.Width(), h = scenes.front().canvas.Height();
+    if (w % 16 || h % 16 || fps <= 0) throw Fault("a video's sides must be multiples of 16 and its rate positive");
+    theora_info info;
+    theora_info_init(&info);
+    info.width = info.frame_width = ogg_uint32_t(w);
+    info.height = info.frame_height = ogg_uint32_t(h);
+    info.fps_numerator = ogg_uint32_t(fps);
+    info.fps_denominator = 1;
+    info.aspect_numerator = info.aspect_denominator = 1;
+    info.colorspace = OC_CS_UNSPECIFIED;
+    info.pixelformat = OC_PF_420;
+    info.quality = 40;
+    info.keyframe_frequency = info.keyframe_frequency_force = ogg_uint32_t(fps);
+    info.keyframe_mindistance = 1;
+    info.keyframe_auto_p = 1;
+    info.keyframe_auto_threshold = 80;
+    theora_state encoder;
+    if (theora_encode_init(&encoder, &info) != 0) throw Fault("the Theora encoder refused the video");
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 0x44454d4f);
+    std::string out;
+    QorvTest::WriteTheoraHeaders(encoder, stream, out);
+    std::vector<uint8_t> y(std::size_t(w) * h), u(y.size() / 4), v(y.size() / 4);
+    const int frames = std::max(1, int(seconds * float(fps) + 0.5f));
+    for (int f = 0; f < frames; ++f) {
+        const float t = float(f) / float(fps);
+        const Scene* scene = &scenes.front();
+        for (const Scene& s : scenes)
+            if (s.start <= t) scene = &s;
+        const std::vector<uint8_t> rgba = scene->canvas.Rgba();
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const std::size_t at = std::size_t(row) * w + col;
+                const Colour c{rgba[at * 4 + 3] / 255.0f, rgba[at * 4] / 255.0f, rgba[at * 4 + 1] / 255.0f,
+                               rgba[at * 4 + 2] / 255.0f};
+                uint8_t yy, uu, vv;
+                ToYuv(c, yy, uu, vv);
+                y[at] = yy;
+                if (row % 2 == 0 && col % 2 == 0) {
+                    u[std::size_t(row / 2) * (w / 2) + col / 2] = uu;
+                    v[std::size_t(row / 2) * (w / 2) + col / 2] = vv;
+                }
+            }
+        yuv_buffer buffer{w, h, w, w / 2, h / 2, w / 2, y.data(), u.data(), v.data()};
+        if (QorvTest::WriteTheoraFrame(encoder, stream, buffer, f == frames - 1, out) != 0)
+            throw Fault("the Theora encoder refused a frame");
+    }
+    ogg_stream_clear(&stream);
+    theora_clear(&encoder);
+    theora_info_clear(&info);
+    return std::vector<uint8_t>(out.begin(), out.end());
+}
+
 // ---- Cursors: a ".cur" file holding one PNG picture with its hotspot ------------------------------
 
 void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes)
@@ -321,6 +397,15 @@ void Make(const Item& item, const fs::path& out, const std::string& fontmaker, c
         Canvas canvas(Int(h, 2), Int(h, cursor ? 2 : 3));
         for (const Words& step : item.steps) Draw(canvas, step);
         WriteFile(target, cursor ? EncodeCursor(canvas, Int(h, 3), Int(h, 4)) : EncodePng(canvas));
+    } else if (h[0] == "video") {
+        std::vector<Scene> scenes{{0.0f, Canvas(Int(h, 2), Int(h, 3))}};
+        for (const Words& step : item.steps) {
+            if (step[0] == "scene")
+                scenes.push_back({Float(step, 1), Canvas(Int(h, 2), Int(h, 3))});
+            else
+                Draw(scenes.back().canvas, step);
+        }
+        WriteFile(target, EncodeVideo(scenes, Int(h, 4), Float(h, 5)));
     } else if (h[0] == "sound") {
         std::vector<float> samples(std::size_t(Float(h, 2) * kSampleRate));
         for (const Words& step : item.steps) AddTone(samples, step);

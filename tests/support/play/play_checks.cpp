@@ -16,6 +16,7 @@
 #include "game/SpyGame/Shell/Profile.h"
 #include "game/SpyGame/Shell/ProfilesManager.h"
 #include "game/SpyGame/Shell/ResLoader.h"
+#include "qorv/audio/a_music_player.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
@@ -282,6 +283,16 @@ std::string RoomCheck(const Arguments& a, const PlayView& view)
     return name == a[0] ? "" : "the room is " + name;
 }
 
+// The music player's current track ("none" when it has none).
+std::string Music(const Arguments& a, const PlayView&)
+{
+    if (a.empty()) return "music needs a name or none";
+    const Qorv::aMusicPlayer* player = Qorv::aMusicPlayer::GetSingletonPtr();
+    std::wstring name, group;
+    const std::string seen = player && player->GetCurrentMusic(name, group) ? Qorv::Platform::ToUtf8(name) : "none";
+    return seen == a[0] ? "" : "the music is " + seen;
+}
+
 // The game panel: "mode N", "strip hidden|shown|opening|closing", "tab N" or "hints N" (ready hints).
 std::string PanelCheck(const Arguments& a, const PlayView& view)
 {
@@ -365,6 +376,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"panel", PanelCheck},
         {"personage", PersonageCheck},
         {"held", HeldItem}, {"item", ItemCheck},
+        {"music", Music},
     };
     return checks;
 }

@@ -33,8 +33,12 @@ public:
     void Reset();
 
     const std::wstring& GetName() const { return mName; }
+    bool IsActive() const { return mActive != 0; }
+    const std::vector<std::shared_ptr<CComicsContent>>& GetContents() const { return mContents; }
 
 private:
     std::wstring mName;
     std::vector<std::shared_ptr<CComicsContent>> mContents;
+    std::vector<CComicsContent*> mTimed; // into mContents, in the playlist's section order
+    int mActive = 0;
 };

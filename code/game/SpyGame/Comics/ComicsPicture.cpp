@@ -1,6 +1,26 @@
 #include "game/SpyGame/Comics/ComicsPicture.h"
 
-#include "game/SpyGame/Pending.h"
+#include "qorv/filesystem/a_file_sys.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/gfx/a_image.h"
+#include "qorv/resources_manager/a_resource.h"
+
+#include <cwchar>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+const bool kRegistered = ComicsContentFactory::RegisterType<CComicsContent>(L"cmx_content") &&
+                         ComicsContentFactory::RegisterType<CComicsPicture>(L"cmx_picture");
+
+// The number at the start of the text (0 when there is none).
+float LeadingNumber(const std::wstring& text)
+{
+    return static_cast<float>(std::wcstod(text.c_str(), nullptr));
+}
+
+} // namespace
 
 CComicsPicture::CComicsPicture() = default;
 
@@ -8,61 +28,125 @@ CComicsPicture::~CComicsPicture() = default;
 
 std::wstring CComicsPicture::GetTypeName() const
 {
-    SPY_PENDING();
     return L"cmx_picture";
 }
 
-bool CComicsPicture::Load(const std::wstring&, const std::wstring&)
+bool CComicsPicture::Load(const std::wstring& folder, const std::wstring& line)
 {
-    SPY_PENDING();
+    (void)kRegistered;
+    mImage.reset();
+    mImagePath.Clear();
+    mState = STATE_WAITING;
+    std::vector<std::wstring> tokens;
+    std::wstringstream in(line);
+    for (std::wstring token; std::getline(in, token, L' ');)
+        if (!token.empty())
+            tokens.push_back(token);
+    if (tokens.size() != 3)
+        return false;
+    std::wstring mask = L"*.png|*.jng|*.jpg|*.bmp";
+    for (std::size_t at = mask.find(L'*'); at != std::wstring::npos; at = mask.find(L'*', at + tokens[0].size()))
+        mask.replace(at, 1, tokens[0]);
+    Qorv::aFileSystem::PathList files;
+    const Qorv::aFileSystem::aPath folderPath(folder);
+    Qorv::aFileSystem::aFileSys::FindFiles(folderPath, files, mask, false);
+    if (files.empty())
+        return false;
+    mImagePath = folderPath.Combine(files.front());
+    mOffset = {LeadingNumber(tokens[1]), LeadingNumber(tokens[2])};
+    mName = tokens[0];
+    mStartTime = -1.0f;
+    return true;
+}
+
+bool CComicsPicture::ReadSettings(const Qorv::aFileSystem::aOptionsFile& playlist)
+{
+    for (const auto& section : playlist.GetSections()) {
+        if (!IsName(section.GetName()))
+            continue;
+        mStartTime = playlist.GetFloat(section.GetName(), L"Time", -1.0f);
+        mFadeTime = playlist.GetFloat(section.GetName(), L"FadeTime", 0.5f);
+        return true;
+    }
     return false;
 }
 
-bool CComicsPicture::ReadSettings(const Qorv::aFileSystem::aOptionsFile&)
+bool CComicsPicture::IsName(const std::wstring& name) const
 {
-    SPY_PENDING();
-    return false;
+    const Qorv::Templates::aNoCaseLess less;
+    return !less(name, mName) && !less(mName, name);
 }
 
-bool CComicsPicture::IsName(const std::wstring&) const
+void CComicsPicture::LoadImage()
 {
-    SPY_PENDING();
-    return false;
+    if (mImage)
+        return;
+    auto image = std::make_shared<Qorv::aImage>();
+    const Qorv::aResource::aResPropertyList none;
+    if (image->LoadFromFile(mImagePath, L"", &none, nullptr))
+        mImage = image;
 }
 
-void CComicsPicture::Draw(const Qorv::aVector2&)
+void CComicsPicture::Draw(const Qorv::aVector2& position)
 {
-    SPY_PENDING();
+    if (mImage && (mState == STATE_SHOWN || mState == STATE_FADING_IN))
+        mImage->Draw(position.x + mOffset.x, position.y + mOffset.y, nullptr, mColor);
 }
 
-void CComicsPicture::Update(float, float)
+void CComicsPicture::Update(float dt, float clock)
 {
-    SPY_PENDING();
+    if (mState == STATE_WAITING) {
+        if (mStartTime < 0.0f || clock < mStartTime)
+            return;
+        LoadImage();
+        if (mFadeTime == 0.0f) {
+            mColor = 0xFFFFFFFF;
+            mState = STATE_SHOWN;
+        } else {
+            mFadeElapsed = 0.0f;
+            mColor = 0x00FFFFFF;
+            mState = STATE_FADING_IN;
+        }
+    } else if (mState == STATE_FADING_IN) {
+        mFadeElapsed += dt;
+        float ratio = mFadeElapsed / mFadeTime;
+        if (ratio >= 1.0f) {
+            ratio = 1.0f;
+            mState = STATE_SHOWN;
+        }
+        const auto alpha = static_cast<uint32_t>(ratio * 255.0f);
+        mColor = (alpha << 24) | 0x00FFFFFF;
+    }
 }
 
 bool CComicsPicture::IsShown() const
 {
-    SPY_PENDING();
-    return false;
+    return mState == STATE_SHOWN || mStartTime < 0.0f;
 }
 
 float CComicsPicture::GetStartTime() const
 {
-    SPY_PENDING();
-    return -1.0f;
+    return mStartTime;
 }
 
 void CComicsPicture::Hide()
 {
-    SPY_PENDING();
+    mState = STATE_HIDDEN;
 }
 
 void CComicsPicture::ShowNow()
 {
-    SPY_PENDING();
+    if (IsShown())
+        return;
+    mColor = 0xFFFFFFFF;
+    LoadImage();
+    mState = STATE_SHOWN;
 }
 
 void CComicsPicture::Reset()
 {
-    SPY_PENDING();
+    if (!IsShown())
+        return;
+    mColor = 0x00FFFFFF;
+    mState = STATE_WAITING;
 }

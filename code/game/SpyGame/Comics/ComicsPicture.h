@@ -3,7 +3,14 @@
 // in and stays shown. Main thread only.
 #include "game/SpyGame/Comics/ComicsContent.h"
 
+#include "qorv/filesystem/a_path.h"
+
 #include <cstdint>
+#include <memory>
+
+namespace Qorv {
+class aImage;
+}
 
 class CComicsPicture : public CComicsContent {
 public:
@@ -23,4 +30,22 @@ public:
     void Hide() override;
     void ShowNow() override;
     void Reset() override;
+
+    int32_t GetState() const { return mState; }
+    uint32_t GetColor() const { return mColor; }
+    const Qorv::aVector2& GetOffset() const { return mOffset; }
+    const std::wstring& GetName() const { return mName; }
+
+private:
+    void LoadImage();
+
+    std::wstring mName;
+    std::shared_ptr<Qorv::aImage> mImage;
+    Qorv::aFileSystem::aPath mImagePath;
+    Qorv::aVector2 mOffset{0.0f, 0.0f};
+    float mStartTime = -1.0f;
+    float mFadeTime = 0.5f;
+    int32_t mState = STATE_WAITING;
+    float mFadeElapsed = 0.0f;
+    uint32_t mColor = 0xFFFFFFFF;
 };

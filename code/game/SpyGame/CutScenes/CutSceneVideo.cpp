@@ -1,88 +1,109 @@
 #include "game/SpyGame/CutScenes/CutSceneVideo.h"
 
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Shell/Profile.h"
+#include "qorv/filesystem/a_file_sys.h"
+#include "qorv/video/a_theora_video.h"
 
-CCutSceneVideo::CCutSceneVideo() = default;
+using Qorv::aFileSystem::aFileSys;
+using Qorv::aFileSystem::aPath;
+
+CCutSceneVideo::CCutSceneVideo() : mVideo(std::make_unique<Qorv::aTheoraVideo>()) {}
 
 CCutSceneVideo::~CCutSceneVideo() = default;
 
-bool CCutSceneVideo::Load(const std::wstring&)
+float CCutSceneVideo::SoundVolumeFor(float musicVolume)
 {
-    SPY_PENDING();
-    return false;
+    return musicVolume >= 0.85f ? 1.0f : musicVolume / 0.85f;
+}
+
+bool CCutSceneVideo::Load(const std::wstring& path)
+{
+    Close();
+    const aPath video(path);
+    if (!aFileSys::IsFileExist(video))
+        return false;
+    mVideoPath = video;
+    const std::wstring base = video.GetDirectory() + video.GetFileTitle();
+    mSubtitlePath = aPath(base + L".srt");
+    if (!aFileSys::IsFileExist(mSubtitlePath))
+        mSubtitlePath.Clear();
+    const aPath track(base + L".ogg");
+    if (aFileSys::IsFileExist(track))
+        mSoundTracks.push_back(track);
+    return true;
 }
 
 void CCutSceneVideo::Close()
 {
-    SPY_PENDING();
+    mVideo->Close();
+    mSoundTracks.clear();
+    mVideoPath.Clear();
+    mSubtitlePath.Clear();
 }
 
 void CCutSceneVideo::Start()
 {
-    SPY_PENDING();
+    if (mVideoPath.IsEmpty())
+        return;
+    mVideo->Open(mVideoPath, 0, &mSoundTracks, mSubtitlePath.IsEmpty() ? nullptr : &mSubtitlePath, nullptr, true,
+                 L"");
+    mVideo->SetVolume(SoundVolumeFor(Profile::GetCurrent().GetMusicVolume()));
 }
 
 bool CCutSceneVideo::IsPlaying() const
 {
-    SPY_PENDING();
-    return false;
+    return mVideo->IsPlaying();
 }
 
 void CCutSceneVideo::Stop()
 {
-    SPY_PENDING();
+    mVideo->Stop();
 }
 
-void CCutSceneVideo::SetPause(bool)
+void CCutSceneVideo::SetPause(bool pause)
 {
-    SPY_PENDING();
+    mVideo->SetPause(pause);
 }
 
 bool CCutSceneVideo::IsPaused() const
 {
-    SPY_PENDING();
-    return false;
+    return mVideo->IsPaused();
 }
 
-bool CCutSceneVideo::Update(float)
+bool CCutSceneVideo::Update(float dt)
 {
-    SPY_PENDING();
-    return false;
+    mVideo->Update(dt);
+    return mVideo->IsPlaying();
 }
 
-void CCutSceneVideo::Draw(const Qorv::aVector2&, const Qorv::aVector2&)
+void CCutSceneVideo::Draw(const Qorv::aVector2& position, const Qorv::aVector2& scale)
 {
-    SPY_PENDING();
+    mVideo->Draw(position.x, position.y, nullptr, 0xFFFFFFFF, &scale);
 }
 
 float CCutSceneVideo::GetTotalTime() const
 {
-    SPY_PENDING();
-    return 0.0f;
+    return mVideo->GetStream().GetSeekTable().GetTotalTime();
 }
 
 float CCutSceneVideo::GetTime() const
 {
-    SPY_PENDING();
-    return 0.0f;
+    return mVideo->GetTime();
 }
 
 void CCutSceneVideo::Seek(float) {}
 
 std::uint16_t CCutSceneVideo::GetWidth() const
 {
-    SPY_PENDING();
-    return 0;
+    return static_cast<std::uint16_t>(mVideo->GetWidth());
 }
 
 std::uint16_t CCutSceneVideo::GetHeight() const
 {
-    SPY_PENDING();
-    return 0;
+    return static_cast<std::uint16_t>(mVideo->GetHeight());
 }
 
 const std::vector<std::wstring>* CCutSceneVideo::GetSubtitleLines() const
 {
-    SPY_PENDING();
-    return nullptr;
+    return mVideo->GetSubtitleLines();
 }

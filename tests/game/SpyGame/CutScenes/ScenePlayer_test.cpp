@@ -1,0 +1,238 @@
+#include "game/SpyGame/CutScenes/ScenePlayer.h"
+
+#include "game/SpyGame/Comics/ComicsPlayer.h"
+
+#include "game/SpyGame/CutScenes/CutSceneContent.h"
+#include "platform/system/native_path.h"
+#include "qorv/filesystem/a_fs_core.h"
+#include "qorv/gfx/a_draw_helper.h"
+#include "qorv/gui/a_guieventset.h"
+#include "qorv/gui/a_guiserver.h"
+#include "qorv/gui/a_guiwidget.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/video/theora_fixture.h"
+#include "support/capture_log.h"
+#include "support/engine/headless_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using Qorv::aFileSystem::aPath;
+using Qorv::GUI::Widget;
+
+const char* const kLayout = R"(window ScenePlayer
+{
+  HorizontalAlign center
+  VerticalAlign center
+  statictext subtitles
+  {
+    AreaRect 0 600 1024 60
+  }
+  imagebutton skip
+  {
+    AreaRect 900 700 100 40
+  }
+}
+)";
+
+// A 64 x 48 movie of 20 frames at 10 per second, all white.
+std::string WhiteMovie()
+{
+    QorvTest::VideoSpec spec;
+    spec.frames = 20;
+    spec.color = [](int, int, int) { return QorvTest::Rgb{255, 255, 255}; };
+    return QorvTest::EncodeTheora(spec);
+}
+
+class ScenePlayerTest : public QorvTest::HeadlessEngine {
+protected:
+    void Start(uint16_t width, uint16_t height)
+    {
+        UseDisplay({{width, height}});
+        MakeServers(width, height);
+        drawHelper = std::make_unique<Qorv::aDrawHelper>();
+        temp.Write("home/GameData/GUI/index.agui", kLayout);
+        core.Init();
+        core.SetAssign(L"gamedata", aPath(L"home:GameData"));
+        core.SetAssign(L"gui", aPath(L"gamedata:GUI"));
+        core.SetAssign(L"video", aPath(L"gamedata:Video"));
+        resources = std::make_unique<Qorv::aResManager>();
+        gui = std::make_unique<Qorv::GUI::Server>();
+        gui->Load(aPath(L"gui:index.agui"));
+        gui->InitializeWidgets();
+        player = std::make_unique<CScenePlayer>();
+        player->OneTimeInit();
+    }
+    void TearDown() override
+    {
+        player.reset();
+        gui.reset();
+        drawHelper.reset();
+        resources.reset();
+        core.Shutdown();
+        Qorv::Platform::ClearPathCaseCache();
+        HeadlessEngine::TearDown();
+    }
+    void Put(const std::string& relative, const std::string& bytes) const
+    {
+        temp.Write("home/GameData/Video/" + relative, bytes);
+    }
+    Widget* Find(const wchar_t* name) { return gui->GetRoot()->FindChild(name, true); }
+    void RenderFrame()
+    {
+        graph->beginScene();
+        gui->Render();
+        graph->endScene();
+    }
+
+    Qorv::aFileSystem::aFSCore core;
+    std::unique_ptr<Qorv::aResManager> resources;
+    std::unique_ptr<Qorv::GUI::Server> gui;
+    std::unique_ptr<CScenePlayer> player;
+    std::unique_ptr<Qorv::aDrawHelper> drawHelper;
+    QorvTest::CaptureLog log;
+};
+
+TEST_F(ScenePlayerTest, PlaysTheMovieCentredWithSubtitlesFadesInAndEnds)
+{
+    Start(1024, 768);
+    Put("intro.ogv", WhiteMovie());
+    Put("intro.srt", "1\n00:00:00,500 --> 00:00:01,000\nHello\nthere\n");
+    Put("movies.ini", "[Default]\nStartFade=1\n");
+    player->ShowAndPlayVideo(L"video:intro.ogv", false);
+    ASSERT_TRUE(player->IsVisible());
+
+    // A window 1024 wide scales the movie to 1024 pixels wide, centred on the screen.
+    EXPECT_FLOAT_EQ(player->GetVideoScale().x, 16.0f);
+    EXPECT_FLOAT_EQ(player->GetVideoPos().x, 0.0f);
+    EXPECT_FLOAT_EQ(player->GetVideoPos().y, 384.0f - 384.0f);
+    // Black fades out over the first second of the movie.
+    EXPECT_NEAR(player->GetFadeFactor(), 1.0f - player->GetContent()->GetTime(), 1e-5f);
+
+    for (int frame = 0; frame < 5; ++frame)
+        player->Update(0.1f);
+    EXPECT_NEAR(player->GetFadeFactor(), 1.0f - player->GetContent()->GetTime(), 1e-5f);
+    EXPECT_NEAR(player->GetFadeFactor(), 0.4f, 0.01f);
+    EXPECT_EQ(Find(L"subtitles")->GetText(), L"Hello\rthere");
+    RenderFrame();
+    const uint32_t grey = PixelAt(512, 300) & 0xFF;
+    EXPECT_GT(grey, 0x70u) << "white movie under a 0.4 black overlay";
+    EXPECT_LT(grey, 0xB0u);
+
+    for (int frame = 0; frame < 6; ++frame)
+        player->Update(0.1f);
+    EXPECT_EQ(Find(L"subtitles")->GetText(), L"");
+    EXPECT_FLOAT_EQ(player->GetFadeFactor(), 0.0f) << "no seek file: no total time, no end fade";
+
+    for (int frame = 0; frame < 30 && player->IsVisible(); ++frame)
+        player->Update(0.1f);
+    EXPECT_FALSE(player->IsVisible()) << "the end of the movie hides the player";
+    EXPECT_EQ(player->GetContent(), nullptr);
+}
+
+TEST_F(ScenePlayerTest, ANarrowWindowScalesToItsHeightAndSkipHides)
+{
+    Start(800, 600);
+    Put("m.ogv", WhiteMovie());
+    player->ShowAndPlayVideo(L"video:m.ogv", true);
+    ASSERT_TRUE(player->IsVisible());
+    EXPECT_FLOAT_EQ(player->GetVideoScale().y, 12.5f);
+    EXPECT_FLOAT_EQ(player->GetVideoPos().x, 0.0f);
+
+    Qorv::GUI::MouseEventArgs click(Find(L"skip"));
+    Find(L"skip")->LaunchEvent(L"Click", click);
+    EXPECT_FALSE(player->IsVisible());
+}
+
+TEST_F(ScenePlayerTest, MovieSettingsLayTheirSectionOverTheDefaults)
+{
+    Start(1024, 768);
+    Put("a.ogv", WhiteMovie());
+    Put("movies.ini", "[Default]\nStartFade=0.5\nEndFade=2\nMusicVolume=0.3\nPauseGlobalMusic=1\n"
+                      "[a.ogv]\nEndFade=1\nBackgroundMusic=theme\nMusicLoop=1\nKeyFramesList=2, 5(m2) 7(broken\n");
+    player->ReadExtPlaySettings(L"video:a.ogv");
+    EXPECT_FLOAT_EQ(player->GetStartFade(), 0.5f);
+    EXPECT_FLOAT_EQ(player->GetEndFade(), 1.0f);
+    EXPECT_FLOAT_EQ(player->GetMusicVolume(), 0.3f);
+    EXPECT_EQ(player->GetBackgroundMusic(), L"theme");
+    EXPECT_TRUE(player->GetMusicLoop());
+    EXPECT_TRUE(player->GetPauseGlobalMusic());
+    ASSERT_EQ(player->GetKeyFrames().size(), 3u);
+    EXPECT_FLOAT_EQ(player->GetKeyFrames()[1].time, 5.0f);
+    EXPECT_EQ(player->GetKeyFrames()[1].music, L"m2");
+    EXPECT_FLOAT_EQ(player->GetKeyFrames()[2].time, 7.0f);
+    EXPECT_EQ(player->GetKeyFrames()[2].music, L"");
+    EXPECT_TRUE(log.HasError(L"CScenePlayer::ReadExtPlaySettings(). Error in KeyFrames list for movie \"a.ogv\""));
+
+    // Another movie of the folder takes the defaults and no key frames.
+    player->ReadExtPlaySettings(L"video:b.ogv");
+    EXPECT_FLOAT_EQ(player->GetEndFade(), 2.0f);
+    EXPECT_TRUE(player->GetKeyFrames().empty());
+}
+
+TEST_F(ScenePlayerTest, AMissingMovieIsLoggedAndNothingShows)
+{
+    Start(1024, 768);
+    player->ShowAndPlayVideo(L"video:none.ogv", false);
+    EXPECT_FALSE(player->IsVisible());
+    EXPECT_TRUE(log.HasError(L"CScenePlayer::ShowAndPlayVideo(). Error play movie \"none.ogv\""));
+}
+
+} // namespace
+
+namespace {
+
+// The demo's intro and comics, played by the players over the demo's own layouts.
+class DemoPlayersTest : public ScenePlayerTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessEngine::SetUp();
+        UseDisplay({{1024, 768}});
+        MakeServers();
+        core.Init();
+        core.SetAssign(L"gamedata", aPath(Qorv::Platform::FromNativePath(QORV_DEMO_HOME "/GameData")));
+        for (const auto& [assign, folder] : {std::pair{L"gui", L"gamedata:GUI"}, {L"video", L"gamedata:Video"},
+                                             {L"comics", L"gamedata:Comics"}, {L"fonts", L"gamedata:Fonts"}})
+            core.SetAssign(assign, aPath(folder));
+        resources = std::make_unique<Qorv::aResManager>();
+        gui = std::make_unique<Qorv::GUI::Server>();
+        gui->Load(aPath(L"gui:index.agui"));
+        gui->InitializeWidgets();
+        player = std::make_unique<CScenePlayer>();
+        player->OneTimeInit();
+        comics = std::make_unique<CComicsPlayer>();
+        comics->OneTimeInit();
+    }
+    void TearDown() override
+    {
+        comics.reset();
+        ScenePlayerTest::TearDown();
+    }
+    std::unique_ptr<CComicsPlayer> comics;
+};
+
+TEST_F(DemoPlayersTest, TheIntroShowsItsSubtitlesAndTheComicsItsTwoPages)
+{
+    player->ShowAndPlayVideo(L"video:01_intro.ogv", false);
+    ASSERT_TRUE(player->IsVisible());
+    ASSERT_EQ(player->GetKeyFrames().size(), 1u);
+    for (int frame = 0; frame < 10; ++frame)
+        player->Update(0.1f);
+    EXPECT_EQ(Find(L"subtitles")->GetText(), L"The lighthouse keeper has not been seen for three days.");
+    player->Hide();
+
+    ASSERT_TRUE(comics->Open(L"01_keeper"));
+    EXPECT_EQ(comics->GetPageCount(), 2u);
+    for (int frame = 0; frame < 200 && comics->IsPlaying(); ++frame)
+        comics->Update(0.05f);
+    EXPECT_EQ(comics->GetCurrentPage(), 1u);
+    EXPECT_FALSE(comics->IsPlaying());
+    EXPECT_TRUE(Find(L"CmxReplay")->IsVisible(true));
+}
+
+} // namespace
