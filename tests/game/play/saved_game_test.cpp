@@ -2,7 +2,10 @@
 // aside, the end of the investigation list, and saves switched off in Game.ini.
 #include "support/play/play_driver.h"
 
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
 #include "game/SpyGame/Shell/Game.h"
 #include "game/SpyGame/Shell/Profile.h"
 #include "game/SpyGame/Shell/SpyMain.h"
@@ -41,6 +44,14 @@ constexpr const char* kPlayAgain = "until state 8\n"
                                    "move 512 314\n"
                                    "frames 2\n"
                                    "click\n";
+
+// The "bad_saves" notice over the menu or the loading screen, answered with its OK.
+constexpr const char* kBadSavesNotice = "until widget DialogOkRED visible\n"
+                                        "expect text DialogOkRED/text Your saved games could not be read and were set aside.\n"
+                                        "move 512 424\n"
+                                        "frames 2\n"
+                                        "click\n"
+                                        "until widget DialogOkRED hidden\n";
 
 fs::path FindUserFile(const PlayDriver& driver, const std::string& name)
 {
@@ -182,11 +193,10 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
     damaged[damaged.size() / 2] ^= 0x5A;
     Put(file, damaged);
     saved = false;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
                                              "until investigation 7\n"
                                              "expect room Quay\n"
                                              "expect log Failed load the save-file: CRC failed in file\n"
-                                             "expect log Your saved games could not be read and were set aside.\n"
                                              "close\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     const fs::path copy = FindUserFile(driver, "Player.damaged.save");
@@ -219,7 +229,7 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
         Put(file, std::string(bytes.begin(), bytes.end()));
     }
     saved = false;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
                                              "until investigation 7\n"
                                              "expect room Quay\n"
                                              "expect log Save-file does not approach for this version, investigation restart.\n"
@@ -256,6 +266,54 @@ TEST(PlaySavedGame, DisableSavesReadsAndWritesNothing)
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(Bytes(folder / "Player.save"), "not a saved game");
     EXPECT_TRUE(FindUserFile(driver, "Player.damaged.save").empty());
+}
+
+} // namespace
+
+namespace {
+
+// After a jump the game saves itself; the next Play goes on in the room of the save with the scripts'
+// counters of the save.
+TEST(PlaySavedGame, PlayGoesOnInTheRoomOfTheAutomaticSave)
+{
+    PlayOptions options;
+    bool restoring = false;
+    bool clicked = false;
+    std::wstring quayVisits, keeperVisits, previous;
+    options.onFrame = [&](const PlayView& view) {
+        CSpyMain* controller = Controller(view);
+        if (!controller || controller->GetState() != CSpyMain::STATE_PLAYING) return;
+        CInvestigation* investigation = controller->GetInvestigation();
+        if (!restoring) {
+            if (clicked || !InFirstRoom(view)) return;
+            clicked = true;
+            investigation->GetCurrentRoom()->GetEvents().ClickItem(L"DOOR");
+            return;
+        }
+        CRoomsManager* rooms = controller->GetRoomsManager();
+        quayVisits = rooms->GetRoom(L"Quay")->GetEvents().FindUserParam(L"visits")->mCurrent;
+        keeperVisits = rooms->GetRoom(L"KeepersRoom")->GetEvents().FindUserParam(L"visits")->mCurrent;
+        previous = investigation->GetPreviousRoom() ? investigation->GetPreviousRoom()->GetRoomName() : L"none";
+    };
+    PlayDriver driver(options);
+    PlayResult result = driver.Run(PlayScript::FromText(std::string(kFirstPlayer) + kPlayAgain +
+                                                        "until room KeepersRoom\n"
+                                                        "until userfile Player.save exists\n"
+                                                        "close\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+
+    restoring = true;
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                             "until controller 16\n"
+                                             "expect room KeepersRoom\n"
+                                             "expect investigation 7\n"
+                                             "expect nolog Serialization error\n"
+                                             "frames 2\n"
+                                             "close\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(quayVisits, L"1");
+    EXPECT_EQ(keeperVisits, L"1");
+    EXPECT_EQ(previous, L"Quay");
 }
 
 } // namespace

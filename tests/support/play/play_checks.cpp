@@ -2,7 +2,12 @@
 // the checks its play tests need to the table at the end (a room, the inventory, the task list).
 #include "support/play/play_driver.h"
 
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Shell/Game.h"
 #include "game/SpyGame/Shell/GameIni.h"
@@ -111,6 +116,20 @@ std::string WidgetCheck(const Arguments& a, const PlayView&)
         server ? server->GetRoot()->FindChild(Qorv::Platform::FromUtf8(a[0]), true) : nullptr;
     const std::string seen = !widget ? "missing" : widget->IsVisible(false) ? "visible" : "hidden";
     return seen == a[1] ? "" : seen;
+}
+
+// The text a widget shows; "Window/child" finds the child below the window.
+std::string WidgetText(const Arguments& a, const PlayView&)
+{
+    if (a.size() < 2) return "text needs a widget name and the text";
+    const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
+    const Qorv::GUI::Widget* widget = server ? server->GetRoot() : nullptr;
+    std::stringstream path(a[0]);
+    for (std::string name; widget && std::getline(path, name, '/');)
+        widget = widget->FindChild(Qorv::Platform::FromUtf8(name), true);
+    if (!widget) return "no such widget";
+    const std::string text = Qorv::Platform::ToUtf8(widget->GetText());
+    return text == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the text is \"" + text + "\"";
 }
 
 std::string LoadBar(const Arguments& a, const PlayView&)
@@ -262,15 +281,58 @@ std::string RoomCheck(const Arguments& a, const PlayView& view)
     return name == a[0] ? "" : "the room is " + name;
 }
 
+// The game panel: "mode N", "strip hidden|shown|opening|closing", "tab N" or "hints N" (ready hints).
+std::string PanelCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.size() < 2) return "panel needs mode, strip, tab or hints and a value";
+    CSpyMain* controller = Controller(view);
+    GameDialogSet* dialogs = controller ? controller->GetGameDialogSet() : nullptr;
+    if (!dialogs) return "no in-game dialogs";
+    CDialogSpyGamePanel& panel = dialogs->GetGamePanel();
+    std::string seen;
+    if (a[0] == "mode") {
+        seen = std::to_string(panel.GetMode());
+    } else if (a[0] == "tab") {
+        seen = std::to_string(panel.GetDynamicPanel().GetTab());
+    } else if (a[0] == "hints") {
+        seen = std::to_string(panel.GetStaticPanel().GetHintCount());
+    } else if (a[0] == "strip") {
+        static const char* const names[] = {"shown", "hidden", "opening", "closing", "held", "before-init"};
+        const int state = panel.GetDynamicPanel().GetSlideState();
+        seen = state >= 0 && state < 6 ? names[state] : std::to_string(state);
+    } else {
+        return "unknown panel check " + a[0];
+    }
+    return seen == a[1] ? "" : "the panel's " + a[0] + " is " + seen;
+}
+
+// The current personage's name; with a room name and a count, also the number of records of that room's task
+// list.
+std::string PersonageCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "personage needs a name";
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CPersonage* personage = investigation ? investigation->GetCurrentPersonage() : nullptr;
+    if (!personage) return "no current personage";
+    const std::string name = Qorv::Platform::ToUtf8(personage->GetName());
+    if (name != a[0]) return "the personage is " + name;
+    if (a.size() < 3) return "";
+    const std::size_t tasks = personage->GetRoomInfo(Qorv::Platform::FromUtf8(a[1])).roomTasks.size();
+    return tasks == std::strtoul(a[2].c_str(), nullptr, 10) ? "" : std::to_string(tasks) + " room tasks";
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
         {"state", State},   {"log", Log},         {"nolog", NoLog},     {"box", Box},
-        {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"loadbar", LoadBar},
+        {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"text", WidgetText}, {"loadbar", LoadBar},
         {"pixel", Pixel},   {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option},
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
+        {"panel", PanelCheck},
+        {"personage", PersonageCheck},
     };
     return checks;
 }

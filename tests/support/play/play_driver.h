@@ -20,7 +20,7 @@
 //   until <check> <arguments> [within <seconds>]        run frames until it holds (30 s of game time)
 //   expect exit <code>                  the program ends by itself (within 5 s) with that exit code
 // Checks (see play_checks.cpp; later parts of the game add theirs there): state <n>, log <text>,
-// nolog <text>, box <text>, ini <key> <value>, widget <name> visible|hidden|missing, loadbar above|below
+// nolog <text>, box <text>, ini <key> <value>, widget <name> visible|hidden|missing, text <widget or window/widget> <text>, loadbar above|below
 // <pixels>, pixel <x> <y> <AARRGGBB>, frametime <seconds>, title <text>, url <text>, nourl,
 // profile <current player's name>, profiles <count>, userfile <file name> exists|missing,
 // volume <channel group> <value>, option music|sound|ambient <value>, controller <gameplay controller

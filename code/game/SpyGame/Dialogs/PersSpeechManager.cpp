@@ -1,6 +1,52 @@
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
 
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
+#include "qorv/gfx/a_draw_helper.h"
+#include "qorv/gfx/a_font.h"
+#include "qorv/gfx/a_image.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/log/a_log.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/util/a_text_utils.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+
+const std::wstring kSpeechGroup = L"Speech";
+// Fades in and out in a third of a second.
+constexpr float kFadeRate = 3.0f;
+
+// The key up to its first decimal digit ("" without a digit).
+std::wstring PrefixOf(const std::wstring& key)
+{
+    const std::size_t digit = key.find_first_of(L"0123456789");
+    return digit == std::wstring::npos ? std::wstring() : key.substr(0, digit);
+}
+
+bool EqualNoCase(const std::wstring& a, const std::wstring& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+uint32_t White(float alpha)
+{
+    return Qorv::MakeColorARGB(std::clamp(alpha, 0.0f, 1.0f), 1.0f, 1.0f, 1.0f);
+}
+
+Qorv::aShortRect Join(const Qorv::aShortRect& a, const Qorv::aShortRect& b)
+{
+    const int left = std::min<int>(a.x, b.x);
+    const int top = std::min<int>(a.y, b.y);
+    const int right = std::max<int>(a.x + a.width, b.x + b.width);
+    const int bottom = std::max<int>(a.y + a.height, b.y + b.height);
+    return {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(right - left),
+            static_cast<uint16_t>(bottom - top)};
+}
+
+} // namespace
 
 CPersSpeechManager::CPersSpeechManager() = default;
 
@@ -8,37 +54,169 @@ CPersSpeechManager::~CPersSpeechManager() = default;
 
 void CPersSpeechManager::Init()
 {
-    SPY_PENDING();
+    mSettings = QE_Settings::SPEECH::Settings{};
+    QE_Settings::SPEECH::GetSettings(mSettings);
+    if (mSettings.Font.empty())
+        Qorv::Log::LogError(L"CPersSpeechManager::Init(). No font in [Speech]: speeches cannot be shown.");
 }
 
-void CPersSpeechManager::AddSpeech(const std::wstring&, const std::wstring&, int)
+bool CPersSpeechManager::BuildPanel(SpeechPanel& panel, const std::wstring& key, const std::wstring& group,
+                                    int yMode) const
 {
-    SPY_PENDING();
+    const std::size_t underscore = key.rfind(L'_');
+    Qorv::aResManager* resources = Qorv::aResManager::GetSingletonPtr();
+    if (underscore == std::wstring::npos || !resources || mSettings.Font.empty())
+        return false;
+    const std::wstring speaker = key.substr(underscore + 1);
+    panel.icon = dynamic_cast<const Qorv::aImage*>(
+        resources->GetResource(L"sp_icon_" + speaker, kSpeechGroup, Qorv::ResKind::Image, false));
+    panel.panel =
+        dynamic_cast<const Qorv::aImage*>(resources->GetResource(L"sp_panel", kSpeechGroup, Qorv::ResKind::Image, false));
+    Qorv::aFont* font = resources->GetFont(mSettings.Font, L"", false);
+    if (!panel.icon || !panel.panel || !font)
+        return false;
+    panel.iconHalfWidth = static_cast<float>(panel.icon->GetWidth() / 2);
+    panel.textTop = static_cast<float>(panel.icon->GetHeight() / 2);
+
+    std::wstring stringGroup = group;
+    if (!resources->GetResource(key, stringGroup, Qorv::ResKind::String, false)) {
+        stringGroup.clear();
+        if (!resources->GetResource(key, stringGroup, Qorv::ResKind::String, false))
+            return false;
+    }
+    panel.key = key;
+    panel.group = group;
+
+    const float margins = mSettings.PanelTextOffsetLR.x + mSettings.PanelTextOffsetLR.y + mSettings.TextOffsetXY.x;
+    const int panelWidth = panel.panel->GetWidth();
+    const int textWidth = std::max(panelWidth - static_cast<int>(margins), 1);
+    panel.text.mFont = font;
+    panel.text.mWordWrap = true;
+    panel.text.mColour = White(0.0f);
+    panel.text.SetSize(static_cast<uint16_t>(textWidth), 0, false);
+    panel.text.SetText(resources->GetStringText(key, stringGroup, false));
+    panel.text.SetStyle(nullptr);
+    panel.textTop -= panel.text.GetTextHeight() / 2.0f;
+
+    Qorv::aShortRect box{0, 0, panel.icon->GetWidth(), panel.icon->GetHeight()};
+    panel.strips.clear();
+    const auto& lines = panel.text.GetLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int stripWidth = std::min(static_cast<int>(lines[i].width + margins), panelWidth);
+        panel.strips.push_back({static_cast<int16_t>(panelWidth - stripWidth), 0, static_cast<uint16_t>(stripWidth),
+                                panel.panel->GetHeight()});
+        const int top = static_cast<int>(mSettings.LineHeight * static_cast<float>(i)) + static_cast<int>(panel.textTop);
+        box = Join(box, {static_cast<int16_t>(panel.iconHalfWidth), static_cast<int16_t>(top),
+                         static_cast<uint16_t>(stripWidth), panel.panel->GetHeight()});
+    }
+    panel.x = static_cast<float>((GamePanel::ScreenWidth() - box.width) / 2);
+    int y = yMode;
+    if (yMode == kCloseUpY)
+        y = mSettings.CoordY_CloseUp;
+    else if (yMode == kDefaultY)
+        y = mSettings.CoordY;
+    panel.y = static_cast<float>(std::max(y, 0));
+    panel.alpha = 0.0f;
+    panel.state = PANEL_FADING_IN;
+    return true;
+}
+
+void CPersSpeechManager::AddSpeech(const std::wstring& textKey, const std::wstring& stringGroup, int yMode)
+{
+    const std::wstring conversation = PrefixOf(textKey) + stringGroup;
+    if (!mQueue.empty() && !EqualNoCase(conversation, mSpeechGroup))
+        Clear();
+    for (const SpeechPanel& panel : mQueue)
+        if (panel.key == textKey && panel.group == stringGroup)
+            return;
+    mSpeechGroup = conversation;
+    SpeechPanel& panel = mQueue.emplace_back();
+    if (!BuildPanel(panel, textKey, stringGroup, yMode)) {
+        mQueue.pop_back();
+        Qorv::Log::LogError(L"CPersSpeechManager::AddSpeech(). Bad speech \"" + textKey + L"\".");
+    }
 }
 
 bool CPersSpeechManager::IsIdle() const
 {
-    SPY_PENDING();
-    return true;
+    return mQueue.empty();
 }
 
 bool CPersSpeechManager::IsBusy() const
 {
-    SPY_PENDING();
-    return false;
+    if (mQueue.empty())
+        return false;
+    if (mQueue.size() > 1)
+        return true;
+    const int32_t state = mQueue.front().state;
+    return state == PANEL_FADING_IN || state == PANEL_SHOWN;
 }
 
 void CPersSpeechManager::Clear()
 {
-    SPY_PENDING();
+    mQueue.clear();
+    mSpeechGroup.clear();
 }
 
-void CPersSpeechManager::Update(float)
+void CPersSpeechManager::UpdatePanel(SpeechPanel& panel, float dt) const
 {
-    SPY_PENDING();
+    switch (panel.state) {
+    case PANEL_FADING_IN:
+        panel.alpha += kFadeRate * dt;
+        if (panel.alpha >= 1.0f) {
+            panel.alpha = 1.0f;
+            panel.state = PANEL_SHOWN;
+        }
+        break;
+    case PANEL_SHOWN: {
+        const Qorv::aInputServer* input = GamePanel::Input();
+        if (input && input->GetButtonState(0) == Qorv::aInputServer::STATE_PRESSED)
+            panel.state = PANEL_FADING_OUT;
+        break;
+    }
+    case PANEL_FADING_OUT:
+        panel.alpha -= kFadeRate * dt;
+        if (panel.alpha <= 0.0f) {
+            panel.alpha = 0.0f;
+            panel.state = PANEL_DONE;
+        }
+        break;
+    default:
+        return;
+    }
+    panel.text.mColour = White(panel.alpha);
+    panel.text.SetStyle(nullptr);
+}
+
+void CPersSpeechManager::Update(float dt)
+{
+    for (SpeechPanel& panel : mQueue)
+        if (panel.state != PANEL_DONE) {
+            UpdatePanel(panel, dt);
+            return;
+        }
+    mQueue.clear();
+}
+
+void CPersSpeechManager::DrawPanel(const SpeechPanel& panel) const
+{
+    const uint32_t colour = White(panel.alpha);
+    const float left = panel.x + panel.iconHalfWidth;
+    const float top = panel.y + panel.textTop;
+    float y = top;
+    for (const Qorv::aShortRect& strip : panel.strips) {
+        panel.panel->Draw(left, y, &strip, colour);
+        y += static_cast<float>(kStripPitch);
+    }
+    panel.text.Draw(Qorv::aVector2(left + mSettings.TextOffsetXY.x, top + mSettings.TextOffsetXY.y));
+    panel.icon->Draw(panel.x, panel.y, nullptr, colour);
 }
 
 void CPersSpeechManager::Draw()
 {
-    SPY_PENDING();
+    for (const SpeechPanel& panel : mQueue)
+        if (panel.state != PANEL_DONE) {
+            DrawPanel(panel);
+            return;
+        }
 }

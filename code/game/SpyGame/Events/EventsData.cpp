@@ -4,7 +4,6 @@
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/TipManager.h"
-#include "game/SpyGame/Pending.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
@@ -325,7 +324,6 @@ CSpyItem* cEventsData::GetRoomItem(const std::wstring& name) const
     return mRoomsManager ? mRoomsManager->GetItem(mScriptName, name) : nullptr;
 }
 
-void cEventsData::Serialize(Qorv::aSerialize::aSerializeUnit&) { SPY_PENDING(); }
 
 FUNCT* cEventsData::FindStandardFunction(const std::wstring& name)
 {

@@ -1,7 +1,6 @@
 #include "game/SpyGame/Events/Function.h"
 
 #include "game/SpyGame/Events/Operation.h"
-#include "game/SpyGame/Pending.h"
 #include "qorv/log/a_log.h"
 
 #include <algorithm>
@@ -70,15 +69,12 @@ void cFunction::SetName(const std::wstring& name) { mName = name; }
 
 FUNCT::FUNCT() = default;
 FUNCT::~FUNCT() = default;
-void FUNCT::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t) { SPY_PENDING(); }
 
 SUBJ::SUBJ() = default;
 SUBJ::~SUBJ() = default;
-void SUBJ::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t) { SPY_PENDING(); }
 
 EXFUNC::EXFUNC() = default;
 EXFUNC::~EXFUNC() = default;
-void EXFUNC::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t) { SPY_PENDING(); }
 
 FUNCT* EXFUNC::GetFunction(const std::wstring& usedItemName)
 {

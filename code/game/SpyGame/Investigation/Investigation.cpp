@@ -24,6 +24,7 @@
 #include "qorv/audio/a_music_player.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_file_sys.h"
+#include "qorv/gfx/a_surface.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
@@ -184,6 +185,7 @@ void CInvestigation::AfterLoadInit()
         room->GetEvents().Reload();
 
     mMouseFreeze->LoadSettings();
+    LoadViewSettings();
     mState = STATE_PREPARED;
 }
 
@@ -377,9 +379,11 @@ std::int32_t CInvestigation::Update(float dt)
 
     if (mCurrentRoom && mState != STATE_ROOM_EVENTS) {
         mPersonageMan->SetRoom(mCurrentRoom->GetRoomName());
-        if (mPersonageMan->HasOpenVisibleTask() && mJumpKind == JUMP_NONE) mMouseFreeze->CountClick(dt);
+        if (mPersonageMan->HasOpenVisibleTask() && mJumpKind == JUMP_NONE) FeedMouseFreeze(dt);
     }
     mMouseFreeze->Update(dt, mState != STATE_MENU);
+    RestoreUnusedPairItems();
+    if (mState == STATE_IN_ROOM) ReadDebugConsole();
     return mState;
 }
 
@@ -402,20 +406,13 @@ void CInvestigation::UpdateState(float dt)
         if (mCurrentRoom) mCurrentRoom->Update(dt, true);
         break;
     case STATE_COMPLETE_MESSAGE:
-        if (mDialogSet) mDialogSet->Update(dt);
-        if (!mDialogSet || !mDialogSet->GetCompleteMsg().IsShowing()) {
-            mState = PopState();
-            Finish(mGlobalEvents->IsGameEnd());
-        }
-        break;
     case STATE_VIDEO:
     case STATE_SOLVE_CONFIRM:
     case STATE_FINDALL_FIRST:
     case STATE_FINDALL_SECOND:
     case STATE_KEY_ITEMS:
     case STATE_COMICS:
-        // The screens of these states step themselves (not built yet).
-        SPY_PENDING();
+        UpdateScreenState(dt);
         break;
     default:
         break;
@@ -470,12 +467,6 @@ void CInvestigation::DrawRoomView()
     }
     DrawPhoneView();
     if (mCurrentRoom) mCurrentRoom->DrawClickMarkers();
-}
-
-void CInvestigation::DrawStateError()
-{
-    // The text "Error - unknown state!" needs the graphics server's default font, which it does not offer.
-    SPY_PENDING();
 }
 
 bool CInvestigation::IsInRoomState() const { return mState == STATE_IN_ROOM || mState == STATE_ROOM_EVENTS; }
@@ -544,28 +535,6 @@ std::int32_t CInvestigation::GetJumpKind() const { return mJumpKind; }
 
 CDialogSpyGamePanel* CInvestigation::GetGamePanel() const { return mDialogSet ? &mDialogSet->GetGamePanel() : nullptr; }
 
-// Screens, controls, music, saving and the room view drawing: not built yet.
-
-void CInvestigation::Resume() { SPY_PENDING(); }
-
-void CInvestigation::SetPause(bool) { SPY_PENDING(); }
-
-void CInvestigation::UpdateRoom(float) { SPY_PENDING(); }
-
-bool CInvestigation::OpenMenu()
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CInvestigation::DrawRoomCover() { SPY_PENDING(); }
-
-void CInvestigation::PlayVideo(const std::wstring&, bool) { SPY_PENDING(); }
-
-void CInvestigation::PlayComics(const std::wstring&) { SPY_PENDING(); }
-
-void CInvestigation::ShowKeyItems() { SPY_PENDING(); }
-
 // The survey has no screen: the state the survey interrupted comes back on the next frame (see UpdateState).
 void CInvestigation::ShowSurveyDialog()
 {
@@ -574,24 +543,5 @@ void CInvestigation::ShowSurveyDialog()
     if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr()) music->PauseMusic(true, 0);
 }
 
-void CInvestigation::CheckFindAllDialog() { SPY_PENDING(); }
-
-void CInvestigation::PlayMusic(const std::wstring&, bool, float, float) { SPY_PENDING(); }
-
-void CInvestigation::StopMusic() { SPY_PENDING(); }
-
-void CInvestigation::StartPendingMusic() { SPY_PENDING(); }
-
-void CInvestigation::ApplyChangedGameSettings(bool) { SPY_PENDING(); }
-
 void CInvestigation::ClearGlobalMapRequest() { mGlobalMapRequest = 0; }
 
-bool CInvestigation::IsHoldingPhone() const
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CInvestigation::RenderPhoneSurface() { SPY_PENDING(); }
-
-void CInvestigation::DrawPhoneView() { SPY_PENDING(); }

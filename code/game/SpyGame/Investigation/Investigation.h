@@ -5,6 +5,7 @@
 // (singleton), created and driven by the gameplay controller. Main thread only.
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/serialize/a_serialize_entity.h"
+#include "qorv/util/a_short_rect.h"
 #include "qorv_base/templates/a_singleton.h"
 
 #include <cstdint>
@@ -13,8 +14,10 @@
 #include <vector>
 
 namespace Qorv {
+class aImage;
 class aResManager;
 class aSound;
+class aSurface;
 namespace Platform {
 class Window;
 }
@@ -116,7 +119,7 @@ public:
     // Leaves the menu state 20 (also after a restore).
     virtual void Resume();
     // Developer console, active only with "EnableCheatKeys" (message kDebugInputMessage; kind 0 clear, 1
-    // append, 2 submit). The platform's text input feeds it (see FeedDebugText).
+    // append, 2 submit). The keyboard feeds it in room frames (see ReadDebugConsole).
     virtual void OnDebugInput(Qorv::Platform::Window* window, std::uint32_t message, std::uintptr_t kind,
                               std::intptr_t character);
     virtual void SetPause(bool pause);
@@ -176,6 +179,10 @@ public:
     bool IsHoldingPhone() const;
     void RenderPhoneSurface();
     void DrawPhoneView();
+    // The part of the phone surface the view magnifies around the cursor, kept inside the surface; empty
+    // for a zoom of zero or less.
+    static Qorv::aShortRect GetPhoneSourceRect(int cursorX, int cursorY, int surfaceWidth, int surfaceHeight,
+                                               float zoomX, float zoomY);
 
     // Parts and state.
     std::int32_t GetState() const { return mState; }
@@ -252,6 +259,32 @@ protected:
     void DrawStateError();
     CDialogSpyGamePanel* GetGamePanel() const;
 
+    // Screens and controls (modal states 12, 13, 14, 18, 19, 21, 23).
+    void UpdateScreenState(float dt);
+    // The video (12) or comics (23) frame; the player stopped: back to the interrupted state.
+    void UpdatePlayerState(float dt, bool comics);
+    // After a video or comics: the requests recorded meanwhile, a hide transition ended at once, music.
+    void FinishPlayerState();
+    // The room frame around the room's own update (states 7 and 17): before it, the dialogs, the inventory
+    // and the panel's buttons (true: the frame ends here); after it, the task window, clicks on the
+    // inventory strip and the warm-up of queued particle groups.
+    bool UpdateRoomControls(float dt);
+    void UpdateRoomAfter(float dt);
+    // The panel's buttons; true when the frame ends here.
+    bool UpdatePanelCommands();
+    // Items of an item-on-inventory-item use that the script left nowhere go back (see UpdateInventoryClick).
+    void RestoreUnusedPairItems();
+    // A click on the inventory strip: take an item, drop the held one, or use it on an inventory item.
+    void UpdateInventoryClick();
+    // Shows the first (room) or second find-all message once per profile; whether it shows now.
+    bool ShowFindAllMessage(bool second);
+    // The click penalty's per-frame feed (a listed task is open, no jump recorded).
+    void FeedMouseFreeze(float dt);
+    // The room cover and the phone settings (after loading).
+    void LoadViewSettings();
+    // The developer console's keys of this frame: typed characters append, Enter submits, Backspace clears
+    // (see OnDebugInput).
+    void ReadDebugConsole();
     // Saving: the music fields, and what a restore does after the room stack is read.
     void SerializeMusic(Qorv::aSerialize::aSerializeUnit& unit);
     void RestoreAfterRead();
@@ -305,4 +338,16 @@ private:
     GameDialogSet* mDialogSet = nullptr;
     Qorv::aResManager* mResManager = nullptr;
     std::unique_ptr<cPersonageMan> mPersonageMan;
+    // The room view: the phone's off-screen picture of the room, its settings, the close-up frame.
+    std::unique_ptr<Qorv::aSurface> mPhoneSurface;
+    float mPhoneTimer = 0.0f;
+    bool mPhoneShown = false;
+    float mPhoneZoomX = 1.0f;
+    float mPhoneZoomY = 1.0f;
+    std::uint32_t mPhoneColor = 0xFFFFFFFFu;
+    Qorv::aImage* mRoomCover = nullptr;
+    // The two items of a running item-on-inventory-item function (null when none runs).
+    CSpyItem* mPairHeldItem = nullptr;
+    CSpyItem* mPairInventoryItem = nullptr;
+    float mRoomCoverBorder = 0.0f;
 };

@@ -186,6 +186,8 @@ public:
     // Replaces the vector's content with the linked items; false when there are none.
     bool GetLinkedItems(ItemList& items) const;
     CSpyItem* GetLinkedItem() const;
+    // The manager that holds the item (its room's), or null before Init.
+    CSpyItemManager* GetItemManager() const { return mItemManager; }
     // Prepares an item that enters the inventory when its room is entered (state 6 at (170, 560)).
     void PutToInventory();
     bool IsMagicStarsGrouped() const;

@@ -101,10 +101,10 @@ void SerializeMapEntries(aSerializeUnit& unit, Map& map, std::size_t childrenEac
 {
     const std::size_t count = SerializeEntryCount(unit, map.size(), childrenEach);
     if (!unit.IsReading()) {
-        for (auto& [key, value] : map) {
-            auto keyCopy = key;
-            serializeKey(unit, keyCopy);
-            InElementChild(unit, [&](aSerializeUnit& child) { serializeValue(child, value); });
+        for (auto& entry : map) {
+            auto key = entry.first;
+            serializeKey(unit, key);
+            InElementChild(unit, [&](aSerializeUnit& child) { serializeValue(child, entry.second); });
         }
         return;
     }

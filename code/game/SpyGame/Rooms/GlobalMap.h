@@ -2,8 +2,12 @@
 // CGlobalMap: the game-wide map room from which the player travels between a chapter's locations
 // (section "Locations" of its room.ini); scripts show, hide and flag locations. Main thread only.
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "qorv/util/a_text_utils.h"
 
+#include <list>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace Qorv {
 class aImage;
@@ -24,10 +28,24 @@ public:
     void DrawPulse();
     // The room a click leads to; with remember, it becomes the location's target.
     std::wstring GetTargetRoom(bool remember);
+    // Ends the hover and the pulse.
+    void ClearHover();
+    void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
+
+    CSpyItem* mItem = nullptr;
+    std::vector<GlobalMapLocationRoom> mRooms;
+    std::wstring mTarget;
+    bool mHovered = false;
+    float mPulseScale = 0.0f;
+    Qorv::aImage* mPulseImage = nullptr;
+    float mPause = 0.0f;
+    float mPulseProgress = 0.0f;
 };
 
 class CGlobalMap : public CRoomBase {
 public:
+    using LocationMap = std::map<std::wstring, GlobalMapLocation, Qorv::Text::map_nocase_compare>;
+
     static std::wstring GetClassStaticName() { return L"GlobalMap"; }
 
     CGlobalMap();
@@ -58,4 +76,17 @@ public:
     bool HasNoNewLocations() const;
     // Hover and click of one frame: the room to jump to, or empty.
     std::wstring TrackLocations(float dt);
+
+    const LocationMap& GetLocations() const { return mLocations; }
+    LocationMap& GetLocations() { return mLocations; }
+    const std::list<std::wstring>& GetNewLocations() const { return mNewLocations; }
+
+private:
+    // The selection item's image (its state-0 object of type "image"), or null.
+    Qorv::aImage* FindPulseImage();
+
+    Qorv::aSound* mHoverSound = nullptr;
+    LocationMap mLocations;
+    CSpyItem* mSelectionItem = nullptr;
+    std::list<std::wstring> mNewLocations;
 };

@@ -555,11 +555,6 @@ void CRoomBase::SetAlpha(float alpha)
     mAlpha = alpha;
 }
 
-void CRoomBase::SetHeldItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
 std::wstring CRoomBase::TakeJumpTarget()
 {
     if (mRoomState != RoomState::JumpPending) return {};
@@ -580,183 +575,15 @@ std::wstring CRoomBase::TakeZoomTarget()
     return target;
 }
 
-void CRoomBase::FinishItemFlight(bool)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::SkipPuzzle()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::PressHint(const std::wstring&, bool, bool)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::CanShowHint() const
-{
-    SPY_PENDING();
-    return false;
-}
-
 void CRoomBase::RunUserFuncFromCode(const std::wstring&) {}
 
 void CRoomBase::RunUserFuncFromCodeArgs(const std::vector<std::wstring>&) {}
-
-void CRoomBase::RunUserFunction(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::IsUserFunctionExist(const std::wstring&)
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::RunUserFunctionIfExist(const std::wstring&)
-{
-    SPY_PENDING();
-    return false;
-}
 
 void CRoomBase::ReservedHook() {}
 
 void CRoomBase::OnEntered() {}
 
-void CRoomBase::OnAddToInventory(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::OnRemFromInventory(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::GenItemsListForHints()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::AddAnimatedItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::AddMagicStarsItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::RemoveMagicStarsItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::DrawClickMarkers()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::AddClickMarker(int, int)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::PutHeldItemBack(bool)
-{
-    SPY_PENDING();
-}
-
 void CRoomBase::OnItemEvent(CSpyItem*, int, void*) {}
-
-bool CRoomBase::CheckItemsFoundInOrigPlace(const std::wstring&)
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::ProcessMouseWithItem(float)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::UseHeldItem()
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::ProcessMouse(float)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::ClickFocusedItem()
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::CollectItem(CSpyItem*, bool, bool, bool)
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::PickItemToCursor(CSpyItem*)
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::OnItemPicked(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::ShowHintForItem(const std::wstring&, bool)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::StopHintForItem(CSpyItem*)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::AddTaskItemsForHints(const std::vector<CGroupItemsTask>&, bool, bool, bool)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::UpdateHeldItem(float)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::FinishAllItemFlights()
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::CollectAllItems(int)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::UpdateMagicStars(float)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::PlayPickSound(CSpyItem*, bool)
-{
-    SPY_PENDING();
-}
 
 void CRoomBase::JumpToRoom(const std::wstring& roomName)
 {
@@ -772,46 +599,3 @@ void CRoomBase::ZoomToRoom(const std::wstring& roomName)
     mRoomState = RoomState::ZoomPending;
 }
 
-void CRoomBase::StartItemFlight(CSpyItem*, int, float)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::IsItemFlying(CSpyItem*) const
-{
-    SPY_PENDING();
-    return false;
-}
-
-void CRoomBase::ShowKeyItems(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::HasHintTargets() const
-{
-    SPY_PENDING();
-    return false;
-}
-
-bool CRoomBase::IsHintButtonBlocked() const
-{
-    SPY_PENDING();
-    return true;
-}
-
-void CRoomBase::AddExtItemForShowHint(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-void CRoomBase::DelExtItemForShowHint(const std::wstring&)
-{
-    SPY_PENDING();
-}
-
-bool CRoomBase::IsHintRayOn(const CSpyItem*) const
-{
-    SPY_PENDING();
-    return false;
-}

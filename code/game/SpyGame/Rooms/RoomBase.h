@@ -269,6 +269,11 @@ public:
     void AddExtItemForShowHint(const std::wstring& itemName);
     void DelExtItemForShowHint(const std::wstring& itemName);
     bool IsHintRayOn(const CSpyItem* item) const;
+    // The hint candidates of the higher and of the lower priority, and the rays running now.
+    const std::vector<std::wstring>& GetFirstHintList() const { return mFirstHintList; }
+    const std::vector<std::wstring>& GetSecondHintList() const { return mSecondHintList; }
+    const std::vector<CHintRay>& GetHintRays() const { return mHintRays; }
+    const std::set<std::wstring>& GetHintedNames() const { return mHintedNames; }
     // The two hint switches, saved with the room and set directly by the scripts.
     bool& RoomHintsSwitch() { return mRoomHintsEnabled; }
     bool& HintButtonSwitch() { return mHintButtonEnabled; }
@@ -326,6 +331,8 @@ protected:
     void ReleasePendingFlights();
     void ReturnHeldItem();
     void ClearHintRays();
+    // Whether the entry of "OneClickItems" / "ExcludeItems" is for the current personage; its item name.
+    bool IsHintEntryForPersonage(const std::wstring& entry, std::wstring& itemName) const;
     void HideAnimatedItems();
     // The saved state of the room's parts, each in an unnamed child unit behind a version byte.
     void SerializeParts(Qorv::aSerialize::aSerializeUnit& unit);
@@ -396,6 +403,8 @@ protected:
     CSpyItem* mHeldItem = nullptr;
     CSpyItem* mEntryItem = nullptr;
     std::vector<CHintRay> mHintRays;
+    std::vector<std::wstring> mFirstHintList;
+    std::vector<std::wstring> mSecondHintList;
     std::set<std::wstring> mHintedNames;
     std::list<std::wstring> mExtHintItems;
     int mSkipCount = 0;

@@ -268,11 +268,6 @@ void CRoomBase::DrawHeldItem()
     mHeldItem->DrawIcon();
 }
 
-void CRoomBase::DrawItemFlights()
-{
-    mItemFlights.Draw();
-}
-
 // Geometry.
 
 std::uint16_t CRoomBase::GetScreenWidth() const

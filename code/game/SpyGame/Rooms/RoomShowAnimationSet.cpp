@@ -1,56 +1,103 @@
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
 
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimations.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/kernel/a_application.h"
+#include "qorv/serialize/a_serialize_unit.h"
 
-RoomShowAnimationSet::RoomShowAnimationSet() = default;
+using namespace CRoomShowAnimations;
+
+RoomShowAnimationSet::RoomShowAnimationSet()
+{
+    mAnimations.push_back(std::make_unique<CZoomRoomShow>());
+    mAnimations.push_back(std::make_unique<CZoomRoomHide>());
+    mAnimations.push_back(std::make_unique<CJumpRoomShow>());
+    mAnimations.push_back(std::make_unique<CJumpRoomHide>());
+    mAnimations.push_back(std::make_unique<CJumpRoomHide>());
+    mAnimations.push_back(std::make_unique<CRoomGlobalMessageShow>());
+}
+
 RoomShowAnimationSet::~RoomShowAnimationSet() = default;
 
-void RoomShowAnimationSet::Init(GameDialogSet*)
+void RoomShowAnimationSet::Init(GameDialogSet* owner)
 {
-    SPY_PENDING();
+    for (const auto& animation : mAnimations)
+        animation->Init(owner, this);
 }
 
-bool RoomShowAnimationSet::Start(CRoomBase*, unsigned, bool)
+bool RoomShowAnimationSet::Start(CRoomBase* room, unsigned index, bool)
 {
-    SPY_PENDING();
-    return false;
+    StopCurrent();
+    if (index >= mAnimations.size()) return false;
+    mCurrent = mAnimations[index].get();
+    if (index == ZoomShow) {
+        const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
+        const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
+        if (input) {
+            const Qorv::aInputServer::Point mouse = input->GetMousePoint();
+            const Qorv::aVector2 centre(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
+            mAnimations[ZoomShow]->SetCentre(centre);
+            mAnimations[ZoomHide]->SetCentre(centre);
+        }
+    }
+    mCurrent->Start();
+    return room ? mCurrent->Update(room, 0.0f) : false;
 }
 
-bool RoomShowAnimationSet::Update(CRoomBase*, float)
+bool RoomShowAnimationSet::Update(CRoomBase* room, float dt)
 {
-    SPY_PENDING();
-    return false;
+    if (!mCurrent) return false;
+    const unsigned index = GetCurrentIndex();
+    if (room && (index == ZoomShow || index == ZoomHide)) room->Update(dt, true);
+    return mCurrent->Update(room, dt);
 }
 
 void RoomShowAnimationSet::StopCurrent()
 {
-    SPY_PENDING();
+    if (!mCurrent) return;
+    mCurrent->Finish();
+    mCurrent = nullptr;
 }
 
 void RoomShowAnimationSet::DrawCurrent()
 {
-    SPY_PENDING();
+    if (mCurrent) mCurrent->Draw();
 }
 
 unsigned RoomShowAnimationSet::GetCurrentIndex() const
 {
-    SPY_PENDING();
+    for (unsigned i = 0; i < mAnimations.size(); ++i)
+        if (mAnimations[i].get() == mCurrent) return i;
     return None;
 }
 
-CRoomShowAnimations::CBaseAnimation* RoomShowAnimationSet::GetCurrent() const
+CBaseAnimation* RoomShowAnimationSet::GetCurrent() const { return mCurrent; }
+
+CBaseAnimation* RoomShowAnimationSet::GetAnimation(unsigned index) const
 {
-    SPY_PENDING();
-    return nullptr;
+    return index < mAnimations.size() ? mAnimations[index].get() : nullptr;
 }
 
-void RoomShowAnimationSet::SetGlobalMessage(float, float, float, const std::wstring&)
+void RoomShowAnimationSet::SetGlobalMessage(float fadeInTime, float holdTime, float fadeOutTime,
+                                            const std::wstring& text)
 {
-    SPY_PENDING();
+    static_cast<CRoomGlobalMessageShow&>(*mAnimations[GlobalMessage])
+        .SetMessage(fadeInTime, holdTime, fadeOutTime, text);
 }
 
-void RoomShowAnimationSet::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t, CRoomBase*)
+void RoomShowAnimationSet::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version,
+                                     CRoomBase* currentRoom)
 {
-    SPY_PENDING();
+    for (const auto& animation : mAnimations)
+        animation->Serialize(unit, version);
+    const unsigned current = GetCurrentIndex();
+    std::int32_t index = current == None ? -1 : static_cast<std::int32_t>(current);
+    unit.SerializeInt(index);
+    if (!unit.IsReading()) return;
+    if (index >= 0 && static_cast<std::size_t>(index) < mAnimations.size())
+        mCurrent = mAnimations[static_cast<std::size_t>(index)].get();
+    if (!currentRoom) return;
+    for (const auto& animation : mAnimations)
+        animation->OffsetCentre(currentRoom->GetLastMoveDelta());
 }

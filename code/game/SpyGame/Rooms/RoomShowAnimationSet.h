@@ -2,7 +2,9 @@
 // RoomShowAnimationSet: the investigation's six room transitions (0 zoom show, 1 zoom hide, 2 jump show,
 // 3 and 4 jump hide, 5 screen-wide message); at most one runs at a time. Main thread only.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Qorv::aSerialize {
 class aSerializeUnit;
@@ -46,4 +48,10 @@ public:
     // Times in seconds; the text is already translated.
     void SetGlobalMessage(float fadeInTime, float holdTime, float fadeOutTime, const std::wstring& text);
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version, CRoomBase* currentRoom);
+    // The transition of that index (0 to 5), or null.
+    CRoomShowAnimations::CBaseAnimation* GetAnimation(unsigned index) const;
+
+private:
+    std::vector<std::unique_ptr<CRoomShowAnimations::CBaseAnimation>> mAnimations;
+    CRoomShowAnimations::CBaseAnimation* mCurrent = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "game/SpyGame/Dialogs/DialogOK.h"
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Dialogs/TipManager.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
@@ -28,7 +29,6 @@
 #include "qorv/resources_manager/a_string_resource.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 
-#include "platform/display/window.h"
 
 using Qorv::aFileSystem::aFileSys;
 using Qorv::aFileSystem::aPath;
@@ -99,6 +99,7 @@ CSpyMain::~CSpyMain()
 void CSpyMain::Serialize(aSerializeUnit& unit, std::uint8_t)
 {
     if (unit.IsWriting()) {
+        TakeHintCount();
         mRoomNames.clear();
         mRoomsManager->CollectRoomNames(mRoomNames, true);
     }
@@ -493,11 +494,13 @@ bool CSpyMain::BeginInvestigation()
         }
         return true;
     case START_NEXT:
+        mDialogs->GetGamePanel().GetStaticPanel().SetHintCount(mHintCount);
         mInvestigation->Begin(false);
         mInvestigation->Entry();
         return true;
     default:
         mHintCount = 1;
+        mDialogs->GetGamePanel().GetStaticPanel().SetHintCount(mHintCount);
         mInvestigation->Begin(true);
         mInvestigation->Entry();
         return true;
@@ -542,8 +545,15 @@ bool CSpyMain::WaitForDamagedSaveNotice()
 
 // Changing and ending investigations.
 
+void CSpyMain::TakeHintCount()
+{
+    if (mState == STATE_PLAYING || mState == STATE_MENU)
+        mHintCount = mDialogs->GetGamePanel().GetStaticPanel().GetHintCount();
+}
+
 bool CSpyMain::NextInvestigation()
 {
+    TakeHintCount();
     mInvestigation->Leave();
     mDialogs->GetTipManager().Reset();
     Profile& options = Profile::GetCurrent();

@@ -131,6 +131,8 @@ private:
     // State 13 after a restore error: the "bad_saves" notice is shown; true once it is answered (or when
     // there is no message box to show it in).
     bool WaitForDamagedSaveNotice();
+    // The ready hints of the game panel, carried to the next investigation and into the save (while playing).
+    void TakeHintCount();
     void StopArchive();
     void HideAllDialogs();
     bool IsSavesDisabled() const;

@@ -231,3 +231,32 @@ TEST_F(GamePanel, DrawsItsPanelsAndTheHintCharge)
     EXPECT_TRUE(QorvTest::ColorNear(PixelAt(0, 668 + 40), 0xFFD8B25Au)) << std::hex << PixelAt(0, 708);
     EXPECT_EQ(panel().GetState(), CDialogBase::STATE_SHOWN);
 }
+
+TEST_F(GamePanel, TheMapButtonGlowsUnlessHoveredOrDisabled)
+{
+    panel().Reset(false);
+    panel().Show();
+    panel().SetMode(CDialogSpyGamePanel::MODE_NONE);
+    panel().EnableMapButton(true);
+    MoveTo(500, 300);
+    Frame(0.5f); // the pulse at its peak: the glow at half strength
+    // BtnMap at (150, 698); the middle of its picture.
+    const int x = 150 + 30, y = 698 + 30;
+    const auto pixel = [&](bool flash) {
+        panel().SetFlashForMap(flash);
+        Render();
+        return PixelAt(x, y);
+    };
+    const uint32_t plain = pixel(false);
+    EXPECT_TRUE(QorvTest::ColorNear(plain, 0xFF8FB8D8u)) << std::hex << plain; // the triangle on the disc
+    const uint32_t glowing = pixel(true);
+    EXPECT_GT(glowing & 0xFF0000u, plain & 0xFF0000u) << std::hex << plain << " " << glowing;
+
+    panel().EnableMapButton(false);
+    EXPECT_TRUE(QorvTest::ColorNear(pixel(true), pixel(false))) << "disabled";
+    panel().EnableMapButton(true);
+    MoveTo(x, y);
+    input->Update();
+    gui->Update(0.0f);
+    EXPECT_TRUE(QorvTest::ColorNear(pixel(true), pixel(false))) << "hovered";
+}

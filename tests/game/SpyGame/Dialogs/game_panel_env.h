@@ -4,6 +4,7 @@
 // a headless 1024 x 768 graphics server. The in-game dialog set gives the panel its speech panels.
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "platform/system/native_path.h"
 #include "platform/system/text.h"
@@ -39,12 +40,14 @@ protected:
         resources->AddDirToTask(aPath(L"sounds:"), Qorv::ResKind::Sound, L"");
         resources->AddDirToTask(aPath(L"images:GamePanel/"), Qorv::ResKind::Image, L"GamePanel");
         resources->AddDirToTask(aPath(L"images:Menu/"), Qorv::ResKind::Image, L"Menu");
+        resources->AddDirToTask(aPath(L"images:NpcDialogs/Speech"), Qorv::ResKind::Image, L"Speech");
         resources->AddDirToTask(aPath(L"images:LoadingScreen/"), Qorv::ResKind::Image, L"LoadingScreen");
         resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
         gui = std::make_unique<Qorv::GUI::Server>();
         gui->Load(aPath(L"gui:index.agui"));
         gui->InitializeWidgets();
         dialogs = std::make_unique<GameDialogSet>();
+        dialogs->GetSpeechManager().Init();
         panel().Init(dialogs.get());
     }
     void TearDown() override

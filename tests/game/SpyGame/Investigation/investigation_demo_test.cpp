@@ -9,9 +9,12 @@
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
+#include "game/SpyGame/Shell/GameIni.h"
 #include "platform/testing/audio_hooks.h"
 #include "platform/system/native_path.h"
+#include "qorv/audio/a_fmod_engine.h"
 #include "qorv/audio/a_music_player.h"
+#include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
@@ -184,4 +187,48 @@ TEST_F(DemoInvestigation, QuayDoorChestLetterAndTheEnd)
     EXPECT_TRUE(investigation->GetRoomStack().empty());
     EXPECT_EQ(Param(L"KeepersRoom", L"visits"), L"2") << "went back into the keeper's room before the end";
     EXPECT_EQ(Faults(log, *rooms), std::vector<std::wstring>{});
+}
+
+// The scripts' music commands through the music player: PlayMusic starts a track without changing the
+// investigation's music, StopMusic pauses it, and with music switched off in "Game.ini" PlayMusic does
+// nothing at all.
+TEST_F(DemoInvestigation, MusicCommandsFollowTheMusicSwitch)
+{
+    Start();
+    Settle();
+    ASSERT_EQ(Room(), L"Quay");
+    const std::wstring investigationMusic = investigation->GetCurrentMusic();
+    std::wstring music, group;
+
+    investigation->PlayMusic(L"menu_theme", true, 1.0f, 0.5f);
+    ASSERT_TRUE(player->GetCurrentMusic(music, group));
+    EXPECT_EQ(music, L"menu_theme");
+    EXPECT_EQ(investigation->GetCurrentMusic(), investigationMusic);
+    investigation->StopMusic();
+    ASSERT_TRUE(player->GetCurrentTrack());
+    EXPECT_TRUE(player->GetCurrentTrack()->IsPaused());
+
+    CGameIni gameIni;
+    gameIni.Music = false;
+    investigation->PlayMusic(L"sea_theme", false, 1.0f, 0.5f);
+    ASSERT_TRUE(player->GetCurrentMusic(music, group));
+    EXPECT_EQ(music, L"menu_theme") << "music is off";
+    EXPECT_TRUE(player->GetCurrentTrack()->IsPaused());
+}
+
+// The pause holds every sound and gives the interrupted state back; it is refused twice in a row.
+TEST_F(DemoInvestigation, PauseHoldsAllSound)
+{
+    Start();
+    Settle();
+    ASSERT_EQ(investigation->GetState(), State::STATE_IN_ROOM);
+    auto& engine = Qorv::aSound::GetEngine();
+    investigation->SetPause(true);
+    EXPECT_EQ(investigation->GetState(), State::STATE_PAUSED);
+    EXPECT_TRUE(engine.GetGlobalPause());
+    Frame();
+    EXPECT_EQ(investigation->GetState(), State::STATE_PAUSED);
+    investigation->SetPause(false);
+    EXPECT_EQ(investigation->GetState(), State::STATE_IN_ROOM);
+    EXPECT_FALSE(engine.GetGlobalPause());
 }

@@ -84,12 +84,24 @@ public:
         investigation->AfterLoadInit();
         investigation->Begin(true);
     }
-    // Load, Entry and the frames until the start room is entered.
+    // Load, Entry and the frames until the start room is entered and its fade-in has ended.
     void Start()
     {
         Load();
         investigation->Entry();
         Frames(2);
+        SettleTransition();
+    }
+    // Frames while a jump is on its way or a room transition runs (a jump fade is 0.125 s, a zoom 0.5 s).
+    void SettleTransition()
+    {
+        for (int i = 0; i < 120; ++i) {
+            if (investigation->GetRunningTransition() == CInvestigation::TRANSITION_NONE &&
+                investigation->GetJumpKind() == CInvestigation::JUMP_NONE &&
+                investigation->GetState() != CInvestigation::STATE_ENTERING_ROOM)
+                return;
+            Frame();
+        }
     }
     // One frame; a requested room gets its resources at once. The state Update returned.
     std::int32_t Frame()

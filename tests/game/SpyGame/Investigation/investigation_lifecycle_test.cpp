@@ -133,6 +133,8 @@ TEST(InvestigationLifecycle, EntryWithoutStartRoomGoesToTheGlobalMap)
     env.Frames(3);
     EXPECT_EQ(env.State(), State::STATE_GLOBAL_MAP);
     EXPECT_TRUE(env.investigation->IsInGlobalMap());
+    EXPECT_FALSE(env.investigation->CanAutoSave()) << "the map fades in";
+    env.SettleTransition();
     EXPECT_TRUE(env.investigation->CanAutoSave());
 }
 
@@ -188,7 +190,7 @@ TEST(InvestigationLifecycle, AutoSaveNeedsProgressAndAnIdleRoom)
     EXPECT_TRUE(env.investigation->IsAutoSaveProgress());
     EXPECT_EQ(env.investigation->GetJumpKind(), CInvestigation::JUMP_JUMP);
     EXPECT_FALSE(env.investigation->CanAutoSave()) << "a jump is recorded";
-    env.Frames(4);
+    env.SettleTransition();
     ASSERT_EQ(env.CurrentRoomName(), L"Study");
     ASSERT_EQ(env.State(), State::STATE_IN_ROOM);
     EXPECT_TRUE(env.investigation->CanAutoSave());

@@ -43,8 +43,9 @@ void House(Env& env, const std::string& hallClass = "RoomBase")
     env.InvestigationFile(L"StartRoom = Hall\r\n");
 }
 
-// Clicks the item in the current room (its script's click function) and lets the frames run.
-void Click(Env& env, const std::wstring& item, int frames = 6)
+// Clicks the item in the current room (its script's click function) and lets the frames run (room
+// transitions included).
+void Click(Env& env, const std::wstring& item, int frames = 40)
 {
     env.Script(env.CurrentRoomName()).ClickItem(item);
     env.Frames(frames);
@@ -68,13 +69,12 @@ TEST(InvestigationNavigation, JumpsEnterTheTargetAndRunItsEntryEventsOnce)
 
     env.Script(L"Hall").ClickItem(L"Door");
     std::vector<std::int32_t> states;
-    for (int i = 0; i < 6; ++i)
-        states.push_back(env.Frame());
-    // The click's run (10); the jump recorded (7); the jump-hide transition started (7); it has ended and
-    // the study waits for its resources (8), then its entry events run at once.
-    EXPECT_EQ(states, (std::vector<std::int32_t>{State::STATE_ROOM_EVENTS, State::STATE_IN_ROOM, State::STATE_IN_ROOM,
-                                                 State::STATE_ENTERING_ROOM, State::STATE_IN_ROOM,
-                                                 State::STATE_IN_ROOM}));
+    for (int i = 0; i < 40; ++i)
+        if (const std::int32_t state = env.Frame(); states.empty() || states.back() != state) states.push_back(state);
+    // The click's run (10); the jump recorded and the jump-hide transition running (7); it has ended and
+    // the study waits for its resources (8), then its entry events run at once while it fades in (7).
+    EXPECT_EQ(states, (std::vector<std::int32_t>{State::STATE_ROOM_EVENTS, State::STATE_IN_ROOM,
+                                                 State::STATE_ENTERING_ROOM, State::STATE_IN_ROOM}));
     EXPECT_EQ(env.CurrentRoomName(), L"Study");
     EXPECT_EQ(env.investigation->GetPreviousRoom(), env.Get(L"Hall"));
     EXPECT_EQ(env.investigation->GetLastJumpTarget(), L"Study");
@@ -131,7 +131,7 @@ TEST(InvestigationNavigation, ZoomsStackTheRoomsAndGoBackPopsOneLevel)
     EXPECT_EQ(env.Param(L"Letter", L"firsts"), L"1");
 
     env.Get(L"Desk")->SetAlpha(0.25f);
-    Click(env, L"BackTwice", 8);
+    Click(env, L"BackTwice");
     EXPECT_EQ(env.CurrentRoomName(), L"Desk");
     EXPECT_EQ(env.StackNames(), (std::vector<std::wstring>{L"Hall"}));
     EXPECT_EQ(env.investigation->GetParentRoom(), nullptr);
@@ -141,7 +141,7 @@ TEST(InvestigationNavigation, ZoomsStackTheRoomsAndGoBackPopsOneLevel)
     EXPECT_EQ(env.Param(L"Desk", L"entries"), L"2");
     EXPECT_EQ(env.Param(L"Desk", L"firsts"), L"1");
 
-    Click(env, L"Back", 8);
+    Click(env, L"Back");
     EXPECT_EQ(env.CurrentRoomName(), L"Hall");
     EXPECT_TRUE(env.StackNames().empty());
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
@@ -161,14 +161,14 @@ TEST(InvestigationNavigation, GoBackWithAnEmptyStackGoesToTheMapOrIsRefused)
         Click(env, L"Drawer");
         Click(env, L"Note");
         ASSERT_EQ(env.CurrentRoomName(), L"Letter");
-        Click(env, L"Map", 8);
+        Click(env, L"Map");
         EXPECT_EQ(env.CurrentRoomName(), L"Desk");
-        Click(env, L"Back", 8);
+        Click(env, L"Back");
         EXPECT_EQ(env.CurrentRoomName(), L"Hall");
         EXPECT_FALSE(env.investigation->IsAutoSaveProgress());
 
         env.investigation->RequestGoBack();
-        env.Frames(8);
+        env.Frames(40);
         if (withMap) {
             EXPECT_EQ(env.CurrentRoomName(), L"GlobalMap");
             EXPECT_EQ(env.State(), State::STATE_GLOBAL_MAP);

@@ -58,7 +58,7 @@ TEST(InvestigationRoomEvents, PendingJumpSuppressesTheSubjects)
     env.Start();
     EnableSubjects(env, L"Porter");
     env.Script(L"Hall").ClickItem(L"Porter");
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 40; ++i)
         EXPECT_NE(env.Frame(), State::STATE_SUBJECTS) << i;
     EXPECT_EQ(env.CurrentRoomName(), L"Study");
     EXPECT_EQ(env.Param(L"Hall", L"closed"), L"0");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using PersonagesTest::Env;
@@ -105,4 +106,29 @@ TEST(ISpyTasks, SeededDrawAtTheStartAndOneRegeneration)
     hero.MarkItemInTasks(ItemKey(L"VASE", L"Den"));
     EXPECT_TRUE(hero.IsRoomISpyComplete(L"Den", -1));
     EXPECT_TRUE(hero.IsAllRoomTasksComplete(L"Den")) << "the room's copies were marked by the same picks";
+}
+
+// The pools are shared: at the start of a game the second personage draws from what the first one left and,
+// when that runs dry, from the rebuilt pool without the tasks it already holds.
+TEST(ISpyTasks, PersonagesShareThePools)
+{
+    Env env;
+    env.Room("Den", L"[LAMP]\r\n[BOOK]\r\n[VASE]\r\n");
+    env.Ai(L"[ROOM]\r\nISpyItemsCount = 2\r\n", "Den");
+    env.Ai(L"[ROOM]\r\nISpyItemsCount = 2\r\n", "Den", "Ann");
+    ASSERT_TRUE(env.Load(L"PersonagesList = Hero Ann\r\nStartPersonages = Hero\r\n"));
+    Qorv::SRand(5);
+    env.personages->Begin(false);
+    Lines hero = Names(env.Hero().GetRoomInfo(L"Den").iSpyTasks);
+    Lines ann = Names(env.personages->FindPersonage(L"Ann")->GetRoomInfo(L"Den").iSpyTasks);
+    std::sort(hero.begin(), hero.end());
+    std::sort(ann.begin(), ann.end());
+    ASSERT_EQ(hero.size(), 2u);
+    ASSERT_EQ(ann.size(), 2u);
+    EXPECT_NE(ann[0], ann[1]);
+    Lines left = {L"BOOK", L"LAMP", L"VASE"};
+    for (const std::wstring& name : hero)
+        left.erase(std::find(left.begin(), left.end(), name));
+    EXPECT_NE(std::find(ann.begin(), ann.end(), left[0]), ann.end()) << "the one the first personage left";
+    EXPECT_EQ(env.Errors(), Lines{});
 }

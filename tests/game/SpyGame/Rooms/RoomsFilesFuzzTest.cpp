@@ -34,7 +34,8 @@ TEST(RoomsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
     const std::vector<QorvTest::FuzzInput> seeds = {
         sample,
         Text("A\nA\nB\n--8<--\nA A A\n,,, \n--8<--\n[Room]\nClass=LockPick\n--8<--\n[Room]\nAutoPickItems=::,:\n"),
-        Text(std::string("\xff\xfe" "A\0\n\0", 6) + "\n--8<--\n\n--8<--\n[Room]\nClass=GlobalMap\n"),
+        Text(std::string("\xff\xfe" "A\0\n\0", 6) + "\n--8<--\n\n--8<--\n[Room]\nClass=GlobalMap\n"
+                                                             "[Locations]\nA = A, B  C\nB = ,\nSELECTION = A\n"),
     };
     QorvTest::RunMutations(seeds, 400, [](const std::uint8_t* data, std::size_t size) {
         LLVMFuzzerTestOneInput(data, size);

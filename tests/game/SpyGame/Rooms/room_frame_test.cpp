@@ -1,5 +1,7 @@
 // A room's frame on the headless engine: where it sits on the screen, what its drawing covers, the cursor
 // it applies, the focus and the ageing of its markers, the particle warm-up and the hand-over.
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Items/Objects/SpyObjParticlesGroup.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
@@ -25,10 +27,19 @@ public:
     std::deque<ClickMarker>& Markers() { return mClickMarkers; }
     void Hold(CSpyItem* item) { mHeldItem = item; }
     void SetCursorOverRoom(bool over) { mCursorOverRoom = over; }
+    void SetCursorOutsideRoom(bool outside) { mCursorOutsideRoom = outside; }
     void SetCursorSound(Qorv::aSound* sound) { mCursorChangeSound = sound; }
     std::vector<CSpyObjParticlesGroup*>& WarmUpGroups() { return mWarmUpGroups; }
     float WarmUpBudget() const { return mWarmUpBudget; }
     void SetResources(ResourceState state) { mResourceState = state; }
+    void FinishItemFlight(bool arrivedByFlight) override
+    {
+        finishedIn.push_back(mRoomState);
+        CRoomBase::FinishItemFlight(arrivedByFlight);
+    }
+
+    // The room state at each FinishItemFlight.
+    std::vector<RoomState> finishedIn;
 };
 
 SPY_REGISTER_ROOM_CLASS(FrameRoom);
@@ -52,18 +63,22 @@ protected:
         HeadlessEngine::TearDown();
     }
 
-    // The hall: a red background of 200 x 100 and a green box of 20 x 20 at (50, 20) with its own cursor,
-    // loaded, reset, entered and placed at its default position.
+    // The hall: a red background of 200 x 100, a green hidden-object box of 20 x 20 at (50, 20) with its own
+    // cursor and a blue quest key of 10 x 10 at (120, 40), loaded, reset, entered and placed at its default
+    // position.
     FrameRoom& OpenHall(const std::string& moreRoomKeys = "", const std::string& roomSize = "200 100")
     {
         env->Room("House", "Hall", "FrameRoom", "RoomSize = " + roomSize + "\n" + moreRoomKeys);
-        env->Write("_Locations/House/Hall/layouts.list", "background {X=0, Y=0}\nbox {X=50, Y=20}\n");
+        env->Write("_Locations/House/Hall/layouts.list", "background {X=0, Y=0}\nbox {X=50, Y=20}\nkey {X=120, Y=40}\n");
+        env->Write("_Investigations/Case/Hall/items_ext.ini", "[KEY]\nIsQuestItem=Inventory\n");
         env->Write("_Locations/House/Hall/items.ini",
-                   "[BACKGROUND]\nObject=background\n\n[BOX]\nObject=box\nUserCursor=dir_Up\n");
+                   "[BACKGROUND]\nObject=background\n\n[BOX]\nObject=box\nUserCursor=DIR_Up\n");
         env->Write("_Locations/House/Hall/Images/background.png",
                    QorvTest::MakePng(200, 100, std::vector<std::uint32_t>(200 * 100, kRed)));
         env->Write("_Locations/House/Hall/Images/box.png",
                    QorvTest::MakePng(20, 20, std::vector<std::uint32_t>(20 * 20, kGreen)));
+        env->Write("_Locations/House/Hall/Images/key.png",
+                   QorvTest::MakePng(10, 10, std::vector<std::uint32_t>(10 * 10, 0xFF0000FF)));
         env->Room("House", "Cellar", "FrameRoom");
         env->Investigation("Case", "Hall\nCellar\n");
         env->LoadInvestigation(L"Case");
@@ -184,7 +199,8 @@ TEST_F(RoomFrame, ZoomNeedsResourcesAndHasAFloor)
 
 // The cursor a frame applies: the item's own cursor over it, "arrow" elsewhere and outside the view, none
 // while an item is held, "empty" while the room hides the cursor over itself; the focus changes only in
-// state 10, not busy and with the mouse in view; a "dir_" cursor plays the change sound once per change.
+// state 10, not busy and with the mouse in view; a "dir_" cursor (in any case) plays the change sound once
+// per change.
 TEST_F(RoomFrame, CursorAndFocusFollowTheMouse)
 {
     FrameRoom& room = OpenHall();
@@ -208,15 +224,15 @@ TEST_F(RoomFrame, CursorAndFocusFollowTheMouse)
     };
     const auto none = [] {};
     const std::vector<Step> steps{
-        {"over the box", none, 462, 354, false, L"dir_Up", box, true, {L"dir_Up"}},
-        {"again", [&] { sound->Stop(); }, 465, 360, false, L"dir_Up", box, false, {}},
+        {"over the box", none, 462, 354, false, L"DIR_Up", box, true, {L"DIR_Up"}},
+        {"again", [&] { sound->Stop(); }, 465, 360, false, L"DIR_Up", box, false, {}},
         {"over the background", none, 420, 340, false, L"arrow", background, false, {}},
         {"outside the room", none, 300, 300, false, L"arrow", background, false, {}},
         {"busy over the box", none, 462, 354, true, L"arrow", background, false, {}},
         {"state 9 over the box", [&] { room.SetRoomState(RoomState::ItemArrived); }, 462, 354, false, L"arrow",
          background, false, {}},
         {"hidden over the room", [&] { room.SetRoomState(RoomState::Active); room.SetCursorOverRoom(false); }, 462,
-         354, false, L"dir_Up", box, false, {L"empty"}},
+         354, false, L"DIR_Up", box, false, {L"empty"}},
         {"back over the room", [&] { room.SetCursorOverRoom(true); }, 420, 340, false, L"arrow", background, false, {}},
         {"holding an item", [&] { room.Hold(background); }, 462, 354, false, L"arrow", box, false, {}},
     };
@@ -234,6 +250,79 @@ TEST_F(RoomFrame, CursorAndFocusFollowTheMouse)
         EXPECT_EQ(room.GetFocusedItem(), step.focused) << step.what;
         EXPECT_EQ(sound->IsPlaying(), step.sound) << step.what;
     }
+}
+
+// A finished flight arrives in the frame it ends: a quest item passes state 9 and is put away in that same
+// frame (the room is back in 10 when the frame returns); a hidden-object item only goes to its done form.
+TEST_F(RoomFrame, AFinishedFlightArrivesInTheFrameItEnds)
+{
+    FrameRoom& room = OpenHall();
+    CSpyItem* key = room.GetItem(L"KEY");
+    CSpyItem* box = room.GetItem(L"BOX");
+    ASSERT_TRUE(key->IsQuestItem() && !key->IsISpyItem());
+    ASSERT_TRUE(box->IsISpyItem());
+    const Qorv::aShortRect cell{0, 700, 50, 50};
+    room.GetItemFlights().AddFlight(key, cell, RoomItemFlights::ModeFast, 0.0f);
+    room.GetItemFlights().AddFlight(box, cell, RoomItemFlights::ModeFade, 0.0f);
+    for (int frame = 0; frame < 40 && !room.GetItemFlights().IsIdle(); ++frame)
+        EXPECT_EQ(room.Update(0.1f, false), RoomState::Active) << frame;
+    ASSERT_TRUE(room.GetItemFlights().IsIdle());
+    EXPECT_EQ(room.finishedIn, std::vector<RoomState>{RoomState::ItemArrived});
+    EXPECT_TRUE(key->IsIconState());
+    EXPECT_FALSE(key->IsVisible());
+    EXPECT_TRUE(box->IsIconState());
+    EXPECT_EQ(room.GetState(), RoomState::Active);
+}
+
+// While the investigation's click penalty holds the mouse, every cursor the room applies ends in "F".
+TEST_F(RoomFrame, TheClickPenaltyAddsFToTheCursor)
+{
+    FrameRoom& room = OpenHall();
+    CInvestigation investigation;
+    room.GetEvents().Load(nullptr, L"Case", &investigation);
+    CMouseFreeze& freeze = investigation.GetMouseFreeze();
+    freeze.LoadSettings();
+    freeze.Interrupt(true);
+    input->mButtonStates[0] = Qorv::aInputServer::STATE_PRESSED;
+    for (int click = 0; click < 3; ++click)
+        freeze.CountClick(0.1f);
+    input->mButtonStates[0] = Qorv::aInputServer::STATE_UP;
+    ASSERT_TRUE(freeze.IsEnabled() && freeze.IsFrozen());
+
+    MoveMouse(300, 300);
+    room.Update(0.01f, false);
+    EXPECT_EQ(room.AppliedCursor(), L"arrowF");
+    MoveMouse(462, 354);
+    room.Update(0.01f, false);
+    EXPECT_EQ(room.AppliedCursor(), L"DIR_UpF");
+    freeze.Interrupt(true);
+    room.Update(0.01f, false);
+    EXPECT_EQ(room.AppliedCursor(), L"DIR_Up");
+}
+
+// Drawing shows the system cursor by the room's flag for its view, by the other flag elsewhere on the
+// screen, always off the screen, and never while an item is held.
+TEST_F(RoomFrame, RenderShowsTheSystemCursorByTheRoomsFlags)
+{
+    FrameRoom& room = OpenHall();
+    struct Case {
+        int x, y;
+        bool over, outside, held, shown;
+    };
+    const std::vector<Case> cases{
+        {462, 354, false, true, false, false}, {462, 354, true, false, false, true},
+        {300, 300, false, true, false, true},  {300, 300, true, false, false, false},
+        {2000, 100, false, false, false, true}, {462, 354, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        MoveMouse(c.x, c.y);
+        room.SetCursorOverRoom(c.over);
+        room.SetCursorOutsideRoom(c.outside);
+        room.Hold(c.held ? room.GetItem(L"KEY") : nullptr);
+        RenderAt(room, {});
+        EXPECT_EQ(graph->IsCursorShown(), c.shown) << c.x << "," << c.y << " " << c.over << c.outside << c.held;
+    }
+    room.Hold(nullptr);
 }
 
 // Markers age twice as fast as the frame time: two added in one frame go together half a second later.

@@ -3,10 +3,13 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/gui/a_guibuttonbase.h"
+#include "qorv/gui/a_guistatictext.h"
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
+
+#include <cwchar>
 
 namespace GamePanel {
 
@@ -65,6 +68,21 @@ bool MaskTest(const Widget* widget, int x, int y)
     if (!InScreenRect(widget, x, y) || !widget->GetRegion())
         return false;
     return widget->IsPointInside(x - widget->GetScreenX(), y - widget->GetScreenY());
+}
+
+uint32_t TextColour(const Widget* widget)
+{
+    if (widget && widget->IsA(L"StaticText"))
+        return static_cast<const Qorv::GUI::StaticText*>(widget)->GetTextColour();
+    return 0xFFFFFFFFu;
+}
+
+float LineSpacing(const Widget* widget)
+{
+    if (!widget || !widget->HasProperty(L"LineSpacing"))
+        return 0.0f;
+    const std::wstring value = widget->Get(L"LineSpacing", false);
+    return value.empty() ? 0.0f : std::wcstof(value.c_str(), nullptr);
 }
 
 namespace {

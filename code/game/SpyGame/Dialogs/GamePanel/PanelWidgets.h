@@ -32,6 +32,9 @@ bool InScreenRect(const Qorv::GUI::Widget* widget, int x, int y);
 bool WidgetTest(const Qorv::GUI::Widget* widget, int x, int y);
 // In the screen rectangle and the region mask is set there; false without a mask.
 bool MaskTest(const Qorv::GUI::Widget* widget, int x, int y);
+// The text look of a widget: a static text's colour (else opaque white) and its "LineSpacing" (else 0).
+uint32_t TextColour(const Qorv::GUI::Widget* widget);
+float LineSpacing(const Qorv::GUI::Widget* widget);
 // The screen size of the graphics server (1024 x 768 without one).
 int ScreenWidth();
 int ScreenHeight();

@@ -1,0 +1,483 @@
+// The screens over the room and the controls of the room view: the panel's buttons, clicks on the
+// inventory strip, pause, the in-game menu, video, comics, key items, the solve question, the find-all
+// messages and the investigation's music.
+#include "game/SpyGame/Comics/ComicsPlayer.h"
+#include "game/SpyGame/CutScenes/ScenePlayer.h"
+#include "game/SpyGame/Dialogs/DialogInGameMenu.h"
+#include "game/SpyGame/Dialogs/DialogOK.h"
+#include "game/SpyGame/Dialogs/DialogPickItems.h"
+#include "game/SpyGame/Dialogs/DialogYesNo.h"
+#include "game/SpyGame/Dialogs/FindAllDialogs.h"
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
+#include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
+#include "game/SpyGame/Dialogs/InvestigationCompleteMsg.h"
+#include "game/SpyGame/Dialogs/TipManager.h"
+#include "game/SpyGame/Events/DialogEvents.h"
+#include "game/SpyGame/Events/GlobalEventsMan.h"
+#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Investigation/MouseFreeze.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "game/SpyGame/Shell/GameIni.h"
+#include "game/SpyGame/Shell/Profile.h"
+#include "qorv/audio/a_fmod_engine.h"
+#include "qorv/audio/a_music_player.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/gfx/a_draw_helper.h"
+#include "qorv/gfx/a_font.h"
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/gui/a_guikeyboard.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/kernel/a_application.h"
+
+#include <cmath>
+
+namespace {
+
+// The frame time that runs a transition to its end at once.
+constexpr float kFinishAtOnce = 1000.0f;
+// Keys of the developer console (keyboard scan codes).
+constexpr int kKeyBackspace = 0x0E;
+constexpr int kKeyReturn = 0x1C;
+constexpr int kKeyNumpadEnter = 0x9C;
+// Half the side of the square around a held item's centre whose corners may touch the strip.
+constexpr int kDropHalfSide = 37;
+
+bool IsMusicOn()
+{
+    const CGameIni* gameIni = CGameIni::GetSingletonPtr();
+    return !gameIni || gameIni->Music;
+}
+
+Qorv::aGraphServer* Graphics()
+{
+    Qorv::aApplication* app = Qorv::aApplication::GetApplication();
+    return app ? app->GetGraphServer() : nullptr;
+}
+
+const Qorv::aInputServer* Input()
+{
+    const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
+    return app ? app->GetInputServer() : nullptr;
+}
+
+bool Contains(const Qorv::aShortRect& rect, int x, int y)
+{
+    return x >= rect.x && y >= rect.y && x < rect.x + rect.width && y < rect.y + rect.height;
+}
+
+} // namespace
+
+// Modal states.
+
+void CInvestigation::UpdateScreenState(float dt)
+{
+    CDialogSpyGamePanel* panel = GetGamePanel();
+    switch (mState) {
+    case STATE_VIDEO:
+        UpdatePlayerState(dt, false);
+        break;
+    case STATE_COMICS:
+        UpdatePlayerState(dt, true);
+        break;
+    case STATE_SOLVE_CONFIRM: {
+        if (mDialogSet) mDialogSet->Update(dt);
+        if (mCurrentRoom) mCurrentRoom->Update(dt, true);
+        const std::int32_t answer = mDialogSet ? mDialogSet->GetYesNo().GetState() : CDialogYesNo::CMD_NO;
+        if (answer == CDialogYesNo::CMD_YES && mCurrentRoom) {
+            mCurrentRoom->SkipPuzzle();
+            const bool solveShown =
+                mCurrentRoom->GetFlags().solveButton && mCurrentRoom->GetEvents().LocationComplete() == 0;
+            if (!solveShown && panel) panel->GetRoomButtons().Show(false, mCurrentRoom->GetSkipTimer());
+        }
+        if (answer == CDialogYesNo::CMD_YES || answer == CDialogYesNo::CMD_NO) {
+            if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
+            if (mDialogSet) mDialogSet->GetYesNo().Hide();
+            mState = PopState();
+        }
+        break;
+    }
+    case STATE_COMPLETE_MESSAGE:
+        if (mDialogSet) mDialogSet->Update(dt);
+        if (mCurrentRoom) mCurrentRoom->Update(dt, true);
+        if (!mDialogSet || !mDialogSet->GetCompleteMsg().IsShowing()) {
+            if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
+            mState = PopState();
+            Finish(mGlobalEvents->IsGameEnd());
+        }
+        break;
+    case STATE_FINDALL_FIRST:
+    case STATE_FINDALL_SECOND: {
+        const bool second = mState == STATE_FINDALL_SECOND;
+        if (!second && UpdateTransition(dt)) break;
+        if (mDialogSet) mDialogSet->Update(dt);
+        if (mCurrentRoom) mCurrentRoom->Update(dt, true);
+        CDialogOK& message = second ? mFindAllDialogs->GetFoundItem() : mFindAllDialogs->GetIntro();
+        if (message.GetState() == CDialogOK::CMD_OK) {
+            message.Hide();
+            mState = PopState();
+        }
+        break;
+    }
+    case STATE_KEY_ITEMS: {
+        if (mDialogSet) mDialogSet->Update(dt);
+        if (mCurrentRoom) mCurrentRoom->Update(dt, true);
+        if (mDialogSet && mDialogSet->GetPickItems().GetState() == CDialogPickItems::CMD_CONTINUE) {
+            // The room's jump back after its key items is not built with the rooms yet.
+            SPY_PENDING();
+            if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
+            mDialogSet->GetPickItems().Hide();
+            mState = PopState();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CInvestigation::UpdatePlayerState(float dt, bool comics)
+{
+    if (mDialogSet) {
+        mDialogSet->Update(dt);
+        const bool playing =
+            comics ? mDialogSet->GetComicsPlayer().IsVisible() : mDialogSet->GetScenePlayer().IsVisible();
+        if (playing) return;
+        mDialogSet->GetGamePanel().Show();
+    }
+    if (mCurrentRoom) mCurrentRoom->Enter(nullptr);
+    if (IsTransitionRunning()) UpdateTransition(kFinishAtOnce);
+    mState = PopState();
+    ContinueRoomEvents();
+    if (mState != STATE_VIDEO) FinishPlayerState();
+}
+
+void CInvestigation::FinishPlayerState()
+{
+    CheckRoomsAndRequests();
+    if (mJumpKind != JUMP_NONE) PerformRoomChange();
+    if (mRunningTransition == TRANSITION_ZOOM_OUT_HIDE || mRunningTransition == TRANSITION_BACK_HIDE ||
+        mRunningTransition == TRANSITION_JUMP_HIDE)
+        UpdateTransition(kFinishAtOnce);
+    StartPendingMusic();
+}
+
+void CInvestigation::PlayVideo(const std::wstring& name, bool restoreMusic)
+{
+    if (mCurrentRoom) mCurrentRoom->Leave();
+    if (mDialogSet) {
+        mDialogSet->GetGamePanel().Hide();
+        mDialogSet->GetScenePlayer().ShowAndPlayVideo(L"video:" + name, restoreMusic);
+    }
+    PushState(STATE_VIDEO);
+}
+
+void CInvestigation::PlayComics(const std::wstring& name)
+{
+    if (!mDialogSet || !mDialogSet->GetComicsPlayer().Open(name)) return;
+    if (mCurrentRoom) mCurrentRoom->Leave();
+    if (Qorv::aGraphServer* graphics = Graphics()) graphics->ShowCursor(true);
+    mDialogSet->GetGamePanel().Hide();
+    PushState(STATE_COMICS);
+}
+
+void CInvestigation::ShowKeyItems()
+{
+    if (mDialogSet) {
+        mDialogSet->GetGamePanel().SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+        mDialogSet->GetPickItems().Show();
+    }
+    PushState(STATE_KEY_ITEMS);
+}
+
+void CInvestigation::CheckFindAllDialog()
+{
+    if (mFindAllMode && ShowFindAllMessage(true)) PushState(STATE_FINDALL_SECOND);
+}
+
+bool CInvestigation::ShowFindAllMessage(bool second)
+{
+    Profile& profile = Profile::GetCurrent();
+    if (!profile.IsFindAllChosen()) return false;
+    if (second ? profile.IsFindAllSecondNoticeShown() : profile.IsFindAllRoomNoticeShown()) return false;
+    if (second)
+        profile.SetFindAllSecondNoticeShown(true);
+    else
+        profile.SetFindAllRoomNoticeShown(true);
+    (second ? mFindAllDialogs->GetFoundItem() : mFindAllDialogs->GetIntro()).Show();
+    return true;
+}
+
+// Pause and the in-game menu.
+
+void CInvestigation::SetPause(bool pause)
+{
+    if (pause == (mState == STATE_PAUSED)) return;
+    if (mDialogSet && mDialogSet->GetCompleteMsg().IsShowing()) return;
+    if (pause) {
+        if (Qorv::aGraphServer* graphics = Graphics()) {
+            graphics->SetCursor(L"arrow", L"");
+            graphics->ShowCursor(true);
+        }
+        mPauseState = mState;
+        mState = STATE_PAUSED;
+    } else {
+        mState = mPauseState;
+    }
+    if (mDialogSet) mDialogSet->ShowPauseWindow(pause);
+    Qorv::aSound::GetEngine().SetGlobalPause(pause);
+}
+
+bool CInvestigation::OpenMenu()
+{
+    if (mState == STATE_MENU) return false;
+    if (mCurrentRoom) {
+        if (!mCurrentRoom->GetItemFlights().IsIdle() || mCurrentRoom->GetHeldItem()) return false;
+        if (!mCurrentRoom->GetEvents().IsIdle()) return false;
+    }
+    if (!mEventScript->IsIdle()) return false;
+    if (mCurrentRoom) {
+        if (mDialogSet) mDialogSet->GetTipManager().HideTip();
+        mCurrentRoom->FinishAllItemFlights();
+    }
+    if (mDialogSet) {
+        mDialogSet->GetGamePanel().ShowTasks(false, true);
+        mDialogSet->GetGamePanel().SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+        mDialogSet->GetInGameMenu().Show();
+    }
+    PushState(STATE_MENU);
+    return true;
+}
+
+void CInvestigation::Resume()
+{
+    if (mState == STATE_MENU) mState = PopState();
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
+}
+
+// The room view's controls.
+
+bool CInvestigation::UpdateRoomControls(float dt)
+{
+    if (mDialogSet) mDialogSet->Update(dt);
+    if (CInventory* inventory = GetCurrentInventory()) inventory->Update(dt);
+    return UpdatePanelCommands();
+}
+
+void CInvestigation::UpdateRoomAfter(float dt)
+{
+    CDialogSpyGamePanel* panel = GetGamePanel();
+    if (panel && panel->HasNewTasks()) panel->ShowTasks(true, false);
+    if (mCurrentRoom && mCurrentRoom->GetFlags().showInventory && mCurrentRoom->GetState() != RoomState::ItemThought &&
+        mCurrentRoom->GetItemFlights().IsIdle() &&
+        (!panel || panel->GetDynamicPanel().GetState() == CDialogBase::STATE_SHOWN))
+        UpdateInventoryClick();
+    if (mRoomsManager)
+        for (const auto& [roomName, room] : mRoomsManager->GetRooms())
+            if (room && room->WarmUpParticleGroups(dt / 2.0f, false)) break;
+}
+
+bool CInvestigation::UpdatePanelCommands()
+{
+    CDialogSpyGamePanel* panel = GetGamePanel();
+    if (!panel) return false;
+    switch (panel->GetStaticPanel().GetState()) {
+    case CGamePanelStatic::CMD_MAP:
+        RequestGlobalMap();
+        return true;
+    case CGamePanelStatic::CMD_MENU:
+        if (OpenMenu()) return true;
+        break;
+    case CGamePanelStatic::CMD_HINT:
+        if (mCurrentRoom) {
+            const bool roomBusy =
+                mCurrentRoom->GetState() == RoomState::ItemThought || !mCurrentRoom->GetItemFlights().IsIdle();
+            if (!(roomBusy && mCurrentRoom->GetEvents().HasPressHint())) mCurrentRoom->PressHint(L"", true, true);
+        }
+        break;
+    default:
+        break;
+    }
+    switch (panel->GetState()) {
+    case CDialogSpyGamePanel::CMD_SKIP:
+        panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+        if (mDialogSet) mDialogSet->GetYesNo().Open(L"solve_confirm", L"");
+        PushState(STATE_SOLVE_CONFIRM);
+        break;
+    case CDialogSpyGamePanel::CMD_HELP_PUZZLE:
+        panel->ToggleHelpPuzzle();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void CInvestigation::UpdateInventoryClick()
+{
+    const Qorv::aInputServer* input = Input();
+    if (!input || input->GetButtonState(0) != Qorv::aInputServer::STATE_PRESSED) return;
+    if (!mCurrentRoom || IsInGlobalMap()) return;
+    CDialogSpyGamePanel* panel = GetGamePanel();
+    if (panel && panel->GetDynamicPanel().IsMouseOnArrows()) return;
+    CInventory* inventory = GetCurrentInventory();
+    if (!inventory) return;
+    const int cursorX = input->mMouseX;
+    const int cursorY = input->mMouseY;
+
+    CSpyItem* held = mCurrentRoom->GetHeldItem();
+    if (!held) {
+        CSpyItem* item = inventory->GetItemAt(cursorX, cursorY);
+        if (!item) return;
+        cGlobalEventsMan::cBaseItemsList& tryGet = mGlobalEvents->GetInventoryItemFunctions();
+        if (tryGet.Has(item->GetName())) {
+            mCurrentRoom->GetEvents().RunFunction(tryGet.GetFunction(item->GetName()));
+            return;
+        }
+        if (CSpyItem* taken = inventory->TakeItemAt(cursorX, cursorY)) mCurrentRoom->SetHeldItem(taken);
+        return;
+    }
+
+    if (!held->IsQuestItem() || !(held->IsIconState() || held->IsCursorState())) return;
+    const Qorv::aVector2 position = held->GetPos();
+    const int centreX = static_cast<int>(position.x);
+    const int centreY = static_cast<int>(position.y);
+    const int points[6][2] = {{cursorX, cursorY},
+                              {centreX, centreY},
+                              {centreX - kDropHalfSide, centreY - kDropHalfSide},
+                              {centreX + kDropHalfSide, centreY - kDropHalfSide},
+                              {centreX - kDropHalfSide, centreY + kDropHalfSide},
+                              {centreX + kDropHalfSide, centreY + kDropHalfSide}};
+    const Qorv::aShortRect strip = inventory->GetStripRect();
+    const int* point = nullptr;
+    for (const auto& candidate : points)
+        if (Contains(strip, candidate[0], candidate[1])) {
+            point = candidate;
+            break;
+        }
+    if (!point) return;
+
+    if (CSpyItem* target = inventory->GetItemAt(point[0], point[1])) {
+        cGlobalEventsMan::cUseItemOnInventoryItem& pairs = mGlobalEvents->GetItemPairFunctions();
+        FUNCT* function = nullptr;
+        if (pairs.HasPair(target->GetName(), held->GetName()))
+            function = pairs.GetPairFunction(target->GetName(), held->GetName());
+        else if (pairs.HasPair(held->GetName(), target->GetName()))
+            function = pairs.GetPairFunction(held->GetName(), target->GetName());
+        if (function) {
+            // Both items leave the strip and the cursor for the script; what it does not use comes back
+            // when it has run (RestoreUnusedPairItems).
+            mCurrentRoom->SetHeldItem(nullptr);
+            inventory->PopItem(target->GetName());
+            mPairHeldItem = held;
+            mPairInventoryItem = target;
+            mCurrentRoom->GetEvents().RunFunction(function);
+            return;
+        }
+    }
+    if (inventory->InsertItem(point[0], point[1], held)) mCurrentRoom->SetHeldItem(nullptr);
+}
+
+// Music.
+
+void CInvestigation::PlayMusic(const std::wstring& name, bool loop, float volume, float pan)
+{
+    if (!IsMusicOn()) return;
+    mMusicLoop = loop;
+    if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr())
+        music->PlayMusic(name, L"", 2, 3, volume, pan, loop);
+}
+
+void CInvestigation::StopMusic()
+{
+    if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr()) music->PauseMusic(true, 0);
+}
+
+void CInvestigation::StartPendingMusic()
+{
+    if (mCurrentMusic.empty() || !mMusicStartPending) return;
+    if (IsMusicOn())
+        if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr())
+            music->PlayMusic(mCurrentMusic, L"", 2, 3, 1.0f, 0.5f, mMusicLoop);
+    mMusicStartPending = false;
+}
+
+void CInvestigation::ApplyChangedGameSettings(bool particlesChanged)
+{
+    if (particlesChanged && mRoomsManager)
+        for (const auto& [roomName, room] : mRoomsManager->GetRooms())
+            if (room) room->CollectParticleGroups();
+    if (!mCurrentRoom) return;
+    mCurrentRoom->WarmUpParticleGroups(0.0f, true);
+    mCurrentRoom->GetEvents().ChangeGameSettings();
+}
+
+// The click penalty counts clicks in the room view only, and stops while the room cannot take clicks.
+void CInvestigation::FeedMouseFreeze(float dt)
+{
+    if (IsBusy() || (mCurrentRoom && mCurrentRoom->GetHeldItem())) {
+        mMouseFreeze->Interrupt(false);
+        return;
+    }
+    const Qorv::aInputServer* input = Input();
+    if (mCurrentRoom && input && mCurrentRoom->IsPointInView(input->mMouseX, input->mMouseY))
+        mMouseFreeze->CountClick(dt);
+}
+
+// The text of the states that draw no screen.
+void CInvestigation::DrawStateError()
+{
+    Qorv::aDrawHelper* helper = Qorv::aDrawHelper::GetSingletonPtr();
+    Qorv::aFont* font = helper ? helper->GetFont() : nullptr;
+    if (font) font->DrawText(Qorv::aVector2(0.0f, 0.0f), L"Error - unknown state!", true, 0xFFFF0000u);
+}
+
+void CInvestigation::RestoreUnusedPairItems()
+{
+    if (!mPairHeldItem && !mPairInventoryItem) return;
+    if (mCurrentRoom && !mCurrentRoom->GetEvents().IsIdle()) return;
+    CSpyItem* held = mPairHeldItem;
+    CSpyItem* other = mPairInventoryItem;
+    mPairHeldItem = mPairInventoryItem = nullptr;
+    CInventory* inventory = GetCurrentInventory();
+    if (!mCurrentRoom || !inventory) return;
+    // Left nowhere: still in a cursor or inventory look, yet neither held nor in the strip nor flying.
+    auto leftNowhere = [&](CSpyItem* item) {
+        if (!item || inventory->HasItem(item) || mCurrentRoom->GetHeldItem() == item) return false;
+        if (mCurrentRoom->IsItemFlying(item)) return false;
+        const std::int32_t state = item->GetState();
+        return state == ITEM_STATE_CURSOR || state == ITEM_STATE_CURSOR_ICON || state == ITEM_STATE_ICON;
+    };
+    if (leftNowhere(other)) inventory->AddItem(other, true, false);
+    if (leftNowhere(held)) {
+        if (!mCurrentRoom->GetHeldItem())
+            mCurrentRoom->SetHeldItem(held);
+        else
+            inventory->AddItem(held, true, false);
+    }
+}
+
+void CInvestigation::ReadDebugConsole()
+{
+    const CGameIni* gameIni = CGameIni::GetSingletonPtr();
+    const Qorv::aInputServer* input = Input();
+    if (!gameIni || !gameIni->EnableCheatKeys || !input) return;
+    const std::uint32_t modifiers = Qorv::GUI::KeyModifierFlags(input);
+    for (int code = 0; code < Qorv::aInputServer::kKeyCount && mState == STATE_IN_ROOM; ++code) {
+        if (input->GetKeyState(code) != Qorv::aInputServer::STATE_PRESSED) continue;
+        if (code == kKeyBackspace) {
+            OnDebugInput(nullptr, kDebugInputMessage, 0, 0);
+        } else if (code == kKeyReturn || code == kKeyNumpadEnter) {
+            OnDebugInput(nullptr, kDebugInputMessage, 2, 0);
+        } else if (const std::uint16_t character = Qorv::GUI::ScanCodeToChar(static_cast<std::uint32_t>(code), modifiers)) {
+            OnDebugInput(nullptr, kDebugInputMessage, 1, character);
+        }
+    }
+}

@@ -1,0 +1,274 @@
+// The room task panel on the demo layout's "ItemsTask": rows from task records and their texts, the
+// records' events, two lists side by side, rows reused or replaced, the stroke's speed, the second layout
+// pass, and the dynamic panel's task tab.
+#include "game/SpyGame/Dialogs/GamePanel/DialogTaskPanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
+#include "game_panel_env.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Qorv::aFileSystem::aPath;
+
+const char* const kStrings = "keys_3 = \"Three keys\"\n"
+                             "keys_2 = \"Two keys\"\n"
+                             "keys_1 = \"One key\"\n"
+                             "lamp = \"The lamp\"\n"
+                             "rope = \"A rope\"\n";
+
+CGroupItemsTask Group(const std::wstring& name, int items)
+{
+    std::vector<RoomTaskItem> list;
+    for (int i = 0; i < items; ++i)
+        list.emplace_back(name + std::to_wstring(i), TASK_PICK);
+    CGroupItemsTask task(name, list, TASK_PICK, true);
+    task.Reset();
+    return task;
+}
+
+CGroupItemsTask Single(const std::wstring& item)
+{
+    CGroupItemsTask task(item, TASK_PICK, true);
+    task.Reset();
+    return task;
+}
+
+class TaskPanel : public GamePanelTest::Env {
+protected:
+    void SetUp() override
+    {
+        Env::SetUp();
+        temp.Write("home/room.strings", kStrings);
+        resources->AddOneFileToTask(aPath(L"home:room.strings"), Qorv::ResKind::String, L"Room1");
+        resources->AddOneFileToTask(aPath(L"home:room.strings"), Qorv::ResKind::String, L"Room2");
+        resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+        QE_Settings::TASK_PANEL::GetSettings(settings);
+        rowsPanel = std::make_unique<CDialogTaskPanel>();
+        rowsPanel->Init(W(L"ItemsTask"), &settings);
+        rowsPanel->Show();
+    }
+    void TearDown() override
+    {
+        rowsPanel.reset(); // before the widgets it bound to
+        Env::TearDown();
+    }
+    std::vector<std::wstring> Texts()
+    {
+        std::vector<std::wstring> texts;
+        for (int32_t i = 0; i < rows().GetRowCount(); ++i)
+            texts.push_back(rows().GetRow(i)->GetText());
+        return texts;
+    }
+
+    QE_Settings::TASK_PANEL::Settings settings;
+    // A panel of its own on the layout's "ItemsTask", with settings the test changes.
+    std::unique_ptr<CDialogTaskPanel> rowsPanel;
+    CDialogTaskPanel& rows() { return *rowsPanel; }
+};
+
+} // namespace
+
+TEST_F(TaskPanel, RowsFollowTheRecordsCountsAndCompletion)
+{
+    GroupItemsTaskList list{Group(L"keys", 3), Single(L"lamp"), Single(L"rope_x")};
+    rows().AddTaskList(&list, L"Room1");
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"Three keys", L"The lamp", L"@rope_x"}));
+    EXPECT_EQ(rows().GetRow(0)->GetKey(), L"keys");
+
+    list[0].SetOpenCount(2);
+    EXPECT_EQ(rows().GetRow(0)->GetText(), L"Two keys");
+    EXPECT_FALSE(rows().GetRow(0)->IsStruck());
+    list[0].SetOpenCount(0); // the last one found: struck, and the text of one
+    EXPECT_EQ(rows().GetRow(0)->GetText(), L"One key");
+    EXPECT_TRUE(rows().GetRow(0)->IsStruck());
+    EXPECT_EQ(rows().GetRow(0)->GetKey(), L"keys");
+
+    // The same list again, or another list under the same text group: logged, nothing changes.
+    GroupItemsTaskList other{Single(L"rope")};
+    rows().AddTaskList(&list, L"Room2");
+    EXPECT_TRUE(log.HasError(L"CDialogTaskPanel::AddTaskList(). Error, this list of tasks has already been added!"));
+    rows().AddTaskList(&other, L"Room1");
+    EXPECT_TRUE(log.HasError(L"CDialogTaskPanel::AddTaskList(). Error, This local group is already used in another list!"));
+    EXPECT_EQ(rows().GetRowCount(), 3);
+    rows().RemoveTaskList(&other);
+    EXPECT_TRUE(log.HasError(L"CDialogTaskPanel::RemoveTaskList(). Error, transmitted list not found in the task panel!"));
+}
+
+TEST_F(TaskPanel, EqualKeysInTwoListsStayApartByTheirGroup)
+{
+    GroupItemsTaskList first{Single(L"lamp")};
+    GroupItemsTaskList second{Single(L"lamp"), Single(L"rope")};
+    rows().AddTaskList(&first, L"Room1");
+    rows().AddTaskList(&second, L"Room2");
+    ASSERT_EQ(rows().GetRowCount(), 3);
+    second[0].SetOpenCount(0);
+    EXPECT_FALSE(rows().GetRow(0)->IsStruck()); // the first list's lamp
+    EXPECT_TRUE(rows().GetRow(1)->IsStruck());
+    rows().RemoveTaskList(&first);
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"The lamp", L"A rope"}));
+    EXPECT_TRUE(rows().GetRow(0)->IsStruck());
+}
+
+TEST_F(TaskPanel, ChangedListReusesRowsOrReplacesThem)
+{
+    struct Case {
+        bool reuse;
+        std::vector<std::wstring> keys;
+    };
+    const Case cases[] = {{true, {L"lamp", L"keys", L"rope"}}, {false, {L"lamp", L"rope", L"keys"}}};
+    for (const Case& c : cases) {
+        GroupItemsTaskList list{Single(L"lamp"), Single(L"old"), Single(L"rope")};
+        rows().AddTaskList(&list, L"Room1");
+        list[1] = Group(L"keys", 3);
+        rows().OnChangeTaskList(&list, c.reuse);
+        std::vector<std::wstring> keys;
+        for (int32_t i = 0; i < rows().GetRowCount(); ++i)
+            keys.push_back(rows().GetRow(i)->GetKey());
+        EXPECT_EQ(keys, c.keys) << c.reuse;
+        rows().ClearTaskLists();
+        EXPECT_EQ(rows().GetRowCount(), 0);
+    }
+}
+
+TEST_F(TaskPanel, StrokeRunsAtTheSpeedAndAcceleratesWithTheAccelerator)
+{
+    struct Case {
+        float speed, accelerator, after;
+        bool done;
+    };
+    // Speed 2: crossed out in 0.5 s; with an accelerator it is faster than that.
+    const Case cases[] = {{2.0f, 0.0f, 0.48f, false}, {2.0f, 0.0f, 0.52f, true}, {2.0f, 3.0f, 0.4f, true}};
+    for (const Case& c : cases) {
+        settings.TaskDelSpeed = c.speed;
+        settings.TaskDelAccelerator = c.accelerator;
+        GroupItemsTaskList list{Single(L"lamp")};
+        rows().AddTaskList(&list, L"Room1");
+        list[0].SetOpenCount(0);
+        aMCBox_Task& row = *rows().GetRow(0);
+        ASSERT_TRUE(row.IsStruck());
+        for (float t = 0.0f; t < c.after - 1e-4f; t += 0.02f)
+            row.Update(0.02f);
+        EXPECT_EQ(row.GetProgress() >= 1.0f, c.done) << c.accelerator << " " << row.GetProgress();
+        rows().ClearTaskLists();
+    }
+    settings.TaskDelAccelerator = 0.0f;
+    GroupItemsTaskList done{Single(L"lamp")};
+    done[0].SetOpenCount(0); // a record complete before its row is made shows struck at once
+    rows().AddTaskList(&done, L"Room1");
+    EXPECT_TRUE(rows().GetRow(0)->IsStruck());
+    EXPECT_FLOAT_EQ(rows().GetRow(0)->GetProgress(), 1.0f);
+}
+
+TEST_F(TaskPanel, OverflowingRowsGetASecondPassAcrossTheScreen)
+{
+    GroupItemsTaskList list;
+    for (int i = 0; i < 40; ++i)
+        list.push_back(Single(L"lamp" + std::to_wstring(i)));
+    rows().AddTaskList(&list, L"Room1");
+    const int32_t notFitting = rows().GetRowsNotFitting();
+    EXPECT_GT(notFitting, 0);
+    rows().Update(0.02f);
+    EXPECT_TRUE(log.HasError(L"CDialogTaskPanel::Update(). Warning, " + std::to_wstring(notFitting) +
+                             L" task(s) do not fit into the panel!"));
+    EXPECT_EQ(rows().GetRowsNotFitting(), 0);
+    rows().ClearTaskLists();
+
+    settings.AutoExpandSize = true; // the strip is wider than tall: the second pass takes the screen's width
+    rows().AddTaskList(&list, L"Room1");
+    EXPECT_EQ(rows().GetListBox().GetMaxScrRect().x, 0);
+    EXPECT_EQ(rows().GetListBox().GetMaxScrRect().width, 1024);
+    EXPECT_GT(rows().GetListBox().GetPlacedCount(), 0u);
+}
+
+TEST_F(TaskPanel, TheDynamicPanelShowsTheRoomTasksTabAndDrawsTheStroke)
+{
+    panel().Reset(false);
+    panel().Show();
+    panel().SetMode(CDialogSpyGamePanel::MODE_NONE);
+    CGamePanelDynamic& strip = panel().GetDynamicPanel();
+    GroupItemsTaskList list{Single(L"lamp"), Single(L"rope")};
+    panel().SetRoomTaskList(&list, L"Room1");
+    EXPECT_TRUE(panel().HasRoomTasks());
+    EXPECT_EQ(strip.GetTab(), CGamePanelDynamic::TAB_TASKS);
+    EXPECT_FALSE(W(L"TabInv")->IsVisible(true));
+    EXPECT_FALSE(W(L"InventoryPanel")->IsVisible(true));
+    EXPECT_EQ(strip.GetTaskPanel().GetRowCount(), 2);
+    panel().SetRoomTaskList(&list, L"Room1"); // the same list: rebuilt only
+    EXPECT_EQ(strip.GetTaskPanel().GetRowCount(), 2);
+
+    for (int i = 0; i < 100 && strip.IsSliding(); ++i)
+        Frame(0.02f);
+    ASSERT_FALSE(strip.IsSliding());
+    for (int i = 0; i < 300; ++i) // a list with tasks never closes by itself
+        Frame(0.02f);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_SHOWN);
+
+    list[0].SetOpenCount(0);
+    for (int i = 0; i < 60; ++i)
+        Frame(0.02f);
+    aMCBox_Task* row = strip.GetTaskPanel().GetRow(0);
+    ASSERT_TRUE(row && row->IsStruck());
+    EXPECT_FLOAT_EQ(row->GetProgress(), 1.0f);
+    Render();
+    // The stroke picture "td0" (red, rows 2..5 of 8) scaled over the row's box, through its middle.
+    const Qorv::aShortRect box = row->GetItemRect();
+    const Qorv::aShortRect& real = strip.GetTaskPanel().GetListBox().GetRealRect();
+    const int x = real.x + box.x + box.width / 2;
+    const int y = real.y + box.y + box.height / 2;
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(x, y), 0xFFD02820u)) << std::hex << PixelAt(x, y);
+
+    // An empty list while the task tab shows: back to the inventory tab, snapped hidden.
+    GroupItemsTaskList empty;
+    panel().SetRoomTaskList(&empty, L"Room2");
+    EXPECT_EQ(strip.GetTab(), CGamePanelDynamic::TAB_INVENTORY);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_HIDDEN);
+    EXPECT_EQ(W(L"GamePanelDynamic")->GetY(), -8);
+    panel().ClearRoomTaskList();
+    EXPECT_FALSE(panel().HasRoomTasks());
+    panel().OnChangeRoomTaskList(false);
+    EXPECT_TRUE(log.HasError(L"CGamePanelDynamic::OnChangeRoomTaskList(). Error, there is no current task list!"));
+}
+
+TEST_F(TaskPanel, HoverSendsItsEventsAndARightReleaseEndsIt)
+{
+    struct Recorder : Qorv::Utils::aEventReceiver {
+        std::vector<std::pair<int, CGroupItemsTask*>> events;
+    } recorder;
+    rows().Connect(&recorder, [](Recorder* r, CDialogTaskPanel*, int event, void* task) {
+        r->events.emplace_back(event, static_cast<CGroupItemsTask*>(task));
+    });
+    GroupItemsTaskList list{Single(L"lamp"), Single(L"rope")};
+    rows().AddTaskList(&list, L"Room1");
+    rows().Update(0.0f); // lays the rows out
+    const Qorv::aShortRect& real = rows().GetListBox().GetRealRect();
+    const Qorv::aShortRect box = rows().GetRow(1)->GetItemRect();
+    MoveTo(real.x + box.x + 2, real.y + box.y + 2);
+    input->Update();
+    rows().Update(0.02f);
+    ASSERT_EQ(rows().GetHoveredRow(), 1);
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0], std::make_pair(int(CDialogTaskPanel::EVENT_ROW_HOVERED), &list[1]));
+
+    list[1].SetOpenCount(0); // completed while hovered: the hover ends
+    EXPECT_EQ(rows().GetHoveredRow(), -1);
+    ASSERT_GE(recorder.events.size(), 3u);
+    EXPECT_EQ(recorder.events[1].first, CDialogTaskPanel::EVENT_HOVERED_TASK_CHANGED);
+    EXPECT_EQ(recorder.events.back(), std::make_pair(int(CDialogTaskPanel::EVENT_HOVER_ENDED), (CGroupItemsTask*)nullptr));
+
+    // A struck row is not hovered again; the other row is, and a right release on it ends the hover.
+    rows().Update(0.02f);
+    EXPECT_EQ(rows().GetHoveredRow(), -1);
+    const Qorv::aShortRect first = rows().GetRow(0)->GetItemRect();
+    MoveTo(real.x + first.x + 2, real.y + first.y + 2);
+    input->Update();
+    rows().Update(0.02f);
+    EXPECT_EQ(rows().GetHoveredRow(), 0);
+    Qorv::Platform::Test::InjectButton(1, true);
+    input->Update();
+    rows().Update(0.02f);
+    Qorv::Platform::Test::InjectButton(1, false);
+    input->Update();
+    rows().Update(0.02f);
+    EXPECT_EQ(rows().GetHoveredRow(), -1);
+}

@@ -1,0 +1,255 @@
+// The task window on the demo layout: scripted task lines added, struck and settled, the typing and the
+// stroke timings, the slide and help states, the wrap of a line, a save and a load, and its drawing.
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
+#include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game_panel_env.h"
+#include "qorv/serialize/a_serialize_unit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Qorv::aFileSystem::aPath;
+
+// "t20" has 20 characters; the investigation has no name, so its text group is "".
+const char* const kStrings = "t20 = \"Find the old keys!!!\"\n"
+                             "t2 = \"Ab\"\n"
+                             "long = \"Look for the lamp and the rope in the boathouse, then open the chest.\"\n";
+
+class GameTasksTest : public GamePanelTest::Env {
+protected:
+    void SetUp() override
+    {
+        Env::SetUp();
+        temp.Write("home/tasks.strings", kStrings);
+        resources->AddOneFileToTask(aPath(L"home:tasks.strings"), Qorv::ResKind::String, L"");
+        resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+        investigation = std::make_unique<CInvestigation>();
+        panel().Reset(false);
+        panel().Show();
+        panel().SetMode(CDialogSpyGamePanel::MODE_NONE);
+    }
+    void TearDown() override
+    {
+        investigation.reset();
+        Env::TearDown();
+    }
+    CGameTasks& tasks() { return panel().GetStaticPanel().GetTasks(); }
+    const CGameTasks::TaskLine& Line(const std::wstring& id)
+    {
+        for (const CGameTasks::TaskLine& line : tasks().GetLines())
+            if (line.id == id)
+                return line;
+        static const CGameTasks::TaskLine none;
+        ADD_FAILURE() << "no line";
+        return none;
+    }
+    // Opens the window fully.
+    void Open()
+    {
+        tasks().ShowTasks(true, false);
+        for (int i = 0; i < 30 && tasks().GetSlideState() != CGameTasks::SLIDE_OPEN; ++i)
+            tasks().Update(0.02f);
+        ASSERT_EQ(tasks().GetSlideState(), CGameTasks::SLIDE_OPEN);
+    }
+
+    std::unique_ptr<CInvestigation> investigation;
+};
+
+} // namespace
+
+TEST_F(GameTasksTest, LinesAreAddedStruckAndKeptAsCompletedAfterHide)
+{
+    EXPECT_FALSE(panel().AddTask(L"no_such_text")); // no string: ignored without a message
+    EXPECT_TRUE(log.errors.empty() || !log.HasError(L"no_such_text"));
+    EXPECT_TRUE(panel().AddTask(L"t20"));
+    EXPECT_TRUE(panel().HasNewTasks());
+    EXPECT_TRUE(panel().AddTask(L"t2"));
+    EXPECT_FALSE(panel().AddTask(L"t2"));
+    EXPECT_TRUE(log.HasError(L"CGameTasks::AddTask(). Task Exist t2."));
+    EXPECT_TRUE(panel().MarkTaskComplete(L"t20"));
+
+    struct Case {
+        const wchar_t* id;
+        bool exists, complete;
+    };
+    const Case before[] = {{L"t20", true, true}, {L"t2", true, false}, {L"long", false, false}};
+    for (const Case& c : before) {
+        EXPECT_EQ(panel().TaskExists(c.id), c.exists) << Qorv::Platform::ToUtf8(c.id);
+        EXPECT_EQ(panel().IsTaskComplete(c.id), c.complete) << Qorv::Platform::ToUtf8(c.id);
+    }
+    tasks().Hide(); // the struck line leaves the window, its id stays known
+    ASSERT_EQ(tasks().GetLines().size(), 1u);
+    EXPECT_EQ(tasks().GetCompletedIds(), std::vector<std::wstring>{L"t20"});
+    for (const Case& c : before) {
+        EXPECT_EQ(panel().TaskExists(c.id), c.exists) << Qorv::Platform::ToUtf8(c.id);
+        EXPECT_EQ(panel().IsTaskComplete(c.id), c.complete) << Qorv::Platform::ToUtf8(c.id);
+    }
+    EXPECT_FALSE(panel().MarkTaskComplete(L"t20"));
+    EXPECT_TRUE(log.HasError(L"CGameTasks::DelTask(). Task not exist t20."));
+    EXPECT_EQ(Line(L"t2").state, CGameTasks::LINE_SHOWN); // settled: every character visible
+    EXPECT_EQ(Line(L"t2").text.visible, 2u);
+}
+
+TEST_F(GameTasksTest, TextTypesAtSymbolSpeedAndTheStrokeWaitsForTheLinesAbove)
+{
+    // The demo's [SPY_Task]: 0.03 s a character, 400 px a second.
+    Open();
+    ASSERT_TRUE(panel().AddTask(L"t20"));
+    ASSERT_TRUE(panel().AddTask(L"t2"));
+    ASSERT_TRUE(panel().MarkTaskComplete(L"t2")); // its stroke waits for t20's typing
+    EXPECT_TRUE(panel().IsTaskAnimating());
+    int frames = 0;
+    while (Line(L"t20").state == CGameTasks::LINE_APPEARING && frames < 1000) {
+        tasks().Update(0.01f);
+        ++frames;
+        if (Line(L"t20").state == CGameTasks::LINE_APPEARING) {
+            EXPECT_EQ(Line(L"t2").timer, 0.0f);
+        }
+    }
+    EXPECT_NEAR(frames * 0.01f, 20 * 0.03f, 0.011f);
+    const float length = Line(L"t2").strikeLength;
+    EXPECT_NEAR(length, Line(L"t2").text.lines.at(0).width + 10.0f, 1e-4f);
+    frames = 0;
+    while (Line(L"t2").state == CGameTasks::LINE_STRIKING && frames < 1000) {
+        tasks().Update(0.01f);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * 0.01f, length / 400.0f, 0.011f);
+    EXPECT_FALSE(panel().IsTaskAnimating());
+}
+
+TEST_F(GameTasksTest, ShowAndHelpFollowTheirStateTable)
+{
+    CGameTasks& t = tasks();
+    EXPECT_FALSE(t.IsVisible());
+    t.ShowTasks(false, false); // closed: nothing
+    EXPECT_EQ(t.GetSlideState(), CGameTasks::SLIDE_CLOSED);
+    t.ShowTasks(true, false);
+    EXPECT_EQ(t.GetSlideState(), CGameTasks::SLIDE_OPENING);
+    EXPECT_TRUE(t.IsVisible());
+    EXPECT_EQ(W(L"SPY2_TasksPanel")->GetX(), -360);
+    t.ShowTasks(false, false); // not fully open: nothing without force
+    EXPECT_EQ(t.GetSlideState(), CGameTasks::SLIDE_OPENING);
+    for (int i = 0; i < 17; ++i) // a third of a second
+        t.Update(0.02f);
+    EXPECT_EQ(t.GetSlideState(), CGameTasks::SLIDE_OPEN);
+    EXPECT_EQ(W(L"SPY2_TasksPanel")->GetX(), 0);
+
+    t.ToggleHelp(); // open in task mode: close, then reopen with the help
+    EXPECT_EQ(t.GetSlideState(), CGameTasks::SLIDE_CLOSING_TO_HELP);
+    for (int i = 0; i < 17; ++i)
+        t.Update(0.02f);
+    EXPECT_EQ(t.GetSlideState(), CGameTasks::SLIDE_OPENING);
+    EXPECT_TRUE(t.IsHelpMode());
+    EXPECT_TRUE(W(L"caption_help")->IsVisible(true));
+    EXPECT_FALSE(W(L"caption_task")->IsVisible(true));
+    for (int i = 0; i < 17; ++i)
+        t.Update(0.02f);
+    t.ShowTasks(false, false); // help mode: close and come back with the tasks
+    EXPECT_EQ(t.GetSlideState(), CGameTasks::SLIDE_CLOSING_TO_TASKS);
+    for (int i = 0; i < 17; ++i)
+        t.Update(0.02f);
+    EXPECT_FALSE(t.IsHelpMode());
+    t.ShowTasks(false, true); // forced while opening
+    EXPECT_EQ(t.GetSlideState(), CGameTasks::SLIDE_CLOSING);
+    for (int i = 0; i < 17; ++i)
+        t.Update(0.02f);
+    EXPECT_EQ(t.GetSlideState(), CGameTasks::SLIDE_CLOSED);
+    EXPECT_FALSE(t.IsVisible());
+
+    // The task buttons toggle the window like ShowTasks.
+    W(L"BtnTasks")->SetEnabled(true);
+    Qorv::GUI::EventArgs args;
+    W(L"BtnTasks")->LaunchEvent(L"Click", args);
+    EXPECT_EQ(t.GetSlideState(), CGameTasks::SLIDE_OPENING);
+}
+
+TEST_F(GameTasksTest, WrapBreaksAtBlanksAndLineBreaksAndCutsLongWords)
+{
+    Qorv::GUI::Widget* region = W(L"TextRegion");
+    struct Case {
+        std::wstring text;
+        float limit;
+    };
+    const Case cases[] = {
+        {L"ab\r\ncd\nef", 1000.0f},
+        {L"Look for the lamp and the rope in the boathouse", 120.0f},
+        {L"Lighthousekeeperschest", 60.0f},
+        {L"one   two", 1000.0f},
+    };
+    for (const Case& c : cases) {
+        TaskText text;
+        text.Wrap(c.text, region, c.limit);
+        ASSERT_FALSE(text.lines.empty());
+        std::wstring joined;
+        for (const TaskText::Line& line : text.lines) {
+            const std::wstring part = c.text.substr(line.first, line.count);
+            EXPECT_GT(line.count, 0u);
+            EXPECT_TRUE(line.count == 1 || line.width <= c.limit) << Qorv::Platform::ToUtf8(part);
+            EXPECT_NE(part.front(), L' ');
+            joined += part + L"|";
+        }
+        if (c.text == L"ab\r\ncd\nef") {
+            EXPECT_EQ(joined, L"ab|cd|ef|");
+        } else if (c.text == L"one   two") {
+            EXPECT_EQ(joined, L"one   two|");
+        } else if (c.text[0] == L'L' && c.text.find(L' ') != std::wstring::npos) {
+            for (const TaskText::Line& line : text.lines) // every cut is at a blank
+                EXPECT_TRUE(line.first + line.count == c.text.size() || c.text[line.first + line.count] == L' ');
+        } else {
+            EXPECT_GT(text.lines.size(), 1u); // a long word is cut where it no longer fits
+        }
+        EXPECT_EQ(text.visible, c.text.size());
+    }
+    TaskText empty;
+    empty.Wrap(L"", region, 100.0f);
+    EXPECT_TRUE(empty.lines.empty());
+    empty.Wrap(L"abc", region, 0.0f);
+    EXPECT_TRUE(empty.lines.empty());
+}
+
+TEST_F(GameTasksTest, SaveAndLoadSettleTheLines)
+{
+    Open();
+    ASSERT_TRUE(panel().AddTask(L"t20"));
+    ASSERT_TRUE(panel().AddTask(L"t2"));
+    ASSERT_TRUE(panel().AddTask(L"long"));
+    tasks().Update(0.1f);
+    ASSERT_TRUE(panel().MarkTaskComplete(L"t2"));
+    Qorv::aSerialize::aSerializeUnit unit;
+    unit.StartWrite();
+    tasks().Serialize(unit, 0);
+    unit.Finish();
+
+    panel().ClearAllTasks();
+    EXPECT_FALSE(panel().TaskExists(L"t20"));
+    unit.StartRead();
+    tasks().Serialize(unit, 0);
+    unit.Finish();
+    ASSERT_EQ(tasks().GetLines().size(), 2u);
+    EXPECT_EQ(Line(L"t20").state, CGameTasks::LINE_SHOWN);
+    EXPECT_EQ(Line(L"t20").text.visible, 20u);
+    EXPECT_GT(Line(L"long").text.lines.size(), 1u);
+    EXPECT_TRUE(panel().IsTaskComplete(L"t2"));
+    EXPECT_EQ(tasks().GetSlideState(), CGameTasks::SLIDE_CLOSED);
+    EXPECT_FALSE(tasks().IsVisible());
+}
+
+TEST_F(GameTasksTest, DrawsTheStateIconAndTheStroke)
+{
+    Open();
+    ASSERT_TRUE(panel().AddTask(L"t2"));
+    for (int i = 0; i < 10; ++i) // typed out (a line struck while typing keeps the letters it has)
+        tasks().Update(0.02f);
+    ASSERT_TRUE(panel().MarkTaskComplete(L"t2"));
+    for (int i = 0; i < 100; ++i)
+        tasks().Update(0.02f);
+    ASSERT_EQ(Line(L"t2").state, CGameTasks::LINE_STRUCK);
+    Render();
+    // TextRegion at (20, 124): the completed icon (a green disc of radius 6 at 8, 8), then the red stroke
+    // from 7 px before the text (x 20 + 16 + 5 - 7 = 34) at the text's top (y 124 + 2).
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(20 + 8, 124 + 8), 0xFF40C060u)) << std::hex << PixelAt(28, 132);
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(34 + 2, 126 + 1), 0xFFD02820u)) << std::hex << PixelAt(36, 127);
+}
