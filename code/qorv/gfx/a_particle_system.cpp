@@ -542,6 +542,16 @@ bool aParticleSystem::IsOffScreen(const Particle& p) const
            r.y >= mScreen.y + mScreen.height;
 }
 
+void aParticleSystem::ScaleLiveParticles(float factor)
+{
+    if (!(factor > 0.0f)) return;
+    for (Particle* p = mLive; p; p = p->next) {
+        p->life *= factor;
+        p->ageStep /= factor;
+        for (int knot = 0; knot < 3; ++knot) p->size[knot] *= factor;
+    }
+}
+
 void aParticleSystem::Step(float step)
 {
     mBounds = {};

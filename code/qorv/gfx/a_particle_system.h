@@ -200,6 +200,12 @@ public:
     const std::vector<Collision>& GetCollisions() const { return mCollisions; }
     std::uint32_t GetParticleCount() const { return mCount; }
     const Particle* GetFirstParticle() const { return mLive; }
+    // While on, each step unites the rectangles of the live particles into the bounds.
+    void SetTrackBounds(bool track) { mTrackBounds = track; }
+    bool IsTrackingBounds() const { return mTrackBounds; }
+    const FRect& GetBounds() const { return mBounds; }
+    // Every live particle lives factor times as long (its age keeps its fraction) and its sizes scale by it.
+    void ScaleLiveParticles(float factor);
     bool IsEmitting() const { return mEmitting; }
     bool IsEnabled() const { return mEnabled; }
     bool IsStarted() const { return mDelay >= 0.0f; }

@@ -1,7 +1,9 @@
 #include "game/SpyGame/Items/Objects/SpyObjAdvAnim.h"
 
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
-#include "game/SpyGame/Pending.h"
+#include "qorv/gfx/a_advanim.h"
+#include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/serialize/a_serialize_unit.h"
 
 namespace {
 [[maybe_unused]] const bool registeredAdvAnim = RegisterObjectType<CSpyObjAdvAnim>(L"adv_animation");
@@ -16,50 +18,149 @@ const std::wstring& CSpyObjAdvAnim::GetTypeName() const
     return typeName;
 }
 
-void CSpyObjAdvAnim::Assign(const CSpyObject&) { SPY_PENDING(); }
-void CSpyObjAdvAnim::Serialize(Qorv::aSerialize::aSerializeUnit&, std::uint8_t) { SPY_PENDING(); }
-void CSpyObjAdvAnim::Load(const std::wstring&, const std::wstring&, Qorv::aFileSystem::aOptionsFile&,
-                          const std::wstring&)
+void CSpyObjAdvAnim::Assign(const CSpyObject& other)
 {
-    SPY_PENDING();
+    if (&other == this)
+        return;
+    CSpyObject::Assign(other);
+    const auto* anim = AsSameType<CSpyObjAdvAnim>(other);
+    if (!anim)
+        return;
+    mAnimName = anim->mAnimName;
+    if (anim->mAnim)
+        mAnim = std::make_shared<Qorv::aAdvAnim>(*anim->mAnim);
+    mAutoStart = anim->mAutoStart;
 }
-void CSpyObjAdvAnim::InitResources(bool) { SPY_PENDING(); }
-void CSpyObjAdvAnim::ClearResources() { SPY_PENDING(); }
-void CSpyObjAdvAnim::Draw() { SPY_PENDING(); }
-void CSpyObjAdvAnim::Update(float) { SPY_PENDING(); }
-bool CSpyObjAdvAnim::HitTest(std::int32_t, std::int32_t)
+
+void CSpyObjAdvAnim::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
-    SPY_PENDING();
-    return false;
+    SerializeBaseUnit(unit);
+    std::uint8_t hasAnim = mAnim ? 1 : 0;
+    unit.SerializeBytes(&hasAnim, 1);
+    if (hasAnim == 0)
+        return;
+    if (mAnim) {
+        Qorv::aSerialize::SerializeAdvAnimState(unit, *mAnim);
+        return;
+    }
+    // A save made while the animation existed: its state is read past, so one missing ".anim" file does
+    // not make the whole saved game unreadable.
+    LogObjectError(L"CSpyObjAdvAnim::Serialize", L"no animation for the saved animation state, skipped");
+    Qorv::aAdvAnim scratch;
+    Qorv::aSerialize::SerializeAdvAnimState(unit, scratch);
 }
-std::uint32_t CSpyObjAdvAnim::GetBaseWidth() const
+
+void CSpyObjAdvAnim::Load(const std::wstring& name, const std::wstring& roomName, Qorv::aFileSystem::aOptionsFile& file,
+                          const std::wstring& roomFolder)
 {
-    SPY_PENDING();
-    return 0;
+    CSpyObject::Load(name, roomName, file, roomFolder);
+    mAnimName = name;
 }
-std::uint32_t CSpyObjAdvAnim::GetBaseHeight() const
+
+void CSpyObjAdvAnim::InitResources(bool reset)
 {
-    SPY_PENDING();
-    return 0;
+    Qorv::aResManager* manager = Qorv::aResManager::GetSingletonPtr();
+    const auto* resource = manager ? dynamic_cast<const Qorv::aAdvAnim*>(
+                                         manager->GetResource(mAnimName, mRoomName, Qorv::ResKind::AdvAnim, true))
+                                   : nullptr;
+    if (resource) {
+        mAutoStart = resource->mPlaying && !resource->mPaused;
+        mAnim = std::make_shared<Qorv::aAdvAnim>(*resource);
+    }
+    CSpyObject::InitResources(reset);
 }
-void CSpyObjAdvAnim::Play() { SPY_PENDING(); }
+
+void CSpyObjAdvAnim::ClearResources()
+{
+    mAnim.reset();
+    CSpyObject::ClearResources();
+}
+
+void CSpyObjAdvAnim::ResetForResources()
+{
+    CSpyObject::ResetForResources();
+    Play();
+    if (!mAutoStart)
+        SetPause(true);
+}
+
+void CSpyObjAdvAnim::Play()
+{
+    SetPause(false);
+    if (mResourcesInitialized && mAnim)
+        mAnim->Play();
+}
+
+void CSpyObjAdvAnim::Update(float dt)
+{
+    if (!mPaused && mAnim)
+        mAnim->Update(dt);
+}
+
 bool CSpyObjAdvAnim::IsAnimPlaying() const
 {
-    SPY_PENDING();
-    return false;
+    return mAnim && mAnim->mPlaying && !mAnim->mPaused && !mPaused;
 }
-void CSpyObjAdvAnim::CollectResourceNames(std::list<std::wstring>&) const { SPY_PENDING(); }
-void CSpyObjAdvAnim::ResetForResources() { SPY_PENDING(); }
+
+std::uint32_t CSpyObjAdvAnim::GetBaseWidth() const
+{
+    return mAnim ? static_cast<std::uint32_t>(mAnim->GetWidth()) : mBaseWidth;
+}
+
+std::uint32_t CSpyObjAdvAnim::GetBaseHeight() const
+{
+    return mAnim ? static_cast<std::uint32_t>(mAnim->GetHeight()) : mBaseHeight;
+}
+
+void CSpyObjAdvAnim::Draw()
+{
+    if (!mAnim)
+        return;
+    DrawInSequence([this](DrawPass) {
+        mAnim->Draw(mPos, GetDrawColor(), GetDrawZoom(), mAngle, &mPivot, mFlipMode);
+    });
+}
+
+bool CSpyObjAdvAnim::HitTest(std::int32_t x, std::int32_t y)
+{
+    if (!mAnim)
+        return CSpyObject::HitTest(x, y);
+    const Qorv::aShortRect rect = GetRect();
+    std::int32_t localX = 0;
+    std::int32_t localY = 0;
+    ToLocalPoint(rect, x, y, localX, localY);
+    if (!Qorv::RectContainsPoint(rect, localX, localY))
+        return false;
+    if (mAlphaClick == 0)
+        return true;
+    if (mAlphaClick == kAlphaClickNever)
+        return false;
+    const Qorv::aVector2 zoom = GetEffectiveZoom();
+    if (zoom.x == 0.0f || zoom.y == 0.0f)
+        return false;
+    const std::uint32_t pixel = mAnim->HitTest(static_cast<std::int16_t>(TruncToInt((localX - rect.x) / zoom.x)),
+                                               static_cast<std::int16_t>(TruncToInt((localY - rect.y) / zoom.y)),
+                                               mFlipMode);
+    return IsPixelHit(pixel);
+}
+
+void CSpyObjAdvAnim::CollectResourceNames(std::list<std::wstring>& names) const
+{
+    names.push_back(mAnimName);
+}
 
 std::int32_t CSpyObjAdvAnim::GetFrameCount() const
 {
-    SPY_PENDING();
-    return 0;
+    return mAnim ? static_cast<std::int32_t>(mAnim->GetTotalFrames()) : 0;
 }
-void CSpyObjAdvAnim::SetFrame(std::int32_t) { SPY_PENDING(); }
+
+void CSpyObjAdvAnim::SetFrame(std::int32_t frame)
+{
+    if (mAnim && frame >= 0)
+        mAnim->SetFrame(static_cast<std::uint32_t>(frame));
+}
 
 Qorv::aAdvAnim* CSpyObjAdvAnim::GetAnim() const
 {
-    SPY_PENDING();
-    return nullptr;
+    return mAnim.get();
 }

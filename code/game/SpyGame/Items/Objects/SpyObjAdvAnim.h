@@ -3,6 +3,8 @@
 // resource, so two objects of one resource run independently. Main thread only.
 #include "game/SpyGame/Items/Objects/SpyObject.h"
 
+#include <memory>
+
 namespace Qorv {
 class aAdvAnim;
 }
@@ -36,4 +38,9 @@ public:
 
     // The object's private animation (reverse, restart, pause, frame), or null before its resources.
     Qorv::aAdvAnim* GetAnim() const;
+
+private:
+    bool mAutoStart = false;
+    std::wstring mAnimName;
+    std::shared_ptr<Qorv::aAdvAnim> mAnim;
 };

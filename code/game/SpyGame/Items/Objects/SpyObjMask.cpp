@@ -1,7 +1,9 @@
 #include "game/SpyGame/Items/Objects/SpyObjMask.h"
 
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
-#include "game/SpyGame/Pending.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/gfx/a_mask.h"
+#include "qorv/resources_manager/a_res_manager.h"
 
 namespace {
 [[maybe_unused]] const bool registeredMask = RegisterObjectType<CSpyObjMask>(L"mask");
@@ -16,32 +18,79 @@ const std::wstring& CSpyObjMask::GetTypeName() const
     return typeName;
 }
 
-void CSpyObjMask::Load(const std::wstring&, const std::wstring&, Qorv::aFileSystem::aOptionsFile&,
-                       const std::wstring&)
+void CSpyObjMask::Load(const std::wstring& name, const std::wstring& roomName, Qorv::aFileSystem::aOptionsFile& file,
+                       const std::wstring& roomFolder)
 {
-    SPY_PENDING();
+    CSpyObject::Load(name, roomName, file, roomFolder);
+    mMaskName = file.GetValueDef(L"Image", name);
 }
-void CSpyObjMask::AddResourcesToTask() { SPY_PENDING(); }
-void CSpyObjMask::InitResources(bool) { SPY_PENDING(); }
-void CSpyObjMask::ClearResources() { SPY_PENDING(); }
-bool CSpyObjMask::HitTest(std::int32_t, std::int32_t)
+
+void CSpyObjMask::AddResourcesToTask()
 {
-    SPY_PENDING();
-    return false;
+    Qorv::aResManager* manager = Qorv::aResManager::GetSingletonPtr();
+    if (!manager)
+        return;
+    manager->AddOneResourceToTask(Qorv::aFileSystem::aPath(mRoomFolder + L"Images/"), mMaskName, Qorv::ResKind::Mask,
+                                  mRoomName, nullptr, nullptr, true, true);
 }
+
+void CSpyObjMask::InitResources(bool reset)
+{
+    Qorv::aResManager* manager = Qorv::aResManager::GetSingletonPtr();
+    mMask = manager ? dynamic_cast<Qorv::aMask*>(manager->GetResource(mMaskName, mRoomName, Qorv::ResKind::Mask, true))
+                    : nullptr;
+    CSpyObject::InitResources(reset);
+}
+
+void CSpyObjMask::ClearResources()
+{
+    mMask = nullptr;
+    CSpyObject::ClearResources();
+}
+
+bool CSpyObjMask::HitTest(std::int32_t x, std::int32_t y)
+{
+    if (!mMask)
+        return false;
+    const Qorv::aShortRect rect = GetRect();
+    std::int32_t localX = 0;
+    std::int32_t localY = 0;
+    ToLocalPoint(rect, x, y, localX, localY);
+    if (!Qorv::RectContainsPoint(rect, localX, localY))
+        return false;
+    if (mAlphaClick == 0)
+        return true;
+    if (mAlphaClick == kAlphaClickNever)
+        return false;
+    // The rectangle is measured with the effective zoom, so the mask is read with it too: an unscaled
+    // object (on the cursor) reads it 1:1, and a zoom of 0 hits nothing.
+    const Qorv::aVector2 zoom = GetEffectiveZoom();
+    if (zoom.x == 0.0f || zoom.y == 0.0f)
+        return false;
+    std::int32_t px = TruncToInt(static_cast<float>(localX - rect.x) / zoom.x);
+    std::int32_t py = TruncToInt(static_cast<float>(localY - rect.y) / zoom.y);
+    const auto width = static_cast<std::int32_t>(mMask->mMaskWidth);
+    const auto height = static_cast<std::int32_t>(mMask->mMaskHeight);
+    if (mFlipMode == FLIP_HORZ || mFlipMode == FLIP_FULL)
+        px = width - 1 - px;
+    if (mFlipMode == FLIP_VERT || mFlipMode == FLIP_FULL)
+        py = height - 1 - py;
+    if (px < 0 || py < 0 || px >= width || py >= height)
+        return false;
+    return mMask->CheckPosition(px, py);
+}
+
 std::uint32_t CSpyObjMask::GetBaseWidth() const
 {
-    SPY_PENDING();
-    return 0;
+    return mMask ? mMask->mMaskWidth : mBaseWidth;
 }
+
 std::uint32_t CSpyObjMask::GetBaseHeight() const
 {
-    SPY_PENDING();
-    return 0;
+    return mMask ? mMask->mMaskHeight : mBaseHeight;
 }
 
 Qorv::aMask* CSpyObjMask::GetMask() const
 {
-    SPY_PENDING();
-    return nullptr;
+    return mMask;
 }

@@ -24,4 +24,8 @@ public:
 
     // The mask bound to the object (owned by the resource manager), or null; magic stars emit from it.
     Qorv::aMask* GetMask() const;
+
+private:
+    std::wstring mMaskName;
+    Qorv::aMask* mMask = nullptr; // owned by the resource manager
 };

@@ -3,6 +3,8 @@
 // in step with the object's position, zoom and alpha; hit where its live particles are. Main thread only.
 #include "game/SpyGame/Items/Objects/SpyObject.h"
 
+#include <memory>
+
 namespace Qorv {
 class aParticleSystem;
 }
@@ -38,4 +40,19 @@ public:
 
     // The object's private particle system, or null before its resources.
     Qorv::aParticleSystem* GetSystem() const;
+
+private:
+    void ApplyAlpha();
+
+    std::wstring mSystemName;
+    const Qorv::aParticleSystem* mSystemResource = nullptr; // the template, owned by the resource manager
+    std::shared_ptr<Qorv::aParticleSystem> mSystem;
 };
+
+// Scales a running effect by a zoom ratio: emitter size per axis, particle sizes, size spread, lifetimes and
+// the live particles (sizes and lives by the x ratio). An axis whose ratio is not a finite positive number
+// (the previous zoom was 0) is left alone.
+void ScaleParticleSystem(Qorv::aParticleSystem& system, const Qorv::aVector2& ratio);
+// The zoom ratio new / old per axis; 1 where the old zoom is 0.
+Qorv::aVector2 ZoomRatio(const Qorv::aVector2& newZoom, const Qorv::aVector2& oldZoom);
+

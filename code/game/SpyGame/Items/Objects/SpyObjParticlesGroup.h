@@ -3,6 +3,8 @@
 // resource (several systems at offsets from the group position); hit over its bounds. Main thread only.
 #include "game/SpyGame/Items/Objects/SpyObject.h"
 
+#include <memory>
+
 namespace Qorv {
 class aParticlesGroup;
 }
@@ -42,4 +44,17 @@ public:
     Qorv::aParticlesGroup* GetParticlesGroup() const;
     // "Optimize": the thinning mark; the room applies particle limits to the group only when it is set.
     bool IsOptimize() const;
+
+    // The union of the member rectangles (offset and emitter size), from the resource.
+    const Qorv::aShortRect& GetBounds() const { return mBounds; }
+
+private:
+    void ApplyAlpha();
+    void PlaceMembers();
+
+    std::wstring mGroupName;
+    const Qorv::aParticlesGroup* mGroupResource = nullptr; // the template, owned by the resource manager
+    std::shared_ptr<Qorv::aParticlesGroup> mGroup;
+    Qorv::aShortRect mBounds{};
+    bool mOptimize = true;
 };

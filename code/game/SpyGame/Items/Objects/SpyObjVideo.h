@@ -3,9 +3,12 @@
 // item's look. Main thread only.
 #include "game/SpyGame/Items/Objects/SpyObject.h"
 
+#include <memory>
+
 namespace Qorv {
+class aImage;
 class aTheoraVideo;
-}
+} // namespace Qorv
 
 class CSpyObjVideo : public CSpyObject {
 public:
@@ -31,4 +34,15 @@ public:
 
     // The object's player, or null before the object is loaded.
     Qorv::aTheoraVideo* GetVideo() const;
+
+private:
+    // Decodes up to the saved frame with only that frame rendered.
+    void ResumeAtFrame(std::int32_t frame);
+
+    bool mLoop = false;
+    std::uint8_t mShowChance = 0;
+    std::wstring mVideoName;
+    std::wstring mAlphaLayout;
+    std::shared_ptr<Qorv::aTheoraVideo> mVideo;
+    std::shared_ptr<Qorv::aImage> mTargetImage;
 };
