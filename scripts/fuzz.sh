@@ -29,6 +29,7 @@ targets=(
   events_fuzz
   rooms_fuzz
   items_fuzz
+  tips_fuzz
   ai_fuzz
   picture_fuzz
   mask_fuzz

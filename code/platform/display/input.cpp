@@ -173,6 +173,65 @@ Point CursorPos(const Window& window)
     return {gx - origin.x, gy - origin.y};
 }
 
+bool WarpCursor(const Window& window, Point clientPos)
+{
+    Detail::InputState& in = Detail::Input();
+    if (in.injectedCursor) { // a test's pointer: moved as the system would, with its relative motion
+        in.dx += clientPos.x - in.injectedCursor->x;
+        in.dy += clientPos.y - in.injectedCursor->y;
+        in.injectedCursor = clientPos;
+        return true;
+    }
+    auto* sdl = static_cast<SDL_Window*>(window.NativeHandle());
+    if (!sdl || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "wayland") == 0) return false;
+    in.pendingWarp = clientPos;
+    SDL_WarpMouseInWindow(sdl, clientPos.x, clientPos.y);
+    return true;
+}
+
+namespace MouseSlowdown {
+
+bool Install(Hook hook)
+{
+    if (!hook) return false;
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver && std::strcmp(driver, "wayland") == 0) return false;
+    Detail::InputState& in = Detail::Input();
+    in.slowdownHook = std::move(hook);
+    in.pendingWarp.reset();
+    return true;
+}
+
+void Remove()
+{
+    Detail::Input().slowdownHook = nullptr;
+    Detail::Input().pendingWarp.reset();
+}
+
+bool IsInstalled() { return static_cast<bool>(Detail::Input().slowdownHook); }
+
+} // namespace MouseSlowdown
+
+namespace Detail {
+
+void NotePointerMove(Point clientPos)
+{
+    InputState& in = Input();
+    if (in.pendingWarp) {
+        const bool echo = in.pendingWarp->x == clientPos.x && in.pendingWarp->y == clientPos.y;
+        in.pendingWarp.reset();
+        if (echo) return;
+    }
+    if (in.slowdownHook) {
+        const std::function<void(Point)> hook = in.slowdownHook; // the hook may remove itself
+        hook(clientPos);
+    }
+}
+
+} // namespace Detail
+
 bool SwapButtons() { return false; }
 
 bool ToggleState(uint8_t code)

@@ -8,6 +8,7 @@
 #include "platform/display/window.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Qorv::Platform {
@@ -73,6 +74,23 @@ int32_t Poll(MouseState& state);
 
 // Pointer position in the window's client coordinates, also when outside it.
 Point CursorPos(const Window& window);
+// Moves the pointer to a client point of the window (also outside the client area). False when the
+// system does not let a program move the pointer (Wayland) or there is no window.
+bool WarpCursor(const Window& window, Point clientPos);
+
+// The pointer slow-down's hook (the original's low-level mouse hook, which exists only inside our
+// window here): while installed, each movement of the pointer over the main window is handed to the
+// hook with the client point the pointer moved to, and the hook may put the pointer elsewhere with
+// WarpCursor. The movement a warp causes is not handed on; the relative motion of the next mouse poll
+// (lX/lY) is what the pointer did in the end. Main thread (called from the message pump).
+namespace MouseSlowdown {
+using Hook = std::function<void(Point clientTarget)>;
+// False, installing nothing, where the pointer cannot be moved: movements then stay unscaled.
+bool Install(Hook hook);
+void Remove();
+bool IsInstalled();
+} // namespace MouseSlowdown
+
 // The system swaps the buttons itself; always false here.
 bool SwapButtons();
 // Caps Lock (0x3A), Num Lock (0x45) or Scroll Lock (0x46) is on.

@@ -341,6 +341,7 @@ void Translate(const SDL_Event& e)
     case SDL_MOUSEMOTION:
         in.dx += e.motion.xrel;
         in.dy += e.motion.yrel;
+        Detail::NotePointerMove({e.motion.x, e.motion.y});
         if (win) {
             Post(win, WM_MOUSEMOVE, 0, PackPoint(e.motion.x, e.motion.y));
             Post(win, WM_SETCURSOR, 0, static_cast<intptr_t>(1 | (WM_MOUSEMOVE << 16))); // HTCLIENT

@@ -39,8 +39,13 @@ void InjectWheel(int notches) { Detail::Input().dz += notches * 120; }
 
 void InjectMotion(int dx, int dy)
 {
-    Detail::Input().dx += dx;
-    Detail::Input().dy += dy;
+    Detail::InputState& in = Detail::Input();
+    in.dx += dx;
+    in.dy += dy;
+    if (!in.slowdownHook || !in.injectedCursor) return;
+    const Point target{in.injectedCursor->x + dx, in.injectedCursor->y + dy};
+    in.injectedCursor = target;
+    Detail::NotePointerMove(target);
 }
 
 void SetCursorPos(std::optional<Point> clientPos) { Detail::Input().injectedCursor = clientPos; }
@@ -69,6 +74,8 @@ void ResetInput()
     std::fill(std::begin(in.buttons), std::end(in.buttons), false);
     in.dx = in.dy = in.dz = 0;
     in.injectedCursor.reset();
+    in.slowdownHook = nullptr;
+    in.pendingWarp.reset();
     in.cyrillicTyped = false;
     in.forcedLayout.clear();
 }

@@ -19,7 +19,9 @@ void InjectKey(uint8_t code, bool down);
 void InjectButton(int button, bool down);
 // Wheel notches (positive away from the user); lZ grows by 120 per notch.
 void InjectWheel(int notches);
-// Relative motion seen as lX/lY by the next mouse poll.
+// Relative motion seen as lX/lY by the next mouse poll. While the pointer slow-down is installed and
+// the pointer is a test's (SetCursorPos), the motion also moves that pointer and reaches the hook, as
+// a movement of the system's pointer does.
 void InjectMotion(int dx, int dy);
 // Pointer position in client coordinates of the main window; nullopt returns to the real pointer.
 void SetCursorPos(std::optional<Point> clientPos);

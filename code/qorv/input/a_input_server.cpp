@@ -159,6 +159,43 @@ void aInputServer::UpdateMousePosition()
     mMouseY = p.y;
 }
 
+namespace {
+
+const Platform::Window* AppWindow()
+{
+    const aApplication* app = aApplication::GetApplication();
+    return app ? app->GetWindow() : nullptr;
+}
+
+} // namespace
+
+bool aInputServer::InstallPointerMoveHook(PointerMoveHook hook)
+{
+    if (!hook) return false;
+    return Platform::MouseSlowdown::Install([hook = std::move(hook)](Platform::Point p) { hook(p.x, p.y); });
+}
+
+void aInputServer::RemovePointerMoveHook()
+{
+    Platform::MouseSlowdown::Remove();
+}
+
+bool aInputServer::WarpPointer(int32_t clientX, int32_t clientY)
+{
+    const Platform::Window* window = AppWindow();
+    return window && Platform::WarpCursor(*window, {clientX, clientY});
+}
+
+bool aInputServer::GetClientPointer(int32_t& x, int32_t& y)
+{
+    const Platform::Window* window = AppWindow();
+    if (!window) return false;
+    const Platform::Point p = Platform::CursorPos(*window);
+    x = p.x;
+    y = p.y;
+    return true;
+}
+
 void aInputServer::Update()
 {
     aApplication* app = aApplication::GetApplication();

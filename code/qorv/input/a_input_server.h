@@ -4,6 +4,7 @@
 #include "qorv/kernel/a_app_servers.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace Qorv {
 
@@ -66,6 +67,17 @@ public:
     };
     Point GetMousePoint() const { return {mMouseX, mMouseY}; }
     const MouseState& GetRawMouseState() const { return mRawMouse; }
+
+    // The pointer slow-down's seam: while a hook is installed, each pointer movement over the window is
+    // handed to it as the client point the pointer moved to, and WarpPointer puts the pointer at a client
+    // point. Both fail (false) where the system does not let a program move the pointer; movements then
+    // stay unscaled. Main thread.
+    using PointerMoveHook = std::function<void(int32_t clientX, int32_t clientY)>;
+    static bool InstallPointerMoveHook(PointerMoveHook hook);
+    static void RemovePointerMoveHook();
+    static bool WarpPointer(int32_t clientX, int32_t clientY);
+    // The pointer in client pixels of the window (also outside it); false without a window.
+    static bool GetClientPointer(int32_t& x, int32_t& y);
 
     // The transition of one state from the raw "down" bit.
     static int32_t NextState(int32_t previous, bool down);

@@ -5,9 +5,28 @@
 
 namespace {
 
-TEST(PlayMainMenu, ItsExitButtonEndsTheProgramWithExitCodeZero)
+// The container form's options, made once: GCC 12 takes the copy of a local PlayOptions with its unset
+// optional members for a read of uninitialised memory (a false -Wmaybe-uninitialized) in this file.
+const QorvTest::PlayOptions& FromContainer()
+{
+    static const QorvTest::PlayOptions options = [] {
+        QorvTest::PlayOptions made;
+        made.form = QorvTest::DataForm::Pak;
+        return made;
+    }();
+    return options;
+}
+
+TEST(PlayMainMenu, ItsExitButtonAsksFirstAndYesEndsTheProgramWithExitCodeZero)
 {
     const QorvTest::PlayResult result = QorvTest::Play("main_menu_exit.play");
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(PlayMainMenu, ItsExitQuestionAnswersAlikeFromTheDataContainer)
+{
+    const QorvTest::PlayResult result = QorvTest::Play("main_menu_exit.play", FromContainer());
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
 }

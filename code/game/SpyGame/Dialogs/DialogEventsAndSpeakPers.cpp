@@ -189,7 +189,7 @@ void CDialogEventsAndSpeakPers::AddMessage(const std::wstring& textGroup, const 
             mSlider->SetPosition(1.0f);
         Scroll(1.0f);
     } else {
-        StackRowsUpFromLast();
+        StackRowsFromLastLine();
     }
     // A spoken line may be stepped on at once; question rows keep the delay Start set.
     if (!questionRow)
@@ -234,14 +234,24 @@ bool CDialogEventsAndSpeakPers::IsSliderVisible() const
     return mSlider && mSlider->IsVisible(false);
 }
 
-// The newest row at the top of the area, the earlier ones stacked above it out of view.
-void CDialogEventsAndSpeakPers::StackRowsUpFromLast()
+// The last spoken line at the top of the area with the question rows after it below, the earlier rows
+// stacked above it out of view. After a spoken line that line is the newest row; stacking every row up
+// from the newest question instead would push the other questions out of view.
+void CDialogEventsAndSpeakPers::StackRowsFromLastLine()
 {
+    std::size_t line = mMessages.size();
+    while (line > 0 && mMessages[line - 1].questionIndex != -1)
+        --line;
+    const std::size_t top = line > 0 ? line - 1 : 0;
     int y = 0;
-    for (auto row = mMessages.rbegin(); row != mMessages.rend(); ++row) {
-        if (row != mMessages.rbegin())
-            y -= row->height;
-        row->y = y;
+    for (std::size_t i = top; i < mMessages.size(); ++i) {
+        mMessages[i].y = y;
+        y += mMessages[i].height;
+    }
+    y = 0;
+    for (std::size_t i = top; i-- > 0;) {
+        y -= mMessages[i].height;
+        mMessages[i].y = y;
     }
 }
 
@@ -313,7 +323,7 @@ void CDialogEventsAndSpeakPers::UpdateQuestionRows()
             mMessages.pop_back();
         mMessages.push_back(chosen);
         mSelected = chosen.questionIndex;
-        StackRowsUpFromLast();
+        StackRowsFromLastLine();
         Hide();
         return;
     }

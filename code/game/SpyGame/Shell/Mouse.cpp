@@ -1,32 +1,89 @@
 #include "game/SpyGame/Shell/Mouse.h"
 
-#include "game/SpyGame/Pending.h"
+#include "qorv/graphics/a_graph_server.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/kernel/a_application.h"
+
+#include <cmath>
 
 cMouse::cMouse() = default;
 
-cMouse::~cMouse() = default;
-
-void cMouse::SetEnabled(bool)
+cMouse::~cMouse()
 {
-    SPY_PENDING();
+    RemoveHook();
 }
 
-void cMouse::SetSpeedFactor(float)
+void cMouse::SetEnabled(bool enabled)
 {
-    SPY_PENDING();
+    mEnabled = enabled;
+    if (enabled)
+        InstallHook();
+    else
+        RemoveHook();
+}
+
+void cMouse::SetSpeedFactor(float factor)
+{
+    mSpeedFactor = factor;
 }
 
 void cMouse::Deactivate()
 {
-    SPY_PENDING();
+    RemoveHook();
 }
 
 void cMouse::Activate()
 {
-    SPY_PENDING();
+    InstallHook();
 }
 
-void cMouse::MoveCursor(float, float)
+void cMouse::InstallHook()
 {
-    SPY_PENDING();
+    if (mHooked || !mEnabled)
+        return;
+    int32_t x = 0;
+    int32_t y = 0;
+    Qorv::aInputServer::GetClientPointer(x, y);
+    mLastX = static_cast<float>(x);
+    mLastY = static_cast<float>(y);
+    // A hook that cannot be installed leaves movements unscaled; nothing is logged.
+    mHooked = Qorv::aInputServer::InstallPointerMoveHook([](int32_t targetX, int32_t targetY) {
+        if (cMouse* mouse = cMouse::GetSingletonPtr())
+            mouse->MoveCursor(static_cast<float>(targetX), static_cast<float>(targetY));
+    });
+}
+
+void cMouse::RemoveHook()
+{
+    if (!mHooked)
+        return;
+    Qorv::aInputServer::RemovePointerMoveHook();
+    mHooked = false;
+}
+
+// The pointer already stands at the target when the hook runs: it is put back only when the scaled
+// movement ends elsewhere, so a factor of 1 (or a pointer outside the window) is left alone.
+void cMouse::MoveCursor(float x, float y)
+{
+    const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
+    const Qorv::aGraphServer* graphics = app ? app->GetGraphServer() : nullptr;
+    const bool active = app && app->IsActive();
+    const bool fullscreen = graphics && graphics->IsFullscreen();
+    const int width = graphics ? graphics->GetClientWidth() : 0;
+    const int height = graphics ? graphics->GetClientHeight() : 0;
+    // Where the pointer stood before this movement (the last place the hook put it).
+    const bool inside = mLastX >= 0.0f && mLastX < static_cast<float>(width) && mLastY >= 0.0f &&
+                        mLastY < static_cast<float>(height);
+    const float targetX = x;
+    const float targetY = y;
+    if (active && (fullscreen || inside)) {
+        x = mLastX + (x - mLastX) * mSpeedFactor;
+        y = mLastY + (y - mLastY) * mSpeedFactor;
+    }
+    const auto placedX = static_cast<int32_t>(x);
+    const auto placedY = static_cast<int32_t>(y);
+    if (placedX != static_cast<int32_t>(targetX) || placedY != static_cast<int32_t>(targetY))
+        Qorv::aInputServer::WarpPointer(placedX, placedY);
+    mLastX = x;
+    mLastY = y;
 }

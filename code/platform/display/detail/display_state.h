@@ -23,7 +23,12 @@ struct InputState {
     bool cyrillicTyped = false;     // the last letter of a text-input event was Cyrillic
     std::wstring forcedLayout;
     std::function<void()> beforePoll; // a test's frame hook, run at the start of each keyboard poll
+    std::function<void(Point)> slowdownHook; // the pointer slow-down, while installed
+    std::optional<Point> pendingWarp;        // where the last warp put the pointer, until its motion arrives
 };
+
+// A pointer movement to the client point: handed to the slow-down hook unless it is the echo of a warp.
+void NotePointerMove(Point clientPos);
 
 // A typed text (text-input event): records whether its first letter is Cyrillic or Latin.
 void NoteTypedText(const std::wstring& text);
