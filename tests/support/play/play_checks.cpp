@@ -7,6 +7,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Shell/Game.h"
@@ -322,6 +323,36 @@ std::string PersonageCheck(const Arguments& a, const PlayView& view)
     return tasks == std::strtoul(a[2].c_str(), nullptr, 10) ? "" : std::to_string(tasks) + " room tasks";
 }
 
+// The current room's item held on the cursor ("none" when the cursor is empty).
+std::string HeldItem(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "held needs an item name or none";
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    const CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
+    if (!room) return "no room";
+    const CSpyItem* held = room->GetHeldItem();
+    const std::string name = held ? Qorv::Platform::ToUtf8(held->GetName()) : "none";
+    return name == a[0] ? "" : "the cursor holds " + name;
+}
+
+// An item of the current room: "shown" or "hidden" in the room, "flying" to the inventory, or "done" (its
+// icon form).
+std::string ItemCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.size() < 2) return "item needs a name and shown, hidden, flying or done";
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
+    CSpyItem* item = room ? room->GetItems().GetItemConst(Qorv::Platform::FromUtf8(a[0]), false) : nullptr;
+    if (!item) return "no such item in the room";
+    const std::string seen = room->IsItemFlying(item) ? "flying"
+                             : item->IsIconState()    ? "done"
+                             : item->IsVisible()      ? "shown"
+                                                      : "hidden";
+    return seen == a[1] ? "" : "the item is " + seen;
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
@@ -333,6 +364,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
         {"panel", PanelCheck},
         {"personage", PersonageCheck},
+        {"held", HeldItem}, {"item", ItemCheck},
     };
     return checks;
 }

@@ -327,7 +327,11 @@ void CInvestigation::Unload()
     mEventScript->Clear();
     mGlobalEvents->Clear();
     if (mPersonagesManager) mPersonagesManager->Clear();
-    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetInventory(nullptr);
+    // The personages' inventories and task lists are gone: the panel lets go of them.
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) {
+        panel->SetInventory(nullptr);
+        panel->ClearRoomTaskList();
+    }
     if (mResManager) mResManager->DeleteGroup(mName);
     mName.clear();
     mCurrentMusic.clear();

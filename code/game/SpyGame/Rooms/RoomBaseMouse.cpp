@@ -197,8 +197,9 @@ bool CRoomBase::PickItemToCursor(CSpyItem* item)
     OnItemPicked(item);
     Qorv::aSound* own = item->GetSoundOnPick();
     PlayFromStart(own ? own : mPickToCursorSound);
+    // Its linked items are hidden; the item itself leaves the room's drawing by taking its cursor form, and
+    // stays visible so that a cursor item put back into the room is seen there again.
     item->SetLinkedItemsVisible(false);
-    item->SetVisible(false);
     item->EnableMagicStars(false);
     SetHeldItem(item);
     StopHintForItem(item);

@@ -4,6 +4,8 @@
 // input server's left button and mouse position set by the test.
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
@@ -58,15 +60,23 @@ public:
 };
 
 // The Hall's items, each a 40 x 40 picture: "Coin" (hidden-object item), "Key" (taken onto the cursor),
-// "Chest" (its click function logs), "Safe" (its click function logs), "Vase" (nothing answers it) and
-// "Box" (the key opens it).
+// "Ring" (collected into the inventory, with a thought), "Chest" and "Safe" (their click functions log),
+// "Vase" (the personage uses it on itself), "Box" (nothing answers a click on it; the key opens it) and
+// "Pearl" (a hidden object that also belongs in the inventory).
 inline const wchar_t* const kLayouts = L"coin {X=10, Y=10}\r\nkey {X=100, Y=10}\r\nchest {X=150, Y=10}\r\n"
-                                       L"safe {X=200, Y=10}\r\nvase {X=250, Y=10}\r\nbox {X=300, Y=10}\r\n";
+                                       L"safe {X=200, Y=10}\r\nvase {X=250, Y=10}\r\nbox {X=300, Y=10}\r\n"
+                                       L"ring {X=350, Y=10}\r\npearl {X=10, Y=100}\r\n";
 inline const wchar_t* const kItems = L"[Coin]\r\nObject=coin\r\nIsISpyItem=1\r\n[Key]\r\nObject=key\r\n"
                                      L"IsQuestItem=Cursor\r\n[Chest]\r\nObject=chest\r\n[Safe]\r\nObject=safe\r\n"
-                                     L"[Vase]\r\nObject=vase\r\n[Box]\r\nObject=box\r\n";
+                                     L"[Vase]\r\nObject=vase\r\n[Box]\r\nObject=box\r\n[Ring]\r\nObject=ring\r\n"
+                                     L"IsQuestItem=Inventory\r\n[Pearl]\r\nObject=pearl\r\nIsQuestItem=Inventory\r\n"
+                                     L"IsISpyItem=1\r\n";
 inline const std::wstring kItemsExt = L"[Key]\r\nIsISpyItem=0\r\n[Chest]\r\nIsISpyItem=0\r\n[Safe]\r\nIsISpyItem=0\r\n"
-                                        L"[Vase]\r\nIsISpyItem=0\r\n[Box]\r\nIsISpyItem=0\r\n";
+                                        L"[Vase]\r\nIsISpyItem=0\r\n[Box]\r\nIsISpyItem=0\r\n[Ring]\r\nIsISpyItem=0\r\n";
+// What the personage "Hero" makes of them.
+inline const wchar_t* const kHeroAi = L"[Coin]\r\nUseTo=NONE\r\n[Key]\r\nUseTo=Box\r\n"
+                                      L"[Ring]\r\nAbout=A gold ring.\r\nUseTo=Box\r\n[Vase]\r\nUseTo=ONESELF\r\n"
+                                      L"[Pearl]\r\nUseTo=Box\r\n";
 inline const wchar_t* const kScript = L"Room Click\r\n{\r\n\tLog(Click)\r\n}\r\n"
                                       L"Room OnMouseUp\r\n{\r\n\tLog(OnMouseUp)\r\n}\r\n"
                                       L"Item Chest\r\n{\r\n\tLog(Chest)\r\n}\r\n"
@@ -77,6 +87,9 @@ inline const wchar_t* const kScript = L"Room Click\r\n{\r\n\tLog(Click)\r\n}\r\n
 // Levels of the shared room sounds (steady tones), heard through the mixer.
 constexpr float kBadClick = 0.1f;
 constexpr float kWrongUse = 0.2f;
+constexpr float kGoodClick = 0.05f;
+constexpr float kPickQuest = 0.3f;
+constexpr float kPickToCursor = 0.4f;
 
 class RoomEnv : public QorvTest::HeadlessEngine {
 protected:
@@ -89,11 +102,13 @@ protected:
         resources = std::make_unique<Qorv::aResManager>();
         rooms = std::make_unique<CRoomsManager>();
         investigation = std::make_unique<ProbeInvestigation>();
+        personages = std::make_unique<CPersonagesManager>();
     }
 
     void TearDown() override
     {
         rooms.reset();
+        personages.reset();
         investigation.reset();
         resources.reset();
         data.reset();
@@ -101,24 +116,30 @@ protected:
         HeadlessEngine::TearDown();
     }
 
-    // Writes the Hall, loads it with its media and script, resets and enters it; the mouse rests at (0, 0)
-    // with the button up.
+    // Writes the Hall, loads it with its media and script, makes the personage "Hero" current, resets and
+    // enters the Hall; the mouse rests at (0, 0) with the button up.
     InputProbeRoom& EnterHall(const wchar_t* script = kScript, const std::wstring& itemsExt = kItemsExt)
     {
         AddSound(L"object_click_bad", kBadClick);
         AddSound(L"inventory_item_use_wrong", kWrongUse);
+        AddSound(L"object_click_good", kGoodClick);
+        AddSound(L"pick_quest_item", kPickQuest);
+        AddSound(L"pick_item_on_cursor", kPickToCursor);
         const std::string room = "_Locations/House/Hall/";
         data->Text(room + "room.ini", L"[Room]\r\nClass = InputProbeRoom\r\nRoomSize = 400 300\r\n");
         data->Text(room + "layouts.list", kLayouts);
         data->Text(room + "items.ini", kItems);
-        for (const char* name : {"coin", "key", "chest", "safe", "vase", "box"})
+        for (const char* name : {"coin", "key", "chest", "safe", "vase", "box", "ring", "pearl"})
             data->Png(room + "Images/" + name + ".png", 40, 40, std::vector<std::uint32_t>(1600, 0xFF808080u));
         data->Text("_Investigations/Case/Hall/items_ext.ini", itemsExt);
         data->Text("_Investigations/Case/Hall/events.ini", script);
         data->Text("_Investigations/Case/_rooms.list", L"Hall\r\n");
+        data->Text("_Investigations/Case/Hall/Hero.ai", kHeroAi);
+        data->Text("_Investigations/Case/_investigation.ini",
+                   L"[Personages]\r\nPersonagesList = Hero\r\nStartPersonages = Hero\r\n");
 
         const Qorv::aFileSystem::aPath folder(L"gamedata:_Investigations/Case/");
-        rooms->Create(nullptr, nullptr);
+        rooms->Create(personages.get(), nullptr);
         rooms->Init(folder, L"Case", {});
         while (rooms->UpdateLoading()) {
         }
@@ -126,6 +147,10 @@ protected:
         if (rooms->HasRooms(folder))
             while (rooms->AfterLoadInitRooms(nullptr)) {
             }
+        const Qorv::aFileSystem::aOptionsFile file(Qorv::aFileSystem::aPath(L"gamedata:_Investigations/Case/_investigation.ini"));
+        EXPECT_TRUE(personages->CreatePersonages(file, nullptr, rooms.get()));
+        personages->LoadRoomAiForAll(L"gamedata:_Investigations/Case/Hall/", L"Hall");
+        hero = personages->Begin(false);
         InputProbeRoom& hall = *dynamic_cast<InputProbeRoom*>(rooms->GetRoom(L"Hall"));
         investigation->current = &hall;
         hall.GetEvents().Load(nullptr, L"Case", investigation.get());
@@ -199,6 +224,8 @@ protected:
     std::unique_ptr<Qorv::aResManager> resources;
     std::unique_ptr<CRoomsManager> rooms;
     std::unique_ptr<ProbeInvestigation> investigation;
+    std::unique_ptr<CPersonagesManager> personages;
+    CPersonage* hero = nullptr;
 };
 
 } // namespace RoomInput

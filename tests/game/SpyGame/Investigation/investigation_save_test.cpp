@@ -1,0 +1,187 @@
+// The investigation's part of a saved game: a restore after the full reset brings back the room, the
+// room stack bottom first, the parent and previous rooms, the state and the scripts' counters, and saves
+// the same bytes again; a save naming a room the game no longer has is refused with the archive's code;
+// damaged parts (with a good check sum) are refused or restored without a crash, and the game plays on.
+#include "investigation_env.h"
+
+#include "qorv/serialize/a_serialize_archive.h"
+#include "qorv/serialize/a_serialize_helpers.h"
+#include "support/mutation_run.h"
+
+#include <gtest/gtest.h>
+
+using InvestigationTest::Env;
+using InvestigationTest::Lines;
+using State = CInvestigation::State;
+
+namespace {
+
+// Hall with a door to Study and a drawer that zooms into the close-up Desk, whose note zooms further into
+// Letter; every room counts its entries.
+void House(Env& env, bool withLetter = true)
+{
+    const std::wstring counting = L"Room Reset\n{\n\tint entries = 0\n}\nRoom Entry\n{\n\t++entries\n}\n";
+    env.Room("Hall", counting + L"Item Door\n{\n\tJumpRoom(Study)\n}\nItem Drawer\n{\n\tZoomRoom(Desk)\n}\n");
+    env.Room("Study", counting + L"Item Door\n{\n\tJumpRoom(Hall)\n}\n");
+    env.Room("Desk", counting + L"Item Note\n{\n\tZoomRoom(Letter)\n}\n");
+    if (withLetter) env.Room("Letter", counting);
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+}
+
+void Click(Env& env, const std::wstring& item)
+{
+    env.Script(env.CurrentRoomName()).ClickItem(item);
+    env.Frames(8);
+}
+
+std::vector<std::uint8_t> Save(CInvestigation& investigation)
+{
+    std::vector<std::uint8_t> bytes;
+    Qorv::aSerialize::aSerializeArchive archive;
+    archive.StartWriteToBuffer(bytes);
+    Qorv::aSerialize::SerializeNamedEntity(archive, investigation);
+    archive.Close();
+    return bytes;
+}
+
+// As the gameplay controller restores: the full reset, then the investigation's unit.
+void Restore(CInvestigation& investigation, std::vector<std::uint8_t> bytes)
+{
+    investigation.Begin(true);
+    Qorv::aSerialize::aSerializeArchive archive;
+    try {
+        archive.LoadFromBuffer(bytes);
+        Qorv::aSerialize::SerializeNamedEntity(archive, investigation);
+        archive.Close();
+    } catch (...) {
+        archive.CancelOperation();
+        throw;
+    }
+}
+
+// Into the study and back, then two close-ups deep: Letter over the stack Hall, Desk.
+void PlayIntoTheLetter(Env& env)
+{
+    env.Start();
+    Click(env, L"Door");
+    Click(env, L"Door");
+    Click(env, L"Drawer");
+    Click(env, L"Note");
+    ASSERT_EQ(env.CurrentRoomName(), L"Letter");
+    ASSERT_EQ(env.StackNames(), (std::vector<std::wstring>{L"Hall", L"Desk"}));
+}
+
+} // namespace
+
+TEST(InvestigationSave, ARestoreAfterTheFullResetBringsBackRoomsStackStateAndCounters)
+{
+    Env env;
+    House(env);
+    PlayIntoTheLetter(env);
+    const std::vector<std::uint8_t> saved = Save(*env.investigation);
+
+    Restore(*env.investigation, saved);
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    EXPECT_EQ(env.CurrentRoomName(), L"Letter");
+    EXPECT_EQ(env.StackNames(), (std::vector<std::wstring>{L"Hall", L"Desk"}));
+    EXPECT_EQ(env.investigation->GetParentRoom(), env.Get(L"Desk"));
+    EXPECT_EQ(env.investigation->GetPreviousRoom(), env.Get(L"Desk"));
+    EXPECT_EQ(env.investigation->GetLastJumpTarget(), L"Hall");
+    EXPECT_EQ(env.Param(L"Hall", L"entries"), L"2");
+    EXPECT_EQ(env.Param(L"Study", L"entries"), L"1");
+    EXPECT_EQ(env.Param(L"Letter", L"entries"), L"1");
+    EXPECT_EQ(Save(*env.investigation), saved) << "written again byte for byte";
+    env.Errors();
+
+    // The game goes on from there: going back twice lands in the hall.
+    env.investigation->GoBack(2);
+    env.Frames(10);
+    EXPECT_EQ(env.CurrentRoomName(), L"Hall");
+}
+
+// The game data lost the room the save stands in: the restore is refused with code 11, and a fresh start
+// after it works.
+TEST(InvestigationSave, ARoomTheGameNoLongerHasRefusesTheRestore)
+{
+    std::vector<std::uint8_t> saved;
+    {
+        Env env;
+        House(env);
+        PlayIntoTheLetter(env);
+        saved = Save(*env.investigation);
+    }
+    Env env;
+    House(env, false);
+    env.Load();
+    try {
+        Restore(*env.investigation, saved);
+        FAIL() << "restored a save whose room is gone";
+    } catch (const Qorv::aSerialize::aSerializeException& e) {
+        EXPECT_EQ(e.GetCode(), Qorv::aSerialize::EXC_LOAD_OBJECT_NOT_EXIST);
+    }
+    env.investigation->Begin(true);
+    env.investigation->Entry();
+    env.Frames(3);
+    EXPECT_EQ(env.CurrentRoomName(), L"Hall");
+}
+
+// Damaged saves whose check sum was made to fit: each is refused with the archive's codes or restored,
+// never a crash, and the game starts again and plays a few frames after every one.
+TEST(InvestigationSave, DamagedPartsWithAGoodCheckSumNeverCrash)
+{
+    Env env;
+    House(env);
+    PlayIntoTheLetter(env);
+    std::vector<std::uint8_t> seed = Save(*env.investigation);
+    seed.resize(seed.size() - 4); // the mutants get their check sum again
+    int refused = 0;
+    int restored = 0;
+    QorvTest::RunMutations({seed}, 300, [&](const std::uint8_t* data, std::size_t size) {
+        std::vector<std::uint8_t> bytes(data, data + size);
+        const std::uint32_t crc = Qorv::aSerialize::aSerializeArchive::Crc32(bytes.data(), bytes.size());
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+        try {
+            Restore(*env.investigation, bytes);
+            ++restored;
+            env.Frames(2);
+        } catch (const Qorv::aSerialize::aSerializeException&) {
+            ++refused;
+        }
+        env.investigation->Begin(true);
+        env.investigation->Entry();
+        env.Frames(2);
+    });
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(restored, 0);
+    env.Errors();
+}
+
+// A room stack larger than the rooms the game has is refused before anything is sized.
+TEST(InvestigationSave, AStackCountAboveTheRoomCountIsRefused)
+{
+    Env env;
+    House(env);
+    PlayIntoTheLetter(env);
+    std::vector<std::uint8_t> bytes = Save(*env.investigation);
+    // The stack: its count (4 raw bytes), then "Hall" and "Desk" (each a length integer and UTF-16).
+    const std::string stream(bytes.begin(), bytes.end());
+    const std::string hall("H\0a\0l\0l\0", 8), desk("D\0e\0s\0k\0", 8);
+    std::size_t at = 0;
+    while ((at = stream.find(hall, at)) != std::string::npos && stream.compare(at + 8 + 3, 8, desk) != 0)
+        ++at;
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t count = at - 3 - 4;
+    ASSERT_EQ(bytes[count], 2);
+    bytes[count] = 5; // the house has four rooms
+    bytes.resize(bytes.size() - 4);
+    const std::uint32_t crc = Qorv::aSerialize::aSerializeArchive::Crc32(bytes.data(), bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    try {
+        Restore(*env.investigation, bytes);
+        FAIL() << "restored a stack of five rooms";
+    } catch (const Qorv::aSerialize::aSerializeException& e) {
+        EXPECT_EQ(e.GetCode(), Qorv::aSerialize::EXC_SIZE_TYPE);
+    }
+}

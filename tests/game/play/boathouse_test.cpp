@@ -1,0 +1,14 @@
+#include "support/play/play_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlayBoathouse, AHiddenObjectIsFoundAndTheOarGoesIntoTheBoat)
+{
+    const QorvTest::PlayResult result = QorvTest::Play("boathouse.play");
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+} // namespace
