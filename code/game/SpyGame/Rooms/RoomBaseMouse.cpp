@@ -147,10 +147,19 @@ void CRoomBase::ProcessMouseWithItem(float)
     if (CSpyItem* target = mFocusedItem) {
         const ItemKey key = Focus(mCurrentPersonage, *target);
         if (!clicked) return;
+        // The script may take the item off the cursor: its name is kept for the personage.
+        const std::wstring heldName = mHeldItem->GetName();
         const bool scriptRan = mEvents.ClickItemOnItem();
-        if (mCurrentPersonage && mCurrentPersonage->HasUseToTarget(mHeldItem->GetName(), key) && UseHeldItem())
+        const bool listedUse = mCurrentPersonage && mCurrentPersonage->HasUseToTarget(heldName, key);
+        if (listedUse && UseHeldItem()) return;
+        if (scriptRan) {
+            // The script carries out a use the personage lists: its tasks and reactions follow.
+            if (listedUse) {
+                mCurrentPersonage->OnApplyItemToFocusedItem(heldName);
+                RefreshPersonage();
+            }
             return;
-        if (scriptRan) return;
+        }
     } else if (!clicked || !IsPointInView(mouse.x, mouse.y)) {
         return;
     }

@@ -2,6 +2,7 @@
 // run and which of the room's sounds the player hears.
 #include "room_input_env.h"
 
+#include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/gfx/a_particle_system.h"
 
@@ -194,6 +195,26 @@ TEST_F(RoomClicks, HeldItemUsedOnAnotherByTheScript)
     EXPECT_EQ(RunScript(hall), Lines{L"KeyOnBox"});
     EXPECT_EQ(hall.GetHeldItem(), nullptr);
     EXPECT_FALSE(box.IsVisible());
+}
+
+// A use the personage's file lists ("UseTo") and the script carries out marks the personage's apply task.
+TEST_F(RoomClicks, ScriptedUseMarksThePersonagesApplyTask)
+{
+    RoomInput::InputProbeRoom& hall = EnterHall();
+    CPersonage hero(L"Hero");
+    hero.GetItemInfo(ItemKey(L"Key", L"Hall")).useTo = {ItemKey(L"Box", L"Hall")};
+    GroupItemsTaskList& tasks = hero.GetRoomInfo(L"Hall").roomTasks;
+    tasks.emplace_back(L"Key", TASK_APPLY, true);
+    tasks.back().Reset();
+    hero.EnterToRoom(L"Hall");
+    hall.SetPersonage(&hero);
+    hall.SetHeldItem(&hall.Item(L"Key"));
+    hall.Focus(&hall.Item(L"Box"));
+    MouseAt(320, 30, aInputServer::STATE_PRESSED);
+    hall.ProcessMouseWithItem(0.02f);
+    EXPECT_EQ(RunScript(hall), Lines{L"KeyOnBox"});
+    EXPECT_TRUE(tasks.back().IsComplete());
+    hall.SetPersonage(nullptr);
 }
 
 // A cursor-only item taken onto the cursor is back in its place, seen in the room, once the room is left.

@@ -36,6 +36,7 @@ public:
     CSpyItem* GetItemUnderCursor() override { return mFocusedItem; }
 
     void Focus(CSpyItem* item) { mFocusedItem = item; }
+    void SetPersonage(CPersonage* personage) { mCurrentPersonage = personage; }
     void SetScreenRect(const Qorv::aShortRect& rect) { mScreenRect = rect; }
     const std::deque<ClickMarker>& Markers() const { return mClickMarkers; }
     const std::vector<CSpyItem*>& MagicStarItems() const { return mMagicStarItems; }

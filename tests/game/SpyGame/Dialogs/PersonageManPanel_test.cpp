@@ -1,0 +1,44 @@
+// The room-task helper tells the game panel about a changed room list only while the personage stands in
+// that room; the panel's rows then follow the list.
+#include "game_panel_env.h"
+
+#include "game/SpyGame/Dialogs/GamePanel/DialogTaskPanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonageMan.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PersonageManPanel : public GamePanelTest::Env {};
+
+} // namespace
+
+TEST_F(PersonageManPanel, RowsFollowTheCurrentRoomsList)
+{
+    panel().Reset(false);
+    panel().Show();
+    panel().SetMode(CDialogSpyGamePanel::MODE_NONE);
+    CPersonage hero(L"Hero");
+    GroupItemsTaskList& hall = hero.GetRoomInfo(L"Hall").roomTasks;
+    panel().SetRoomTaskList(&hall, L"Hall");
+    CDialogTaskPanel& rows = panel().GetDynamicPanel().GetTaskPanel();
+    cPersonageMan helper;
+    helper.Init(&hero, dialogs.get(), L"Case");
+
+    hero.EnterToRoom(L"Cellar");
+    helper.SetRoom(L"Hall");
+    helper.AddNewTasks(L"lamp rope", TASK_PICK, true);
+    helper.UpdateTaskPanel();
+    EXPECT_EQ(rows.GetRowCount(), 0) << "another room's change leaves the panel alone";
+
+    hero.EnterToRoom(L"Hall");
+    helper.SetRoom(L"Hall");
+    helper.AddNewTasks(L"vase", TASK_PICK, true);
+    helper.UpdateTaskPanel();
+    EXPECT_EQ(rows.GetRowCount(), 3);
+    helper.SetRoom(L"Hall");
+    helper.EraseRoomTask(L"rope");
+    EXPECT_EQ(rows.GetRowCount(), 2);
+}
