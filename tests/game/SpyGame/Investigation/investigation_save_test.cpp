@@ -28,10 +28,11 @@ void House(Env& env, bool withLetter = true)
     env.InvestigationFile(L"StartRoom = Hall\r\n");
 }
 
+// Clicks the item through its script and lets the frames run, the room transitions included.
 void Click(Env& env, const std::wstring& item)
 {
     env.Script(env.CurrentRoomName()).ClickItem(item);
-    env.Frames(8);
+    env.Frames(40);
 }
 
 std::vector<std::uint8_t> Save(CInvestigation& investigation)
@@ -95,7 +96,7 @@ TEST(InvestigationSave, ARestoreAfterTheFullResetBringsBackRoomsStackStateAndCou
 
     // The game goes on from there: going back twice lands in the hall.
     env.investigation->GoBack(2);
-    env.Frames(10);
+    env.Frames(40); // the zoom-out transitions run their time
     EXPECT_EQ(env.CurrentRoomName(), L"Hall");
 }
 
