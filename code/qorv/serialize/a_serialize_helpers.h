@@ -215,4 +215,17 @@ void SerializeChild(aSerializeUnit& unit, T& object)
     SerializeInChild(unit, EmptyEntityName(), object);
 }
 
+// What fn serializes (it gets the child unit), in the next unnamed child unit that begins with the version
+// byte 0: the layout of a list element or a record without a class version of its own.
+template <class Fn>
+void SerializeInUnnamedChild(aSerializeUnit& unit, Fn&& fn)
+{
+    const aSerializeUnitPtr child = unit.GetChildSystem(EmptyEntityName());
+    if (!child) return;
+    std::uint8_t version = 0;
+    child->SerializeBytes(&version, 1);
+    fn(*child);
+    child->Finish();
+}
+
 } // namespace Qorv::aSerialize

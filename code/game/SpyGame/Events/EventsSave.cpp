@@ -18,18 +18,6 @@ void SerializeRaw(aSerializeUnit& unit, T& value)
     unit.SerializeBytes(&value, sizeof(T));
 }
 
-// An unnamed child unit with its version byte (0) around what fn serializes.
-template <class Fn>
-void InChild(aSerializeUnit& unit, Fn&& fn)
-{
-    const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(Qorv::aSerialize::EmptyEntityName());
-    if (!child) return;
-    std::uint8_t version = 0;
-    child->SerializeBytes(&version, 1);
-    fn(*child);
-    child->Finish();
-}
-
 // Count, then (name, record as a child) per entry. Reading fills the records of known names; with
 // create, unknown names get a new record, else their values go into a dropped one.
 template <class T>
@@ -68,7 +56,7 @@ void FUNCT::Serialize(aSerializeUnit& unit, std::uint8_t)
 
 void SUBJ::Serialize(aSerializeUnit& unit, std::uint8_t)
 {
-    InChild(unit, [this](aSerializeUnit& child) { SerializeRaw(child, mCounter); });
+    Qorv::aSerialize::SerializeInUnnamedChild(unit, [this](aSerializeUnit& child) { SerializeRaw(child, mCounter); });
     SerializeRaw(unit, mEnabled);
     std::uint8_t reserved = 0;
     SerializeRaw(unit, reserved);
@@ -77,7 +65,7 @@ void SUBJ::Serialize(aSerializeUnit& unit, std::uint8_t)
 
 void EXFUNC::Serialize(aSerializeUnit& unit, std::uint8_t)
 {
-    InChild(unit, [this](aSerializeUnit& child) { SerializeRaw(child, mCounter); });
+    Qorv::aSerialize::SerializeInUnnamedChild(unit, [this](aSerializeUnit& child) { SerializeRaw(child, mCounter); });
     SerializeTable(unit, mSubjects, true);
     Qorv::aSerialize::SerializeChild(unit, mPickFunction);
     SerializeTable(unit, mBadUseFunctions, false);
@@ -91,7 +79,7 @@ void cEventsData::Serialize(aSerializeUnit& unit)
 
     const std::size_t count = unit.SerializeCount(mUserParams.size(), kMinEntryBytes);
     const auto values = [&unit](UserParam& param) {
-        InChild(unit, [&param](aSerializeUnit& child) {
+        Qorv::aSerialize::SerializeInUnnamedChild(unit, [&param](aSerializeUnit& child) {
             child.SerializeString(param.mInitial);
             child.SerializeString(param.mCurrent);
         });

@@ -2,6 +2,7 @@
 
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_exception.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>
@@ -16,18 +17,6 @@ void SerializeFlag(aSerializeUnit& unit, bool& flag)
     std::uint8_t byte = flag ? 1 : 0;
     unit.SerializeBytes(&byte, 1);
     flag = byte != 0;
-}
-
-// An unnamed child unit that begins with the version byte 0 and holds what fn serializes.
-template <class Fn>
-void InElementChild(aSerializeUnit& unit, Fn&& fn)
-{
-    const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(Qorv::aSerialize::EmptyEntityName());
-    if (!child) return;
-    std::uint8_t version = 0;
-    child->SerializeBytes(&version, 1);
-    fn(*child);
-    child->Finish();
 }
 
 // A count of elements that are child units each: reading checks it against the children that remain.
@@ -152,7 +141,7 @@ void CGroupItemsTask::Serialize(aSerializeUnit& unit)
     const std::size_t count = SerializeChildCount(unit, mTasksList.size());
     if (unit.IsReading()) mTasksList.resize(count);
     for (RoomTaskItem& item : mTasksList)
-        InElementChild(unit, [&item](aSerializeUnit& child) {
+        Qorv::aSerialize::SerializeInUnnamedChild(unit, [&item](aSerializeUnit& child) {
             child.SerializeString(item.name);
             child.SerializeBytes(&item.type, 4);
             SerializeFlag(child, item.done);
@@ -165,5 +154,5 @@ void SerializeTaskList(aSerializeUnit& unit, GroupItemsTaskList& list)
     const std::size_t count = SerializeChildCount(unit, list.size());
     if (unit.IsReading()) list.resize(count);
     for (CGroupItemsTask& task : list)
-        InElementChild(unit, [&task](aSerializeUnit& child) { task.Serialize(child); });
+        Qorv::aSerialize::SerializeInUnnamedChild(unit, [&task](aSerializeUnit& child) { task.Serialize(child); });
 }

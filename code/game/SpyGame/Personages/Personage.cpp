@@ -2,6 +2,7 @@
 
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_exception.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>
@@ -15,18 +16,6 @@ std::vector<CPersonage*>& LivePersonages()
 {
     static std::vector<CPersonage*> live;
     return live;
-}
-
-// An unnamed child unit that begins with the version byte 0 and holds what fn serializes.
-template <class Fn>
-void InElementChild(aSerializeUnit& unit, Fn&& fn)
-{
-    const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(Qorv::aSerialize::EmptyEntityName());
-    if (!child) return;
-    std::uint8_t version = 0;
-    child->SerializeBytes(&version, 1);
-    fn(*child);
-    child->Finish();
 }
 
 // A count of entries that take at least childrenEach child units each; reading checks it against the
@@ -43,7 +32,7 @@ std::size_t SerializeEntryCount(aSerializeUnit& unit, std::size_t count, std::si
 
 void SerializeKey(aSerializeUnit& unit, ItemKey& key)
 {
-    InElementChild(unit, [&key](aSerializeUnit& child) {
+    Qorv::aSerialize::SerializeInUnnamedChild(unit, [&key](aSerializeUnit& child) {
         child.SerializeString(key.room);
         child.SerializeString(key.item);
     });
@@ -83,7 +72,7 @@ void SerializeRoomState(aSerializeUnit& unit, PersonageRoomState& state)
     const std::size_t count = SerializeEntryCount(unit, state.entries.size(), 1);
     if (unit.IsReading()) state.entries.assign(count, PersonageRoomState::Entry());
     for (PersonageRoomState::Entry& entry : state.entries)
-        InElementChild(unit, [&entry](aSerializeUnit& child) {
+        Qorv::aSerialize::SerializeInUnnamedChild(unit, [&entry](aSerializeUnit& child) {
             SerializeKey(child, entry.key);
             child.SerializeBytes(&entry.delay, 4);
         });
@@ -104,7 +93,7 @@ void SerializeMapEntries(aSerializeUnit& unit, Map& map, std::size_t childrenEac
         for (auto& entry : map) {
             auto key = entry.first;
             serializeKey(unit, key);
-            InElementChild(unit, [&](aSerializeUnit& child) { serializeValue(child, entry.second); });
+            Qorv::aSerialize::SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { serializeValue(child, entry.second); });
         }
         return;
     }
@@ -112,7 +101,7 @@ void SerializeMapEntries(aSerializeUnit& unit, Map& map, std::size_t childrenEac
         typename Map::key_type key{};
         serializeKey(unit, key);
         auto& value = map[key];
-        InElementChild(unit, [&](aSerializeUnit& child) { serializeValue(child, value); });
+        Qorv::aSerialize::SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { serializeValue(child, value); });
     }
 }
 
@@ -179,7 +168,7 @@ void CPersonage::Serialize(aSerializeUnit& unit, std::uint8_t)
         }
     }
 
-    InElementChild(unit, [this](aSerializeUnit& child) { SerializeTaskList(child, mInvTaskList); });
+    Qorv::aSerialize::SerializeInUnnamedChild(unit, [this](aSerializeUnit& child) { SerializeTaskList(child, mInvTaskList); });
 
     if (const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(mInventory.GetEntityId())) {
         std::uint8_t version = 0;

@@ -61,18 +61,6 @@ void SerializeFlag(aSerializeUnit& unit, bool& flag)
     flag = byte != 0;
 }
 
-// An unnamed child unit behind the version byte 0.
-template <class Fn>
-void InChild(aSerializeUnit& unit, Fn&& fn)
-{
-    const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(L"");
-    if (!child) return;
-    std::uint8_t version = 0;
-    child->SerializeBytes(&version, 1);
-    fn(*child);
-    child->Finish();
-}
-
 // A count read back from a save: refused when negative or beyond what the unit can hold.
 std::size_t CheckedCount(aSerializeUnit& unit, std::int32_t count)
 {
@@ -171,13 +159,13 @@ void GlobalMapLocation::ClearHover()
 
 void GlobalMapLocation::Serialize(aSerializeUnit& unit)
 {
-    InChild(unit, [this](aSerializeUnit& child) {
+    Qorv::aSerialize::SerializeInUnnamedChild(unit, [this](aSerializeUnit& child) {
         SerializeSpyItemRef(child, mItem);
         std::int32_t count = static_cast<std::int32_t>(mRooms.size());
         child.SerializeInt(count);
         if (child.IsReading()) mRooms.resize(CheckedCount(child, count), GlobalMapLocationRoom{true, {}});
         for (GlobalMapLocationRoom& room : mRooms)
-            InChild(child, [&room](aSerializeUnit& roomUnit) {
+            Qorv::aSerialize::SerializeInUnnamedChild(child, [&room](aSerializeUnit& roomUnit) {
                 SerializeFlag(roomUnit, room.exists);
                 roomUnit.SerializeString(room.roomName);
             });

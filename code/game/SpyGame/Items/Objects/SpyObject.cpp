@@ -5,6 +5,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_color.h"
 #include "qorv/util/a_text_utils.h"
@@ -106,13 +107,7 @@ void CSpyObject::SerializeBase(Qorv::aSerialize::aSerializeUnit& unit)
 
 void CSpyObject::SerializeBaseUnit(Qorv::aSerialize::aSerializeUnit& unit)
 {
-    const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(Qorv::aSerialize::EmptyEntityName());
-    if (!child)
-        return;
-    std::uint8_t version = 0;
-    child->SerializeBytes(&version, 1);
-    SerializeBase(*child);
-    child->Finish();
+    Qorv::aSerialize::SerializeInUnnamedChild(unit, [this](Qorv::aSerialize::aSerializeUnit& child) { SerializeBase(child); });
 }
 
 void CSpyObject::Load(const std::wstring& name, const std::wstring& roomName, Qorv::aFileSystem::aOptionsFile& file,
