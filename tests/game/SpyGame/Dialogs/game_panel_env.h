@@ -61,7 +61,13 @@ protected:
     }
 
     CDialogSpyGamePanel& panel() { return dialogs->GetGamePanel(); }
-    Qorv::GUI::Widget* W(const std::wstring& name) const { return gui->GetRoot()->FindChild(name, true); }
+    // A widget of the game panel's window (other windows of the layout use some of the same names).
+    Qorv::GUI::Widget* W(const std::wstring& name) const
+    {
+        Qorv::GUI::Widget* panelWindow = gui->GetRoot()->FindChild(L"SpyGameInterface", true);
+        Qorv::GUI::Widget* found = panelWindow ? panelWindow->FindChild(name, true) : nullptr;
+        return found ? found : gui->GetRoot()->FindChild(name, true);
+    }
 
     // One frame: poll the input, route it through the GUI, then the panel's update.
     void Frame(float dt)
