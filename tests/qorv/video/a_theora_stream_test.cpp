@@ -19,18 +19,18 @@ namespace {
 Rgb FrameColor(int frame) { return {20 + 20 * (frame % 10), 100, 200}; }
 int Band(int x) { return 30 + (x / 8) * 40; }
 
-VideoSpec PlainSpec(int frames = 10)
+TestVideo PlainVideo(int frames = 10)
 {
-    VideoSpec setup;
+    TestVideo setup;
     setup.frames = frames;
     setup.color = [](int f, int, int) { return FrameColor(f); };
     return setup;
 }
 
 // Mostly still frames, so the encoder codes key frames only where forced (every fourth frame).
-VideoSpec StillSpec(int frames)
+TestVideo StillVideo(int frames)
 {
-    VideoSpec setup;
+    TestVideo setup;
     setup.frames = frames;
     setup.color = [](int f, int x, int y) { return x < 8 && y < 8 ? FrameColor(f) : Rgb{90, 90, 90}; };
     return setup;
@@ -90,7 +90,7 @@ TEST(TheoraColorTables, IntegerTablesRoundDownAndClampCoversTheRange)
 TEST(TheoraStream, FrameClockDecodesOneFramePerDurationAndConvertsOnlyTheLast)
 {
     VideoFiles files;
-    files.Write("clip.ogv", EncodeTheora(PlainSpec()));
+    files.Write("clip.ogv", EncodeTheora(PlainVideo()));
     aTheoraStream stream;
     ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, false, L""));
     EXPECT_TRUE(stream.IsPlaying());
@@ -127,7 +127,7 @@ TEST(TheoraStream, AlphaHalfGivesTheRedOfTheSamePlaceInThatHalf)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "layout " << (c.horizontal ? "H" : "V"));
         VideoFiles files;
-        VideoSpec setup = PlainSpec(3);
+        TestVideo setup = PlainVideo(3);
         const bool horizontal = c.horizontal;
         setup.color = [horizontal](int f, int x, int y) {
             const bool alpha = horizontal ? x >= 32 : y >= 24;
@@ -161,7 +161,7 @@ TEST(TheoraStream, AlphaHalfGivesTheRedOfTheSamePlaceInThatHalf)
 TEST(TheoraStream, EndOfDataStopsOrLoopsWithANegativeClockChange)
 {
     VideoFiles files;
-    files.Write("clip.ogv", EncodeTheora(PlainSpec(5)));
+    files.Write("clip.ogv", EncodeTheora(PlainVideo(5)));
     aTheoraStream once;
     ASSERT_TRUE(once.Open(aPath(L"vid:clip.ogv"), 0, false, L""));
     for (int i = 0; i < 4; ++i) once.Advance(0.1f, -1.0f);
@@ -187,7 +187,7 @@ TEST(TheoraStream, EndOfDataStopsOrLoopsWithANegativeClockChange)
 TEST(TheoraStream, PauseStopsTheClockAndReopeningAPausedStreamStartsAfresh)
 {
     VideoFiles files;
-    files.Write("clip.ogv", EncodeTheora(PlainSpec(5)));
+    files.Write("clip.ogv", EncodeTheora(PlainVideo(5)));
     aTheoraStream stream;
     ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, false, L""));
     stream.Advance(0.2f, -1.0f);
@@ -205,7 +205,7 @@ TEST(TheoraStream, PauseStopsTheClockAndReopeningAPausedStreamStartsAfresh)
 TEST(TheoraStream, PositionFileNumbersOnlyNonBlankLines)
 {
     VideoFiles files;
-    files.Write("clip.ogv", EncodeTheora(PlainSpec(5)));
+    files.Write("clip.ogv", EncodeTheora(PlainVideo(5)));
     files.Write("clip.pos", "1 2\r\n\r\n  3.5   -4  \r\n\t\r\njunk\r\n7\r\n");
     aTheoraStream stream;
     ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, false, L""));
@@ -221,7 +221,7 @@ TEST(TheoraStream, PositionFileNumbersOnlyNonBlankLines)
 
 TEST(TheoraStream, BrokenFilesFailWithTheirLogLinesAndTruncatedDataStops)
 {
-    const std::string good = EncodeTheora(PlainSpec(10));
+    const std::string good = EncodeTheora(PlainVideo(10));
     VideoFiles files;
     files.Write("head.ogv", good.substr(0, 120));
     files.Write("garbage.ogv", std::string(9000, 'x'));
@@ -260,7 +260,7 @@ TEST(TheoraStream, BrokenFilesFailWithTheirLogLinesAndTruncatedDataStops)
 
 TEST(TheoraStream, SeekFileIsWrittenIntoUserDataAfterTheFirstPlayAndReadOnTheSecond)
 {
-    const std::string bytes = EncodeTheora(StillSpec(10));
+    const std::string bytes = EncodeTheora(StillVideo(10));
     VideoFiles files;
     files.Write("clip.ogv", bytes);
     const aPath seekPath = aTheoraStream::UserSeekPath(aPath(L"vid:clip.ogv"));
@@ -305,7 +305,7 @@ TEST(TheoraStream, SeekFileIsWrittenIntoUserDataAfterTheFirstPlayAndReadOnTheSec
 
 TEST(TheoraStream, StaleOrForeignSeekFilesAreIgnoredAndRewritten)
 {
-    const std::string bytes = EncodeTheora(PlainSpec(6));
+    const std::string bytes = EncodeTheora(PlainVideo(6));
     VideoFiles files;
     files.Write("clip.ogv", bytes);
     const std::string valid = "[File]\r\nVersion=0.5a\r\nFileSize=" + std::to_string(bytes.size()) +
@@ -352,8 +352,8 @@ TEST(TheoraStream, StaleOrForeignSeekFilesAreIgnoredAndRewritten)
 TEST(TheoraStream, SeekFileOfTheNextVideoHoldsOnlyItsOwnKeyFrames)
 {
     VideoFiles files;
-    files.Write("long.ogv", EncodeTheora(StillSpec(10)));
-    files.Write("short.ogv", EncodeTheora(StillSpec(3)));
+    files.Write("long.ogv", EncodeTheora(StillVideo(10)));
+    files.Write("short.ogv", EncodeTheora(StillVideo(3)));
     aTheoraStream stream;
     for (const wchar_t* name : {L"vid:long.ogv", L"vid:short.ogv"}) {
         ASSERT_TRUE(stream.Open(aPath(name), 0, true, L""));
@@ -369,7 +369,7 @@ TEST(TheoraStream, SeekFileOfTheNextVideoHoldsOnlyItsOwnKeyFrames)
 TEST(TheoraStream, MutatedFilesNeverCrashTheDecoder)
 {
     VideoFiles files;
-    VideoSpec setup = PlainSpec(4);
+    TestVideo setup = PlainVideo(4);
     setup.width = 32;
     setup.height = 32;
     setup.keyInterval = 2;
@@ -410,7 +410,7 @@ TEST(TheoraStream, PagesOfOtherLogicalStreamsAreSkipped)
     TakePages(other, foreignData, true);
     ogg_stream_clear(&other);
 
-    const std::string video = EncodeTheora(PlainSpec(4));
+    const std::string video = EncodeTheora(PlainVideo(4));
     const size_t firstPage = 27 + static_cast<unsigned char>(video[26]) +
                              [&] {
                                  size_t sum = 0;

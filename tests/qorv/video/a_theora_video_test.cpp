@@ -22,9 +22,9 @@ Rgb FrameColor(int frame) { return {20 + 5 * frame, 100, 200}; }
 int Band(int x) { return 30 + (x / 8) * 40; }
 
 // 64 x 48 at 10 frames a second: the picture in the left half, grey alpha bands in the right.
-VideoSpec HalfSpec(int frames)
+TestVideo HalfVideo(int frames)
 {
-    VideoSpec setup;
+    TestVideo setup;
     setup.frames = frames;
     setup.color = [](int f, int x, int) {
         if (x < 32) return FrameColor(f);
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(TheoraVideo, PlaysAnAlphaVideoWithItsSoundTrackSubtitlesAndSeekFile)
 {
-    files->Write("v.ogv", EncodeTheora(HalfSpec(40)));
+    files->Write("v.ogv", EncodeTheora(HalfVideo(40)));
     files->Write("v.srt", "1\r\n00:00:01,500 --> 00:00:03,000\r\nHello\r\n\r\n2\r\n00:00:03,500 --> 00:00:03,800\r\nBye\r\n");
     files->Write("track.ogg", AudioFixtures::MakeOgg(AudioFixtures::MakeWav(AudioFixtures::Sine(48000, 48000, 440, 0.5f), 1, 48000)));
     const std::vector<aPath> tracks = {aPath(L"vid:track.ogg"), aPath(L"vid:missing.ogg")};
@@ -144,7 +144,7 @@ TEST_F(TheoraVideo, PlaysAnAlphaVideoWithItsSoundTrackSubtitlesAndSeekFile)
 
 TEST_F(TheoraVideo, TruncatedVideoLogsAndDoesNotOpen)
 {
-    const std::string bytes = EncodeTheora(HalfSpec(5));
+    const std::string bytes = EncodeTheora(HalfVideo(5));
     files->Write("bad.ogv", bytes.substr(0, 300));
     const std::vector<aPath> tracks;
     CaptureLog log;
@@ -161,7 +161,7 @@ TEST_F(TheoraVideo, TruncatedVideoLogsAndDoesNotOpen)
 
 TEST_F(TheoraVideo, AlphaComesFromTheMaskImageOrIsOpaque)
 {
-    VideoSpec setup;
+    TestVideo setup;
     setup.frames = 2;
     setup.color = [](int, int, int) { return Rgb{200, 40, 40}; };
     files->Write("plain.ogv", EncodeTheora(setup));
@@ -192,7 +192,7 @@ TEST_F(TheoraVideo, AlphaComesFromTheMaskImageOrIsOpaque)
 
 TEST_F(TheoraVideo, DrawPutsThePictureAtThePositionOffsetOfTheFrame)
 {
-    VideoSpec setup;
+    TestVideo setup;
     setup.frames = 2;
     setup.color = [](int, int, int) { return Rgb{40, 200, 40}; };
     files->Write("moving.ogv", EncodeTheora(setup));
@@ -218,7 +218,7 @@ TEST_F(TheoraVideo, DrawPutsThePictureAtThePositionOffsetOfTheFrame)
 // the track does. Once the track has ended, the frame steps drive it again.
 TEST_F(TheoraVideo, PictureKeepsToItsSoundTrack)
 {
-    files->Write("v.ogv", EncodeTheora(HalfSpec(40)));
+    files->Write("v.ogv", EncodeTheora(HalfVideo(40)));
     files->Write("track.ogg", AudioFixtures::MakeOgg(AudioFixtures::MakeWav(AudioFixtures::Sine(96000, 48000, 440, 0.5f), 1, 48000)));
     const std::vector<aPath> tracks = {aPath(L"vid:track.ogg")};
     aTheoraVideo video;

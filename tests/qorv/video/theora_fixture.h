@@ -35,7 +35,7 @@ inline void RgbToYuv(const Rgb& c, uint8_t& y, uint8_t& u, uint8_t& v)
     v = clamp(128 + ((112 * c.r - 94 * c.g - 18 * c.b + 128) >> 8));
 }
 
-struct VideoSpec {
+struct TestVideo {
     int width = 64; // multiples of 16
     int height = 48;
     int fps = 10;
@@ -60,7 +60,7 @@ inline void TakePages(ogg_stream_state& stream, std::string& out, bool flush)
 }
 
 // An Ogg Theora file, one page per frame.
-inline std::string EncodeTheora(const VideoSpec& setup)
+inline std::string EncodeTheora(const TestVideo& setup)
 {
     theora_info info;
     theora_info_init(&info);

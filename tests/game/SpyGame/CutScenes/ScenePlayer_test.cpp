@@ -42,10 +42,10 @@ const char* const kLayout = R"(window ScenePlayer
 // A 64 x 48 movie of 20 frames at 10 per second, all white.
 std::string WhiteMovie()
 {
-    QorvTest::VideoSpec spec;
-    spec.frames = 20;
-    spec.color = [](int, int, int) { return QorvTest::Rgb{255, 255, 255}; };
-    return QorvTest::EncodeTheora(spec);
+    QorvTest::TestVideo video;
+    video.frames = 20;
+    video.color = [](int, int, int) { return QorvTest::Rgb{255, 255, 255}; };
+    return QorvTest::EncodeTheora(video);
 }
 
 class ScenePlayerTest : public QorvTest::HeadlessEngine {

@@ -183,10 +183,10 @@ TEST_F(MediaObjects, MaskBitsDecideHitsWithFlipZoomAndTheCursorsUnscaledLook)
 
 TEST_F(MediaObjects, VideoObjectsPlaceRelativeSaveTheirFrameAndResumeThere)
 {
-    QorvTest::VideoSpec spec;
-    spec.frames = 60;
-    spec.color = [](int frame, int, int) { return QorvTest::Rgb{frame * 4, 0, 0}; };
-    temp.Write("room/Video/obj.ogv", QorvTest::EncodeTheora(spec));
+    QorvTest::TestVideo video;
+    video.frames = 60;
+    video.color = [](int frame, int, int) { return QorvTest::Rgb{frame * 4, 0, 0}; };
+    temp.Write("room/Video/obj.ogv", QorvTest::EncodeTheora(video));
     const std::wstring folder = Qorv::Platform::FromNativePath((temp.Path() / "room").string()) + L"\\";
     auto load = [&](const std::string& keys) {
         Qorv::aFileSystem::aOptionsFile file;
