@@ -11,8 +11,8 @@
 
 namespace {
 
-const bool kRegistered = ComicsContentFactory::RegisterType<CComicsContent>(L"cmx_content") &&
-                         ComicsContentFactory::RegisterType<CComicsPicture>(L"cmx_picture");
+[[maybe_unused]] const bool registeredContent = ComicsContentFactory::RegisterType<CComicsContent>(L"cmx_content");
+[[maybe_unused]] const bool registeredPicture = ComicsContentFactory::RegisterType<CComicsPicture>(L"cmx_picture");
 
 // The number at the start of the text (0 when there is none).
 float LeadingNumber(const std::wstring& text)
@@ -33,7 +33,6 @@ std::wstring CComicsPicture::GetTypeName() const
 
 bool CComicsPicture::Load(const std::wstring& folder, const std::wstring& line)
 {
-    (void)kRegistered;
     mImage.reset();
     mImagePath.Clear();
     mState = STATE_WAITING;

@@ -125,22 +125,12 @@ bool CSpyObjAdvAnim::HitTest(std::int32_t x, std::int32_t y)
 {
     if (!mAnim)
         return CSpyObject::HitTest(x, y);
-    const Qorv::aShortRect rect = GetRect();
-    std::int32_t localX = 0;
-    std::int32_t localY = 0;
-    ToLocalPoint(rect, x, y, localX, localY);
-    if (!Qorv::RectContainsPoint(rect, localX, localY))
-        return false;
-    if (mAlphaClick == 0)
-        return true;
-    if (mAlphaClick == kAlphaClickNever)
-        return false;
-    const Qorv::aVector2 zoom = GetEffectiveZoom();
-    if (zoom.x == 0.0f || zoom.y == 0.0f)
-        return false;
-    const std::uint32_t pixel = mAnim->HitTest(static_cast<std::int16_t>(TruncToInt((localX - rect.x) / zoom.x)),
-                                               static_cast<std::int16_t>(TruncToInt((localY - rect.y) / zoom.y)),
-                                               mFlipMode);
+    std::int32_t px = 0;
+    std::int32_t py = 0;
+    if (const std::optional<bool> decided = DecideHitByRectangle(x, y, px, py))
+        return *decided;
+    const std::uint32_t pixel =
+        mAnim->HitTest(static_cast<std::int16_t>(px), static_cast<std::int16_t>(py), mFlipMode);
     return IsPixelHit(pixel);
 }
 

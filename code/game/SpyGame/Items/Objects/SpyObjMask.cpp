@@ -52,23 +52,10 @@ bool CSpyObjMask::HitTest(std::int32_t x, std::int32_t y)
 {
     if (!mMask)
         return false;
-    const Qorv::aShortRect rect = GetRect();
-    std::int32_t localX = 0;
-    std::int32_t localY = 0;
-    ToLocalPoint(rect, x, y, localX, localY);
-    if (!Qorv::RectContainsPoint(rect, localX, localY))
-        return false;
-    if (mAlphaClick == 0)
-        return true;
-    if (mAlphaClick == kAlphaClickNever)
-        return false;
-    // The rectangle is measured with the effective zoom, so the mask is read with it too: an unscaled
-    // object (on the cursor) reads it 1:1, and a zoom of 0 hits nothing.
-    const Qorv::aVector2 zoom = GetEffectiveZoom();
-    if (zoom.x == 0.0f || zoom.y == 0.0f)
-        return false;
-    std::int32_t px = TruncToInt(static_cast<float>(localX - rect.x) / zoom.x);
-    std::int32_t py = TruncToInt(static_cast<float>(localY - rect.y) / zoom.y);
+    std::int32_t px = 0;
+    std::int32_t py = 0;
+    if (const std::optional<bool> decided = DecideHitByRectangle(x, y, px, py))
+        return *decided;
     const auto width = static_cast<std::int32_t>(mMask->mMaskWidth);
     const auto height = static_cast<std::int32_t>(mMask->mMaskHeight);
     if (mFlipMode == FLIP_HORZ || mFlipMode == FLIP_FULL)

@@ -14,6 +14,11 @@ namespace {
 constexpr float kPreRunSeconds = 7.0f;
 }
 
+float EffectAlpha(std::uint32_t color, float alpha)
+{
+    return static_cast<float>(color >> 24) / 255.0f * alpha;
+}
+
 Qorv::aVector2 ZoomRatio(const Qorv::aVector2& newZoom, const Qorv::aVector2& oldZoom)
 {
     return {oldZoom.x != 0.0f ? newZoom.x / oldZoom.x : 1.0f, oldZoom.y != 0.0f ? newZoom.y / oldZoom.y : 1.0f};
@@ -124,11 +129,7 @@ void CSpyObjParticles::ResetForResources()
 {
     if (!mSystem)
         return;
-    if (mZoom.x != 1.0f || mZoom.y != 1.0f) {
-        const Qorv::aVector2 zoom = mZoom;
-        mZoom = {1.0f, 1.0f};
-        SetZoom(zoom, false);
-    }
+    ApplyZoomToFreshEffect();
     SetAlpha(mAlpha);
     Play();
     mSystem->Update(kPreRunSeconds);
@@ -196,7 +197,7 @@ void CSpyObjParticles::SetZoom(const Qorv::aVector2& zoom, bool keepCentre)
 void CSpyObjParticles::ApplyAlpha()
 {
     if (mSystem)
-        mSystem->SetAlpha(static_cast<float>(mColor >> 24) / 255.0f * mAlpha);
+        mSystem->SetAlpha(EffectAlpha(mColor, mAlpha));
 }
 
 void CSpyObjParticles::SetColor(std::uint32_t argb)

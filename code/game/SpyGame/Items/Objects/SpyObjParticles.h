@@ -53,6 +53,8 @@ private:
 // the live particles (sizes and lives by the x ratio). An axis whose ratio is not a finite positive number
 // (the previous zoom was 0) is left alone.
 void ScaleParticleSystem(Qorv::aParticleSystem& system, const Qorv::aVector2& ratio);
+// The alpha factor of an effect: the colour's alpha byte times the object's alpha.
+float EffectAlpha(std::uint32_t color, float alpha);
 // The zoom ratio new / old per axis; 1 where the old zoom is 0.
 Qorv::aVector2 ZoomRatio(const Qorv::aVector2& newZoom, const Qorv::aVector2& oldZoom);
 

@@ -125,11 +125,7 @@ void CSpyObjParticlesGroup::ResetForResources()
 {
     if (!mGroup)
         return;
-    if (mZoom.x != 1.0f || mZoom.y != 1.0f) {
-        const Qorv::aVector2 zoom = mZoom;
-        mZoom = {1.0f, 1.0f};
-        SetZoom(zoom, false);
-    }
+    ApplyZoomToFreshEffect();
     SetAlpha(mAlpha);
     StartGroup(false);
 }
@@ -204,7 +200,7 @@ void CSpyObjParticlesGroup::SetZoom(const Qorv::aVector2& zoom, bool keepCentre)
 void CSpyObjParticlesGroup::ApplyAlpha()
 {
     if (mGroup)
-        mGroup->SetAlpha(static_cast<float>(mColor >> 24) / 255.0f * mAlpha);
+        mGroup->SetAlpha(EffectAlpha(mColor, mAlpha));
 }
 
 void CSpyObjParticlesGroup::SetColor(std::uint32_t argb)

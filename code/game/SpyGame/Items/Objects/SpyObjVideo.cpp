@@ -120,21 +120,11 @@ bool CSpyObjVideo::HitTest(std::int32_t x, std::int32_t y)
 {
     if (!mVideo)
         return false;
-    const Qorv::aShortRect rect = GetRect();
-    std::int32_t localX = 0;
-    std::int32_t localY = 0;
-    ToLocalPoint(rect, x, y, localX, localY);
-    if (!Qorv::RectContainsPoint(rect, localX, localY))
-        return false;
-    if (mAlphaClick == 0)
-        return true;
-    if (mAlphaClick == kAlphaClickNever)
-        return false;
-    const Qorv::aVector2 zoom = GetEffectiveZoom();
-    if (zoom.x == 0.0f || zoom.y == 0.0f)
-        return false;
-    const std::uint8_t alpha = mVideo->GetPixelAlpha(TruncToInt(static_cast<float>(localX - rect.x) / zoom.x),
-                                                     TruncToInt(static_cast<float>(localY - rect.y) / zoom.y));
+    std::int32_t px = 0;
+    std::int32_t py = 0;
+    if (const std::optional<bool> decided = DecideHitByRectangle(x, y, px, py))
+        return *decided;
+    const std::uint8_t alpha = mVideo->GetPixelAlpha(px, py);
     return IsPixelHit(static_cast<std::uint32_t>(alpha) << 24);
 }
 

@@ -374,6 +374,36 @@ Qorv::aVector2 CSpyObject::GetEffectiveZoom() const
     return mUnscaled ? Qorv::aVector2(1.0f, 1.0f) : mZoom;
 }
 
+void CSpyObject::ApplyZoomToFreshEffect()
+{
+    if (mZoom.x == 1.0f && mZoom.y == 1.0f)
+        return;
+    const Qorv::aVector2 zoom = mZoom;
+    mZoom = {1.0f, 1.0f};
+    SetZoom(zoom, false);
+}
+
+std::optional<bool> CSpyObject::DecideHitByRectangle(std::int32_t x, std::int32_t y, std::int32_t& pixelX,
+                                                     std::int32_t& pixelY) const
+{
+    const Qorv::aShortRect rect = GetRect();
+    std::int32_t localX = 0;
+    std::int32_t localY = 0;
+    ToLocalPoint(rect, x, y, localX, localY);
+    if (!Qorv::RectContainsPoint(rect, localX, localY))
+        return false;
+    if (mAlphaClick == 0)
+        return true;
+    if (mAlphaClick == kAlphaClickNever)
+        return false;
+    const Qorv::aVector2 zoom = GetEffectiveZoom();
+    if (zoom.x == 0.0f || zoom.y == 0.0f)
+        return false;
+    pixelX = TruncToInt(static_cast<float>(localX - rect.x) / zoom.x);
+    pixelY = TruncToInt(static_cast<float>(localY - rect.y) / zoom.y);
+    return std::nullopt;
+}
+
 bool CSpyObject::IsPixelHit(std::uint32_t pixelArgb) const
 {
     const float colorAlpha = static_cast<float>(mColor >> 24);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <optional>
 #include <string>
 
 namespace Qorv {
@@ -166,6 +167,8 @@ protected:
     std::uint32_t ApplyAlpha(std::uint32_t argb) const;
     // The object's colour through ApplyAlpha.
     std::uint32_t GetDrawColor() const;
+    // For effects copied fresh from their resource (at zoom 1): the object's zoom applied to them once.
+    void ApplyZoomToFreshEffect();
     // The zoom handed to engine draws: null while unscaled.
     const Qorv::aVector2* GetDrawZoom() const;
     // The zoom that measures and hit-tests the object: (1, 1) while unscaled.
@@ -173,6 +176,12 @@ protected:
     // The alpha-click rule for a threshold other than 0 and 255: the pixel's alpha, scaled by the colour's
     // alpha byte, reaches the threshold.
     bool IsPixelHit(std::uint32_t pixelArgb) const;
+    // The steps a picture's hit test starts with: the point, turned into the object's frame, lies in its
+    // rectangle; a threshold of 0 hits the whole rectangle and 255 nothing; a zero zoom has no pixels (an
+    // unscaled object reads its picture 1:1). The answer when these decide; otherwise none, and the
+    // picture's pixel under the point in pixelX, pixelY.
+    std::optional<bool> DecideHitByRectangle(std::int32_t x, std::int32_t y, std::int32_t& pixelX,
+                                             std::int32_t& pixelY) const;
     // "<function>(). Object "<name>", <message>"
     void LogObjectError(const wchar_t* function, const std::wstring& message) const;
     // The application's graphics server, or null.
