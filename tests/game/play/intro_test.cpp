@@ -11,6 +11,14 @@ TEST(PlayIntro, TheMovieShowsItsSubtitlesChangesItsMusicAndSkips)
     EXPECT_TRUE(result.failures.empty()) << result.Report();
 }
 
+TEST(PlayIntro, TheMoviePlaysFromTheDataContainer)
+{
+    QorvTest::PlayOptions options{};
+    options.form = QorvTest::DataForm::Pak;
+    const QorvTest::PlayResult result = QorvTest::Play("intro.play", std::move(options));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+}
+
 TEST(PlayIntro, AnUnplayableIntroIsLoggedAndTheGameGoesOn)
 {
     QorvTest::PlayOptions options;

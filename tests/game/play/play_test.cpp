@@ -33,6 +33,15 @@ TEST(PlayGame, TheDemoInvestigationPlaysFromPlayToItsEnd)
     EXPECT_EQ(result.exitCode, 0);
 }
 
+TEST(PlayGame, TheDemoInvestigationPlaysToItsEndFromTheDataContainer)
+{
+    QorvTest::PlayOptions options{};
+    options.form = QorvTest::DataForm::Pak;
+    const QorvTest::PlayResult result = QorvTest::Play("play_to_the_end.play", std::move(options));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 // The in-game menu: back to the room, and to the main menu with a save that Play goes on from.
 TEST(PlayGame, TheInGameMenuResumesAndGoesBackToTheMainMenuWithASaveThatPlayContinues)
 {
