@@ -5,6 +5,7 @@
 
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/GlobalEventsMan.h"
@@ -47,7 +48,7 @@ using QorvTest::PlayView;
 // After the recording reached a room: the room settles, the game is saved, the player quits, starts the
 // program again and presses Play; the saved game goes on in that room. "@" is the room's name.
 constexpr const char* kSaveQuitRestore = "until investigation 7\n"
-                                         "wait 2.0\n"
+                                         "wait 1.0\n"
                                          "save\n"
                                          "restart\n"
                                          "until state 8\n"
@@ -140,7 +141,11 @@ std::string GameState(const PlayView& view)
         << " findall " << investigation->IsFindAllMode() << "\nstack:";
     for (const CRoomBase* room : investigation->GetRoomStack())
         out << " " << Name(room);
-    out << "\nhints " << controller->GetGameDialogSet()->GetGamePanel().GetStaticPanel().GetHintCount() << "\n";
+    CDialogSpyGamePanel& panel = controller->GetGameDialogSet()->GetGamePanel();
+    out << "\nhints " << panel.GetStaticPanel().GetHintCount() << " panel mode " << panel.GetMode();
+    if (const GroupItemsTaskList* shown = panel.GetDynamicPanel().GetRoomTaskList())
+        Tasks(out, "shows", *shown);
+    out << " inventory " << (panel.GetDynamicPanel().GetInventory() == investigation->GetCurrentInventory()) << "\n";
     if (CPersonage* personage = investigation->GetCurrentPersonage()) {
         out << "personage " << ToUtf8(personage->GetName()) << " inventory:";
         for (const CSpyItem* item : personage->GetInventory().GetItems())
