@@ -9,7 +9,7 @@
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
-#include "support/engine/headless_engine.h"
+#include "support/engine/layout_engine.h"
 #include "support/picture_files.h"
 
 #include <gtest/gtest.h>
@@ -53,35 +53,20 @@ const char* const kLayout = R"(staticimage ComicsPlayer
 }
 )";
 
-class ComicsPlayerTest : public QorvTest::HeadlessEngine {
+class ComicsPlayerTest : public QorvTest::LayoutEngine {
 protected:
     void SetUp() override
     {
-        HeadlessEngine::SetUp();
-        UseDisplay({{1024, 768}});
-        MakeServers();
-        temp.Write("home/GameData/GUI/index.agui", kLayout);
-        core.Init();
-        core.SetAssign(L"gamedata", aPath(L"home:GameData"));
-        core.SetAssign(L"gui", aPath(L"gamedata:GUI"));
-        core.SetAssign(L"comics", aPath(L"gamedata:Comics"));
-        resources = std::make_unique<Qorv::aResManager>();
-        gui = std::make_unique<Qorv::GUI::Server>();
-        gui->Load(aPath(L"gui:index.agui"));
-        gui->InitializeWidgets();
+        LayoutEngine::SetUp();
+        StartLayout(kLayout, {{L"comics", L"gamedata:Comics"}});
         player->OneTimeInit();
     }
     void TearDown() override
     {
         player.reset();
-        gui.reset();
-        resources.reset();
-        core.Shutdown();
-        Qorv::Platform::ClearPathCaseCache();
-        HeadlessEngine::TearDown();
+        LayoutEngine::TearDown();
     }
 
-    Widget* Find(const wchar_t* name) { return gui->GetRoot()->FindChild(name, true); }
     bool Shown(const wchar_t* name) { return Find(name)->IsVisible(true); }
     void Put(const std::string& relative, const std::string& text) const
     {
@@ -98,16 +83,7 @@ protected:
         while (player->GetPlayTime() + dt / 2 < seconds && player->IsVisible())
             player->Update(dt);
     }
-    void RenderFrame()
-    {
-        graph->beginScene();
-        gui->Render();
-        graph->endScene();
-    }
 
-    Qorv::aFileSystem::aFSCore core;
-    std::unique_ptr<Qorv::aResManager> resources;
-    std::unique_ptr<Qorv::GUI::Server> gui;
     std::unique_ptr<CComicsPlayer> player = std::make_unique<CComicsPlayer>();
     QorvTest::CaptureLog log;
 };

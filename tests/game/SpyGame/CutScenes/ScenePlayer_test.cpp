@@ -12,7 +12,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/video/theora_fixture.h"
 #include "support/capture_log.h"
-#include "support/engine/headless_engine.h"
+#include "support/engine/layout_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -48,50 +48,26 @@ std::string WhiteMovie()
     return QorvTest::EncodeTheora(video);
 }
 
-class ScenePlayerTest : public QorvTest::HeadlessEngine {
+class ScenePlayerTest : public QorvTest::LayoutEngine {
 protected:
     void Start(uint16_t width, uint16_t height)
     {
-        UseDisplay({{width, height}});
-        MakeServers(width, height);
+        StartLayout(kLayout, {{L"video", L"gamedata:Video"}}, width, height);
         drawHelper = std::make_unique<Qorv::aDrawHelper>();
-        temp.Write("home/GameData/GUI/index.agui", kLayout);
-        core.Init();
-        core.SetAssign(L"gamedata", aPath(L"home:GameData"));
-        core.SetAssign(L"gui", aPath(L"gamedata:GUI"));
-        core.SetAssign(L"video", aPath(L"gamedata:Video"));
-        resources = std::make_unique<Qorv::aResManager>();
-        gui = std::make_unique<Qorv::GUI::Server>();
-        gui->Load(aPath(L"gui:index.agui"));
-        gui->InitializeWidgets();
         player = std::make_unique<CScenePlayer>();
         player->OneTimeInit();
     }
     void TearDown() override
     {
         player.reset();
-        gui.reset();
         drawHelper.reset();
-        resources.reset();
-        core.Shutdown();
-        Qorv::Platform::ClearPathCaseCache();
-        HeadlessEngine::TearDown();
+        LayoutEngine::TearDown();
     }
     void Put(const std::string& relative, const std::string& bytes) const
     {
         temp.Write("home/GameData/Video/" + relative, bytes);
     }
-    Widget* Find(const wchar_t* name) { return gui->GetRoot()->FindChild(name, true); }
-    void RenderFrame()
-    {
-        graph->beginScene();
-        gui->Render();
-        graph->endScene();
-    }
 
-    Qorv::aFileSystem::aFSCore core;
-    std::unique_ptr<Qorv::aResManager> resources;
-    std::unique_ptr<Qorv::GUI::Server> gui;
     std::unique_ptr<CScenePlayer> player;
     std::unique_ptr<Qorv::aDrawHelper> drawHelper;
     QorvTest::CaptureLog log;

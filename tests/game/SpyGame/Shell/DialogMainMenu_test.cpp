@@ -9,7 +9,7 @@
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
-#include "support/engine/headless_engine.h"
+#include "support/engine/layout_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -67,43 +67,23 @@ const char* const kLayout = R"(window MainMenu
 }
 )";
 
-class MainMenuTest : public QorvTest::HeadlessEngine {
+class MainMenuTest : public QorvTest::LayoutEngine {
 protected:
     void SetUp() override
     {
-        HeadlessEngine::SetUp();
-        UseDisplay({{1024, 768}});
-        MakeServers();
-        temp.Write("home/GameData/GUI/index.agui", kLayout);
-        core.Init();
-        core.SetAssign(L"gamedata", aPath(L"home:GameData"));
-        core.SetAssign(L"gui", aPath(L"gamedata:GUI"));
-        resources = std::make_unique<Qorv::aResManager>();
-        gui = std::make_unique<Qorv::GUI::Server>();
-        gui->Load(aPath(L"gui:index.agui"));
-        gui->InitializeWidgets();
+        LayoutEngine::SetUp();
+        StartLayout(kLayout);
     }
     void TearDown() override
     {
         menu.reset();
-        gui.reset();
-        resources.reset();
-        core.Shutdown();
-        Qorv::Platform::ClearPathCaseCache();
-        HeadlessEngine::TearDown();
+        LayoutEngine::TearDown();
     }
-    Widget* Find(const wchar_t* name) { return gui->GetRoot()->FindChild(name, true); }
     void Click(const wchar_t* name)
     {
         Widget* widget = Find(name);
         Qorv::GUI::MouseEventArgs args(widget);
         widget->LaunchEvent(L"Click", args);
-    }
-    void RenderFrame()
-    {
-        graph->beginScene();
-        gui->Render();
-        graph->endScene();
     }
     void Build()
     {
@@ -111,9 +91,6 @@ protected:
         menu->Build(nullptr);
     }
 
-    Qorv::aFileSystem::aFSCore core;
-    std::unique_ptr<Qorv::aResManager> resources;
-    std::unique_ptr<Qorv::GUI::Server> gui;
     std::unique_ptr<CDialogMainMenu> menu = std::make_unique<CDialogMainMenu>();
     QorvTest::CaptureLog log;
 };

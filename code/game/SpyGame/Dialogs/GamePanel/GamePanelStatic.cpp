@@ -179,6 +179,11 @@ void CGamePanelStatic::EnableMapButton(bool enable)
     GamePanel::SetEnabled(mMapButton, enable);
 }
 
+Qorv::aShortRect CGamePanelStatic::GetMapButtonRect() const
+{
+    return mMapButton ? mMapButton->GetScreenRect() : Qorv::aShortRect{};
+}
+
 void CGamePanelStatic::SetFlashForMap(bool flash)
 {
     mMapFlash = flash;

@@ -2,6 +2,7 @@
 // CGamePanelStatic: the static part of the game panel ("PanelLeft" and "PanelRight"): the task, menu, map
 // and hint buttons, the hint recharge, the map-button flash and the task window. Main thread only.
 #include "game/SpyGame/Shell/DialogBase.h"
+#include "qorv/util/a_short_rect.h"
 #include "qorv_base/math/a_interpolator.h"
 
 #include <cstdint>
@@ -43,6 +44,8 @@ public:
     void EnableMapButton(bool enable);
     void SetFlashForMap(bool flash);
     bool IsFlashForMap() const;
+    // The map button's screen rectangle; empty at the origin without the button.
+    Qorv::aShortRect GetMapButtonRect() const;
     void Reset();
     bool HitTest(int x, int y) const;
     // Mode 0 of the game panel: hint recharge, task window, map flash pulse.
