@@ -1,9 +1,8 @@
 #include "qorv/filesystem/a_fs_core.h"
 
-#include "platform/system/native_path.h"
 #include "support/capture_log.h"
 #include "support/mutation_run.h"
-#include "support/temp_dir.h"
+#include "support/temp_file_core.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +25,8 @@ QorvTest::FuzzInput Text(const char (&text)[N])
 TEST(ScriptFileFuzz, BoundedMutationRunEndsWithoutCrash)
 {
     QorvTest::CaptureLog log;
-    QorvTest::TempDir temp;
-    Qorv::aFileSystem::aFSCore core;
-    core.Init();
-    // The target writes its input to "temp:"; a folder of this run's own keeps parallel runs apart.
-    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    // The target writes its input to "temp:".
+    QorvTest::TempFileCore files;
     const std::vector<QorvTest::FuzzInput> seeds = {
         Text("#define W \"Window\"\r\n$W$ main\r\n{\r\n  Size 1 \"2 3\"\r\n  Child\r\n  {\r\n  x\r\n  }\r\n}\r\n"),
         Text("; c\n// d\n#include \"temp:qorv_script_fuzz.ini\"\nA\n{\n{\n}\n}\n}\n#define\n#define X\n$X$$X$\n"),
@@ -41,6 +37,4 @@ TEST(ScriptFileFuzz, BoundedMutationRunEndsWithoutCrash)
         LLVMFuzzerTestOneInput(data, size);
     });
     EXPECT_TRUE(log.HasError(L"Error in script \"temp:qorv_script_fuzz.ini\", line ")); // the inputs were read
-    core.Shutdown();
-    Qorv::Platform::ClearPathCaseCache();
 }

@@ -1,10 +1,9 @@
 #include "qorv/filesystem/a_fs_core.h"
 
 #include "bmp_fixture.h"
-#include "platform/system/native_path.h"
 #include "support/capture_log.h"
 #include "support/mutation_run.h"
-#include "support/temp_dir.h"
+#include "support/temp_file_core.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +18,8 @@ using QorvTest::Text;
 TEST(GuiLayoutFuzz, BoundedMutationRunEndsWithoutCrash)
 {
     QorvTest::CaptureLog log;
-    QorvTest::TempDir temp;
-    Qorv::aFileSystem::aFSCore core;
-    core.Init();
-    // The target writes its input to "temp:"; a folder of this run's own keeps parallel runs apart.
-    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    // The target writes its input to "temp:".
+    QorvTest::TempFileCore files;
     const auto bmp = QorvTest::OneBitBmp({"0110", "1001", "0110"});
     QorvTest::FuzzInput withRegion = Text("regionlist\n{\n r temp:qorv_gui_fuzz.bmp\n}\nwidget w\n{\n Region r\n}\n");
     withRegion.push_back(0);
@@ -43,6 +39,4 @@ TEST(GuiLayoutFuzz, BoundedMutationRunEndsWithoutCrash)
         LLVMFuzzerTestOneInput(data, size);
     });
     EXPECT_TRUE(log.HasMessage(L"GUI script 'temp:qorv_gui_fuzz.agui' parsing finished")); // the inputs were read
-    core.Shutdown();
-    Qorv::Platform::ClearPathCaseCache();
 }

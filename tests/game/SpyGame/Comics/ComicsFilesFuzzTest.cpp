@@ -1,8 +1,7 @@
-#include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "support/capture_log.h"
 #include "support/mutation_run.h"
-#include "support/temp_dir.h"
+#include "support/temp_file_core.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +16,7 @@ using QorvTest::Text;
 TEST(ComicsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
 {
     QorvTest::CaptureLog log;
-    QorvTest::TempDir temp;
-    Qorv::aFileSystem::aFSCore core;
-    core.Init();
-    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    QorvTest::TempFileCore files;
     const std::string zero(1, '\0');
     const std::vector<QorvTest::FuzzInput> seeds = {
         Text("[General]\nTrack=t\nTime=1e30\n[a]\nTime=2\nFadeTime=0\n[A]\nTime=-1\n[b]\nTime=nan\n" + zero +
@@ -31,6 +27,4 @@ TEST(ComicsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
     QorvTest::RunMutations(seeds, 300, [](const std::uint8_t* data, std::size_t size) {
         LLVMFuzzerTestOneInput(data, size);
     });
-    core.Shutdown();
-    Qorv::Platform::ClearPathCaseCache();
 }

@@ -1,9 +1,8 @@
 // A bounded mutation run of the tips file's fuzz entry point (TipsFileFuzzTarget.cpp).
-#include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "support/capture_log.h"
 #include "support/mutation_run.h"
-#include "support/temp_dir.h"
+#include "support/temp_file_core.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 TEST(TipsFileFuzz, BoundedMutationRunEndsWithoutCrash)
 {
     QorvTest::CaptureLog log;
-    QorvTest::TempDir temp;
-    Qorv::aFileSystem::aFSCore core;
-    core.Init();
-    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    QorvTest::TempFileCore files;
     const QorvTest::FuzzInput sample = QorvTest::FileBytes(
         (std::filesystem::path(__FILE__).parent_path() / "../../../../fuzz/corpus/tips/tips.ini").string());
     ASSERT_FALSE(sample.empty());
@@ -30,5 +26,4 @@ TEST(TipsFileFuzz, BoundedMutationRunEndsWithoutCrash)
     QorvTest::RunMutations(seeds, 400, [](const std::uint8_t* data, std::size_t size) {
         LLVMFuzzerTestOneInput(data, size);
     });
-    core.Shutdown();
 }

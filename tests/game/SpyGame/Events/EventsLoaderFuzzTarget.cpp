@@ -8,6 +8,7 @@
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "support/fuzz_input.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,16 +21,9 @@ namespace {
 // What the game has around a script: made once when the process has none of its own.
 void EnsureServices()
 {
-    static std::unique_ptr<aFSCore> ownCore;
-    static std::unique_ptr<Qorv::aResManager> ownResources;
-    if (!aFSCore::GetInstance()) {
-        ownCore = std::make_unique<aFSCore>();
-        ownCore->Init();
-    }
-    if (!Qorv::aResManager::GetSingletonPtr()) {
-        ownResources = std::make_unique<Qorv::aResManager>();
-        ownResources->AddResource(L"npc.Holmes", L"", std::make_shared<Qorv::aStringResource>(L"-"));
-    }
+    if (QorvTest::EnsureFuzzServices())
+        Qorv::aResManager::GetSingletonPtr()->AddResource(L"npc.Holmes", L"",
+                                                          std::make_shared<Qorv::aStringResource>(L"-"));
 }
 
 void Run(cDialogEvents& script, FUNCT* function)

@@ -1,11 +1,10 @@
 #include "game/SpyGame/Rooms/RoomsManager.h"
-#include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
 #include "support/capture_log.h"
 #include "support/mutation_run.h"
-#include "support/temp_dir.h"
+#include "support/temp_file_core.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +21,7 @@ using QorvTest::FileBytes;
 TEST(EventsLoaderFuzz, BoundedMutationRunEndsWithoutCrash)
 {
     QorvTest::CaptureLog log;
-    QorvTest::TempDir temp;
-    Qorv::aFileSystem::aFSCore core;
-    core.Init();
-    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    QorvTest::TempFileCore files;
     Qorv::aResManager resources;
     resources.AddResource(L"npc.Holmes", L"", std::make_shared<Qorv::aStringResource>(L"-"));
     CRoomsManager rooms;
@@ -47,6 +43,4 @@ TEST(EventsLoaderFuzz, BoundedMutationRunEndsWithoutCrash)
     });
     EXPECT_TRUE(log.HasError(L"knock")); // the sample ran
     EXPECT_TRUE(log.HasError(L"Hall. Script runs stopped")); // and so did a runaway seed
-    core.Shutdown();
-    Qorv::Platform::ClearPathCaseCache();
 }

@@ -1,8 +1,7 @@
-#include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "support/capture_log.h"
 #include "support/mutation_run.h"
-#include "support/temp_dir.h"
+#include "support/temp_file_core.h"
 
 #include "items_test_env.h"
 
@@ -31,10 +30,7 @@ QorvTest::FuzzInput Joined(const std::string& layouts, const std::string& itemsI
 TEST(ItemsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
 {
     QorvTest::CaptureLog log;
-    QorvTest::TempDir temp;
-    Qorv::aFileSystem::aFSCore core;
-    core.Init();
-    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    QorvTest::TempFileCore files;
 
     const QorvTest::FuzzInput sample = FileBytes(SpyTest::ItemsTestFile("../../../../fuzz/corpus/items/room.txt").string());
     ASSERT_FALSE(sample.empty());
@@ -47,6 +43,4 @@ TEST(ItemsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
     QorvTest::RunMutations(seeds, 400, [](const std::uint8_t* data, std::size_t size) {
         LLVMFuzzerTestOneInput(data, size);
     });
-    core.Shutdown();
-    Qorv::Platform::ClearPathCaseCache();
 }

@@ -13,8 +13,8 @@
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/resources_manager/a_res_manager.h"
-#include "qorv/serialize/a_serialize_archive.h"
-#include "qorv/serialize/a_serialize_helpers.h"
+#include "support/fuzz_input.h"
+#include "support/named_save.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,13 +48,7 @@ void Put(const std::wstring& relative, const std::string* bytes)
 // investigation's fixed files.
 void EnsureServices()
 {
-    static std::unique_ptr<Qorv::aFileSystem::aFSCore> ownCore;
-    static std::unique_ptr<Qorv::aResManager> ownResources;
-    if (!Qorv::aFileSystem::aFSCore::GetInstance()) {
-        ownCore = std::make_unique<Qorv::aFileSystem::aFSCore>();
-        ownCore->Init();
-    }
-    if (!Qorv::aResManager::GetSingletonPtr()) ownResources = std::make_unique<Qorv::aResManager>();
+    QorvTest::EnsureFuzzServices();
     for (const wchar_t* folder : {L"", L"_Locations/", L"_Locations/G/", L"_Locations/G/A/", L"_Investigations/",
                                   L"_Investigations/F/", L"_Investigations/F/A/"})
         aFileSys::CreateDir(aPath(kRoot + folder));
@@ -65,40 +59,6 @@ void EnsureServices()
                                        "[KEY]\nIsQuestItem=Inventory\n");
     Write(L"_Investigations/F/_rooms.list", "A\n\n");
     Write(L"_Investigations/F/_investigation.ini", "[Personages]\nPersonagesList = Hero Ann\nStartPersonages = Hero\n");
-}
-
-std::vector<std::string> Pieces(const std::uint8_t* data, std::size_t size)
-{
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string cut = "\n--8<--\n";
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (pieces.size() < 2) {
-        const std::size_t at = text.find(cut, start);
-        if (at == std::string::npos) break;
-        pieces.push_back(text.substr(start, at - start));
-        start = at + cut.size();
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
-std::vector<std::uint8_t> Save(CPersonagesManager& manager)
-{
-    std::vector<std::uint8_t> bytes;
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.StartWriteToBuffer(bytes);
-    Qorv::aSerialize::SerializeNamedEntity(archive, manager);
-    archive.Close();
-    return bytes;
-}
-
-void Restore(CPersonagesManager& manager, std::vector<std::uint8_t> bytes)
-{
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.LoadFromBuffer(bytes);
-    Qorv::aSerialize::SerializeNamedEntity(archive, manager);
-    archive.Close();
 }
 
 // Every reaction the rooms ask of a personage, on every item it knows.
@@ -126,7 +86,7 @@ void React(CPersonage& personage)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     EnsureServices();
-    const std::vector<std::string> pieces = Pieces(data, size);
+    const std::vector<std::string> pieces = QorvTest::CutPieces(data, size, 3);
     const auto piece = [&](std::size_t i) { return i < pieces.size() ? &pieces[i] : nullptr; };
     Put(L"_Investigations/F/A/Hero.ai", piece(0));
     Put(L"_Investigations/F/Hero.ai", piece(1));
@@ -150,10 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         personages.Begin(false);
         for (const auto& personage : personages.GetPersonages())
             React(*personage);
-        const std::vector<std::uint8_t> saved = Save(personages);
+        const std::vector<std::uint8_t> saved = QorvTest::SaveNamed(personages);
         personages.Begin(true);
-        Restore(personages, saved);
-        if (Save(personages) != saved) std::abort();
+        QorvTest::RestoreNamed(personages, saved);
+        if (QorvTest::SaveNamed(personages) != saved) std::abort();
     }
     personages.Clear();
     rooms.RemoveRooms(folder);

@@ -1,9 +1,8 @@
-#include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 #include "support/mutation_run.h"
-#include "support/temp_dir.h"
+#include "support/temp_file_core.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +22,7 @@ using QorvTest::Text;
 TEST(AiFilesFuzz, BoundedMutationRunEndsWithoutCrash)
 {
     QorvTest::CaptureLog log;
-    QorvTest::TempDir temp;
-    Qorv::aFileSystem::aFSCore core;
-    core.Init();
-    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    QorvTest::TempFileCore files;
     Qorv::aResManager resources;
 
     const QorvTest::FuzzInput sample = FileBytes(QORV_FUZZ_CORPUS "/ai/ai.txt");
@@ -44,6 +40,4 @@ TEST(AiFilesFuzz, BoundedMutationRunEndsWithoutCrash)
     EXPECT_TRUE(log.HasError(L"CPersonage::LoadRoomAiData(). Error in expression: \"A:LAMP VASE NONE\""));
     EXPECT_TRUE(log.HasError(L"CPersonage::ParseKey_ChangeItemInfo(). [Hero] Not found type in script \"broken\""));
     EXPECT_TRUE(log.HasError(L"CPersonage::InitRoomTaskList(). Room 'A', task 'GHOST' - not found required item or ISpy group!"));
-    core.Shutdown();
-    Qorv::Platform::ClearPathCaseCache();
 }

@@ -1,22 +1,15 @@
 // The personages in a running investigation: an investigation naming no personage is not played, and the
 // demo investigation's detective carries what a room script's inventory command puts in his inventory.
+#include "../Investigation/demo_investigation_env.h"
 #include "../Investigation/investigation_env.h"
 
 #include "game/SpyGame/Personages/Personage.h"
-#include "platform/testing/audio_hooks.h"
-#include "qorv/filesystem/a_fs_core.h"
-#include "support/engine/headless_engine.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#ifndef QORV_DEMO_HOME
-#error "QORV_DEMO_HOME names the demo game data's folder form (set by tests/game/CMakeLists.txt)"
-#endif
-
-using Qorv::aFileSystem::aPath;
 using Qorv::aResManager;
 using State = CInvestigation::State;
 
@@ -42,68 +35,19 @@ namespace {
 
 // The demo investigation from a copy of the demo's game data with a boathouse script added, played as
 // the gameplay controller plays it.
-class DemoDetective : public QorvTest::HeadlessEngine {
+class DemoDetective : public InvestigationTest::DemoInvestigationEnv {
 protected:
-    void SetUp() override
+    std::wstring PrepareGameData() override
     {
-        Qorv::Platform::Audio::Test::ForceOutput(Qorv::Platform::Audio::OutputType::kNoSound);
-        HeadlessEngine::SetUp();
-        MakeServers();
         std::filesystem::copy(QORV_DEMO_HOME "/GameData", data.Path() / "GameData",
                               std::filesystem::copy_options::recursive);
         data.Write("GameData/_Investigations/01/Boathouse/events.ini",
                    "Room Reset\n{\n\tint carried = 0\n}\nvoid Take\n{\n\tAddToInventory(KEY)\n"
                    "\tif IsInInventory(KEY)\n\t{\n\t\t++carried\n\t}\n}\n");
-        core = std::make_unique<Qorv::aFileSystem::aFSCore>();
-        core->Init();
-        core->SetAssign(L"gamedata", aPath(Qorv::Platform::FromNativePath((data.Path() / "GameData").string())));
-        for (const auto& [name, target] : {std::pair{L"images", L"gamedata:Images"}, {L"sounds", L"gamedata:Sounds"},
-                                           {L"ambients", L"sounds:Ambient"}, {L"music", L"gamedata:Music"}})
-            core->SetAssign(name, aPath(target));
-        resources = std::make_unique<aResManager>();
-        const std::wstring sfx = L"~SFX~";
-        resources->AddDirToTask(aPath(L"sounds:"), Qorv::ResKind::Sound, L"", nullptr, &sfx);
-        resources->AddDirToTask(aPath(L"images:"), Qorv::ResKind::Image, L"");
-        resources->LoadTasks(aResManager::LoadAtOnce);
-        dialogs = std::make_unique<GameDialogSet>();
-        personages = std::make_unique<CPersonagesManager>();
-        rooms = std::make_unique<CRoomsManager>();
-        investigation = std::make_unique<CInvestigation>();
-        rooms->Create(personages.get(), dialogs.get());
-    }
-    void TearDown() override
-    {
-        investigation.reset();
-        rooms.reset();
-        personages.reset();
-        dialogs.reset();
-        resources.reset();
-        core.reset();
-        Qorv::Platform::ClearPathCaseCache();
-        HeadlessEngine::TearDown();
-    }
-
-    void Start()
-    {
-        investigation->Init(dialogs.get(), rooms.get(), personages.get());
-        investigation->Load(L"gamedata:_Investigations/", L"01", {});
-        while (investigation->IsLoading()) {
-        }
-        resources->LoadTasks(aResManager::LoadAtOnce);
-        if (investigation->CreatePersonagesAndAi())
-            while (investigation->IsRoomsLoading()) {
-            }
-        investigation->AfterLoadInit();
-        investigation->Begin(true);
+        return Qorv::Platform::FromNativePath((data.Path() / "GameData").string());
     }
 
     QorvTest::TempDir data;
-    std::unique_ptr<Qorv::aFileSystem::aFSCore> core;
-    std::unique_ptr<aResManager> resources;
-    std::unique_ptr<GameDialogSet> dialogs;
-    std::unique_ptr<CPersonagesManager> personages;
-    std::unique_ptr<CRoomsManager> rooms;
-    std::unique_ptr<CInvestigation> investigation;
 };
 
 } // namespace
@@ -114,7 +58,7 @@ protected:
 TEST_F(DemoDetective, ARoomScriptFillsTheDetectivesInventory)
 {
     QorvTest::CaptureLog log;
-    Start();
+    Start(false);
     CPersonage* detective = personages->GetCurrentPersonage();
     ASSERT_NE(detective, nullptr);
     EXPECT_EQ(detective->GetName(), L"Detective");

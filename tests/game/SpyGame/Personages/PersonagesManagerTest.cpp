@@ -2,8 +2,7 @@
 // selection, and the save of the manager with its personages and pools.
 #include "personages_env.h"
 
-#include "qorv/serialize/a_serialize_archive.h"
-#include "qorv/serialize/a_serialize_helpers.h"
+#include "support/named_save.h"
 #include "qorv/util/a_random.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +18,6 @@ bool HasErrorContaining(const Lines& lines, const std::wstring& part)
     for (const std::wstring& line : lines)
         if (line.find(part) != std::wstring::npos) return true;
     return false;
-}
-
-std::vector<std::uint8_t> Save(CPersonagesManager& manager)
-{
-    std::vector<std::uint8_t> bytes;
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.StartWriteToBuffer(bytes);
-    Qorv::aSerialize::SerializeNamedEntity(archive, manager);
-    archive.Close();
-    return bytes;
-}
-
-void Restore(CPersonagesManager& manager, std::vector<std::uint8_t> bytes)
-{
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.LoadFromBuffer(bytes);
-    Qorv::aSerialize::SerializeNamedEntity(archive, manager);
-    archive.Close();
 }
 
 } // namespace
@@ -118,14 +99,14 @@ TEST(PersonagesManager, SaveRoundTrip)
         first.personages->FindPersonage(L"Ann")->MarkClickInTasks(ItemKey(L"BOOK", L"Hall"));
         ASSERT_TRUE(first.personages->SelectPersonage(L"Ann"));
         drawn = Names(hero.GetRoomInfo(L"Hall").iSpyTasks);
-        saved = Save(*first.personages);
+        saved = QorvTest::SaveNamed(*first.personages);
     }
 
     Env second;
     ASSERT_TRUE(build(second));
     Qorv::SRand(99);
     second.personages->Begin(false);
-    Restore(*second.personages, saved);
+    QorvTest::RestoreNamed(*second.personages, saved);
     CPersonage& restored = second.Hero();
     EXPECT_EQ(second.personages->GetCurrentPersonage()->GetName(), L"Ann");
     EXPECT_EQ(second.personages->GetActivePersonages(), (Lines{L"Hero", L"Ann"}));
@@ -138,6 +119,6 @@ TEST(PersonagesManager, SaveRoundTrip)
     EXPECT_EQ(Names(restored.GetRoomInfo(L"Hall").roomTasks)[0], L"KEY*");
     EXPECT_EQ(restored.GetRoomState(L"Hall").entries.size(), 1u);
     EXPECT_EQ(Names(second.personages->FindPersonage(L"Ann")->GetInvTaskList()), Lines{L"BOOK*"});
-    EXPECT_EQ(Save(*second.personages), saved);
+    EXPECT_EQ(QorvTest::SaveNamed(*second.personages), saved);
     EXPECT_EQ(second.Errors(), Lines{});
 }

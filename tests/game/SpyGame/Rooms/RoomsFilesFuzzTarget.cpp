@@ -9,8 +9,8 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
-#include "qorv/serialize/a_serialize_archive.h"
-#include "qorv/serialize/a_serialize_helpers.h"
+#include "support/fuzz_input.h"
+#include "support/named_save.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,13 +29,7 @@ const std::wstring kRoot = L"temp:qorv_rooms_fuzz/";
 // What the game has around its rooms: made once when the process has none of its own.
 void EnsureServices()
 {
-    static std::unique_ptr<Qorv::aFileSystem::aFSCore> ownCore;
-    static std::unique_ptr<Qorv::aResManager> ownResources;
-    if (!Qorv::aFileSystem::aFSCore::GetInstance()) {
-        ownCore = std::make_unique<Qorv::aFileSystem::aFSCore>();
-        ownCore->Init();
-    }
-    if (!Qorv::aResManager::GetSingletonPtr()) ownResources = std::make_unique<Qorv::aResManager>();
+    QorvTest::EnsureFuzzServices();
     for (const wchar_t* folder : {L"", L"_Locations/", L"_Locations/G1/", L"_Locations/G2/", L"_Investigations/",
                                   L"_Investigations/F/"})
         aFileSys::CreateDir(aPath(kRoot + folder));
@@ -43,23 +37,6 @@ void EnsureServices()
                                   L"_Investigations/F/A/", L"_Investigations/F/B/", L"_Investigations/F/C/"})
         aFileSys::CreateDir(aPath(kRoot + folder));
     Qorv::aFileSystem::aFSCore::GetInstance()->SetAssign(L"gamedata", aPath(kRoot));
-}
-
-// The pieces of the input between lines "--8<--".
-std::vector<std::string> Pieces(const std::uint8_t* data, std::size_t size)
-{
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string cut = "\n--8<--\n";
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (pieces.size() < 3) {
-        const std::size_t at = text.find(cut, start);
-        if (at == std::string::npos) break;
-        pieces.push_back(text.substr(start, at - start));
-        start = at + cut.size();
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
 }
 
 void Put(const std::wstring& relative, const std::string* bytes)
@@ -71,30 +48,12 @@ void Put(const std::wstring& relative, const std::string* bytes)
         aFileSys::DeleteFile(path);
 }
 
-std::vector<std::uint8_t> Save(CRoomsManager& rooms)
-{
-    std::vector<std::uint8_t> bytes;
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.StartWriteToBuffer(bytes);
-    Qorv::aSerialize::SerializeNamedEntity(archive, rooms);
-    archive.Close();
-    return bytes;
-}
-
-void Restore(CRoomsManager& rooms, std::vector<std::uint8_t> bytes)
-{
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.LoadFromBuffer(bytes);
-    Qorv::aSerialize::SerializeNamedEntity(archive, rooms);
-    archive.Close();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     EnsureServices();
-    const std::vector<std::string> pieces = Pieces(data, size);
+    const std::vector<std::string> pieces = QorvTest::CutPieces(data, size, 4);
     const auto piece = [&](std::size_t i) { return i < pieces.size() ? &pieces[i] : nullptr; };
     Put(L"_Investigations/F/_rooms.list", piece(0));
     Put(L"_Investigations/F/_rooms_load_groups.list", piece(1));
@@ -124,9 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (CRoomBase* room = rooms.IsRoomExist(L"B") ? rooms.GetRoom(L"B") : nullptr) room->RequestFreeResources();
 
-    const std::vector<std::uint8_t> saved = Save(rooms);
-    Restore(rooms, saved);
-    if (Save(rooms) != saved) std::abort();
+    const std::vector<std::uint8_t> saved = QorvTest::SaveNamed(rooms);
+    QorvTest::RestoreNamed(rooms, saved);
+    if (QorvTest::SaveNamed(rooms) != saved) std::abort();
     rooms.RemoveRooms(folder);
     rooms.ClearRooms();
     resources.ClearTasks();

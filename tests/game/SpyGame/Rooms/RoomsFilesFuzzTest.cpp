@@ -1,9 +1,8 @@
-#include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
 #include "support/mutation_run.h"
-#include "support/temp_dir.h"
+#include "support/temp_file_core.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +22,7 @@ using QorvTest::FileBytes;
 TEST(RoomsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
 {
     QorvTest::CaptureLog log;
-    QorvTest::TempDir temp;
-    Qorv::aFileSystem::aFSCore core;
-    core.Init();
-    core.SetAssign(L"temp", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
+    QorvTest::TempFileCore files;
     Qorv::aResManager resources;
 
     const QorvTest::FuzzInput sample = FileBytes(QORV_FUZZ_CORPUS "/rooms/rooms.txt");
@@ -44,6 +40,4 @@ TEST(RoomsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
     EXPECT_TRUE(log.HasError(L"Not found resources for room Ghost"));
     EXPECT_TRUE(log.HasError(L"is mentioned in several groups!"));
     EXPECT_TRUE(log.HasError(L"ShuffleGroups - group 'Crates' not exist!"));
-    core.Shutdown();
-    Qorv::Platform::ClearPathCaseCache();
 }
