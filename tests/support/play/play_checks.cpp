@@ -6,6 +6,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
+#include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
@@ -364,6 +365,27 @@ std::string ItemCheck(const Arguments& a, const PlayView& view)
     return seen == a[1] ? "" : "the item is " + seen;
 }
 
+// The current personage's inventory strip: "inventory <item names in strip order>" ("inventory" alone: empty),
+// or "inventory first <n>", its scroll position (the index of the item in the leftmost cell; the slide of a
+// scroll has ended).
+std::string InventoryCheck(const Arguments& a, const PlayView& view)
+{
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CPersonage* personage = investigation ? investigation->GetCurrentPersonage() : nullptr;
+    if (!personage) return "no current personage";
+    const CInventory& inventory = personage->GetInventory();
+    if (a.size() == 2 && a[0] == "first") {
+        const std::string seen = std::to_string(inventory.GetFirstIndex());
+        if (seen != a[1]) return "the first index is " + seen;
+        return inventory.GetScrollOffset() == 0.0f ? "" : "still sliding";
+    }
+    std::string names;
+    for (const CSpyItem* item : inventory.GetItems())
+        names += (names.empty() ? "" : " ") + Qorv::Platform::ToUtf8(item->GetName());
+    return names == Joined(a) ? "" : "the inventory holds \"" + names + "\"";
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
@@ -375,7 +397,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
         {"panel", PanelCheck},
         {"personage", PersonageCheck},
-        {"held", HeldItem}, {"item", ItemCheck},
+        {"held", HeldItem}, {"item", ItemCheck}, {"inventory", InventoryCheck},
         {"music", Music},
     };
     return checks;

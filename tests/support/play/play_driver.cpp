@@ -283,6 +283,12 @@ private:
             Test::InjectText(FromUtf8(step.text.substr(at)));
             return Next();
         }
+        if (verb == "switchaway") {
+            // Another program takes the focus and gives it back: both changes reach the game's next frame.
+            Test::SetFocus(false);
+            Test::SetFocus(true);
+            return Next();
+        }
         if (verb == "stall" && w.size() > 1) {
             Advance(float(std::atof(w[1].c_str())));
             return Next();

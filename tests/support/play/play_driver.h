@@ -15,6 +15,7 @@
 //   key <name>, keydown <name>, keyup <name>            (Escape, Return, Space, F1, Up, A, 1, or a code)
 //   text <characters>                   typed text
 //   close                               the player closes the window
+//   switchaway                          the player switches to another program and back (focus lost, regained)
 //   stall <seconds>                     the next frame comes that much later (a dragged window)
 //   save                                the running game saves itself as its in-game menu does
 //   restart                             the player closes the window; when the program has ended (exit
@@ -27,7 +28,8 @@
 // <pixels>, pixel <x> <y> <AARRGGBB>, frametime <seconds>, title <text>, url <text>, nourl,
 // profile <current player's name>, profiles <count>, userfile <file name> exists|missing,
 // volume <channel group> <value>, option music|sound|ambient <value>, controller <gameplay controller
-// state>, investigation <investigation state>, room <current room name or none>.
+// state>, investigation <investigation state>, room <current room name or none>, inventory <item names in
+// strip order> | first <index>.
 // Commands left when the program has ended may only be checks of what it left: exit, log, nolog, box,
 // url, nourl, userfile.
 //

@@ -21,7 +21,6 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Items/SpyItem.h"
-#include "game/SpyGame/Pending.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
@@ -130,8 +129,7 @@ void CInvestigation::UpdateScreenState(float dt)
         if (mDialogSet) mDialogSet->Update(dt);
         if (mCurrentRoom) mCurrentRoom->Update(dt, true);
         if (mDialogSet && mDialogSet->GetPickItems().GetState() == CDialogPickItems::CMD_CONTINUE) {
-            // The room's jump back after its key items is not built with the rooms yet.
-            SPY_PENDING();
+            if (mCurrentRoom) mCurrentRoom->GoBackRoom();
             if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
             mDialogSet->GetPickItems().Hide();
             mState = PopState();

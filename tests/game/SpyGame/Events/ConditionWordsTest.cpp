@@ -1,19 +1,29 @@
 // The condition words against two rooms of an investigation ("Hall" and "Cellar", loaded by the rooms
 // manager, each with the items "Key" and "Door"): each word with a case that holds and one that does not,
 // and the cases without a current room or personage.
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Events/CheckEvent.h"
 #include "game/SpyGame/Events/CheckRegistry.h"
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/ScriptWords.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Personages/ItemsTask.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonageMan.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "game/SpyGame/Shell/Profile.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/gfx/a_image.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/resources_manager/a_string_resource.h"
 #include "support/capture_log.h"
 #include "support/engine/game_data.h"
 
@@ -50,6 +60,46 @@ protected:
         condition.Build(expression, *Script(L"Hall").GetOperationContext(), nullptr);
         return condition.Evaluate();
     }
+};
+
+// The rooms' scripts with the services the remaining words ask: the personage "Hero" (current, in the
+// Hall, bound to the task helper) and the in-game dialog set with its game panel.
+class ServiceWords : public EventsTest::ProbeRooms {
+protected:
+    void SetUp() override
+    {
+        roomPersonages = personages.get();
+        roomDialogs = dialogs.get();
+        // The key's picture, which it shows in the inventory.
+        ASSERT_TRUE(resources->AddResource(L"key", L"Hall", std::make_shared<Qorv::aImage>(40u, 20u)));
+        LoadRooms(L"", L"");
+        data.Text("_Investigations/Case/_investigation.ini",
+                  L"[Personages]\r\nPersonagesList = Hero\r\nStartPersonages = Hero\r\n");
+        const Qorv::aFileSystem::aOptionsFile file(Qorv::aFileSystem::aPath(L"gamedata:_Investigations/Case/_investigation.ini"));
+        ASSERT_TRUE(personages->CreatePersonages(file, nullptr, rooms.get()));
+        hero = personages->Begin(false);
+        ASSERT_NE(hero, nullptr);
+        hero->EnterToRoom(L"Hall");
+        cPersonageMan::GetInstance()->Init(hero, nullptr, L"Case");
+        Errors();
+    }
+    void TearDown() override
+    {
+        rooms.reset();
+        personages.reset();
+        dialogs.reset();
+    }
+    bool Holds(const std::wstring& expression)
+    {
+        cCheckEvent condition;
+        condition.Build(expression, *Script(L"Hall").GetOperationContext(), nullptr);
+        return condition.Evaluate();
+    }
+    GroupItemsTaskList& Tasks(const wchar_t* room) { return hero->GetRoomInfo(room).roomTasks; }
+
+    std::unique_ptr<CPersonagesManager> personages = std::make_unique<CPersonagesManager>();
+    std::unique_ptr<GameDialogSet> dialogs = std::make_unique<GameDialogSet>();
+    CPersonage* hero = nullptr;
 };
 
 } // namespace
@@ -241,4 +291,69 @@ TEST_F(ConditionWords, WordsWithoutTheirServicesAreFalse)
         EXPECT_FALSE(Holds(atom)) << atom;
         EXPECT_TRUE(HasLine(Errors(), std::wstring(L"Hall. Bad check param(s)") + atom)) << atom;
     }
+}
+
+// The inventory words: every named item carried, or one of them.
+TEST_F(ServiceWords, InventoryWordsReadTheCurrentPersonagesStrip)
+{
+    EXPECT_FALSE(Holds(L"IsInInventory(Key)|IsInInventoryOneOf(Key,Door)"));
+    hero->GetInventory().AddItem(&Room(L"Hall").Item(L"Key"), true, false);
+    ASSERT_TRUE(hero->GetInventory().IsInInventory(L"Key"));
+    EXPECT_TRUE(Holds(L"IsInInventory(Key)&IsInInventoryOneOf(Door,Key)"));
+    EXPECT_FALSE(Holds(L"IsInInventory(Key,Door)|IsInInventoryOneOf(Door)|IsInInventory(key)"));
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// The room task words: all tasks of a room done, and an open task naming an item of a group.
+TEST_F(ServiceWords, RoomTaskWordsReadThePersonagesTaskLists)
+{
+    EXPECT_TRUE(Holds(L"IsAllRoomTasksComplete()")) << "no tasks: nothing left to do";
+    EXPECT_FALSE(Holds(L"IsItemGroupInTaskExist(Doors)"));
+    Tasks(L"Hall").emplace_back(L"Shutter", TASK_PICK, false).Reset();
+    EXPECT_FALSE(Holds(L"IsAllRoomTasksComplete()|IsAllRoomTasksComplete(Hall)"));
+    EXPECT_TRUE(Holds(L"IsAllRoomTasksComplete(Cellar)&IsItemGroupInTaskExist(Doors)"));
+    // The group is the named room's; the tasks are those of the room the personage is in.
+    EXPECT_TRUE(Holds(L"IsItemGroupInTaskExist(Doors,Cellar)"));
+    EXPECT_FALSE(Holds(L"IsItemGroupInTaskExist(Wood)")) << "a hidden-object group is no item group";
+    Tasks(L"Hall").back().MarkAll();
+    EXPECT_TRUE(Holds(L"IsAllRoomTasksComplete()"));
+    EXPECT_FALSE(Holds(L"IsItemGroupInTaskExist(Doors)")) << "the task is done";
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// The task helper's words switch it to the room they name (the script's own by default) before they ask.
+TEST_F(ServiceWords, TaskHelperWordsAskTheRoomTheyName)
+{
+    cPersonageMan& helper = *cPersonageMan::GetInstance();
+    helper.SetRoom(L"Cellar");
+    ASSERT_TRUE(helper.AddNewTasks(L"Key", TASK_PICK, true));
+    hero->GetRoomInfo(L"Cellar").iSpyTasks.emplace_back(L"Door", TASK_PICK, false).Reset();
+    helper.SetRoom(L"Hall");
+    EXPECT_TRUE(Holds(L"IsRoomTaskExsist(Key,Cellar)"));
+    EXPECT_FALSE(Holds(L"IsRoomTaskExsist(Key)|IsRoomTaskExsist(Door,Cellar)"));
+    EXPECT_FALSE(Holds(L"IsRoomTaskComplete(Key,Cellar)|IsRoomISpyComplete(Cellar)"));
+    EXPECT_TRUE(Holds(L"IsRoomISpyComplete()")) << "the Hall has no hidden-object tasks";
+    helper.SetRoom(L"Cellar");
+    ASSERT_TRUE(helper.MarkRoomTaskComplete(L"Key"));
+    hero->GetRoomInfo(L"Cellar").iSpyTasks.back().MarkAll();
+    helper.SetRoom(L"Hall");
+    EXPECT_TRUE(Holds(L"IsRoomTaskComplete(Key,Cellar)&IsRoomISpyComplete(Cellar)"));
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// The game panel's words: the map button's flash and the scripted tasks of the task window.
+TEST_F(ServiceWords, PanelWordsReadTheGamePanel)
+{
+    ASSERT_TRUE(resources->AddResource(L"find_key", L"", std::make_shared<Qorv::aStringResource>(L"Find the key")));
+    CDialogSpyGamePanel& panel = dialogs->GetGamePanel();
+    EXPECT_FALSE(Holds(L"IsFlashMapButton()|IsTaskExsist(find_key)|IsTaskComplete(find_key)"));
+    panel.SetFlashForMap(true);
+    ASSERT_TRUE(panel.AddTask(L"find_key"));
+    EXPECT_TRUE(Holds(L"IsFlashMapButton()&IsTaskExsist(find_key)"));
+    EXPECT_FALSE(Holds(L"IsTaskComplete(find_key)|IsTaskExsist(find_lamp)"));
+    ASSERT_TRUE(panel.MarkTaskComplete(L"find_key"));
+    EXPECT_TRUE(Holds(L"IsTaskComplete(find_key)"));
+    panel.SetFlashForMap(false);
+    EXPECT_FALSE(Holds(L"IsFlashMapButton()"));
+    EXPECT_EQ(Errors(), Lines{});
 }

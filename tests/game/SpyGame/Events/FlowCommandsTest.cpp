@@ -1,3 +1,5 @@
+#include "game/SpyGame/Events/CheckEvent.h"
+#include "game/SpyGame/Events/OperationContext.h"
 #include "support/engine/audio_engine.h"
 
 #include "ScriptFixture.h"
@@ -38,6 +40,25 @@ TEST_F(FlowCommands, WaitSoundEndHoldsTheRunWhileTheSoundPlays)
     ASSERT_FALSE(knock->IsPlaying());
     EXPECT_FALSE(Step(0.1f));
     EXPECT_EQ(TakeLog(), Lines{L"done"});
+}
+
+// The condition on a sound reads it each time: false before it plays, true while it plays, false once the
+// mixer has played it to its end.
+TEST_F(FlowCommands, SoundConditionFollowsTheSound)
+{
+    std::shared_ptr<Qorv::aSound> knock = QorvTest::LoadSound(
+        QorvTest::AudioFixtures::MakeWav(QorvTest::AudioFixtures::Constant(4800, 0.5f), 1, 48000),
+        {{L"StreamPlay", L"0"}});
+    ASSERT_TRUE(mResources.AddResource(L"knock", L"", knock));
+    ASSERT_EQ(Load("Room Entry\n{\n}\n"), Lines{});
+    cCheckEvent playing;
+    playing.Build(L"IsSoundPlaying(knock)", *script.GetOperationContext(), nullptr);
+    EXPECT_FALSE(playing.Evaluate());
+    knock->Play(false, false);
+    EXPECT_TRUE(playing.Evaluate());
+    QorvTest::PullEngine(9600);
+    EXPECT_FALSE(playing.Evaluate());
+    EXPECT_EQ(TakeLog(), Lines{});
 }
 
 // The waits on a sound, the in-game dialogs and the investigation are dropped at load when the script has

@@ -96,7 +96,7 @@ protected:
         data.Text("_Investigations/Case/Hall/events.ini", hallScript);
         data.Text("_Investigations/Case/Cellar/events.ini", cellarScript);
         const Qorv::aFileSystem::aPath folder(L"gamedata:_Investigations/Case/");
-        rooms->Create(nullptr, nullptr);
+        rooms->Create(roomPersonages, roomDialogs);
         rooms->Init(folder, L"Case", {});
         while (rooms->UpdateLoading()) {
         }
@@ -135,6 +135,9 @@ protected:
     std::unique_ptr<Qorv::aResManager> resources = std::make_unique<Qorv::aResManager>();
     std::unique_ptr<CRoomsManager> rooms = std::make_unique<CRoomsManager>();
     ProbeInvestigation investigation;
+    // What the rooms (and so their scripts) are given when LoadRooms creates them.
+    CPersonagesManager* roomPersonages = nullptr;
+    GameDialogSet* roomDialogs = nullptr;
 };
 
 } // namespace EventsTest

@@ -171,6 +171,34 @@ TEST_F(ScreenDialogs, KeyItemsWaitForContinue)
     EXPECT_FALSE(Visible(L"PickItems"));
 }
 
+// Continue after the key items jumps back to the room the room's key items named; with no name given the
+// room named itself and the player stays.
+TEST_F(ScreenDialogs, KeyItemsContinueJumpsBackToTheNamedRoom)
+{
+    env->Room("Cellar", L"");
+    Start(L"");
+    CRoomBase* hall = env->Get(L"Hall");
+    ASSERT_EQ(env->CurrentRoomName(), L"Hall");
+
+    hall->ShowKeyItems(L"");
+    env->investigation->ShowKeyItems();
+    Click(0);
+    Frames(60);
+    EXPECT_EQ(env->State(), State::STATE_IN_ROOM);
+    EXPECT_EQ(env->CurrentRoomName(), L"Hall");
+
+    hall->ShowKeyItems(L"Cellar");
+    env->investigation->ShowKeyItems();
+    Click(0);
+    EXPECT_FALSE(Visible(L"PickItems"));
+    for (int i = 0; i < 120 && !(env->CurrentRoomName() == L"Cellar" && env->State() == State::STATE_IN_ROOM); ++i)
+        Frames(1);
+    EXPECT_EQ(env->CurrentRoomName(), L"Cellar");
+    EXPECT_EQ(env->State(), State::STATE_IN_ROOM);
+    EXPECT_EQ(hall->GetBackRoomName(), L"");
+    EXPECT_EQ(env->Get(L"Cellar")->GetBackRoomName(), L"Hall") << "the way back is kept";
+}
+
 // In find-all mode the first message shows when the first room is entered, the second after a pick; each
 // only once for the player.
 TEST_F(ScreenDialogs, FindAllMessagesShowOncePerProfile)

@@ -74,7 +74,7 @@ TEST_F(DemoItems, TheHoveredAppleGlowsAndTheKeySparkles)
     items->Reset();
     EXPECT_EQ(NamesOf(items->GetDrawOrder()),
               (std::vector<std::wstring>{L"BACKGROUND", L"LANTERN", L"#S_KEY", L"KEY", L"APPLE", L"PEAR",
-                                        L"OAR", L"BOAT", L"BOAT_OAR"}));
+                                        L"OAR", L"BOAT", L"BOAT_OAR", L"DOORWAY"}));
     CSpyItem* key = items->GetItemConst(L"KEY", false);
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->IsQuestItem());
