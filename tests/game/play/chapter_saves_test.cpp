@@ -248,6 +248,13 @@ TEST(PlayChapterSaves, TheSameFromTheDataContainer)
     PlayWithSaves("play_to_the_end.play", QorvTest::DataForm::Pak, 3);
 }
 
+// The quay's store: the key from the boathouse in the inventory on the way back, then the boat's gear
+// filling the strip past its width and the store's door opened with the key.
+TEST(PlayChapterSaves, TheInventoryAndTheOpenedStoreAreRestoredAsTheyWere)
+{
+    PlayWithSaves("store_door.play", QorvTest::DataForm::Folder, 4);
+}
+
 // The boathouse off the chapter's way: its tasks, a found hidden object and the oar in the boat come back.
 TEST(PlayChapterSaves, TheBoathouseIsRestoredWithItsTasksAndItemsAsTheyWere)
 {
