@@ -52,6 +52,7 @@ public:
     void SetHeldItem(CSpyItem* item) override { held = item; }
     CSpyItem* GetHeldItem() const override { return held; }
     CSpyItem* GetItemUnderCursor() override { return under; }
+    void Activate() { mRoomState = RoomState::Active; }
     void PressHint(const std::wstring& itemName, bool record, bool fireScript) override
     {
         hints.push_back(itemName + L"|" + std::to_wstring(record) + L"|" + std::to_wstring(fireScript));
