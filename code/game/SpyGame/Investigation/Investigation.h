@@ -155,6 +155,9 @@ public:
     // Screens, controls and music.
     void PlayVideo(const std::wstring& name, bool restoreMusic);
     void PlayComics(const std::wstring& name);
+    // The screen-wide message over the darkened current room (times in seconds, text translated), in
+    // place of a room transition still running; nothing without a current room.
+    void ShowGlobalMessage(float fadeInTime, float displayTime, float fadeOutTime, const std::wstring& text);
     void ShowKeyItems();
     void ShowSurveyDialog();
     // In find-all mode, opens the second find-all message when its condition holds.
