@@ -325,6 +325,9 @@ void CInvestigation::UpdateInventoryClick()
     if (!mCurrentRoom || IsInGlobalMap()) return;
     CDialogSpyGamePanel* panel = GetGamePanel();
     if (panel && panel->GetDynamicPanel().IsMouseOnArrows()) return;
+    // While the sliding strip shows the room's tasks the inventory is hidden under them: its cells take
+    // nothing and give nothing.
+    if (panel && panel->GetDynamicPanel().GetTab() == CGamePanelDynamic::TAB_TASKS) return;
     CInventory* inventory = GetCurrentInventory();
     if (!inventory) return;
     const int cursorX = input->mMouseX;

@@ -1,6 +1,7 @@
 // The condition words against two rooms of an investigation ("Hall" and "Cellar", loaded by the rooms
-// manager, each with the items "Key" and "Door"): each word with a case that holds and one that does not,
-// and the cases without a current room or personage.
+// manager, each with the items "Key" and "Door"), with and without the personage, the task helper, the game
+// panel and the hint ray they ask: each word with a case that holds and one that does not, and the cases
+// without a current room or personage.
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Events/CheckEvent.h"
@@ -22,6 +23,7 @@
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/gfx/a_image.h"
+#include "qorv/gfx/a_particle_system.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
 #include "support/capture_log.h"
@@ -100,6 +102,17 @@ protected:
     std::unique_ptr<CPersonagesManager> personages = std::make_unique<CPersonagesManager>();
     std::unique_ptr<GameDialogSet> dialogs = std::make_unique<GameDialogSet>();
     CPersonage* hero = nullptr;
+};
+
+// The rooms, loaded by the test itself, with the Hall's script asked.
+class HintWord : public EventsTest::ProbeRooms {
+protected:
+    bool Holds(const std::wstring& expression)
+    {
+        cCheckEvent condition;
+        condition.Build(expression, *Script(L"Hall").GetOperationContext(), nullptr);
+        return condition.Evaluate();
+    }
 };
 
 } // namespace
@@ -355,5 +368,27 @@ TEST_F(ServiceWords, PanelWordsReadTheGamePanel)
     EXPECT_TRUE(Holds(L"IsTaskComplete(find_key)"));
     panel.SetFlashForMap(false);
     EXPECT_FALSE(Holds(L"IsFlashMapButton()"));
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// The hint word: true while the room's newest hint ray points at a spot the named item covers. The Hall's
+// "Map" has its hint spot at (10, 10) and "Cover", drawn above it, lies over that spot; the Door does not.
+TEST_F(HintWord, TrueWhileTheRoomsNewestRayPointsUnderTheItem)
+{
+    auto ray = std::make_shared<Qorv::aParticleSystem>();
+    ray->ReadProperties(Qorv::aParticleSystem::ParseLines({L"version 1", L"max_particles 4"}), L"");
+    ASSERT_TRUE(resources->AddResource(L"hint_ray", L"", ray));
+    data.Text("_Locations/House/Hall/objects.ini", L"[map]\r\nHintHotSpot=10 10\r\n");
+    LoadRooms(L"", L"", L"[Map]\r\nObject=map\r\n[Cover]\r\nObject=cover\r\n",
+              L"map {X=200, Y=200, Width=40, Height=40}\r\ncover {X=205, Y=205, Width=20, Height=20}\r\n");
+    Errors();
+    ProbeRoom& hall = Room(L"Hall");
+    hall.Item(L"Door").SetVisible(true);
+    EXPECT_FALSE(Holds(L"IsHintHotSpotUnderItem(Cover)")) << "no ray";
+    hall.Activate();
+    hall.ShowHintForItem(L"Map", false);
+    ASSERT_EQ(hall.GetHintRays().size(), 1u);
+    EXPECT_TRUE(Holds(L"IsHintHotSpotUnderItem(Cover)"));
+    EXPECT_FALSE(Holds(L"IsHintHotSpotUnderItem(Door)|IsHintHotSpotUnderItem(Map)"));
     EXPECT_EQ(Errors(), Lines{});
 }

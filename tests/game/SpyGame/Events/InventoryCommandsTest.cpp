@@ -1,6 +1,13 @@
-// The cursor commands of a room's script, and the inventory commands where no personage is playing (the
-// personages are another part's): what they do to the room's cursor and to the items.
+// The cursor commands of a room's script, and the inventory commands where no personage is playing and
+// where one is: what they do to the room's cursor, the personage's strip and the items.
 #include "ProbeRooms.h"
+
+#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/gfx/a_image.h"
+#include "support/engine/audio_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +109,73 @@ TEST_F(InventoryCommands, InvalidLinesAreDropped)
         EXPECT_TRUE(HasLine(errors, std::wstring(L"Hall. Bad operation param(s) ") + line)) << line;
     EXPECT_FALSE(HasLine(errors, L"Hall. Bad operation param(s) ReplaceItemInInventory(Door, Key)"));
     EXPECT_EQ(std::count(errors.begin(), errors.end(), L"Hall. Bad operation param(s) PopFromInventory()"), 1);
+}
+
+// With the personage "Hero" playing, each command on his strip: an item added once (the sound only when
+// asked), a pop taking the leftmost of two items of one name and using it up, a replacement in place, the
+// strip to the cursor and back, and an item the strip refuses staying on the cursor.
+TEST_F(InventoryCommands, CommandsWorkOnThePlayingPersonagesStrip)
+{
+    for (const wchar_t* room : {L"Hall", L"Cellar"})
+        ASSERT_TRUE(resources->AddResource(L"key", room, std::make_shared<Qorv::aImage>(40u, 20u)));
+    ASSERT_TRUE(resources->AddResource(L"coin", L"Hall", std::make_shared<Qorv::aImage>(20u, 20u)));
+    std::shared_ptr<Qorv::aSound> added = QorvTest::LoadSound(
+        QorvTest::AudioFixtures::MakeWav(QorvTest::AudioFixtures::Constant(4800, 0.5f), 1, 48000),
+        {{L"StreamPlay", L"0"}});
+    ASSERT_TRUE(resources->AddResource(L"add_2_inventory", L"", added));
+    CPersonagesManager personages;
+    roomPersonages = &personages;
+    LoadRooms(L"void AddQuiet\n{\n\tAddToInventory(Key, Cellar)\n}\nvoid AddLoud\n{\n\tAddToInventory(Key,,1)\n"
+              L"\tAddToInventory(Key)\n}\nvoid Pop\n{\n\tPopFromInventory(Key)\n}\n"
+              L"void Replace\n{\n\tReplaceItemInInventory(Key, Coin)\n}\nvoid ToCursor\n{\n\tItemFromInventoryToCursor(Coin)\n}\n"
+              L"void ToStrip\n{\n\tItemFromCursorToInventory()\n}\n",
+              L"", L"[Coin]\r\nObject=coin\r\nIsQuestItem=Inventory\r\n", L"coin {X=130, Y=10}\r\n");
+    data.Text("_Investigations/Case/_investigation.ini",
+              L"[Personages]\r\nPersonagesList = Hero\r\nStartPersonages = Hero\r\n");
+    const Qorv::aFileSystem::aOptionsFile file(Qorv::aFileSystem::aPath(L"gamedata:_Investigations/Case/_investigation.ini"));
+    ASSERT_TRUE(personages.CreatePersonages(file, nullptr, rooms.get()));
+    CPersonage* hero = personages.Begin(false);
+    ASSERT_NE(hero, nullptr);
+    Errors();
+    const auto strip = [hero] {
+        Lines names;
+        for (const CSpyItem* item : hero->GetInventory().GetItems())
+            names.push_back(item->GetRoomName() + L":" + item->GetName());
+        return names;
+    };
+    EventsTest::ProbeRoom& hall = Room(L"Hall");
+    CSpyItem& cellarKey = Room(L"Cellar").Item(L"Key");
+    CSpyItem& hallKey = hall.Item(L"Key");
+
+    RunUser(L"Hall", L"AddQuiet");
+    EXPECT_FALSE(added->IsPlaying());
+    RunUser(L"Hall", L"AddLoud");
+    EXPECT_TRUE(added->IsPlaying());
+    EXPECT_EQ(strip(), (Lines{L"Cellar:Key", L"Hall:Key"})) << "added once";
+    EXPECT_EQ(Errors(), Lines{});
+
+    RunUser(L"Hall", L"Pop");
+    EXPECT_EQ(strip(), Lines{L"Hall:Key"});
+    EXPECT_EQ(cellarKey.GetState(), ITEM_STATE_USED_UP);
+    EXPECT_FALSE(cellarKey.IsVisible());
+
+    hallKey.SetVisible(true);
+    RunUser(L"Hall", L"Replace");
+    EXPECT_EQ(strip(), Lines{L"Hall:Coin"});
+    EXPECT_FALSE(hallKey.IsVisible());
+
+    RunUser(L"Hall", L"ToCursor");
+    EXPECT_EQ(hall.held, &hall.Item(L"Coin"));
+    EXPECT_EQ(strip(), Lines{});
+    RunUser(L"Hall", L"ToStrip");
+    EXPECT_EQ(hall.held, nullptr);
+    EXPECT_EQ(strip(), Lines{L"Hall:Coin"});
+    EXPECT_EQ(Errors(), Lines{});
+
+    hall.held = &hall.Item(L"Door"); // not a quest item: the strip refuses it
+    RunUser(L"Hall", L"ToStrip");
+    EXPECT_EQ(hall.held, &hall.Item(L"Door")) << "kept on the cursor, not lost";
+    EXPECT_EQ(strip(), Lines{L"Hall:Coin"});
+    EXPECT_TRUE(HasLine(Errors(), L"CInventory::AddItem(). Error, item \"Hall:Door\" is not quest!"));
+    rooms.reset();
 }

@@ -2,6 +2,11 @@
 // item and room its arguments name, and what the loader drops.
 #include "ProbeRooms.h"
 
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/resources_manager/a_string_resource.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +26,14 @@ protected:
         script.RunFunction(script.FindUserFunction(name));
         for (int i = 0; i < 100 && !script.IsIdle(); ++i)
             script.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    // The room's items from the bottom of its draw order up.
+    Lines DrawOrder(const wchar_t* room)
+    {
+        Lines names;
+        for (const CSpyItem* item : Room(room).GetItems().GetDrawOrder())
+            names.push_back(item->GetName());
+        return names;
     }
 };
 
@@ -148,4 +161,106 @@ TEST_F(ItemCommands, VisibleGroupOfAnUnknownGroupIsLogged)
     Run(L"Hall", L"Entry");
     EXPECT_EQ(Errors(), (Lines{L"Hall. Function <SetVisibleGroup>, group \"Books\" not find!",
                                L"Cellar. Function <SetVisibleGroup>, group \"Bottles\" not find!"}));
+}
+
+// The draw-order commands find their items by name in the named room (the script's own by default):
+// to the top, right after or right before another item, or swapped with it.
+TEST_F(ItemCommands, DrawOrderCommandsMoveItemsByName)
+{
+    LoadRooms(L"void Front\n{\n\tMoveToFrontItem(Key)\n}\nvoid After\n{\n\tMoveItemAfterItem(Door, Shutter)\n}\n"
+              L"void Before\n{\n\tMoveItemBeforeItem(Key, Shutter)\n}\n"
+              L"void Swap\n{\n\tExchangeItems(Key, Shutter, Cellar)\n}\n",
+              L"");
+    ASSERT_EQ(DrawOrder(L"Hall"), (Lines{L"Key", L"Door", L"Shutter", L"Clock"}));
+    struct Case {
+        const wchar_t* function;
+        Lines hall;
+    };
+    const Case cases[] = {
+        {L"Front", {L"Door", L"Shutter", L"Clock", L"Key"}},
+        {L"After", {L"Shutter", L"Door", L"Clock", L"Key"}},
+        {L"Before", {L"Key", L"Shutter", L"Door", L"Clock"}},
+        {L"Swap", {L"Key", L"Shutter", L"Door", L"Clock"}},
+    };
+    for (const Case& c : cases) {
+        RunUser(L"Hall", c.function);
+        EXPECT_EQ(DrawOrder(L"Hall"), c.hall) << c.function;
+    }
+    EXPECT_EQ(DrawOrder(L"Cellar"), (Lines{L"Shutter", L"Door", L"Key"}));
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// Pausing an item's animation pauses its linked item too; resuming resumes the item alone; a restart plays
+// the item's looks again and leaves the linked item as it was.
+TEST_F(ItemCommands, AnimationCommandsAndTheLinkedItem)
+{
+    LoadRooms(L"void Pause\n{\n\tSetAnimPause(1, 0, Key)\n}\nvoid Resume\n{\n\tSetAnimPause(0, , Key)\n}\n"
+              L"void Restart\n{\n\tRestartAnimation(Key)\n}\n",
+              L"", L"[#S_Key]\r\nObject=shadow\r\n", L"shadow {X=12, Y=12}\r\n");
+    CSpyItem& key = Room(L"Hall").Item(L"Key");
+    CSpyItem& shadow = Room(L"Hall").Item(L"#S_Key");
+    ASSERT_EQ(key.GetLinkedItem(), &shadow);
+    RunUser(L"Hall", L"Pause");
+    EXPECT_TRUE(key.IsAnimPaused() && shadow.IsAnimPaused());
+    RunUser(L"Hall", L"Resume");
+    EXPECT_FALSE(key.IsAnimPaused());
+    EXPECT_TRUE(shadow.IsAnimPaused()) << "resuming resumes the item alone";
+    RunUser(L"Hall", L"Pause");
+    RunUser(L"Hall", L"Restart");
+    EXPECT_FALSE(key.IsAnimPaused());
+    EXPECT_TRUE(shadow.IsAnimPaused());
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// The text is the String resource of the script room's group, looked up when the script loads; a key the
+// group does not have gives an empty text.
+TEST_F(ItemCommands, ItemTextComesFromTheRoomsStrings)
+{
+    ASSERT_TRUE(resources->AddResource(L"clock_label", L"Hall", std::make_shared<Qorv::aStringResource>(L"Half past ten")));
+    ASSERT_TRUE(resources->AddResource(L"clock_label", L"Cellar", std::make_shared<Qorv::aStringResource>(L"Midnight")));
+    LoadRooms(L"void Label\n{\n\tSetItemText(clock_label, Clock)\n}\nvoid Blank\n{\n\tSetItemText(no_label, Clock)\n}\n",
+              L"");
+    auto& clock = static_cast<EventsTest::AnimProbeItem&>(Room(L"Hall").Item(L"Clock"));
+    RunUser(L"Hall", L"Label");
+    EXPECT_EQ(clock.text, L"Half past ten");
+    RunUser(L"Hall", L"Blank");
+    EXPECT_EQ(clock.text, L"");
+}
+
+// The hint commands: a press for the named item, or for any listed one, never recorded and without the
+// room's own hint function; the room's extra hint items, whose removal of an unlisted item is logged.
+TEST_F(ItemCommands, HintCommandsAskTheRoom)
+{
+    LoadRooms(L"void Hint\n{\n\tActionShowHint(Key, 1)\n\tActionShowHint()\n}\n"
+              L"void Add\n{\n\tAddExtItemForShowHint(Door)\n}\nvoid Del\n{\n\tDelExtItemForShowHint(Door)\n}\n",
+              L"");
+    EXPECT_EQ(Errors(), Lines{});
+    RunUser(L"Hall", L"Hint");
+    EXPECT_EQ(Room(L"Hall").hints, (Lines{L"Key|0|0", L"|0|0"}));
+    RunUser(L"Hall", L"Add");
+    RunUser(L"Hall", L"Del");
+    EXPECT_EQ(Errors(), Lines{});
+    RunUser(L"Hall", L"Del");
+    EXPECT_EQ(Errors(), Lines{L"Cann't Find Ext Item For Hint! \"Door\""});
+}
+
+// ChangeItemPersInfo changes the item's reaction for the personage played now, not for the first one of
+// the investigation's list.
+TEST_F(ItemCommands, PersonageInfoChangesForThePersonagePlayed)
+{
+    CPersonagesManager personages;
+    roomPersonages = &personages;
+    LoadRooms(L"void Change\n{\n\tChangeItemPersInfo(About, A rusty key, Key)\n}\n", L"");
+    data.Text("_Investigations/Case/_investigation.ini",
+              L"[Personages]\r\nPersonagesList = Hero, Ann\r\nStartPersonages = Ann\r\n");
+    const Qorv::aFileSystem::aOptionsFile file(Qorv::aFileSystem::aPath(L"gamedata:_Investigations/Case/_investigation.ini"));
+    ASSERT_TRUE(personages.CreatePersonages(file, nullptr, rooms.get()));
+    CPersonage* ann = personages.Begin(false);
+    ASSERT_TRUE(ann && ann->GetName() == L"Ann");
+    Errors();
+    RunUser(L"Hall", L"Change");
+    EXPECT_EQ(ann->GetThinkAboutItem(ItemKey(L"Key", L"Hall")), L"A rusty key");
+    EXPECT_EQ(personages.FindPersonage(L"Hero")->GetThinkAboutItem(ItemKey(L"Key", L"Hall")), L"");
+    EXPECT_EQ(Errors(), Lines{});
+    rooms.reset();
 }

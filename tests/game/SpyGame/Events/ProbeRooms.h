@@ -33,16 +33,18 @@ inline bool HasLine(const Lines& lines, const std::wstring& line)
 }
 
 // A scene item whose animation states the test sets (the animation objects that report them are another
-// part's).
+// part's), and which keeps the text it is given (its looks have none to show it).
 class AnimProbeItem : public CSpyItem {
 public:
     bool playing = false;
     bool paused = false;
+    std::wstring text;
     bool IsAnimPlaying() const override { return playing; }
     bool IsAnimPaused() const override { return paused; }
+    void SetText(const std::wstring& value) override { text = value; }
 };
 
-// A room whose cursor the test fills.
+// A room whose cursor the test fills and which notes the hint presses it gets ("name|record|fireScript").
 class ProbeRoom : public CRoomBase {
 public:
     static std::wstring GetClassStaticName() { return L"ConditionsProbeRoom"; }
@@ -50,6 +52,11 @@ public:
     void SetHeldItem(CSpyItem* item) override { held = item; }
     CSpyItem* GetHeldItem() const override { return held; }
     CSpyItem* GetItemUnderCursor() override { return under; }
+    void Activate() { mRoomState = RoomState::Active; }
+    void PressHint(const std::wstring& itemName, bool record, bool fireScript) override
+    {
+        hints.push_back(itemName + L"|" + std::to_wstring(record) + L"|" + std::to_wstring(fireScript));
+    }
 
     CSpyItem& Item(const wchar_t* name)
     {
@@ -60,6 +67,7 @@ public:
     }
     CSpyItem* held = nullptr;
     CSpyItem* under = nullptr;
+    std::vector<std::wstring> hints;
 };
 inline const bool probeRoomRegistered = RegisterRoomClass<ProbeRoom>(ProbeRoom::GetClassStaticName());
 
@@ -81,16 +89,20 @@ inline const wchar_t* const kRoomItems = L"[Key]\r\nObject=key\r\nIsQuestItem=In
 class ProbeRooms : public ::testing::Test {
 protected:
     // Loads both rooms with their items, resets the items as a room does before its first frame, and reads
-    // the scripts as the investigation does (declarations first).
-    void LoadRooms(const std::wstring& hallScript, const std::wstring& cellarScript)
+    // the scripts as the investigation does (declarations first). The Hall may get more items: lines for its
+    // "items_ext.ini" and its "layouts.list".
+    void LoadRooms(const std::wstring& hallScript, const std::wstring& cellarScript,
+                   const std::wstring& hallItemsExt = L"", const std::wstring& hallLayouts = L"")
     {
         for (const char* room : {"Cellar", "Hall"}) {
             const std::string folder = std::string("_Locations/House/") + room + "/";
             data.Text(folder + "room.ini", L"[Room]\r\nClass = ConditionsProbeRoom\r\n");
-            data.Text(folder + "layouts.list", L"key {X=10, Y=10}\r\ndoor {X=50, Y=10}\r\nshutter {X=90, Y=10}\r\n");
+            const bool hall = std::string(room) == "Hall";
+            data.Text(folder + "layouts.list", L"key {X=10, Y=10}\r\ndoor {X=50, Y=10}\r\nshutter {X=90, Y=10}\r\n" +
+                                                   (hall ? hallLayouts : std::wstring()));
             data.Text(folder + "items.ini", kRoomItems);
             data.Text(std::string("_Investigations/Case/") + room + "/items_ext.ini",
-                      L"[Key]\r\nIsISpyItem=0\r\n[Shutter]\r\nIsISpyItem=0\r\n");
+                      L"[Key]\r\nIsISpyItem=0\r\n[Shutter]\r\nIsISpyItem=0\r\n" + (hall ? hallItemsExt : std::wstring()));
         }
         data.Text("_Investigations/Case/_rooms.list", L"Hall\r\nCellar\r\n");
         data.Text("_Investigations/Case/Hall/events.ini", hallScript);

@@ -5,6 +5,8 @@
 #include "game/SpyGame/Dialogs/DialogPickItems.h"
 #include "game/SpyGame/Dialogs/DialogYesNo.h"
 #include "game/SpyGame/Dialogs/FindAllDialogs.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "qorv/gfx/a_image.h"
@@ -287,6 +289,24 @@ TEST_F(InventoryClicks, ClickTakesTheItemOrRunsItsFunction)
 
     PressAt(130, 640); // KEY
     EXPECT_EQ(room->GetHeldItem(), key);
+    EXPECT_EQ(Strip(), std::vector<std::wstring>{L"BOX"});
+}
+
+// While the sliding strip shows the room's tasks, the inventory under them neither gives an item to the
+// cursor nor takes the held one.
+TEST_F(InventoryClicks, StripUnderTheTaskListTakesNoClicks)
+{
+    StartWithItems(L"");
+    CGamePanelDynamic& strip = env->dialogs->GetGamePanel().GetDynamicPanel();
+    strip.ShowTasksTab();
+    PressAt(130, 640);
+    EXPECT_EQ(room->GetHeldItem(), nullptr);
+    strip.ShowInventoryTab();
+    PressAt(130, 640);
+    ASSERT_EQ(room->GetHeldItem(), key);
+    strip.ShowTasksTab();
+    PressAt(210, 640);
+    EXPECT_EQ(room->GetHeldItem(), key) << "not dropped into the hidden strip";
     EXPECT_EQ(Strip(), std::vector<std::wstring>{L"BOX"});
 }
 
