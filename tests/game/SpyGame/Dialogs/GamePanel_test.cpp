@@ -3,6 +3,9 @@
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
+#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Items/SpyItemManager.h"
 #include "game_panel_env.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
@@ -259,4 +262,78 @@ TEST_F(GamePanel, TheMapButtonGlowsUnlessHoveredOrDisabled)
     input->Update();
     gui->Update(0.0f);
     EXPECT_TRUE(QorvTest::ColorNear(pixel(true), pixel(false))) << "hovered";
+}
+
+// The strip's arrows on the demo layout, with the quay's boat gear and the boathouse key (7 items, 6 cells,
+// the key's arrival showing it in the last cell): a click scrolls one cell and the row slides the 80 px back
+// at 400 px per second; after a left scroll the new first item slides in from the left, after a right one
+// the row starts 80 px to the right. A click where there is nothing more to show changes nothing.
+TEST_F(GamePanel, StripArrowsScrollOneCellAndTheRowSlidesBack)
+{
+    const std::pair<const wchar_t*, const wchar_t*> rooms[] = {{L"Quay", L"Quay"}, {L"Boathouse", L"Boathouse"}};
+    std::vector<std::unique_ptr<CSpyItemManager>> managers;
+    for (const auto& [room, folder] : rooms) {
+        resources->AddDirToTask(GamePanelTest::aPath(std::wstring(L"gamedata:_Locations/Lighthouse/") + folder + L"/Images/"),
+                                Qorv::ResKind::Image, room);
+        resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+        auto& items = managers.emplace_back(std::make_unique<CSpyItemManager>());
+        items->CreateItems(nullptr, room, std::wstring(L"gamedata:_Locations/Lighthouse/") + folder + L"/",
+                           std::wstring(L"gamedata:_Investigations/01/") + folder + L"/");
+        items->InitResources(true);
+        items->Reset();
+    }
+    CInventory inventory;
+    inventory.Init(L"Detective", dialogs.get(), nullptr);
+    for (const wchar_t* name : {L"ROPE", L"HOOK", L"FLOAT", L"BUCKET", L"NET", L"TIN"})
+        inventory.AddItem(managers[0]->GetItemConst(name, false), true, false);
+    CSpyItem* key = managers[1]->GetItemConst(L"KEY", false);
+    inventory.AddItem(key, true, false);
+    ASSERT_EQ(inventory.GetItems().size(), 7u);
+    ASSERT_EQ(inventory.GetVisibleCells(), 6);
+    ASSERT_EQ(inventory.GetFirstIndex(), 1u);
+    CSpyItem* rope = inventory.GetItems().front();
+    const float stripX = static_cast<float>(inventory.GetStripRect().x);
+    const auto cellX = [stripX](const CSpyItem* item, int cell) {
+        return stripX + static_cast<float>(cell * 80 + (74 - item->GetPixelWidth()) / 2);
+    };
+    EXPECT_EQ(key->GetPos().x, cellX(key, 5));
+
+    // One click: the command stays set until the panel's window has been drawn.
+    const auto click = [this](const wchar_t* arrow) {
+        Qorv::GUI::WidgetEventArgs args(W(arrow));
+        W(arrow)->LaunchEvent(L"Click", args);
+    };
+    const auto drawn = [this] {
+        Qorv::GUI::WidgetEventArgs args(W(L"GamePanelDynamic"));
+        W(L"GamePanelDynamic")->LaunchEvent(L"EndRender", args);
+    };
+    click(L"ArrowLeft");
+    inventory.Update(0.1f);
+    drawn();
+    EXPECT_EQ(inventory.GetFirstIndex(), 0u);
+    EXPECT_FLOAT_EQ(inventory.GetScrollOffset(), -40.0f);
+    EXPECT_FLOAT_EQ(rope->GetPos().x, cellX(rope, 0) - 40.0f) << "sliding in from the left";
+    inventory.Update(0.15f);
+    EXPECT_EQ(inventory.GetScrollOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(rope->GetPos().x, cellX(rope, 0));
+    click(L"ArrowLeft");
+    inventory.Update(0.1f);
+    drawn();
+    EXPECT_EQ(inventory.GetFirstIndex(), 0u) << "nothing more on the left";
+    EXPECT_EQ(inventory.GetScrollOffset(), 0.0f);
+
+    click(L"ArrowRight");
+    inventory.Update(0.05f);
+    drawn();
+    EXPECT_EQ(inventory.GetFirstIndex(), 1u);
+    EXPECT_FLOAT_EQ(inventory.GetScrollOffset(), 60.0f);
+    EXPECT_FLOAT_EQ(key->GetPos().x, cellX(key, 5) + 60.0f) << "the row starts to the right";
+    inventory.Update(0.2f);
+    EXPECT_FLOAT_EQ(key->GetPos().x, cellX(key, 5));
+    click(L"ArrowRight");
+    inventory.Update(0.1f);
+    drawn();
+    EXPECT_EQ(inventory.GetFirstIndex(), 1u) << "the last item shows already";
+    for (const std::wstring& line : log.errors)
+        EXPECT_EQ(line.find(L"CInventory"), std::wstring::npos) << Qorv::Platform::ToUtf8(line);
 }
