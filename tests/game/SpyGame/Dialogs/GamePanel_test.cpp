@@ -1,5 +1,6 @@
 // The game panel on the demo layout: its blockers and modes, the static panel's hint charge, the sliding
-// dynamic panel, the skip button's charge, the hit test, a save and a load, and what it draws.
+// dynamic panel, the skip button's charge, the hit test, a save and a load, and what it draws; the
+// inventory strip in it: its arrows, its slide and the clipping of its cells.
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
