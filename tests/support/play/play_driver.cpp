@@ -2,6 +2,7 @@
 
 #include "game/SpyGame/Shell/Game.h"
 #include "game/SpyGame/Shell/Main.h"
+#include "game/SpyGame/Shell/SpyMain.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_event_connection.h"
 
@@ -145,6 +146,20 @@ public:
 
         result.ran = true;
         result.exitCode = WinMain(nullptr, nullptr, L"", 1);
+        while (mRestart && result.exitCode == 0 && mFailures.empty()) {
+            // The player starts the program again; the recording goes on.
+            mRestart = false;
+            mClosing = false;
+            mReleases.clear();
+            mKeyReleases.clear();
+            Test::ResetInput();
+            Test::SetFocus(true);
+            mPointer = {0, 0};
+            Test::SetCursorPos(mPointer);
+            ++mView.run;
+            result.exitCode = WinMain(nullptr, nullptr, L"", 1);
+        }
+        if (mRestart && result.exitCode != 0) Fail(nullptr, "the program ended with a failure before its restart");
 
         Test::SetBeforePollHook(nullptr);
         DisconnectAll();
@@ -278,10 +293,21 @@ private:
             Advance(float(std::atof(w[1].c_str())));
             return Next();
         }
-        if (verb == "close") {
+        if (verb == "close" || verb == "restart") {
             ++mStep;
+            mRestart = verb == "restart";
             Close();
             return false;
+        }
+        if (verb == "save") {
+            CSpyMain* controller = mView.game ? mView.game->GetSpyMain() : nullptr;
+            if (!controller || !controller->SaveGameIfAllowed()) {
+                Fail(&step, "the game was not saved");
+                Close();
+                return false;
+            }
+            if (mOptions.onSave) mOptions.onSave(mView);
+            return Next();
         }
         if ((verb == "expect" || verb == "until") && w.size() >= 2)
             return RunCheck(step, verb == "until" || w[1] == "exit");
@@ -370,6 +396,7 @@ private:
     int mWaitFrames = 0;
     std::optional<float> mDeadline;
     bool mClosing = false;
+    bool mRestart = false;
     float mCloseDeadline = 0.0f;
     Point mPointer{0, 0};
     std::map<int, int> mReleases;

@@ -17,6 +17,9 @@
 //   close                               the player closes the window
 //   switchaway                          the player switches to another program and back (focus lost, regained)
 //   stall <seconds>                     the next frame comes that much later (a dragged window)
+//   save                                the running game saves itself as its in-game menu does
+//   restart                             the player closes the window; when the program has ended (exit
+//                                       code 0) it starts again on the same account and the recording goes on
 //   expect <check> <arguments>          the check must hold now
 //   until <check> <arguments> [within <seconds>]        run frames until it holds (30 s of game time)
 //   expect exit <code>                  the program ends by itself (within 5 s) with that exit code
@@ -72,6 +75,8 @@ struct PlayOptions {
     bool realClock = false;
     // Called at every frame before the recording's command (benchmarks, measurements).
     std::function<void(const PlayView&)> onFrame;
+    // Called right after a "save" command wrote the game.
+    std::function<void(const PlayView&)> onSave;
 };
 
 struct PlayStep {
@@ -96,6 +101,7 @@ struct PlayView {
     CGame* game = nullptr;
     int frame = 0;
     float seconds = 0.0f;
+    int run = 1; // the program's start in this recording ("restart" starts the next)
     std::optional<int> exitCode;
     std::filesystem::path userFolders;
     // The text of "qorv.log" as written so far (UTF-8).
