@@ -1,8 +1,12 @@
 // The game panel on the demo layout: its blockers and modes, the static panel's hint charge, the sliding
-// dynamic panel, the skip button's charge, the hit test, a save and a load, and what it draws.
+// dynamic panel, the skip button's charge, the hit test, a save and a load, and what it draws; the
+// inventory strip in it: its arrows, its slide and the clipping of its cells.
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
+#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Items/SpyItemManager.h"
 #include "game_panel_env.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
@@ -13,6 +17,60 @@ namespace {
 using GamePanelTest::Env;
 
 class GamePanel : public Env {};
+
+// The inventory strip on the demo layout with the quay's boat gear and the boathouse key: 7 items, 6 cells,
+// the key's arrival showing it in the last cell.
+class DemoStrip : public Env {
+protected:
+    void SetUp() override
+    {
+        Env::SetUp();
+        for (const wchar_t* room : {L"Quay", L"Boathouse"}) {
+            const std::wstring folder = std::wstring(L"gamedata:_Locations/Lighthouse/") + room + L"/";
+            resources->AddDirToTask(GamePanelTest::aPath(folder + L"Images/"), Qorv::ResKind::Image, room);
+            resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+            auto& items = managers.emplace_back(std::make_unique<CSpyItemManager>());
+            items->CreateItems(nullptr, room, folder, std::wstring(L"gamedata:_Investigations/01/") + room + L"/");
+            items->InitResources(true);
+            items->Reset();
+        }
+        inventory.Init(L"Detective", dialogs.get(), nullptr);
+        for (const wchar_t* name : {L"ROPE", L"HOOK", L"FLOAT", L"BUCKET", L"NET", L"TIN"})
+            inventory.AddItem(managers[0]->GetItemConst(name, false), true, false);
+        key = managers[1]->GetItemConst(L"KEY", false);
+        inventory.AddItem(key, true, false);
+        rope = inventory.GetItems().front();
+        stripX = static_cast<float>(inventory.GetStripRect().x);
+    }
+    void TearDown() override
+    {
+        panel().SetInventory(nullptr);
+        managers.clear();
+        Env::TearDown();
+    }
+    // The x an item takes in that cell of the strip at rest.
+    float CellX(const CSpyItem* item, int cell) const
+    {
+        return stripX + static_cast<float>(cell * 80 + (74 - item->GetPixelWidth()) / 2);
+    }
+    // A click on the arrow; the command stays set until the panel's window has been drawn (Drawn).
+    void Click(const wchar_t* arrow)
+    {
+        Qorv::GUI::WidgetEventArgs args(W(arrow));
+        W(arrow)->LaunchEvent(L"Click", args);
+    }
+    void Drawn()
+    {
+        Qorv::GUI::WidgetEventArgs args(W(L"GamePanelDynamic"));
+        W(L"GamePanelDynamic")->LaunchEvent(L"EndRender", args);
+    }
+
+    std::vector<std::unique_ptr<CSpyItemManager>> managers;
+    CInventory inventory;
+    CSpyItem* key = nullptr;
+    CSpyItem* rope = nullptr;
+    float stripX = 0.0f;
+};
 
 } // namespace
 
@@ -259,4 +317,73 @@ TEST_F(GamePanel, TheMapButtonGlowsUnlessHoveredOrDisabled)
     input->Update();
     gui->Update(0.0f);
     EXPECT_TRUE(QorvTest::ColorNear(pixel(true), pixel(false))) << "hovered";
+}
+
+// A click scrolls one cell and the row slides the 80 px back at 400 px per second: after a left scroll the
+// new first item slides in from the left, after a right one the row starts 80 px to the right. A click
+// where there is nothing more to show changes nothing.
+TEST_F(DemoStrip, ArrowsScrollOneCellAndTheRowSlidesBack)
+{
+    ASSERT_EQ(inventory.GetItems().size(), 7u);
+    ASSERT_EQ(inventory.GetVisibleCells(), 6);
+    ASSERT_EQ(inventory.GetFirstIndex(), 1u);
+    EXPECT_EQ(key->GetPos().x, CellX(key, 5));
+
+    Click(L"ArrowLeft");
+    inventory.Update(0.1f);
+    Drawn();
+    EXPECT_EQ(inventory.GetFirstIndex(), 0u);
+    EXPECT_FLOAT_EQ(inventory.GetScrollOffset(), -40.0f);
+    EXPECT_FLOAT_EQ(rope->GetPos().x, CellX(rope, 0) - 40.0f) << "sliding in from the left";
+    inventory.Update(0.15f);
+    EXPECT_EQ(inventory.GetScrollOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(rope->GetPos().x, CellX(rope, 0));
+    Click(L"ArrowLeft");
+    inventory.Update(0.1f);
+    Drawn();
+    EXPECT_EQ(inventory.GetFirstIndex(), 0u) << "nothing more on the left";
+    EXPECT_EQ(inventory.GetScrollOffset(), 0.0f);
+
+    Click(L"ArrowRight");
+    inventory.Update(0.05f);
+    Drawn();
+    EXPECT_EQ(inventory.GetFirstIndex(), 1u);
+    EXPECT_FLOAT_EQ(inventory.GetScrollOffset(), 60.0f);
+    EXPECT_FLOAT_EQ(key->GetPos().x, CellX(key, 5) + 60.0f) << "the row starts to the right";
+    inventory.Update(0.2f);
+    EXPECT_FLOAT_EQ(key->GetPos().x, CellX(key, 5));
+    Click(L"ArrowRight");
+    inventory.Update(0.1f);
+    Drawn();
+    EXPECT_EQ(inventory.GetFirstIndex(), 1u) << "the last item shows already";
+    for (const std::wstring& line : log.errors)
+        EXPECT_EQ(line.find(L"CInventory"), std::wstring::npos) << Qorv::Platform::ToUtf8(line);
+}
+
+// Drawn with the panel out, the item sliding out on the left after a right scroll is cut at the strip's
+// left edge: half-way, the rope (a disc around x - 3 of the strip) shows inside the strip and not left of it.
+TEST_F(DemoStrip, TheItemSlidingOutIsClippedAtTheStripsEdge)
+{
+    panel().Reset(false);
+    panel().Show();
+    panel().SetMode(CDialogSpyGamePanel::MODE_NONE);
+    panel().SetInventory(&inventory);
+    CGamePanelDynamic& strip = panel().GetDynamicPanel();
+    MoveTo(600, 764);
+    for (int i = 0; i < 200 && strip.GetSlideState() != CGamePanelDynamic::SLIDE_SHOWN; ++i)
+        Frame(0.02f);
+    ASSERT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_SHOWN);
+    Click(L"ArrowLeft");
+    inventory.Update(0.5f);
+    Drawn();
+    ASSERT_EQ(inventory.GetFirstIndex(), 0u);
+    Click(L"ArrowRight");
+    inventory.Update(0.1f); // offset 40: the rope's disc centre 43 px left of its resting place
+    Drawn();
+    ASSERT_FLOAT_EQ(inventory.GetScrollOffset(), 40.0f);
+    const int edge = inventory.GetStripRect().x;
+    const int y = inventory.GetStripRect().y + inventory.GetStripRect().height / 2;
+    Render();
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(edge + 5, y), 0xFFB89A60u)) << std::hex << PixelAt(edge + 5, y);
+    EXPECT_FALSE(QorvTest::ColorNear(PixelAt(edge - 12, y), 0xFFB89A60u)) << std::hex << PixelAt(edge - 12, y);
 }

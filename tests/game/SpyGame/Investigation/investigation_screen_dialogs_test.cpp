@@ -11,6 +11,7 @@
 #include "game/SpyGame/Items/SpyItem.h"
 #include "qorv/gfx/a_image.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "game/SpyGame/Rooms/RoomItemFlights.h"
 #include "game/SpyGame/Shell/Profile.h"
 #include "investigation_env.h"
 #include "platform/testing/display_hooks.h"
@@ -340,4 +341,26 @@ TEST_F(InventoryClicks, PairFunctionInEitherOrderAndUnusedItemsComeBack)
         EXPECT_EQ(room->GetHeldItem(), key) << pair;
         EXPECT_EQ(Strip(), std::vector<std::wstring>{L"BOX"}) << pair;
     }
+}
+
+// The in-game menu is refused while an item is on the cursor or on its flight to the strip; nothing
+// changes then, and once both are over it opens.
+TEST_F(InventoryClicks, MenuRefusedWhileAnItemIsHeldOrFlying)
+{
+    StartWithItems(L"");
+    PressAt(130, 640);
+    ASSERT_EQ(room->GetHeldItem(), key);
+    EXPECT_FALSE(env->investigation->OpenMenu());
+    EXPECT_EQ(env->State(), State::STATE_IN_ROOM);
+
+    room->SetHeldItem(nullptr);
+    room->StartItemFlight(key, RoomItemFlights::ModeSpin, 0.0f);
+    ASSERT_FALSE(room->GetItemFlights().IsIdle());
+    EXPECT_FALSE(env->investigation->OpenMenu());
+    EXPECT_EQ(env->State(), State::STATE_IN_ROOM);
+
+    room->FinishAllItemFlights();
+    ASSERT_TRUE(room->GetItemFlights().IsIdle());
+    EXPECT_TRUE(env->investigation->OpenMenu());
+    EXPECT_EQ(env->State(), State::STATE_MENU);
 }
