@@ -36,6 +36,7 @@ function(qorv_test target)
   target_include_directories(${target} PRIVATE ${QORV_ROOT}/tests)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${ARG_DIR}
     PROPERTIES TIMEOUT 300)
   # A list value does not survive discovery's PROPERTIES, so the environment is set by a script that
