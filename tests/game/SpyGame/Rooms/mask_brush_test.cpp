@@ -185,7 +185,7 @@ TEST_F(MaskBrushTest, DrawnPictureShowsTheRubbedHole)
 
 // A saved mask restores the alpha values, the count and the picture (rubbed pixels 0, painted-back pixels
 // their source alpha). A mask saved from a picture of another size starts afresh instead of writing past
-// the picture.
+// the picture; so does an empty one.
 TEST_F(MaskBrushTest, SavedMaskRestoresOrStartsAfreshForAnotherSize)
 {
     auto white = [](int, int) { return 0xC8FFFFFFu; };
@@ -228,6 +228,20 @@ TEST_F(MaskBrushTest, SavedMaskRestoresOrStartsAfreshForAnotherSize)
     EXPECT_EQ(AlphaAt(smaller, 1, 1), 200u);
     EXPECT_FALSE(smaller.Erase({5.0f, 4.0f}, kCentre, 1.0f, true)); // stamps stay inside the picture
     EXPECT_EQ(AlphaAt(smaller, 5, 4), 0u);
+
+    // A mask saved before it had a picture holds no values: the same.
+    MaskBrush unset;
+    Qorv::aSerialize::aSerializeUnit none;
+    none.StartWrite();
+    unset.Serialize(none);
+    none.Finish();
+    none.StartRead();
+    same.Serialize(none);
+    none.Finish();
+    EXPECT_EQ(same.GetAlphaValues().size(), 64u);
+    EXPECT_EQ(same.GetCounted(), 0);
+    EXPECT_EQ(AlphaAt(same, 2, 2), 200u);
+    EXPECT_TRUE(same.Erase({2.0f, 2.0f}, kCentre, 9.0f / 64.0f, true));
 }
 
 } // namespace

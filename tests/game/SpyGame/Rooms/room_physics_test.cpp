@@ -109,6 +109,19 @@ TEST_F(RoomPhysicsTest, SwayHalfPeriodsAndEndsStayInTheirRanges)
     EXPECT_GT(longest, 1.2f);
 }
 
+// "PeriodTime" 0: each update reaches the other end at once, with no division by the period.
+TEST_F(RoomPhysicsTest, SwayOfPeriodZeroStandsAtItsEnds)
+{
+    InputProbeRoom& hall = Enter(L"Leaves = Coin\r\n[Coin]\r\nAngle = 5 5\r\nPeriodTime = 0\r\n");
+    RoomSwayItems sway;
+    sway.Load(hall.GetItems(), hall.GetRoomIni());
+    const RoomSwayItem& coin = sway.GetItems().front();
+    sway.UpdateAll(0.02f);
+    EXPECT_FLOAT_EQ(coin.angle, 5.0f * kDegree);
+    sway.UpdateAll(0.02f);
+    EXPECT_FLOAT_EQ(coin.angle, -5.0f * kDegree);
+}
+
 struct LawCase {
     const wchar_t* item;
     const wchar_t* law;
