@@ -396,7 +396,8 @@ CInvestigation* RunningInvestigation(const PlayView& view)
 }
 
 // The room transition running: "transition none" or "transition <index>", optionally followed by
-// "centre <x> <y>" (a zoom's centre, within a pixel) or "level <value>" (its progress, within 0.05).
+// "centre <x> <y>" (a zoom's centre, within a pixel), "level <value>" (its progress, within 0.05) or
+// "text <alpha>" (the message's text alpha, within 0.05).
 std::string TransitionCheck(const Arguments& a, const PlayView& view)
 {
     if (a.empty()) return "transition needs none or an index";
@@ -411,6 +412,12 @@ std::string TransitionCheck(const Arguments& a, const PlayView& view)
     if (a[1] == "level" && a.size() >= 3) {
         const float level = current->GetProgress();
         return std::fabs(level - float(std::atof(a[2].c_str()))) <= 0.05f ? "" : "its level is " + std::to_string(level);
+    }
+    if (a[1] == "text" && a.size() >= 3) {
+        const auto* message = dynamic_cast<const CRoomShowAnimations::CRoomGlobalMessageShow*>(current);
+        if (!message) return "not the message transition";
+        const float alpha = message->GetTextAlpha();
+        return std::fabs(alpha - float(std::atof(a[2].c_str()))) <= 0.05f ? "" : "its text alpha is " + std::to_string(alpha);
     }
     if (a[1] == "centre" && a.size() >= 4) {
         const auto* zoom = dynamic_cast<const CRoomShowAnimations::CZoomRoomBase*>(current);
