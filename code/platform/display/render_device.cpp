@@ -1062,7 +1062,7 @@ int32_t RenderDevice::SetViewport(int32_t x, int32_t y, uint32_t width, uint32_t
         return D3D_OK;
     Flush();
     d.viewport = next;
-    GL::Scissor(x, y, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    ApplyScissor(d, next);
     return D3D_OK;
 }
 
