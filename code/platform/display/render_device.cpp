@@ -292,8 +292,8 @@ struct RenderDevice::Impl {
     uint32_t targetWidth = 0, targetHeight = 0;
 
     // The back buffer is the window's own framebuffer (direct) unless something needs the separate one:
-    // a window whose surface differs from the back-buffer size or has no stencil, or a double-buffered
-    // window whose front buffer cannot be read. Then backFbo is drawn and Present copies it over.
+    // a window whose surface differs from the back-buffer size, has no stencil or is double-buffered
+    // (the presented frame must stay readable). Then backFbo is drawn and Present copies it over.
     bool direct = false;
     bool doubleBuffered = true;
     bool frontReadable = false;
@@ -476,8 +476,10 @@ bool MakeBackBuffer(RenderDevice::Impl& d, uint32_t width, uint32_t height);
 // stencil) at the size. False when it cannot be made.
 bool ChooseBackBuffer(RenderDevice::Impl& d, uint32_t width, uint32_t height, bool sizeChanged)
 {
+    // A double-buffered window loses the frame at Present (its front buffer reads back nothing on
+    // Mesa's X11 path), and screenshots, read-back and frames that do not clear need it afterwards.
     const bool direct = !Detail::DeviceSeam().separateBackBuffer && SurfaceFits(d, width, height) &&
-                        (!d.doubleBuffered || d.frontReadable) && WindowHasStencil();
+                        !d.doubleBuffered && WindowHasStencil();
     d.deferred.clear();
     d.frontHoldsFrame = false;
     d.direct = direct;
