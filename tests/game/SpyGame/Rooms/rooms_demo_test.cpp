@@ -295,8 +295,10 @@ TEST_F(DemoRooms, MediaComeAndGoByOperation)
     EXPECT_EQ(present(), all);
 
     // What a carried lamp draws: its picture and its animation, both named "lamp", and the animation's strip
-    // (the room's chest keeps its picture too: the room is entered below and its scene item asks for it).
-    CRoomBase::DeleteRoomMedia(*program.resources, L"KeepersRoom", {L"LAMP", L"lamp_flame", L"chest"});
+    // (the room's chest, plant and bottle keep their pictures too: the room is entered below and its scene
+    // items ask for them).
+    CRoomBase::DeleteRoomMedia(*program.resources, L"KeepersRoom",
+                               {L"LAMP", L"lamp_flame", L"chest", L"plant", L"bottle"});
     std::vector<std::wstring> carried = loadTime;
     carried.insert(carried.end(), {L"Image:lamp", L"Image:lamp_flame", L"AdvAnim:lamp"});
     EXPECT_EQ(present(), carried);
