@@ -1,10 +1,8 @@
 #include "game/SpyGame/Rooms/MaskBrush.h"
 
 #include "game/SpyGame/Rooms/RoomEffects.h"
-
 #include "qorv/gfx/a_image.h"
 #include "qorv/log/a_log.h"
-#include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Rooms/RoomEffects.h"
-#include "game/SpyGame/Rooms/RoomSwayItems.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_exception.h"

@@ -4,7 +4,6 @@
 #include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/filesystem/a_options_file.h"
-#include "qorv/util/a_random.h"
 #include "qorv/util/a_text_utils.h"
 
 #include <vector>

@@ -45,4 +45,3 @@ private:
 
     std::list<RoomSwayItem> mItems;
 };
-
