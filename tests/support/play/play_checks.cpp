@@ -456,8 +456,9 @@ std::string HintCheck(const Arguments& a, const PlayView& view)
     return name == a[0] ? "" : "the hint rings " + name;
 }
 
-// The global map: "map <location> shown|hidden", "map <location> target <room or none>" (the room a
-// click leads to first), "map new <location names>" (the new-locations list; "map new" alone: empty).
+// The global map: "map <location> shown|hidden", "map <location> hovered|idle" (its pulse runs or not),
+// "map <location> target <room or none>" (the room a click leads to first), "map new <location names>"
+// (the new-locations list; "map new" alone: empty).
 std::string MapCheck(const Arguments& a, const PlayView& view)
 {
     const CInvestigation* investigation = RunningInvestigation(view);
@@ -478,6 +479,10 @@ std::string MapCheck(const Arguments& a, const PlayView& view)
     if (a[1] == "target") {
         const std::string target = location.mTarget.empty() ? "none" : Qorv::Platform::ToUtf8(location.mTarget);
         return a.size() >= 3 && target == a[2] ? "" : "its target is " + target;
+    }
+    if (a[1] == "hovered" || a[1] == "idle") {
+        const std::string hover = location.mHovered ? "hovered" : "idle";
+        return hover == a[1] ? "" : "the location is " + hover;
     }
     const std::string seen = location.mItem && location.mItem->IsVisible() ? "shown" : "hidden";
     return seen == a[1] ? "" : "the location is " + seen;
