@@ -626,9 +626,9 @@ const std::map<std::string, PlayCheck>& Checks()
         {"personage", PersonageCheck},
         {"held", HeldItem}, {"item", ItemCheck}, {"inventory", InventoryCheck},
         {"music", Music},
-        {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"logcount", LogCount}, {"taskrow", TaskRow}, {"tasks", TaskWindow}, {"speech", SpeechCheck},
         {"skip", SkipCheck}, {"param", ParamCheck},
+        {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
     };
     return checks;
 }
