@@ -521,7 +521,8 @@ CInvestigation* RunningInvestigation(const PlayView& view)
 }
 
 // The room transition running: "transition none" or "transition <index>", optionally followed by
-// "centre <x> <y>" (a zoom's centre, within a pixel), "level <value>" (its progress, within 0.05) or
+// "centre <x> <y>" (a zoom's centre, within a pixel), "level <value>" (its progress, within 0.05; "<value"
+// or ">value" for below or above it, where frames that also create resources make the steps uneven) or
 // "text <alpha>" (the message's text alpha, within 0.05).
 std::string TransitionCheck(const Arguments& a, const PlayView& view)
 {
@@ -536,7 +537,12 @@ std::string TransitionCheck(const Arguments& a, const PlayView& view)
     if (!current) return "the set runs no transition";
     if (a[1] == "level" && a.size() >= 3) {
         const float level = current->GetProgress();
-        return std::fabs(level - float(std::atof(a[2].c_str()))) <= 0.05f ? "" : "its level is " + std::to_string(level);
+        const char side = a[2].front();
+        const float wanted = float(std::atof(a[2].c_str() + (side == '<' || side == '>' ? 1 : 0)));
+        const bool ok = side == '<'   ? level < wanted
+                        : side == '>' ? level > wanted
+                                      : std::fabs(level - wanted) <= 0.05f;
+        return ok ? "" : "its level is " + std::to_string(level);
     }
     if (a[1] == "text" && a.size() >= 3) {
         const auto* message = dynamic_cast<const CRoomShowAnimations::CRoomGlobalMessageShow*>(current);
