@@ -3,24 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 namespace {
 
 TEST(PlayKeepersRoom, ThePlantSwaysAndTheClickedBottleFallsToTheFloor)
 {
-    const QorvTest::PlayResult result = QorvTest::Play("keepers_room_physics.play");
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    QorvTest::ExpectCleanPlay("keepers_room_physics.play");
 }
 
 TEST(PlayKeepersRoom, TheSameFromTheDataContainer)
 {
-    QorvTest::PlayOptions options{};
-    options.form = QorvTest::DataForm::Pak;
-    const QorvTest::PlayResult result = QorvTest::Play("keepers_room_physics.play", std::move(options));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    QorvTest::ExpectCleanPlay("keepers_room_physics.play", QorvTest::DataForm::Pak);
 }
 
 } // namespace

@@ -14,32 +14,19 @@
 
 namespace {
 
-QorvTest::PlayOptions FromThePak()
-{
-    QorvTest::PlayOptions options{};
-    options.form = QorvTest::DataForm::Pak;
-    return options;
-}
-
 TEST(PlayRoomTravel, ACloseUpZoomsFromTheClickPointAndClosesBackIntoIt)
 {
-    const QorvTest::PlayResult result = QorvTest::Play("close_up_zoom.play");
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    QorvTest::ExpectCleanPlay("close_up_zoom.play");
 }
 
 TEST(PlayRoomTravel, TheGlobalMapLeadsToBothLocationsAndRemembersTheRoomLeft)
 {
-    const QorvTest::PlayResult result = QorvTest::Play("global_map.play");
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    QorvTest::ExpectCleanPlay("global_map.play");
 }
 
 TEST(PlayRoomTravel, TheGlobalMapLeadsToBothLocationsFromTheDataContainer)
 {
-    const QorvTest::PlayResult result = QorvTest::Play("global_map.play", FromThePak());
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    QorvTest::ExpectCleanPlay("global_map.play", QorvTest::DataForm::Pak);
 }
 
 // The demo's settings with the hint recharging in two seconds, so that a recording presses it often.

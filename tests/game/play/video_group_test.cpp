@@ -3,23 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 namespace {
 
 TEST(PlayVideoGroup, TheQuaysWavesShowOneClipAtATimeByChance)
 {
-    const QorvTest::PlayResult result = QorvTest::Play("video_group.play");
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    QorvTest::ExpectCleanPlay("video_group.play");
 }
 
 TEST(PlayVideoGroup, TheQuaysWavesPlayFromTheDataContainer)
 {
-    QorvTest::PlayOptions options{};
-    options.form = QorvTest::DataForm::Pak;
-    const QorvTest::PlayResult result = QorvTest::Play("video_group.play", std::move(options));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    QorvTest::ExpectCleanPlay("video_group.play", QorvTest::DataForm::Pak);
 }
 
 } // namespace

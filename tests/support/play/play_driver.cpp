@@ -13,6 +13,8 @@
 #include "platform/system/system_info.h"
 #include "platform/system/text.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -457,6 +459,15 @@ PlayResult PlayDriver::Run(const PlayScript& script)
 PlayResult Play(const std::string& recording, PlayOptions options)
 {
     return PlayDriver(std::move(options)).Run(PlayScript::FromFile(recording));
+}
+
+void ExpectCleanPlay(const std::string& recording, DataForm form)
+{
+    PlayOptions options{};
+    options.form = form;
+    const PlayResult result = Play(recording, std::move(options));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
 }
 
 } // namespace QorvTest

@@ -152,4 +152,8 @@ private:
 // Plays a recording file (see PlayScript::FromFile) with these options in a driver of its own.
 PlayResult Play(const std::string& recording, PlayOptions options = {});
 
+// Plays a recording from the demo data in this form and expects it to end cleanly: no failed line and
+// exit code 0 (GoogleTest failures carry the run's report).
+void ExpectCleanPlay(const std::string& recording, DataForm form = DataForm::Folder);
+
 } // namespace QorvTest
