@@ -42,12 +42,15 @@ def medians(name):
     for b in data["benchmarks"]:
         if b.get("aggregate_name") == "median":
             key = re.sub(r"/(min_warmup_time|real_time|repeats|min_time)[^/]*", "", b["run_name"])
-            m[key] = b["real_time"]
+            m[key] = (b["real_time"], b["cpu_time"])
     return m
 def show(title, m, engine, minimal):
+    # Real time decides; the main thread's CPU time is shown too (steadier on a loaded machine for
+    # single-threaded pairs, meaningless where the work runs on other threads).
     e, n = m.get(engine), m.get(minimal)
     if e and n:
-        print(f"{title:<46} {engine} {e:.3f} / {minimal} {n:.3f}  ratio {n / e:.3f}")
+        print(f"{title:<42} {engine} {e[0]:.3f} / {minimal} {n[0]:.3f}  ratio {n[0] / e[0]:.3f}"
+              f"  (cpu ratio {n[1] / e[1]:.3f})")
 for run, label in (("sprites", "default threads"), ("sprites2", "LP_NUM_THREADS=2")):
     m = medians(run)
     show(f"sprites, {label}", m, "EngineSprites", "MinimalSprites")

@@ -296,12 +296,8 @@ struct RenderDevice::Impl {
     // (the presented frame must stay readable). Then backFbo is drawn and Present copies it over.
     bool direct = false;
     bool doubleBuffered = true;
-    bool frontReadable = false;
     bool fixedSurface = false; // the surface keeps the size it was made with (an offscreen buffer)
     int surfaceWidth = 0, surfaceHeight = 0;
-    GLint backReadBuffer = GL_BACK;
-    // Direct and double-buffered: the last frame went to the front buffer and nothing was drawn since.
-    bool frontHoldsFrame = false;
     bool flipY = false; // the current target is the window
     GLuint framebuffer = 0; // bound for drawing
 
@@ -441,15 +437,6 @@ void ProbeSurface(RenderDevice::Impl& d)
     GLboolean doubleBuffered = GL_TRUE;
     GL::GetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
     d.doubleBuffered = doubleBuffered == GL_TRUE;
-    GL::GetIntegerv(GL_READ_BUFFER, &d.backReadBuffer);
-    while (GL::GetError() != GL_NO_ERROR) {
-    }
-    d.frontReadable = false;
-    if (d.doubleBuffered) {
-        GL::ReadBuffer(GL_FRONT);
-        d.frontReadable = GL::GetError() == GL_NO_ERROR;
-        GL::ReadBuffer(static_cast<GLenum>(d.backReadBuffer));
-    }
 }
 
 bool WindowHasStencil()
@@ -481,7 +468,6 @@ bool ChooseBackBuffer(RenderDevice::Impl& d, uint32_t width, uint32_t height, bo
     const bool direct = !Detail::DeviceSeam().separateBackBuffer && SurfaceFits(d, width, height) &&
                         !d.doubleBuffered && WindowHasStencil();
     d.deferred.clear();
-    d.frontHoldsFrame = false;
     d.direct = direct;
     if (!direct) {
         if (d.backFbo && !sizeChanged) return true;
@@ -501,31 +487,11 @@ bool ChooseBackBuffer(RenderDevice::Impl& d, uint32_t width, uint32_t height, bo
     return true;
 }
 
-// Before the back buffer is drawn on after a Present that left it undefined: the frame presented is
-// copied back from the front buffer, unless the whole buffer is about to be cleared.
-void KeepPresentedFrame(RenderDevice::Impl& d, bool wholeColourClear)
-{
-    if (!d.frontHoldsFrame) return;
-    d.frontHoldsFrame = false;
-    if (wholeColourClear) return;
-    int w = d.surfaceWidth, h = d.surfaceHeight;
-    if (!d.fixedSurface) SDL_GL_GetDrawableSize(d.window, &w, &h);
-    GL::Disable(GL_SCISSOR_TEST);
-    GL::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    GL::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    GL::ReadBuffer(GL_FRONT);
-    GL::BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    GL::ReadBuffer(static_cast<GLenum>(d.backReadBuffer));
-    GL::BindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
-    GL::Enable(GL_SCISSOR_TEST);
-}
-
 void RunDeferredClear(RenderDevice::Impl& d);
 
 // Ahead of every GL draw: the bound target is ready for it.
 void PrepareDraw(RenderDevice::Impl& d)
 {
-    if (d.flipY) KeepPresentedFrame(d, false);
     if (d.state.stencil) RunDeferredClear(d);
 }
 
@@ -541,9 +507,7 @@ void ReadBackBuffer(RenderDevice::Impl& d, const Rect& r, uint32_t* out, uint32_
     } else {
         const GLint height = static_cast<GLint>(std::max(1u, backHeight));
         GL::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        if (d.frontHoldsFrame) GL::ReadBuffer(GL_FRONT);
         GL::ReadPixels(r.left, height - r.bottom, w, h, GL_BGRA, GL_UNSIGNED_BYTE, out);
-        if (d.frontHoldsFrame) GL::ReadBuffer(static_cast<GLenum>(d.backReadBuffer));
         // The window's first row is its bottom.
         for (GLsizei top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
             std::swap_ranges(out + static_cast<size_t>(top) * w, out + static_cast<size_t>(top + 1) * w,
@@ -884,9 +848,7 @@ int32_t RenderDevice::Present()
     Impl& d = *mImpl;
     Flush();
     if (d.direct) {
-        KeepPresentedFrame(d, false); // a frame that drew nothing presents the last one again
-        SDL_GL_SwapWindow(d.window);
-        d.frontHoldsFrame = d.doubleBuffered;
+        SDL_GL_SwapWindow(d.window); // a single-buffered surface: the frame stays where it was drawn
         RunPendingDeletes();
         return D3D_OK;
     }
@@ -912,10 +874,6 @@ int32_t RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t ste
     if (!mImpl->created) return D3DERR_INVALIDCALL;
     Impl& d = *mImpl;
     Flush();
-    const bool whole = d.viewport.left == 0 && d.viewport.top == 0 &&
-                       d.viewport.right == static_cast<int32_t>(d.targetWidth) &&
-                       d.viewport.bottom == static_cast<int32_t>(d.targetHeight);
-    if (d.flipY) KeepPresentedFrame(d, whole && (flags & CLEAR_TARGET));
     GLbitfield bits = 0;
     if (flags & CLEAR_TARGET) {
         GL::ClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,

@@ -77,9 +77,6 @@
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                             \
     X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)                                         \
     X(PFNGLFINISHPROC, Finish)                                                                         \
-    X(PFNGLREADBUFFERPROC, ReadBuffer)                                                                 \
-    X(PFNGLDRAWBUFFERPROC, DrawBuffer)                                                                 \
-    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                   \
     X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, GetFramebufferAttachmentParameteriv)
 
 namespace Qorv::Platform::GL {
