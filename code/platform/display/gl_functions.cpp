@@ -9,6 +9,7 @@ namespace Qorv::Platform::GL {
 #define QORV_GL_DEFINE(type, name) type name = nullptr;
 QORV_GL_FUNCTIONS(QORV_GL_DEFINE)
 #undef QORV_GL_DEFINE
+PFNGLCLIPCONTROLPROC ClipControl = nullptr;
 
 bool Load()
 {
@@ -21,6 +22,9 @@ bool Load()
     }
     QORV_GL_FUNCTIONS(QORV_GL_LOAD)
 #undef QORV_GL_LOAD
+    ClipControl = SDL_GL_ExtensionSupported("GL_ARB_clip_control")
+                      ? reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"))
+                      : nullptr;
     return ok;
 }
 

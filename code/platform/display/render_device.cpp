@@ -61,7 +61,6 @@ in vec4 aColor;
 in vec2 aUv;
 uniform vec2 uTarget;
 uniform float uOffset;
-uniform float uFlip;
 out vec4 vColor;
 out vec2 vUv;
 void main()
@@ -69,10 +68,11 @@ void main()
     vColor = aColor;
     vUv = aUv;
     // Target pixels, top row first in memory: y = 0 is the first row. Lines and points move by half a
-    // pixel so that whole coordinates name pixel centres, as the original rasteriser had them. The
-    // window's first row is its bottom: uFlip -1 turns the picture over there.
+    // pixel so that whole coordinates name pixel centres, as the original rasteriser had them. On the
+    // window (whose first row is its bottom) the clip origin is upper-left, which turns the picture over
+    // with the same fill rule and sample positions as on a separate buffer.
     vec2 p = aPos + vec2(uOffset);
-    gl_Position = vec4(p.x / uTarget.x * 2.0 - 1.0, (p.y / uTarget.y * 2.0 - 1.0) * uFlip, 0.0, 1.0);
+    gl_Position = vec4(p.x / uTarget.x * 2.0 - 1.0, p.y / uTarget.y * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -277,9 +277,9 @@ struct RenderDevice::Impl {
     struct Program {
         GLuint id = 0;
         bool tried = false;
-        GLint uTarget = -1, uAlphaFunc = -1, uAlphaRef = -1, uTex = -1, uOffset = -1, uFlip = -1;
+        GLint uTarget = -1, uAlphaFunc = -1, uAlphaRef = -1, uTex = -1, uOffset = -1;
         int sentAlphaFunc = -1;
-        float sentAlphaRef = -1, sentTargetW = -1, sentTargetH = -1, sentOffset = -1, sentFlip = 0;
+        float sentAlphaRef = -1, sentTargetW = -1, sentTargetH = -1, sentOffset = -1;
     };
     static constexpr int kColorOps = 5;
     Program programs[kColorOps][2][2]; // colour operation, texture, alpha test
@@ -439,14 +439,16 @@ void ProbeSurface(RenderDevice::Impl& d)
     d.doubleBuffered = doubleBuffered == GL_TRUE;
 }
 
-bool WindowHasStencil()
+// The window keeps what the separate buffer keeps: stencil and alpha.
+bool WindowHasStencilAndAlpha()
 {
-    GLint bits = 0;
+    GLint stencil = 0, alpha = 0;
     GL::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    GL::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+    GL::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
+    GL::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
     while (GL::GetError() != GL_NO_ERROR) {
     }
-    return bits >= 8;
+    return stencil >= 8 && alpha >= 8;
 }
 
 // The window's surface has the back buffer's size.
@@ -466,9 +468,10 @@ bool ChooseBackBuffer(RenderDevice::Impl& d, uint32_t width, uint32_t height, bo
     // A double-buffered window loses the frame at Present (its front buffer reads back nothing on
     // Mesa's X11 path), and screenshots, read-back and frames that do not clear need it afterwards.
     const bool direct = !Detail::DeviceSeam().separateBackBuffer && SurfaceFits(d, width, height) &&
-                        !d.doubleBuffered && WindowHasStencil();
+                        !d.doubleBuffered && GL::ClipControl && WindowHasStencilAndAlpha();
     d.deferred.clear();
     d.direct = direct;
+    Detail::DeviceSeam().drawsIntoWindow = direct;
     if (!direct) {
         if (d.backFbo && !sizeChanged) return true;
         return MakeBackBuffer(d, width, height);
@@ -527,7 +530,9 @@ void BindTarget(RenderDevice::Impl& d, RenderTexture* target, uint32_t backWidth
         d.targetWidth = std::max(1u, backWidth);
         d.targetHeight = std::max(1u, backHeight);
     }
-    d.flipY = !target && d.direct;
+    const bool flip = !target && d.direct;
+    if (flip != d.flipY) GL::ClipControl(flip ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    d.flipY = flip;
     d.framebuffer = TargetFramebuffer(d, target);
     GL::Viewport(0, 0, static_cast<GLsizei>(d.targetWidth), static_cast<GLsizei>(d.targetHeight));
     d.viewport = {0, 0, static_cast<int32_t>(d.targetWidth), static_cast<int32_t>(d.targetHeight)};
@@ -627,7 +632,6 @@ RenderDevice::Impl::Program* MakeProgram(RenderDevice::Impl& d, int op, bool has
     p.uAlphaRef = GL::GetUniformLocation(id, "uAlphaRef");
     p.uTex = GL::GetUniformLocation(id, "uTex");
     p.uOffset = GL::GetUniformLocation(id, "uOffset");
-    p.uFlip = GL::GetUniformLocation(id, "uFlip");
     GL::UseProgram(id);
     GL::Uniform1i(p.uTex, 0);
     d.current = nullptr; // the program in use changed
@@ -651,8 +655,6 @@ bool UseProgramFor(RenderDevice::Impl& d, bool hasTexture, bool lines = false)
     }
     const float offset = lines ? 0.5f : 0.0f;
     if (offset != p->sentOffset) GL::Uniform1f(p->uOffset, p->sentOffset = offset);
-    const float flip = d.flipY ? -1.0f : 1.0f;
-    if (flip != p->sentFlip) GL::Uniform1f(p->uFlip, p->sentFlip = flip);
     const float tw = static_cast<float>(d.targetWidth), th = static_cast<float>(d.targetHeight);
     if (tw != p->sentTargetW || th != p->sentTargetH) {
         GL::Uniform2f(p->uTarget, tw, th);

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 namespace Qorv::Platform {
@@ -136,9 +137,12 @@ bool Window::Create(const std::wstring& title, const Rect& rect, WindowStyle sty
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        // The render device draws straight into the window when it can: it needs the stencil there.
+        // The render device draws straight into the window when it can: it needs the stencil there, and
+        // destination alpha, asked for off screen only (an on-screen alpha could show through).
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, driver && std::strcmp(driver, "offscreen") == 0 ? 8 : 0);
         mImpl->sdl = SDL_CreateWindow(ToUtf8(title).c_str(), rect.left, rect.top, w, h, flags);
         if (!mImpl->sdl) {
             SetLastError(std::string("window not made: ") + SDL_GetError());

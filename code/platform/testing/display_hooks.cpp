@@ -67,6 +67,7 @@ void ForceCooperativeLevel(int32_t result) { Detail::DeviceSeam().cooperativeLev
 void FailNextDeviceCreate(int32_t result) { Detail::DeviceSeam().nextCreate = result; }
 void FailShaderCompile(bool on) { Detail::DeviceSeam().shaderCompileFails = on; }
 void UseSeparateBackBuffer(bool on) { Detail::DeviceSeam().separateBackBuffer = on; }
+bool DrawsIntoWindow() { return Detail::DeviceSeam().drawsIntoWindow; }
 
 void ResetInput()
 {

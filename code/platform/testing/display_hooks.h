@@ -43,6 +43,8 @@ void FailShaderCompile(bool on);
 // While on, devices made (or reset) draw into the separate back buffer that Present copies to the
 // window, as on a window that cannot take the frames itself.
 void UseSeparateBackBuffer(bool on);
+// Whether the back buffer chosen last (device made or reset) is the window's own framebuffer.
+bool DrawsIntoWindow();
 // Releases every key and button and clears injected state.
 void ResetInput();
 // Runs the function at the start of every keyboard poll, before the state is read: the input server

@@ -475,6 +475,75 @@ TEST_F(RenderDeviceTest, SeparateBackBufferDrawsClipsStencilsAndKeepsThePresente
     Hooks::UseSeparateBackBuffer(false);
 }
 
+// The window turns the picture over: edges and pixel centres on one another, texel sampling and
+// scissors give exactly the pixels the separate back buffer gets.
+TEST_F(RenderDeviceTest, WindowAndSeparateBackBufferGiveTheSamePixels)
+{
+    std::vector<uint32_t> texels(8 * 8);
+    for (uint32_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000 | (i * 0x1F3A57u & 0xFFFFFF);
+    Texture tex;
+    ASSERT_TRUE(tex.CreateFromPixels(8, 8, texels.data(), PixelOrder::BGRA));
+    const auto quad = [&](float l, float t, float r, float b, uint32_t color) {
+        const Vertex v[4] = {{l, t, 0, 1, color, 0, 0}, {r, t, 0, 1, color, 0, 0}, {l, b, 0, 1, color, 0, 0},
+                             {r, b, 0, 1, color, 0, 0}};
+        ASSERT_EQ(device->DrawUP(PrimitiveType::TriangleStrip, 2, v), D3D_OK);
+    };
+    std::vector<uint32_t> frames[2];
+    for (bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "separate back buffer" : "window");
+        Hooks::UseSeparateBackBuffer(separate);
+        PresentParams params;
+        params.width = kWidth;
+        params.height = kHeight;
+        ASSERT_EQ(device->Reset(params), D3D_OK);
+        ASSERT_EQ(Hooks::DrawsIntoWindow(), !separate);
+        device->BeginScene();
+        device->Clear(CLEAR_TARGET | CLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+        device->SetBlend(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+        for (bool linear : {false, true}) {
+            device->SetLinearFilter(linear);
+            const float dx = linear ? 32 : 0;
+            DrawAt(tex, dx + 1, 1);             // whole position
+            DrawAt(tex, dx + 10.5f, 1.5f);      // half a pixel off
+            DrawAt(tex, dx + 1.5f, 11, 0xFFFFFFFF, 1.5f);
+            DrawAt(tex, dx + 14.25f, 12.75f, 0x80FFFFFF, 0.75f);
+        }
+        device->SetTexture(nullptr);
+        quad(2.5f, 25.5f, 9.5f, 30.5f, 0xFFFF0000);
+        quad(12, 25, 18, 31, 0xFF00FF00);
+        quad(20.5f, 25, 27, 30.5f, 0x800000FF);
+        const Vertex tri[3] = {{30.5f, 24.5f, 0, 1, 0xFFFFFF00, 0, 0}, {40.5f, 34.5f, 0, 1, 0xFFFFFF00, 0, 0},
+                               {30.5f, 34.5f, 0, 1, 0xFFFFFF00, 0, 0}};
+        ASSERT_EQ(device->DrawUP(PrimitiveType::TriangleList, 1, tri), D3D_OK);
+        const Vertex lines[4] = {{44, 26, 0, 1, 0xFFFFFFFF, 0, 0}, {60, 26, 0, 1, 0xFFFFFFFF, 0, 0},
+                                 {44.5f, 28.5f, 0, 1, 0xFF00FFFF, 0, 0}, {44.5f, 34.5f, 0, 1, 0xFF00FFFF, 0, 0}};
+        ASSERT_EQ(device->DrawUP(PrimitiveType::LineList, 2, lines), D3D_OK);
+        // Scissored by the viewport, drawn across its edges.
+        ASSERT_EQ(device->SetViewport(5, 37, 30, 7), D3D_OK);
+        DrawAt(tex, 2.5f, 35.5f, 0xFFFFFFFF, 2.0f);
+        quad(25.5f, 33.5f, 40.5f, 46.5f, 0xFF808080);
+        device->SetLinearFilter(false);
+        ASSERT_EQ(device->SetViewport(0, 0, kWidth, kHeight), D3D_OK);
+        device->EndScene();
+        frames[separate] = device->ReadPixels(0, 0, kWidth, kHeight);
+        ASSERT_EQ(frames[separate].size(), static_cast<size_t>(kWidth) * kHeight);
+    }
+    Hooks::UseSeparateBackBuffer(false);
+    int differing = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+        if (frames[0][i] == frames[1][i]) continue;
+        if (++differing <= 5)
+            ADD_FAILURE() << "pixel (" << i % kWidth << ", " << i / kWidth << "): window " << std::hex << frames[0][i]
+                          << ", separate " << frames[1][i];
+    }
+    EXPECT_EQ(differing, 0);
+    // The frame drew something in each part.
+    EXPECT_NE(frames[1][2 * kWidth + 2], 0xFF000000u);
+    EXPECT_NE(frames[1][28 * kWidth + 5], 0xFF000000u);
+    EXPECT_NE(frames[1][40 * kWidth + 10], 0xFF000000u);
+    EXPECT_EQ(frames[1][36 * kWidth + 10], 0xFF000000u); // above the scissor
+}
+
 TEST_F(RenderDeviceTest, ResetResizesTheBackBuffer)
 {
     PresentParams params;

@@ -162,8 +162,17 @@ TEST_F(Loading, BreakInTheMiddleOfABatchSendsTwoAndKeepsTheRestForTheNextLoad)
     env.manager->Connect(&notes, &QorvTest::NotificationLog::OnEvent);
     env.manager->AddDirToTask(aPath(L"res:big"), ResKind::String, L"big");
     env.manager->LoadTasks(aResManager::LoadBatch);
-    EXPECT_FALSE(env.manager->LoadNextResourcesBatch(1000000)); // one step
-    EXPECT_FALSE(env.manager->LoadNextResourcesBatch(1000000));
+    // Steps of a microsecond: on a busy machine one may end before the loading pool hands it anything,
+    // so it steps (a bounded number of times) until a resource is created, then breaks in the middle.
+    const auto created = [&] {
+        const std::vector<int> sent = notes.Ids();
+        return std::count(sent.begin(), sent.end(), aResManager::NotifyResourceCreated);
+    };
+    int steps = 0;
+    do {
+        EXPECT_FALSE(env.manager->LoadNextResourcesBatch(1000000));
+    } while (created() == 0 && ++steps < 100000);
+    EXPECT_GT(created(), 0);
     env.manager->BreakLoading();
 
     const std::vector<int> ids = notes.Ids();

@@ -50,6 +50,7 @@ struct DeviceOverrides {
     DrawObserver* observer = nullptr;
     bool recordDraws = false; // the observer is told of each draw (it always hears of GL draws)
     bool separateBackBuffer = false; // devices made now draw into the separate back buffer, never the window
+    bool drawsIntoWindow = false;    // the back buffer chosen last is the window's own
 };
 DeviceOverrides& DeviceSeam();
 

@@ -84,6 +84,8 @@ namespace Qorv::Platform::GL {
 #define QORV_GL_DECLARE(type, name) extern type name;
 QORV_GL_FUNCTIONS(QORV_GL_DECLARE)
 #undef QORV_GL_DECLARE
+// Null where the context lacks GL_ARB_clip_control.
+extern PFNGLCLIPCONTROLPROC ClipControl;
 
 // Loads every entry point from the current context; false when one is missing.
 bool Load();
