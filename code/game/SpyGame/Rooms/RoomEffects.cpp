@@ -1,17 +1,24 @@
 #include "game/SpyGame/Rooms/RoomEffects.h"
 
 #include "game/SpyGame/Pending.h"
+#include "qorv/util/a_random.h"
 
-float RandomFloat(float a, float)
+float RandomFloat(float a, float b)
 {
-    SPY_PENDING();
-    return a;
+    if (a == b) return a;
+    return a + static_cast<float>(Qorv::Rand()) * (b - a) / static_cast<float>(Qorv::kRandMax);
 }
 
-std::uint32_t LerpColor(std::uint32_t a, std::uint32_t, float)
+std::uint32_t LerpColor(std::uint32_t a, std::uint32_t b, float t)
 {
-    SPY_PENDING();
-    return a;
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const float from = static_cast<float>((a >> shift) & 0xFFu) / 255.0f;
+        const float to = static_cast<float>((b >> shift) & 0xFFu) / 255.0f;
+        const auto channel = static_cast<std::uint32_t>((from + t * (to - from)) * 255.0f);
+        result |= (channel & 0xFFu) << shift;
+    }
+    return result;
 }
 
 void PlaySoundIfIdle(Qorv::aSound*)
