@@ -28,6 +28,7 @@ targets=(
   gui_fuzz
   events_fuzz
   rooms_fuzz
+  effects_fuzz
   items_fuzz
   comics_fuzz
   tips_fuzz

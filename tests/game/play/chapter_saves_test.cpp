@@ -255,6 +255,13 @@ TEST(PlayChapterSaves, TheInventoryAndTheOpenedStoreAreRestoredAsTheyWere)
     PlayWithSaves("store_door.play", QorvTest::DataForm::Folder, 4);
 }
 
+// The keeper's room saved with its bottle hanging and again with the bottle down: the restored bottle is
+// still held by the room's physics, and the click after the restore drops it to the floor.
+TEST(PlayChapterSaves, TheKeepersRoomPhysicsIsRestoredAndTheBottleStillFalls)
+{
+    PlayWithSaves("keepers_room_physics.play", QorvTest::DataForm::Folder, 3);
+}
+
 // The boathouse off the chapter's way: its tasks, a found hidden object and the oar in the boat come back.
 TEST(PlayChapterSaves, TheBoathouseIsRestoredWithItsTasksAndItemsAsTheyWere)
 {

@@ -11,7 +11,6 @@
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/log/a_log.h"
-#include "game/SpyGame/Pending.h"
 
 cDialogEvents::cDialogEvents() = default;
 cDialogEvents::~cDialogEvents() = default;
@@ -209,8 +208,10 @@ bool cDialogEvents::RunGlobalEnd()
     return RunFunction(mGlobalEventsMan ? mGlobalEventsMan->FindGlobalFunction(L"End") : nullptr);
 }
 
-// The owner room's music member is not built yet.
-void cDialogEvents::ResetOwnerState() { SPY_PENDING(); }
+void cDialogEvents::ResetOwnerState()
+{
+    if (CRoomBase* room = OwnerRoom()) room->GetAutoTask().Update(0.0f, false);
+}
 
 void cDialogEvents::RearmTaskComplete()
 {

@@ -61,7 +61,7 @@ public:
     // The global events manager's "Entry" and "End" in this script's run queue.
     bool RunGlobalEntry();
     bool RunGlobalEnd();
-    // Refreshes the owner room's music when the script has an owner room.
+    // Brings the owner room's sparkling-items task up to date (zero time, no refresh); nothing without one.
     void ResetOwnerState();
     // "TaskComplete" / "ISpyComplete" may fire again.
     void RearmTaskComplete();

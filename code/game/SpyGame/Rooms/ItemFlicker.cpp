@@ -1,21 +1,158 @@
 #include "game/SpyGame/Rooms/ItemFlicker.h"
 
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/filesystem/a_options_file.h"
+#include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_unit.h"
+#include "qorv/util/a_random.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Qorv::aSerialize::aSerializeUnit;
+
+namespace {
+
+// A key of the current section as a float; a value that is not a finite number keeps the default.
+float ReadFloatKey(const Qorv::aFileSystem::aOptionsFile& file, const std::wstring& key, float defaultValue)
+{
+    const float value = file.GetCurrentFloat(key, defaultValue);
+    if (std::isfinite(value)) return value;
+    Qorv::Log::LogError(L"ItemFlicker::Load(). Key \"" + key + L"\" in section [" + file.GetCurrentSectionName() +
+                        L"] is not a number, the default is used");
+    return defaultValue;
+}
+
+// A draw from the range; the low end when the range is too wide for a float (the draw overflows).
+float Draw(float low, float high)
+{
+    const float value = RandomFloat(low, high);
+    return std::isfinite(value) ? value : low;
+}
+
+} // namespace
 
 ItemFlicker::ItemFlicker() = default;
 ItemFlicker::~ItemFlicker() = default;
 
-void ItemFlicker::Load(CRoomBase*, Qorv::aFileSystem::aOptionsFile&, const std::wstring&)
+void ItemFlicker::Load(CRoomBase* room, Qorv::aFileSystem::aOptionsFile& file, const std::wstring& section)
 {
-    SPY_PENDING();
+    mOwner = room;
+    if (file.SetCurrentSection(section)) {
+        mItems.clear();
+        std::vector<std::wstring> names;
+        ReadCommaListKey(file, L"Lighters", names, L", ");
+        for (const std::wstring& name : names) {
+            if (!room || !room->HasItem(name)) continue;
+            CSpyItem* item = room->GetItem(name);
+            mItems.emplace_back(item, item->GetAlpha());
+        }
+        mWaitMin = ReadFloatKey(file, L"TimerLeft", 1.0f);
+        mWaitMax = ReadFloatKey(file, L"TimerRight", 3.0f);
+        mAlphaMin = ReadFloatKey(file, L"AlphaLeft", 0.0f);
+        mAlphaMax = ReadFloatKey(file, L"AlphaRight", 0.2f);
+        mFadeMin = ReadFloatKey(file, L"PeriodLeft", 0.01f);
+        mFadeMax = ReadFloatKey(file, L"PeriodRight", 0.05f);
+    }
+    GenerateSteps();
+    mStepIndex = 0;
+    mWaitTimer = 0.0f;
+    mFlickerCount = 0;
+    mWaiting = true;
 }
 
-void ItemFlicker::Update(float, Qorv::aSound*, const std::wstring&)
+void ItemFlicker::GenerateSteps()
 {
-    SPY_PENDING();
+    if (mSteps.empty()) mSteps.resize(kStepCount);
+    for (FlickerStep& step : mSteps) {
+        step.wait = Draw(mWaitMin, mWaitMax);
+        step.minAlpha = Draw(mAlphaMin, mAlphaMax);
+        step.fadeTime = std::max(Draw(mFadeMin, mFadeMax), kMinFadeTime);
+        step.repeats = Qorv::Rand() % 3 + 1;
+    }
 }
 
-void ItemFlicker::Serialize(Qorv::aSerialize::aSerializeUnit&)
+void ItemFlicker::StartFlicker(const FlickerStep& step)
 {
-    SPY_PENDING();
+    mRate = (1.0f - step.minAlpha) / step.fadeTime;
+    mFadeTimer = 0.0f;
+}
+
+void ItemFlicker::SetAllAlphas(float alpha)
+{
+    for (auto& [item, itemAlpha] : mItems) {
+        itemAlpha = alpha;
+        item->SetAlpha(alpha, true);
+    }
+}
+
+void ItemFlicker::Update(float dt, Qorv::aSound* sound, const std::wstring& functionName)
+{
+    if (mSteps.empty()) GenerateSteps();
+    if (mStepIndex >= mSteps.size()) mStepIndex = 0;
+    const FlickerStep step = mSteps[mStepIndex];
+
+    if (mWaiting) {
+        mWaitTimer += dt;
+        if (step.wait > mWaitTimer) return;
+        mFlickerCount = 0;
+        mWaiting = false;
+        StartFlicker(step);
+        if (mOwner && !functionName.empty()) mOwner->RunUserFunctionIfExist(functionName);
+    }
+
+    if (step.fadeTime <= mFadeTimer) return;
+    mFadeTimer += dt;
+
+    if (mFadeTimer < step.fadeTime) {
+        for (auto& [item, alpha] : mItems) {
+            alpha -= dt * mRate;
+            if (alpha > 0.9999f) alpha = 1.0f;
+            if (alpha < 0.0001f) alpha = 0.0f;
+            item->SetAlpha(alpha, true);
+        }
+        if (sound) {
+            PlaySoundIfIdle(sound);
+            sound->SetVolume(mFadeTimer / step.fadeTime);
+        }
+        return;
+    }
+    if (mRate > 0.0f) { // faded out: fade back in the same time
+        mRate = -mRate;
+        mFadeTimer = 0.0f;
+        return;
+    }
+
+    if (++mStepIndex >= mSteps.size()) {
+        GenerateSteps();
+        mStepIndex = 0;
+    }
+    ++mFlickerCount;
+    if (mFlickerCount < step.repeats) {
+        StartFlicker(mSteps[mStepIndex]);
+    } else {
+        mWaiting = true;
+        mWaitTimer = 0.0f;
+    }
+    SetAllAlphas(1.0f);
+}
+
+void ItemFlicker::Serialize(aSerializeUnit& unit)
+{
+    SerializeStepVector(unit, mSteps);
+    unit.SerializeBytes(&mStepIndex, 4);
+    for (float* value : {&mWaitTimer, &mFadeTimer, &mRate, &mWaitMin, &mWaitMax, &mAlphaMin, &mAlphaMax, &mFadeMin,
+                         &mFadeMax})
+        unit.SerializeBytes(value, 4);
+    unit.SerializeBytes(&mFlickerCount, 4);
+    std::uint8_t waiting = mWaiting ? 1 : 0;
+    unit.SerializeBytes(&waiting, 1);
+    if (!unit.IsReading()) return;
+    mWaiting = waiting != 0;
+    // A save may hold a zero fade time or an index past the steps; keep the flicker running.
+    for (FlickerStep& step : mSteps)
+        step.fadeTime = std::max(step.fadeTime, kMinFadeTime);
+    if (mStepIndex >= mSteps.size()) mStepIndex = 0;
 }

@@ -1,7 +1,12 @@
 #pragma once
 // ItemFlicker: makes a set of a room's items flicker in random bursts (a faulty light), with an optional
 // sound and a script hook at the start of each burst. A room member. Main thread only.
+#include "game/SpyGame/Rooms/RoomEffects.h"
+
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Qorv {
 class aSound;
@@ -14,6 +19,7 @@ class aSerializeUnit;
 } // namespace Qorv
 
 class CRoomBase;
+class CSpyItem;
 
 class ItemFlicker {
 public:
@@ -26,4 +32,38 @@ public:
     void Update(float dt, Qorv::aSound* sound, const std::wstring& functionName);
     // The schedule and its timers; not the items.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
+
+    // Draws every step of the schedule anew (50 steps, made on the first call).
+    void GenerateSteps();
+
+    static constexpr std::size_t kStepCount = 50;
+    // Fade times are kept at least this long: a zero fade time would divide by zero and stall the flicker.
+    static constexpr float kMinFadeTime = 0.001f;
+
+    const std::vector<std::pair<CSpyItem*, float>>& GetItems() const { return mItems; }
+    const std::vector<FlickerStep>& GetSteps() const { return mSteps; }
+    std::uint32_t GetStepIndex() const { return mStepIndex; }
+    bool IsWaiting() const { return mWaiting; }
+    std::int32_t GetFlickerCount() const { return mFlickerCount; }
+
+private:
+    void SetAllAlphas(float alpha);
+    void StartFlicker(const FlickerStep& step);
+
+    CRoomBase* mOwner = nullptr;
+    std::vector<std::pair<CSpyItem*, float>> mItems;
+    std::vector<FlickerStep> mSteps;
+    std::uint32_t mStepIndex = 0;
+    float mWaitTimer = 0.0f;
+    float mFadeTimer = 0.0f;
+    float mRate = 0.0f;
+    // Ranges; the key defaults until a section sets them.
+    float mWaitMin = 1.0f;
+    float mWaitMax = 3.0f;
+    float mAlphaMin = 0.0f;
+    float mAlphaMax = 0.2f;
+    float mFadeMin = 0.01f;
+    float mFadeMax = 0.05f;
+    std::int32_t mFlickerCount = 0;
+    bool mWaiting = true;
 };

@@ -13,4 +13,18 @@ public:
     virtual void Update(float dt);
 
     float GetValue() const;
+    float GetTarget() const { return mTarget; }
+    float GetDelay() const { return mDelayTimer; }
+
+private:
+    float mMinimum = 0.0f;
+    float mMaximum = 0.0f;
+    float mValue = 0.0f;
+    float mTarget = 0.0f;
+    float mMinSpeed = 0.0f;
+    float mMaxSpeed = 0.0f;
+    float mSpeed = 0.0f;
+    float mMinDelay = 0.0f;
+    float mMaxDelay = 0.0f;
+    float mDelayTimer = 0.0f;
 };

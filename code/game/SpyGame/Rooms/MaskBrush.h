@@ -1,9 +1,13 @@
 #pragma once
 // MaskBrush: a picture whose alpha the player rubs away or paints back with a brush image, with a count
-// of how much of a chosen area is done. A room member. Main thread only (it draws and locks images).
+// of how much of a chosen area is done. A room member: SetImages, then Init once the room's pictures are
+// ready; Erase or Paint per stamp while the player drags; DrawImageAlpha every frame; Serialize with the
+// room's save. Main thread only (it draws and locks images).
 #include "qorv/util/a_short_rect.h"
 #include "qorv/util/a_vector2.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Qorv {
@@ -15,6 +19,10 @@ class aSerializeUnit;
 
 class MaskBrush {
 public:
+    // Alpha values of pixels already counted: rubbed away, and painted back to the source alpha.
+    static constexpr float kRubbedCounted = -1.0f;
+    static constexpr float kPaintedCounted = 300.0f;
+
     MaskBrush();
     ~MaskBrush();
     MaskBrush(const MaskBrush&) = delete;
@@ -31,5 +39,50 @@ public:
     bool Paint(const Qorv::aVector2& position, const Qorv::aVector2& centre, float scale, float fraction, bool count);
     // Draws the working image (alpha 0-1); false when there is none.
     bool DrawImageAlpha(const Qorv::aVector2& position, const Qorv::aShortRect* sourceRect, float alpha);
+    // A saved mask whose pixel count differs from the picture's is dropped and the picture starts afresh.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
+
+    // Ray-crossing test; fewer than two points contain nothing.
+    static bool PointInPolygon(const std::vector<Qorv::aVector2>& polygon, float px, float py);
+
+    Qorv::aImage* GetWorkingImage() const { return mWorking.get(); }
+    const std::vector<float>& GetAlphaValues() const { return mAlpha; }
+    std::int32_t GetCounted() const { return mCounted; }
+    float GetInverseTotal() const { return mInverseTotal; }
+    const std::vector<Qorv::aVector2>& GetPolygon() const { return mPolygon; }
+
+private:
+    // Copies the source into the working image (alpha 0 in reveal mode), sets the alpha values and the
+    // total; counted starts at 0.
+    void FillFromSource();
+    void CopyBrushAlpha();
+    // The brush rectangle limited to the picture, and its offset; false when nothing of it is left.
+    bool BrushRect(const Qorv::aVector2& position, const Qorv::aVector2& centre, Qorv::aShortRect& rect, int& x0,
+                   int& y0) const;
+    std::uint8_t BrushAlphaAt(int x, int y, int x0, int y0) const;
+    // The alpha byte a value stands for: counted rub-aways 0, counted paint-backs the source alpha.
+    std::uint8_t AlphaByte(std::size_t index) const;
+    // Writes the alpha bytes of the rectangle's pixels that pass the filter.
+    template <class Filter>
+    void WriteAlpha(const Qorv::aShortRect& rect, Filter&& filter);
+    bool Reached(float fraction) const;
+
+    std::unique_ptr<Qorv::aImage> mWorking;
+    Qorv::aImage* mSource = nullptr;
+    Qorv::aImage* mBrush = nullptr;
+    std::vector<float> mAlpha;
+    std::vector<std::uint8_t> mSourceAlpha;
+    std::vector<std::uint8_t> mBrushAlpha;
+    int mBrushWidth = 0;
+    int mBrushHeight = 0;
+    std::vector<Qorv::aVector2> mPolygon;
+    std::int32_t mThreshold = 0;
+    std::int32_t mStrength = 1;
+    float mInverseTotal = 0.0f;
+    std::int32_t mCounted = 0;
+    Qorv::aShortRect mClip;
+    bool mReveal = false;
+    std::uint8_t mReserved = 0;
+    int mWidth = 0;
+    int mHeight = 0;
 };

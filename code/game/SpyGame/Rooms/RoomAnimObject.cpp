@@ -1,16 +1,49 @@
 #include "game/SpyGame/Rooms/RoomAnimObject.h"
 
-#include "game/SpyGame/Pending.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomEffects.h"
+#include "qorv/util/a_text_utils.h"
 
 RoomAnimObject::RoomAnimObject() = default;
 RoomAnimObject::~RoomAnimObject() = default;
 
-void RoomAnimObject::Load(const std::wstring&, CRoomBase*)
+void RoomAnimObject::Load(const std::wstring& list, CRoomBase* room)
 {
-    SPY_PENDING();
+    mItems.clear();
+    mWeights.clear();
+    mShown = nullptr;
+    if (!room) return;
+    std::vector<std::wstring> pieces;
+    Qorv::Text::SplitToList(list, pieces, L", ");
+    for (const std::wstring& piece : pieces) {
+        const auto [weightText, name] = Qorv::Text::SplitAtColon(piece);
+        CSpyItem* item = room->GetItem(name); // a missing name is logged there
+        if (!item) continue;
+        item->SetVisible(false);
+        mItems.push_back(item);
+        mWeights.push_back(Qorv::Text::ToInt(weightText));
+    }
+}
+
+void RoomAnimObject::PlayNext()
+{
+    if (mItems.empty()) return;
+    if (!mShown) {
+        const int index = PickWeightedIndex(mWeights);
+        if (index < 0) return;
+        mShown = mItems[static_cast<std::size_t>(index)];
+    }
+    mShown->SetVisible(true);
+    mShown->RestartAnimation(false);
 }
 
 void RoomAnimObject::Update()
 {
-    SPY_PENDING();
+    if (mShown) {
+        if (mShown->IsAnimPlaying()) return;
+        mShown->SetVisible(false);
+        mShown = nullptr;
+    }
+    PlayNext();
 }

@@ -10,9 +10,12 @@ class aSerializeUnit;
 }
 } // namespace Qorv
 
+#include <string>
+
 class CRoomBase;
 class GameDialogSet;
 class cDialogEvents;
+class cPersonageMan;
 
 class RoomAutoTask {
 public:
@@ -33,4 +36,16 @@ public:
     bool IsStarted() const;
     // The started flag, one byte.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
+
+private:
+    // The room's own name for the task (room name + "." + task name) when such a text exists, else the
+    // plain task name.
+    std::wstring RoomTaskName() const;
+    bool AnyMagicStarsItemVisible() const;
+
+    cDialogEvents* mEvents = nullptr;
+    CRoomBase* mRoom = nullptr;
+    Qorv::aResManager* mResManager = nullptr;
+    GameDialogSet* mDialogSet = nullptr;
+    bool mStarted = false;
 };

@@ -34,6 +34,9 @@ void PlaySoundIfIdle(Qorv::aSound* sound);
 // Plays the sound from its start, not looped; nothing for null.
 void PlaySoundOnce(Qorv::aSound* sound);
 float Abs(float value);
+// The first index whose running sum of weights exceeds rand() mod the sum; -1 when the sum is 0 or there
+// are no weights. Negative weights count as 0.
+int PickWeightedIndex(const std::vector<std::int32_t>& weights);
 
 // Appends the non-empty pieces of the current section's key, split at runs of the delimiter characters;
 // false when the key is absent (the options file logs it). The integer form, ReadCommaListKeyIfExist,

@@ -7,6 +7,8 @@
 #include "game/SpyGame/Personages/PersonageMan.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "qorv/filesystem/a_options_file.h"
+#include "qorv/resources_manager/a_string_resource.h"
+#include "qorv/serialize/a_serialize_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -135,4 +137,65 @@ TEST_F(TaskCommands, InvalidLinesAreDropped)
         EXPECT_TRUE(HasLine(errors, std::wstring(L"Hall. Bad operation param(s) ") + line)) << line;
     for (const wchar_t* line : {L"AddRoomAutoTaskFindAll()", L"SetTaskForRoom(T)"})
         EXPECT_FALSE(HasLine(errors, std::wstring(L"Hall. Bad operation param(s) ") + line)) << line;
+}
+
+// The sparkling-items task: started twice it is listed once; it completes on the first frame in which no
+// magic-stars item of the room is visible, and may then be started again. A room text of the combined name
+// names the task after the room.
+TEST_F(TaskCommands, SparklingTaskIsAddedOnceAndCompletesWhenNoSparklingItemIsVisible)
+{
+    Load(L"void Sparkle\n{\n\tAddRoomAutoTaskGetSparkling()\n\tAddRoomAutoTaskGetSparkling(Hall)\n}\n");
+    CSpyItem& door = Room(L"Hall").Item(L"Door");
+    door.SetVisible(true);
+    door.SetMagicStars(L"stars");
+    ASSERT_TRUE(door.IsMagicStars());
+    RoomAutoTask& task = Room(L"Hall").GetAutoTask();
+
+    RunUser(L"Sparkle");
+    RunUser(L"Sparkle");
+    EXPECT_EQ(Names(L"Hall"), Lines{L"INVESTIGATION_EXTTASK_4"});
+    EXPECT_TRUE(task.IsStarted());
+    for (int frame = 0; frame < 3; ++frame)
+        task.Update(0.02f, true);
+    EXPECT_EQ(Names(L"Hall"), Lines{L"INVESTIGATION_EXTTASK_4"}) << "the sparkling door is still there";
+
+    door.SetVisible(false);
+    task.Update(0.02f, true);
+    EXPECT_EQ(Names(L"Hall"), Lines{L"INVESTIGATION_EXTTASK_4*"});
+    EXPECT_FALSE(task.IsStarted());
+
+    // Started again with nothing sparkling: the old task makes way, and the first update completes it
+    // (here the script's owner-state reset, which updates without refreshing).
+    RunUser(L"Sparkle");
+    EXPECT_EQ(Names(L"Hall"), Lines{L"INVESTIGATION_EXTTASK_4"});
+    Script(L"Hall").ResetOwnerState();
+    EXPECT_EQ(Names(L"Hall"), Lines{L"INVESTIGATION_EXTTASK_4*"});
+
+    // The room's own name for the task, and the flag is saved and cleared by the room's reset.
+    resources->AddResource(L"Hall.INVESTIGATION_EXTTASK_4", L"Case",
+                           std::make_shared<Qorv::aStringResource>(L"Find the sparkling things"));
+    door.SetVisible(true);
+    RunUser(L"Sparkle");
+    EXPECT_EQ(Names(L"Hall"), (Lines{L"INVESTIGATION_EXTTASK_4*", L"Hall.INVESTIGATION_EXTTASK_4"}));
+    std::vector<std::uint8_t> bytes;
+    {
+        Qorv::aSerialize::aSerializeArchive archive;
+        archive.StartWriteToBuffer(bytes);
+        task.Serialize(archive);
+        archive.Close();
+    }
+    EXPECT_EQ(bytes.empty(), false);
+    task.Reset();
+    EXPECT_FALSE(task.IsStarted());
+    {
+        Qorv::aSerialize::aSerializeArchive archive;
+        archive.LoadFromBuffer(bytes);
+        task.Serialize(archive);
+        archive.Close();
+    }
+    EXPECT_TRUE(task.IsStarted());
+    door.SetVisible(false);
+    task.Update(0.02f, true);
+    EXPECT_EQ(Names(L"Hall"), (Lines{L"INVESTIGATION_EXTTASK_4*", L"Hall.INVESTIGATION_EXTTASK_4*"}));
+    EXPECT_EQ(Errors(), Lines{});
 }

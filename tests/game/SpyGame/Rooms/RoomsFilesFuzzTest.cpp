@@ -32,6 +32,8 @@ TEST(RoomsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
         Text("A\nA\nB\n--8<--\nA A A\n,,, \n--8<--\n[Room]\nClass=LockPick\n--8<--\n[Room]\nAutoPickItems=::,:\n"),
         Text(std::string("\xff\xfe" "A\0\n\0", 6) + "\n--8<--\n\n--8<--\n[Room]\nClass=GlobalMap\n"
                                                              "[Locations]\nA = A, B  C\nB = ,\nSELECTION = A\n"),
+        // Swaying items and physics: winds are saved with the room and must come back the same.
+        FileBytes(QORV_FUZZ_CORPUS "/rooms/physics.txt"),
     };
     QorvTest::RunMutations(seeds, 400, [](const std::uint8_t* data, std::size_t size) {
         LLVMFuzzerTestOneInput(data, size);

@@ -40,6 +40,8 @@ public:
     void SetScreenRect(const Qorv::aShortRect& rect) { mScreenRect = rect; }
     const std::deque<ClickMarker>& Markers() const { return mClickMarkers; }
     const std::vector<CSpyItem*>& MagicStarItems() const { return mMagicStarItems; }
+    CRoomPhysicsManager& Physics() { return mPhysics; }
+    const RoomSwayItems& SwayItems() const { return mSwayItems; }
     std::uint32_t MagicStarIndex() const { return mMagicStarIndex; }
     CSpyItem& Item(const wchar_t* name)
     {
@@ -117,8 +119,9 @@ protected:
     }
 
     // Writes the Hall, loads it with its media and script, makes the personage "Hero" current, resets and
-    // enters the Hall; the mouse rests at (0, 0) with the button up.
-    InputProbeRoom& EnterHall(const wchar_t* script = kScript, const std::wstring& itemsExt = kItemsExt)
+    // enters the Hall; the mouse rests at (0, 0) with the button up. moreRoomIni is appended to room.ini.
+    InputProbeRoom& EnterHall(const wchar_t* script = kScript, const std::wstring& itemsExt = kItemsExt,
+                              const std::wstring& moreRoomIni = L"")
     {
         AddSound(L"object_click_bad", kBadClick);
         AddSound(L"inventory_item_use_wrong", kWrongUse);
@@ -126,7 +129,7 @@ protected:
         AddSound(L"pick_quest_item", kPickQuest);
         AddSound(L"pick_item_on_cursor", kPickToCursor);
         const std::string room = "_Locations/House/Hall/";
-        data->Text(room + "room.ini", L"[Room]\r\nClass = InputProbeRoom\r\nRoomSize = 400 300\r\n");
+        data->Text(room + "room.ini", L"[Room]\r\nClass = InputProbeRoom\r\nRoomSize = 400 300\r\n" + moreRoomIni);
         data->Text(room + "layouts.list", kLayouts);
         data->Text(room + "items.ini", kItems);
         for (const char* name : {"coin", "key", "chest", "safe", "vase", "box", "ring", "pearl"})

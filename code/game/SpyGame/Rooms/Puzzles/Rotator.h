@@ -31,4 +31,5 @@ protected:
     float m_maxValue = 0.0f; // absolute; 0 means no limit
     float m_value = 0.0f;    // 0 to the maximum
     float m_scale = 1.0f;
+    int32_t m_mode = 0; // the owning room's
 };
