@@ -297,9 +297,10 @@ TEST_F(DemoRooms, MediaComeAndGoByOperation)
     EXPECT_EQ(present(), all);
 
     // What a carried lamp draws: its picture and its animation, both named "lamp", and the animation's strip
-    // (the room's chest and stairs keep their pictures too: the room is entered below and its scene items ask
-    // for them).
-    CRoomBase::DeleteRoomMedia(*program.resources, L"KeepersRoom", {L"LAMP", L"lamp_flame", L"chest", L"stairs_up"});
+    // (the room's chest, plant, bottle and stairs keep their pictures too: the room is entered below and its
+    // scene items ask for them).
+    CRoomBase::DeleteRoomMedia(*program.resources, L"KeepersRoom",
+                               {L"LAMP", L"lamp_flame", L"chest", L"plant", L"bottle", L"stairs_up"});
     std::vector<std::wstring> carried = loadTime;
     carried.insert(carried.end(), {L"Image:lamp", L"Image:lamp_flame", L"AdvAnim:lamp"});
     EXPECT_EQ(present(), carried);
