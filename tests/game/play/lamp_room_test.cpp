@@ -103,10 +103,11 @@ int Red(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
 int Green(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
 int Blue(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
 
-TEST(PlayLampRoom, TheShowcaseRoomShowsItsObjectsAndRunsItsScript)
+void PlayAndCheck(QorvTest::DataForm form)
 {
     Timeline t;
     QorvTest::PlayOptions options{};
+    options.form = form;
     options.onFrame = [&t](const QorvTest::PlayView& view) { Look(view, t); };
     const QorvTest::PlayResult result = QorvTest::Play("lamp_room.play", options);
     EXPECT_TRUE(result.failures.empty()) << result.Report();
@@ -168,6 +169,18 @@ TEST(PlayLampRoom, TheShowcaseRoomShowsItsObjectsAndRunsItsScript)
     for (std::size_t i = 0; i < shot.size(); ++i)
         if (!QorvTest::ColorNear(shot[i], expected[i])) ++off;
     EXPECT_EQ(off, 0) << "pixels off the reference";
+}
+
+// From the data folder.
+TEST(PlayLampRoom, TheShowcaseRoomShowsItsObjectsAndRunsItsScript)
+{
+    PlayAndCheck(QorvTest::DataForm::Folder);
+}
+
+// The same from the container: the film, the mask, the animation and the particles come out of the ".pak".
+TEST(PlayLampRoom, TheShowcaseRoomPlaysFromTheDataContainer)
+{
+    PlayAndCheck(QorvTest::DataForm::Pak);
 }
 
 } // namespace
