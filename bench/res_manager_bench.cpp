@@ -1,4 +1,5 @@
-// Resource manager: loading a folder of 300 string files in each load and acceleration mode.
+// Resource manager: loading a folder of 300 small string files in each load and acceleration mode
+// ("MaxSpeed" must never be slower than "AtOnce" here; bench/run_pairs.sh prints the ratio).
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
@@ -70,4 +71,5 @@ BENCHMARK(LoadFolder)
     ->Args({Qorv::aResManager::LoadAtOnce, Qorv::aResManager::AccelMaxSpeed})
     ->Args({Qorv::aResManager::LoadBatch, Qorv::aResManager::AccelMaxSpeed})
     ->Args({Qorv::aResManager::LoadThreadBackground, Qorv::aResManager::AccelMaxSpeed})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.3);

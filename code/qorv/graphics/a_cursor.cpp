@@ -134,7 +134,7 @@ bool DecodeIconFile(const uint8_t* d, std::size_t size, Platform::CursorFrame& f
             return false;
         frame.width = decoded.width;
         frame.height = decoded.height;
-        frame.argb = std::move(decoded.pixels);
+        frame.argb.assign(decoded.pixels.begin(), decoded.pixels.end());
         return true;
     }
     return DecodeDib(image, bytes, frame);

@@ -40,6 +40,7 @@ void aResManager::PResetLeftoverTasks()
         kept.push_back(std::move(task));
     }
     mTasks.swap(kept);
+    mTaskKeysValid = false;
 }
 
 void aResManager::LoadTasks(int32_t mode)
@@ -79,14 +80,14 @@ void aResManager::LoadTasks(int32_t mode)
             break;
         case AccelSpeedUp:
             mUseThreadForLoadData = true;
-            mDataThread = std::thread([this] { PThreadLoadAllFilesData(nullptr); });
+            mDataThread = std::thread([this] { PThreadLoadAllFilesData(); });
             break;
-        case AccelMaxSpeed: {
+        case AccelMaxSpeed:
+            // The reader mostly waits on the disk: it runs beside the pool instead of taking a place in it.
+            PStartPool(mProcessorCount);
             mUseThreadForLoadData = true;
-            const Slot slot = PGetFreeThread(false);
-            PStartInSlot(slot, [this, slot] { PThreadLoadAllFilesData(slot); });
+            mDataThread = std::thread([this] { PThreadLoadAllFilesData(); });
             break;
-        }
         default:
             Log::LogError(std::wstring(L"Qorv::aResManager::LoadTasks(). Error, this accelaration mode is not "
                                        L"implemented: \"") +
@@ -214,16 +215,10 @@ bool aResManager::PLoadNextResource(bool* tookTask)
         }
         if (state == CResLoadTask::STATE_WaitCreate) {
             const aResource::aResPropertyList* properties = PGetResProperties(task->mPath);
-            if (mLoadAccelarationMode == AccelMaxSpeed && mProcessorCount >= 2) {
-                const Slot slot = PGetFreeThread(true);
-                {
-                    std::lock_guard lock(mMutex);
-                    task->mLoadState = CResLoadTask::STATE_StartCreateOnThread;
-                }
-                PStartInSlot(slot, [this, task, properties, slot] { PCreateResource(task, properties, slot); });
-            } else {
-                PCreateResource(task, properties, nullptr);
-            }
+            if (mLoadAccelarationMode == AccelMaxSpeed && mProcessorCount >= 2)
+                PHandToPool(task, properties);
+            else
+                PCreateResource(task, properties);
         }
     }
 
@@ -264,7 +259,7 @@ bool aResManager::PLoadFileData(CResLoadTask& task)
     return loaded;
 }
 
-void aResManager::PThreadLoadAllFilesData(Slot slot)
+void aResManager::PThreadLoadAllFilesData()
 {
     QORV_VERIFY(mUseThreadForLoadData);
     std::size_t count = 0;
@@ -285,10 +280,9 @@ void aResManager::PThreadLoadAllFilesData(Slot slot)
         }
         mDataLoaded.notify_all();
     }
-    PReleaseThread(slot);
 }
 
-void aResManager::PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties, Slot slot)
+void aResManager::PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties)
 {
     {
         std::lock_guard lock(mMutex);
@@ -318,54 +312,72 @@ void aResManager::PCreateResource(CResLoadTask* task, const aResource::aResPrope
         task->mLoadState = CResLoadTask::STATE_Done;
         ++mFinishedCount;
     }
-    PReleaseThread(slot);
 }
 
-aResManager::Slot aResManager::PGetFreeThread(bool wait)
+void aResManager::PStartPool(uint32_t size)
 {
-    std::unique_lock lock(mMutex);
-    if (mExtThreads.size() >= mProcessorCount) {
-        if (mFreeExtThreads.empty() && wait) mThreadFreed.wait(lock, [&] { return !mFreeExtThreads.empty(); });
-        if (!mFreeExtThreads.empty()) {
-            const Slot slot = mFreeExtThreads.back();
-            mFreeExtThreads.pop_back();
-            return slot;
-        }
-    }
-    mExtThreads.push_back(std::make_shared<std::thread>());
-    return mExtThreads.back().get();
-}
-
-void aResManager::PReleaseThread(Slot slot)
-{
-    if (!slot) return;
+    if (mPool.size() == size) return;
+    PStopPool();
     {
         std::lock_guard lock(mMutex);
-        mFreeExtThreads.push_back(slot);
+        mPoolStop = false;
     }
-    mThreadFreed.notify_all();
+    mPool.reserve(size);
+    for (uint32_t i = 0; i < size; ++i)
+        mPool.emplace_back([this] { PCreationWorker(); });
 }
 
-void aResManager::PStartInSlot(Slot slot, std::function<void()> body)
+void aResManager::PStopPool()
 {
-    // The slot's earlier thread has released the slot as its last act; let it end.
-    if (slot->joinable()) slot->join();
-    *slot = std::thread(std::move(body));
+    {
+        std::lock_guard lock(mMutex);
+        mPoolStop = true;
+    }
+    mPoolWork.notify_all();
+    for (std::thread& thread : mPool)
+        if (thread.joinable()) thread.join();
+    mPool.clear();
+}
+
+bool aResManager::PHandToPool(CResLoadTask* task, const aResource::aResPropertyList* properties)
+{
+    // At most one waiting hand-off per pool thread beside those creating: a thread that finishes takes
+    // the next task at once, and the stepping thread never runs far ahead of a break.
+    const std::size_t limit = mPool.size() * 2;
+    {
+        std::unique_lock lock(mMutex);
+        mThreadFreed.wait(lock, [&] { return mHandedOff.size() + mPoolBusy < limit || mBreakRequested; });
+        if (mBreakRequested) return false; // the task stays waiting for creation
+        task->mLoadState = CResLoadTask::STATE_StartCreateOnThread;
+        mHandedOff.push_back({task, properties});
+    }
+    mPoolWork.notify_one();
+    return true;
+}
+
+void aResManager::PCreationWorker()
+{
+    std::unique_lock lock(mMutex);
+    for (;;) {
+        mPoolWork.wait(lock, [&] { return mPoolStop || !mHandedOff.empty(); });
+        if (mHandedOff.empty()) return; // stopped
+        const HandOff job = mHandedOff.front();
+        mHandedOff.pop_front();
+        ++mPoolBusy;
+        lock.unlock();
+        PCreateResource(job.task, job.properties);
+        lock.lock();
+        --mPoolBusy;
+        mThreadFreed.notify_all(); // under the lock: the stepping thread may be waiting for this count
+    }
 }
 
 void aResManager::PJoinExtraThreads()
 {
     if (mDataThread.joinable()) mDataThread.join();
-    std::vector<std::shared_ptr<std::thread>> threads;
-    {
-        std::lock_guard lock(mMutex);
-        threads = mExtThreads;
-    }
-    for (const auto& thread : threads)
-        if (thread->joinable()) thread->join();
-    std::lock_guard lock(mMutex);
-    mExtThreads.clear();
-    mFreeExtThreads.clear();
+    // The pool threads stay; the load is over for them once nothing is handed off or being created.
+    std::unique_lock lock(mMutex);
+    mThreadFreed.wait(lock, [&] { return mHandedOff.empty() && mPoolBusy == 0; });
 }
 
 void aResManager::PFinishLoading()
@@ -382,6 +394,7 @@ void aResManager::PFinishLoading()
                 kept.push_back(std::move(mTasks[i]));
         }
         mTasks.swap(kept);
+        mTaskKeysValid = false;
         mCurrentTask = 0;
         if (!mBreakRequested) mDoneCost = mTotalCost.load(); // exactly 1 at the end, whatever the summing order
     }
@@ -394,6 +407,10 @@ void aResManager::PRequestBreak()
     {
         std::lock_guard lock(mMutex);
         mBreakRequested = true;
+        // Handed-off tasks no pool thread has taken yet wait for creation again, as before the hand-off.
+        for (const HandOff& job : mHandedOff)
+            job.task->mLoadState = CResLoadTask::STATE_WaitCreate;
+        mHandedOff.clear();
     }
     mDataLoaded.notify_all();
     mThreadFreed.notify_all();

@@ -10,7 +10,10 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
+#include "game/SpyGame/Rooms/RoomShowAnimations.h"
 #include "game/SpyGame/Shell/Game.h"
 #include "game/SpyGame/Shell/GameIni.h"
 #include "game/SpyGame/Shell/Main.h"
@@ -386,6 +389,105 @@ std::string InventoryCheck(const Arguments& a, const PlayView& view)
     return names == Joined(a) ? "" : "the inventory holds \"" + names + "\"";
 }
 
+CInvestigation* RunningInvestigation(const PlayView& view)
+{
+    CSpyMain* controller = Controller(view);
+    return controller ? controller->GetInvestigation() : nullptr;
+}
+
+// The room transition running: "transition none" or "transition <index>", optionally followed by
+// "centre <x> <y>" (a zoom's centre, within a pixel), "level <value>" (its progress, within 0.05) or
+// "text <alpha>" (the message's text alpha, within 0.05).
+std::string TransitionCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "transition needs none or an index";
+    const CInvestigation* investigation = RunningInvestigation(view);
+    if (!investigation) return "no investigation";
+    const unsigned running = investigation->GetRunningTransition();
+    const std::string seen = running == RoomShowAnimationSet::None ? "none" : std::to_string(running);
+    if (seen != a[0]) return "the transition running is " + seen;
+    if (a.size() < 2) return "";
+    const CRoomShowAnimations::CBaseAnimation* current = investigation->GetRoomTransitions()->GetCurrent();
+    if (!current) return "the set runs no transition";
+    if (a[1] == "level" && a.size() >= 3) {
+        const float level = current->GetProgress();
+        return std::fabs(level - float(std::atof(a[2].c_str()))) <= 0.05f ? "" : "its level is " + std::to_string(level);
+    }
+    if (a[1] == "text" && a.size() >= 3) {
+        const auto* message = dynamic_cast<const CRoomShowAnimations::CRoomGlobalMessageShow*>(current);
+        if (!message) return "not the message transition";
+        const float alpha = message->GetTextAlpha();
+        return std::fabs(alpha - float(std::atof(a[2].c_str()))) <= 0.05f ? "" : "its text alpha is " + std::to_string(alpha);
+    }
+    if (a[1] == "centre" && a.size() >= 4) {
+        const auto* zoom = dynamic_cast<const CRoomShowAnimations::CZoomRoomBase*>(current);
+        if (!zoom) return "not a zoom transition";
+        const Qorv::aVector2& c = zoom->GetCentre();
+        const bool near = std::fabs(c.x - float(std::atof(a[2].c_str()))) <= 1.0f &&
+                          std::fabs(c.y - float(std::atof(a[3].c_str()))) <= 1.0f;
+        return near ? "" : "its centre is " + std::to_string(c.x) + " " + std::to_string(c.y);
+    }
+    return "unknown transition check " + a[1];
+}
+
+// The current room's hints: "hint none" (no ray runs), "hint <item>" (the latest ray circles that item),
+// "hint open" (the latest ray circles an item still to be found: shown in the room, not done or flying) or
+// "hint cycle <n>" (n different items hinted since the cycle began).
+std::string HintCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "hint needs none, open, cycle or an item name";
+    const CInvestigation* investigation = RunningInvestigation(view);
+    CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
+    if (!room) return "no room";
+    if (a[0] == "cycle") {
+        const std::size_t count = room->GetHintedNames().size();
+        return a.size() >= 2 && count == std::strtoul(a[1].c_str(), nullptr, 10)
+                   ? ""
+                   : std::to_string(count) + " items hinted in this cycle";
+    }
+    const std::vector<CHintRay>& rays = room->GetHintRays();
+    CSpyItem* item = rays.empty() ? nullptr : rays.back().GetItem();
+    const std::string name = item ? Qorv::Platform::ToUtf8(item->GetName()) : "none";
+    if (a[0] == "open") {
+        if (!item) return "no hint ray runs";
+        const bool open = item->IsVisible() && !item->IsIconState() && !room->IsItemFlying(item);
+        return open ? "" : "the hint rings " + name + ", already found";
+    }
+    return name == a[0] ? "" : "the hint rings " + name;
+}
+
+// The global map: "map <location> shown|hidden", "map <location> hovered|idle" (its pulse runs or not),
+// "map <location> target <room or none>" (the room a click leads to first), "map new <location names>"
+// (the new-locations list; "map new" alone: empty).
+std::string MapCheck(const Arguments& a, const PlayView& view)
+{
+    const CInvestigation* investigation = RunningInvestigation(view);
+    auto* map = investigation ? dynamic_cast<CGlobalMap*>(investigation->GetGlobalMap()) : nullptr;
+    if (!map) return "no global map";
+    if (!a.empty() && a[0] == "new") {
+        std::string names;
+        for (const std::wstring& name : map->GetNewLocations())
+            names += (names.empty() ? "" : " ") + Qorv::Platform::ToUtf8(name);
+        const Arguments wanted(a.begin() + 1, a.end());
+        return names == Joined(wanted) ? "" : "the new locations are \"" + names + "\"";
+    }
+    if (a.size() < 2) return "map needs a location and shown, hidden or target";
+    const auto& locations = map->GetLocations();
+    const auto it = locations.find(Qorv::Platform::FromUtf8(a[0]));
+    if (it == locations.end()) return "no such location";
+    const GlobalMapLocation& location = it->second;
+    if (a[1] == "target") {
+        const std::string target = location.mTarget.empty() ? "none" : Qorv::Platform::ToUtf8(location.mTarget);
+        return a.size() >= 3 && target == a[2] ? "" : "its target is " + target;
+    }
+    if (a[1] == "hovered" || a[1] == "idle") {
+        const std::string hover = location.mHovered ? "hovered" : "idle";
+        return hover == a[1] ? "" : "the location is " + hover;
+    }
+    const std::string seen = location.mItem && location.mItem->IsVisible() ? "shown" : "hidden";
+    return seen == a[1] ? "" : "the location is " + seen;
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
@@ -399,6 +501,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"personage", PersonageCheck},
         {"held", HeldItem}, {"item", ItemCheck}, {"inventory", InventoryCheck},
         {"music", Music},
+        {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
     };
     return checks;
 }

@@ -29,7 +29,9 @@
 // profile <current player's name>, profiles <count>, userfile <file name> exists|missing,
 // volume <channel group> <value>, option music|sound|ambient <value>, controller <gameplay controller
 // state>, investigation <investigation state>, room <current room name or none>, inventory <item names in
-// strip order> | first <index>.
+// strip order> | first <index>, transition none | <index> [centre <x> <y> | level <value> | text <alpha>],
+// hint none | open | <item> | cycle <count>, map <location> shown | hidden | hovered | idle | target <room
+// or none>, map new <locations>.
 // Commands left when the program has ended may only be checks of what it left: exit, log, nolog, box,
 // url, nourl, userfile.
 //

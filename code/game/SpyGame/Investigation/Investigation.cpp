@@ -482,6 +482,8 @@ bool CInvestigation::CanAutoSave() const
     if (!mAutoSaveProgress || (mState != STATE_IN_ROOM && mState != STATE_GLOBAL_MAP)) return false;
     if (mDialogSet && !mDialogSet->GetGamePanel().IsModeNone()) return false;
     if (mJumpKind != JUMP_NONE || IsTransitionRunning()) return false;
+    // A save clears the map request: saving before it is carried out would lose the player's click.
+    if (mGoBackRequest > 0 || mGlobalMapRequest > 0) return false;
     if (!mEventScript->IsIdle()) return false;
     if (mCurrentRoom) {
         if (!mCurrentRoom->GetEvents().IsIdle()) return false;

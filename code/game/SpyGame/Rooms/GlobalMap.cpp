@@ -300,7 +300,7 @@ void CGlobalMap::SetVisibleLocation(const std::wstring& locationName, bool visib
 {
     const auto it = mLocations.find(locationName);
     if (it == mLocations.end()) {
-        Qorv::Log::LogError(L"CGlobalMap::SetVisibleLocation - Location \"" + locationName + L"\" not find.");
+        Qorv::Log::LogError(L"CGlobalMap::SetVisibleLocation - Location " + locationName + L" not find.");
         return;
     }
     if (it->second.mItem) it->second.mItem->SetVisible(visible);

@@ -1,8 +1,8 @@
 #include "game/SpyGame/Rooms/MaskBrush.h"
 
+#include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/gfx/a_image.h"
 #include "qorv/log/a_log.h"
-#include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>
@@ -22,19 +22,6 @@ int Trunc(float value)
 int RoundHalfUp(float value)
 {
     return static_cast<int>(std::floor(value + 0.5f));
-}
-
-// The count (4 bytes), then each value as 4 raw bytes; reading resizes first.
-void SerializeValueVector(aSerializeUnit& unit, std::vector<float>& values)
-{
-    std::int32_t count = static_cast<std::int32_t>(values.size());
-    unit.SerializeBytes(&count, 4);
-    if (unit.IsReading()) {
-        if (count < 0 || static_cast<std::size_t>(count) > unit.GetRemainingBytes() / 4)
-            throw Qorv::aSerialize::aSerializeException(Qorv::aSerialize::EXC_NO_MORE_DATA);
-        values.resize(static_cast<std::size_t>(count));
-    }
-    if (!values.empty()) unit.SerializeBytes(values.data(), values.size() * 4);
 }
 
 // The overlap of two rectangles given as left, top, right, bottom; empty when they do not meet.

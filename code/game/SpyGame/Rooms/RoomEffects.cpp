@@ -91,8 +91,7 @@ void SerializeFourByteVector(aSerializeUnit& unit, std::vector<T>& values)
     static_assert(sizeof(T) == 4);
     const std::size_t count = SerializeRawCount(unit, values.size(), 4);
     if (unit.IsReading()) values.resize(count);
-    for (T& value : values)
-        unit.SerializeBytes(&value, 4);
+    if (!values.empty()) unit.SerializeBytes(values.data(), values.size() * 4);
 }
 
 } // namespace

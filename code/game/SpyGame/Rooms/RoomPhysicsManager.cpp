@@ -2,7 +2,7 @@
 
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
-#include "game/SpyGame/Rooms/RoomSwayItems.h"
+#include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_exception.h"
@@ -178,8 +178,8 @@ void CRoomPhysicsManager::UpdateWind(RoomWind& wind, float dt)
             return;
         }
         wind.phaseLength = std::max(RandomShare() * wind.maxChangingTime, kMinChangingTime);
-        const float targetX = RoomRandomFloat(wind.minSpeed.x, wind.maxSpeed.x);
-        const float targetY = RoomRandomFloat(wind.minSpeed.y, wind.maxSpeed.y);
+        const float targetX = RandomFloat(wind.minSpeed.x, wind.maxSpeed.x);
+        const float targetY = RandomFloat(wind.minSpeed.y, wind.maxSpeed.y);
         wind.changeRate.x = (targetX - mWindSpeed.x) / wind.phaseLength;
         wind.changeRate.y = (targetY - mWindSpeed.y) / wind.phaseLength;
         return;

@@ -2,8 +2,8 @@
 
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
+#include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/filesystem/a_options_file.h"
-#include "qorv/util/a_random.h"
 #include "qorv/util/a_text_utils.h"
 
 #include <vector>
@@ -40,12 +40,6 @@ void ReadSwaySection(const Qorv::aFileSystem::aOptionsFile& file, RoomSwayItem& 
 
 } // namespace
 
-float RoomRandomFloat(float a, float b)
-{
-    if (a == b) return a;
-    return a + static_cast<float>(Qorv::Rand()) * (b - a) / static_cast<float>(Qorv::kRandMax);
-}
-
 RoomSwayItems::RoomSwayItems() = default;
 RoomSwayItems::~RoomSwayItems() = default;
 
@@ -68,9 +62,9 @@ void RoomSwayItems::Restart(RoomSwayItem& record)
 {
     record.swingTime = 0.0f;
     record.forward = true;
-    record.period = RoomRandomFloat(record.periodMin, record.periodMax);
-    record.curve.SetKnotValue(0, -RoomRandomFloat(record.angleMin, record.angleMax));
-    record.curve.SetKnotValue(1, RoomRandomFloat(record.angleMin, record.angleMax));
+    record.period = RandomFloat(record.periodMin, record.periodMax);
+    record.curve.SetKnotValue(0, -RandomFloat(record.angleMin, record.angleMax));
+    record.curve.SetKnotValue(1, RandomFloat(record.angleMin, record.angleMax));
 }
 
 void RoomSwayItems::UpdateAll(float dt)
@@ -84,18 +78,18 @@ void RoomSwayItems::Swing(RoomSwayItem& record, float dt)
     if (record.forward) {
         record.swingTime += record.rate * dt;
         if (record.swingTime >= record.period) {
-            record.period = RoomRandomFloat(record.periodMin, record.periodMax);
+            record.period = RandomFloat(record.periodMin, record.periodMax);
             record.forward = false;
             record.swingTime = record.period;
-            record.curve.SetKnotValue(0, -RoomRandomFloat(record.angleMin, record.angleMax));
+            record.curve.SetKnotValue(0, -RandomFloat(record.angleMin, record.angleMax));
         }
     } else {
         record.swingTime -= record.rate * dt;
         if (record.swingTime <= 0.0f) {
-            record.period = RoomRandomFloat(record.periodMin, record.periodMax);
+            record.period = RandomFloat(record.periodMin, record.periodMax);
             record.forward = true;
             record.swingTime = 0.0f;
-            record.curve.SetKnotValue(1, RoomRandomFloat(record.angleMin, record.angleMax));
+            record.curve.SetKnotValue(1, RandomFloat(record.angleMin, record.angleMax));
         }
     }
     // A period of 0 ("PeriodTime" 0) stands at the end the swing has reached.

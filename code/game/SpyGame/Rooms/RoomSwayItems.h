@@ -45,6 +45,3 @@ private:
 
     std::list<RoomSwayItem> mItems;
 };
-
-// a + rand() x (b - a) / 32767; a itself when a equals b.
-float RoomRandomFloat(float a, float b);

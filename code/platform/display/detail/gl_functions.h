@@ -5,6 +5,7 @@
 #define QORV_GL_FUNCTIONS(X)                                                                           \
     X(PFNGLGETSTRINGPROC, GetString)                                                                   \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                               \
+    X(PFNGLGETBOOLEANVPROC, GetBooleanv)                                                               \
     X(PFNGLGETERRORPROC, GetError)                                                                     \
     X(PFNGLVIEWPORTPROC, Viewport)                                                                     \
     X(PFNGLSCISSORPROC, Scissor)                                                                       \
@@ -75,7 +76,11 @@
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                 \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                             \
     X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)                                         \
-    X(PFNGLFINISHPROC, Finish)
+    X(PFNGLFINISHPROC, Finish)                                                                         \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                                                                 \
+    X(PFNGLDRAWBUFFERPROC, DrawBuffer)                                                                 \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                   \
+    X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, GetFramebufferAttachmentParameteriv)
 
 namespace Qorv::Platform::GL {
 

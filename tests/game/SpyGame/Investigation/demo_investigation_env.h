@@ -78,6 +78,11 @@ protected:
     // not to) Entry.
     void Start(bool entry = true)
     {
+        // As the gameplay controller does: the global map first, when the data has one.
+        if (rooms->AddRoom(L"GlobalMap", L"", CRoomsManager::kGlobalMapFolder, true)) {
+            resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+            rooms->AfterLoadInitRoom(L"GlobalMap", nullptr);
+        }
         investigation->Init(dialogs.get(), rooms.get(), personages.get());
         investigation->Load(L"gamedata:_Investigations/", L"01", {});
         while (investigation->IsLoading()) {

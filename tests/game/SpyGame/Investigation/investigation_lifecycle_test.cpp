@@ -138,6 +138,30 @@ TEST(InvestigationLifecycle, EntryWithoutStartRoomGoesToTheGlobalMap)
     EXPECT_TRUE(env.investigation->CanAutoSave());
 }
 
+// A request for the map (its button) waits to be carried out before a save may run: the save would
+// clear it, and the player's click would be lost.
+TEST(InvestigationLifecycle, NoAutoSaveWhileTheMapIsRequested)
+{
+    Env env;
+    env.GlobalMap();
+    env.Room("Hall", L"Item Door\n{\n\tJumpRoom(Study)\n}\n");
+    env.Room("Study", L"");
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+    env.Start();
+    env.Script(L"Hall").ClickItem(L"Door");
+    env.Frames(2);
+    env.SettleTransition();
+    ASSERT_EQ(env.CurrentRoomName(), L"Study");
+    ASSERT_TRUE(env.investigation->CanAutoSave());
+
+    env.investigation->RequestGlobalMap();
+    EXPECT_FALSE(env.investigation->CanAutoSave()) << "the map is requested";
+    env.Frame();
+    EXPECT_EQ(env.investigation->GetRunningTransition(), CInvestigation::TRANSITION_BACK_HIDE);
+    env.SettleTransition();
+    EXPECT_TRUE(env.investigation->IsInGlobalMap());
+}
+
 // A room script that ends the investigation: the complete message (state 14) comes once the script is
 // idle and the room has left; once the message is over the investigation is finished (15); the game
 // end flag, also when set before the message closes, finishes with 16, in the frame the script ends.

@@ -84,7 +84,7 @@ TEST_F(GlobalMapTest, LocationsShowClickAndRememberTheirRoom)
     EXPECT_FALSE(map->HasNoNewLocations());
     QorvTest::CaptureLog log;
     map->SetVisibleLocation(L"Nowhere", true, true, true);
-    EXPECT_TRUE(log.HasError(L"CGlobalMap::SetVisibleLocation - Location \"Nowhere\" not find."));
+    EXPECT_TRUE(log.HasError(L"CGlobalMap::SetVisibleLocation - Location Nowhere not find."));
 
     EXPECT_EQ(Track(130, 130, false), L"") << "hover only";
     EXPECT_TRUE(Location(L"Harbour").mHovered) << "the first location in map order takes the overlap";

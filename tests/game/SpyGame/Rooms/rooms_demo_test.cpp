@@ -176,10 +176,10 @@ protected:
 
 } // namespace
 
-// The rooms are created in name order one a frame (the boathouse, the keeper's chest and room, the lamp
-// room, the quay), the quay's load mate loads its media with it, and the after-load pass follows the list
-// file (the quay, the boathouse, the keeper's room and chest, the lamp room); the boathouse gets its items; the demo data loads without a
-// single fault.
+// The rooms are created in name order one a frame (the boathouse, the cove, the keeper's chest and room,
+// the lamp room, the quay), the quay's load mate loads its media with it, and the after-load pass follows
+// the list file (the quay, the boathouse, the keeper's room and chest, the cove, the lamp room); the
+// boathouse gets its items; the demo data loads without a single fault.
 TEST_F(DemoRooms, TheInvestigationsRoomsLoadOneAFrame)
 {
     QorvTest::CaptureLog log;
@@ -187,15 +187,17 @@ TEST_F(DemoRooms, TheInvestigationsRoomsLoadOneAFrame)
     const std::vector<std::vector<std::wstring>> frames = program.LoadInvestigation({L"Quay"});
     const std::vector<std::vector<std::wstring>> expected{
         {L"Boathouse"},
-        {L"Boathouse", L"KeepersChest"},
-        {L"Boathouse", L"KeepersChest", L"KeepersRoom"},
-        {L"Boathouse", L"KeepersChest", L"KeepersRoom", L"LampRoom"},
-        {L"Boathouse", L"KeepersChest", L"KeepersRoom", L"LampRoom", L"Quay"},
+        {L"Boathouse", L"Cove"},
+        {L"Boathouse", L"Cove", L"KeepersChest"},
+        {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom"},
+        {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom", L"LampRoom"},
+        {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom", L"LampRoom", L"Quay"},
         {L"Quay"},
         {L"Boathouse", L"Quay"},
         {L"Boathouse", L"KeepersRoom", L"Quay"},
         {L"Boathouse", L"KeepersChest", L"KeepersRoom", L"Quay"},
-        {L"Boathouse", L"KeepersChest", L"KeepersRoom", L"LampRoom", L"Quay"}};
+        {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom", L"Quay"},
+        {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom", L"LampRoom", L"Quay"}};
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(program.Names(true), (std::vector<std::wstring>{L"KeepersRoom", L"Quay"}));
     EXPECT_EQ(program.Room(L"Boathouse").GetState(), RoomState::Inited);
