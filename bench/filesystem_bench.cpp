@@ -1,6 +1,5 @@
 // File-system costs: opening and reading small files through the facade with names written as on
-// disk and in another case (the case lookup), beside a minimal program's open, fstat, read, close of
-// the same file; and a masked folder search.
+// disk and in another case (the case lookup), and a masked folder search.
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
@@ -13,10 +12,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -46,8 +41,6 @@ public:
         std::filesystem::remove_all(mRoot, ec);
     }
 
-    std::string Native(const char* relative) const { return (mRoot / relative).string(); }
-
 private:
     std::filesystem::path mRoot;
     std::unique_ptr<aFSCore> mCore;
@@ -74,30 +67,13 @@ void BM_LoadExactCase(benchmark::State& state)
 {
     LoadSmallFile(state, L"gamedata:images\\Picture_7.png");
 }
-BENCHMARK(BM_LoadExactCase)->MinWarmUpTime(0.2);
-
-// The minimal program: the same file read with four system calls.
-void BM_PlainOpenFstatReadClose(benchmark::State& state)
-{
-    const std::string path = Home().Native("GameData/images/Picture_7.png");
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st {};
-        ::fstat(fd, &st);
-        std::unique_ptr<char[]> data(new char[static_cast<size_t>(st.st_size)]);
-        benchmark::DoNotOptimize(::read(fd, data.get(), static_cast<size_t>(st.st_size)));
-        ::close(fd);
-        benchmark::DoNotOptimize(data.get());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 4096);
-}
-BENCHMARK(BM_PlainOpenFstatReadClose)->MinWarmUpTime(0.2);
+BENCHMARK(BM_LoadExactCase);
 
 void BM_LoadOtherCase(benchmark::State& state)
 {
     LoadSmallFile(state, L"GAMEDATA:IMAGES\\picture_7.PNG");
 }
-BENCHMARK(BM_LoadOtherCase)->MinWarmUpTime(0.2);
+BENCHMARK(BM_LoadOtherCase);
 
 void BM_FindFilesTwoMasks(benchmark::State& state)
 {

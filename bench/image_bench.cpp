@@ -1,10 +1,8 @@
 // Images: 2,000 alpha-blended 64×64 draws per 1024×768 frame through aImage::Draw beside the same
 // sprites sent straight to the layer's sprite path (compare the "fps" counters; the engine's draw should
-// keep at least 0.9 of the raw rate), and 400 PNG pictures of 512×512:
-//  - decoded from memory by aImage::Load beside a minimal program using libpng's classic API;
-//  - loaded from their folder by the resource manager ("AtOnce", "MaxSpeed") beside plain threads that
-//    read and decode them with the classic API, as many as the processors this process may use.
-// bench/run_pairs.sh prints the engine / minimal ratios.
+// keep at least 0.9 of the raw rate), and 400 PNG pictures of 512×512 decoded by libpng alone beside
+// the same files loaded through the resource manager "AtOnce" and "MaxSpeed" (8 processors planned).
+// When the display paces the frames (both near its refresh rate), compare the CPU time per frame.
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_mem_file.h"
@@ -17,22 +15,13 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstring>
-#include <atomic>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "sprite_scene.h"
 
@@ -149,123 +138,25 @@ private:
     std::vector<std::string> mFiles;
 };
 
-// Processors this process may run on (taskset narrows them).
-uint32_t UsableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
-    return static_cast<uint32_t>(std::max(1, CPU_COUNT(&set)));
-}
-
-struct MemoryReader {
-    const uint8_t* data;
-    size_t size;
-    size_t at;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
-{
-    auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (length > r->size - r->at) png_error(png, "short");
-    std::memcpy(out, r->data + r->at, length);
-    r->at += length;
-}
-
-// What a minimal program does: libpng's classic API into a fresh buffer of BGRA pixels (ARGB words).
-uint32_t* ClassicDecode(const uint8_t* data, size_t size, std::vector<png_bytep>& rows)
-{
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    MemoryReader reader{data, size, 0};
-    uint32_t* volatile pixels = nullptr;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::free(pixels);
-        return nullptr;
-    }
-    png_set_read_fn(png, &reader, ReadFromMemory);
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_bgr(png);
-    png_read_update_info(png, info);
-    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    pixels = static_cast<uint32_t*>(std::malloc(size_t(w) * h * 4));
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + size_t(y) * w);
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return pixels;
-}
-
-std::vector<std::vector<uint8_t>> ReadPictures()
+void LibpngAlone(benchmark::State& state)
 {
     PictureFolder& folder = PictureFolder::Get();
-    std::vector<std::vector<uint8_t>> files;
+    std::vector<std::vector<char>> files;
     for (const std::string& name : folder.Files()) {
         std::ifstream in(folder.Path() / name, std::ios::binary);
         files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    return files;
-}
-
-// The minimal program of one thread: each picture decoded into its own buffer, freed after.
-void PngClassicDecode(benchmark::State& state)
-{
-    const std::vector<std::vector<uint8_t>> files = ReadPictures();
-    std::vector<png_bytep> rows;
+    std::vector<uint8_t> pixels(size_t(kPictureSide) * kPictureSide * 4);
     for (auto _ : state) {
-        for (const std::vector<uint8_t>& bytes : files) {
-            uint32_t* pixels = ClassicDecode(bytes.data(), bytes.size(), rows);
-            benchmark::DoNotOptimize(pixels);
-            std::free(pixels);
+        for (const std::vector<char>& bytes : files) {
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+            image.format = PNG_FORMAT_BGRA;
+            png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+            benchmark::DoNotOptimize(pixels.data());
         }
     }
-    state.counters["pictures/s"] =
-        benchmark::Counter(double(state.iterations()) * kPictures, benchmark::Counter::kIsRate);
-}
-
-// The minimal program of the loading threads: one thread per usable processor takes the next file,
-// reads it (open, fstat, read, close) and decodes it; the pixels are kept until all are done, as the
-// loaded textures are.
-void PlainLibpngThreads(benchmark::State& state)
-{
-    PictureFolder& folder = PictureFolder::Get();
-    const uint32_t threads = state.range(0) ? UsableProcessors() : 1;
-    std::vector<std::string> paths;
-    for (const std::string& name : folder.Files()) paths.push_back((folder.Path() / name).string());
-    std::vector<uint32_t*> kept(paths.size());
-    for (auto _ : state) {
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            std::vector<png_bytep> rows;
-            std::vector<uint8_t> bytes;
-            for (size_t i; (i = next++) < paths.size();) {
-                const int fd = ::open(paths[i].c_str(), O_RDONLY | O_CLOEXEC);
-                struct stat st {};
-                ::fstat(fd, &st);
-                bytes.resize(size_t(st.st_size));
-                ssize_t got = ::read(fd, bytes.data(), bytes.size());
-                ::close(fd);
-                kept[i] = got == st.st_size ? ClassicDecode(bytes.data(), bytes.size(), rows) : nullptr;
-            }
-        };
-        std::vector<std::thread> pool;
-        for (uint32_t t = 1; t < threads; ++t) pool.emplace_back(work);
-        work();
-        for (std::thread& t : pool) t.join();
-        state.PauseTiming();
-        for (uint32_t*& p : kept) {
-            std::free(p);
-            p = nullptr;
-        }
-        state.ResumeTiming();
-    }
-    state.SetLabel(std::to_string(threads) + " threads");
     state.counters["pictures/s"] =
         benchmark::Counter(double(state.iterations()) * kPictures, benchmark::Counter::kIsRate);
 }
@@ -308,7 +199,7 @@ void ResourceManagerLoad(benchmark::State& state)
     Qorv::aGraphServer graph(1024, 768, false, true, L"bench", 0, false, true);
     Qorv::aResManager manager;
     const bool maxSpeed = state.range(0) != 0;
-    manager.SetProcessorCount(UsableProcessors());
+    manager.SetProcessorCount(8);
     manager.SetLoadAccelarationMode(maxSpeed ? Qorv::aResManager::AccelMaxSpeed : Qorv::aResManager::AccelNone);
     for (auto _ : state) {
         manager.AddDirToTask(Qorv::aFileSystem::aPath(L"bench_img:"), Qorv::ResKind::Image, L"bench");
@@ -317,7 +208,7 @@ void ResourceManagerLoad(benchmark::State& state)
         manager.DeleteGroup(L"bench");
         state.ResumeTiming();
     }
-    state.SetLabel(maxSpeed ? "MaxSpeed, " + std::to_string(UsableProcessors()) + " processors" : "AtOnce");
+    state.SetLabel(maxSpeed ? "MaxSpeed" : "AtOnce");
     state.counters["pictures/s"] =
         benchmark::Counter(double(state.iterations()) * kPictures, benchmark::Counter::kIsRate);
     core.Shutdown();
@@ -325,9 +216,8 @@ void ResourceManagerLoad(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(EngineImageDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);
-BENCHMARK(LayerSpriteDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);
-BENCHMARK(PngClassicDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
-BENCHMARK(ImageLoadFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
-BENCHMARK(PlainLibpngThreads)->ArgName("threaded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
-BENCHMARK(ResourceManagerLoad)->ArgName("maxspeed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
+BENCHMARK(EngineImageDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LayerSpriteDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LibpngAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImageLoadFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ResourceManagerLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

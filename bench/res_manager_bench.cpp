@@ -1,5 +1,4 @@
-// Resource manager: loading a folder of 300 small string files in each load and acceleration mode
-// ("MaxSpeed" must never be slower than "AtOnce" here; bench/run_pairs.sh prints the ratio).
+// Resource manager: loading a folder of 300 string files in each load and acceleration mode.
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
@@ -71,5 +70,4 @@ BENCHMARK(LoadFolder)
     ->Args({Qorv::aResManager::LoadAtOnce, Qorv::aResManager::AccelMaxSpeed})
     ->Args({Qorv::aResManager::LoadBatch, Qorv::aResManager::AccelMaxSpeed})
     ->Args({Qorv::aResManager::LoadThreadBackground, Qorv::aResManager::AccelMaxSpeed})
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(0.3);
+    ->Unit(benchmark::kMillisecond);

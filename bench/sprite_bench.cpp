@@ -1,13 +1,8 @@
-// Sprite frames: 2,000 alpha-blended, linearly filtered 64×64 sprites per 1024×768 frame, drawn
-//  - through the engine's frame (aGraphServer::beginScene / endScene, the device's sprite path),
-//  - through the platform layer's device alone,
-//  - by a minimal OpenGL 3.3 program (one buffer of quads, one draw, straight into the window).
-// Each frame ends with a one-pixel read so the renderer has finished it. Compare the "fps" counters
-// (bench/run_pairs.sh prints engine / minimal); run also with LP_NUM_THREADS=2 (a 2-core machine).
+// Sprite throughput: 2,000 alpha-blended 64×64 sprites per 1024×768 frame through the platform layer's
+// sprite path, beside a minimal batched OpenGL 3.3 program drawing the same quads. Compare the "fps"
+// counters; each frame ends with a one-pixel read so the renderer has finished it.
 #include "platform/display/render_device.h"
 #include "platform/display/window.h"
-#include "qorv/graphics/a_graph_server.h"
-#include "qorv/kernel/a_application.h"
 
 #include <GL/glcorearb.h>
 #include <SDL.h>
@@ -31,36 +26,6 @@ std::vector<uint32_t> SpritePixels()
         for (int x = 0; x < kSide; ++x)
             pixels[y * kSide + x] = (static_cast<uint32_t>((x + y) * 2) << 24) | 0xFFFFFFu;
     return pixels;
-}
-
-void EngineSprites(benchmark::State& state)
-{
-    using namespace Qorv::Platform;
-    ChooseDriver();
-    Qorv::aApplication app;
-    Qorv::aGraphServer graph(kWidth, kHeight, false, true, L"bench", 0, false, true);
-    RenderDevice& device = graph.GetDevice();
-    const std::vector<uint32_t> pixels = SpritePixels();
-    Texture texture;
-    texture.CreateFromPixels(kSide, kSide, pixels.data(), PixelOrder::BGRA);
-    const std::vector<Placement> placements = Placements();
-    SpriteDraw sprite;
-    sprite.texture = &texture;
-    for (auto _ : state) {
-        if (!graph.beginScene()) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        for (const Placement& p : placements) {
-            sprite.x = p.x;
-            sprite.y = p.y;
-            sprite.color = p.color;
-            device.DrawSprite(sprite);
-        }
-        graph.endScene();
-        benchmark::DoNotOptimize(device.ReadPixels(0, 0, 1, 1));
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void LayerSprites(benchmark::State& state)
@@ -163,8 +128,6 @@ void MinimalSprites(benchmark::State& state)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // sprites need neither depth nor stencil
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* window = SDL_CreateWindow("minimal", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     MinimalGL gl;
@@ -192,6 +155,17 @@ void MinimalSprites(benchmark::State& state)
     gl.UseProgram(program);
     gl.Uniform2f(gl.GetUniformLocation(program, "s"), kWidth, kHeight);
 
+    GLuint fbo = 0, color = 0, depth = 0;
+    gl.GenTextures(1, &color);
+    gl.BindTexture(GL_TEXTURE_2D, color);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    gl.GenRenderbuffers(1, &depth);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+    gl.GenFramebuffers(1, &fbo);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     gl.Viewport(0, 0, kWidth, kHeight);
 
     const std::vector<uint32_t> pixels = SpritePixels();
@@ -224,9 +198,10 @@ void MinimalSprites(benchmark::State& state)
 
     const std::vector<Placement> placements = Placements();
     std::vector<QuadVertex> vertices(static_cast<size_t>(kSprites) * 4);
-    gl.ClearColor(0, 0, 0, 1);
     for (auto _ : state) {
-        gl.Clear(GL_COLOR_BUFFER_BIT);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl.ClearColor(0, 0, 0, 1);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         for (int i = 0; i < kSprites; ++i) {
             const Placement& p = placements[i];
             QuadVertex* q = &vertices[static_cast<size_t>(i) * 4];
@@ -240,7 +215,11 @@ void MinimalSprites(benchmark::State& state)
         gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
                          vertices.data());
         gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.BlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         SDL_GL_SwapWindow(window);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
         uint32_t pixel = 0;
         gl.ReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &pixel);
         benchmark::DoNotOptimize(pixel);
@@ -248,6 +227,9 @@ void MinimalSprites(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 
     gl.DeleteTextures(1, &texture);
+    gl.DeleteTextures(1, &color);
+    gl.DeleteRenderbuffers(1, &depth);
+    gl.DeleteFramebuffers(1, &fbo);
     gl.DeleteBuffers(1, &vbo);
     gl.DeleteBuffers(1, &ibo);
     gl.DeleteVertexArrays(1, &vao);
@@ -258,6 +240,5 @@ void MinimalSprites(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(EngineSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);
-BENCHMARK(LayerSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);
-BENCHMARK(MinimalSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);
+BENCHMARK(LayerSprites)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MinimalSprites)->Unit(benchmark::kMillisecond)->UseRealTime();

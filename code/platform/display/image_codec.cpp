@@ -127,13 +127,11 @@ bool PngReadPicture(PngJob& job, DecodedImage& out)
         png_error(job.png, kTooLarge);
     if (png_get_rowbytes(job.png, job.info) != std::size_t(w) * 4)
         png_error(job.png, "unexpected PNG row size");
-    // Straight into the buffer the texture keeps; the row table is each thread's own, kept between pictures.
     out.pixels.resize(std::size_t(w) * h);
-    static thread_local std::vector<png_bytep> rows;
-    rows.resize(h);
+    job.rows.resize(h);
     for (png_uint_32 y = 0; y < h; ++y)
-        rows[y] = reinterpret_cast<png_bytep>(out.pixels.data() + std::size_t(y) * w);
-    png_read_image(job.png, rows.data());
+        job.rows[y] = reinterpret_cast<png_bytep>(out.pixels.data() + std::size_t(y) * w);
+    png_read_image(job.png, job.rows.data());
     png_read_end(job.png, nullptr);
     out.width = w;
     out.height = h;

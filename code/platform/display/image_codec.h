@@ -1,8 +1,6 @@
 #pragma once
 // Decoding of picture files held in memory (PNG, JPEG, BMP, TGA, DDS) into 32-bit pixels, of one-bit
 // masks, and the storage rules of the texture formats. Safe on any thread: it touches no GL state.
-#include "platform/display/pixel_buffer.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,7 +30,7 @@ bool IsKnownTextureFormat(std::int32_t format);
 struct DecodedImage {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    PixelBuffer pixels; // handed on to a texture by move (Texture::AdoptPixels)
+    std::vector<std::uint32_t> pixels;
 };
 
 // Largest side accepted from a file header (as for JNG pictures); larger claims are refused before

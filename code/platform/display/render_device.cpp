@@ -61,7 +61,6 @@ in vec4 aColor;
 in vec2 aUv;
 uniform vec2 uTarget;
 uniform float uOffset;
-uniform float uFlip;
 out vec4 vColor;
 out vec2 vUv;
 void main()
@@ -69,10 +68,9 @@ void main()
     vColor = aColor;
     vUv = aUv;
     // Target pixels, top row first in memory: y = 0 is the first row. Lines and points move by half a
-    // pixel so that whole coordinates name pixel centres, as the original rasteriser had them. The
-    // window's first row is its bottom: uFlip -1 turns the picture over there.
+    // pixel so that whole coordinates name pixel centres, as the original rasteriser had them.
     vec2 p = aPos + vec2(uOffset);
-    gl_Position = vec4(p.x / uTarget.x * 2.0 - 1.0, (p.y / uTarget.y * 2.0 - 1.0) * uFlip, 0.0, 1.0);
+    gl_Position = vec4(p.x / uTarget.x * 2.0 - 1.0, p.y / uTarget.y * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -277,9 +275,9 @@ struct RenderDevice::Impl {
     struct Program {
         GLuint id = 0;
         bool tried = false;
-        GLint uTarget = -1, uAlphaFunc = -1, uAlphaRef = -1, uTex = -1, uOffset = -1, uFlip = -1;
+        GLint uTarget = -1, uAlphaFunc = -1, uAlphaRef = -1, uTex = -1, uOffset = -1;
         int sentAlphaFunc = -1;
-        float sentAlphaRef = -1, sentTargetW = -1, sentTargetH = -1, sentOffset = -1, sentFlip = 0;
+        float sentAlphaRef = -1, sentTargetW = -1, sentTargetH = -1, sentOffset = -1;
     };
     static constexpr int kColorOps = 5;
     Program programs[kColorOps][2][2]; // colour operation, texture, alpha test
@@ -290,30 +288,6 @@ struct RenderDevice::Impl {
     size_t streamSize = 0;
     GLuint backFbo = 0, backColor = 0, backDepth = 0;
     uint32_t targetWidth = 0, targetHeight = 0;
-
-    // The back buffer is the window's own framebuffer (direct) unless something needs the separate one:
-    // a window whose surface differs from the back-buffer size, has no stencil or is double-buffered
-    // (the presented frame must stay readable). Then backFbo is drawn and Present copies it over.
-    bool direct = false;
-    bool doubleBuffered = true;
-    bool frontReadable = false;
-    bool fixedSurface = false; // the surface keeps the size it was made with (an offscreen buffer)
-    int surfaceWidth = 0, surfaceHeight = 0;
-    GLint backReadBuffer = GL_BACK;
-    // Direct and double-buffered: the last frame went to the front buffer and nothing was drawn since.
-    bool frontHoldsFrame = false;
-    bool flipY = false; // the current target is the window
-    GLuint framebuffer = 0; // bound for drawing
-
-    // Depth and stencil clears wait until a draw tests the stencil (nothing tests depth), per framebuffer.
-    struct DeferredClear {
-        GLuint framebuffer = 0;
-        GLbitfield bits = 0;
-        float z = 1.0f;
-        GLint stencil = 0;
-        Rect rect;
-    };
-    std::vector<DeferredClear> deferred;
 
     RenderState state;
     Rect viewport;
@@ -327,10 +301,6 @@ struct RenderDevice::Impl {
     bool created = false;
 };
 
-namespace {
-void DropBackBuffer(RenderDevice::Impl& d);
-} // namespace
-
 RenderDevice::RenderDevice() : mImpl(new Impl) {}
 
 RenderDevice::~RenderDevice()
@@ -339,7 +309,9 @@ RenderDevice::~RenderDevice()
     if (d.created) {
         SDL_GL_MakeCurrent(d.window, d.context);
         RunPendingDeletes();
-        DropBackBuffer(d);
+        GL::DeleteFramebuffers(1, &d.backFbo);
+        GL::DeleteTextures(1, &d.backColor);
+        GL::DeleteRenderbuffers(1, &d.backDepth);
         GL::DeleteBuffers(1, &d.streamVbo);
         GL::DeleteBuffers(1, &d.quadIbo);
         GL::DeleteVertexArrays(1, &d.vao);
@@ -404,154 +376,6 @@ bool MakeBackBuffer(RenderDevice::Impl& d, uint32_t width, uint32_t height)
     return true;
 }
 
-GLuint BackFramebuffer(const RenderDevice::Impl& d) { return d.direct ? 0 : d.backFbo; }
-
-GLuint TargetFramebuffer(const RenderDevice::Impl& d, const RenderTexture* target)
-{
-    return target ? target->Framebuffer() : BackFramebuffer(d);
-}
-
-// The scissor for a rectangle of target pixels (top row first).
-void ApplyScissor(const RenderDevice::Impl& d, const Rect& r)
-{
-    const GLint y = d.flipY ? static_cast<GLint>(d.targetHeight) - r.bottom : r.top;
-    GL::Scissor(r.left, y, r.Width(), r.Height());
-}
-
-void DropBackBuffer(RenderDevice::Impl& d)
-{
-    if (!d.backFbo) return;
-    GL::DeleteFramebuffers(1, &d.backFbo);
-    GL::DeleteTextures(1, &d.backColor);
-    GL::DeleteRenderbuffers(1, &d.backDepth);
-    d.backFbo = d.backColor = d.backDepth = 0;
-}
-
-// What the window's surface offers, asked once the context is current and before anything set the
-// viewport (which then still is the surface's size).
-void ProbeSurface(RenderDevice::Impl& d)
-{
-    GLint viewport[4] = {};
-    GL::GetIntegerv(GL_VIEWPORT, viewport);
-    d.surfaceWidth = viewport[2];
-    d.surfaceHeight = viewport[3];
-    const char* driver = SDL_GetCurrentVideoDriver();
-    d.fixedSurface = driver && std::strcmp(driver, "offscreen") == 0; // its buffer never follows the window
-    GL::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLboolean doubleBuffered = GL_TRUE;
-    GL::GetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    d.doubleBuffered = doubleBuffered == GL_TRUE;
-    GL::GetIntegerv(GL_READ_BUFFER, &d.backReadBuffer);
-    while (GL::GetError() != GL_NO_ERROR) {
-    }
-    d.frontReadable = false;
-    if (d.doubleBuffered) {
-        GL::ReadBuffer(GL_FRONT);
-        d.frontReadable = GL::GetError() == GL_NO_ERROR;
-        GL::ReadBuffer(static_cast<GLenum>(d.backReadBuffer));
-    }
-}
-
-bool WindowHasStencil()
-{
-    GLint bits = 0;
-    GL::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    GL::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
-    while (GL::GetError() != GL_NO_ERROR) {
-    }
-    return bits >= 8;
-}
-
-// The window's surface has the back buffer's size.
-bool SurfaceFits(const RenderDevice::Impl& d, uint32_t width, uint32_t height)
-{
-    int w = d.surfaceWidth, h = d.surfaceHeight;
-    if (!d.fixedSurface) SDL_GL_GetDrawableSize(d.window, &w, &h);
-    return static_cast<uint32_t>(w) == std::max(1u, width) && static_cast<uint32_t>(h) == std::max(1u, height);
-}
-
-bool MakeBackBuffer(RenderDevice::Impl& d, uint32_t width, uint32_t height);
-
-// Draws into the window when nothing needs the separate back buffer, else makes that (black, clear
-// stencil) at the size. False when it cannot be made.
-bool ChooseBackBuffer(RenderDevice::Impl& d, uint32_t width, uint32_t height, bool sizeChanged)
-{
-    // A double-buffered window loses the frame at Present (its front buffer reads back nothing on
-    // Mesa's X11 path), and screenshots, read-back and frames that do not clear need it afterwards.
-    const bool direct = !Detail::DeviceSeam().separateBackBuffer && SurfaceFits(d, width, height) &&
-                        !d.doubleBuffered && WindowHasStencil();
-    d.deferred.clear();
-    d.frontHoldsFrame = false;
-    d.direct = direct;
-    if (!direct) {
-        if (d.backFbo && !sizeChanged) return true;
-        return MakeBackBuffer(d, width, height);
-    }
-    DropBackBuffer(d);
-    // The window starts black with a clear stencil, as the separate buffer does.
-    GL::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    GL::Disable(GL_SCISSOR_TEST);
-    GL::ClearColor(0, 0, 0, 1);
-    GL::ClearDepth(1.0);
-    GL::ClearStencil(0);
-    GL::StencilMask(0xFF);
-    GL::DepthMask(GL_TRUE);
-    GL::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    GL::Enable(GL_SCISSOR_TEST);
-    return true;
-}
-
-// Before the back buffer is drawn on after a Present that left it undefined: the frame presented is
-// copied back from the front buffer, unless the whole buffer is about to be cleared.
-void KeepPresentedFrame(RenderDevice::Impl& d, bool wholeColourClear)
-{
-    if (!d.frontHoldsFrame) return;
-    d.frontHoldsFrame = false;
-    if (wholeColourClear) return;
-    int w = d.surfaceWidth, h = d.surfaceHeight;
-    if (!d.fixedSurface) SDL_GL_GetDrawableSize(d.window, &w, &h);
-    GL::Disable(GL_SCISSOR_TEST);
-    GL::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    GL::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    GL::ReadBuffer(GL_FRONT);
-    GL::BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    GL::ReadBuffer(static_cast<GLenum>(d.backReadBuffer));
-    GL::BindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
-    GL::Enable(GL_SCISSOR_TEST);
-}
-
-void RunDeferredClear(RenderDevice::Impl& d);
-
-// Ahead of every GL draw: the bound target is ready for it.
-void PrepareDraw(RenderDevice::Impl& d)
-{
-    if (d.flipY) KeepPresentedFrame(d, false);
-    if (d.state.stencil) RunDeferredClear(d);
-}
-
-// ARGB pixels (top row first) of a rectangle of the back buffer: the frame presented last, or the
-// one being drawn.
-void ReadBackBuffer(RenderDevice::Impl& d, const Rect& r, uint32_t* out, uint32_t backHeight)
-{
-    GL::PixelStorei(GL_PACK_ALIGNMENT, 4);
-    const GLsizei w = r.Width(), h = r.Height();
-    if (!d.direct) {
-        GL::BindFramebuffer(GL_READ_FRAMEBUFFER, d.backFbo);
-        GL::ReadPixels(r.left, r.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, out);
-    } else {
-        const GLint height = static_cast<GLint>(std::max(1u, backHeight));
-        GL::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        if (d.frontHoldsFrame) GL::ReadBuffer(GL_FRONT);
-        GL::ReadPixels(r.left, height - r.bottom, w, h, GL_BGRA, GL_UNSIGNED_BYTE, out);
-        if (d.frontHoldsFrame) GL::ReadBuffer(static_cast<GLenum>(d.backReadBuffer));
-        // The window's first row is its bottom.
-        for (GLsizei top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(out + static_cast<size_t>(top) * w, out + static_cast<size_t>(top + 1) * w,
-                             out + static_cast<size_t>(bottom) * w);
-    }
-    GL::BindFramebuffer(GL_READ_FRAMEBUFFER, d.framebuffer);
-}
-
 void BindTarget(RenderDevice::Impl& d, RenderTexture* target, uint32_t backWidth, uint32_t backHeight)
 {
     if (target) {
@@ -559,57 +383,14 @@ void BindTarget(RenderDevice::Impl& d, RenderTexture* target, uint32_t backWidth
         d.targetWidth = target->Width();
         d.targetHeight = target->Height();
     } else {
-        GL::BindFramebuffer(GL_FRAMEBUFFER, BackFramebuffer(d));
+        GL::BindFramebuffer(GL_FRAMEBUFFER, d.backFbo);
         d.targetWidth = std::max(1u, backWidth);
         d.targetHeight = std::max(1u, backHeight);
     }
-    d.flipY = !target && d.direct;
-    d.framebuffer = TargetFramebuffer(d, target);
     GL::Viewport(0, 0, static_cast<GLsizei>(d.targetWidth), static_cast<GLsizei>(d.targetHeight));
     d.viewport = {0, 0, static_cast<int32_t>(d.targetWidth), static_cast<int32_t>(d.targetHeight)};
-    ApplyScissor(d, d.viewport);
+    GL::Scissor(0, 0, static_cast<GLsizei>(d.targetWidth), static_cast<GLsizei>(d.targetHeight));
 }
-
-// Runs the depth and stencil clear waiting for the bound target, if any.
-void RunDeferredClear(RenderDevice::Impl& d)
-{
-    const auto it = std::find_if(d.deferred.begin(), d.deferred.end(),
-                                 [&](const RenderDevice::Impl::DeferredClear& c) { return c.framebuffer == d.framebuffer; });
-    if (it == d.deferred.end()) return;
-    const RenderDevice::Impl::DeferredClear c = *it;
-    d.deferred.erase(it);
-    ApplyScissor(d, c.rect);
-    GL::ClearDepth(c.z);
-    GL::DepthMask(GL_TRUE);
-    GL::ClearStencil(c.stencil);
-    GL::StencilMask(0xFF);
-    GL::Clear(c.bits);
-    GL::StencilMask(d.state.stencilWriteMask);
-    ApplyScissor(d, d.viewport);
-}
-
-// Notes a depth and stencil clear of the bound target for the first draw that tests the stencil. One
-// of another rectangle still waiting is run first.
-void DeferClear(RenderDevice::Impl& d, GLbitfield bits, float z, GLint stencil)
-{
-    const auto it = std::find_if(d.deferred.begin(), d.deferred.end(),
-                                 [&](const RenderDevice::Impl::DeferredClear& c) { return c.framebuffer == d.framebuffer; });
-    if (it != d.deferred.end()) {
-        const Rect& r = it->rect;
-        if (r.left == d.viewport.left && r.top == d.viewport.top && r.right == d.viewport.right &&
-            r.bottom == d.viewport.bottom) {
-            // Same rectangle: a kind this call does not clear keeps the value waiting for it.
-            if (!(bits & GL_DEPTH_BUFFER_BIT)) z = it->z;
-            if (!(bits & GL_STENCIL_BUFFER_BIT)) stencil = it->stencil;
-            bits |= it->bits;
-            d.deferred.erase(it);
-        } else {
-            RunDeferredClear(d);
-        }
-    }
-    d.deferred.push_back({d.framebuffer, bits, z, stencil, d.viewport});
-}
-
 
 void ApplyAllState(RenderDevice::Impl& d)
 {
@@ -663,7 +444,6 @@ RenderDevice::Impl::Program* MakeProgram(RenderDevice::Impl& d, int op, bool has
     p.uAlphaRef = GL::GetUniformLocation(id, "uAlphaRef");
     p.uTex = GL::GetUniformLocation(id, "uTex");
     p.uOffset = GL::GetUniformLocation(id, "uOffset");
-    p.uFlip = GL::GetUniformLocation(id, "uFlip");
     GL::UseProgram(id);
     GL::Uniform1i(p.uTex, 0);
     d.current = nullptr; // the program in use changed
@@ -687,8 +467,6 @@ bool UseProgramFor(RenderDevice::Impl& d, bool hasTexture, bool lines = false)
     }
     const float offset = lines ? 0.5f : 0.0f;
     if (offset != p->sentOffset) GL::Uniform1f(p->uOffset, p->sentOffset = offset);
-    const float flip = d.flipY ? -1.0f : 1.0f;
-    if (flip != p->sentFlip) GL::Uniform1f(p->uFlip, p->sentFlip = flip);
     const float tw = static_cast<float>(d.targetWidth), th = static_cast<float>(d.targetHeight);
     if (tw != p->sentTargetW || th != p->sentTargetH) {
         GL::Uniform2f(p->uTarget, tw, th);
@@ -772,7 +550,6 @@ int32_t RenderDevice::Create(Window& window, const PresentParams& params)
         d.context = nullptr;
         return D3DERR_NOTAVAILABLE;
     }
-    ProbeSurface(d);
 
     d.vertexShader = Compile(GL_VERTEX_SHADER, &kVertexShader, 1);
     if (!d.vertexShader || !MakeProgram(d, 0, true, false)) {
@@ -808,7 +585,7 @@ int32_t RenderDevice::Create(Window& window, const PresentParams& params)
     }
 
     mParams = params;
-    if (!ChooseBackBuffer(d, params.width, params.height, true)) SetLastError("back buffer incomplete");
+    if (!MakeBackBuffer(d, params.width, params.height)) SetLastError("back buffer incomplete");
     d.created = true;
     gDeviceThread = std::this_thread::get_id();
     ++gGeneration;
@@ -841,8 +618,9 @@ int32_t RenderDevice::Reset(const PresentParams& params)
     if (!mImpl->created) return D3DERR_INVALIDCALL;
     Impl& d = *mImpl;
     Flush();
-    const bool sizeChanged = params.width != mParams.width || params.height != mParams.height;
-    if (!ChooseBackBuffer(d, params.width, params.height, sizeChanged)) return D3DERR_NOTAVAILABLE;
+    if (params.width != mParams.width || params.height != mParams.height) {
+        if (!MakeBackBuffer(d, params.width, params.height)) return D3DERR_NOTAVAILABLE;
+    }
     mParams = params;
     SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
     mTarget = nullptr;
@@ -859,15 +637,8 @@ int32_t RenderDevice::TestCooperativeLevel() const
 
 int32_t RenderDevice::BeginScene()
 {
-    Impl& d = *mImpl;
-    if (!d.created) return D3DERR_INVALIDCALL;
+    if (!mImpl->created) return D3DERR_INVALIDCALL;
     RunPendingDeletes();
-    // A window resized under the device: its frames go to the separate buffer, scaled at Present.
-    if (d.direct && !d.fixedSurface && !SurfaceFits(d, mParams.width, mParams.height)) {
-        Flush();
-        ChooseBackBuffer(d, mParams.width, mParams.height, true);
-        BindTarget(d, mTarget, mParams.width, mParams.height);
-    }
     return D3D_OK;
 }
 
@@ -883,13 +654,6 @@ int32_t RenderDevice::Present()
     if (!mImpl->created) return D3DERR_INVALIDCALL;
     Impl& d = *mImpl;
     Flush();
-    if (d.direct) {
-        KeepPresentedFrame(d, false); // a frame that drew nothing presents the last one again
-        SDL_GL_SwapWindow(d.window);
-        d.frontHoldsFrame = d.doubleBuffered;
-        RunPendingDeletes();
-        return D3D_OK;
-    }
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(d.window, &dw, &dh);
     const auto bw = static_cast<GLint>(std::max(1u, mParams.width));
@@ -902,7 +666,7 @@ int32_t RenderDevice::Present()
                         (dw == bw && dh == bh) ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(d.window);
     GL::Enable(GL_SCISSOR_TEST);
-    GL::BindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    GL::BindFramebuffer(GL_FRAMEBUFFER, mTarget ? mTarget->Framebuffer() : d.backFbo);
     RunPendingDeletes();
     return D3D_OK;
 }
@@ -912,21 +676,24 @@ int32_t RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t ste
     if (!mImpl->created) return D3DERR_INVALIDCALL;
     Impl& d = *mImpl;
     Flush();
-    const bool whole = d.viewport.left == 0 && d.viewport.top == 0 &&
-                       d.viewport.right == static_cast<int32_t>(d.targetWidth) &&
-                       d.viewport.bottom == static_cast<int32_t>(d.targetHeight);
-    if (d.flipY) KeepPresentedFrame(d, whole && (flags & CLEAR_TARGET));
     GLbitfield bits = 0;
     if (flags & CLEAR_TARGET) {
         GL::ClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                        static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
         bits |= GL_COLOR_BUFFER_BIT;
     }
+    if (flags & CLEAR_ZBUFFER) {
+        GL::ClearDepth(z);
+        GL::DepthMask(GL_TRUE);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & CLEAR_STENCIL) {
+        GL::ClearStencil(static_cast<GLint>(stencil & 0xFF));
+        GL::StencilMask(0xFF);
+        bits |= GL_STENCIL_BUFFER_BIT;
+    }
     if (bits) GL::Clear(bits);
-    GLbitfield later = 0;
-    if (flags & CLEAR_ZBUFFER) later |= GL_DEPTH_BUFFER_BIT;
-    if (flags & CLEAR_STENCIL) later |= GL_STENCIL_BUFFER_BIT;
-    if (later) DeferClear(d, later, z, static_cast<GLint>(stencil & 0xFF));
+    GL::StencilMask(d.state.stencilWriteMask);
     return D3D_OK;
 }
 
@@ -1064,7 +831,7 @@ int32_t RenderDevice::SetViewport(int32_t x, int32_t y, uint32_t width, uint32_t
         return D3D_OK;
     Flush();
     d.viewport = next;
-    ApplyScissor(d, next);
+    GL::Scissor(x, y, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     return D3D_OK;
 }
 
@@ -1133,7 +900,6 @@ void RenderDevice::Flush()
         d.batch.clear();
         return;
     }
-    PrepareDraw(d);
     Stream(d, d.batch.data(), d.batch.size());
     GL::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.quadIbo);
     GL::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.batch.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
@@ -1153,7 +919,6 @@ int32_t RenderDevice::DrawUP(PrimitiveType type, uint32_t primitiveCount, const 
     const bool hasTexture = BindTexture(d.texture) != 0;
     const bool lines = type == PrimitiveType::LineList || type == PrimitiveType::LineStrip || type == PrimitiveType::PointList;
     if (!UseProgramFor(d, hasTexture, lines)) return D3DERR_DRIVERINTERNALERROR;
-    PrepareDraw(d);
     Stream(d, vertices, count);
     GL::DrawArrays(ToGL(type), 0, static_cast<GLsizei>(count));
     CountGLDraw();
@@ -1197,7 +962,6 @@ int32_t RenderDevice::DrawIndexed(VertexBuffer& vb, IndexBuffer& ib, uint32_t ba
     }
     const bool hasTexture = BindTexture(d.texture) != 0;
     if (!UseProgramFor(d, hasTexture)) return D3DERR_DRIVERINTERNALERROR;
-    PrepareDraw(d);
     upload(vb, GL_ARRAY_BUFFER, vb.mData.size() * sizeof(Vertex), vb.mData.data());
     BindVertices(d, vb.mGLName);
     upload(ib, GL_ELEMENT_ARRAY_BUFFER, ib.mData.size() * sizeof(uint16_t), ib.mData.data());
@@ -1216,12 +980,7 @@ std::vector<uint32_t> RenderDevice::ReadPixels(int32_t x, int32_t y, uint32_t wi
         return {};
     Flush();
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    if (!mTarget) {
-        ReadBackBuffer(d, {x, y, x + static_cast<int32_t>(width), y + static_cast<int32_t>(height)}, pixels.data(),
-                       mParams.height);
-        return pixels;
-    }
-    GL::BindFramebuffer(GL_READ_FRAMEBUFFER, mTarget->Framebuffer());
+    GL::BindFramebuffer(GL_READ_FRAMEBUFFER, mTarget ? mTarget->Framebuffer() : d.backFbo);
     GL::PixelStorei(GL_PACK_ALIGNMENT, 4);
     GL::ReadPixels(x, y, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE,
                    pixels.data());
@@ -1238,7 +997,10 @@ int32_t RenderDevice::SaveBmp(const std::string& path, const Rect& rect)
     if (r.Width() <= 0 || r.Height() <= 0) return D3DERR_INVALIDCALL;
     Flush();
     std::vector<uint32_t> pixels(static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height()));
-    ReadBackBuffer(d, r, pixels.data(), mParams.height);
+    GL::BindFramebuffer(GL_READ_FRAMEBUFFER, d.backFbo);
+    GL::PixelStorei(GL_PACK_ALIGNMENT, 4);
+    GL::ReadPixels(r.left, r.top, r.Width(), r.Height(), GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    GL::BindFramebuffer(GL_READ_FRAMEBUFFER, mTarget ? mTarget->Framebuffer() : d.backFbo);
     if (!WriteBmp(path, static_cast<uint32_t>(r.Width()), static_cast<uint32_t>(r.Height()), pixels.data()))
         return E_FAIL_RESULT;
     return D3D_OK;

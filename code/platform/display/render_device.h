@@ -2,18 +2,13 @@
 // Drawing on OpenGL 3.3 core: the device, textures, render targets, vertex and index buffers.
 //
 // Coordinates are pre-transformed target pixels (origin top left, y down); the viewport only clips.
-// Frames are drawn straight into the window's framebuffer (depth 24 / stencil 8, no alpha, like the
-// original X8R8G8B8 back buffer). Only when the window cannot serve (its surface has another size, no
-// stencil, or a front buffer that cannot be read back) they go to a separate target (RGBA8 + D24S8)
-// that Present copies over. Either way ReadPixels and SaveBmp of the back buffer give the frame being
-// drawn or, after Present, the one presented last. Depth and stencil clears are carried out at the
-// first draw that tests the stencil. Sprite draws are batched: consecutive sprites that share
+// Frames are drawn into a back-buffer target (RGBA8 + depth 24 / stencil 8) that Present copies to the
+// window, so the last frame can be read back. Sprite draws are batched: consecutive sprites that share
 // texture and render state go out as one draw; any state or texture change, another kind of draw,
 // EndScene and ReadPixels flush the batch.
 //
 // Textures may be made and filled on any thread (CPU memory only); their GL objects are made, updated
 // and deleted on the main thread at first use after a change. Everything else is main-thread only.
-#include "platform/display/pixel_buffer.h"
 #include "platform/display/window.h"
 
 #include <cstdint>
@@ -92,8 +87,6 @@ public:
     // Copies 32-bit pixels (rows top to bottom, pitch bytes apart; 0 = width * 4).
     bool CreateFromPixels(uint32_t width, uint32_t height, const void* pixels, PixelOrder order,
                           uint32_t pitch = 0, uint32_t format = FORMAT_A8R8G8B8);
-    // Takes width x height ARGB pixels (a decoder's buffer) without copying them.
-    bool AdoptPixels(uint32_t width, uint32_t height, PixelBuffer&& pixels, uint32_t format = FORMAT_A8R8G8B8);
 
     // Access to the CPU copy (null rect = whole picture). Unlock after a writing lock marks the GL
     // texture for an update at its next use. Any thread; one lock at a time.
@@ -117,7 +110,7 @@ protected:
     uint32_t mWidth = 0;
     uint32_t mHeight = 0;
     uint32_t mFormat = FORMAT_UNKNOWN;
-    PixelBuffer mPixels;
+    std::vector<uint32_t> mPixels; // ARGB, row-major, top row first
     uint32_t mGLName = 0;
     uint32_t mGeneration = 0; // device the GL name belongs to
     uint32_t mGLWidth = 0;    // size of the GL picture

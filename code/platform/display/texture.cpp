@@ -3,7 +3,6 @@
 #include "platform/display/render_device.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace Qorv::Platform {
@@ -54,32 +53,15 @@ bool Texture::CreateFromPixels(uint32_t width, uint32_t height, const void* pixe
     if (!pixels || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
     if (pitch == 0) pitch = width * 4;
     if (pitch < width * 4) return false;
-    PixelBuffer copy(static_cast<size_t>(width) * height);
+    std::vector<uint32_t> copy(static_cast<size_t>(width) * height);
     const auto* src = static_cast<const uint8_t*>(pixels);
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* row = src + static_cast<size_t>(y) * pitch;
         uint32_t* out = copy.data() + static_cast<size_t>(y) * width;
-        // BGRA bytes are the ARGB words of a little-endian machine as they stand.
-        if (order == PixelOrder::BGRA && std::endian::native == std::endian::little)
-            std::memcpy(out, row, static_cast<size_t>(width) * 4);
-        else
-            for (uint32_t x = 0; x < width; ++x) out[x] = ToArgb(row + x * 4, order);
+        for (uint32_t x = 0; x < width; ++x) out[x] = ToArgb(row + x * 4, order);
     }
     std::lock_guard lock(mMutex);
     mPixels = std::move(copy);
-    mWidth = width;
-    mHeight = height;
-    mFormat = format;
-    mDirty = true;
-    return true;
-}
-
-bool Texture::AdoptPixels(uint32_t width, uint32_t height, PixelBuffer&& pixels, uint32_t format)
-{
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
-    if (pixels.size() != static_cast<size_t>(width) * height) return false;
-    std::lock_guard lock(mMutex);
-    mPixels = std::move(pixels);
     mWidth = width;
     mHeight = height;
     mFormat = format;

@@ -136,9 +136,6 @@ bool Window::Create(const std::wstring& title, const Rect& rect, WindowStyle sty
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        // The render device draws straight into the window when it can: it needs the stencil there.
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         mImpl->sdl = SDL_CreateWindow(ToUtf8(title).c_str(), rect.left, rect.top, w, h, flags);
         if (!mImpl->sdl) {
             SetLastError(std::string("window not made: ") + SDL_GetError());

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <ctime>
 #include <string_view>
-#include <utility>
 
 namespace Qorv::Platform {
 
@@ -188,10 +187,9 @@ File::~File()
     Close();
 }
 
-File::File(File&& other) noexcept : mFd(other.mFd), mOpenSize(other.mOpenSize)
+File::File(File&& other) noexcept : mFd(other.mFd)
 {
     other.mFd = -1;
-    other.mOpenSize = -1;
 }
 
 File& File::operator=(File&& other) noexcept
@@ -199,37 +197,10 @@ File& File::operator=(File&& other) noexcept
     if (this != &other) {
         Close();
         mFd = other.mFd;
-        mOpenSize = other.mOpenSize;
         other.mFd = -1;
-        other.mOpenSize = -1;
     }
     return *this;
 }
-
-namespace {
-
-// Opens the native path; the resolved name is tried only when the name as written is not there, so a
-// file named as on disk costs no look-up. A creating open resolves first: it must not make a second
-// file beside one whose name differs only in case.
-int OpenNative(const std::wstring& path, int flags)
-{
-    const bool creates = (flags & O_CREAT) != 0;
-    const std::string native = ToNativePath(path, creates);
-    if (native.empty()) return -1;
-    int fd;
-    do {
-        fd = ::open(native.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0 || creates || (errno != ENOENT && errno != ENOTDIR)) return fd;
-    const std::string resolved = ToNativePath(path, true);
-    if (resolved == native) return -1;
-    do {
-        fd = ::open(resolved.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-} // namespace
 
 bool File::Open(const std::wstring& path, bool read, bool write, Disposition disposition)
 {
@@ -245,19 +216,21 @@ bool File::Open(const std::wstring& path, bool read, bool write, Disposition dis
     case Disposition::OpenExisting: break;
     case Disposition::TruncateExisting: flags |= O_TRUNC; break;
     }
-    const int fd = OpenNative(path, flags);
+    const std::string native = ToNativePath(path);
+    if (native.empty()) return false;
+    int fd;
+    do {
+        fd = ::open(native.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     struct stat st {};
-    // Folders, pipes and sockets are not files. Regular files ignore O_NONBLOCK, so only other kinds
-    // (devices) need it cleared.
+    // Folders, pipes and sockets are not files.
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
-        (!S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }
     mFd = fd;
-    // The size at open answers the first Size() (the usual open, size, read, close); later ones ask again.
-    mOpenSize = static_cast<std::int64_t>(st.st_size);
     return true;
 }
 
@@ -266,7 +239,6 @@ bool File::Close()
     if (mFd < 0) return false;
     const int result = ::close(mFd);
     mFd = -1;
-    mOpenSize = -1;
     return result == 0;
 }
 
@@ -290,7 +262,6 @@ bool File::WriteAt(const void* buffer, std::uint32_t count, std::uint64_t offset
     if (mFd < 0) return false;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     while (moved < count) {
-        mOpenSize = -1;
         const ssize_t n = ::pwrite(mFd, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
@@ -301,10 +272,6 @@ bool File::WriteAt(const void* buffer, std::uint32_t count, std::uint64_t offset
 
 bool File::Size(std::uint64_t& size) const
 {
-    if (mFd >= 0 && mOpenSize >= 0) {
-        size = static_cast<std::uint64_t>(std::exchange(mOpenSize, -1));
-        return true;
-    }
     struct stat st {};
     if (mFd < 0 || ::fstat(mFd, &st) != 0) return false;
     size = static_cast<std::uint64_t>(st.st_size);

@@ -66,7 +66,6 @@ public:
 private:
     friend class MappedFile;
     int mFd = -1;
-    mutable std::int64_t mOpenSize = -1; // size seen at open, until first asked or written; -1 none
 };
 
 // A read-only view of the whole of an open file, kept after the file is closed until Unmap or

@@ -66,7 +66,6 @@ void InjectText(const std::wstring& text) { Detail::NoteTypedText(text); }
 void ForceCooperativeLevel(int32_t result) { Detail::DeviceSeam().cooperativeLevel = result; }
 void FailNextDeviceCreate(int32_t result) { Detail::DeviceSeam().nextCreate = result; }
 void FailShaderCompile(bool on) { Detail::DeviceSeam().shaderCompileFails = on; }
-void UseSeparateBackBuffer(bool on) { Detail::DeviceSeam().separateBackBuffer = on; }
 
 void ResetInput()
 {

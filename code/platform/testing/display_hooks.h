@@ -40,9 +40,6 @@ void ForceCooperativeLevel(int32_t result);
 void FailNextDeviceCreate(int32_t result);
 // While on, every shader the device compiles is refused by the driver (Create then fails).
 void FailShaderCompile(bool on);
-// While on, devices made (or reset) draw into the separate back buffer that Present copies to the
-// window, as on a window that cannot take the frames itself.
-void UseSeparateBackBuffer(bool on);
 // Releases every key and button and clears injected state.
 void ResetInput();
 // Runs the function at the start of every keyboard poll, before the state is read: the input server

@@ -74,7 +74,8 @@ bool aTextureHolder::CreateTexture(const aFileSystem::aMemFile& data, int32_t fo
         }
         const int32_t format = GetCurrentFormat();
         Platform::StoreInFormat(image, format);
-        if (!texture->AdoptPixels(image.width, image.height, std::move(image.pixels), static_cast<uint32_t>(format))) {
+        if (!texture->CreateFromPixels(image.width, image.height, image.pixels.data(), Platform::PixelOrder::BGRA, 0,
+                                       static_cast<uint32_t>(format))) {
             Log::LogError(L"Texture " + pathText + L" load failed (E_OUTOFMEMORY)");
             return false;
         }

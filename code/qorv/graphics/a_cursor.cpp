@@ -134,7 +134,7 @@ bool DecodeIconFile(const uint8_t* d, std::size_t size, Platform::CursorFrame& f
             return false;
         frame.width = decoded.width;
         frame.height = decoded.height;
-        frame.argb.assign(decoded.pixels.begin(), decoded.pixels.end());
+        frame.argb = std::move(decoded.pixels);
         return true;
     }
     return DecodeDib(image, bytes, frame);

@@ -473,7 +473,7 @@ bool aGraphServer::SetWindowIcon(const aFileSystem::aPath& picture)
         reason = "cannot read the file";
     else if (!Platform::DecodeImage(bytes.get(), size, image, reason))
         reason = "not a picture: " + reason;
-    else if (!mWindow->SetIcon(image.width, image.height, {image.pixels.begin(), image.pixels.end()}))
+    else if (!mWindow->SetIcon(image.width, image.height, image.pixels))
         reason = Platform::LastError();
     else
         return true;

@@ -1,8 +1,7 @@
 #pragma once
 // The resource manager: owns every loaded resource under a group, a kind and a name; collects files
 // into load tasks and loads them at once, in time-boxed batches or on a background thread, with an
-// optional data thread and, in "MaxSpeed", a fixed pool of creation threads (one per processor, kept
-// from the first such load until the manager goes) that the stepping thread hands tasks to.
+// optional data thread and creation threads.
 //
 // Threads: queuing, LoadTasks, batch stepping, BreakLoading and the destructor run on the main thread.
 // A kind's Load may run on a creation thread or the background thread; it must decode into memory only
@@ -26,7 +25,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 namespace Qorv {
@@ -147,11 +145,7 @@ private:
     using KindMap = std::map<const wchar_t*, NameMap>;
     using GroupMap = std::map<std::wstring, KindMap>;
     using FilePropertiesMap = std::map<std::wstring, aResource::aResPropertyList>;
-    // A task the stepping thread handed to the creation pool.
-    struct HandOff {
-        CResLoadTask* task = nullptr;
-        const aResource::aResPropertyList* properties = nullptr;
-    };
+    using Slot = std::thread*;
 
     // Registry insert under mMutex held by the caller; returns the stored object (the existing one for
     // a kept duplicate) or null when refused.
@@ -162,19 +156,15 @@ private:
     NameMap* PFindNamesLocked(const std::wstring& group, const wchar_t* kind);
     aResource* PFindResourceLocked(const std::wstring& name, const std::wstring& group, const wchar_t* kind);
     bool PIsQueuingRefused(const wchar_t* function) const;
-    static std::wstring TaskKey(const CResLoadTask& task);
-    bool PIsTaskQueued(const std::wstring& key);
 
     bool PLoadNextResource(bool* tookTask = nullptr);
     void PLoadAllTasks();
     bool PLoadFileData(CResLoadTask& task);
-    void PThreadLoadAllFilesData();
-    void PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties);
-    // Pool: sized once per load, fed by PHandToPool, drained by PCreationWorker.
-    void PStartPool(uint32_t size);
-    void PStopPool();
-    bool PHandToPool(CResLoadTask* task, const aResource::aResPropertyList* properties);
-    void PCreationWorker();
+    void PThreadLoadAllFilesData(Slot slot);
+    void PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties, Slot slot);
+    Slot PGetFreeThread(bool wait);
+    void PReleaseThread(Slot slot);
+    void PStartInSlot(Slot slot, std::function<void()> body);
     void PJoinExtraThreads();
     void PFinishLoading();
     void PAddDoneCost(float cost);
@@ -197,12 +187,9 @@ private:
     std::atomic<float> mTotalCost{0.0f};
     std::size_t mCurrentTask = 0; // index into mTasks
     std::thread mLoadingThread;
-    std::thread mDataThread; // the data thread of "SpeedUp" and "MaxSpeed"
-    std::vector<std::thread> mPool;      // creation threads of "MaxSpeed"
-    std::deque<HandOff> mHandedOff;      // waiting for a pool thread, under mMutex
-    uint32_t mPoolBusy = 0;              // pool threads creating, under mMutex
-    bool mPoolStop = false;              // under mMutex
-    std::condition_variable mPoolWork;   // a hand-off or the stop for the pool threads
+    std::thread mDataThread; // the "SpeedUp" data thread
+    std::vector<std::shared_ptr<std::thread>> mExtThreads;
+    std::vector<Slot> mFreeExtThreads;
     mutable std::mutex mMutex;
     std::condition_variable mThreadFreed;
     std::condition_variable mDataLoaded;
@@ -210,10 +197,6 @@ private:
 
     uint32_t mProcessorCount = 1;
     uint64_t mFinishedCount = 0; // tasks finished in this load, under mMutex
-    // Keys (path without regard to case, group, kind) of the queued tasks, for the duplicate check;
-    // rebuilt from mTasks when stale. Under mMutex.
-    std::unordered_set<std::wstring> mTaskKeys;
-    bool mTaskKeysValid = false;
     std::recursive_mutex mNotifyMutex; // one notification at a time (a handler may start a load)
 };
 

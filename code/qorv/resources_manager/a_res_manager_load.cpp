@@ -40,7 +40,6 @@ void aResManager::PResetLeftoverTasks()
         kept.push_back(std::move(task));
     }
     mTasks.swap(kept);
-    mTaskKeysValid = false;
 }
 
 void aResManager::LoadTasks(int32_t mode)
@@ -80,14 +79,14 @@ void aResManager::LoadTasks(int32_t mode)
             break;
         case AccelSpeedUp:
             mUseThreadForLoadData = true;
-            mDataThread = std::thread([this] { PThreadLoadAllFilesData(); });
+            mDataThread = std::thread([this] { PThreadLoadAllFilesData(nullptr); });
             break;
-        case AccelMaxSpeed:
-            // The reader mostly waits on the disk: it runs beside the pool instead of taking a place in it.
-            PStartPool(mProcessorCount);
+        case AccelMaxSpeed: {
             mUseThreadForLoadData = true;
-            mDataThread = std::thread([this] { PThreadLoadAllFilesData(); });
+            const Slot slot = PGetFreeThread(false);
+            PStartInSlot(slot, [this, slot] { PThreadLoadAllFilesData(slot); });
             break;
+        }
         default:
             Log::LogError(std::wstring(L"Qorv::aResManager::LoadTasks(). Error, this accelaration mode is not "
                                        L"implemented: \"") +
@@ -215,10 +214,16 @@ bool aResManager::PLoadNextResource(bool* tookTask)
         }
         if (state == CResLoadTask::STATE_WaitCreate) {
             const aResource::aResPropertyList* properties = PGetResProperties(task->mPath);
-            if (mLoadAccelarationMode == AccelMaxSpeed && mProcessorCount >= 2)
-                PHandToPool(task, properties);
-            else
-                PCreateResource(task, properties);
+            if (mLoadAccelarationMode == AccelMaxSpeed && mProcessorCount >= 2) {
+                const Slot slot = PGetFreeThread(true);
+                {
+                    std::lock_guard lock(mMutex);
+                    task->mLoadState = CResLoadTask::STATE_StartCreateOnThread;
+                }
+                PStartInSlot(slot, [this, task, properties, slot] { PCreateResource(task, properties, slot); });
+            } else {
+                PCreateResource(task, properties, nullptr);
+            }
         }
     }
 
@@ -259,7 +264,7 @@ bool aResManager::PLoadFileData(CResLoadTask& task)
     return loaded;
 }
 
-void aResManager::PThreadLoadAllFilesData()
+void aResManager::PThreadLoadAllFilesData(Slot slot)
 {
     QORV_VERIFY(mUseThreadForLoadData);
     std::size_t count = 0;
@@ -280,9 +285,10 @@ void aResManager::PThreadLoadAllFilesData()
         }
         mDataLoaded.notify_all();
     }
+    PReleaseThread(slot);
 }
 
-void aResManager::PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties)
+void aResManager::PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties, Slot slot)
 {
     {
         std::lock_guard lock(mMutex);
@@ -312,72 +318,54 @@ void aResManager::PCreateResource(CResLoadTask* task, const aResource::aResPrope
         task->mLoadState = CResLoadTask::STATE_Done;
         ++mFinishedCount;
     }
+    PReleaseThread(slot);
 }
 
-void aResManager::PStartPool(uint32_t size)
-{
-    if (mPool.size() == size) return;
-    PStopPool();
-    {
-        std::lock_guard lock(mMutex);
-        mPoolStop = false;
-    }
-    mPool.reserve(size);
-    for (uint32_t i = 0; i < size; ++i)
-        mPool.emplace_back([this] { PCreationWorker(); });
-}
-
-void aResManager::PStopPool()
-{
-    {
-        std::lock_guard lock(mMutex);
-        mPoolStop = true;
-    }
-    mPoolWork.notify_all();
-    for (std::thread& thread : mPool)
-        if (thread.joinable()) thread.join();
-    mPool.clear();
-}
-
-bool aResManager::PHandToPool(CResLoadTask* task, const aResource::aResPropertyList* properties)
-{
-    // At most one waiting hand-off per pool thread beside those creating: a thread that finishes takes
-    // the next task at once, and the stepping thread never runs far ahead of a break.
-    const std::size_t limit = mPool.size() * 2;
-    {
-        std::unique_lock lock(mMutex);
-        mThreadFreed.wait(lock, [&] { return mHandedOff.size() + mPoolBusy < limit || mBreakRequested; });
-        if (mBreakRequested) return false; // the task stays waiting for creation
-        task->mLoadState = CResLoadTask::STATE_StartCreateOnThread;
-        mHandedOff.push_back({task, properties});
-    }
-    mPoolWork.notify_one();
-    return true;
-}
-
-void aResManager::PCreationWorker()
+aResManager::Slot aResManager::PGetFreeThread(bool wait)
 {
     std::unique_lock lock(mMutex);
-    for (;;) {
-        mPoolWork.wait(lock, [&] { return mPoolStop || !mHandedOff.empty(); });
-        if (mHandedOff.empty()) return; // stopped
-        const HandOff job = mHandedOff.front();
-        mHandedOff.pop_front();
-        ++mPoolBusy;
-        lock.unlock();
-        PCreateResource(job.task, job.properties);
-        lock.lock();
-        --mPoolBusy;
-        mThreadFreed.notify_all(); // under the lock: the stepping thread may be waiting for this count
+    if (mExtThreads.size() >= mProcessorCount) {
+        if (mFreeExtThreads.empty() && wait) mThreadFreed.wait(lock, [&] { return !mFreeExtThreads.empty(); });
+        if (!mFreeExtThreads.empty()) {
+            const Slot slot = mFreeExtThreads.back();
+            mFreeExtThreads.pop_back();
+            return slot;
+        }
     }
+    mExtThreads.push_back(std::make_shared<std::thread>());
+    return mExtThreads.back().get();
+}
+
+void aResManager::PReleaseThread(Slot slot)
+{
+    if (!slot) return;
+    {
+        std::lock_guard lock(mMutex);
+        mFreeExtThreads.push_back(slot);
+    }
+    mThreadFreed.notify_all();
+}
+
+void aResManager::PStartInSlot(Slot slot, std::function<void()> body)
+{
+    // The slot's earlier thread has released the slot as its last act; let it end.
+    if (slot->joinable()) slot->join();
+    *slot = std::thread(std::move(body));
 }
 
 void aResManager::PJoinExtraThreads()
 {
     if (mDataThread.joinable()) mDataThread.join();
-    // The pool threads stay; the load is over for them once nothing is handed off or being created.
-    std::unique_lock lock(mMutex);
-    mThreadFreed.wait(lock, [&] { return mHandedOff.empty() && mPoolBusy == 0; });
+    std::vector<std::shared_ptr<std::thread>> threads;
+    {
+        std::lock_guard lock(mMutex);
+        threads = mExtThreads;
+    }
+    for (const auto& thread : threads)
+        if (thread->joinable()) thread->join();
+    std::lock_guard lock(mMutex);
+    mExtThreads.clear();
+    mFreeExtThreads.clear();
 }
 
 void aResManager::PFinishLoading()
@@ -394,7 +382,6 @@ void aResManager::PFinishLoading()
                 kept.push_back(std::move(mTasks[i]));
         }
         mTasks.swap(kept);
-        mTaskKeysValid = false;
         mCurrentTask = 0;
         if (!mBreakRequested) mDoneCost = mTotalCost.load(); // exactly 1 at the end, whatever the summing order
     }
@@ -407,10 +394,6 @@ void aResManager::PRequestBreak()
     {
         std::lock_guard lock(mMutex);
         mBreakRequested = true;
-        // Handed-off tasks no pool thread has taken yet wait for creation again, as before the hand-off.
-        for (const HandOff& job : mHandedOff)
-            job.task->mLoadState = CResLoadTask::STATE_WaitCreate;
-        mHandedOff.clear();
     }
     mDataLoaded.notify_all();
     mThreadFreed.notify_all();

@@ -1,12 +1,10 @@
 // Collecting files into load tasks and reading the folders' property files.
-#include "platform/system/text.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_string_file.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace Qorv {
 
@@ -84,35 +82,6 @@ bool aResManager::CResLoadTask::operator==(const CResLoadTask& other) const
     return mPath == other.mPath && mGroup == other.mGroup && mKind == other.mKind;
 }
 
-std::wstring aResManager::TaskKey(const CResLoadTask& task)
-{
-    // Equal tasks give equal keys: the path's components folded as CompareNoCase compares them, the
-    // group as it is and the kind constant's address, each after a separator no name holds.
-    std::wstring key;
-    for (int i = 0; i <= task.mPath.GetLastIndex(); ++i) {
-        key += L'\0';
-        for (wchar_t c : task.mPath.GetComponent(i))
-            key += Platform::ToUpperChar(c);
-    }
-    key += L'\1';
-    key += task.mGroup;
-    key += L'\1';
-    key += std::to_wstring(reinterpret_cast<std::uintptr_t>(task.mKind));
-    return key;
-}
-
-bool aResManager::PIsTaskQueued(const std::wstring& key)
-{
-    std::lock_guard lock(mMutex);
-    if (!mTaskKeysValid) {
-        mTaskKeys.clear();
-        for (const CResLoadTask& queued : mTasks)
-            mTaskKeys.insert(TaskKey(queued));
-        mTaskKeysValid = true;
-    }
-    return mTaskKeys.contains(key);
-}
-
 bool aResManager::PIsQueuingRefused(const wchar_t* function) const
 {
     if (!mIsLoading) return false;
@@ -145,8 +114,7 @@ bool aResManager::AddOneFileToTask(const aPath& file, const wchar_t* kind, const
     task.mGroup = group;
     task.mKind = kind;
     if (argument) task.mArgument = *argument;
-    const std::wstring key = TaskKey(task);
-    if (PIsTaskQueued(key)) {
+    if (std::find(mTasks.begin(), mTasks.end(), task) != mTasks.end()) {
         if (warn) LogTaskLine(kFunction, kind, group, name, L"already added to task!");
         return true;
     }
@@ -170,7 +138,6 @@ bool aResManager::AddOneFileToTask(const aPath& file, const wchar_t* kind, const
     task.mLoadState = CResLoadTask::STATE_WaitLoad;
     std::lock_guard lock(mMutex);
     mTasks.push_back(std::move(task));
-    if (mTaskKeysValid) mTaskKeys.insert(key);
     return true;
 }
 
@@ -236,7 +203,6 @@ void aResManager::ClearTasks()
     std::deque<CResLoadTask> dropped;
     std::lock_guard lock(mMutex);
     dropped.swap(mTasks);
-    mTaskKeysValid = false;
     mCurrentTask = 0;
 }
 

@@ -131,8 +131,7 @@ TEST(ImageCodec, DdsDxtBlocksAndMaskedPixelsDecode)
     Put32(argb, 0x80112233);
     Put32(argb, 0xFFFFEEDD);
     ASSERT_TRUE(DecodeImage(argb.data(), argb.size(), img, error)) << error;
-    EXPECT_EQ(std::vector<std::uint32_t>(img.pixels.begin(), img.pixels.end()),
-              (std::vector<std::uint32_t>{0x80112233, 0xFFFFEEDD}));
+    EXPECT_EQ(img.pixels, (std::vector<std::uint32_t>{0x80112233, 0xFFFFEEDD}));
 }
 
 TEST(ImageCodec, BrokenFilesFailWithReasonAndNoCrash)

@@ -428,53 +428,6 @@ TEST_F(RenderDeviceTest, TestsCanForceDeviceResults)
     EXPECT_STREQ(ErrorName(D3DERR_DRIVERINTERNALERROR), L"D3DERR_DRIVERINTERNALERROR");
 }
 
-// A window that cannot take the frames (another surface size, no stencil, an unreadable front buffer)
-// gets the separate back buffer: the same frames, read back the same way.
-TEST_F(RenderDeviceTest, SeparateBackBufferDrawsClipsStencilsAndKeepsThePresentedFrame)
-{
-    for (bool separate : {false, true}) {
-        SCOPED_TRACE(separate ? "separate back buffer" : "window");
-        Hooks::UseSeparateBackBuffer(separate);
-        PresentParams params;
-        params.width = kWidth;
-        params.height = kHeight;
-        ASSERT_EQ(device->Reset(params), D3D_OK);
-        device->BeginScene();
-        device->Clear(CLEAR_TARGET | CLEAR_STENCIL, 0xFF000000, 1.0f, 0);
-        auto white = Solid(0xFFFFFFFF, 8, 8);
-        // Stencil 1 on the rows 0 to 3 only, through a clear of that band.
-        ASSERT_EQ(device->SetViewport(0, 0, kWidth, 4), D3D_OK);
-        device->Clear(CLEAR_STENCIL, 0, 1.0f, 1);
-        ASSERT_EQ(device->SetViewport(0, 0, kWidth, kHeight), D3D_OK);
-        device->SetStencilEnabled(true);
-        device->SetStencilFunc(CmpFunc::Equal, 1, 0xFF);
-        DrawAt(*white, 2, 0, 0xFF0000FF);
-        device->SetStencilEnabled(false);
-        DrawAt(*white, 20, 30, 0xFF00FF00);
-        device->EndScene();
-        ASSERT_EQ(device->Present(), D3D_OK);
-        EXPECT_TRUE(ColorNear(PixelAt(2, 0), 0x0000FF));
-        EXPECT_TRUE(ColorNear(PixelAt(9, 3), 0x0000FF));
-        EXPECT_TRUE(ColorNear(PixelAt(2, 4), 0x000000)); // stencil 0 there
-        EXPECT_TRUE(ColorNear(PixelAt(20, 30), 0x00FF00));
-        EXPECT_TRUE(ColorNear(PixelAt(27, 37), 0x00FF00));
-        EXPECT_TRUE(ColorNear(PixelAt(28, 38), 0x000000));
-        // A frame that does not clear draws over the one presented.
-        device->BeginScene();
-        DrawAt(*white, 40, 10, 0xFFFF0000);
-        device->EndScene();
-        ASSERT_EQ(device->Present(), D3D_OK);
-        EXPECT_TRUE(ColorNear(PixelAt(40, 10), 0xFF0000));
-        EXPECT_TRUE(ColorNear(PixelAt(20, 30), 0x00FF00));
-        std::vector<uint32_t> rows = device->ReadPixels(20, 36, 1, 3);
-        ASSERT_EQ(rows.size(), 3u);
-        EXPECT_TRUE(ColorNear(rows[0], 0x00FF00));
-        EXPECT_TRUE(ColorNear(rows[1], 0x00FF00));
-        EXPECT_TRUE(ColorNear(rows[2], 0x000000));
-    }
-    Hooks::UseSeparateBackBuffer(false);
-}
-
 TEST_F(RenderDeviceTest, ResetResizesTheBackBuffer)
 {
     PresentParams params;

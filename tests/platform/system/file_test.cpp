@@ -80,37 +80,6 @@ TEST_F(PlatformFile, TransfersAtOffsetsMoveTheWholeCountOrFail)
     EXPECT_FALSE(closed.ReadAt(buffer, 1, 0, moved));
 }
 
-TEST_F(PlatformFile, NameInAnotherCaseOpensTheFileAndACreatingOpenMakesNoTwin)
-{
-    dir.Write("Data.bin", "abc");
-    File file;
-    char buffer[4] = {};
-    std::uint32_t moved = 0;
-    for (auto disposition : {File::Disposition::OpenExisting, File::Disposition::OpenAlways}) {
-        ASSERT_TRUE(file.Open(Engine("DATA.BIN"), true, false, disposition));
-        EXPECT_TRUE(file.ReadAt(buffer, 3, 0, moved));
-        EXPECT_EQ(std::string(buffer, 3), "abc");
-    }
-    ASSERT_TRUE(file.Open(Engine("data.BIN"), false, true, File::Disposition::OpenAlways));
-    EXPECT_TRUE(file.WriteAt("X", 1, 0, moved));
-    file.Close();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
-    EXPECT_FALSE(file.Open(Engine("Missing/DATA.BIN"), true, false, File::Disposition::OpenExisting));
-}
-
-TEST_F(PlatformFile, SizeAfterOpenAndLaterSeeTheFileAsItIsThen)
-{
-    dir.Write("grow.bin", "12345");
-    File file;
-    ASSERT_TRUE(file.Open(Engine("grow.bin"), true, false, File::Disposition::OpenExisting));
-    std::uint64_t size = 0;
-    EXPECT_TRUE(file.Size(size));
-    EXPECT_EQ(size, 5u);
-    dir.Write("grow.bin", "1234567"); // another writer, same file
-    EXPECT_TRUE(file.Size(size));
-    EXPECT_EQ(size, 7u);
-}
-
 TEST_F(PlatformFile, MappedFileShowsTheWholeFileAndOutlivesItsFile)
 {
     dir.Write("m.bin", "0123456789");

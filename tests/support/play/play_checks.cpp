@@ -5,7 +5,11 @@
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogTaskPanel.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
+#include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
+#include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
+#include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
@@ -14,6 +18,7 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
 #include "game/SpyGame/Rooms/RoomShowAnimations.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
 #include "game/SpyGame/Shell/Game.h"
 #include "game/SpyGame/Shell/GameIni.h"
 #include "game/SpyGame/Shell/Main.h"
@@ -22,6 +27,7 @@
 #include "game/SpyGame/Shell/ResLoader.h"
 #include "qorv/audio/a_music_player.h"
 #include "qorv/audio/a_sound_fmod.h"
+#include "qorv/gfx/a_particles_group.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
 
@@ -62,6 +68,18 @@ std::string State(const Arguments& a, const PlayView& view)
 std::string Log(const Arguments& a, const PlayView& view)
 {
     return view.LogText().find(Joined(a)) != std::string::npos ? "" : "no such line in qorv.log";
+}
+
+// "logcount N <text>": qorv.log has the text exactly N times.
+std::string LogCount(const Arguments& a, const PlayView& view)
+{
+    if (a.size() < 2) return "logcount needs a count and a text";
+    const std::string text = Joined(Arguments(a.begin() + 1, a.end()));
+    const std::string log = view.LogText();
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count == std::atoi(a[0].c_str()) ? "" : "qorv.log has it " + std::to_string(count) + " times";
 }
 
 std::string NoLog(const Arguments& a, const PlayView& view)
@@ -322,6 +340,113 @@ std::string PanelCheck(const Arguments& a, const PlayView& view)
     return seen == a[1] ? "" : "the panel's " + a[0] + " is " + seen;
 }
 
+CDialogSpyGamePanel* GamePanelOf(const PlayView& view)
+{
+    CSpyMain* controller = Controller(view);
+    GameDialogSet* dialogs = controller ? controller->GetGameDialogSet() : nullptr;
+    return dialogs ? &dialogs->GetGamePanel() : nullptr;
+}
+
+// A row of the room task panel on the strip, by its key: "taskrow <key> open|struck|missing [<text>]"; struck
+// means the stroke has been drawn across the whole row.
+std::string TaskRow(const Arguments& a, const PlayView& view)
+{
+    if (a.size() < 2) return "taskrow needs a key and open, struck or missing";
+    CDialogSpyGamePanel* panel = GamePanelOf(view);
+    if (!panel) return "no game panel";
+    CDialogTaskPanel& rows = panel->GetDynamicPanel().GetTaskPanel();
+    const aMCBox_Task* row = nullptr;
+    for (int32_t i = 0; i < rows.GetRowCount() && !row; ++i)
+        if (rows.GetRow(i) && rows.GetRow(i)->GetKey() == Qorv::Platform::FromUtf8(a[0])) row = rows.GetRow(i);
+    const std::string seen = !row ? "missing" : !row->IsStruck() ? "open" : row->GetProgress() >= 1.0f ? "struck" : "striking";
+    if (seen != a[1]) return "the row is " + seen;
+    if (a.size() < 3 || !row) return "";
+    const std::string text = Qorv::Platform::ToUtf8(row->GetText());
+    return text == Joined(Arguments(a.begin() + 2, a.end())) ? "" : "the row says \"" + text + "\"";
+}
+
+// The task window: "tasks open|closed|opening|closing", or "tasks <id> typing|shown|striking|struck|missing"
+// for one of its lines (typing: not every character shown yet).
+std::string TaskWindow(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "tasks needs a state or a line id and its state";
+    CDialogSpyGamePanel* panel = GamePanelOf(view);
+    if (!panel) return "no game panel";
+    const CGameTasks& tasks = panel->GetStaticPanel().GetTasks();
+    if (a.size() == 1) {
+        static const char* const names[] = {"closed", "open", "opening", "closing", "closing", "closing"};
+        const int32_t state = tasks.GetSlideState();
+        const std::string seen = state >= 0 && state < 6 ? names[state] : std::to_string(state);
+        return seen == a[0] ? "" : "the task window is " + seen;
+    }
+    std::string seen = "missing";
+    for (const CGameTasks::TaskLine& line : tasks.GetLines())
+        if (line.id == Qorv::Platform::FromUtf8(a[0])) {
+            static const char* const names[] = {"typing", "shown", "striking", "struck"};
+            seen = line.state >= 0 && line.state < 4 ? names[line.state] : std::to_string(line.state);
+            if (seen == "typing" && line.text.visible >= line.text.text.size()) seen = "typed";
+        }
+    if (seen == "missing")
+        for (const std::wstring& id : tasks.GetCompletedIds())
+            if (id == Qorv::Platform::FromUtf8(a[0])) seen = "completed";
+    return seen == a[1] ? "" : "the line is " + seen;
+}
+
+// The speech panels: "speech <queued count> [fading-in|shown|fading-out]" (the state of the first unfinished
+// panel).
+std::string SpeechCheck(const Arguments& a, const PlayView&)
+{
+    if (a.empty()) return "speech needs a count";
+    const CPersSpeechManager* speech = CPersSpeechManager::GetSingletonPtr();
+    if (!speech) return "no speech panels";
+    const std::size_t count = speech->GetQueue().size();
+    if (count != std::strtoul(a[0].c_str(), nullptr, 10)) return std::to_string(count) + " speeches queued";
+    if (a.size() < 2) return "";
+    static const char* const names[] = {"new", "fading-in", "shown", "fading-out", "finished"};
+    for (const CPersSpeechManager::SpeechPanel& panel : speech->GetQueue())
+        if (panel.state != 4) {
+            const std::string seen = panel.state >= 0 && panel.state < 5 ? names[panel.state] : "?";
+            return seen == a[1] ? "" : "the speech is " + seen;
+        }
+    return "every speech is finished";
+}
+
+// The room buttons' skip: "skip hidden|charging|ready"; charging also takes "above <pixels>" for the drawn
+// charge; ready means enabled with its particles emitting.
+std::string SkipCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "skip needs hidden, charging or ready";
+    CDialogSpyGamePanel* panel = GamePanelOf(view);
+    const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
+    const Qorv::GUI::Widget* buttons = server ? server->GetRoot()->FindChild(L"SkipBtnPanel", true) : nullptr;
+    if (!panel || !buttons) return "no room buttons";
+    const cRoomButtons& skip = panel->GetRoomButtons();
+    const Qorv::aParticlesGroup* particles = skip.GetParticles();
+    const std::string seen = !buttons->IsVisible(false) ? "hidden"
+                             : skip.IsSkipEnabled()      ? (particles && particles->IsEmitting() ? "ready" : "enabled")
+                                                         : "charging";
+    if (seen != a[0]) return "the skip is " + seen;
+    if (a.size() >= 3 && a[1] == "above" && skip.GetFillWidth() <= std::atoi(a[2].c_str()))
+        return "the charge is " + std::to_string(skip.GetFillWidth()) + " pixels wide";
+    return "";
+}
+
+// A room script's parameter: "param <room> <name> <value>".
+std::string ParamCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.size() < 3) return "param needs a room, a parameter name and a value";
+    CSpyMain* controller = Controller(view);
+    CRoomsManager* rooms = controller ? controller->GetRoomsManager() : nullptr;
+    if (!rooms) return "no rooms";
+    const auto found = rooms->GetRooms().find(Qorv::Platform::FromUtf8(a[0]));
+    if (found == rooms->GetRooms().end() || !found->second) return "no such room";
+    const auto& params = found->second->GetEvents().GetUserParams();
+    const auto param = params.find(Qorv::Platform::FromUtf8(a[1]));
+    if (param == params.end()) return "the script has no such parameter";
+    const std::string value = Qorv::Platform::ToUtf8(param->second.mCurrent);
+    return value == a[2] ? "" : a[1] + " is " + value;
+}
+
 // The current personage's name; with a room name and a count, also the number of records of that room's task
 // list.
 std::string PersonageCheck(const Arguments& a, const PlayView& view)
@@ -501,6 +626,8 @@ const std::map<std::string, PlayCheck>& Checks()
         {"personage", PersonageCheck},
         {"held", HeldItem}, {"item", ItemCheck}, {"inventory", InventoryCheck},
         {"music", Music},
+        {"logcount", LogCount}, {"taskrow", TaskRow}, {"tasks", TaskWindow}, {"speech", SpeechCheck},
+        {"skip", SkipCheck}, {"param", ParamCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
     };
     return checks;

@@ -14,7 +14,6 @@ public:
 
     float GetValue() const;
     float GetTarget() const { return mTarget; }
-    float GetDelay() const { return mDelayTimer; }
 
 private:
     float mMinimum = 0.0f;

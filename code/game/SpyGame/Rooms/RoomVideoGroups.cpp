@@ -166,8 +166,8 @@ void RoomVideoGroups::SerializeGroup(aSerializeUnit& unit, VideoGroup& group)
             throw aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
         group.state = static_cast<VideoGroupState>(state);
     }
-    // An item reference takes at least two empty names of two bytes each.
-    const std::int32_t count = SerializeCount(unit, group.members.size(), unit.GetRemainingBytes() / 4);
+    // Each item reference is a child unit of its own.
+    const std::int32_t count = SerializeCount(unit, group.members.size(), unit.GetRemainingChildren());
     if (unit.IsReading()) group.members.assign(static_cast<std::size_t>(count), nullptr);
     for (CSpyItem*& member : group.members)
         SerializeSpyItemRef(unit, member);

@@ -49,7 +49,6 @@ struct DeviceOverrides {
     bool shaderCompileFails = false; // shaders fail to compile, as with a driver that refuses them
     DrawObserver* observer = nullptr;
     bool recordDraws = false; // the observer is told of each draw (it always hears of GL draws)
-    bool separateBackBuffer = false; // devices made now draw into the separate back buffer, never the window
 };
 DeviceOverrides& DeviceSeam();
 

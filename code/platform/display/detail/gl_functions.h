@@ -5,7 +5,6 @@
 #define QORV_GL_FUNCTIONS(X)                                                                           \
     X(PFNGLGETSTRINGPROC, GetString)                                                                   \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                               \
-    X(PFNGLGETBOOLEANVPROC, GetBooleanv)                                                               \
     X(PFNGLGETERRORPROC, GetError)                                                                     \
     X(PFNGLVIEWPORTPROC, Viewport)                                                                     \
     X(PFNGLSCISSORPROC, Scissor)                                                                       \
@@ -76,11 +75,7 @@
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                 \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                             \
     X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)                                         \
-    X(PFNGLFINISHPROC, Finish)                                                                         \
-    X(PFNGLREADBUFFERPROC, ReadBuffer)                                                                 \
-    X(PFNGLDRAWBUFFERPROC, DrawBuffer)                                                                 \
-    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                   \
-    X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, GetFramebufferAttachmentParameteriv)
+    X(PFNGLFINISHPROC, Finish)
 
 namespace Qorv::Platform::GL {
 

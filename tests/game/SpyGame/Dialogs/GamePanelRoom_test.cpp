@@ -8,15 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace {
 
-// A room that counts the script functions it is asked to run.
+// A room whose script has the standard functions and nothing in them: each start counts a run.
 class CountingRoom : public CRoomBase {
 public:
-    void RunUserFunction(const std::wstring& name) override { ++runs[name]; }
-    std::map<std::wstring, int> runs;
+    CountingRoom() { GetEvents().Init(nullptr, nullptr, L"Room1", Qorv::aFileSystem::aPath(), nullptr); }
+    int Runs(const wchar_t* standard) { return GetEvents().FindStandardFunction(standard)->mCounter; }
 };
 
 class GamePanelRoom : public GamePanelTest::Env {
@@ -90,20 +89,20 @@ TEST_F(GamePanelRoom, CrossOutRunsOncePerCompletedTask)
     panel().SetRoomTaskList(&list, L"Room1");
     for (int i = 0; i < 3; ++i)
         panel().CallRefreshTasks(0.02f, false);
-    EXPECT_EQ(room.runs[L"OnCrossOutTask"], 0);
+    EXPECT_EQ(room.Runs(L"OnCrossOutTask"), 0);
 
     list[0].SetOpenCount(0);
     for (int i = 0; i < 5; ++i) // every frame: the script still runs once
         panel().CallRefreshTasks(0.02f, false);
-    EXPECT_EQ(room.runs[L"OnCrossOutTask"], 1);
+    EXPECT_EQ(room.Runs(L"OnCrossOutTask"), 1);
     list[2].SetOpenCount(0);
     panel().CallRefreshTasks(0.02f, false);
     panel().CallRefreshTasks(0.02f, false);
-    EXPECT_EQ(room.runs[L"OnCrossOutTask"], 2);
+    EXPECT_EQ(room.Runs(L"OnCrossOutTask"), 2);
 
     // The list arrives again (a saved game, a later visit): its done tasks were crossed out before.
     panel().ClearRoomTaskList();
     panel().SetRoomTaskList(&list, L"Room1");
     panel().CallRefreshTasks(0.02f, false);
-    EXPECT_EQ(room.runs[L"OnCrossOutTask"], 2);
+    EXPECT_EQ(room.Runs(L"OnCrossOutTask"), 2);
 }

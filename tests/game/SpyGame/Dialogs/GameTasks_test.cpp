@@ -210,6 +210,31 @@ TEST_F(GameTasksTest, WrapBreaksAtBlanksAndLineBreaksAndCutsLongWords)
     EXPECT_TRUE(empty.lines.empty());
 }
 
+// Wrapping measures with the widget's font size, as drawing does: at size 2 a line is twice as wide and
+// breaks where the wider text no longer fits.
+TEST_F(GameTasksTest, WrapScalesWithTheFontSize)
+{
+    Qorv::GUI::Widget* region = W(L"TextRegion");
+    const std::wstring words = L"Put the oar into the boat";
+    TaskText plain;
+    plain.Wrap(words, region, 1000.0f);
+    ASSERT_EQ(plain.lines.size(), 1u);
+    const float width = plain.lines[0].width;
+    const float pitch = plain.LinePitch();
+
+    region->SetFontSize(2.0f);
+    TaskText doubled;
+    doubled.Wrap(words, region, 1000.0f);
+    ASSERT_EQ(doubled.lines.size(), 1u);
+    EXPECT_NEAR(doubled.lines[0].width, 2.0f * width, 0.01f);
+    EXPECT_NEAR(doubled.LinePitch(), 2.0f * pitch, 0.01f);
+    doubled.Wrap(words, region, 1.5f * width);
+    EXPECT_GT(doubled.lines.size(), 1u);
+    for (const TaskText::Line& line : doubled.lines)
+        EXPECT_LE(line.width, 1.5f * width);
+    region->SetFontSize(1.0f);
+}
+
 TEST_F(GameTasksTest, SaveAndLoadSettleTheLines)
 {
     Open();

@@ -162,7 +162,7 @@ TEST_F(InterfaceCommands, LocationsOnTheMap)
     EXPECT_EQ(env->Errors(), Lines{});
 
     Run(L"Unknown");
-    EXPECT_EQ(env->Errors(), Lines{L"CGlobalMap::SetVisibleLocation - Location \"Moon\" not find."});
+    EXPECT_EQ(env->Errors(), Lines{L"CGlobalMap::SetVisibleLocation - Location Moon not find."});
 }
 
 // What the loader drops: the map words without a map or without a location, the key items in the

@@ -240,6 +240,15 @@ TEST_F(RoomVideoEffects, GroupsAreSavedWithTheRoom)
 {
     TestClip::playing = {L"Tv_1", L"Tv2"};
     room->Groups().ResetAll();
+    // Random play, as most saves find a group: no clip handed over, no function.
+    const auto playing = env.Save();
+    room->Groups().Build(room->GetItems());
+    env.Restore(playing);
+    ASSERT_EQ(room->Groups().GetGroups().size(), 2u);
+    EXPECT_EQ(Tv().members, (std::vector<CSpyItem*>{&Item(L"TV_1"), &Item(L"TV2")}));
+    EXPECT_NE(Tv().shown, nullptr);
+    EXPECT_EQ(Tv().function, L"");
+
     room->SetVisibleVideoGroup(L"TV", false, &Item(L"TV"), L"OnClip");
     CSpyItem* const shown = Tv().shown;
     const auto bytes = env.Save();

@@ -255,8 +255,9 @@ void CGamePanelDynamic::RefreshRoomTasks()
         if (!mCrossedOut.insert(key).second)
             continue; // crossed out once already
         crossed.push_back(key);
+        // The script's standard "Room OnCrossOutTask" block.
         if (CRoomBase* room = GamePanel::CurrentRoom())
-            room->RunUserFunction(L"OnCrossOutTask");
+            room->GetEvents().OnCrossOutTask();
     }
     CInvestigation* investigation = GamePanel::Investigation();
     CRoomBase* room = GamePanel::CurrentRoom();

@@ -98,7 +98,8 @@ void cRoomButtons::Update(float dt, float* elapsed, bool blocked, bool)
         return;
     const bool charged = *elapsed >= mSkipDelay;
     if (charged) {
-        if (!mSkip->IsEnabled(true)) {
+        // A button restored ready from a save has no sparkle running yet: it starts as when it charged.
+        if (!mSkip->IsEnabled(true) || !mParticles->IsEmitting()) {
             Qorv::aVector2 at(0.0f, 0.0f);
             if (const CRoomBase* room = GamePanel::CurrentRoom())
                 at = room->GetPosition();

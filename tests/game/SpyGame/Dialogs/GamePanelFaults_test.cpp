@@ -1,0 +1,102 @@
+// The game panel on a layout that lacks widgets and on settings it cannot use as they are: the missing
+// widgets are named in the log and left alone, the hint count, the slide speed and the speech font are
+// guarded.
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
+#include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
+#include "game_panel_env.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Qorv::aFileSystem::aPath;
+
+// No blockers, no static panel, room buttons without "skip_text" and "HelpPuzzle"; the strip rests where it
+// shows.
+const char* const kLayout = "window SpyGameInterface\n{\n  AreaRect 0 0 1024 768\n"
+                            "  widget GamePanelDynamic\n  {\n    AreaRect 230 -8 564 96\n  }\n"
+                            "  widget SkipBtnPanel\n  {\n    AreaRect 800 600 200 48\n    Visible 0\n"
+                            "    imagebutton Skip\n    {\n      AreaRect 0 0 120 40\n    }\n  }\n}\n";
+const char* const kSettings = "[HintButton]\nCountDefault=0\nHintTime=5\n"
+                              "[DynamicPanel]\nWaitCloseTime=3\nMoveSpeed=0\nMoveVelocity=400\n"
+                              "[Speech]\nCoordY=40\nLineHeight=25\n";
+
+class GamePanelFaults : public GamePanelTest::Env {
+protected:
+    void SetUp() override
+    {
+        Env::SetUp();
+        dialogs.reset();
+        gui.reset();
+        temp.Write("home/panel.agui", kLayout);
+        temp.Write("home/quest_engine.ini", kSettings);
+        QE_Settings::Load(L"home:quest_engine.ini");
+        gui = std::make_unique<Qorv::GUI::Server>();
+        gui->Load(aPath(L"home:panel.agui"));
+        gui->InitializeWidgets();
+        dialogs = std::make_unique<GameDialogSet>();
+        dialogs->GetSpeechManager().Init();
+        panel().Init(dialogs.get());
+    }
+    void TearDown() override
+    {
+        QE_Settings::Load(L"gamedata:quest_engine.ini"); // the demo's settings again for the tests after
+        Env::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(GamePanelFaults, MissingWidgetsAreNamedAndTheModesAndButtonsLeaveThemAlone)
+{
+    for (const wchar_t* name : {L"GamePanelBlocker", L"GamePanelBlockerL", L"GamePanelBlockerR"})
+        EXPECT_TRUE(log.HasError(L"CDialogSpyGamePanel::Init(). Widget " + std::wstring(name) + L" not found"));
+    for (const wchar_t* name : {L"skip_text", L"HelpPuzzle"})
+        EXPECT_TRUE(log.HasError(L"cRoomButtons::Init(). Widget " + std::wstring(name) + L" not found"));
+    EXPECT_TRUE(log.HasError(L"CGamePanelStatic::Init(). Widget PanelLeft not found"));
+
+    for (int mode : {CDialogSpyGamePanel::MODE_NONE, CDialogSpyGamePanel::MODE_BLOCKED,
+                     CDialogSpyGamePanel::MODE_HOLDING_ITEM, CDialogSpyGamePanel::MODE_NONE})
+        panel().SetMode(mode);
+    panel().Reset(true);
+    panel().Show();
+    panel().Update(0.02f);
+
+    // Buttons short of their widgets stay inert: never shown, never charged, never hit.
+    cRoomButtons& buttons = panel().GetRoomButtons();
+    buttons.Show(true, 100.0f);
+    float elapsed = 100.0f;
+    buttons.Update(0.02f, &elapsed, false, false);
+    EXPECT_FALSE(buttons.IsSkipEnabled());
+    EXPECT_EQ(buttons.GetFillWidth(), 0);
+    EXPECT_FALSE(W(L"SkipBtnPanel")->IsVisible(false));
+    EXPECT_FALSE(panel().HitTest(850, 610));
+}
+
+TEST_F(GamePanelFaults, HintCountSlideSpeedAndSpeechFontAreGuarded)
+{
+    // CountDefault 0 would never pin a ready hint: at least one can be ready.
+    CGamePanelStatic& hints = panel().GetStaticPanel();
+    EXPECT_EQ(hints.GetCountDefault(), 1);
+    hints.SetHintCount(3);
+    EXPECT_EQ(hints.GetHintCount(), 1);
+
+    // MoveSpeed 0 and a strip laid out where it rests: the slide ends at once instead of never.
+    panel().Reset(false);
+    panel().Show();
+    panel().SetMode(CDialogSpyGamePanel::MODE_NONE);
+    CGamePanelDynamic& strip = panel().GetDynamicPanel();
+    ASSERT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_HIDDEN);
+    strip.ShowTasksTab();
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_OPENING);
+    panel().Update(0.02f);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_SHOWN);
+    EXPECT_FALSE(strip.IsSliding());
+
+    // [Speech] without a font: said once at Init, and every speech is refused.
+    EXPECT_TRUE(log.HasError(L"CPersSpeechManager::Init(). No font in [Speech]"));
+    dialogs->GetSpeechManager().AddSpeech(L"quay1_Detective", L"Quay", CPersSpeechManager::kDefaultY);
+    EXPECT_TRUE(dialogs->GetSpeechManager().IsIdle());
+    EXPECT_TRUE(log.HasError(L"CPersSpeechManager::AddSpeech(). Bad speech \"quay1_Detective\"."));
+}
