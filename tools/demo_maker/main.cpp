@@ -2,7 +2,7 @@
 //
 //   qorv_demo_maker <media.txt> <GameData folder> <qorv_fontmaker> <TrueType folder>
 //
-// The description (demo/media.txt) lists pictures and cursors drawn from simple steps, videos made of
+// The description (demo/media.txt) lists pictures, masks and cursors drawn from simple steps, videos made of
 // such pictures, sounds synthesised from tones, and fonts rendered by qorv_fontmaker; its head comment
 // gives the forms.
 // Paths in it are relative to the GameData folder. Exits non-zero, naming the line, on any fault.
@@ -228,6 +228,40 @@ std::vector<uint8_t> EncodePng(const Canvas& canvas)
     return bytes;
 }
 
+// A one-bit grey PNG: a pixel is set where the drawing covers it at least half.
+std::vector<uint8_t> EncodeMask(const Canvas& canvas)
+{
+    const std::vector<uint8_t> rgba = canvas.Rgba();
+    const int w = canvas.Width(), h = canvas.Height();
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw Fault("cannot encode a mask");
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(std::size_t(w + 7) / 8);
+    for (int y = 0; y < h; ++y) {
+        std::fill(row.begin(), row.end(), uint8_t(0));
+        for (int x = 0; x < w; ++x)
+            if (rgba[(std::size_t(y) * w + x) * 4 + 3] >= 128) row[std::size_t(x) / 8] |= uint8_t(0x80u >> (x % 8));
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
 // ---- Videos: Ogg Theora through libtheora's encoder, each frame the scene picture of its time --------
 
 struct Scene {
@@ -392,11 +426,14 @@ void Make(const Item& item, const fs::path& out, const std::string& fontmaker, c
     const Words& h = item.head;
     if (h.size() < 2) throw Fault(h[0] + " needs a path");
     const fs::path target = out / h[1];
-    if (h[0] == "picture" || h[0] == "cursor") {
+    if (h[0] == "picture" || h[0] == "cursor" || h[0] == "mask") {
         const bool cursor = h[0] == "cursor";
         Canvas canvas(Int(h, 2), Int(h, cursor ? 2 : 3));
         for (const Words& step : item.steps) Draw(canvas, step);
-        WriteFile(target, cursor ? EncodeCursor(canvas, Int(h, 3), Int(h, 4)) : EncodePng(canvas));
+        if (h[0] == "mask")
+            WriteFile(target, EncodeMask(canvas));
+        else
+            WriteFile(target, cursor ? EncodeCursor(canvas, Int(h, 3), Int(h, 4)) : EncodePng(canvas));
     } else if (h[0] == "video") {
         std::vector<Scene> scenes{{0.0f, Canvas(Int(h, 2), Int(h, 3))}};
         for (const Words& step : item.steps) {

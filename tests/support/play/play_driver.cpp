@@ -6,6 +6,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_event_connection.h"
 
+#include "platform/display/input.h"
 #include "platform/display/message_box.h"
 #include "platform/testing/display_hooks.h"
 #include "platform/display/window.h"
@@ -369,11 +370,13 @@ private:
         return mWaitFrames == 0;
     }
 
+    // The mouse moves by the difference to the point. While the pointer slow-down holds the pointer, its
+    // hook puts the pointer where the scaled motion takes it; otherwise the pointer is at the point.
     void Move(int x, int y)
     {
         Test::InjectMotion(x - mPointer.x, y - mPointer.y);
         mPointer = {x, y};
-        Test::SetCursorPos(mPointer);
+        if (!MouseSlowdown::IsInstalled()) Test::SetCursorPos(mPointer);
     }
 
     void Close()

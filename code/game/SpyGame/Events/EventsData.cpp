@@ -190,6 +190,7 @@ bool cEventsData::Execute(float dt, bool holdMessages, bool* moreMessages, bool*
         TraceOperation(*op);
         op->Execute();
         if (dt >= 5.0f) {
+            if (KindOf(op) == cBaseOp::KIND_WAIT) static_cast<cBaseWaitOp*>(op)->FastForward();
             Next(nullptr);
             continue;
         }

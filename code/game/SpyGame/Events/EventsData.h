@@ -205,6 +205,9 @@ public:
     int Kind() const override { return KIND_WAIT; }
     // True while still waiting.
     virtual bool Update(float dt) = 0;
+    // Called instead of Update when the script runs fast-forward (a room's Reset): a wait that changes
+    // the scene over time leaves it as its last Update would.
+    virtual void FastForward() {}
 };
 
 // The base of every condition object; arguments are resolved once, when it is created.

@@ -53,6 +53,7 @@ public:
     CSpyItem* GetHeldItem() const override { return held; }
     CSpyItem* GetItemUnderCursor() override { return under; }
     void Activate() { mRoomState = RoomState::Active; }
+    const std::deque<ClickMarker>& Markers() const { return mClickMarkers; }
     void PressHint(const std::wstring& itemName, bool record, bool fireScript) override
     {
         hints.push_back(itemName + L"|" + std::to_wstring(record) + L"|" + std::to_wstring(fireScript));

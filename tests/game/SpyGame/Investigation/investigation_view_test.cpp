@@ -1,6 +1,8 @@
 // The room view drawn headless: a close-up over the rooms it was zoomed from, each room under another one
 // dimmed, the cover frame around close-ups, the phone's magnified view. The test rooms paint their screen
 // rectangle in one colour.
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -220,6 +222,61 @@ TEST(PhoneView, SourceRectangleAroundTheCursor)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CInvestigation::GetPhoneSourceRect(c.x, c.y, 1024, 768, c.zoomX, c.zoomY), c.expected) << c.what;
+}
+
+// Holding the phone, the player sees the room around the cursor magnified in the phone's view: with the
+// room's "PhoneZoom" of 2 the 44 by 59 part around the cursor covers 88 by 118 pixels, its top-left corner
+// 44 and 58 pixels from the cursor. The room is red from x 512 on; the cursor at (500, 384) sees 34 empty
+// and 10 red pixels of the room, drawn 68 and 20 wide: the view, drawn alone, is red from x 524 to 544 and
+// from y 326 to 444. Put away, the phone shows nothing.
+TEST_F(RoomView, ThePhoneMagnifiesTheRoomAroundTheCursor)
+{
+    PaintedRoom("Hall", kRed, {512, 0, 512, 768});
+    env->data.Text("_Locations/House/Hall/room.ini", L"[Room]\r\nClass = PaintRoom\r\nPhoneZoom = 2 2\r\n");
+    env->InvestigationFile(L"StartRoom = Hall\r\n");
+    env->Load();
+    env->investigation->Entry();
+    Frames(2);
+    ASSERT_EQ(env->CurrentRoomName(), L"Hall");
+    CRoomBase* hall = env->Get(L"Hall");
+    auto phone = std::make_unique<CSpyItem>();
+    phone->Init({L"SPY_PHONE", L"Hall"}, env->rooms.get(), &hall->GetItems(), &hall->GetItems().GetObjManager());
+    CSpyItem* held = phone.get();
+    hall->GetItems().AddItem(std::move(phone));
+    hall->SetHeldItem(held);
+    held->SetCursorState(); // the phone's cursor form (this item has no pictures)
+    ASSERT_TRUE(env->investigation->IsHoldingPhone());
+    input->mMouseX = 500;
+    input->mMouseY = 384;
+
+    // The phone's view alone over a black frame: the room drawn into its surface, then magnified.
+    const auto draw = [&](int x, int y) {
+        graph->mClearColor = 0xFF000000;
+        EXPECT_TRUE(graph->beginScene());
+        env->investigation->RenderPhoneSurface();
+        env->investigation->DrawPhoneView();
+        graph->endScene();
+        return PixelAt(x, y);
+    };
+    struct Case {
+        int x, y;
+        std::uint32_t colour;
+        const char* what;
+    };
+    const Case cases[] = {
+        {518, 384, 0xFF000000, "the room's edge at 512 is magnified to 524"},
+        {530, 384, kRed, "the magnified red"},
+        {540, 440, kRed, "the view's lower right part"},
+        {548, 384, 0xFF000000, "right of the view"},
+        {530, 320, 0xFF000000, "above the view"},
+        {530, 330, kRed, "the view's top"},
+        {530, 448, 0xFF000000, "below the view"},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(QorvTest::ColorNear(draw(c.x, c.y), c.colour)) << c.what;
+
+    held->SetMainState();
+    EXPECT_FALSE(env->investigation->IsHoldingPhone());
+    EXPECT_TRUE(QorvTest::ColorNear(draw(530, 384), 0xFF000000)) << "no view without the phone on the cursor";
 }
 
 // States without a screen of their own (here 5, ready for entry) show "Error - unknown state!" in red at

@@ -177,9 +177,9 @@ protected:
 } // namespace
 
 // The rooms are created in name order one a frame (the boathouse, the cove, the keeper's chest and room,
-// the quay), the quay's load mate loads its media with it, and the after-load pass follows the list file
-// (the quay, the boathouse, the keeper's room and chest, the cove); the boathouse gets its items; the demo
-// data loads without a single fault.
+// the lamp room, the quay), the quay's load mate loads its media with it, and the after-load pass follows
+// the list file (the quay, the boathouse, the keeper's room and chest, the cove, the lamp room); the
+// boathouse gets its items; the demo data loads without a single fault.
 TEST_F(DemoRooms, TheInvestigationsRoomsLoadOneAFrame)
 {
     QorvTest::CaptureLog log;
@@ -190,12 +190,14 @@ TEST_F(DemoRooms, TheInvestigationsRoomsLoadOneAFrame)
         {L"Boathouse", L"Cove"},
         {L"Boathouse", L"Cove", L"KeepersChest"},
         {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom"},
-        {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom", L"Quay"},
+        {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom", L"LampRoom"},
+        {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom", L"LampRoom", L"Quay"},
         {L"Quay"},
         {L"Boathouse", L"Quay"},
         {L"Boathouse", L"KeepersRoom", L"Quay"},
         {L"Boathouse", L"KeepersChest", L"KeepersRoom", L"Quay"},
-        {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom", L"Quay"}};
+        {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom", L"Quay"},
+        {L"Boathouse", L"Cove", L"KeepersChest", L"KeepersRoom", L"LampRoom", L"Quay"}};
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(program.Names(true), (std::vector<std::wstring>{L"KeepersRoom", L"Quay"}));
     EXPECT_EQ(program.Room(L"Boathouse").GetState(), RoomState::Inited);
@@ -297,10 +299,10 @@ TEST_F(DemoRooms, MediaComeAndGoByOperation)
     EXPECT_EQ(present(), all);
 
     // What a carried lamp draws: its picture and its animation, both named "lamp", and the animation's strip
-    // (the room's chest, plant and bottle keep their pictures too: the room is entered below and their scene
-    // items ask for them).
+    // (the room's chest, plant, bottle and stairs keep their pictures too: the room is entered below and its
+    // scene items ask for them).
     CRoomBase::DeleteRoomMedia(*program.resources, L"KeepersRoom",
-                               {L"LAMP", L"lamp_flame", L"chest", L"plant", L"bottle"});
+                               {L"LAMP", L"lamp_flame", L"chest", L"plant", L"bottle", L"stairs_up"});
     std::vector<std::wstring> carried = loadTime;
     carried.insert(carried.end(), {L"Image:lamp", L"Image:lamp_flame", L"AdvAnim:lamp"});
     EXPECT_EQ(present(), carried);
