@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace Qorv::Platform {
 
@@ -65,13 +66,7 @@ bool Texture::CreateFromPixels(uint32_t width, uint32_t height, const void* pixe
         else
             for (uint32_t x = 0; x < width; ++x) out[x] = ToArgb(row + x * 4, order);
     }
-    std::lock_guard lock(mMutex);
-    mPixels = std::move(copy);
-    mWidth = width;
-    mHeight = height;
-    mFormat = format;
-    mDirty = true;
-    return true;
+    return AdoptPixels(width, height, std::move(copy), format);
 }
 
 bool Texture::AdoptPixels(uint32_t width, uint32_t height, PixelBuffer&& pixels, uint32_t format)
