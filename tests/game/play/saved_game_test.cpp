@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,39 @@ TEST(PlaySavedGame, PlayGoesOnInTheRoomOfTheAutomaticSave)
     EXPECT_EQ(quayVisits, L"1");
     EXPECT_EQ(keeperVisits, L"1");
     EXPECT_EQ(previous, L"Quay");
+}
+
+// The automatic save after a jump is written once: the idle frames that follow do not write it again.
+TEST(PlaySavedGame, TheAutomaticSaveIsWrittenOnceAfterTheJump)
+{
+    PlayOptions options;
+    const PlayDriver* self = nullptr;
+    bool clicked = false;
+    int watched = 0;
+    std::set<std::filesystem::file_time_type> writes;
+    options.onFrame = [&](const PlayView& view) {
+        CSpyMain* controller = Controller(view);
+        if (!controller || controller->GetState() != CSpyMain::STATE_PLAYING) return;
+        if (!clicked && InFirstRoom(view)) {
+            clicked = true;
+            controller->GetInvestigation()->GetCurrentRoom()->GetEvents().ClickItem(L"DOOR");
+        }
+        if (watched >= 50) return; // the frames before the close, which saves again
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(self->Folder() / "folders", error), end;
+             !error && it != end; it.increment(error))
+            if (it->path().filename() == "Player.save") writes.insert(std::filesystem::last_write_time(it->path()));
+        if (!writes.empty()) ++watched;
+    };
+    PlayDriver driver(options);
+    self = &driver;
+    const PlayResult result = driver.Run(PlayScript::FromText(std::string(kFirstPlayer) + kPlayAgain +
+                                                              "until room KeepersRoom\n"
+                                                              "until userfile Player.save exists\n"
+                                                              "frames 60\n"
+                                                              "close\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(writes.size(), 1u);
 }
 
 } // namespace

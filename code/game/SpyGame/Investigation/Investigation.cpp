@@ -495,6 +495,8 @@ bool CInvestigation::CanAutoSave() const
 
 void CInvestigation::SetAutoSaveProgress() { mAutoSaveProgress = true; }
 
+void CInvestigation::ClearAutoSaveProgress() { mAutoSaveProgress = false; }
+
 void CInvestigation::SelectPersonage(const std::wstring& name)
 {
     if (!mPersonagesManager) return;

@@ -174,6 +174,8 @@ public:
     bool CanAutoSave() const;
     // The autosave progress flag (jumps, the global map, the first "ISpyComplete"); only Begin clears it.
     void SetAutoSaveProgress();
+    // After an automatic save: the next one waits for the next progress.
+    void ClearAutoSaveProgress();
     // Clears the global-map request before a save is written.
     void ClearGlobalMapRequest();
     virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);

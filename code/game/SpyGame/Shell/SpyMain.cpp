@@ -415,7 +415,10 @@ void CSpyMain::UpdatePlaying(float elapsedSeconds)
     switch (mInvestigation->Update(elapsedSeconds)) {
     case CInvestigation::STATE_IN_ROOM:
     case CInvestigation::STATE_GLOBAL_MAP:
-        if (mInvestigation->CanAutoSave()) SaveGameIfAllowed();
+        if (mInvestigation->CanAutoSave()) {
+            SaveGameIfAllowed();
+            mInvestigation->ClearAutoSaveProgress(); // saved once per progress, not on every idle frame
+        }
         break;
     case CInvestigation::STATE_ENTERING_ROOM: {
         CRoomBase* room = mInvestigation->GetCurrentRoom();
