@@ -251,9 +251,10 @@ void CRoomPhysicsManager::Serialize(aSerializeUnit& unit)
 
     if (!unit.IsReading()) {
         SerializeChildCount(unit, mObjects.size());
-        for (auto& [item, object] : mObjects) {
-            CSpyItem* reference = item;
+        for (auto& entry : mObjects) {
+            CSpyItem* reference = entry.first;
             SerializeSpyItemRef(unit, reference);
+            auto& object = entry.second;
             SerializeInChild(unit, [&object](aSerializeUnit& child) { SerializeObject(child, object); });
         }
         return;

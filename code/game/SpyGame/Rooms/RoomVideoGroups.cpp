@@ -181,9 +181,10 @@ void RoomVideoGroups::Serialize(aSerializeUnit& unit)
 {
     const std::int32_t count = SerializeCount(unit, mGroups.size(), unit.GetRemainingChildren());
     if (!unit.IsReading()) {
-        for (auto& [name, group] : mGroups) {
-            std::wstring key = name;
+        for (auto& entry : mGroups) {
+            std::wstring key = entry.first;
             Qorv::aSerialize::SerializeWString(unit, key);
+            auto& group = entry.second;
             Qorv::aSerialize::SerializeInUnnamedChild(unit, [&group](aSerializeUnit& child) { SerializeGroup(child, group); });
         }
         return;
