@@ -324,23 +324,33 @@ bool IsZDrive(std::wstring_view text)
 std::string ToNativePath(const std::wstring& path, bool resolveCase)
 {
     std::wstring_view text(path);
-    std::wstring work;
+    std::string head; // what comes before the converted text; usually nothing
     if (text.starts_with(kLongUncPrefix)) {
-        work = L"\\\\";
+        head = "//";
         text.remove_prefix(kLongUncPrefix.size());
     } else if (text.starts_with(kLongPrefix)) {
         text.remove_prefix(kLongPrefix.size());
     }
     if (IsZDrive(text)) {
-        work += L'/';
-        text.remove_prefix(std::min<std::size_t>(3, text.size()));
+        // "Z:" is the root: the separator after it becomes the leading '/'.
+        if (head.empty() && text.size() > 2) {
+            text.remove_prefix(2);
+        } else {
+            head += '/';
+            text.remove_prefix(std::min<std::size_t>(3, text.size()));
+        }
     } else if (text.substr(0, text.find_first_of(L"\\/")).find(L':') != std::wstring_view::npos) {
         return {}; // an assign that was never resolved, or a drive Linux does not have
     }
-    work += text;
-    std::replace(work.begin(), work.end(), L'\\', L'/');
-    const std::string native = ToUtf8(work);
-    return resolveCase ? ResolveCase(native) : native;
+    std::string native = ToUtf8(text);
+    // A backslash byte is never part of a longer UTF-8 sequence.
+    std::replace(native.begin(), native.end(), '\\', '/');
+    if (!head.empty()) {
+        head += native;
+        native.swap(head);
+    }
+    if (resolveCase) return ResolveCase(native);
+    return native;
 }
 
 std::wstring FromNativePath(const std::string& path)

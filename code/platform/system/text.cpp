@@ -533,10 +533,15 @@ void AppendUtf16Unit(std::string& out, uint16_t unit, bool bigEndian)
 
 std::string ToUtf8(std::wstring_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text)
-        AppendUtf8(out, static_cast<uint32_t>(c));
+    // The leading ASCII run (most paths and keys are nothing else) is copied straight.
+    std::string out(text.size(), '\0');
+    std::size_t i = 0;
+    for (; i < text.size() && static_cast<uint32_t>(text[i]) < 0x80; ++i)
+        out[i] = static_cast<char>(text[i]);
+    if (i == text.size()) return out;
+    out.resize(i);
+    for (; i < text.size(); ++i)
+        AppendUtf8(out, static_cast<uint32_t>(text[i]));
     return out;
 }
 
@@ -732,6 +737,7 @@ int CompareNoCase(std::wstring_view a, std::wstring_view b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) continue;
         const wchar_t x = ToUpperChar(a[i]);
         const wchar_t y = ToUpperChar(b[i]);
         if (x != y) return x < y ? -1 : 1;

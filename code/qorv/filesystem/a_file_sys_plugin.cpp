@@ -10,7 +10,7 @@ bool FileInfo::operator==(const FileInfo& other) const
            accessed == other.accessed && written == other.written && size == other.size;
 }
 
-bool AssignNameLess::operator()(const std::wstring& a, const std::wstring& b) const
+bool AssignNameLess::operator()(std::wstring_view a, std::wstring_view b) const
 {
     return Platform::CompareNoCase(a, b) < 0;
 }

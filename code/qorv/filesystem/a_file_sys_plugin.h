@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Qorv::aFileSystem {
 
@@ -86,7 +87,8 @@ using FileInfoList = std::list<FileInfo>;
 
 // Assign names compared without regard to case.
 struct AssignNameLess {
-    bool operator()(const std::wstring& a, const std::wstring& b) const;
+    using is_transparent = void; // assigns are looked up by a part of a path's text, without a copy
+    bool operator()(std::wstring_view a, std::wstring_view b) const;
 };
 using AssignMap = std::map<std::wstring, aPath, AssignNameLess>;
 using SystemFolderNames = std::map<int, std::wstring>;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
 
 namespace Qorv::aFileSystem {
 
@@ -76,7 +77,8 @@ std::wstring aFileSysWin32Plugin::SystemPath(const aPath& path)
 aFileSysWin32Plugin::Win32Handle* aFileSysWin32Plugin::Served(const FileHandlePtr& handle) const
 {
     if (!handle || !handle->IsOwnedBy(GetType())) return nullptr;
-    auto* own = dynamic_cast<Win32Handle*>(handle.get());
+    // Only this plugin makes handles of this exact class: a type check is enough, no cast search.
+    auto* own = typeid(*handle) == typeid(Win32Handle) ? static_cast<Win32Handle*>(handle.get()) : nullptr;
     return own && own->file.IsOpen() ? own : nullptr;
 }
 

@@ -58,6 +58,14 @@ void aFSCore::Init()
     for (int i = 0; i < kSystemFolderCount; ++i)
         mSystemFolderNames[i] = kSystemFolderNames[i];
     aFileSys::SetSystemAssigns(mAssigns, mSystemFolderNames);
+    mFolderTexts.clear();
+    for (const auto& [name, folder] : mAssigns)
+        PKeepFolderText(name, folder);
+}
+
+void aFSCore::PKeepFolderText(const std::wstring& name, const aPath& folder)
+{
+    mFolderTexts[name] = FolderTexts{folder.GetFolderText(false), folder.GetFolderText(true)};
 }
 
 void aFSCore::Shutdown()
@@ -66,6 +74,7 @@ void aFSCore::Shutdown()
     mTempFiles.Cleanup(); // while the plugins still exist
     mPlugins.clear();
     mAssigns.clear();
+    mFolderTexts.clear();
     // A core that was taken over by a newer one leaves the newer one current.
     aFSCore* self = this;
     gInstance.compare_exchange_strong(self, nullptr);
@@ -82,13 +91,14 @@ void aFSCore::SetAssign(const std::wstring& name, const aPath& path)
         return;
     }
     if (!CheckInsideAssign(path)) return;
-    mAssigns[name] = aPath(ResolveAssigns(path, true));
+    const aPath& stored = mAssigns[name] = aPath(ResolveAssigns(path, true));
+    PKeepFolderText(name, stored);
 }
 
 namespace {
 
 // True when the components after the assign's ':' go above the assign's folder.
-bool ClimbsAbove(const std::wstring& afterAssign)
+bool ClimbsAbove(std::wstring_view afterAssign)
 {
     int depth = 0;
     std::size_t start = 0;
@@ -106,6 +116,15 @@ bool ClimbsAbove(const std::wstring& afterAssign)
     return false;
 }
 
+// False when no component can step up: none is "..", and the first has no ".." after an assign's ':'.
+bool MayClimb(const aPath& path)
+{
+    if (path.GetFlags() & aPath::kHasParentRef) return true;
+    const std::wstring first = path.GetComponent(0);
+    const std::size_t colon = first.find(L':');
+    return colon != std::wstring::npos && std::wstring_view(first).substr(colon + 1) == L"..";
+}
+
 } // namespace
 
 std::wstring aFSCore::ResolveAssigns(const aPath& path, bool prefixed) const
@@ -114,16 +133,22 @@ std::wstring aFSCore::ResolveAssigns(const aPath& path, bool prefixed) const
     std::wstring text = path.GetText(prefixed);
     const std::size_t colon = text.find(L':');
     if (colon == std::wstring::npos || colon == 1) return text;
-    const auto it = mAssigns.find(text.substr(0, colon));
-    if (it == mAssigns.end()) return text;
-    const std::wstring rest = text.substr(colon + 1);
+    const std::wstring_view view(text);
+    const auto it = mFolderTexts.find(view.substr(0, colon));
+    if (it == mFolderTexts.end()) return text;
+    const std::wstring_view rest = view.substr(colon + 1);
     if (ClimbsAbove(rest)) return {};
-    return it->second.GetFolderText(prefixed) + rest;
+    const std::wstring& folder = prefixed ? it->second.prefixed : it->second.plain;
+    std::wstring resolved;
+    resolved.reserve(folder.size() + rest.size());
+    resolved += folder;
+    resolved += rest;
+    return resolved;
 }
 
 bool aFSCore::CheckInsideAssign(const aPath& path) const
 {
-    if (path.IsEmpty() || !ResolveAssigns(path, false).empty()) return true;
+    if (path.IsEmpty() || !MayClimb(path) || !ResolveAssigns(path, false).empty()) return true;
     Log::LogError(L"Qorv::aFileSystem::aFSCore. Path climbs above its assign, refused: \"" + path.GetText(false) +
                   L"\".");
     return false;

@@ -53,8 +53,17 @@ public:
     static std::shared_ptr<aFileSysPlugin> CreatePluginByName(const std::wstring& name);
 
 private:
+    // Each assign's folder text ending in a separator, plain and prefixed, kept beside mAssigns so
+    // that resolving a path builds no text for the assign.
+    struct FolderTexts {
+        std::wstring plain;
+        std::wstring prefixed;
+    };
+    void PKeepFolderText(const std::wstring& name, const aPath& folder);
+
     std::map<int, std::shared_ptr<aFileSysPlugin>> mPlugins;
     AssignMap mAssigns;
+    std::map<std::wstring, FolderTexts, AssignNameLess> mFolderTexts;
     SystemFolderNames mSystemFolderNames;
     TempFileCache mTempFiles;
 };

@@ -20,6 +20,16 @@ void CheckCore()
     if (!aFSCore::GetInstance()) Log::LogError(L"file system not created.");
 }
 
+// One allocation for the bytes and their count; null when memory is short.
+std::shared_ptr<std::uint8_t[]> NewBytes(std::uint32_t size)
+{
+    try {
+        return std::make_shared_for_overwrite<std::uint8_t[]>(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 bool aMemFile::Load(const aPath& path)
@@ -38,7 +48,7 @@ bool aMemFile::Load(const aPath& path)
         // An entry the container already holds in memory is taken over; anything else is read.
         std::shared_ptr<std::uint8_t[]> data = mHandle->GetWholeData();
         if (!data) {
-            data.reset(new (std::nothrow) std::uint8_t[size]);
+            data = NewBytes(size);
             std::uint32_t position = 0;
             if (data && !aFileSys::Read(mHandle, data.get(), size, position)) data.reset();
         }
@@ -79,7 +89,7 @@ bool aMemFile::Save(const aPath& path)
 
 std::uint8_t* aMemFile::Allocate(std::uint32_t size)
 {
-    mData.reset(new (std::nothrow) std::uint8_t[size]);
+    mData = NewBytes(size);
     mSize = mData ? size : 0;
     return mData.get();
 }

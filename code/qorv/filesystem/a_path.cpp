@@ -11,7 +11,13 @@ namespace {
 
 bool IsInvalidPathChar(wchar_t c)
 {
+    if (c > L'|' || c < 0) return false;
     return (c >= 1 && c <= 31) || c == L'<' || c == L'>' || c == L'"' || c == L'|' || c == L'?';
+}
+
+bool IsParent(std::wstring_view piece)
+{
+    return piece.size() == 2 && piece[0] == L'.' && piece[1] == L'.';
 }
 
 bool IsSeparator(wchar_t c)
@@ -90,7 +96,11 @@ std::wstring aPath::GetTextRange(int first, int last, bool prefixed) const
     if (first < 0) first = 0;
     if (last > GetLastIndex()) last = GetLastIndex();
 
+    std::size_t length = 0;
+    for (int i = first; i <= last; ++i)
+        length += mComponents[static_cast<std::size_t>(i)].size() + 1;
     std::wstring text;
+    text.reserve(length + 1); // room for the separator GetFolderText adds
     for (int i = first; i <= last; ++i) {
         const std::wstring& component = mComponents[static_cast<std::size_t>(i)];
         if (component.empty()) continue;
@@ -112,7 +122,9 @@ std::wstring aPath::GetText(bool prefixed) const
 
 std::wstring aPath::GetFolderText(bool prefixed) const
 {
-    return GetText(prefixed) + kSeparator;
+    std::wstring text = GetText(prefixed);
+    text += kSeparator;
+    return text;
 }
 
 bool aPath::SetText(const std::wstring& text)
@@ -121,27 +133,33 @@ bool aPath::SetText(const std::wstring& text)
     if (text.empty()) return true;
 
     std::wstring_view rest(text);
-    if (rest.starts_with(kLongUncPrefix)) {
-        rest.remove_prefix(std::wstring_view(kLongUncPrefix).size());
-        mFlags |= kUnc;
-    } else if (rest.starts_with(kLongPrefix)) {
-        rest.remove_prefix(std::wstring_view(kLongPrefix).size());
-    } else if (rest.starts_with(kUncPrefix)) {
-        rest.remove_prefix(std::wstring_view(kUncPrefix).size());
-        mFlags |= kUnc;
+    if (IsSeparator(rest[0])) { // only then can a prefix start
+        const std::wstring_view longUnc(kLongUncPrefix), longPrefix(kLongPrefix), unc(kUncPrefix);
+        if (rest.starts_with(longUnc)) {
+            rest.remove_prefix(longUnc.size());
+            mFlags |= kUnc;
+        } else if (rest.starts_with(longPrefix)) {
+            rest.remove_prefix(longPrefix.size());
+        } else if (rest.starts_with(unc)) {
+            rest.remove_prefix(unc.size());
+            mFlags |= kUnc;
+        }
     }
 
-    for (wchar_t c : rest)
+    std::size_t pieces = 1;
+    for (wchar_t c : rest) {
         if (IsInvalidPathChar(c)) return false;
-
+        pieces += IsSeparator(c) ? 1 : 0;
+    }
+    mComponents.reserve(pieces);
     std::size_t start = 0;
     while (start < rest.size()) {
         std::size_t end = start;
         while (end < rest.size() && !IsSeparator(rest[end])) ++end;
         if (end > start) {
-            std::wstring piece(rest.substr(start, end - start));
-            if (!(mFlags & kHasParentRef) && piece == kParent) mFlags |= kHasParentRef;
-            mComponents.push_back(std::move(piece));
+            const std::wstring_view piece = rest.substr(start, end - start);
+            if (IsParent(piece)) mFlags |= kHasParentRef;
+            mComponents.emplace_back(piece);
         }
         start = end + 1;
     }

@@ -127,6 +127,16 @@ bool aResManager::AddResource(const std::wstring& name, const std::wstring& grou
            nullptr;
 }
 
+std::size_t aResManager::AddResources(const NamedResources& entries, const std::wstring& group, bool skipCheck)
+{
+    std::size_t stored = 0;
+    std::lock_guard lock(mMutex);
+    for (const auto& [name, resource] : entries)
+        if (resource && PAddResourceLocked(name, group, resource, skipCheck, L"Qorv::aResManager::AddResource"))
+            ++stored;
+    return stored;
+}
+
 bool aResManager::DeleteOneResource(const std::wstring& name, const std::wstring& group, const wchar_t* kind,
                                     bool log)
 {

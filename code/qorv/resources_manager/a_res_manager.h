@@ -91,6 +91,10 @@ public:
                            bool log = true);
     bool AddResource(const std::wstring& name, const std::wstring& group, ResourcePtr resource,
                      bool skipCheck = false);
+    // Each entry as AddResource would add it, in order, under one taking of the lock (a table of
+    // many small entries, created on a loading thread beside others). Returns how many were stored.
+    using NamedResources = std::vector<std::pair<std::wstring, ResourcePtr>>;
+    std::size_t AddResources(const NamedResources& entries, const std::wstring& group, bool skipCheck = false);
     bool DeleteOneResource(const std::wstring& name, const std::wstring& group, const wchar_t* kind,
                            bool log = true);
     bool DeleteResourcesOfType(const std::wstring& group, const wchar_t* kind);
@@ -137,6 +141,12 @@ public:
     // to check the single-processor behaviour.
     void SetProcessorCount(uint32_t count) { mProcessorCount = count == 0 ? 1 : count; }
     uint32_t GetProcessorCount() const { return mProcessorCount; }
+    // In "MaxSpeed" a creation estimated below this cost runs on the stepping thread: handing it to a
+    // pool thread (a wake-up, the shared lock twice more) costs more than the work. The kinds' speeds
+    // put one cost unit near 20 ms of work, so the default is about 40 us: a small text or table, a
+    // tiny picture. Tests set 0 to send every creation to the pool.
+    static constexpr float kDefaultPoolCreationCost = 0.002f;
+    void SetPoolCreationCost(float cost) { mPoolCreationCost = cost; }
 
     // Used by the queuing and loading steps; public for the kinds' dependency hooks and for tests.
     const wchar_t* PGetResFileMask(const std::wstring& kindName);
@@ -209,6 +219,7 @@ private:
     std::map<aFileSystem::aPath, FilePropertiesMap> mResPropertiesMap;
 
     uint32_t mProcessorCount = 1;
+    float mPoolCreationCost = kDefaultPoolCreationCost;
     uint64_t mFinishedCount = 0; // tasks finished in this load, under mMutex
     // Keys (path without regard to case, group, kind) of the queued tasks, for the duplicate check;
     // rebuilt from mTasks when stale. Under mMutex.

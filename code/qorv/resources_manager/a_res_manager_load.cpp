@@ -84,7 +84,7 @@ void aResManager::LoadTasks(int32_t mode)
             break;
         case AccelMaxSpeed:
             // The reader mostly waits on the disk: it runs beside the pool instead of taking a place in it.
-            PStartPool(mProcessorCount);
+            // The pool starts with the first creation handed to it (a load of small files needs none).
             mUseThreadForLoadData = true;
             mDataThread = std::thread([this] { PThreadLoadAllFilesData(); });
             break;
@@ -215,7 +215,8 @@ bool aResManager::PLoadNextResource(bool* tookTask)
         }
         if (state == CResLoadTask::STATE_WaitCreate) {
             const aResource::aResPropertyList* properties = PGetResProperties(task->mPath);
-            if (mLoadAccelarationMode == AccelMaxSpeed && mProcessorCount >= 2)
+            if (mLoadAccelarationMode == AccelMaxSpeed && mProcessorCount >= 2 &&
+                task->mCreationCost >= mPoolCreationCost)
                 PHandToPool(task, properties);
             else
                 PCreateResource(task, properties);
@@ -343,6 +344,7 @@ bool aResManager::PHandToPool(CResLoadTask* task, const aResource::aResPropertyL
 {
     // At most one waiting hand-off per pool thread beside those creating: a thread that finishes takes
     // the next task at once, and the stepping thread never runs far ahead of a break.
+    PStartPool(mProcessorCount);
     const std::size_t limit = mPool.size() * 2;
     {
         std::unique_lock lock(mMutex);

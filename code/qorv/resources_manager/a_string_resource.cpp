@@ -79,7 +79,14 @@ bool aStringResource::Load(aFileSystem::aMemFile& data, const std::wstring& grou
     }
     if (extension != L"strings") return false;
 
+    // Entries are registered in runs, one taking of the manager's lock each; a faulty line first
+    // registers the run before it, so the log keeps the order of the lines.
     aResManager* manager = aResManager::GetSingletonPtr();
+    aResManager::NamedResources run;
+    const auto registerRun = [&] {
+        if (manager && !run.empty()) manager->AddResources(run, group, false);
+        run.clear();
+    };
     for (std::size_t i = 0; i < count; ++i) {
         const std::wstring& line = file.GetLine(i);
         std::wstring key;
@@ -88,14 +95,16 @@ bool aStringResource::Load(aFileSystem::aMemFile& data, const std::wstring& grou
         case LineKind::Skip:
             break;
         case LineKind::Faulty:
+            registerRun();
             Log::LogError(L"Qorv::aStringResource::Load(). Error in file \"" + fileName + L"\" line: " +
                           std::to_wstring(i + 1) + L" (" + line + L").");
             break;
         case LineKind::Entry:
-            if (manager) manager->AddResource(key, group, std::make_shared<aStringResource>(std::move(value)), false);
+            run.emplace_back(std::move(key), std::make_shared<aStringResource>(std::move(value)));
             break;
         }
     }
+    registerRun();
     return false;
 }
 

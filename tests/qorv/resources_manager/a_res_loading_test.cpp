@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -78,6 +79,7 @@ protected:
         LoadRun run;
         env.manager.reset();
         env.manager = std::make_unique<aResManager>();
+        env.manager->SetPoolCreationCost(0.0f);
         env.manager->SetProcessorCount(4);
         env.manager->SetLoadAccelarationMode(acceleration);
         QorvTest::NotificationLog notes;
@@ -314,6 +316,30 @@ TEST_F(Loading, SingleProcessorCreatesOnTheSteppingThreadEvenInMaxSpeed)
     ASSERT_EQ(threads.size(), 20u);
     for (const auto& id : threads)
         EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(Loading, MaxSpeedCreatesSmallFilesOnTheSteppingThreadAndLargeOnesInThePool)
+{
+    // The test kind creates 1 KB per cost unit: one byte costs less than a hand-off, 4 KB far more.
+    env.Write("mixed/small.tt", "s");
+    env.Write("mixed/large.tt", std::string(4096, 'L'));
+    std::mutex idsMutex;
+    std::map<char, std::thread::id> threads;
+    QorvTest::TestTextResource::hook = [&](QorvTest::TestTextResource& r) {
+        std::lock_guard lock(idsMutex);
+        threads[r.text.at(0)] = std::this_thread::get_id();
+    };
+    env.manager->SetPoolCreationCost(aResManager::kDefaultPoolCreationCost);
+    env.manager->SetProcessorCount(4);
+    env.manager->SetLoadAccelarationMode(aResManager::AccelMaxSpeed);
+    env.manager->AddDirToTask(aPath(L"res:mixed"), kTextKind, L"");
+    env.manager->LoadTasks(aResManager::LoadAtOnce);
+    ASSERT_EQ(threads.size(), 2u);
+    EXPECT_EQ(threads['s'], std::this_thread::get_id());
+    EXPECT_NE(threads['L'], std::this_thread::get_id());
+    std::vector<std::wstring> names;
+    env.manager->GetResourceNames(&names, L"", kTextKind);
+    EXPECT_EQ(names.size(), 2u);
 }
 
 TEST_F(Loading, MaxSpeedRunsNoMoreCreationsAtOnceThanProcessors)

@@ -103,10 +103,11 @@ TEST_F(StringTables, StringsFileStoresEveryEntryAndReportsFaultyLines)
               "tight=\"no blanks\"\n"                  // 6
               "quoted = \"say \"hi\" twice\" tail\n"   // 7
               "multi = \"line one\\nline two\"\n"      // 8
-              "nokey\n"                                // 9
-              "novalue = no quotes\n"                  // 10
-              "single = \"open\n"                      // 11
-              "hello = \"second hello\"\n");           // 12
+              "tight = \"again\"\n"                    // 9
+              "nokey\n"                                // 10
+              "novalue = no quotes\n"                  // 11
+              "single = \"open\n"                      // 12
+              "hello = \"second hello\"\n");           // 13
     QorvTest::CaptureLog log;
     LoadAll(L"room");
 
@@ -118,9 +119,11 @@ TEST_F(StringTables, StringsFileStoresEveryEntryAndReportsFaultyLines)
     EXPECT_FALSE(Qorv::HasStringResource(L"nokey", L"room"));
 
     const std::vector<std::wstring> expected{
-        L"Qorv::aStringResource::Load(). Error in file \"Room_common.strings\" line: 9 (nokey).",
-        L"Qorv::aStringResource::Load(). Error in file \"Room_common.strings\" line: 10 (novalue = no quotes).",
-        L"Qorv::aStringResource::Load(). Error in file \"Room_common.strings\" line: 11 (single = \"open).",
+        // In the order of the lines: the repeat before the faulty lines is reported before them.
+        L"Qorv::aResManager::AddResource(). String resource \"room:tight\" already exist!",
+        L"Qorv::aStringResource::Load(). Error in file \"Room_common.strings\" line: 10 (nokey).",
+        L"Qorv::aStringResource::Load(). Error in file \"Room_common.strings\" line: 11 (novalue = no quotes).",
+        L"Qorv::aStringResource::Load(). Error in file \"Room_common.strings\" line: 12 (single = \"open).",
         L"Qorv::aResManager::AddResource(). String resource \"room:hello\" already exist!",
     };
     EXPECT_EQ(log.errors, expected);
