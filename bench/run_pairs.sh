@@ -24,8 +24,8 @@ run() { # name, filter, extra environment...
 
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)  cpus: ${cpus:-all}  repetitions: $reps"
-run sprites '^(EngineSprites|LayerSprites|MinimalSprites)/'
-run sprites2 '^(EngineSprites|LayerSprites|MinimalSprites)/' LP_NUM_THREADS=2
+run sprites '^(EngineSprites|LayerSprites|MinimalSprites|MinimalSpritesEngineState)/'
+run sprites2 '^(EngineSprites|LayerSprites|MinimalSprites|MinimalSpritesEngineState)/' LP_NUM_THREADS=2
 run png '^(PngClassicDecode|ImageLoadFromMemory)/'
 run threads '^(PlainLibpngThreads|ResourceManagerLoad)/'
 run small '^LoadFolder/load:0/'
@@ -55,6 +55,8 @@ for run, label in (("sprites", "default threads"), ("sprites2", "LP_NUM_THREADS=
     m = medians(run)
     show(f"sprites, {label}", m, "EngineSprites", "MinimalSprites")
     show(f"sprites (device only), {label}", m, "LayerSprites", "MinimalSprites")
+    # The minimal program with the depth-stencil buffer and clamped sampling the engine must have.
+    show(f"sprites vs minimal in engine state, {label}", m, "EngineSprites", "MinimalSpritesEngineState")
 m = medians("png")
 show("PNG decode, 1 thread", m, "ImageLoadFromMemory", "PngClassicDecode")
 m = medians("threads")

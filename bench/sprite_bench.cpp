@@ -1,7 +1,10 @@
 // Sprite frames: 2,000 alpha-blended, linearly filtered 64×64 sprites per 1024×768 frame, drawn
 //  - through the engine's frame (aGraphServer::beginScene / endScene, the device's sprite path),
 //  - through the platform layer's device alone,
-//  - by a minimal OpenGL 3.3 program (one buffer of quads, one draw, straight into the window).
+//  - by a minimal OpenGL 3.3 program (one buffer of quads, one draw, straight into the window),
+//  - by the same program in the state the engine's frame must have: a depth-stencil buffer on the
+//    window (the stencil masks need it; llvmpipe then leaves its cheaper no-depth-buffer rasterizer)
+//    and clamped sampling at the texture's edges (sprites' edge texels never blend with the far side).
 // Each frame ends with a one-pixel read so the renderer has finished it. Compare the "fps" counters
 // (bench/run_pairs.sh prints engine / minimal); run also with LP_NUM_THREADS=2 (a 2-core machine).
 #include "platform/display/render_device.h"
@@ -153,7 +156,7 @@ struct QuadVertex {
     float u, v;
 };
 
-void MinimalSprites(benchmark::State& state)
+void RunMinimalSprites(benchmark::State& state, bool engineState)
 {
     ChooseDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -163,8 +166,8 @@ void MinimalSprites(benchmark::State& state)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // sprites need neither depth nor stencil
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, engineState ? 24 : 0); // these sprites need neither depth nor stencil
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, engineState ? 8 : 0);
     SDL_Window* window = SDL_CreateWindow("minimal", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     MinimalGL gl;
@@ -200,6 +203,10 @@ void MinimalSprites(benchmark::State& state)
     gl.BindTexture(GL_TEXTURE_2D, texture);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (engineState) {
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
 
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -256,8 +263,14 @@ void MinimalSprites(benchmark::State& state)
     SDL_DestroyWindow(window);
 }
 
+void MinimalSprites(benchmark::State& state) { RunMinimalSprites(state, false); }
+
+// With a depth-stencil buffer and clamped sampling, as the engine's frame has them.
+void MinimalSpritesEngineState(benchmark::State& state) { RunMinimalSprites(state, true); }
+
 } // namespace
 
 BENCHMARK(EngineSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);
 BENCHMARK(LayerSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);
 BENCHMARK(MinimalSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);
+BENCHMARK(MinimalSpritesEngineState)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -316,8 +317,13 @@ struct RenderDevice::Impl {
     Texture* texture = nullptr;
 
 
-    // Pending sprites.
-    std::vector<Vertex> batch;
+    // Pending sprites, in the compact layout the sprite draw sends (position, colour, uv: 20 bytes).
+    struct SpriteVertex {
+        float x, y;
+        uint32_t color;
+        float u, v;
+    };
+    std::vector<SpriteVertex> batch;
     Texture* batchTexture = nullptr;
 
     bool created = false;
@@ -664,23 +670,28 @@ bool UseProgramFor(RenderDevice::Impl& d, bool hasTexture, bool lines = false)
     return true;
 }
 
-void BindVertices(RenderDevice::Impl&, GLuint buffer)
+// Attribute layout of a buffer of full vertices (28 bytes) or of sprite vertices (20 bytes).
+template <class V>
+void BindVerticesOf(GLuint buffer)
 {
     GL::BindBuffer(GL_ARRAY_BUFFER, buffer);
-    GL::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-    GL::VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
-    GL::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(20));
+    GL::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, x)));
+    GL::VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
+    GL::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, u)));
 }
 
-void Stream(RenderDevice::Impl& d, const Vertex* vertices, size_t count)
+void BindVertices(RenderDevice::Impl&, GLuint buffer) { BindVerticesOf<Vertex>(buffer); }
+
+template <class V>
+void Stream(RenderDevice::Impl& d, const V* vertices, size_t count)
 {
-    const size_t bytes = count * sizeof(Vertex);
+    const size_t bytes = count * sizeof(V);
     GL::BindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
     // Orphaning keeps the driver from waiting on the draw that used the old contents.
     d.streamSize = std::max(d.streamSize, bytes);
     GL::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.streamSize), nullptr, GL_STREAM_DRAW);
     GL::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
-    BindVertices(d, d.streamVbo);
+    BindVerticesOf<V>(d.streamVbo);
 }
 
 GLuint BindTexture(Texture* texture)
@@ -1059,25 +1070,42 @@ void RenderDevice::DrawSprite(const SpriteDraw& s)
         sw = s.source->width;
         sh = s.source->height;
     }
-    const float c = std::cos(s.angle), sn = std::sin(s.angle);
-    const float px[4] = {0, sw, 0, sw};
-    const float py[4] = {0, 0, sh, sh};
     const float u0 = sx / tw, v0 = sy / th, u1 = (sx + sw) / tw, v1 = (sy + sh) / th;
-    const float us[4] = {u0, u1, u0, u1};
-    const float vs[4] = {v0, v0, v1, v1};
-    Vertex quad[4];
-    for (int i = 0; i < 4; ++i) {
-        const float qx = px[i] * s.scaleX - s.centreX;
-        const float qy = py[i] * s.scaleY - s.centreY;
-        quad[i].x = qx * c - qy * sn + s.centreX + s.x;
-        quad[i].y = qx * sn + qy * c + s.centreY + s.y;
-        quad[i].color = s.color;
-        quad[i].u = us[i];
-        quad[i].v = vs[i];
+    // Corners top-left, top-right, bottom-left, bottom-right: q = p * scale - centre, turned by the
+    // angle, then moved by centre + translation. Unturned sprites skip the sine and cosine (same sums).
+    const float qx0 = 0 * s.scaleX - s.centreX, qx1 = sw * s.scaleX - s.centreX;
+    const float qy0 = 0 * s.scaleY - s.centreY, qy1 = sh * s.scaleY - s.centreY;
+    Impl::SpriteVertex q[4];
+    if (s.angle == 0) {
+        const float x0 = qx0 + s.centreX + s.x, x1 = qx1 + s.centreX + s.x;
+        const float y0 = qy0 + s.centreY + s.y, y1 = qy1 + s.centreY + s.y;
+        q[0] = {x0, y0, s.color, u0, v0};
+        q[1] = {x1, y0, s.color, u1, v0};
+        q[2] = {x0, y1, s.color, u0, v1};
+        q[3] = {x1, y1, s.color, u1, v1};
+    } else {
+        const float c = std::cos(s.angle), sn = std::sin(s.angle);
+        const auto corner = [&](float qx, float qy, float u, float v) {
+            return Impl::SpriteVertex{qx * c - qy * sn + s.centreX + s.x, qx * sn + qy * c + s.centreY + s.y, s.color, u, v};
+        };
+        q[0] = corner(qx0, qy0, u0, v0);
+        q[1] = corner(qx1, qy0, u1, v0);
+        q[2] = corner(qx0, qy1, u0, v1);
+        q[3] = corner(qx1, qy1, u1, v1);
     }
-    Record(d, Detail::DrawCall::Kind::Sprite, PrimitiveType::TriangleList, 2, quad, 4, s.texture);
     d.batchTexture = s.texture;
-    d.batch.insert(d.batch.end(), quad, quad + 4);
+    d.batch.insert(d.batch.end(), q, q + 4);
+    if (Detail::DeviceSeam().observer) {
+        Vertex quad[4];
+        for (int i = 0; i < 4; ++i) {
+            quad[i].x = q[i].x;
+            quad[i].y = q[i].y;
+            quad[i].color = q[i].color;
+            quad[i].u = q[i].u;
+            quad[i].v = q[i].v;
+        }
+        Record(d, Detail::DrawCall::Kind::Sprite, PrimitiveType::TriangleList, 2, quad, 4, s.texture);
+    }
 }
 
 void RenderDevice::Flush()
