@@ -178,6 +178,9 @@ private:
     bool PLoadNextResource(bool* tookTask = nullptr);
     void PLoadAllTasks();
     bool PLoadFileData(CResLoadTask& task);
+    // Reads a task already moved to STATE_LoadingData by the calling thread; ends it in STATE_WaitCreate
+    // or STATE_LoadFailed.
+    bool PReadClaimedFile(CResLoadTask& task);
     void PThreadLoadAllFilesData();
     void PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties);
     // Pool: sized once per load, fed by PHandToPool, drained by PCreationWorker.

@@ -202,11 +202,19 @@ bool aResManager::PLoadNextResource(bool* tookTask)
             if (!mUseThreadForLoadData) {
                 PLoadFileData(*task);
             } else {
+                // A file the reader has not started yet is read here rather than waited for: the
+                // stepping thread never sleeps on a file nobody is reading.
                 std::unique_lock lock(mMutex);
-                mDataLoaded.wait(lock, [&] {
-                    return task->mLoadState == CResLoadTask::STATE_WaitCreate ||
-                           task->mLoadState == CResLoadTask::STATE_LoadFailed || mBreakRequested;
-                });
+                if (task->mLoadState == CResLoadTask::STATE_WaitLoad) {
+                    task->mLoadState = CResLoadTask::STATE_LoadingData;
+                    lock.unlock();
+                    PReadClaimedFile(*task);
+                } else {
+                    mDataLoaded.wait(lock, [&] {
+                        return task->mLoadState == CResLoadTask::STATE_WaitCreate ||
+                               task->mLoadState == CResLoadTask::STATE_LoadFailed || mBreakRequested;
+                    });
+                }
             }
         }
         {
@@ -241,6 +249,11 @@ bool aResManager::PLoadFileData(CResLoadTask& task)
         QORV_VERIFY(task.mLoadState == CResLoadTask::STATE_WaitLoad);
         task.mLoadState = CResLoadTask::STATE_LoadingData;
     }
+    return PReadClaimedFile(task);
+}
+
+bool aResManager::PReadClaimedFile(CResLoadTask& task)
+{
     bool loaded = false;
     try {
         loaded = task.mData.Load(task.mPath);
@@ -271,11 +284,15 @@ void aResManager::PThreadLoadAllFilesData()
     for (std::size_t i = 0; i < count && !mBreakRequested; ++i) {
         CResLoadTask* task = nullptr;
         {
+            // Taken under the same lock as the test: the stepping thread may take a file for itself.
             std::lock_guard lock(mMutex);
-            if (mTasks[i].mLoadState == CResLoadTask::STATE_WaitLoad) task = &mTasks[i];
+            if (mTasks[i].mLoadState == CResLoadTask::STATE_WaitLoad) {
+                task = &mTasks[i];
+                task->mLoadState = CResLoadTask::STATE_LoadingData;
+            }
         }
         if (!task) continue;
-        PLoadFileData(*task);
+        PReadClaimedFile(*task);
         {
             std::lock_guard lock(mMutex); // the waiter tests its condition under the lock
         }
