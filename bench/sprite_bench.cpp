@@ -36,6 +36,20 @@ std::vector<uint32_t> SpritePixels()
     return pixels;
 }
 
+// The scene's sprites, one draw each, through the render device.
+void DrawPlacements(Qorv::Platform::RenderDevice& device, Qorv::Platform::Texture& texture,
+                    const std::vector<Placement>& placements)
+{
+    Qorv::Platform::SpriteDraw sprite;
+    sprite.texture = &texture;
+    for (const Placement& p : placements) {
+        sprite.x = p.x;
+        sprite.y = p.y;
+        sprite.color = p.color;
+        device.DrawSprite(sprite);
+    }
+}
+
 void EngineSprites(benchmark::State& state)
 {
     using namespace Qorv::Platform;
@@ -47,19 +61,12 @@ void EngineSprites(benchmark::State& state)
     Texture texture;
     texture.CreateFromPixels(kSide, kSide, pixels.data(), PixelOrder::BGRA);
     const std::vector<Placement> placements = Placements();
-    SpriteDraw sprite;
-    sprite.texture = &texture;
     for (auto _ : state) {
         if (!graph.beginScene()) {
             state.SkipWithError("no frame");
             return;
         }
-        for (const Placement& p : placements) {
-            sprite.x = p.x;
-            sprite.y = p.y;
-            sprite.color = p.color;
-            device.DrawSprite(sprite);
-        }
+        DrawPlacements(device, texture, placements);
         graph.endScene();
         benchmark::DoNotOptimize(device.ReadPixels(0, 0, 1, 1));
     }
@@ -92,14 +99,7 @@ void LayerSprites(benchmark::State& state)
     for (auto _ : state) {
         device.BeginScene();
         device.Clear(CLEAR_TARGET | CLEAR_STENCIL, 0xFF000000, 1.0f, 0);
-        SpriteDraw sprite;
-        sprite.texture = &texture;
-        for (const Placement& p : placements) {
-            sprite.x = p.x;
-            sprite.y = p.y;
-            sprite.color = p.color;
-            device.DrawSprite(sprite);
-        }
+        DrawPlacements(device, texture, placements);
         device.EndScene();
         device.Present();
         benchmark::DoNotOptimize(device.ReadPixels(0, 0, 1, 1));

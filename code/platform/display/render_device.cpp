@@ -465,8 +465,6 @@ bool SurfaceFits(const RenderDevice::Impl& d, uint32_t width, uint32_t height)
     return static_cast<uint32_t>(w) == std::max(1u, width) && static_cast<uint32_t>(h) == std::max(1u, height);
 }
 
-bool MakeBackBuffer(RenderDevice::Impl& d, uint32_t width, uint32_t height);
-
 // Draws into the window when nothing needs the separate back buffer, else makes that (black, clear
 // stencil) at the size. False when it cannot be made.
 bool ChooseBackBuffer(RenderDevice::Impl& d, uint32_t width, uint32_t height, bool sizeChanged)
@@ -545,11 +543,17 @@ void BindTarget(RenderDevice::Impl& d, RenderTexture* target, uint32_t backWidth
     ApplyScissor(d, d.viewport);
 }
 
+// The depth and stencil clear waiting for the bound target, or the end of the list.
+std::vector<RenderDevice::Impl::DeferredClear>::iterator FindDeferredClear(RenderDevice::Impl& d)
+{
+    return std::find_if(d.deferred.begin(), d.deferred.end(),
+                        [&](const RenderDevice::Impl::DeferredClear& c) { return c.framebuffer == d.framebuffer; });
+}
+
 // Runs the depth and stencil clear waiting for the bound target, if any.
 void RunDeferredClear(RenderDevice::Impl& d)
 {
-    const auto it = std::find_if(d.deferred.begin(), d.deferred.end(),
-                                 [&](const RenderDevice::Impl::DeferredClear& c) { return c.framebuffer == d.framebuffer; });
+    const auto it = FindDeferredClear(d);
     if (it == d.deferred.end()) return;
     const RenderDevice::Impl::DeferredClear c = *it;
     d.deferred.erase(it);
@@ -567,8 +571,7 @@ void RunDeferredClear(RenderDevice::Impl& d)
 // of another rectangle still waiting is run first.
 void DeferClear(RenderDevice::Impl& d, GLbitfield bits, float z, GLint stencil)
 {
-    const auto it = std::find_if(d.deferred.begin(), d.deferred.end(),
-                                 [&](const RenderDevice::Impl::DeferredClear& c) { return c.framebuffer == d.framebuffer; });
+    const auto it = FindDeferredClear(d);
     if (it != d.deferred.end()) {
         const Rect& r = it->rect;
         if (r.left == d.viewport.left && r.top == d.viewport.top && r.right == d.viewport.right &&
@@ -584,7 +587,6 @@ void DeferClear(RenderDevice::Impl& d, GLbitfield bits, float z, GLint stencil)
     }
     d.deferred.push_back({d.framebuffer, bits, z, stencil, d.viewport});
 }
-
 
 void ApplyAllState(RenderDevice::Impl& d)
 {

@@ -13,7 +13,18 @@ namespace Hooks = Qorv::Platform::Test;
 
 namespace {
 
-using RenderDeviceTest = QorvTest::HeadlessDevice;
+class RenderDeviceTest : public QorvTest::HeadlessDevice {
+protected:
+    // Resets the device to the test size, drawing into the window or into the separate back buffer.
+    void ResetOnto(bool separate)
+    {
+        Hooks::UseSeparateBackBuffer(separate);
+        PresentParams params;
+        params.width = kWidth;
+        params.height = kHeight;
+        ASSERT_EQ(device->Reset(params), D3D_OK);
+    }
+};
 
 TEST_F(RenderDeviceTest, ClearFillsTheTargetAndReadBackReturnsIt)
 {
@@ -434,11 +445,7 @@ TEST_F(RenderDeviceTest, SeparateBackBufferDrawsClipsStencilsAndKeepsThePresente
 {
     for (bool separate : {false, true}) {
         SCOPED_TRACE(separate ? "separate back buffer" : "window");
-        Hooks::UseSeparateBackBuffer(separate);
-        PresentParams params;
-        params.width = kWidth;
-        params.height = kHeight;
-        ASSERT_EQ(device->Reset(params), D3D_OK);
+        ASSERT_NO_FATAL_FAILURE(ResetOnto(separate));
         device->BeginScene();
         device->Clear(CLEAR_TARGET | CLEAR_STENCIL, 0xFF000000, 1.0f, 0);
         auto white = Solid(0xFFFFFFFF, 8, 8);
@@ -491,11 +498,7 @@ TEST_F(RenderDeviceTest, WindowAndSeparateBackBufferGiveTheSamePixels)
     std::vector<uint32_t> frames[2];
     for (bool separate : {false, true}) {
         SCOPED_TRACE(separate ? "separate back buffer" : "window");
-        Hooks::UseSeparateBackBuffer(separate);
-        PresentParams params;
-        params.width = kWidth;
-        params.height = kHeight;
-        ASSERT_EQ(device->Reset(params), D3D_OK);
+        ASSERT_NO_FATAL_FAILURE(ResetOnto(separate));
         ASSERT_EQ(Hooks::DrawsIntoWindow(), !separate);
         device->BeginScene();
         device->Clear(CLEAR_TARGET | CLEAR_STENCIL, 0xFF000000, 1.0f, 0);

@@ -17,14 +17,7 @@ TEST(GlobalMapEntry, TheRoomComeFromBecomesTheTargetOfTheFirstLocationListingIt)
     env.data.Text("_Locations/Global/GlobalMap/layouts.list",
                   L"t {X=10, Y=10, Width=20, Height=20}\r\nh {X=40, Y=10, Width=20, Height=20}\r\n");
     env.data.Text("_Locations/Global/GlobalMap/items.ini", L"[Town]\r\nObject=t\r\n[harbour]\r\nObject=h\r\n");
-    env.Room("Hall", L"Item Door\n{\n\tJumpRoom(Study)\n}\n");
-    env.Room("Study", L"");
-    env.InvestigationFile(L"StartRoom = Hall\r\n");
-    env.Start();
-    env.Script(L"Hall").ClickItem(L"Door");
-    env.Frames(2);
-    env.SettleTransition();
-    ASSERT_EQ(env.CurrentRoomName(), L"Study");
+    ASSERT_NO_FATAL_FAILURE(env.StartAndWalkFromHallToStudy());
 
     auto* map = dynamic_cast<CGlobalMap*>(env.Get(L"GlobalMap"));
     ASSERT_NE(map, nullptr);

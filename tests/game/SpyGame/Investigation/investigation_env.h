@@ -15,6 +15,8 @@
 #include "support/capture_log.h"
 #include "support/engine/game_data.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +93,18 @@ public:
         investigation->Entry();
         Frames(2);
         SettleTransition();
+    }
+    // A hall whose door jumps to an empty study: started in the hall, then through the door and settled.
+    void StartAndWalkFromHallToStudy()
+    {
+        Room("Hall", L"Item Door\n{\n\tJumpRoom(Study)\n}\n");
+        Room("Study", L"");
+        InvestigationFile(L"StartRoom = Hall\r\n");
+        Start();
+        Script(L"Hall").ClickItem(L"Door");
+        Frames(2);
+        SettleTransition();
+        ASSERT_EQ(CurrentRoomName(), L"Study");
     }
     // Frames while a jump is on its way or a room transition runs (a jump fade is 0.125 s, a zoom 0.5 s).
     void SettleTransition()

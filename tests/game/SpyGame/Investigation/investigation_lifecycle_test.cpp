@@ -144,14 +144,7 @@ TEST(InvestigationLifecycle, NoAutoSaveWhileTheMapIsRequested)
 {
     Env env;
     env.GlobalMap();
-    env.Room("Hall", L"Item Door\n{\n\tJumpRoom(Study)\n}\n");
-    env.Room("Study", L"");
-    env.InvestigationFile(L"StartRoom = Hall\r\n");
-    env.Start();
-    env.Script(L"Hall").ClickItem(L"Door");
-    env.Frames(2);
-    env.SettleTransition();
-    ASSERT_EQ(env.CurrentRoomName(), L"Study");
+    ASSERT_NO_FATAL_FAILURE(env.StartAndWalkFromHallToStudy());
     ASSERT_TRUE(env.investigation->CanAutoSave());
 
     env.investigation->RequestGlobalMap();
