@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -28,6 +29,10 @@ public:
             for (int k = 0; k < 20; ++k)
                 table << "key" << n << "_" << k << " = \"Value " << k << " of table " << n << "\"\n";
         }
+        // The game always runs beside other threads (audio, loading); the C library's allocator keeps a
+        // faster path for a process that has never had a second one. Without this, "AtOnce" repetitions
+        // that happen to run before the first threaded mode would measure that path instead.
+        std::thread([] {}).join();
         mCore.Init();
         mCore.SetAssign(L"bench_res", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(mPath.string())));
     }

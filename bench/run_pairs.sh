@@ -28,7 +28,12 @@ run sprites '^(EngineSprites|LayerSprites|MinimalSprites|MinimalSpritesEngineSta
 run sprites2 '^(EngineSprites|LayerSprites|MinimalSprites|MinimalSpritesEngineState)/' LP_NUM_THREADS=2
 run png '^(PngClassicDecode|ImageLoadFromMemory)/'
 run threads '^(PlainLibpngThreads|ResourceManagerLoad)/'
-run small '^LoadFolder/load:0/'
+# A small-file load takes milliseconds and moves by a tenth from one repetition to the next: three times
+# the repetitions for a steadier median.
+reps_given=$reps
+reps=$((reps_given * 3))
+run small '^LoadFolder/load:0/accel:[02]/'
+reps=$reps_given
 run files '^(BM_PlainOpenFstatReadClose|BM_LoadExactCase|BM_LoadOtherCase)/'
 echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 

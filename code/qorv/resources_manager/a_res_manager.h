@@ -60,7 +60,16 @@ public:
             STATE_Done = 7,
         };
 
-        int32_t mLoadState = STATE_None;
+        // Read and set without the manager's lock by the data thread (claiming a file and publishing its
+        // bytes); a task moves only while no load runs.
+        struct LoadState : std::atomic<int32_t> {
+            LoadState() noexcept : std::atomic<int32_t>(STATE_None) {}
+            LoadState(LoadState&& other) noexcept : std::atomic<int32_t>(other.load()) {}
+            LoadState& operator=(LoadState&& other) noexcept { store(other.load()); return *this; }
+            LoadState& operator=(int32_t state) noexcept { store(state); return *this; }
+        };
+
+        LoadState mLoadState;
         aFileSystem::aPath mPath;
         std::wstring mGroup;
         const wchar_t* mKind = nullptr;
@@ -181,6 +190,8 @@ private:
     // Reads a task already moved to STATE_LoadingData by the calling thread; ends it in STATE_WaitCreate
     // or STATE_LoadFailed.
     bool PReadClaimedFile(CResLoadTask& task);
+    // Sleeps until the reader has published the task's bytes (or a break).
+    void PWaitForFileData(CResLoadTask& task);
     void PThreadLoadAllFilesData();
     void PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties);
     // Pool: sized once per load, fed by PHandToPool, drained by PCreationWorker.
@@ -219,6 +230,7 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable mThreadFreed;
     std::condition_variable mDataLoaded;
+    std::atomic<uint32_t> mDataWaiters{0}; // stepping threads waiting on mDataLoaded (the reader skips the lock otherwise)
     std::map<aFileSystem::aPath, FilePropertiesMap> mResPropertiesMap;
 
     uint32_t mProcessorCount = 1;

@@ -204,23 +204,14 @@ bool aResManager::PLoadNextResource(bool* tookTask)
             } else {
                 // A file the reader has not started yet is read here rather than waited for: the
                 // stepping thread never sleeps on a file nobody is reading.
-                std::unique_lock lock(mMutex);
-                if (task->mLoadState == CResLoadTask::STATE_WaitLoad) {
-                    task->mLoadState = CResLoadTask::STATE_LoadingData;
-                    lock.unlock();
+                int32_t expected = CResLoadTask::STATE_WaitLoad;
+                if (task->mLoadState.compare_exchange_strong(expected, CResLoadTask::STATE_LoadingData))
                     PReadClaimedFile(*task);
-                } else {
-                    mDataLoaded.wait(lock, [&] {
-                        return task->mLoadState == CResLoadTask::STATE_WaitCreate ||
-                               task->mLoadState == CResLoadTask::STATE_LoadFailed || mBreakRequested;
-                    });
-                }
+                else
+                    PWaitForFileData(*task);
             }
         }
-        {
-            std::lock_guard lock(mMutex);
-            state = task->mLoadState;
-        }
+        state = task->mLoadState;
         if (state == CResLoadTask::STATE_WaitCreate) {
             const aResource::aResPropertyList* properties = PGetResProperties(task->mPath);
             if (mLoadAccelarationMode == AccelMaxSpeed && mProcessorCount >= 2 &&
@@ -239,17 +230,27 @@ bool aResManager::PLoadNextResource(bool* tookTask)
 
 void aResManager::PAddDoneCost(float cost)
 {
-    mDoneCost = mDoneCost.load() + cost; // under mMutex
+    mDoneCost.fetch_add(cost);
 }
 
 bool aResManager::PLoadFileData(CResLoadTask& task)
 {
-    {
-        std::lock_guard lock(mMutex);
-        QORV_VERIFY(task.mLoadState == CResLoadTask::STATE_WaitLoad);
-        task.mLoadState = CResLoadTask::STATE_LoadingData;
-    }
+    QORV_VERIFY(task.mLoadState == CResLoadTask::STATE_WaitLoad);
+    task.mLoadState = CResLoadTask::STATE_LoadingData;
     return PReadClaimedFile(task);
+}
+
+void aResManager::PWaitForFileData(CResLoadTask& task)
+{
+    // The reader takes the lock before its wake-up only when it sees a waiter; the count goes up before
+    // the state is tested, so either the reader sees it or the test sees the published state.
+    std::unique_lock lock(mMutex);
+    ++mDataWaiters;
+    mDataLoaded.wait(lock, [&] {
+        return task.mLoadState == CResLoadTask::STATE_WaitCreate || task.mLoadState == CResLoadTask::STATE_LoadFailed ||
+               mBreakRequested;
+    });
+    --mDataWaiters;
 }
 
 bool aResManager::PReadClaimedFile(CResLoadTask& task)
@@ -262,37 +263,35 @@ bool aResManager::PReadClaimedFile(CResLoadTask& task)
         task.mData = aFileSystem::aMemFile();
         Log::LogError(L"Qorv::aResManager::PLoadFileData(). Error reading file: " + task.mPath.GetText(true));
     }
-    std::lock_guard lock(mMutex);
-    task.mLoadState = loaded ? CResLoadTask::STATE_WaitCreate : CResLoadTask::STATE_LoadFailed;
     PAddDoneCost(task.mFileSize / kReadKilobytesPerUnit);
-    if (!loaded) {
-        // Never created: its creation counts as done, so the progress still reaches 1.
-        PAddDoneCost(task.mCreationCost);
-        ++mFinishedCount;
+    if (loaded) {
+        task.mLoadState = CResLoadTask::STATE_WaitCreate;
+        return true;
     }
-    return loaded;
+    // Never created: its creation counts as done, so the progress still reaches 1.
+    PAddDoneCost(task.mCreationCost);
+    std::lock_guard lock(mMutex); // a waiting stepping thread tests the count under the lock
+    task.mLoadState = CResLoadTask::STATE_LoadFailed;
+    ++mFinishedCount;
+    return false;
 }
 
 void aResManager::PThreadLoadAllFilesData()
 {
     QORV_VERIFY(mUseThreadForLoadData);
+    // The task list does not change while a load runs; a file is claimed by one atomic step, since the
+    // stepping thread may take one for itself.
     std::size_t count = 0;
     {
         std::lock_guard lock(mMutex);
         count = mTasks.size();
     }
     for (std::size_t i = 0; i < count && !mBreakRequested; ++i) {
-        CResLoadTask* task = nullptr;
-        {
-            // Taken under the same lock as the test: the stepping thread may take a file for itself.
-            std::lock_guard lock(mMutex);
-            if (mTasks[i].mLoadState == CResLoadTask::STATE_WaitLoad) {
-                task = &mTasks[i];
-                task->mLoadState = CResLoadTask::STATE_LoadingData;
-            }
-        }
-        if (!task) continue;
-        PReadClaimedFile(*task);
+        CResLoadTask& task = mTasks[i];
+        int32_t expected = CResLoadTask::STATE_WaitLoad;
+        if (!task.mLoadState.compare_exchange_strong(expected, CResLoadTask::STATE_LoadingData)) continue;
+        PReadClaimedFile(task);
+        if (mDataWaiters.load() == 0) continue;
         {
             std::lock_guard lock(mMutex); // the waiter tests its condition under the lock
         }
@@ -302,12 +301,9 @@ void aResManager::PThreadLoadAllFilesData()
 
 void aResManager::PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties)
 {
-    {
-        std::lock_guard lock(mMutex);
-        QORV_VERIFY(task->mLoadState == CResLoadTask::STATE_WaitCreate ||
-                    task->mLoadState == CResLoadTask::STATE_StartCreateOnThread);
-        task->mLoadState = CResLoadTask::STATE_Creating;
-    }
+    QORV_VERIFY(task->mLoadState == CResLoadTask::STATE_WaitCreate ||
+                task->mLoadState == CResLoadTask::STATE_StartCreateOnThread);
+    task->mLoadState = CResLoadTask::STATE_Creating;
     const std::wstring name = task->mPath.GetFileTitle();
     bool loaded = false;
     try {
