@@ -11,6 +11,8 @@ namespace Qorv {
 namespace {
 // Reading counts one cost unit per this many kilobytes.
 constexpr float kReadKilobytesPerUnit = 20000.0f;
+// How long the stepping thread waits awake for a file the reader is reading before it sleeps.
+constexpr std::chrono::microseconds kAwakeWaitForRead{50};
 } // namespace
 
 void aResManager::SetLoadAccelarationMode(int32_t mode)
@@ -242,6 +244,12 @@ bool aResManager::PLoadFileData(CResLoadTask& task)
 
 void aResManager::PWaitForFileData(CResLoadTask& task)
 {
+    // A read under way mostly ends within microseconds, sooner than a sleep and a wake-up would take:
+    // wait for it awake first.
+    const auto awakeUntil = std::chrono::steady_clock::now() + kAwakeWaitForRead;
+    while (task.mLoadState == CResLoadTask::STATE_LoadingData && !mBreakRequested &&
+           std::chrono::steady_clock::now() < awakeUntil)
+        std::this_thread::yield();
     // The reader takes the lock before its wake-up only when it sees a waiter; the count goes up before
     // the state is tested, so either the reader sees it or the test sees the published state.
     std::unique_lock lock(mMutex);
