@@ -106,15 +106,15 @@ aResManager::ResourcePtr aResManager::PAddResourceLocked(const std::wstring& nam
 {
     const wchar_t* kind = resource->GetTypeName();
     NameMap& names = mResources[group][kind];
-    const auto found = names.find(name);
-    if (found != names.end()) {
+    const auto place = names.lower_bound(name); // one walk down the tree for the test and the insert
+    if (place != names.end() && !names.key_comp()(name, place->first)) {
         if (!skipCheck) {
             LogRegistryLine(function, kind, group, name, L"already exist!");
             return nullptr;
         }
-        return found->second;
+        return place->second;
     }
-    names.emplace(name, resource);
+    names.emplace_hint(place, name, resource);
     return resource;
 }
 
