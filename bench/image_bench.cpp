@@ -311,7 +311,11 @@ void ResourceManagerLoad(benchmark::State& state)
     manager.SetProcessorCount(UsableProcessors());
     manager.SetLoadAccelarationMode(maxSpeed ? Qorv::aResManager::AccelMaxSpeed : Qorv::aResManager::AccelNone);
     for (auto _ : state) {
+        // Only the load is timed: the plain threads get their list of files outside the timing too, and
+        // queuing (listing the folder, a size per file) is the same for every mode.
+        state.PauseTiming();
         manager.AddDirToTask(Qorv::aFileSystem::aPath(L"bench_img:"), Qorv::ResKind::Image, L"bench");
+        state.ResumeTiming();
         manager.LoadTasks(Qorv::aResManager::LoadAtOnce);
         state.PauseTiming();
         manager.DeleteGroup(L"bench");
