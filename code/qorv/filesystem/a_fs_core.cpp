@@ -116,13 +116,10 @@ bool ClimbsAbove(std::wstring_view afterAssign)
     return false;
 }
 
-// False when no component can step up: none is "..", and the first has no ".." after an assign's ':'.
+// False when no component can step up: none is "..", and the first is no assign's "name:..".
 bool MayClimb(const aPath& path)
 {
-    if (path.GetFlags() & aPath::kHasParentRef) return true;
-    const std::wstring first = path.GetComponent(0);
-    const std::size_t colon = first.find(L':');
-    return colon != std::wstring::npos && std::wstring_view(first).substr(colon + 1) == L"..";
+    return (path.GetFlags() & (aPath::kHasParentRef | aPath::kAssignParentRef)) != 0;
 }
 
 } // namespace

@@ -159,6 +159,10 @@ bool aPath::SetText(const std::wstring& text)
         if (end > start) {
             const std::wstring_view piece = rest.substr(start, end - start);
             if (IsParent(piece)) mFlags |= kHasParentRef;
+            if (mComponents.empty()) {
+                const std::size_t colon = piece.find(L':');
+                if (colon != std::wstring_view::npos && IsParent(piece.substr(colon + 1))) mFlags |= kAssignParentRef;
+            }
             mComponents.emplace_back(piece);
         }
         start = end + 1;

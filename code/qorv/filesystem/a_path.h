@@ -15,6 +15,7 @@ public:
     // flags
     static constexpr std::uint32_t kHasParentRef = 1; // some component is exactly ".."
     static constexpr std::uint32_t kUnc = 2;          // given with a leading double backslash
+    static constexpr std::uint32_t kAssignParentRef = 4; // the first component is an assign's "name:.."
 
     aPathBase() = default;
     aPathBase(const aPathBase&) = default;

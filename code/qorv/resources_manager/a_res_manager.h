@@ -1,8 +1,9 @@
 #pragma once
 // The resource manager: owns every loaded resource under a group, a kind and a name; collects files
 // into load tasks and loads them at once, in time-boxed batches or on a background thread, with an
-// optional data thread and, in "MaxSpeed", a fixed pool of creation threads (one per processor, kept
-// from the first such load until the manager goes) that the stepping thread hands tasks to.
+// optional data thread and, in "MaxSpeed", a fixed pool of creation threads (one per processor, started
+// with the first creation handed to it and kept until the manager goes) that the stepping thread hands
+// tasks to.
 //
 // Threads: queuing, LoadTasks, batch stepping, BreakLoading and the destructor run on the main thread.
 // A kind's Load may run on a creation thread or the background thread; it must decode into memory only
