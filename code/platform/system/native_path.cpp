@@ -319,6 +319,27 @@ bool IsZDrive(std::wstring_view text)
            (text.size() == 2 || text[2] == L'\\' || text[2] == L'/');
 }
 
+// UTF-8 of a path text with '/' for every backslash. An all-ASCII text (nearly every path) is converted
+// by two loops without early exit, which the compiler vectorises.
+std::string ToUtf8WithSlashes(std::wstring_view text)
+{
+    std::uint32_t high = 0;
+    for (wchar_t c : text)
+        high |= static_cast<std::uint32_t>(c);
+    std::string out;
+    if (high < 0x80) {
+        out.resize(text.size());
+        char* to = out.data();
+        for (std::size_t i = 0; i < text.size(); ++i)
+            to[i] = text[i] == L'\\' ? '/' : static_cast<char>(text[i]);
+        return out;
+    }
+    out = ToUtf8(text);
+    // A backslash byte is never part of a longer UTF-8 sequence.
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
 } // namespace
 
 std::string ToNativePath(const std::wstring& path, bool resolveCase)
@@ -342,9 +363,7 @@ std::string ToNativePath(const std::wstring& path, bool resolveCase)
     } else if (text.substr(0, text.find_first_of(L"\\/")).find(L':') != std::wstring_view::npos) {
         return {}; // an assign that was never resolved, or a drive Linux does not have
     }
-    std::string native = ToUtf8(text);
-    // A backslash byte is never part of a longer UTF-8 sequence.
-    std::replace(native.begin(), native.end(), '\\', '/');
+    std::string native = ToUtf8WithSlashes(text);
     if (!head.empty()) {
         head += native;
         native.swap(head);

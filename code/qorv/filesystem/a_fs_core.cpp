@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/log/a_log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string_view>
@@ -63,9 +64,25 @@ void aFSCore::Init()
         PKeepFolderText(name, folder);
 }
 
+std::size_t aFSCore::NameHash::operator()(std::wstring_view name) const
+{
+    std::size_t hash = 14695981039346656037ull; // FNV-1a over the upper-case characters
+    for (wchar_t c : name) {
+        const wchar_t upper = c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c < 0x80 ? c : Platform::ToUpperChar(c);
+        hash = (hash ^ static_cast<std::uint32_t>(upper)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+bool aFSCore::NameEqual::operator()(std::wstring_view a, std::wstring_view b) const
+{
+    return a.size() == b.size() && Platform::CompareNoCase(a, b) == 0;
+}
+
 void aFSCore::PKeepFolderText(const std::wstring& name, const aPath& folder)
 {
-    mFolderTexts[name] = FolderTexts{folder.GetFolderText(false), folder.GetFolderText(true)};
+    FolderTexts& texts = mFolderTexts[name] = FolderTexts{folder.GetFolderText(false), folder.GetFolderText(true)};
+    mLongestFolderText = std::max({mLongestFolderText, texts.plain.size(), texts.prefixed.size()});
 }
 
 void aFSCore::Shutdown()
@@ -127,7 +144,8 @@ bool MayClimb(const aPath& path)
 std::wstring aFSCore::ResolveAssigns(const aPath& path, bool prefixed) const
 {
     if (path.IsEmpty()) return {};
-    std::wstring text = path.GetText(prefixed);
+    // Built with room for any assign's folder, which then replaces the assign in place.
+    std::wstring text = path.GetTextWithRoom(prefixed, mLongestFolderText);
     const std::size_t colon = text.find(L':');
     if (colon == std::wstring::npos || colon == 1) return text;
     const std::wstring_view view(text);
@@ -135,12 +153,8 @@ std::wstring aFSCore::ResolveAssigns(const aPath& path, bool prefixed) const
     if (it == mFolderTexts.end()) return text;
     const std::wstring_view rest = view.substr(colon + 1);
     if (ClimbsAbove(rest)) return {};
-    const std::wstring& folder = prefixed ? it->second.prefixed : it->second.plain;
-    std::wstring resolved;
-    resolved.reserve(folder.size() + rest.size());
-    resolved += folder;
-    resolved += rest;
-    return resolved;
+    text.replace(0, colon + 1, prefixed ? it->second.prefixed : it->second.plain);
+    return text;
 }
 
 bool aFSCore::CheckInsideAssign(const aPath& path) const

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Qorv::aFileSystem {
@@ -59,11 +61,21 @@ private:
         std::wstring plain;
         std::wstring prefixed;
     };
+    // Assign names hashed and compared without regard to case, looked up by a part of a path's text.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::wstring_view name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::wstring_view a, std::wstring_view b) const;
+    };
     void PKeepFolderText(const std::wstring& name, const aPath& folder);
 
     std::map<int, std::shared_ptr<aFileSysPlugin>> mPlugins;
     AssignMap mAssigns;
-    std::map<std::wstring, FolderTexts, AssignNameLess> mFolderTexts;
+    std::unordered_map<std::wstring, FolderTexts, NameHash, NameEqual> mFolderTexts;
+    std::size_t mLongestFolderText = 0; // never shrinks while the core lives: room to reserve, not a size
     SystemFolderNames mSystemFolderNames;
     TempFileCache mTempFiles;
 };

@@ -3,16 +3,34 @@
 #include "platform/system/text.h"
 #include "qorv/log/a_log.h"
 
+#include <array>
 #include <string_view>
 
 namespace Qorv::aFileSystem {
 
 namespace {
 
-bool IsInvalidPathChar(wchar_t c)
+// What a character is to the parser: part of a name, not allowed in a path, or a separator.
+enum CharKind : unsigned char { kNameChar, kInvalidChar, kSeparatorChar };
+
+constexpr std::array<unsigned char, 128> MakeCharKinds()
 {
-    if (c > L'|' || c < 0) return false;
-    return (c >= 1 && c <= 31) || c == L'<' || c == L'>' || c == L'"' || c == L'|' || c == L'?';
+    std::array<unsigned char, 128> kinds{};
+    for (int c = 1; c <= 31; ++c)
+        kinds[static_cast<std::size_t>(c)] = kInvalidChar;
+    for (char c : {'<', '>', '"', '|', '?'})
+        kinds[static_cast<std::size_t>(c)] = kInvalidChar;
+    kinds['\\'] = kSeparatorChar;
+    kinds['/'] = kSeparatorChar;
+    return kinds;
+}
+
+constexpr std::array<unsigned char, 128> kCharKinds = MakeCharKinds();
+
+unsigned char KindOf(wchar_t c)
+{
+    const auto code = static_cast<std::uint32_t>(c);
+    return code < kCharKinds.size() ? kCharKinds[code] : static_cast<unsigned char>(kNameChar);
 }
 
 bool IsParent(std::wstring_view piece)
@@ -46,12 +64,12 @@ bool aPathBase::SetText(const std::wstring&)
 
 aPath::aPath(const std::wstring& text)
 {
-    SetText(text);
+    PParse(text);
 }
 
 aPath::aPath(const wchar_t* text)
 {
-    SetText(text ? std::wstring(text) : std::wstring());
+    if (text) PParse(text);
 }
 
 std::wstring aPath::GetComponent(int index) const
@@ -91,6 +109,16 @@ std::wstring aPath::GetFileTitle() const
 
 std::wstring aPath::GetTextRange(int first, int last, bool prefixed) const
 {
+    return PTextRange(first, last, prefixed, 1); // room for the separator GetFolderText adds
+}
+
+std::wstring aPath::GetTextWithRoom(bool prefixed, std::size_t room) const
+{
+    return PTextRange(0, GetLastIndex(), prefixed, room);
+}
+
+std::wstring aPath::PTextRange(int first, int last, bool prefixed, std::size_t room) const
+{
     if (first > last || IsEmpty()) return {};
     // Callers keep the indices inside the path; clamp so a wrong index can never read outside it.
     if (first < 0) first = 0;
@@ -100,7 +128,7 @@ std::wstring aPath::GetTextRange(int first, int last, bool prefixed) const
     for (int i = first; i <= last; ++i)
         length += mComponents[static_cast<std::size_t>(i)].size() + 1;
     std::wstring text;
-    text.reserve(length + 1); // room for the separator GetFolderText adds
+    text.reserve(length + room);
     for (int i = first; i <= last; ++i) {
         const std::wstring& component = mComponents[static_cast<std::size_t>(i)];
         if (component.empty()) continue;
@@ -129,10 +157,14 @@ std::wstring aPath::GetFolderText(bool prefixed) const
 
 bool aPath::SetText(const std::wstring& text)
 {
-    Clear();
-    if (text.empty()) return true;
+    return PParse(text);
+}
 
-    std::wstring_view rest(text);
+bool aPath::PParse(std::wstring_view rest)
+{
+    Clear();
+    if (rest.empty()) return true;
+
     if (IsSeparator(rest[0])) { // only then can a prefix start
         const std::wstring_view longUnc(kLongUncPrefix), longPrefix(kLongPrefix), unc(kUncPrefix);
         if (rest.starts_with(longUnc)) {
@@ -148,8 +180,9 @@ bool aPath::SetText(const std::wstring& text)
 
     std::size_t pieces = 1;
     for (wchar_t c : rest) {
-        if (IsInvalidPathChar(c)) return false;
-        pieces += IsSeparator(c) ? 1 : 0;
+        const unsigned char kind = KindOf(c);
+        if (kind == kInvalidChar) return false;
+        pieces += kind == kSeparatorChar ? 1 : 0;
     }
     mComponents.reserve(pieces);
     std::size_t start = 0;

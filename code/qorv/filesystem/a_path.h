@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Qorv::aFileSystem {
@@ -64,6 +65,9 @@ public:
 
     std::wstring GetTextRange(int first, int last, bool prefixed) const override;
     std::wstring GetText(bool prefixed = true) const override;
+    // GetText with capacity for `room` more characters, so a caller that puts a folder in front of it
+    // moves the text into no new buffer.
+    std::wstring GetTextWithRoom(bool prefixed, std::size_t room) const;
     std::wstring GetFolderText(bool prefixed = true) const override;
     bool SetText(const std::wstring& text) override;
 
@@ -86,6 +90,10 @@ public:
     // Same component count and each pair equal without regard to case; flags are not compared.
     virtual bool operator==(const aPath& other) const;
     virtual bool operator!=(const aPath& other) const;
+
+private:
+    bool PParse(std::wstring_view text);
+    std::wstring PTextRange(int first, int last, bool prefixed, std::size_t room) const;
 };
 
 // A case-insensitive Perl regular expression for a '|'-separated list of file masks ("*.png|*.jpg",

@@ -41,6 +41,7 @@ TEST_F(FSCore, InitCreatesPluginsInNameOrderAndFillsSystemAssigns)
 TEST_F(FSCore, ResolveAssignsReplacesOnlyAKnownLeadingAssign)
 {
     mCore->SetAssign(L"gamedata", aPath(L"home:GameData"));
+    mCore->SetAssign(L"d\u00E4ten", aPath(L"home:GameData")); // a name beyond ASCII, found in any case
     const std::wstring home = Engine("home");
     struct Case {
         std::wstring path;
@@ -49,6 +50,8 @@ TEST_F(FSCore, ResolveAssignsReplacesOnlyAKnownLeadingAssign)
     const Case cases[] = {
         {L"gamedata:images\\a.png", home + L"\\GameData\\images\\a.png"},
         {L"GAMEDATA:images\\a.png", home + L"\\GameData\\images\\a.png"},
+        {L"D\u00C4TEN:a.png", home + L"\\GameData\\a.png"},
+        {L"daten:a.png", L"daten:a.png"},
         {L"C:\\x", L"C:\\x"},
         {L"a:b", L"a:b"},
         {L":b", L":b"},
