@@ -67,10 +67,8 @@ void aFSCore::Init()
 std::size_t aFSCore::NameHash::operator()(std::wstring_view name) const
 {
     std::size_t hash = 14695981039346656037ull; // FNV-1a over the upper-case characters
-    for (wchar_t c : name) {
-        const wchar_t upper = c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c < 0x80 ? c : Platform::ToUpperChar(c);
-        hash = (hash ^ static_cast<std::uint32_t>(upper)) * 1099511628211ull;
-    }
+    for (wchar_t c : name)
+        hash = (hash ^ static_cast<std::uint32_t>(Platform::ToUpperChar(c))) * 1099511628211ull;
     return hash;
 }
 
