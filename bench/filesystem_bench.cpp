@@ -76,6 +76,20 @@ void BM_LoadExactCase(benchmark::State& state)
 }
 BENCHMARK(BM_LoadExactCase)->MinWarmUpTime(0.2);
 
+// The same load with the path made once, outside the loop: what the open itself costs.
+void BM_LoadExactCasePathMade(benchmark::State& state)
+{
+    Home();
+    aMemFile file;
+    const aPath path(L"gamedata:images\\Picture_7.png");
+    for (auto _ : state) {
+        file.Load(path);
+        benchmark::DoNotOptimize(file.GetData());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 4096);
+}
+BENCHMARK(BM_LoadExactCasePathMade)->MinWarmUpTime(0.2);
+
 // The minimal program: the same file read with four system calls.
 void BM_PlainOpenFstatReadClose(benchmark::State& state)
 {

@@ -34,7 +34,7 @@ reps_given=$reps
 reps=$((reps_given * 3))
 run small '^LoadFolder/load:0/accel:[02]/'
 reps=$reps_given
-run files '^(BM_PlainOpenFstatReadClose|BM_LoadExactCase|BM_LoadOtherCase)/'
+run files '^(BM_PlainOpenFstatReadClose|BM_LoadExactCase|BM_LoadExactCasePathMade|BM_LoadOtherCase)/'
 echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
 python3 - "$out" <<'PY'
@@ -72,5 +72,6 @@ m = medians("small")
 show("300 small files, MaxSpeed vs AtOnce", m, "LoadFolder/load:0/accel:2", "LoadFolder/load:0/accel:0")
 m = medians("files")
 show("folder read (name as on disk)", m, "BM_LoadExactCase", "BM_PlainOpenFstatReadClose")
+show("folder read, path made before the loop", m, "BM_LoadExactCasePathMade", "BM_PlainOpenFstatReadClose")
 show("folder read (name in another case)", m, "BM_LoadOtherCase", "BM_PlainOpenFstatReadClose")
 PY

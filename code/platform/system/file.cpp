@@ -214,8 +214,9 @@ namespace {
 int OpenNative(const std::wstring& path, int flags)
 {
     const bool creates = (flags & O_CREAT) != 0;
-    const std::string native = ToNativePath(path, creates);
-    if (native.empty()) return -1;
+    // Reused by every open on this thread: a name written as on disk costs no allocation.
+    thread_local std::string native;
+    if (creates ? (native = ToNativePath(path, true)).empty() : !ToNativePathAsWritten(path, native)) return -1;
     int fd;
     do {
         fd = ::open(native.c_str(), flags, 0666);

@@ -319,55 +319,57 @@ bool IsZDrive(std::wstring_view text)
            (text.size() == 2 || text[2] == L'\\' || text[2] == L'/');
 }
 
-// UTF-8 of a path text with '/' for every backslash. An all-ASCII text (nearly every path) is converted
-// by two loops without early exit, which the compiler vectorises.
-std::string ToUtf8WithSlashes(std::wstring_view text)
+// Appends the UTF-8 of a path text with '/' for every backslash. An all-ASCII text (nearly every
+// path) is converted by two loops without early exit, which the compiler vectorises.
+void AppendUtf8WithSlashes(std::wstring_view text, std::string& out)
 {
     std::uint32_t high = 0;
     for (wchar_t c : text)
         high |= static_cast<std::uint32_t>(c);
-    std::string out;
+    const std::size_t start = out.size();
     if (high < 0x80) {
-        out.resize(text.size());
-        char* to = out.data();
+        out.resize(start + text.size());
+        char* to = out.data() + start;
         for (std::size_t i = 0; i < text.size(); ++i)
             to[i] = text[i] == L'\\' ? '/' : static_cast<char>(text[i]);
-        return out;
+        return;
     }
-    out = ToUtf8(text);
+    out += ToUtf8(text);
     // A backslash byte is never part of a longer UTF-8 sequence.
-    std::replace(out.begin(), out.end(), '\\', '/');
-    return out;
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\\', '/');
 }
 
 } // namespace
 
-std::string ToNativePath(const std::wstring& path, bool resolveCase)
+bool ToNativePathAsWritten(std::wstring_view text, std::string& native)
 {
-    std::wstring_view text(path);
-    std::string head; // what comes before the converted text; usually nothing
+    native.clear();
     if (text.starts_with(kLongUncPrefix)) {
-        head = "//";
+        native = "//";
         text.remove_prefix(kLongUncPrefix.size());
     } else if (text.starts_with(kLongPrefix)) {
         text.remove_prefix(kLongPrefix.size());
     }
     if (IsZDrive(text)) {
         // "Z:" is the root: the separator after it becomes the leading '/'.
-        if (head.empty() && text.size() > 2) {
+        if (native.empty() && text.size() > 2) {
             text.remove_prefix(2);
         } else {
-            head += '/';
+            native += '/';
             text.remove_prefix(std::min<std::size_t>(3, text.size()));
         }
     } else if (text.substr(0, text.find_first_of(L"\\/")).find(L':') != std::wstring_view::npos) {
-        return {}; // an assign that was never resolved, or a drive Linux does not have
+        native.clear();
+        return false; // an assign that was never resolved, or a drive Linux does not have
     }
-    std::string native = ToUtf8WithSlashes(text);
-    if (!head.empty()) {
-        head += native;
-        native.swap(head);
-    }
+    AppendUtf8WithSlashes(text, native);
+    return true;
+}
+
+std::string ToNativePath(const std::wstring& path, bool resolveCase)
+{
+    std::string native;
+    if (!ToNativePathAsWritten(path, native)) return {};
     if (resolveCase) return ResolveCase(native);
     return native;
 }

@@ -4,6 +4,7 @@
 // engine's path rules (which drop a leading separator) keep it absolute. Game data names ignore case:
 // ToNativePath finds each existing component without regard to case.
 #include <string>
+#include <string_view>
 
 namespace Qorv::Platform {
 
@@ -14,6 +15,9 @@ namespace Qorv::Platform {
 // "Z:" (an unresolved assign such as "nosuch:x", or another drive) gives the empty string, so no file
 // is ever made under such a name.
 std::string ToNativePath(const std::wstring& path, bool resolveCase = true);
+// ToNativePath without case resolution, written into `native` (its capacity reused); false, with
+// `native` empty, where ToNativePath gives the empty string.
+bool ToNativePathAsWritten(std::wstring_view path, std::string& native);
 // "/a/b" -> "Z:\a\b"; a relative path only gets '\' for '/'.
 std::wstring FromNativePath(const std::string& path);
 

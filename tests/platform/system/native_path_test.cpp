@@ -45,16 +45,23 @@ TEST(NativePath, AbsolutePathsTravelAsDriveZAndBack)
         {"relative/x", L"relative\\x"},
         {"/t\xc3\xa9st/\xd0\x96", L"Z:\\t\u00e9st\\\u0416"},
     };
+    // The form that writes into a string reused from open to open leaves nothing of a longer earlier path.
+    std::string reused = "/an/earlier/and/much/longer/path/than/any/of/these";
     for (const Case& c : cases) {
         EXPECT_EQ(FromNativePath(c.native), c.engine);
         EXPECT_EQ(ToNativePath(c.engine, false), c.native);
+        EXPECT_TRUE(ToNativePathAsWritten(c.engine, reused));
+        EXPECT_EQ(reused, c.native);
     }
     EXPECT_EQ(ToNativePath(L"Z:", false), "/");
     EXPECT_EQ(ToNativePath(L"z:/a", false), "/a");
     EXPECT_EQ(ToNativePath(L"\\\\?\\Z:\\long\\path", false), "/long/path");
+    EXPECT_EQ(ToNativePath(L"\\\\?\\UNC\\server\\share", false), "//server/share");
     // Unresolved assigns and foreign drives never reach the system.
     EXPECT_EQ(ToNativePath(L"nosuch:x\\y"), "");
     EXPECT_EQ(ToNativePath(L"C:\\x"), "");
+    EXPECT_FALSE(ToNativePathAsWritten(L"nosuch:x\\y", reused));
+    EXPECT_EQ(reused, "");
     EXPECT_EQ(ToNativePath(L"dir\\a:b", false), "dir/a:b");
 }
 
