@@ -216,7 +216,11 @@ int OpenNative(const std::wstring& path, int flags)
     const bool creates = (flags & O_CREAT) != 0;
     // Reused by every open on this thread: a name written as on disk costs no allocation.
     thread_local std::string native;
-    if (creates ? (native = ToNativePath(path, true)).empty() : !ToNativePathAsWritten(path, native)) return -1;
+    if (creates)
+        native = ToNativePath(path, true);
+    else
+        ToNativePathAsWritten(path, native);
+    if (native.empty()) return -1;
     int fd;
     do {
         fd = ::open(native.c_str(), flags, 0666);
