@@ -19,4 +19,59 @@ TEST(PlayPuzzleCase, TheHallPlaysFromTheDataContainer)
     ExpectCleanPlay("puzzle_hub.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheWireBoxIsLostByWrongCutsRestartedAndWonInOrder)
+{
+    ExpectCleanPlay("wire_box.play");
+}
+
+TEST(PlayPuzzleCase, TheWireBoxIsWonByTheSkip)
+{
+    ExpectCleanPlay("wire_box_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheWireBoxSavedHalfWayIsWonAfterTheRestoreAndStaysWonOnReentry)
+{
+    ExpectCleanPlay("wire_box_save.play");
+}
+
+TEST(PlayPuzzleCase, TheLockBoxOpensByTwoStrokesAndStaysOpenOnReentry)
+{
+    ExpectCleanPlay("lock_box.play");
+}
+
+TEST(PlayPuzzleCase, TheLockBoxIsOpenedByTheSkip)
+{
+    ExpectCleanPlay("lock_box_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheLockBoxSavedMidStrokeGoesOnAfterTheRestore)
+{
+    ExpectCleanPlay("lock_box_save.play");
+}
+
+TEST(PlayPuzzleCase, TheCupboardLockOpensWhenEveryDrumShowsItsCoinsDigit)
+{
+    ExpectCleanPlay("cupboard.play");
+}
+
+TEST(PlayPuzzleCase, TheCupboardLockOpensByTheScriptsSolve)
+{
+    ExpectCleanPlay("cupboard_solve.play");
+}
+
+TEST(PlayPuzzleCase, TheCupboardLockOpensByTheSkip)
+{
+    ExpectCleanPlay("cupboard_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCupboardLockSavedHalfWayOpensAfterTheRestoreAndStaysOpenOnReentry)
+{
+    ExpectCleanPlay("cupboard_save.play");
+}
+
+TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("cupboard.play", DataForm::Pak);
+}
+
 } // namespace
