@@ -430,7 +430,8 @@ void CAlpha::DrawClock(const Qorv::aVector2& scale, std::uint32_t colour) const
 void CAlpha::Enter(CSpyItem* entryItem)
 {
     CRoomBase::Enter(entryItem);
-    if (CarriesItem(*this, mToolName) && !GetFlags().solveButton) OfferSkip(*this);
+    if (!CarriesItem(*this, mToolName) || GetFlags().solveButton) return;
+    OfferSkip(*this, 0.0f);
 }
 
 void CAlpha::SkipPuzzle()

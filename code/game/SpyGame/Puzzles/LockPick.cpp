@@ -41,14 +41,14 @@ void LockPick::AfterLoadInit(CRoomBase* inventoryRoom)
 void LockPick::Reset(bool full)
 {
     CRoomBase::Reset(full);
-    mSetUpDone = false;
+    mSetUpGate.OnReset();
 }
 
 void LockPick::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
     mPick = HasItem(L"PICK") ? GetItem(L"PICK") : nullptr;
-    if (!mSetUpDone) {
+    if (mSetUpGate.TakeSetUp()) {
         SetUp();
         return;
     }
@@ -66,7 +66,6 @@ void LockPick::SetUp()
     mDone = false;
     mCurrentPin = kRest;
     mPins.clear();
-    mSetUpDone = true;
     if (!ReadSettings()) return;
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomIni();
     std::list<std::wstring> names;
@@ -324,5 +323,5 @@ void LockPick::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
         mCurrentPin = kRest;
         mPhase = 0;
     }
-    mSetUpDone = true;
+    mSetUpGate.OnRestored();
 }

@@ -2,6 +2,7 @@
 // LockPick ("LockPick"): a row of pins, each up or down, and a pick. A press on a pin sends the pick to
 // it: it slides under the pin, tilts up to lift it and slides back; the lift flips the pins linked to the
 // pressed one. All pins up opens the lock ("OnWinPuzzle"). Main thread only.
+#include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv_base/math/a_interpolator.h"
 
@@ -71,6 +72,5 @@ private:
     float mMoveSpeed = 1.0f;
     Qorv::aSound* mCatchUpSound = nullptr;
     Qorv::aSound* mOpenSound = nullptr;
-    // The set-up ran for the room's current reset; cleared by Reset so a new game starts closed.
-    bool mSetUpDone = false;
+    PuzzleSetUpGate mSetUpGate;
 };

@@ -58,9 +58,9 @@ void ShowRoomButtons(CRoomBase& room, bool show, float elapsed)
     if (GameDialogSet* dialogs = room.GetDialogSet()) dialogs->GetGamePanel().GetRoomButtons().Show(show, elapsed);
 }
 
-void OfferSkip(CRoomBase& room)
+void OfferSkip(CRoomBase& room, float elapsed)
 {
-    ShowRoomButtons(room, true, room.GetSkipTimer());
+    ShowRoomButtons(room, true, elapsed);
     room.GetFlags().solveButton = true;
 }
 

@@ -32,6 +32,26 @@ struct CHoldSound {
     void Update(float dt, bool idle);
 };
 
+// The re-entry rule of puzzles that set up in InitAfterResources: the set-up runs the first time the
+// room's resources are ready after a reset; when they are made ready again later (the room was left and
+// its media let go), the puzzle keeps its state and only shows it again. A restored save holds the state,
+// so it counts as set up.
+class PuzzleSetUpGate {
+public:
+    void OnReset() { mDone = false; }
+    void OnRestored() { mDone = true; }
+    // True once after each reset: the caller runs its set-up then.
+    bool TakeSetUp()
+    {
+        const bool first = !mDone;
+        mDone = true;
+        return first;
+    }
+
+private:
+    bool mDone = false;
+};
+
 // The mouse of this frame: the client position and whether the left button went down this frame.
 struct PuzzleMouse {
     std::int32_t x = 0;
@@ -43,8 +63,9 @@ PuzzleMouse ReadPuzzleMouse();
 // The current character's inventory holds an item of that name (false without one).
 bool CarriesItem(const CRoomBase& room, const std::wstring& itemName);
 
-// Offers the skip: shows the skip panel with the room's skip timer and sets the solve-button flag.
-void OfferSkip(CRoomBase& room);
+// Offers the skip: shows the skip panel with that elapsed time (the room's skip timer, GetSkipTimer, unless
+// the puzzle says otherwise) and sets the solve-button flag.
+void OfferSkip(CRoomBase& room, float elapsed);
 // Shows or hides the skip panel (the room buttons of the game panel) with the given elapsed time.
 void ShowRoomButtons(CRoomBase& room, bool show, float elapsed);
 // The shared skip: the room base's skip, then the solve-button flag is cleared.

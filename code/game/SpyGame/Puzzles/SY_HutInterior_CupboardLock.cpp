@@ -40,7 +40,7 @@ void CSY_HutInterior_CupboardLock::AfterLoadInit(CRoomBase* inventoryRoom)
 void CSY_HutInterior_CupboardLock::Reset(bool full)
 {
     CRoomBase::Reset(full);
-    mSetUpDone = false;
+    mSetUpGate.OnReset();
 }
 
 // The first time after a reset: the drums get random digits and unset targets. When the resources are
@@ -48,7 +48,7 @@ void CSY_HutInterior_CupboardLock::Reset(bool full)
 void CSY_HutInterior_CupboardLock::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
-    if (!mSetUpDone) {
+    if (mSetUpGate.TakeSetUp()) {
         mSolved = false;
         SetUp();
         return;
@@ -58,7 +58,6 @@ void CSY_HutInterior_CupboardLock::InitAfterResources()
 
 void CSY_HutInterior_CupboardLock::SetUp()
 {
-    mSetUpDone = true;
     BindAnimations();
     for (std::size_t i = 0; i < mCounters.size(); ++i) {
         Counter& counter = mCounters[i];
@@ -210,5 +209,5 @@ void CSY_HutInterior_CupboardLock::Serialize(Qorv::aSerialize::aSerializeUnit& u
     if (!unit.IsReading()) return;
     // The lock has six counters whatever the save held.
     mCounters.resize(kCounters);
-    mSetUpDone = true;
+    mSetUpGate.OnRestored();
 }

@@ -3,6 +3,7 @@
 // animation showing the digits 0-9. A click turns a drum on by one digit, frame by frame at 30 frames a
 // second. The room's script sets the target digits by coin commands and may let every drum run to its
 // target ("SOLVE"); all drums at rest on their targets run "OnPuzzleWin". Main thread only.
+#include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 
 #include <cstdint>
@@ -57,6 +58,5 @@ private:
     std::vector<CSpyItem*> mCounterItems;
     std::vector<Counter> mCounters{kCounters};
     Qorv::aSound* mClickSound = nullptr;
-    // The set-up ran since the last reset (or the counters came from a save).
-    bool mSetUpDone = false;
+    PuzzleSetUpGate mSetUpGate;
 };
