@@ -296,6 +296,22 @@ TEST_F(Application, AltEnterTakesTheDesktopFullScreenAndBackWithoutAModeChange)
     EXPECT_EQ(Qorv::Platform::Test::FullscreenRequests(), (std::vector<Request>{Request::Desktop, Request::Off}));
 }
 
+TEST_F(Application, MaximisingTheWindowGoesToDesktopFullScreen)
+{
+    ASSERT_EQ(InitApp(), 0);
+    UseDisplay({{1920, 1080}});
+    MakeServers();
+    Qorv::Platform::Test::ClearFullscreenRequests();
+    Qorv::Platform::SendMsg(&graph->GetWindow(), Qorv::Platform::WM_SIZE, Qorv::Platform::SIZE_MAXIMIZED);
+    EXPECT_TRUE(graph->IsFullscreen());
+    EXPECT_EQ(graph->GetWindowWidth(), 1920);
+    EXPECT_EQ(graph->GetDevice().BackBufferHeight(), 1080u);
+    EXPECT_EQ(app->videoModeChanges, 1);
+    EXPECT_FALSE(app->IsPaused());
+    using Request = Qorv::Platform::Test::FullscreenRequest;
+    EXPECT_EQ(Qorv::Platform::Test::FullscreenRequests(), (std::vector<Request>{Request::Desktop}));
+}
+
 TEST_F(Application, InFullScreenTheGameCursorShowsOverTheScreenAndNotOverItsBars)
 {
     ASSERT_EQ(InitApp(), 0);
