@@ -1,15 +1,15 @@
 // The program object and the game state machine as the program runs: Game.ini's switches, the
 // language mounts, the window title, the frame clamp, the quit state, the exit address and the
 // full-screen flag of the options.
-#include "game/SpyGame/Shell/Game.h"
-#include "game/SpyGame/Shell/Main.h"
+#include "game/SpyGame/Program/Game.h"
+#include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Shell/Profile.h"
+#include "platform/testing/display_hooks.h"
 #include "qorv/audio/a_music_player.h"
 #include "qorv/audio/a_sound_fmod.h"
+#include "qorv/filesystem/a_zip_builder.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/resources_manager/a_res_manager.h"
-#include "platform/testing/display_hooks.h"
-#include "qorv/filesystem/a_zip_builder.h"
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
