@@ -1,10 +1,10 @@
 #include "support/play/play_driver.h"
 
+#include "game/SpyGame/Program/Game.h"
+#include "game/SpyGame/Program/Main.h"
+#include "game/SpyGame/Program/SpyMain.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
-#include "game/SpyGame/Shell/Game.h"
-#include "game/SpyGame/Shell/Main.h"
-#include "game/SpyGame/Shell/SpyMain.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_event_connection.h"
 
