@@ -4,6 +4,7 @@
 #include "game/SpyGame/Credits/ElementImage.h"
 #include "game/SpyGame/Credits/ElementText.h"
 #include "game/SpyGame/Credits/PendingKinds.h"
+#include "game/SpyGame/Credits/TrCamera.h"
 #include "game/SpyGame/Credits/TrCurve.h"
 #include "game/SpyGame/Credits/TrPos.h"
 #include "game/SpyGame/Credits/TrZoomCurve.h"
