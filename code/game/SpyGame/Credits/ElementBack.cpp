@@ -29,8 +29,8 @@ float ElementBack::FirstTile(float position, int length)
 {
     if (length <= 0 || !std::isfinite(position))
         return 0.0f;
-    const float turns = std::trunc(position / static_cast<float>(length));
-    float first = position - static_cast<float>(length) * turns;
+    // The remainder of the truncated division, exact also far from the origin.
+    float first = std::fmod(position, static_cast<float>(length));
     if (first > 0.0f)
         first -= static_cast<float>(length);
     return first;

@@ -16,8 +16,6 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_text_utils.h"
 
-#include <cwchar>
-
 using Qorv::aFileSystem::aOptionsFile;
 using Qorv::aFileSystem::aPath;
 

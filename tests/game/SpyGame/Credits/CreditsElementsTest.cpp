@@ -154,10 +154,10 @@ TEST_F(CreditsElements, SlidesCrossFadeAndTheLastOneStays)
     EXPECT_EQ(show.GetSlides()[0].alpha, 255.0f);
 }
 
-TEST(CreditsBack, TilesStartAtOrLeftOfTheScreensEdge)
+TEST(CreditsBack, TilesStartAtOrLeftOfTheScreensEdgeAlsoFarAway)
 {
     const std::pair<float, float> cases[] = {{-30.0f, -30.0f}, {30.0f, -226.0f}, {0.0f, 0.0f},
-                                             {512.0f, 0.0f},   {-600.0f, -88.0f}, {256.5f, -255.5f}};
+                                             {512.0f, 0.0f},   {-600.0f, -88.0f}, {256.5f, -255.5f}, {1.0e30f, 0.0f}};
     for (const auto& [position, first] : cases)
         EXPECT_FLOAT_EQ(UC::ElementBack::FirstTile(position, 256), first) << position;
     EXPECT_FLOAT_EQ(UC::ElementBack::FirstTile(30.0f, 0), 0.0f);
