@@ -32,6 +32,7 @@ targets=(
   items_fuzz
   comics_fuzz
   tips_fuzz
+  credits_fuzz
   ai_fuzz
   picture_fuzz
   mask_fuzz

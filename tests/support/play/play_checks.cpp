@@ -2,6 +2,7 @@
 // the checks its play tests need to the table at the end (a room, the inventory, the task list).
 #include "support/play/play_driver.h"
 
+#include "game/SpyGame/Credits/UCServer.h"
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogTaskPanel.h"
@@ -739,6 +740,45 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
 }
 
+// The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
+// "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range).
+std::string CreditsCheck(const Arguments& a, const PlayView& view)
+{
+    const UCServer* credits = view.game ? view.game->GetCredits() : nullptr;
+    if (!a.empty() && a[0] == "none") return credits ? "the credits play" : "";
+    if (!credits) return "no credits";
+    const auto& entries = credits->GetEntries();
+    if (a.size() >= 2 && a[0] == "entries") {
+        const std::string seen = std::to_string(entries.size());
+        return seen == a[1] ? "" : "there are " + seen + " entries";
+    }
+    if (a.size() < 2) return "credits needs none, entries N, an entry's state or an element's value";
+    const std::size_t entryIndex = std::strtoul(a[0].c_str(), nullptr, 10);
+    if (entryIndex >= entries.size()) return "no entry " + a[0];
+    const UCEntry& entry = *entries[entryIndex];
+    if (a.size() == 2) {
+        const std::string seen = entry.IsFinished()       ? "finished"
+                                 : !entry.IsActive()      ? "idle"
+                                 : entry.GetDelay() > 0.0f ? "waiting"
+                                                           : "running";
+        return seen == a[1] ? "" : "the entry is " + seen;
+    }
+    if (a.size() < 5) return "credits needs an entry, an element, x, y or alpha and a range";
+    const std::size_t elementIndex = std::strtoul(a[1].c_str(), nullptr, 10);
+    if (elementIndex >= entry.GetElements().size()) return "no element " + a[1];
+    const UC::ElementBase& element = *entry.GetElements()[elementIndex];
+    float value = 0.0f;
+    if (a[2] == "x") value = element.GetX();
+    else if (a[2] == "y") value = element.GetY();
+    else if (a[2] == "alpha") value = static_cast<float>(element.GetColor() >> 24);
+    else return "unknown credits value " + a[2];
+    const float low = std::strtof(a[3].c_str(), nullptr);
+    const float high = std::strtof(a[4].c_str(), nullptr);
+    std::ostringstream seen;
+    seen << a[2] << " is " << value;
+    return value >= low && value <= high ? "" : seen.str();
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
@@ -756,6 +796,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"skip", SkipCheck}, {"param", ParamCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"credits", CreditsCheck},
     };
     return checks;
 }

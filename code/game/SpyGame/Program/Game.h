@@ -87,6 +87,8 @@ public:
     CSpyMain* GetSpyMain() { return &mSpyMain; }
     MainMenuDialogSet* GetMainMenuDialogSet() { return &mMenuDialogs; }
     CResLoader* GetResLoader() { return &mResLoader; }
+    // The credits presentation while the credits screen shows it; null otherwise.
+    const UCServer* GetCredits() const { return mCredits.get(); }
 
 private:
     // One step per state group.
