@@ -37,7 +37,7 @@ phase "build (engine, game, tests, benchmarks)" cmake --build "$build" -j "$jobs
 # Extra checks of their own; the CTest summary closes the run.
 "$root/tests/qorv/resources_manager/run_tsan.sh" "$root" # the loading threads under ThreadSanitizer
 # The file readers (containers, ini, archives, scripts, JNG, room files, room objects files, items files, GUI
-# layouts and regions, event scripts, pictures, masks, fonts, sounds, Theora video, animations, particle
+# layouts and regions, event scripts, the credits script, pictures, masks, fonts, sounds, Theora video, animations, particle
 # systems and groups, trajectories, video side files and subtitles) under libFuzzer, a bounded time each.
 QORV_FUZZ_BUILD=$fuzz_build "$root/scripts/fuzz.sh"
 

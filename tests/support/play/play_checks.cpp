@@ -2,10 +2,11 @@
 // the checks its play tests need to the table at the end (a room, the inventory, the task list).
 #include "support/play/play_driver.h"
 
+#include "game/SpyGame/Credits/UCServer.h"
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
-#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogTaskPanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
@@ -14,20 +15,21 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Program/Game.h"
+#include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
 #include "game/SpyGame/Rooms/RoomShowAnimations.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
-#include "game/SpyGame/Shell/Game.h"
 #include "game/SpyGame/Shell/GameIni.h"
-#include "game/SpyGame/Shell/Main.h"
 #include "game/SpyGame/Shell/Profile.h"
 #include "game/SpyGame/Shell/ProfilesManager.h"
 #include "game/SpyGame/Shell/ResLoader.h"
 #include "qorv/audio/a_music_player.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gfx/a_particles_group.h"
+#include "qorv/graphics/a_graph_server.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
 
@@ -184,6 +186,19 @@ std::string Pixel(const Arguments& a, const PlayView&)
         }
     }
     return "";
+}
+
+// "display fullscreen|window W H": how the game is presented, and the size of its back buffer.
+std::string Display(const Arguments& a, const PlayView& view)
+{
+    if (a.size() < 3) return "display needs fullscreen or window, a width and a height";
+    const Qorv::aGraphServer* graph = view.main ? view.main->GetGraphServer() : nullptr;
+    Qorv::Platform::RenderDevice* device = Qorv::Platform::RenderDevice::Current();
+    if (!graph || !device) return "no graphics server";
+    std::ostringstream seen;
+    seen << (graph->IsFullscreen() ? "fullscreen " : "window ") << device->BackBufferWidth() << " "
+         << device->BackBufferHeight();
+    return seen.str() == a[0] + " " + a[1] + " " + a[2] ? "" : "the display is " + seen.str();
 }
 
 std::string FrameTime(const Arguments& a, const PlayView& view)
@@ -619,12 +634,51 @@ std::string MapCheck(const Arguments& a, const PlayView& view)
     return seen == a[1] ? "" : "the location is " + seen;
 }
 
+// The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
+// "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range).
+std::string CreditsCheck(const Arguments& a, const PlayView& view)
+{
+    const UCServer* credits = view.game ? view.game->GetCredits() : nullptr;
+    if (!a.empty() && a[0] == "none") return credits ? "the credits play" : "";
+    if (!credits) return "no credits";
+    const auto& entries = credits->GetEntries();
+    if (a.size() >= 2 && a[0] == "entries") {
+        const std::string seen = std::to_string(entries.size());
+        return seen == a[1] ? "" : "there are " + seen + " entries";
+    }
+    if (a.size() < 2) return "credits needs none, entries N, an entry's state or an element's value";
+    const std::size_t entryIndex = std::strtoul(a[0].c_str(), nullptr, 10);
+    if (entryIndex >= entries.size()) return "no entry " + a[0];
+    const UCEntry& entry = *entries[entryIndex];
+    if (a.size() == 2) {
+        const std::string seen = entry.IsFinished()       ? "finished"
+                                 : !entry.IsActive()      ? "idle"
+                                 : entry.GetDelay() > 0.0f ? "waiting"
+                                                           : "running";
+        return seen == a[1] ? "" : "the entry is " + seen;
+    }
+    if (a.size() < 5) return "credits needs an entry, an element, x, y or alpha and a range";
+    const std::size_t elementIndex = std::strtoul(a[1].c_str(), nullptr, 10);
+    if (elementIndex >= entry.GetElements().size()) return "no element " + a[1];
+    const UC::ElementBase& element = *entry.GetElements()[elementIndex];
+    float value = 0.0f;
+    if (a[2] == "x") value = element.GetX();
+    else if (a[2] == "y") value = element.GetY();
+    else if (a[2] == "alpha") value = static_cast<float>(element.GetColor() >> 24);
+    else return "unknown credits value " + a[2];
+    const float low = std::strtof(a[3].c_str(), nullptr);
+    const float high = std::strtof(a[4].c_str(), nullptr);
+    std::ostringstream seen;
+    seen << a[2] << " is " << value;
+    return value >= low && value <= high ? "" : seen.str();
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
         {"state", State},   {"log", Log},         {"nolog", NoLog},     {"box", Box},
         {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"text", WidgetText}, {"loadbar", LoadBar},
-        {"pixel", Pixel},   {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
+        {"pixel", Pixel},   {"display", Display}, {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option},
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
@@ -635,6 +689,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"logcount", LogCount}, {"taskrow", TaskRow}, {"tasks", TaskWindow}, {"speech", SpeechCheck},
         {"skip", SkipCheck}, {"param", ParamCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
+        {"credits", CreditsCheck},
     };
     return checks;
 }
