@@ -43,6 +43,12 @@ targets=(
   pos_fuzz
   seek_fuzz
   srt_fuzz
+  cursor_fuzz
+  ambient_fuzz
+  strings_fuzz
+  pak_fuzz
+  profiles_fuzz
+  settings_fuzz
 )
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
