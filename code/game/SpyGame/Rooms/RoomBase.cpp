@@ -172,7 +172,7 @@ void CRoomBase::TakeSharedSounds()
 // A side beyond the largest picture the engine reads (or below 0, or not a number) is logged and clamped.
 Qorv::aVector2 CRoomBase::ClampedRoomSize(Qorv::aVector2 size) const
 {
-    constexpr float kMaxSide = 8192.0f;
+    static constexpr float kMaxSide = 8192.0f;
     const auto clamp = [](float side) { return side >= 0.0f ? std::min(side, kMaxSide) : 0.0f; };
     const Qorv::aVector2 clamped(clamp(size.x), clamp(size.y));
     if (clamped.x != size.x || clamped.y != size.y) // also true for a side that is not a number
