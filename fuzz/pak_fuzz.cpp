@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -39,14 +42,22 @@ void Walk(const aPath& folder, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Written plainly (the file system's own writes wait for the disk), once a run.
+    static const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("qorv-pak-fuzz-" + std::to_string(getpid()) + ".pak");
+    static const int removal = std::atexit([] { std::filesystem::remove(file); });
+    (void)removal;
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!out) return 0;
+    }
+    std::wstring enginePath = L"Z:";
+    for (char c : file.string()) enginePath += c == '/' ? L'\\' : static_cast<wchar_t>(c);
     Qorv::aFileSystem::aFSCore core;
     core.Init();
-    const aPath pak(L"temp:qorv-pak-fuzz-" + std::to_wstring(getpid()) + L".pak");
-    if (aFileSys::WriteWholeFile(pak, data, static_cast<std::uint32_t>(size))) {
-        core.SetAssign(L"gamedata", aPath(L"temp:qorv-pak-fuzz-none"));
-        if (aFileSys::AddContainer(L"gamedata:", pak)) Walk(aPath(L"gamedata:"), 8);
-        aFileSys::DeleteFile(pak);
-    }
+    core.SetAssign(L"gamedata", aPath(L"temp:qorv-pak-fuzz-none"));
+    if (aFileSys::AddContainer(L"gamedata:", aPath(enginePath))) Walk(aPath(L"gamedata:"), 8);
     core.Shutdown();
     return 0;
 }
