@@ -2,7 +2,7 @@
 // of that extension, then plays the set it read for a few steps. The sounds "wind" and "drop" exist
 // (empty sounds), so sections naming them read all their keys.
 #include "qorv/audio/a_ambientsoundsystem.h"
-#include "qorv/filesystem/a_mem_file.h"
+#include "side_file.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/fuzz_input.h"
 
@@ -11,25 +11,12 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-class AmbientFile : public Qorv::aFileSystem::aMemFile {
-public:
-    const Qorv::aFileSystem::aPath& GetPath() const override { return mName; }
-
-private:
-    Qorv::aFileSystem::aPath mName{L"fuzz.ambient"};
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (QorvTest::EnsureFuzzServices())
         for (const wchar_t* name : {L"wind", L"drop"})
             Qorv::aResManager::GetSingletonPtr()->AddResource(name, L"AmbientsGroup", std::make_shared<Qorv::aSound>());
-    AmbientFile file;
-    if (size) std::memcpy(file.Allocate(static_cast<std::uint32_t>(size)), data, size);
+    QorvFuzz::NamedMemFile file(L"fuzz.ambient", data, size);
     Qorv::aAmbientSoundSystem set;
     if (!set.Load(file, L"fuzz", nullptr, nullptr)) return 0;
     set.Play();

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the ".strings" table reader as a file of that extension: every entry it
 // finds is registered in the resource manager, read back by name, and the table's group is dropped again.
-#include "qorv/filesystem/a_mem_file.h"
+#include "side_file.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
 #include "support/fuzz_input.h"
@@ -9,23 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-class StringsFile : public Qorv::aFileSystem::aMemFile {
-public:
-    const Qorv::aFileSystem::aPath& GetPath() const override { return mName; }
-
-private:
-    Qorv::aFileSystem::aPath mName{L"fuzz.strings"};
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QorvTest::EnsureFuzzServices();
-    StringsFile file;
-    if (size) std::memcpy(file.Allocate(static_cast<std::uint32_t>(size)), data, size);
+    QorvFuzz::NamedMemFile file(L"fuzz.strings", data, size);
     Qorv::aStringResource table;
     table.Load(file, L"fuzz", nullptr, nullptr);
     for (const wchar_t* key : {L"a", L"title", L"x.y"})
