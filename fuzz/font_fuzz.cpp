@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the ".font" reader (sections, glyph list, kerning pairs) as a file of that
 // extension, and measures a text with every code the font may hold against the glyphs it read.
-#include "qorv/filesystem/a_mem_file.h"
+#include "side_file.h"
 #include "qorv/gfx/a_font.h"
 
 #include <cstddef>
@@ -8,24 +8,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-// A memory file named like a font, as the resource manager passes one.
-class FontFile : public Qorv::aFileSystem::aMemFile {
-public:
-    const Qorv::aFileSystem::aPath& GetPath() const override { return mName; }
-
-private:
-    Qorv::aFileSystem::aPath mName{L"fuzz.font"};
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FontFile file;
-    if (size)
-        std::memcpy(file.Allocate(static_cast<std::uint32_t>(size)), data, size);
+    QorvFuzz::NamedMemFile file(L"fuzz.font", data, size);
     Qorv::aFont font;
     if (!font.Load(file, L"fuzz", nullptr, nullptr) || !font.GetData())
         return 0;

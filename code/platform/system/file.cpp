@@ -443,6 +443,20 @@ bool DeleteFile(const std::wstring& path)
     return !native.empty() && ::unlink(native.c_str()) == 0;
 }
 
+bool MoveNoReplace(const std::wstring& source, const std::wstring& destination)
+{
+    const std::string from = ToNativePath(source);
+    const std::string to = ToNativePath(destination);
+    if (from.empty() || to.empty()) return false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    // A file system without the flag: a file moves by a hard link, which refuses to replace.
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    return ::unlink(from.c_str()) == 0;
+}
+
 bool SetReadOnly(const std::wstring& path, bool readOnly)
 {
     const std::string native = ToNativePath(path);

@@ -109,6 +109,9 @@ CreateDirResult CreateDirWithParents(const std::wstring& path);
 // Removes one empty folder.
 bool RemoveDir(const std::wstring& path);
 bool DeleteFile(const std::wstring& path);
+// Renames a file or folder (a link as itself) to a name in the same file system; false, changing
+// nothing, when something already exists at the destination.
+bool MoveNoReplace(const std::wstring& source, const std::wstring& destination);
 // Clears or sets the write permission.
 bool SetReadOnly(const std::wstring& path, bool readOnly);
 // Copies the bytes (and the permission bits) into a new file beside the destination, then renames it

@@ -68,18 +68,24 @@ std::string InstanceLock::LockPath(const std::wstring& name)
     return "/tmp/qorv-" + std::to_string(getuid()) + "-" + safe + ".lock";
 }
 
-bool InstanceLock::IsHeldElsewhere(const std::wstring& name)
+bool InstanceLock::IsHeldElsewhere(const std::wstring& name) { return IsPathHeldElsewhere(LockPath(name)); }
+
+bool InstanceLock::RaiseOther(const std::wstring& name) { return RaisePathHolder(LockPath(name)); }
+
+bool InstanceLock::Acquire(const std::wstring& name) { return AcquirePath(LockPath(name)); }
+
+bool InstanceLock::IsPathHeldElsewhere(const std::string& path)
 {
-    const int fd = OpenExisting(LockPath(name));
+    const int fd = OpenExisting(path);
     if (fd < 0) return false;
     const bool held = LockedByOther(fd);
     close(fd);
     return held;
 }
 
-bool InstanceLock::RaiseOther(const std::wstring& name)
+bool InstanceLock::RaisePathHolder(const std::string& path)
 {
-    const int fd = OpenExisting(LockPath(name));
+    const int fd = OpenExisting(path);
     if (fd < 0) return false;
     bool sent = false;
     if (LockedByOther(fd)) {
@@ -90,10 +96,9 @@ bool InstanceLock::RaiseOther(const std::wstring& name)
     return sent;
 }
 
-bool InstanceLock::Acquire(const std::wstring& name)
+bool InstanceLock::AcquirePath(const std::string& path)
 {
     Release();
-    const std::string path = LockPath(name);
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,7 +1,9 @@
 #pragma once
 // One running copy per name: a lock file "<name>.lock" in $XDG_RUNTIME_DIR (or /tmp), held with flock
 // and holding the owner's pid. A second copy asks the owner to come forward with SIGUSR1; the owner's
-// message pump takes the request with TakeRaiseRequest and raises its window.
+// message pump takes the request with TakeRaiseRequest and raises its window. A lock file may also be
+// named by its full path (one in a folder that copies share whatever their environment). Main thread;
+// TakeRaiseRequest from any thread.
 #include <string>
 
 namespace Qorv::Platform {
@@ -22,6 +24,11 @@ public:
     bool Acquire(const std::wstring& name);
     void Release();
     bool IsHeld() const { return mFd >= 0; }
+
+    // The same for a lock file named by its native path.
+    static bool IsPathHeldElsewhere(const std::string& path);
+    static bool RaisePathHolder(const std::string& path);
+    bool AcquirePath(const std::string& path);
 
     // True once for every raise request that arrived since the last call.
     static bool TakeRaiseRequest();

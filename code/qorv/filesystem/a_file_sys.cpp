@@ -155,6 +155,12 @@ bool aFileSys::GetFileSize(const aPath& path, std::uint32_t& size)
     return Close(handle) && ok;
 }
 
+bool aFileSys::MoveAside(const aPath& source, const aPath& destination)
+{
+    if (!Inside(source) || !Inside(destination)) return false;
+    return FirstThatSucceeds([&](aFileSysPlugin& p) { return p.MoveAside(source, destination); });
+}
+
 bool aFileSys::GetTempFileCopy(const aPath& path, aPath& out, bool failIfExists)
 {
     aFSCore* core = aFSCore::GetInstance();

@@ -37,6 +37,8 @@ public:
     // On success the caller owns the buffer (null for an empty file).
     static bool ReadWholeFile(const aPath& path, std::unique_ptr<std::uint8_t[]>& bytes, std::uint32_t& count);
     static bool GetFileSize(const aPath& path, std::uint32_t& size);
+    // Renames a file or folder of a real folder to a new name; false when that name is taken.
+    static bool MoveAside(const aPath& source, const aPath& destination);
     // A real-file copy in the temporary folder; out is in assign form ("temp:name").
     static bool GetTempFileCopy(const aPath& path, aPath& out, bool failIfExists);
 };

@@ -27,6 +27,7 @@ bool aFileSysPlugin::DeleteFile(const aPath&) { return false; }
 bool aFileSysPlugin::FindFiles(const aPath&, PathList&, const std::wstring&, bool) { return false; }
 bool aFileSysPlugin::FindFilesInfo(const aPath&, FileInfoList&, const std::wstring&, bool) { return false; }
 bool aFileSysPlugin::CopyFile(const aPath&, const aPath&, bool) { return false; }
+bool aFileSysPlugin::MoveAside(const aPath&, const aPath&) { return false; }
 bool aFileSysPlugin::CheckFileExist(const aPath&) { return false; }
 bool aFileSysPlugin::CreateDir(const aPath&) { return false; }
 bool aFileSysPlugin::RemoveDir(const aPath&) { return false; }

@@ -119,6 +119,8 @@ public:
     virtual bool FindFilesInfo(const aPath& folder, FileInfoList& files, const std::wstring& masks,
                                bool fullPaths);
     virtual bool CopyFile(const aPath& source, const aPath& destination, bool failIfExists);
+    // Renames a file or folder; false when the destination exists.
+    virtual bool MoveAside(const aPath& source, const aPath& destination);
     virtual bool CheckFileExist(const aPath& path);
     virtual bool CreateDir(const aPath& path);
     virtual bool RemoveDir(const aPath& path);

@@ -300,6 +300,11 @@ bool aFileSysWin32Plugin::CopyFile(const aPath& source, const aPath& destination
     return Platform::CopyFile(SystemPath(source), SystemPath(destination), failIfExists);
 }
 
+bool aFileSysWin32Plugin::MoveAside(const aPath& source, const aPath& destination)
+{
+    return Platform::MoveNoReplace(SystemPath(source), SystemPath(destination));
+}
+
 bool aFileSysWin32Plugin::CheckFileExist(const aPath& path)
 {
     return IsFileExist(path);

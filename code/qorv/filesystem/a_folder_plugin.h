@@ -40,6 +40,7 @@ public:
     bool FindFiles(const aPath& folder, PathList& files, const std::wstring& masks, bool fullPaths) override;
     bool FindFilesInfo(const aPath& folder, FileInfoList& files, const std::wstring& masks, bool fullPaths) override;
     bool CopyFile(const aPath& source, const aPath& destination, bool failIfExists) override;
+    bool MoveAside(const aPath& source, const aPath& destination) override;
     bool CheckFileExist(const aPath& path) override;
     bool CreateDir(const aPath& path) override;
     bool RemoveDir(const aPath& path) override;

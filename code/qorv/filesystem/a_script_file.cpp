@@ -1,5 +1,7 @@
 #include "qorv/filesystem/a_script_file.h"
 
+#include "qorv/filesystem/a_fs_core.h"
+#include "qorv/filesystem/a_mem_file.h"
 #include "qorv/filesystem/a_string_file.h"
 #include "qorv/log/a_log.h"
 
@@ -21,6 +23,29 @@ bool IsBlank(wchar_t c)
 bool StartsWith(const std::wstring& line, std::size_t at, std::wstring_view word)
 {
     return line.compare(at, word.size(), word) == 0;
+}
+
+// The path with its assigns resolved and its "." and ".." components folded, so that every spelling of
+// one file compares equal (aPath compares without regard to case).
+aPath ResolvedPath(const aPath& path)
+{
+    const aFSCore* core = aFSCore::GetInstance();
+    std::wstring text = core ? core->ResolveAssigns(path, false) : std::wstring();
+    if (text.empty()) text = path.GetText(false);
+    std::vector<std::wstring> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of(L"\\/", start);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring part = text.substr(start, end - start);
+        if (part == L".." && parts.size() > 1) parts.pop_back();
+        else if (!part.empty() && part != L"." && part != L"..") parts.push_back(std::move(part));
+        start = end + 1;
+    }
+    std::wstring folded;
+    for (const std::wstring& part : parts)
+        folded += (folded.empty() ? L"" : L"\\") + part;
+    return aPath(folded);
 }
 
 } // namespace
@@ -59,10 +84,19 @@ bool aScriptFile::Parse(const aPath& path, bool reset)
 
 bool aScriptFile::ParseFile(const aPath& path)
 {
+    if (mFiles.empty()) {
+        mFilesRead = 0;
+        mBytesRead = 0;
+        mBudgetSpent = false;
+        mTopPath = path;
+    }
+    aMemFile bytes;
+    if (!bytes.Load(path)) return false;
+    if (!TakeFromBudget(path, bytes.GetData() ? bytes.GetSize() : 0)) return true;
     aStringFile file;
-    if (!file.LoadFromFile(path, false, 0)) return false;
+    file.LoadFromStream(bytes, false, 0);
     // The file leaves the list also when a callback throws, so a later load may include it again.
-    mFiles.push_back(path);
+    mFiles.push_back(ResolvedPath(path));
     struct Leave {
         std::vector<aPath>& files;
         ~Leave() { files.pop_back(); }
@@ -72,6 +106,22 @@ bool aScriptFile::ParseFile(const aPath& path)
         ProcessLine(line, path, index++);
     if (mFiles.size() == 1) mTopLineCount = index;
     return true;
+}
+
+// Counts the file against the parse's bounds; false (logged once per parse) when it would pass one.
+bool aScriptFile::TakeFromBudget(const aPath& path, std::uint32_t bytes)
+{
+    if (mBudgetSpent) return false;
+    if (mFilesRead < kMaxIncludedFiles && bytes <= kMaxIncludedBytes - mBytesRead) {
+        ++mFilesRead;
+        mBytesRead += bytes;
+        return true;
+    }
+    mBudgetSpent = true;
+    Log::LogError(L"Error in script \"" + mTopPath.GetText() + L"\": its includes pass " +
+                  std::to_wstring(kMaxIncludedFiles) + L" files or " + std::to_wstring(kMaxIncludedBytes) +
+                  L" bytes; \"" + path.GetText() + L"\" and the includes after it are not read.");
+    return false;
 }
 
 void aScriptFile::LogLineError(const aPath& path, int index)
@@ -150,7 +200,8 @@ bool aScriptFile::Define(const std::wstring& line, std::size_t start)
 
 // #include "path": the path is taken as written (it may begin with an assign) and read here, sharing the
 // pending line, blocks and macros. Includes deeper than kMaxIncludeDepth and a file that is already
-// being read (an include cycle) are refused.
+// being read under any spelling (an include cycle) are refused; past the parse's bounds includes are
+// skipped without a line error, the bound's own line said it.
 bool aScriptFile::Include(const std::wstring& line, std::size_t start, const aPath&)
 {
     const std::size_t from = start + kInclude.size() + 1;
@@ -161,8 +212,8 @@ bool aScriptFile::Include(const std::wstring& line, std::size_t start, const aPa
 
     const aPath included(line.substr(open + 1, close - open - 1));
     if (static_cast<int>(mFiles.size()) > kMaxIncludeDepth) return false;
-    if (std::find(mFiles.begin(), mFiles.end(), included) != mFiles.end()) return false;
-    ParseFile(included);
+    if (std::find(mFiles.begin(), mFiles.end(), ResolvedPath(included)) != mFiles.end()) return false;
+    if (!mBudgetSpent) ParseFile(included);
     return true;
 }
 

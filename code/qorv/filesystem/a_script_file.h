@@ -14,6 +14,7 @@
 // are separated by blanks (space, tab); a token beginning with a double quote runs to the next one.
 #include "qorv/filesystem/a_path.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -29,6 +30,10 @@ public:
 
     // Includes nested deeper than this are refused with an error line.
     static constexpr int kMaxIncludeDepth = 16;
+    // What one top-level parse reads at most, its own file and every include together: past either
+    // bound the include is refused with one log line, and so are all later ones of that parse.
+    static constexpr int kMaxIncludedFiles = 1000;
+    static constexpr std::uint32_t kMaxIncludedBytes = 16u * 1024u * 1024u;
 
     aScriptFile() = default;
     virtual ~aScriptFile() = default;
@@ -53,6 +58,7 @@ protected:
 
 private:
     bool ParseFile(const aPath& path);
+    bool TakeFromBudget(const aPath& path, std::uint32_t bytes);
     void CloseOpenBlocks(const aPath& path);
     void ProcessLine(std::wstring line, const aPath& path, int index);
     void ExpandMacros(std::wstring& line) const;
@@ -68,8 +74,13 @@ private:
     Tokens mTokens;
     std::deque<BlockHandle> mBlocks;
     std::map<std::wstring, std::wstring> mMacros;
-    // The files being read, outermost first (include depth and cycle guard).
+    // The files being read, outermost first, by their resolved paths (include depth and cycle guard).
     std::vector<aPath> mFiles;
+    // What the current top-level parse has read so far; spent once a bound was passed.
+    int mFilesRead = 0;
+    std::uint32_t mBytesRead = 0;
+    bool mBudgetSpent = false;
+    aPath mTopPath;
     // Lines of the outermost file of the last parse.
     int mTopLineCount = 0;
 };

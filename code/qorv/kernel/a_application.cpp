@@ -31,6 +31,16 @@ constexpr int kKeyLeftAlt = 56;
 constexpr int kKeyRightAlt = 184;
 constexpr int kKeyPrintScreen = 183;
 
+// Takes the lock unless another copy holds it; that copy is then asked to come forward and the result is
+// false. A lock that cannot be made for another reason is gone without.
+bool TakeOrRaise(Platform::InstanceLock& lock, const std::string& path)
+{
+    if (!Platform::InstanceLock::IsPathHeldElsewhere(path) && lock.AcquirePath(path)) return true;
+    if (!Platform::InstanceLock::IsPathHeldElsewhere(path)) return true;
+    Platform::InstanceLock::RaisePathHolder(path);
+    return false;
+}
+
 // What a crash writes into the log and shows: "Critical error!", with the report's name and folder when
 // the report was written, between two separator lines; the box comes from a process of its own.
 Platform::CrashNotice MakeCrashNotice(const std::wstring& realUserDataFolder, const std::string& logPath,
@@ -122,14 +132,7 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
     mInstance = instance;
     mCommandLine = commandLine;
 
-    if (singleInstance) {
-        if (Platform::InstanceLock::IsHeldElsewhere(name) || !mInstanceLock.Acquire(name)) {
-            if (Platform::InstanceLock::IsHeldElsewhere(name)) {
-                Platform::InstanceLock::RaiseOther(name);
-                return 1;
-            }
-        }
-    }
+    if (singleInstance && !TakeOrRaise(mInstanceLock, Platform::InstanceLock::LockPath(name))) return 1;
 
     if (!aFileSystem::aFSCore::GetInstance()) {
         mOwnedFileSystem = std::make_unique<aFileSystem::aFSCore>();
@@ -152,6 +155,9 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
     if (core) {
         mRealUserDataFolder = core->ResolveAssigns(aFileSystem::aPath(mUserDataFolder), false);
         if (mRealUserDataFolder.empty() || mRealUserDataFolder.back() != L'\\') mRealUserDataFolder += L'\\';
+        std::string lockPath = Platform::ToNativePath(mRealUserDataFolder);
+        if (lockPath.empty() || lockPath.back() != '/') lockPath += '/';
+        if (singleInstance && !TakeOrRaise(mFolderLock, lockPath + "qorv.lock")) return 1;
         Platform::CrashHandler::Install(Platform::ToNativePath(mRealUserDataFolder),
                                         MakeCrashNotice(mRealUserDataFolder, {}, 0));
     }
@@ -177,7 +183,10 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
         Log::LogMessage(L"");
         WriteSystemReport();
     } else {
-        FatalError(0x8A760002u);
+        // Where the log cannot be written, neither can the players' profiles and saves.
+        MessageBox(L"The user folder \"" + Platform::FromUtf8(Platform::ToNativePath(mRealUserDataFolder)) +
+                       L"\" cannot be written.\nPlease make it writable and start the game again.",
+                   true);
     }
     return 0;
 }
@@ -198,6 +207,7 @@ int aApplication::Shutdown()
         mOwnedFileSystem->Shutdown();
         mOwnedFileSystem.reset();
     }
+    if (mFolderLock.IsHeld()) mFolderLock.Release();
     if (mInstanceLock.IsHeld()) mInstanceLock.Release();
     return 0;
 }

@@ -106,6 +106,9 @@ protected:
     Platform::Window* mWindow = nullptr;
     void* mInstance = nullptr;
     Platform::InstanceLock mInstanceLock;
+    // A lock file in the user-data folder: copies sharing the folder exclude each other whatever
+    // their runtime folders.
+    Platform::InstanceLock mFolderLock;
     std::wstring mName = L"Unnamed";
     const wchar_t* mCommandLine = nullptr;
     bool mActive = true;

@@ -3,6 +3,7 @@
 #include "platform/system/file.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
+#include "qorv/log/a_log.h"
 
 #include <boost/crc.hpp>
 
@@ -120,6 +121,12 @@ void aSerializeArchive::LoadFromFile(const std::wstring& path)
     const aFileSystem::aPath filePath(resolved);
     if (!aFileSystem::aFileSys::IsFileExist(filePath)) throw aSerializeException(EXC_OPEN_FILE, resolved);
 
+    std::uint32_t size = 0;
+    if (aFileSystem::aFileSys::GetFileSize(filePath, size) && size > kMaxFileSize) {
+        Log::LogError(L"Qorv::aSerialize::aSerializeArchive. The file \"" + resolved + L"\" is larger than " +
+                      std::to_wstring(kMaxFileSize) + L" bytes; it is not read.");
+        throw aSerializeException(EXC_OPEN_FILE, resolved);
+    }
     std::unique_ptr<std::uint8_t[]> data;
     std::uint32_t count = 0;
     if (!aFileSystem::aFileSys::ReadWholeFile(filePath, data, count) || count == 0 || !data)

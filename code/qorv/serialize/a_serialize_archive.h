@@ -33,9 +33,12 @@ public:
     // target path when the file cannot be written; the root stays in write mode). Reading: Finish on the
     // root (codes 9 and 7). Code 1 with no operation.
     void Close();
-    // Code 2 with the resolved path when the file is missing, unreadable or empty; code 3 with the
-    // path as given when the CRC does not match or the file is shorter than its CRC.
+    // Code 2 with the resolved path when the file is missing, unreadable, empty or larger than
+    // kMaxFileSize (that one logged and not read); code 3 with the path as given when the CRC does not
+    // match or the file is shorter than its CRC.
     void LoadFromFile(const std::wstring& path);
+    // Far above any save or profiles file the game writes.
+    static constexpr std::uint32_t kMaxFileSize = 64u * 1024u * 1024u;
     // Code 0 when an operation is open; code 3 (empty text) when the CRC does not match. The vector
     // holds the same bytes again afterwards, also when loading throws.
     void LoadFromBuffer(std::vector<std::uint8_t>& buffer);

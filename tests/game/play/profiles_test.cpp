@@ -1,6 +1,8 @@
 // The players' profiles as the program keeps them across runs on one account.
 #include "support/play/play_driver.h"
 
+#include "qorv/serialize/a_serialize_archive.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,6 +70,16 @@ TEST(PlayProfiles, ADamagedFileIsKeptAsideAndNeverWrittenOver)
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(Bytes(folder / "profiles.damaged.dat"), damaged);
     EXPECT_EQ(Bytes(folder / "profiles.damaged2.dat"), "not an archive");
+
+    // Larger than any profiles file could be: not read, set aside whole, the player told.
+    const std::uintmax_t oversized = Qorv::aSerialize::aSerializeArchive::kMaxFileSize + 1u;
+    Put(folder / "profiles.dat", "");
+    fs::resize_file(folder / "profiles.dat", oversized); // sparse: no disk space taken
+    result = driver.Run(QorvTest::PlayScript::FromFile("profiles_damaged.play"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_NE(result.log.find("is larger than 67108864 bytes; it is not read."), std::string::npos) << result.log;
+    EXPECT_EQ(fs::file_size(folder / "profiles.damaged3.dat"), oversized);
+    EXPECT_LT(fs::file_size(folder / "profiles.dat"), 4096u);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -242,6 +243,50 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
     ASSERT_FALSE(second.empty());
     EXPECT_EQ(ReadSave(second).investigationSaved, 1);
     EXPECT_TRUE(saved);
+}
+
+// A save larger than any the game writes is not read, and a folder standing at the save's name is no
+// save: each is set aside under the damaged save's name, the player told, and a fresh game saves again.
+TEST(PlaySavedGame, AnOversizedSaveOrAFolderAtItsNameIsSetAsideAndAFreshGameStarts)
+{
+    PlayOptions options;
+    bool saved = false;
+    options.onFrame = [&](const PlayView& view) {
+        if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
+    };
+    PlayDriver driver(options);
+    PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    const fs::path file = FindUserFile(driver, "Player.save");
+    ASSERT_FALSE(file.empty());
+
+    const std::uintmax_t oversized = Qorv::aSerialize::aSerializeArchive::kMaxFileSize + 1u;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* logLine;
+        const char* aside;
+    };
+    const Case cases[] = {
+        {"oversized", [&] { Put(file, ""); fs::resize_file(file, oversized); }, // sparse: no disk space
+         "expect log is larger than 67108864 bytes; it is not read.\n", "Player.damaged.save"},
+        {"folder", [&] { fs::remove(file); fs::create_directories(file / "inside"); },
+         "expect log A folder stands where the save-file\n", "Player.damaged2.save"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        saved = false;
+        result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
+                                                 "until investigation 7\n"
+                                                 "expect room Quay\n" +
+                                                 c.logLine + "close\n"));
+        EXPECT_TRUE(result.failures.empty()) << c.what << "\n" << result.Report();
+        EXPECT_TRUE(saved) << c.what << ": the fresh game saves again";
+        EXPECT_TRUE(fs::is_regular_file(file)) << c.what;
+        EXPECT_EQ(ReadSave(file).investigation, L"01") << c.what;
+    }
+    EXPECT_EQ(fs::file_size(FindUserFile(driver, "Player.damaged.save")), oversized);
+    EXPECT_TRUE(fs::is_directory(FindUserFile(driver, "Player.damaged2.save") / "inside"));
 }
 
 // "DisableSaves": a save file already there is not read, and none is written.

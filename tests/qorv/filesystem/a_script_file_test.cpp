@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -180,6 +181,56 @@ TEST_F(ScriptFileTest, SelfIncludeAndDeepIncludesAreRefused)
     EXPECT_EQ(events.size(), 1u + 16u + 1u); // begin, l15 .. l0, end
     EXPECT_EQ(events[1], L"line 1: [l15]");
     EXPECT_EQ(log.errors, (std::vector<std::wstring>{L"Error in script \"scripts:a15.ini\", line 0."}));
+}
+
+// Another spelling of a file being read is the same file: through another assign, with "." or "..",
+// in another case.
+TEST_F(ScriptFileTest, SelfIncludeUnderOtherSpellingsIsRefused)
+{
+    mCore->SetAssign(L"alias", aPath(L"scripts:"));
+    std::filesystem::create_directories(mTemp.Path() / "sub");
+    for (const char* spelling : {"alias:self.ini", "scripts:.\\self.ini", "scripts:sub\\..\\SELF.INI",
+                                 "alias:.\\sub\\..\\Self.ini"}) {
+        QorvTest::CaptureLog log;
+        EXPECT_EQ(Run(std::string("B\n{\n#include \"") + spelling + "\"\nx\n}\n", "self.ini"),
+                  (Events{L"begin 0: [B]", L"line 1: [x]", L"end 1"}))
+            << spelling;
+        EXPECT_EQ(log.errors, (std::vector<std::wstring>{L"Error in script \"scripts:self.ini\", line 2."}))
+            << spelling;
+    }
+}
+
+// Each file includes the next three times, 16 levels deep (3^15 leaves): the parse stops after its
+// bound of files with one log line, and a later load gets its whole bound again.
+TEST_F(ScriptFileTest, IncludeFanOutIsBoundedWithOneLogLine)
+{
+    for (int i = 0; i < 16; ++i) {
+        std::string text = "l" + std::to_string(i) + "\n";
+        if (i < 15)
+            for (int n = 0; n < 3; ++n) text += "#include \"scripts:f" + std::to_string(i + 1) + ".ini\"\n";
+        mTemp.Write("f" + std::to_string(i) + ".ini", text);
+    }
+    for (int load = 0; load < 2; ++load) {
+        QorvTest::CaptureLog log;
+        const Events events = Run("B\n{\n#include \"scripts:f0.ini\"\n}\n");
+        // The main file and 999 included files, each delivering its one line.
+        EXPECT_EQ(events.size(), 1u + (aScriptFile::kMaxIncludedFiles - 1) + 1u);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.errors[0], L"Error in script \"scripts:main.ini\": its includes pass 1000 files or 16777216 "
+                                 L"bytes; \"scripts:f15.ini\" and the includes after it are not read.");
+    }
+}
+
+// The bytes of all files of one parse are bounded too: an include past them is not read.
+TEST_F(ScriptFileTest, IncludedBytesAreBounded)
+{
+    mTemp.Write("small.ini", "s\n");
+    mTemp.Write("huge.ini", "h\n" + std::string(aScriptFile::kMaxIncludedBytes, ' ') + "\n");
+    QorvTest::CaptureLog log;
+    EXPECT_EQ(Run("B\n{\n#include \"scripts:huge.ini\"\n#include \"scripts:small.ini\"\nx\n}\n"),
+              (Events{L"begin 0: [B]", L"line 1: [x]", L"end 1"}));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find(L"\"scripts:huge.ini\" and the includes after it are not read."), std::wstring::npos);
 }
 
 // A callback that throws out of an included file does not leave that file marked as being read.

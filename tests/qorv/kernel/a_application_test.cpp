@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <cerrno>
 #include <mutex>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -191,6 +194,79 @@ TEST_F(Application, SecondCopyAsksTheFirstToComeForwardAndEnds)
     }
     EXPECT_TRUE(raised);
     app->Shutdown();
+}
+
+// The runtime-folder lock is per environment; the lock file in the user folder is not: a second copy with
+// another or no XDG_RUNTIME_DIR on the same user folder still asks the first to come forward and ends.
+TEST_F(Application, CopiesWithDifferentRuntimeFoldersShareTheUserFolderLock)
+{
+    const std::filesystem::path first = temp.Path() / "runtime-first";
+    const std::filesystem::path second = temp.Path() / "runtime-second";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    const char* saved = getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> savedRuntime = saved ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("XDG_RUNTIME_DIR", first.c_str(), 1);
+    ASSERT_EQ(InitApp(), 0);
+    EXPECT_TRUE(std::filesystem::exists(Real(app->GetUserDataFolder() + L"qorv.lock")));
+    while (Qorv::Platform::InstanceLock::TakeRaiseRequest()) {
+    }
+    const std::wstring name = UniqueName();
+    for (const std::optional<std::filesystem::path>& runtime :
+         {std::optional<std::filesystem::path>(second), std::optional<std::filesystem::path>()}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (runtime) setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
+            else unsetenv("XDG_RUNTIME_DIR");
+            ScriptedApp other;
+            _exit(other.Init(name, nullptr, L"", L"Test Co", true));
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << (runtime ? runtime->string() : "no runtime folder");
+        bool raised = false;
+        for (int i = 0; i < 100 && !raised; ++i) {
+            raised = Qorv::Platform::InstanceLock::TakeRaiseRequest();
+            if (!raised) usleep(10000);
+        }
+        EXPECT_TRUE(raised) << (runtime ? runtime->string() : "no runtime folder");
+    }
+    app->Shutdown();
+    if (savedRuntime) setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A user folder that cannot be written: the box names it (the child drops root's right to write anywhere,
+// so the folder's own permissions count).
+TEST_F(Application, ReadOnlyUserFolderIsNamedInTheErrorBox)
+{
+    const std::filesystem::path folder =
+        temp.Path() / "folders" / "userappdata" / "Test Co" / Qorv::Platform::ToUtf8(UniqueName());
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::wstring name = UniqueName();
+    int status = 0;
+    const std::string boxes = CrashedChildErrors(
+        [&] {
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct caps[2]{};
+            if (syscall(SYS_capget, &header, caps) == 0) {
+                caps[CAP_DAC_OVERRIDE / 32].effective &= ~(1u << (CAP_DAC_OVERRIDE % 32));
+                syscall(SYS_capset, &header, caps);
+            }
+            ScriptedApp other;
+            other.Init(name, nullptr, L"", L"Test Co", true);
+            for (const auto& box : Qorv::Platform::RecordedBoxes())
+                fprintf(stderr, "%s|%s\n", Qorv::Platform::ToUtf8(box.caption).c_str(),
+                        Qorv::Platform::ToUtf8(box.text).c_str());
+            other.Shutdown();
+        },
+        status);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(boxes, "Error!|The user folder \"" + folder.string() +
+                         "/\" cannot be written.\nPlease make it writable and start the game again.\n");
 }
 
 TEST_F(Application, RunWithoutGraphicsServerLogsAndEnds)

@@ -14,6 +14,7 @@
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "game/SpyGame/Shell/DialogOptions.h"
 #include "game/SpyGame/Shell/GameIni.h"
+#include "game/SpyGame/Shell/KeepAside.h"
 #include "game/SpyGame/Shell/Profile.h"
 #include "game/SpyGame/Shell/ResLoader.h"
 #include "qorv/audio/a_fmod_engine.h"
@@ -40,8 +41,6 @@ namespace {
 const wchar_t* const kInvestigationsFolder = L"gamedata:_Investigations/";
 const wchar_t* const kGlobalMapName = L"GlobalMap";
 const std::wstring kSfxGroup = L"~SFX~";
-// How many names are tried for the copy of an unreadable save.
-constexpr int kDamagedCopyNames = 100;
 
 Qorv::aApplication* App()
 {
@@ -182,7 +181,12 @@ bool CSpyMain::StartGame(const std::wstring& gameName, bool restart)
     mDamagedNoticePending = false;
 
     bool damaged = false;
-    if (!restart && !IsSavesDisabled() && aFileSys::IsFileExist(aPath(mSavePath))) {
+    // A folder standing at the save's name hides the save and stops every later one.
+    if (!restart && !IsSavesDisabled() && aFileSys::IsDirExist(aPath(mSavePath))) {
+        Qorv::Log::LogError(L"CSpyMain. A folder stands where the save-file \"" + mSavePath + L"\" should be.");
+        damaged = true;
+        KeepDamagedSave(mSavePath);
+    } else if (!restart && !IsSavesDisabled() && aFileSys::IsFileExist(aPath(mSavePath))) {
         if (LoadGame(mSavePath)) {
             if (mState == STATE_GAME_OVER) return false;
             if (mResLoader) mResLoader->ChooseBackground(mInvestigationName, L"");
@@ -290,18 +294,11 @@ std::wstring CSpyMain::DamagedCopyPath(const std::wstring& savePath, int number)
 
 void CSpyMain::KeepDamagedSave(const std::wstring& path)
 {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::uint32_t size = 0;
-    if (!aFileSys::ReadWholeFile(aPath(path), bytes, size)) size = 0;
-    for (int n = 1; n <= kDamagedCopyNames; ++n) {
-        const std::wstring copy = DamagedCopyPath(path, n);
-        if (aFileSys::IsFileExist(aPath(copy))) continue;
-        if (aFileSys::WriteWholeFile(aPath(copy), bytes.get(), size)) {
-            mDamagedSaveCopy = copy;
-            Qorv::Log::LogError(L"CSpyMain. The unreadable save-file was kept as \"" + copy + L"\".");
-            return;
-        }
-        break;
+    const std::wstring copy = KeepAside(path, [&](int n) { return DamagedCopyPath(path, n); });
+    if (!copy.empty()) {
+        mDamagedSaveCopy = copy;
+        Qorv::Log::LogError(L"CSpyMain. The unreadable save-file was kept as \"" + copy + L"\".");
+        return;
     }
     // Without a copy the unreadable file is the only trace of the player's game: it is never written over.
     mDamagedSaveCopy.clear();

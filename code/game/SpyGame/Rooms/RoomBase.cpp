@@ -22,6 +22,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_random.h"
 
+#include <algorithm>
 #include <utility>
 
 SPY_REGISTER_ROOM_CLASS(CRoomBase);
@@ -168,10 +169,23 @@ void CRoomBase::TakeSharedSounds()
     mCursorChangeSound = shared(L"cursor_change");
 }
 
+// A side beyond the largest picture the engine reads (or below 0, or not a number) is logged and clamped.
+Qorv::aVector2 CRoomBase::ClampedRoomSize(Qorv::aVector2 size) const
+{
+    static constexpr float kMaxSide = 8192.0f;
+    const auto clamp = [](float side) { return side >= 0.0f ? std::min(side, kMaxSide) : 0.0f; };
+    const Qorv::aVector2 clamped(clamp(size.x), clamp(size.y));
+    if (clamped.x != size.x || clamped.y != size.y) // also true for a side that is not a number
+        LogRoomError(L"AfterLoadInit", L"\"RoomSize\" " + std::to_wstring(size.x) + L" " + std::to_wstring(size.y) +
+                                  L" is out of range; clamped to " + std::to_wstring(clamped.x) + L" " +
+                                  std::to_wstring(clamped.y) + L".");
+    return clamped;
+}
+
 void CRoomBase::ReadRoomIniKeys()
 {
     const aOptionsFile& ini = mRoomIni;
-    mRoomSize = ini.GetCurrentVec2(L"RoomSize", Qorv::aVector2(0.0f, 0.0f));
+    mRoomSize = ClampedRoomSize(ini.GetCurrentVec2(L"RoomSize", Qorv::aVector2(0.0f, 0.0f)));
     mRoomZoom = ini.GetCurrentVec2(L"RoomZoom", Qorv::aVector2(1.0f, 1.0f));
     const Qorv::aGraphServer* graphics = GraphServer();
     if (ini.HasKey(L"DefRoomPos") && graphics && graphics->GetScreenWidth() == 1024)

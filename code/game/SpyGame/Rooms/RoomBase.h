@@ -317,6 +317,7 @@ public:
 protected:
     // Logs "CRoomBase::" + operation + "(). Room \"<name>\", " + text.
     void LogRoomError(const wchar_t* operation, const std::wstring& text) const;
+    Qorv::aVector2 ClampedRoomSize(Qorv::aVector2 size) const;
     // The live resource manager (the one taken at creation, while it exists).
     Qorv::aResManager* ResManager() const;
     void QueueLoadTimeResources();

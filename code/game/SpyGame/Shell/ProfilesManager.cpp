@@ -1,5 +1,6 @@
 #include "game/SpyGame/Shell/ProfilesManager.h"
 
+#include "game/SpyGame/Shell/KeepAside.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/gui/a_guibuttonbase.h"
 #include "qorv/gui/a_guieventset.h"
@@ -24,8 +25,6 @@ using Qorv::GUI::Widget;
 constexpr uint32_t kKeyEscape = 1;
 constexpr uint32_t kKeyEnter = 28;
 constexpr uint32_t kKeyPadEnter = 156;
-// How many names are tried for the copy of a damaged file before giving up.
-constexpr int kDamagedCopyNames = 100;
 
 std::wstring UserDataFolder()
 {
@@ -150,22 +149,14 @@ void ProfilesManager::Load()
 
 void ProfilesManager::KeepDamagedFile(const std::wstring& path)
 {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::uint32_t size = 0;
-    if (!aFileSys::ReadWholeFile(aPath(path), bytes, size))
-        size = 0;
-    for (int n = 1; n <= kDamagedCopyNames; ++n) {
-        const std::wstring copy =
-            UserDataFolder() + L"profiles.damaged" + (n == 1 ? L"" : std::to_wstring(n)) + L".dat";
-        if (aFileSys::IsFileExist(aPath(copy)))
-            continue;
-        if (aFileSys::WriteWholeFile(aPath(copy), bytes.get(), size)) {
-            mDamagedCopy = copy;
-            mWriteBlocked = false;
-            Qorv::Log::LogError(L"ProfilesManager::Load(). The damaged profiles file was kept as \"" + copy + L"\".");
-            return;
-        }
-        break;
+    const std::wstring copy = KeepAside(path, [](int n) {
+        return UserDataFolder() + L"profiles.damaged" + (n == 1 ? L"" : std::to_wstring(n)) + L".dat";
+    });
+    if (!copy.empty()) {
+        mDamagedCopy = copy;
+        mWriteBlocked = false;
+        Qorv::Log::LogError(L"ProfilesManager::Load(). The damaged profiles file was kept as \"" + copy + L"\".");
+        return;
     }
     mDamagedCopy.clear();
     mWriteBlocked = true;

@@ -93,13 +93,17 @@ TEST(RoomLifecycle, RoomIniKeysAndTheirDefaults)
         std::optional<Qorv::aVector2> phoneZoom;
         bool everyFullReset, alwaysRender;
         std::uint16_t rectWidth, rectHeight; // the screen rectangle a reset gives
+        std::wstring logLine;                // the room's one log line, if any
     };
     const std::vector<Case> cases{
-        {"Class = ProbeRoom\n", {0, 0}, {1, 1}, std::nullopt, false, false, 0, 0},
-        {"[Room]\nClass = ProbeRoom\n", {0, 0}, {1, 1}, std::nullopt, false, false, 0, 0},
+        {"Class = ProbeRoom\n", {0, 0}, {1, 1}, std::nullopt, false, false, 0, 0, {}},
+        {"[Room]\nClass = ProbeRoom\n", {0, 0}, {1, 1}, std::nullopt, false, false, 0, 0, {}},
         {"[Room]\nRoomSize = 800.9 600.2\nRoomZoom = 2 0.5\nPhoneZoom = 1.5 2\nEveryFullReset = 1\n"
          "AlwaysRender = 7\nDefRoomPos = 5 5\nClipItem =\n",
-         {800.9f, 600.2f}, {2, 0.5f}, Qorv::aVector2(1.5f, 2), true, true, 800, 600},
+         {800.9f, 600.2f}, {2, 0.5f}, Qorv::aVector2(1.5f, 2), true, true, 800, 600, {}},
+        {"[Room]\nRoomSize = 100000 -5\n", {8192, 0}, {1, 1}, std::nullopt, false, false, 8192, 0,
+         L"CRoomBase::AfterLoadInit(). Room \"Hall\", \"RoomSize\" 100000.000000 -5.000000 is out of range; "
+         L"clamped to 8192.000000 0.000000."},
     };
     for (const Case& c : cases) {
         Env env;
@@ -119,7 +123,9 @@ TEST(RoomLifecycle, RoomIniKeysAndTheirDefaults)
         EXPECT_EQ(room.GetScreenRect().width, c.rectWidth) << c.ini;
         EXPECT_EQ(room.GetScreenRect().height, c.rectHeight) << c.ini;
         EXPECT_EQ(room.GetClipItem(), nullptr) << c.ini;
-        EXPECT_TRUE(LinesFrom(log, L"CRoomBase::").empty()) << c.ini;
+        EXPECT_EQ(LinesFrom(log, L"CRoomBase::"),
+                  c.logLine.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.logLine})
+            << c.ini;
     }
 }
 
