@@ -325,6 +325,9 @@ protected:
     void ReadRoomExtKeys();
     void ReadHintKeys();
     void CheckHintEntries(const wchar_t* key, const std::vector<std::wstring>& entries);
+    // A room without "RoomSize" takes its background's base size once the background has its picture;
+    // a room placed while it had no size is placed again.
+    void TakeBackgroundSize();
     void CheckItemsAreQuest();
     void AutoPickItems();
     void ShuffleItemGroups();

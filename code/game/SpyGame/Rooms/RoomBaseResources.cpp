@@ -139,6 +139,9 @@ void CRoomBase::CompleteInitResources()
     mItems.InitResources(mRoomState != RoomState::InitedLoading);
     mResourceState = ResourceState::Loaded;
     if (mRoomState == RoomState::InitedLoading) mRoomState = RoomState::Inited;
+    TakeBackgroundSize();
+    if (mRoomSize.x == 0.0f && mRoomSize.y == 0.0f)
+        LogRoomError(L"InitResources", L"has no size: no \"RoomSize\" and no picture of item \"BACKGROUND\"!");
 }
 
 void CRoomBase::InitAfterResources()

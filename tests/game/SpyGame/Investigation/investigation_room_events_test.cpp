@@ -48,6 +48,22 @@ TEST(InvestigationRoomEvents, SubjectsAreOfferedAfterTheClickAndClosingRunsClose
     EXPECT_EQ(env.investigation->GetPreviousState(), -1);
 }
 
+// The choice is offered for the clicked character although the click's run (and with it the current item
+// block) has ended: the window gets the character's name, so a choice is not taken for a close.
+TEST(InvestigationRoomEvents, TheChoiceBelongsToTheClickedCharacter)
+{
+    Env env;
+    env.Room("Hall", kButlerEvents);
+    env.Room("Study", L"");
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+    env.Start();
+    EnableSubjects(env, L"Butler");
+    env.Script(L"Hall").ClickItem(L"Butler");
+    EXPECT_EQ(env.Frame(), State::STATE_ROOM_EVENTS);
+    ASSERT_EQ(env.State(), State::STATE_SUBJECTS);
+    EXPECT_EQ(env.dialogs->GetConversation().GetQuestionContext(), L"Butler");
+}
+
 // A click whose function asks for a jump never opens the subject choice.
 TEST(InvestigationRoomEvents, PendingJumpSuppressesTheSubjects)
 {
