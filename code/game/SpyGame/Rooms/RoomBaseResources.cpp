@@ -199,15 +199,17 @@ void CRoomBase::FreeResources()
 void CRoomBase::DeleteRoomMedia(Qorv::aResManager& resManager, const std::wstring& group,
                                 const std::list<std::wstring>& keep)
 {
-    // Every kind is matched against the whole keep list: an image and an animation may share a name.
-    for (const wchar_t* kind : {ResKind::Image, ResKind::AdvAnim}) {
+    // Every kind is matched against the whole keep list: an image and an animation may share a name. Masks,
+    // fonts and particle systems that kept items point at stay too, so those items still draw and hit-test.
+    const wchar_t* const keptKinds[] = {ResKind::Image, ResKind::AdvAnim, ResKind::Mask, ResKind::Font,
+                                        ResKind::ParticleSystem};
+    for (const wchar_t* kind : keptKinds) {
         std::vector<std::wstring> names;
         resManager.GetResourceNames(&names, group, kind);
         for (const std::wstring& name : names)
             if (!IsKept(keep, name)) resManager.DeleteOneResource(name, group, kind, true);
     }
-    for (const wchar_t* kind : {ResKind::Mask, ResKind::Font, ResKind::ParticleSystem, ResKind::Ambient})
-        resManager.DeleteResourcesOfType(group, kind);
+    resManager.DeleteResourcesOfType(group, ResKind::Ambient);
 }
 
 void CRoomBase::RestoreResourceState(ResourceState saved)
