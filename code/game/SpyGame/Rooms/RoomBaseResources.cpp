@@ -140,7 +140,8 @@ void CRoomBase::CompleteInitResources()
     mResourceState = ResourceState::Loaded;
     if (mRoomState == RoomState::InitedLoading) mRoomState = RoomState::Inited;
     TakeBackgroundSize();
-    if (mRoomSize.x == 0.0f && mRoomSize.y == 0.0f)
+    // A room without a size shows none of its items and takes no click on them.
+    if (mRoomSize.x == 0.0f && mRoomSize.y == 0.0f && !mItems.GetItems().empty())
         LogRoomError(L"InitResources", L"has no size: no \"RoomSize\" and no picture of item \"BACKGROUND\"!");
 }
 

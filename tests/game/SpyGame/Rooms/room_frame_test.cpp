@@ -142,6 +142,10 @@ std::string Text(const Qorv::aShortRect& r)
 TEST_F(RoomFrame, RoomWithoutSizeTakesItsBackgroundSizeOnceThePictureIsLoaded)
 {
     WriteHall("");
+    // The cellar has a box but neither "RoomSize" nor a background.
+    env->Write("_Locations/House/Cellar/layouts.list", "box {X=5, Y=5}\n");
+    env->Write("_Locations/House/Cellar/Images/box.png",
+               QorvTest::MakePng(20, 20, std::vector<std::uint32_t>(20 * 20, kGreen)));
     env->LoadInvestigation(L"Case");
     env->rooms->ResetRooms(Env::Folder(L"Case"), true);
     FrameRoom& room = *env->Get<FrameRoom>(L"Hall");
