@@ -221,6 +221,7 @@ TEST_F(ItemAnimationCommands, EveryRunStartsATimedCommandAfresh)
         Start(c.function);
         EXPECT_TRUE(Step(0.1f)) << c.function;
         EXPECT_EQ(c.state(), c.first) << c.function << " starts over";
+        Script(L"Hall").ResetRunState();
     }
     EXPECT_EQ(Errors(), Lines{});
 }

@@ -1,5 +1,7 @@
 #include "investigation_env.h"
 
+#include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
+
 #include <gtest/gtest.h>
 
 using InvestigationTest::Env;
@@ -60,6 +62,7 @@ TEST(InvestigationRoomEvents, TheChoiceBelongsToTheClickedCharacter)
     EnableSubjects(env, L"Butler");
     env.Script(L"Hall").ClickItem(L"Butler");
     EXPECT_EQ(env.Frame(), State::STATE_ROOM_EVENTS);
+    EXPECT_EQ(env.Frame(), State::STATE_SUBJECTS);
     ASSERT_EQ(env.State(), State::STATE_SUBJECTS);
     EXPECT_EQ(env.dialogs->GetConversation().GetQuestionContext(), L"Butler");
 }

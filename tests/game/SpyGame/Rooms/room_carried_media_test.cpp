@@ -25,7 +25,8 @@ protected:
                     L"IsQuestItem=Inventory\r\n[Note]\r\nObject=note\r\nIsQuestItem=Inventory\r\n";
         const std::string room = "_Locations/House/Hall/";
         const auto leftHalf = [](std::vector<png_byte>& row, int) { row = {0xFF, 0xFF, 0xF0, 0x00, 0x00}; };
-        data->File(room + "Images/glass.mask", QorvTest::PngBytes(40, 40, PNG_COLOR_TYPE_GRAY, 1, leftHalf));
+        const std::string mask = QorvTest::PngBytes(40, 40, PNG_COLOR_TYPE_GRAY, 1, leftHalf);
+        data->File(room + "Images/glass.mask", QorvTest::Bytes(mask.begin(), mask.end()));
         data->Png(room + "Images/glass.png", 40, 40, std::vector<std::uint32_t>(1600, 0xFF80C0FFu));
         data->Text(room + "Particles/spark.psys",
                    L"version 1\nname spark\nfps 60\nmax_particles 20\nemitter_type 1\nemitter_size 4 4\n"
