@@ -3,6 +3,7 @@
 #include "support/play/play_driver.h"
 
 #include "game/SpyGame/Credits/UCServer.h"
+#include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogTaskPanel.h"
@@ -429,6 +430,57 @@ std::string SpeechCheck(const Arguments& a, const PlayView&)
     return "every speech is finished";
 }
 
+// A room's media: "resources <room> none|queued|loaded|free-requested".
+std::string ResourcesCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.size() < 2) return "resources needs a room and a state";
+    CSpyMain* controller = Controller(view);
+    CRoomsManager* rooms = controller ? controller->GetRoomsManager() : nullptr;
+    if (!rooms) return "no rooms";
+    const auto found = rooms->GetRooms().find(Qorv::Platform::FromUtf8(a[0]));
+    if (found == rooms->GetRooms().end() || !found->second) return "no such room";
+    static const char* const names[] = {"none", "queued", "loaded", "free-requested"};
+    const auto state = static_cast<int>(found->second->GetResourceState());
+    const std::string seen = state >= 0 && state < 4 ? names[state] : "?";
+    return seen == a[1] ? "" : "its media are " + seen;
+}
+
+// The questions the conversation window offers: "question none", or "question <n> <x> <y>": the n-th
+// question row from the top is shown and covers the client point (x, y). What it saw lists each row's
+// screen lines and text.
+std::string QuestionCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.empty() || (a[0] != "none" && a.size() < 3)) return "question needs none or a row number and a point";
+    CSpyMain* controller = Controller(view);
+    GameDialogSet* dialogs = controller ? controller->GetGameDialogSet() : nullptr;
+    const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
+    const Qorv::GUI::Widget* window = server ? server->GetRoot()->FindChild(L"PersDialogWindow", true) : nullptr;
+    const Qorv::GUI::Widget* rowTemplate = window ? window->FindChild(L"dialog_back", true) : nullptr;
+    if (!dialogs || !rowTemplate) return "no conversation window";
+    const CDialogEventsAndSpeakPers& conversation = dialogs->GetConversation();
+    const Qorv::aShortRect area = rowTemplate->GetScreenRect();
+    std::vector<Qorv::aShortRect> rows;
+    std::string seen;
+    if (conversation.IsOpen())
+        for (const DialogMessage& message : conversation.GetMessages()) {
+            if (message.questionIndex == -1) continue;
+            const int top = area.y + message.y;
+            rows.push_back(
+                {area.x, static_cast<std::int16_t>(top), area.width, static_cast<std::uint16_t>(message.height)});
+            seen += "; y " + std::to_string(top) + ".." + std::to_string(top + message.height) + " \"" +
+                    Qorv::Platform::ToUtf8(message.text) + "\"";
+        }
+    const std::string report = std::to_string(rows.size()) + " questions" + seen;
+    if (a[0] == "none") return rows.empty() ? "" : report;
+    const std::size_t n = std::strtoul(a[0].c_str(), nullptr, 10);
+    if (n == 0 || n > rows.size()) return report;
+    const Qorv::aShortRect& row = rows[n - 1];
+    const int x = std::atoi(a[1].c_str());
+    const int y = std::atoi(a[2].c_str());
+    const bool inside = x >= row.x && x < row.x + row.width && y >= row.y && y < row.y + row.height;
+    return inside ? "" : report;
+}
+
 // The room buttons' skip: "skip hidden|charging|ready"; charging also takes "above <pixels>" for the drawn
 // charge; ready means enabled with its particles emitting.
 std::string SkipCheck(const Arguments& a, const PlayView& view)
@@ -793,7 +845,8 @@ const std::map<std::string, PlayCheck>& Checks()
         {"held", HeldItem}, {"item", ItemCheck}, {"inventory", InventoryCheck},
         {"music", Music},
         {"logcount", LogCount}, {"taskrow", TaskRow}, {"tasks", TaskWindow}, {"speech", SpeechCheck},
-        {"skip", SkipCheck}, {"param", ParamCheck},
+        {"skip", SkipCheck}, {"param", ParamCheck}, {"question", QuestionCheck},
+        {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"credits", CreditsCheck},

@@ -147,6 +147,11 @@ EXFUNC* cDialogEvents::GetDialogBlock() const
     return mDialogItemName.empty() ? nullptr : const_cast<cDialogEvents*>(this)->FindItemBlock(mDialogItemName);
 }
 
+std::wstring cDialogEvents::GetDialogItemName() const
+{
+    return GetCurrentItemBlock() ? GetCurrentItemBlockName() : mDialogItemName;
+}
+
 void cDialogEvents::ResetRunState()
 {
     cEventsLoader::ResetRunState();

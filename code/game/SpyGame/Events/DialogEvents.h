@@ -72,6 +72,8 @@ public:
 
     // The item block whose subjects are offered (see GetSubjectList).
     EXFUNC* GetDialogBlock() const;
+    // The name of that block's item: the current item block's, else the item clicked or selected last.
+    std::wstring GetDialogItemName() const;
 
     void ResetRunState() override;
 

@@ -118,8 +118,11 @@ bool cBaseMakeStars::Update(float)
     Qorv::aShortRect target;
     GetTargetRect(target);
     if (!mStarted) {
-        mRoom->PlayPickSound(mItem, true);
-        flights.AddFlight(mItem, target, RoomItemFlights::ModeSpin, 0.0f);
+        // A flight left by a run dropped on its way goes on.
+        if (!flights.Contains(mItem)) {
+            mRoom->PlayPickSound(mItem, true);
+            flights.AddFlight(mItem, target, RoomItemFlights::ModeSpin, 0.0f);
+        }
         mStarted = true;
         return true;
     }

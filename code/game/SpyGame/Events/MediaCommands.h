@@ -25,6 +25,7 @@ class cBaseSkipStopper : public cEventsData::cBaseWaitOp {
 public:
     bool IsValid() const override { return mInvestigation && mDialogSet; }
     void Execute() override {}
+    void OnEnter() override { mWaiting = false; }
     bool Update(float dt) override;
 
 protected:

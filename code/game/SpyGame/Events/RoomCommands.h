@@ -132,6 +132,7 @@ public:
     bool Update(float dt) override;
     bool IsValid() const override { return mRoom != nullptr; }
     std::wstring GetName() const override { return L"SetRoomZoomCentered"; }
+    void OnEnter() override { mElapsed = 0.0f; }
 
 private:
     void Apply(float zoom);
@@ -151,6 +152,7 @@ public:
     bool Update(float dt) override;
     bool IsValid() const override { return mRoom != nullptr; }
     std::wstring GetName() const override { return L"AnimateChangeRoomAlpha"; }
+    void OnEnter() override { mElapsed = 0.0f; }
 
 private:
     CRoomBase* mRoom;

@@ -20,6 +20,7 @@
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -472,4 +473,6 @@ void CInventory::LoadSelf(Qorv::aSerialize::aSerializeUnit& unit, int mode)
         mFirstIndex = 0;
         mOffset = 0.0f;
     }
+    // A scroll slides the row by one cell at most; anything else (not a number included) is a damaged save.
+    if (restoring && !(std::fabs(mOffset) <= static_cast<float>(kCellPitch))) mOffset = 0.0f;
 }

@@ -386,7 +386,6 @@ std::int32_t CInvestigation::Update(float dt)
         if (mPersonageMan->HasOpenVisibleTask() && mJumpKind == JUMP_NONE) FeedMouseFreeze(dt);
     }
     mMouseFreeze->Update(dt, mState != STATE_MENU);
-    RestoreUnusedPairItems();
     if (mState == STATE_IN_ROOM) ReadDebugConsole();
     return mState;
 }

@@ -290,8 +290,6 @@ protected:
     void UpdateRoomAfter(float dt);
     // The panel's buttons; true when the frame ends here.
     bool UpdatePanelCommands();
-    // Items of an item-on-inventory-item use that the script left nowhere go back (see UpdateInventoryClick).
-    void RestoreUnusedPairItems();
     // A click on the inventory strip: take an item, drop the held one, or use it on an inventory item.
     void UpdateInventoryClick();
     // Shows the first (room) or second find-all message once per profile; whether it shows now.
@@ -364,8 +362,5 @@ private:
     float mPhoneZoomY = 1.0f;
     std::uint32_t mPhoneColor = 0xFFFFFFFFu;
     Qorv::aImage* mRoomCover = nullptr;
-    // The two items of a running item-on-inventory-item function (null when none runs).
-    CSpyItem* mPairHeldItem = nullptr;
-    CSpyItem* mPairInventoryItem = nullptr;
     float mRoomCoverBorder = 0.0f;
 };

@@ -137,7 +137,9 @@ void CInvestigation::OpenSubjectsDialog()
 
     std::vector<DialogSubject> subjects;
     if (script.GetSubjectList(subjects)) {
-        conversation.Start(subjects, script.GetCurrentItemBlockName(), mCurrentRoom->GetRoomName());
+        // The run that led here has ended, and with it the current item block: the choice belongs to the
+        // item whose subjects these are.
+        conversation.Start(subjects, script.GetDialogItemName(), mCurrentRoom->GetRoomName());
         if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
         PushState(STATE_SUBJECTS);
     } else {
@@ -157,7 +159,8 @@ void CInvestigation::UpdateSubjects(float dt)
     if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
     mState = PopState();
     cDialogEvents& script = mCurrentRoom->GetEvents();
-    if (conversation.GetQuestionContext().empty()) {
+    // Closed without a choice: by "close" or "skip" (which clear the item name), or never opened.
+    if (conversation.GetQuestionContext().empty() || conversation.GetState() == CDialogBase::STATE_NOT_SET_UP) {
         script.SetClickFlag(false);
         script.CloseSubjects();
     }

@@ -373,12 +373,9 @@ void CInvestigation::UpdateInventoryClick()
         else if (pairs.HasPair(held->GetName(), target->GetName()))
             function = pairs.GetPairFunction(held->GetName(), target->GetName());
         if (function) {
-            // Both items leave the strip and the cursor for the script; what it does not use comes back
-            // when it has run (RestoreUnusedPairItems).
+            // Both items are used up; the script gives back what it wants.
             mCurrentRoom->SetHeldItem(nullptr);
             inventory->PopItem(target->GetName());
-            mPairHeldItem = held;
-            mPairInventoryItem = target;
             mCurrentRoom->GetEvents().RunFunction(function);
             return;
         }
@@ -438,31 +435,6 @@ void CInvestigation::DrawStateError()
     Qorv::aDrawHelper* helper = Qorv::aDrawHelper::GetSingletonPtr();
     Qorv::aFont* font = helper ? helper->GetFont() : nullptr;
     if (font) font->DrawText(Qorv::aVector2(0.0f, 0.0f), L"Error - unknown state!", true, 0xFFFF0000u);
-}
-
-void CInvestigation::RestoreUnusedPairItems()
-{
-    if (!mPairHeldItem && !mPairInventoryItem) return;
-    if (mCurrentRoom && !mCurrentRoom->GetEvents().IsIdle()) return;
-    CSpyItem* held = mPairHeldItem;
-    CSpyItem* other = mPairInventoryItem;
-    mPairHeldItem = mPairInventoryItem = nullptr;
-    CInventory* inventory = GetCurrentInventory();
-    if (!mCurrentRoom || !inventory) return;
-    // Left nowhere: still in a cursor or inventory look, yet neither held nor in the strip nor flying.
-    auto leftNowhere = [&](CSpyItem* item) {
-        if (!item || inventory->HasItem(item) || mCurrentRoom->GetHeldItem() == item) return false;
-        if (mCurrentRoom->IsItemFlying(item)) return false;
-        const std::int32_t state = item->GetState();
-        return state == ITEM_STATE_CURSOR || state == ITEM_STATE_CURSOR_ICON || state == ITEM_STATE_ICON;
-    };
-    if (leftNowhere(other)) inventory->AddItem(other, true, false);
-    if (leftNowhere(held)) {
-        if (!mCurrentRoom->GetHeldItem())
-            mCurrentRoom->SetHeldItem(held);
-        else
-            inventory->AddItem(held, true, false);
-    }
 }
 
 void CInvestigation::ReadDebugConsole()

@@ -12,13 +12,9 @@ void cPersonageMan::Init(CPersonage* personage, PersonageTaskPanel* dialogSet, c
 {
     mPersonage = personage;
     mDialogSet = dialogSet;
-    // The current list belongs to the personage: select it again in the one now bound.
-    mCurrentList = nullptr;
-    if (!mPersonage) return;
-    if (mRoomName.empty())
-        Reset();
-    else
-        SetRoom(mRoomName);
+    // A new binding starts on the personage's investigation list: selecting the room of the previous
+    // binding again would give this personage a record of a room it never entered.
+    Reset();
 }
 
 void cPersonageMan::SetRoom(const std::wstring& room)

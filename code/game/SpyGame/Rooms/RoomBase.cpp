@@ -144,13 +144,25 @@ void CRoomBase::AfterLoadInit(CRoomBase*)
     ReadHintKeys();
 
     mBackgroundItem = mItems.GetBackground();
-    if (mRoomSize.x == 0.0f && mRoomSize.y == 0.0f && mBackgroundItem)
-        mRoomSize = Qorv::aVector2(static_cast<float>(mBackgroundItem->GetBaseWidth()),
-                                   static_cast<float>(mBackgroundItem->GetBaseHeight()));
+    TakeBackgroundSize();
 
     if (mItemEvents) RemoveConnection(mItemEvents);
     mItemEvents = CSpyItem::ConnectStatic(this, &CRoomBase::OnItemEvent);
     mRoomState = IsLoadingOrLoaded() ? RoomState::InitedLoading : RoomState::Inited;
+}
+
+void CRoomBase::TakeBackgroundSize()
+{
+    if (mRoomSize.x != 0.0f || mRoomSize.y != 0.0f || !mBackgroundItem) return;
+    mRoomSize = Qorv::aVector2(static_cast<float>(mBackgroundItem->GetBaseWidth()),
+                               static_cast<float>(mBackgroundItem->GetBaseHeight()));
+    if (mRoomSize.x == 0.0f && mRoomSize.y == 0.0f) return;
+    if (mRoomState < RoomState::Idle) return;
+    // Reset gave the room an empty screen rectangle: place it as the investigation places a reset room.
+    Qorv::aVector2 position;
+    Qorv::aShortRect rect{};
+    CalcDefaultPosition(position, rect);
+    SetPosition(position, &rect);
 }
 
 void CRoomBase::TakeSharedSounds()

@@ -239,9 +239,9 @@ public:
     ResourceState GetResourceState() const { return mResourceState; }
     bool WarmUpParticleGroups(float dt, bool allAtOnce);
     void CollectParticleGroups();
-    // Deletes the room's media of the group, keeping the images and advanced animations named in the
-    // keep list (each kind matched on its own, names without regard to case); particle groups, sounds
-    // and texts stay.
+    // Deletes the room's media of the group, keeping the images, advanced animations, masks, fonts and
+    // particle systems named in the keep list (each kind matched on its own, names without regard to
+    // case); ambient sets go; particle groups, sounds and texts stay.
     static void DeleteRoomMedia(Qorv::aResManager& resManager, const std::wstring& group,
                                 const std::list<std::wstring>& keep);
 
@@ -326,6 +326,9 @@ protected:
     void ReadRoomExtKeys();
     void ReadHintKeys();
     void CheckHintEntries(const wchar_t* key, const std::vector<std::wstring>& entries);
+    // A room without "RoomSize" takes its background's base size once the background has its picture;
+    // a room placed while it had no size is placed again.
+    void TakeBackgroundSize();
     void CheckItemsAreQuest();
     void AutoPickItems();
     void ShuffleItemGroups();

@@ -139,6 +139,10 @@ void CRoomBase::CompleteInitResources()
     mItems.InitResources(mRoomState != RoomState::InitedLoading);
     mResourceState = ResourceState::Loaded;
     if (mRoomState == RoomState::InitedLoading) mRoomState = RoomState::Inited;
+    TakeBackgroundSize();
+    // A room without a size shows none of its items and takes no click on them.
+    if (mRoomSize.x == 0.0f && mRoomSize.y == 0.0f && !mItems.GetItems().empty())
+        LogRoomError(L"InitResources", L"has no size: no \"RoomSize\" and no picture of item \"BACKGROUND\"!");
 }
 
 void CRoomBase::InitAfterResources()
@@ -196,15 +200,17 @@ void CRoomBase::FreeResources()
 void CRoomBase::DeleteRoomMedia(Qorv::aResManager& resManager, const std::wstring& group,
                                 const std::list<std::wstring>& keep)
 {
-    // Every kind is matched against the whole keep list: an image and an animation may share a name.
-    for (const wchar_t* kind : {ResKind::Image, ResKind::AdvAnim}) {
+    // Every kind is matched against the whole keep list: an image and an animation may share a name. Masks,
+    // fonts and particle systems that kept items point at stay too, so those items still draw and hit-test.
+    const wchar_t* const keptKinds[] = {ResKind::Image, ResKind::AdvAnim, ResKind::Mask, ResKind::Font,
+                                        ResKind::ParticleSystem};
+    for (const wchar_t* kind : keptKinds) {
         std::vector<std::wstring> names;
         resManager.GetResourceNames(&names, group, kind);
         for (const std::wstring& name : names)
             if (!IsKept(keep, name)) resManager.DeleteOneResource(name, group, kind, true);
     }
-    for (const wchar_t* kind : {ResKind::Mask, ResKind::Font, ResKind::ParticleSystem, ResKind::Ambient})
-        resManager.DeleteResourcesOfType(group, kind);
+    resManager.DeleteResourcesOfType(group, ResKind::Ambient);
 }
 
 void CRoomBase::RestoreResourceState(ResourceState saved)

@@ -19,8 +19,6 @@ namespace {
 
 // The kind of path a flight walks (two control points).
 constexpr int kPathType = 2;
-// Bytes an item reference takes at least (two empty strings).
-constexpr std::size_t kMinItemRefBytes = 2;
 
 template <class T>
 void SerializeRaw(aSerializeUnit& unit, T& value)
@@ -294,8 +292,9 @@ void RoomItemFlights::Serialize(aSerializeUnit& unit)
     std::int32_t finished = static_cast<std::int32_t>(mFinished.size());
     SerializeRaw(unit, finished);
     if (unit.IsReading()) {
-        if (finished < 0 || static_cast<std::size_t>(finished) > unit.GetRemainingBytes() / kMinItemRefBytes)
-            throw aSerializeException(Qorv::aSerialize::EXC_NO_MORE_DATA);
+        // Each finished item is a child unit of its own (the item reference).
+        if (finished < 0 || static_cast<std::size_t>(finished) > unit.GetRemainingChildren())
+            throw aSerializeException(Qorv::aSerialize::EXC_NO_MORE_CHILDREN);
         mFinished.assign(static_cast<std::size_t>(finished), nullptr);
     }
     for (CSpyItem*& item : mFinished)

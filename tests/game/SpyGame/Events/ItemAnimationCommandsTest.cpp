@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,53 @@ TEST_F(ItemAnimationCommands, ItemsByPosAndColorMovesTheGroupRigidly)
     EXPECT_EQ(key.GetPos(), Qorv::aVector2(210.0f, 120.0f));
     EXPECT_EQ(door.GetPos(), Qorv::aVector2(250.0f, 120.0f));
     EXPECT_EQ(door.GetColor(), 0xffffffffu);
+}
+
+// A run dropped in the middle of a timed command (a reset of the run state, as a restore or a runaway stop
+// does) leaves no progress behind: the next run that reaches the command starts it from its beginning.
+TEST_F(ItemAnimationCommands, EveryRunStartsATimedCommandAfresh)
+{
+    AddTick();
+    ASSERT_TRUE(resources->AddResource(L"note", L"Hall", std::make_shared<Qorv::aStringResource>(L"Hi!")));
+    LoadRooms(L"void Move\n{\n\tAnimateMoveItem(0, 0, 40, 20, 2, Key)\n}\n"
+              L"void Type\n{\n\tAnimateEnterText(0.1, 0.1, tick, note, Clock)\n}\n"
+              L"void Group\n{\n\tAnimateItemsByPosAndColor(200, 100, 0xff000000, 0xffffffff, 1, Door)\n}\n"
+              L"void Fade\n{\n\tAnimateChangeRoomAlpha(0, 1, 1)\n}\n",
+              L"");
+    ASSERT_EQ(Errors(), Lines{});
+    EventsTest::ProbeRoom& hall = Room(L"Hall");
+    CSpyItem& key = hall.Item(L"Key");
+    CSpyItem& door = hall.Item(L"Door");
+    auto& clock = static_cast<EventsTest::AnimProbeItem&>(hall.Item(L"Clock"));
+    struct Case {
+        const wchar_t* function;
+        std::function<std::wstring()> state; // what the command has done so far
+        std::wstring first;                  // after the first frame of a run
+    };
+    const auto at = [](const CSpyItem& item) {
+        return std::to_wstring(item.GetPos().x) + L"," + std::to_wstring(item.GetPos().y);
+    };
+    door.SetPos(Qorv::aVector2(10.0f, 10.0f), false);
+    const std::vector<Case> cases{
+        {L"Move", [&] { return at(key); }, L"0.000000,0.000000"},
+        {L"Type", [&] { return clock.text; }, L"H"},
+        {L"Group", [&] { return at(door); }, L"10.000000,10.000000"},
+        {L"Fade", [&] { return std::to_wstring(hall.GetAlpha()); }, L"0.000000"},
+    };
+    for (const Case& c : cases) {
+        Start(c.function);
+        EXPECT_TRUE(Step(0.1f)) << c.function;
+        EXPECT_EQ(c.state(), c.first) << c.function;
+        EXPECT_TRUE(Step(0.1f)) << c.function;
+        EXPECT_TRUE(Step(0.1f)) << c.function;
+        Script(L"Hall").ResetRunState();
+        if (c.function == std::wstring(L"Group")) door.SetPos(Qorv::aVector2(10.0f, 10.0f), false);
+        Start(c.function);
+        EXPECT_TRUE(Step(0.1f)) << c.function;
+        EXPECT_EQ(c.state(), c.first) << c.function << " starts over";
+        Script(L"Hall").ResetRunState();
+    }
+    EXPECT_EQ(Errors(), Lines{});
 }
 
 // A room's Reset runs its script fast-forward: the timed commands leave their items at their end values

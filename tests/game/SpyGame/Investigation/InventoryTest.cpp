@@ -1,11 +1,13 @@
 // The inventory strip: its saved part read back.
 #include "game/SpyGame/Investigation/Inventory.h"
+#include "investigation_env.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "support/capture_log.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,5 +50,46 @@ TEST(InventorySave, CountsBeyondTheSavedEntriesAreNotTrusted)
         EXPECT_EQ(inventory.GetFirstIndex(), 0u);
         EXPECT_EQ(inventory.GetScrollOffset(), 0.0f);
         EXPECT_EQ(log.errors, c.log ? std::vector<std::wstring>{c.log} : std::vector<std::wstring>{});
+    }
+}
+
+// A saved scroll offset that no scroll can give (beyond one cell either way, or not a number) would lay the
+// strip out at invalid places for good: it is refused and the strip rests; one within a cell is kept.
+TEST(InventorySave, ScrollOffsetsNoScrollCanGiveAreRefused)
+{
+    InvestigationTest::Env env;
+    env.Room("Hall", L"");
+    env.data.Text("_Locations/House/Hall/layouts.list", L"key {X=0, Y=0}\n");
+    env.data.Text("_Locations/House/Hall/items.ini", L"[KEY]\nObject=key\nIsQuestItem=Inventory\n");
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+    env.Load();
+    ASSERT_TRUE(env.rooms->HasItem(L"Hall", L"KEY"));
+    CSpyItem* key = env.rooms->GetItem(L"Hall", L"KEY");
+    struct Case {
+        float saved, restored;
+    };
+    const Case cases[] = {{40.0f, 40.0f},
+                          {-80.0f, -80.0f},
+                          {80.5f, 0.0f},
+                          {-1.0e30f, 0.0f},
+                          {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                          {std::numeric_limits<float>::infinity(), 0.0f}};
+    for (const Case& c : cases) {
+        Qorv::aSerialize::aSerializeUnit unit;
+        unit.StartWrite(true);
+        std::uint32_t count = 1;
+        std::uint32_t firstIndex = 0;
+        float offset = c.saved;
+        unit.SerializeBytes(&count, sizeof count);
+        SerializeSpyItemRef(unit, key);
+        unit.SerializeBytes(&firstIndex, sizeof firstIndex);
+        unit.SerializeBytes(&offset, sizeof offset);
+        unit.Finish();
+        CInventory inventory;
+        unit.StartRead();
+        inventory.LoadSelf(unit, CInventory::kModeRestore);
+        unit.Finish();
+        ASSERT_EQ(inventory.GetItems().size(), 1u) << c.saved;
+        EXPECT_EQ(inventory.GetScrollOffset(), c.restored) << c.saved;
     }
 }

@@ -53,6 +53,8 @@ protected:
         resources->AddDirToTask(aPath(L"music:"), Qorv::ResKind::Sound, L"", nullptr, &music);
         resources->AddDirToTask(aPath(L"sounds:"), Qorv::ResKind::Sound, L"", nullptr, &sfx);
         resources->AddDirToTask(aPath(L"images:"), Qorv::ResKind::Image, L"");
+        // The shell's texts, the speakers' names of the conversations among them, as the game queues them.
+        resources->AddOneFileToTask(aPath(L"gamedata:Text/Main.strings"), Qorv::ResKind::String, L"");
         resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
         player = std::make_unique<Qorv::aMusicPlayer>(0.5f);
         dialogs = std::make_unique<GameDialogSet>();

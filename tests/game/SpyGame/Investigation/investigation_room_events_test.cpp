@@ -1,5 +1,7 @@
 #include "investigation_env.h"
 
+#include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
+
 #include <gtest/gtest.h>
 
 using InvestigationTest::Env;
@@ -46,6 +48,23 @@ TEST(InvestigationRoomEvents, SubjectsAreOfferedAfterTheClickAndClosingRunsClose
     EXPECT_EQ(env.Param(L"Hall", L"hellos"), L"0");
     EXPECT_FALSE(env.Script(L"Hall").GetClickFlag());
     EXPECT_EQ(env.investigation->GetPreviousState(), -1);
+}
+
+// The choice is offered for the clicked character although the click's run (and with it the current item
+// block) has ended: the window gets the character's name, so a choice is not taken for a close.
+TEST(InvestigationRoomEvents, TheChoiceBelongsToTheClickedCharacter)
+{
+    Env env;
+    env.Room("Hall", kButlerEvents);
+    env.Room("Study", L"");
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+    env.Start();
+    EnableSubjects(env, L"Butler");
+    env.Script(L"Hall").ClickItem(L"Butler");
+    EXPECT_EQ(env.Frame(), State::STATE_ROOM_EVENTS);
+    EXPECT_EQ(env.Frame(), State::STATE_SUBJECTS);
+    ASSERT_EQ(env.State(), State::STATE_SUBJECTS);
+    EXPECT_EQ(env.dialogs->GetConversation().GetQuestionContext(), L"Butler");
 }
 
 // A click whose function asks for a jump never opens the subject choice.

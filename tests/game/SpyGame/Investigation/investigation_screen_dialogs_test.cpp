@@ -324,9 +324,9 @@ TEST_F(InventoryClicks, DropUsesTheFirstProbePointInsideTheStrip)
     EXPECT_EQ(Strip(), (std::vector<std::wstring>{L"KEY", L"BOX"}));
 }
 
-// Dropping the held item on an inventory item runs their pair function, declared in either order; what
-// the function leaves unused comes back (the held item to the cursor, the other to the strip).
-TEST_F(InventoryClicks, PairFunctionInEitherOrderAndUnusedItemsComeBack)
+// Dropping the held item on an inventory item runs their pair function, declared in either order; both
+// items are used up by it (the script gives back what it wants), and nothing brings them back later.
+TEST_F(InventoryClicks, PairFunctionInEitherOrderUsesBothItemsUp)
 {
     for (const wchar_t* pair : {L"BOX KEY", L"KEY BOX"}) {
         env.reset();
@@ -338,8 +338,9 @@ TEST_F(InventoryClicks, PairFunctionInEitherOrderAndUnusedItemsComeBack)
         ASSERT_EQ(room->GetHeldItem(), key);
         PressAt(130, 640); // KEY dropped on BOX, now in the first cell
         EXPECT_TRUE(env->log.HasError(L"pair used")) << pair;
-        EXPECT_EQ(room->GetHeldItem(), key) << pair;
-        EXPECT_EQ(Strip(), std::vector<std::wstring>{L"BOX"}) << pair;
+        env->Frames(3);
+        EXPECT_EQ(room->GetHeldItem(), nullptr) << pair;
+        EXPECT_EQ(Strip(), std::vector<std::wstring>{}) << pair;
     }
 }
 

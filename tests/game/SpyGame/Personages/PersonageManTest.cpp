@@ -89,7 +89,8 @@ TEST(PersonageMan, OperationsOnOneList)
     EXPECT_EQ(env.Errors(), Lines{});
 }
 
-// An add that makes no record on an empty list leaves the update nothing to reset (and no crash).
+// An add that makes no record on an empty list leaves the update nothing to reset (and no crash); a
+// rebinding starts afresh.
 TEST(PersonageMan, EmptyAddAndRebinding)
 {
     Env env;
@@ -103,9 +104,12 @@ TEST(PersonageMan, EmptyAddAndRebinding)
     man.UpdateTaskPanel();
     EXPECT_TRUE(man.GetCurrentList()->empty());
 
+    // Bound to the personage of the next investigation, the helper starts on its investigation list and
+    // makes no record of the room it was last in.
     CPersonage& ann = *env.personages->FindPersonage(L"Ann");
     man.Init(&ann, nullptr, L"Case");
-    EXPECT_EQ(man.GetCurrentList(), &ann.GetRoomInfo(L"Hall").roomTasks) << "the notepad room in the new personage";
+    EXPECT_EQ(man.GetCurrentList(), &ann.GetInvTaskList());
+    EXPECT_EQ(ann.GetRoomInfos().count(L"Hall"), 0u);
 }
 
 // The limit counts the records already listed: n = min(count, limit - listed); 0 means no limit.

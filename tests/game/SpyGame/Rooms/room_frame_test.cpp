@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using RoomsTest::Env;
+using RoomsTest::LinesFrom;
 
 namespace {
 
@@ -68,7 +69,28 @@ protected:
     // position.
     FrameRoom& OpenHall(const std::string& moreRoomKeys = "", const std::string& roomSize = "200 100")
     {
-        env->Room("House", "Hall", "FrameRoom", "RoomSize = " + roomSize + "\n" + moreRoomKeys);
+        WriteHall("RoomSize = " + roomSize + "\n" + moreRoomKeys);
+        env->LoadInvestigation(L"Case");
+        env->rooms->ResetRooms(Env::Folder(L"Case"), true);
+        FrameRoom& room = *env->Get<FrameRoom>(L"Hall");
+        env->rooms->ActivateRoom(&room);
+        env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+        room.Enter(nullptr);
+        PlaceAtDefault(room);
+        return room;
+    }
+
+    void PlaceAtDefault(CRoomBase& room)
+    {
+        Qorv::aVector2 position;
+        Qorv::aShortRect rect;
+        room.CalcDefaultPosition(position, rect);
+        room.SetPosition(position, &rect);
+    }
+
+    void WriteHall(const std::string& roomKeys)
+    {
+        env->Room("House", "Hall", "FrameRoom", roomKeys);
         env->Write("_Locations/House/Hall/layouts.list", "background {X=0, Y=0}\nbox {X=50, Y=20}\nkey {X=120, Y=40}\n");
         env->Write("_Investigations/Case/Hall/items_ext.ini", "[KEY]\nIsQuestItem=Inventory\n");
         env->Write("_Locations/House/Hall/items.ini",
@@ -81,17 +103,6 @@ protected:
                    QorvTest::MakePng(10, 10, std::vector<std::uint32_t>(10 * 10, 0xFF0000FF)));
         env->Room("House", "Cellar", "FrameRoom");
         env->Investigation("Case", "Hall\nCellar\n");
-        env->LoadInvestigation(L"Case");
-        env->rooms->ResetRooms(Env::Folder(L"Case"), true);
-        FrameRoom& room = *env->Get<FrameRoom>(L"Hall");
-        env->rooms->ActivateRoom(&room);
-        env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
-        room.Enter(nullptr);
-        Qorv::aVector2 position;
-        Qorv::aShortRect rect;
-        room.CalcDefaultPosition(position, rect);
-        room.SetPosition(position, &rect);
-        return room;
     }
 
     // The room rendered into a frame cleared to black; the pixels at the points.
@@ -124,6 +135,43 @@ std::string Text(const Qorv::aShortRect& r)
 }
 
 } // namespace
+
+// A room without "RoomSize", placed as the investigation places its reset rooms before their media are
+// loaded, takes its background's size once the background has its picture and is placed again: it is
+// drawn and takes the pointer. A room that still has no size says so.
+TEST_F(RoomFrame, RoomWithoutSizeTakesItsBackgroundSizeOnceThePictureIsLoaded)
+{
+    WriteHall("");
+    // The cellar has a box but neither "RoomSize" nor a background.
+    env->Write("_Locations/House/Cellar/layouts.list", "box {X=5, Y=5}\n");
+    env->Write("_Locations/House/Cellar/Images/box.png",
+               QorvTest::MakePng(20, 20, std::vector<std::uint32_t>(20 * 20, kGreen)));
+    env->LoadInvestigation(L"Case");
+    env->rooms->ResetRooms(Env::Folder(L"Case"), true);
+    FrameRoom& room = *env->Get<FrameRoom>(L"Hall");
+    PlaceAtDefault(room);
+    EXPECT_EQ(room.GetRoomSize(), Qorv::aVector2(0, 0));
+    QorvTest::CaptureLog log;
+    env->rooms->ActivateRoom(&room);
+    env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+    room.Enter(nullptr);
+    EXPECT_EQ(room.GetRoomSize(), Qorv::aVector2(200, 100));
+    EXPECT_EQ(Text(room.GetScreenRect()), "412,334,200,100");
+    EXPECT_EQ(RenderAt(room, {{412, 334}, {462, 354}, {611, 433}, {612, 433}}),
+              (std::vector<std::uint32_t>{kRed, kGreen, kRed, kBlack}));
+    MoveMouse(465, 360);
+    EXPECT_EQ(room.GetItemUnderCursor(), room.GetItem(L"BOX"));
+    EXPECT_EQ(LinesFrom(log, L"CRoomBase::"), std::vector<std::wstring>{});
+
+    CRoomBase& cellar = *env->Get(L"Cellar");
+    room.Leave();
+    env->rooms->ActivateRoom(&cellar);
+    env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+    cellar.Enter(nullptr);
+    EXPECT_EQ(LinesFrom(log, L"CRoomBase::"),
+              std::vector<std::wstring>{L"CRoomBase::InitResources(). Room \"Cellar\", has no size: no \"RoomSize\" "
+                                        L"and no picture of item \"BACKGROUND\"!"});
+}
 
 // Centred on the screen the room draws its items where they belong; zoomed about its centre the items
 // grow and move with it while the drawing stays inside the unchanged screen rectangle; a clip item cuts

@@ -130,8 +130,8 @@ protected:
         AddSound(L"pick_item_on_cursor", kPickToCursor);
         const std::string room = "_Locations/House/Hall/";
         data->Text(room + "room.ini", L"[Room]\r\nClass = InputProbeRoom\r\nRoomSize = 400 300\r\n" + moreRoomIni);
-        data->Text(room + "layouts.list", kLayouts);
-        data->Text(room + "items.ini", kItems);
+        data->Text(room + "layouts.list", kLayouts + moreLayouts);
+        data->Text(room + "items.ini", kItems + moreItems);
         for (const char* name : {"coin", "key", "chest", "safe", "vase", "box", "ring", "pearl"})
             data->Png(room + "Images/" + name + ".png", 40, 40, std::vector<std::uint32_t>(1600, 0xFF808080u));
         data->Text("_Investigations/Case/Hall/items_ext.ini", itemsExt);
@@ -223,6 +223,9 @@ protected:
     }
 
     QorvTest::CaptureLog log;
+    // Lines added to the Hall's "layouts.list" and "items.ini" (their media written by the test).
+    std::wstring moreLayouts;
+    std::wstring moreItems;
     std::unique_ptr<QorvTest::GameData> data;
     std::unique_ptr<Qorv::aResManager> resources;
     std::unique_ptr<CRoomsManager> rooms;

@@ -224,17 +224,27 @@ TEST_F(RoomItemFlightsTest, DamagedSavedFlightsAreRefusedOrHarmless)
     saved.SerializeTree(stream);
     const QorvTest::FuzzInput seed(stream.GetData().begin(), stream.GetData().end());
 
-    QorvTest::RunMutations({seed}, 300, [](const std::uint8_t* data, std::size_t size) {
+    const auto restore = [](const std::uint8_t* data, std::size_t size, RoomItemFlights& restored) {
         aSerializeUnit input;
         input.StartWrite();
         input.SerializeBytes(const_cast<std::uint8_t*>(data), size);
         input.StartRead(true);
+        aSerializeUnit tree;
+        tree.SerializeTree(input);
+        tree.StartRead(true);
+        restored.Serialize(tree);
+    };
+
+    // The undamaged save loads: two flights still on their way and the fast one waiting at its end.
+    RoomItemFlights undamaged;
+    ASSERT_NO_THROW(restore(seed.data(), seed.size(), undamaged));
+    EXPECT_EQ(undamaged.GetFlightCount(), 2u);
+    EXPECT_EQ(undamaged.GetFinished(), std::deque<CSpyItem*>{&hall.Item(L"Vase")});
+
+    QorvTest::RunMutations({seed}, 300, [&restore](const std::uint8_t* data, std::size_t size) {
         RoomItemFlights restored;
         try {
-            aSerializeUnit tree;
-            tree.SerializeTree(input);
-            tree.StartRead(true);
-            restored.Serialize(tree);
+            restore(data, size, restored);
         } catch (const Qorv::aSerialize::aSerializeException&) {
             return;
         }

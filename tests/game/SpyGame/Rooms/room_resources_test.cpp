@@ -109,8 +109,8 @@ TEST(RoomResources, UnloadForgetsTheMediaSoAReloadQueuesThemAgain)
     EXPECT_TRUE(hall.GetPuzzleHelp());
 }
 
-// Freeing keeps the pictures and animations that inventory items still draw, each kind matched on its
-// own against the names those items use.
+// Freeing keeps the pictures, animations, masks, fonts and particle systems that inventory items still
+// draw and hit-test with, each kind matched on its own against the names those items use; ambient sets go.
 TEST(RoomResources, FreeingKeepsWhatCarriedItemsDrawKindByKind)
 {
     struct Case {
@@ -119,17 +119,18 @@ TEST(RoomResources, FreeingKeepsWhatCarriedItemsDrawKindByKind)
     };
     const std::vector<Case> cases{
         {{L"KEY"},
-         {{ResKind::Image, L"Key"}, {ResKind::AdvAnim, L"Key"}, {ResKind::ParticlesGroup, L"Key"},
-          {ResKind::String, L"Key"}}},
-        {{L"Smoke", L"Wall"},
-         {{ResKind::Image, L"Wall"}, {ResKind::AdvAnim, L"Smoke"}, {ResKind::ParticlesGroup, L"Key"},
-          {ResKind::String, L"Key"}}},
+         {{ResKind::Image, L"Key"}, {ResKind::AdvAnim, L"Key"}, {ResKind::Mask, L"Key"},
+          {ResKind::ParticleSystem, L"Key"}, {ResKind::ParticlesGroup, L"Key"}, {ResKind::String, L"Key"}}},
+        {{L"Smoke", L"Wall", L"hand"},
+         {{ResKind::Image, L"Wall"}, {ResKind::AdvAnim, L"Smoke"}, {ResKind::Font, L"Hand"},
+          {ResKind::ParticlesGroup, L"Key"}, {ResKind::String, L"Key"}}},
         {{}, {{ResKind::ParticlesGroup, L"Key"}, {ResKind::String, L"Key"}}},
     };
     const std::vector<std::pair<const wchar_t*, std::wstring>> all{
-        {ResKind::Image, L"Key"},        {ResKind::Image, L"Wall"},        {ResKind::AdvAnim, L"Key"},
-        {ResKind::AdvAnim, L"Smoke"},    {ResKind::Mask, L"Key"},          {ResKind::ParticleSystem, L"Key"},
-        {ResKind::ParticlesGroup, L"Key"}, {ResKind::String, L"Key"},
+        {ResKind::Image, L"Key"},          {ResKind::Image, L"Wall"},   {ResKind::AdvAnim, L"Key"},
+        {ResKind::AdvAnim, L"Smoke"},      {ResKind::Mask, L"Key"},     {ResKind::Font, L"Hand"},
+        {ResKind::ParticleSystem, L"Key"}, {ResKind::Ambient, L"room"}, {ResKind::ParticlesGroup, L"Key"},
+        {ResKind::String, L"Key"},
     };
     for (const Case& c : cases) {
         Env env;

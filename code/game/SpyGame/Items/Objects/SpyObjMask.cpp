@@ -67,6 +67,11 @@ bool CSpyObjMask::HitTest(std::int32_t x, std::int32_t y)
     return mMask->CheckPosition(px, py);
 }
 
+void CSpyObjMask::CollectResourceNames(std::list<std::wstring>& names) const
+{
+    names.push_back(mMaskName);
+}
+
 std::uint32_t CSpyObjMask::GetBaseWidth() const
 {
     return mMask ? mMask->mMaskWidth : mBaseWidth;

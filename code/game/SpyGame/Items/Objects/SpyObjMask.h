@@ -19,6 +19,7 @@ public:
     void InitResources(bool reset) override;
     void ClearResources() override;
     bool HitTest(std::int32_t x, std::int32_t y) override;
+    void CollectResourceNames(std::list<std::wstring>& names) const override;
     std::uint32_t GetBaseWidth() const override;
     std::uint32_t GetBaseHeight() const override;
 

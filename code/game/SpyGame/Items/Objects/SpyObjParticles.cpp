@@ -157,6 +157,11 @@ void CSpyObjParticles::Draw()
         DrawWithStencilSwitch([this] { mSystem->Render(); });
 }
 
+void CSpyObjParticles::CollectResourceNames(std::list<std::wstring>& names) const
+{
+    names.push_back(mSystemName);
+}
+
 bool CSpyObjParticles::HitTest(std::int32_t x, std::int32_t y)
 {
     if (!mSystem || mAlphaClick == kAlphaClickNever)

@@ -26,6 +26,7 @@ public:
     void Draw() override;
     void Update(float dt) override;
     bool HitTest(std::int32_t x, std::int32_t y) override;
+    void CollectResourceNames(std::list<std::wstring>& names) const override;
     void SetPos(const Qorv::aVector2& pos) override;
     // Particle effects are not rotated: does nothing.
     void SetAngle(float angle) override;

@@ -200,6 +200,24 @@ std::uint32_t CSpyObjText::GetBaseHeight() const
                   : static_cast<std::uint32_t>(TruncToInt(mTextSprite.GetBoxHeight()));
 }
 
+void CSpyObjText::CollectResourceNames(std::list<std::wstring>& names) const
+{
+    CSpyObjImage::CollectResourceNames(names);
+    const Qorv::aFont* font = mTextSprite.mFont;
+    if (!font || mFontName.empty()) return;
+    names.push_back(mFontName);
+    const auto& data = font->GetData();
+    Qorv::aResManager* manager = Qorv::aResManager::GetSingletonPtr();
+    if (!data || data->mGlyphs.empty() || !manager) return;
+    // The glyphs point into a picture of the room's group; it is found by its address.
+    const Qorv::aImage* texture = data->mGlyphs.begin()->second.image;
+    std::vector<std::wstring> images;
+    manager->GetResourceNames(&images, mRoomName, Qorv::ResKind::Image);
+    for (const std::wstring& name : images)
+        if (texture && manager->GetResource(name, mRoomName, Qorv::ResKind::Image, false) == texture)
+            names.push_back(name);
+}
+
 bool CSpyObjText::HitTest(std::int32_t x, std::int32_t y)
 {
     return mImage ? CSpyObjImage::HitTest(x, y) : CSpyObject::HitTest(x, y);

@@ -31,6 +31,8 @@ public:
     // The text.
     void DrawOver() override;
     bool HitTest(std::int32_t x, std::int32_t y) override;
+    // The picture's name, and the font's with that of the picture its glyphs are drawn from.
+    void CollectResourceNames(std::list<std::wstring>& names) const override;
     // The background picture's size, else the text box's.
     std::uint32_t GetBaseWidth() const override;
     std::uint32_t GetBaseHeight() const override;
