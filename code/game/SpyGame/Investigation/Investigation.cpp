@@ -11,7 +11,6 @@
 #include "game/SpyGame/Events/GlobalEventsMan.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
-#include "game/SpyGame/Pending.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"

@@ -153,13 +153,13 @@ public:
         return names;
     }
 
-    // The error lines since the last call, without the notes of parts not built yet and the resource
-    // manager's notes on the media folders the test rooms do not have.
+    // The error lines since the last call, without the resource manager's notes on the media folders the
+    // test rooms do not have.
     Lines Errors()
     {
         Lines lines;
         for (const auto& line : log.errors)
-            if (line.find(L"Not built yet.") == std::wstring::npos && line.rfind(L"Qorv::aResManager::", 0) != 0)
+            if (line.rfind(L"Qorv::aResManager::", 0) != 0)
                 lines.push_back(line);
         log.Clear();
         return lines;
