@@ -192,7 +192,7 @@ bool Memo::BreakLines(const std::wstring& text)
                 ++at;
                 break;
             }
-            const int32_t advance = data.GetGlyph(static_cast<uint16_t>(c)).rect.width;
+            const int32_t advance = data.GetGlyph(static_cast<uint32_t>(c)).rect.width;
             if (mWordWrap && !line.text.empty() && static_cast<float>(advance) + width >= boxWidth) {
                 if (c == L' ') {
                     // A blank that does not fit stays at the end of the line.
@@ -228,6 +228,13 @@ bool Memo::BreakLines(const std::wstring& text)
     if (!mLines.empty() && !mLines.back().text.empty() && mLines.back().text.back() == L'\n')
         mLines.push_back(Line{running, running + 1, std::wstring()});
     return dropped;
+}
+
+bool Memo::IsDroppedByLayout(wchar_t character) const
+{
+    if (character == L'\n') return false;
+    aFont* font = GetFont(true);
+    return font && font->GetData() && font->GetData()->GetGlyph(static_cast<uint32_t>(character)).rect.width == 0;
 }
 
 void Memo::RebuildLayout()
@@ -364,7 +371,7 @@ bool Memo::InsertChar(wchar_t character)
     const uint32_t at = std::min<uint32_t>(mCaret, static_cast<uint32_t>(changed.size()));
     changed.insert(changed.begin() + at, character);
     StoreText(std::move(changed));
-    if (mHistory && !mHistoryGuard)
+    if (mHistory && !mHistoryGuard && !IsDroppedByLayout(character))
         mHistory->AddEvent(std::make_unique<cInsertTextEvent>(at, std::wstring(1, character), *this, false));
     TextChangedNow();
     mLayoutDirty = true;
@@ -398,7 +405,8 @@ void Memo::Paste()
     for (const wchar_t character : GetClipboardText()) {
         const std::size_t before = GetText().size();
         if (!InsertChar(character)) break;
-        if (GetText().size() > before && mCaret > 0) inserted += GetText()[mCaret - 1];
+        if (GetText().size() > before && mCaret > 0 && !IsDroppedByLayout(GetText()[mCaret - 1]))
+            inserted += GetText()[mCaret - 1];
     }
     mHistoryGuard = false;
     if (!inserted.empty()) mHistory->AddEvent(std::make_unique<cInsertTextEvent>(at, inserted, *this, true));

@@ -115,6 +115,8 @@ private:
     Scrollbar* AdoptScrollbar(const wchar_t* suffix, bool (Memo::*handler)(const EventArgs&), Scrollbar* bound);
     // Lays out the text into mLines; true when characters without width were dropped.
     bool BreakLines(const std::wstring& text);
+    // A character that the layout drops (a glyph without width), so no edit may count on it staying.
+    bool IsDroppedByLayout(wchar_t character) const;
     float MeasureWidth(const std::wstring& text) const;
     // Keys that change the text or the history, which a read-only memo refuses.
     bool IsEditingKey(const KeybEventArgs& e) const;
