@@ -508,7 +508,10 @@ void CInvestigation::SelectPersonage(const std::wstring& name)
     // The room-task helper follows the personage the player plays (once bound at the start).
     if (mPersonageMan->GetPersonage()) mPersonageMan->Init(GetCurrentPersonage(), mDialogSet, mName);
     if (CDialogSpyGamePanel* panel = GetGamePanel())
-        if (CPersonage* personage = GetCurrentPersonage()) panel->SetInventory(&personage->GetInventory());
+        if (CPersonage* personage = GetCurrentPersonage()) {
+            panel->SetInventory(&personage->GetInventory());
+            panel->OnChangeInvTask(personage->GetInvTask());
+        }
 }
 
 void CInvestigation::SetMapButtonEnabled(bool enable, bool)
