@@ -365,13 +365,15 @@ bool Memo::InsertChar(wchar_t character)
         character = FilterChar(character);
         if (character == 0) return true;
     }
+    // The layout would take it out again, leaving the caret and the history past it.
+    if (IsDroppedByLayout(character)) return true;
     if (mMaxLength != 0 && GetText().size() >= mMaxLength) return false;
     if (mSelectionStart < mSelectionEnd) DeleteSelection();
     std::wstring changed = GetText();
     const uint32_t at = std::min<uint32_t>(mCaret, static_cast<uint32_t>(changed.size()));
     changed.insert(changed.begin() + at, character);
     StoreText(std::move(changed));
-    if (mHistory && !mHistoryGuard && !IsDroppedByLayout(character))
+    if (mHistory && !mHistoryGuard)
         mHistory->AddEvent(std::make_unique<cInsertTextEvent>(at, std::wstring(1, character), *this, false));
     TextChangedNow();
     mLayoutDirty = true;
@@ -405,8 +407,7 @@ void Memo::Paste()
     for (const wchar_t character : GetClipboardText()) {
         const std::size_t before = GetText().size();
         if (!InsertChar(character)) break;
-        if (GetText().size() > before && mCaret > 0 && !IsDroppedByLayout(GetText()[mCaret - 1]))
-            inserted += GetText()[mCaret - 1];
+        if (GetText().size() > before && mCaret > 0) inserted += GetText()[mCaret - 1];
     }
     mHistoryGuard = false;
     if (!inserted.empty()) mHistory->AddEvent(std::make_unique<cInsertTextEvent>(at, inserted, *this, true));

@@ -494,7 +494,7 @@ std::string ItemCheck(const Arguments& a, const PlayView& view)
         return seen == wanted ? "" : "the item's text is \"" + seen + "\"";
     }
     if (a[1] == "caret") {
-        const CSpyObjEdit* edit = item->GetEditObject(CSpyItem::ITEM_STATE_MAIN);
+        const CSpyObjEdit* edit = item->GetEditObject(ITEM_STATE_MAIN);
         if (!edit) return "the item has no edit object";
         const std::string seen = std::to_string(edit->GetInput().caret);
         return a.size() > 2 && seen == a[2] ? "" : "the caret is at " + seen;

@@ -168,7 +168,7 @@ public:
         ++mShown;
         mElapsed = 0.0f;
         mItem->SetText(mText.substr(0, mShown));
-        if (CSpyObjEdit* edit = mItem->GetEditObject(CSpyItem::ITEM_STATE_MAIN)) edit->SetCaret(mShown);
+        if (CSpyObjEdit* edit = mItem->GetEditObject(ITEM_STATE_MAIN)) edit->SetCaret(mShown);
         if (mSound) mSound->Play(false, false);
         mElapsed += dt;
         return true;
