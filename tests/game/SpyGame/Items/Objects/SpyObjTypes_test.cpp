@@ -228,7 +228,10 @@ TEST_F(ObjectTypes, EditInputRecordFollowsTheTextAndFindsTextAnimationsByName)
     EXPECT_EQ(type, edit->FindTextAnimation(L"Type")) << "the first of that name";
     EXPECT_EQ(edit->FindTextAnimation(L"type"), nullptr) << "names match exactly";
     EXPECT_EQ(edit->GetCurrentTextAnimation(), type);
-    EXPECT_EQ(edit->FindTextAnimation(L"Blink"), edit->GetCurrentTextAnimation());
+    const CSpyObjEdit::TextAnimation* blink = edit->FindTextAnimation(L"Blink");
+    ASSERT_NE(blink, nullptr);
+    EXPECT_EQ(blink->name, L"Blink");
+    EXPECT_EQ(edit->GetCurrentTextAnimation(), blink);
 }
 
 TEST_F(ObjectTypes, ScriptsChooseFontsOfTheGuiFontListAndSizes)
