@@ -4,32 +4,50 @@
 #    in one direction only: no cycle;
 #  - only code/platform includes SDL, OpenGL, X11, the audio codecs, FreeType, fontconfig, stb or
 #    POSIX/system headers (the engine's own codecs, zlib, libpng, libjpeg, Ogg and Theora, are allowed);
-#  - the game (code/game) never includes the platform layer. The game's folders call each other both ways
-#    by design (they are linked whole), so the game counts as one node.
-# Prints every fault and exits 1 when there is one.
+#  - the game (code/game) never includes the platform layer, and its folders (one library each) keep the
+#    order below: a file includes only from its own folder or from folders listed before it, and no game
+#    files include each other in a circle. An upward include named in code/game/upward-includes.txt
+#    ("<file> -> <included>", one a line) is still to be cut: it is counted, not failed.
+# Prints every fault, with file and line, and exits 1 when there is one.
 set -euo pipefail
 code=${1:-$(cd "$(dirname "$0")/.." && pwd)/code}
 cd "$code"
 
+# The game's folders, bottom to top. A lower folder that must ask a higher one at run time does it through
+# a narrow interface of its own that the higher one implements.
+game_order="SpyGame Shell Items/Objects Items Personages Rooms CutScenes Comics Dialogs/GamePanel Dialogs Events
+            Investigation Rooms/Puzzles Credits Program"
+
 edges=$(mktemp)
-trap 'rm -f "$edges"' EXIT
+file_edges=$(mktemp)
+known=$(mktemp)
+trap 'rm -f "$edges" "$file_edges" "$known"' EXIT
+[ -f game/upward-includes.txt ] && grep -vE '^[[:space:]]*(#|$)' game/upward-includes.txt >"$known"
 
 # One line per include: "<file>:<text>"; awk maps files and quoted includes to libraries, writes the
 # edges to the file and prints the stray includes.
 set +e
 find . -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \) -print0 |
-  xargs -0 -r grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' |
-  awk -v edges="$edges" '
+  xargs -0 -r grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' |
+  awk -v edges="$edges" -v file_edges="$file_edges" -v known="$known" -v game_order="$game_order" '
     function library(path,   parts, n) {
       sub(/^\.\//, "", path)
       n = split(path, parts, "/")
       if (parts[1] == "platform" && n > 2) return "platform_" parts[2]
       if (parts[1] == "qorv_base") return "qorv_base"
       if (parts[1] == "qorv" && n > 2) return parts[2]
-      if (parts[1] == "game") return "game"
+      if (parts[1] == "game") {
+        if (n <= 3) return "game/SpyGame"
+        if (n > 4 && ("game/" parts[3] "/" parts[4]) in rank) return "game/" parts[3] "/" parts[4]
+        return "game/" parts[3]
+      }
       return ""
     }
     BEGIN {
+      n = split(game_order, folders, /[[:space:]]+/)
+      for (i = 1; i <= n; i++) rank["game/" folders[i]] = i
+      while ((getline entry < known) > 0) { allowed[entry] = 1; }
+      upward = 0
       forbidden = "^(SDL[^/]*\\.h|SDL2/.*|GL/.*|GLES[0-9]*/.*|EGL/.*|KHR/.*|X11/.*|vorbis/.*|mpg123\\.h|" \
                   "sndfile\\.h|ft2build\\.h|freetype/.*|fontconfig/.*|stb[_/].*|unistd\\.h|fcntl\\.h|sys/.*|" \
                   "dirent\\.h|dlfcn\\.h|pthread\\.h|signal\\.h|execinfo\\.h|poll\\.h|pwd\\.h|grp\\.h|" \
@@ -42,26 +60,48 @@ find . -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \
       colon = index($0, ":")
       file = substr($0, 1, colon - 1); sub(/^\.\//, "", file)
       text = substr($0, colon + 1)
+      colon = index(text, ":")
+      line = substr(text, 1, colon - 1)
+      text = substr(text, colon + 1)
       from = library(file)
       if (from == "") next
       if (match(text, /"[^"]+"/)) {
         included = substr(text, RSTART + 1, RLENGTH - 2)
         to = library(included)
         if (to == "") next
-        if (from == "game" && to ~ /^platform_/) {
-          print "check-deps: game code includes the platform layer: " file " -> " included
+        if (from ~ /^game/ && to ~ /^platform_/) {
+          print "check-deps: game code includes the platform layer: " file ":" line " -> " included
           faults = 1
+        }
+        if (from ~ /^game/ && !(from in rank) && !(from in unplaced)) {
+          print "check-deps: game folder " substr(from, 6) " has no place in the game order: " file
+          unplaced[from] = 1
+          faults = 1
+        }
+        if (from ~ /^game/ && to ~ /^game/) {
+          print file, included > file_edges
+          if ((from in rank) && (to in rank) && rank[to] > rank[from]) {
+            if ((file " -> " included) in allowed) { upward++; seen[file " -> " included] = 1; next }
+            print "check-deps: game folder " substr(from, 6) " includes " substr(to, 6) ", which is above it: " \
+                  file ":" line " -> " included
+            faults = 1
+          }
         }
         if (from != to) print from, to > edges
       } else if (match(text, /<[^>]+>/)) {
         included = substr(text, RSTART + 1, RLENGTH - 2)
         if (from !~ /^platform_/ && included ~ forbidden) {
-          print "check-deps: system header outside code/platform: " file " -> <" included ">"
+          print "check-deps: system header outside code/platform: " file ":" line " -> <" included ">"
           faults = 1
         }
       }
     }
-    END { exit faults }'
+    END {
+      if (upward > 0) print "check-deps: " upward " upward includes in the game are listed in game/upward-includes.txt"
+      for (entry in allowed)
+        if (!(entry in seen)) print "check-deps: note: game/upward-includes.txt lists an include no longer made: " entry
+      exit faults
+    }'
 faults=$?
 set -e
 
@@ -69,6 +109,16 @@ set -e
 loops=$(sort -u "$edges" | tsort 2>&1 >/dev/null || true)
 if [ -n "$loops" ]; then
   echo "check-deps: libraries include each other in a cycle:"
+  echo "$loops" | awk '/input contains a loop/ { if (loop != "") print "  " loop; loop = ""; next }
+                      { sub(/^tsort: /, ""); loop = loop == "" ? $0 : loop " -> " $0 }
+                      END { if (loop != "") print "  " loop }'
+  faults=1
+fi
+
+# A circle between game files (within one folder; the order rules out one across folders).
+loops=$(sort -u "$file_edges" | tsort 2>&1 >/dev/null || true)
+if [ -n "$loops" ]; then
+  echo "check-deps: game files include each other in a circle:"
   echo "$loops" | awk '/input contains a loop/ { if (loop != "") print "  " loop; loop = ""; next }
                       { sub(/^tsort: /, ""); loop = loop == "" ? $0 : loop " -> " $0 }
                       END { if (loop != "") print "  " loop }'

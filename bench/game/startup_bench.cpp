@@ -5,7 +5,7 @@
 // headless (the play-test driver on the system clock) until the main menu has been drawn once, then
 // closes it and reports the moment and its peak resident memory; the parent times from just before the
 // start. Run by hand: build/<config>/bench/spygame_startup_bench
-#include "game/SpyGame/Shell/Game.h"
+#include "game/SpyGame/Program/Game.h"
 #include "support/play/play_driver.h"
 
 #include <benchmark/benchmark.h>

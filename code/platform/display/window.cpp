@@ -30,6 +30,12 @@ DisplayOverrides& Overrides()
     return overrides;
 }
 
+std::vector<FullscreenRequest>& FullscreenRequests()
+{
+    static std::vector<FullscreenRequest> requests;
+    return requests;
+}
+
 bool EnsureVideo()
 {
     static int state = 0; // 0 not tried, 1 up, -1 failed
@@ -90,6 +96,33 @@ Window* gMainWindow = nullptr;
 intptr_t PackPoint(int x, int y)
 {
     return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+}
+
+// Every full-screen change goes through here, so that tests see what the system was asked.
+int SetSystemFullscreen(SDL_Window* sdl, Uint32 flags)
+{
+    using Detail::FullscreenRequest;
+    Detail::FullscreenRequests().push_back(flags == 0 ? FullscreenRequest::Off
+                                           : (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP
+                                               ? FullscreenRequest::Desktop
+                                               : FullscreenRequest::ModeChange);
+    return SDL_SetWindowFullscreen(sdl, flags);
+}
+
+// The desktop mode of the display the window is on (the injected desktop in tests); false when unknown.
+bool WindowDesktop(SDL_Window* sdl, DisplayMode& mode)
+{
+    if (const auto& o = Detail::Overrides().desktop) {
+        mode = *o;
+        return true;
+    }
+    SDL_DisplayMode m{};
+    const int display = sdl ? std::max(0, SDL_GetWindowDisplayIndex(sdl)) : 0;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(display, &m) != 0 || m.w <= 0 || m.h <= 0)
+        return DesktopMode(mode);
+    mode = {static_cast<uint32_t>(m.w), static_cast<uint32_t>(m.h), static_cast<uint32_t>(std::max(0, m.refresh_rate)),
+            FORMAT_X8R8G8B8, 0};
+    return true;
 }
 
 bool HasQueued(Window* window, uint32_t id)
@@ -169,7 +202,7 @@ void Window::Destroy()
     mImpl->created = false;
     // The system window stays (hidden) until the object goes: the render device may still use it.
     if (mImpl->sdl) {
-        if (mImpl->fullscreen) SDL_SetWindowFullscreen(mImpl->sdl, 0);
+        if (mImpl->fullscreen) SetSystemFullscreen(mImpl->sdl, 0);
         SDL_HideWindow(mImpl->sdl);
     }
     mImpl->fullscreen = false;
@@ -226,33 +259,31 @@ void Window::Raise()
 void Window::SetWindowed(const Rect& rect, bool topmost)
 {
     if (!mImpl->sdl) return;
-    if (mImpl->fullscreen) SDL_SetWindowFullscreen(mImpl->sdl, 0);
+    if (mImpl->fullscreen) SetSystemFullscreen(mImpl->sdl, 0);
     mImpl->fullscreen = false;
     mImpl->style = WindowStyle::Framed;
+    // A window maximised by the window manager (which takes it to full screen) comes back at its size.
+    if (SDL_GetWindowFlags(mImpl->sdl) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(mImpl->sdl);
     SDL_SetWindowBordered(mImpl->sdl, SDL_TRUE);
     SDL_SetWindowAlwaysOnTop(mImpl->sdl, topmost ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowSize(mImpl->sdl, std::max(1, rect.Width()), std::max(1, rect.Height()));
     SDL_SetWindowPosition(mImpl->sdl, rect.left, rect.top);
 }
 
-bool Window::SetFullscreen(const DisplayMode& mode)
+bool Window::SetFullscreen()
 {
     if (!mImpl->sdl) return false;
-    SDL_DisplayMode wanted{};
-    wanted.w = static_cast<int>(mode.width);
-    wanted.h = static_cast<int>(mode.height);
-    wanted.refresh_rate = static_cast<int>(mode.refresh);
-    SDL_DisplayMode closest{};
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(mImpl->sdl));
-    const SDL_DisplayMode* use = SDL_GetClosestDisplayMode(display, &wanted, &closest) ? &closest : &wanted;
-    SDL_SetWindowSize(mImpl->sdl, wanted.w, wanted.h);
-    SDL_SetWindowDisplayMode(mImpl->sdl, use);
     mImpl->style = WindowStyle::Popup;
     mImpl->fullscreen = true;
-    if (SDL_SetWindowFullscreen(mImpl->sdl, SDL_WINDOW_FULLSCREEN) != 0) {
-        // Drivers without mode changes (offscreen, some compositors): a borderless window over the screen.
+    if (SetSystemFullscreen(mImpl->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        // Drivers without full screen: a borderless window over the display.
+        SDL_Rect bounds{};
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(mImpl->sdl));
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = {};
         SDL_SetWindowBordered(mImpl->sdl, SDL_FALSE);
-        SDL_SetWindowPosition(mImpl->sdl, 0, 0);
+        const Point size = ClientSize();
+        SDL_SetWindowSize(mImpl->sdl, size.x, size.y);
+        SDL_SetWindowPosition(mImpl->sdl, bounds.x, bounds.y);
     }
     return true;
 }
@@ -266,6 +297,8 @@ void Window::SetTitle(const std::wstring& title)
 
 Point Window::ClientSize() const
 {
+    if (DisplayMode desktop; mImpl->fullscreen && WindowDesktop(mImpl->sdl, desktop))
+        return {static_cast<int32_t>(desktop.width), static_cast<int32_t>(desktop.height)};
     Point p;
     if (mImpl->sdl) SDL_GetWindowSize(mImpl->sdl, &p.x, &p.y);
     return p;
@@ -516,12 +549,9 @@ Rect WorkArea()
 
 uint32_t RefreshRate()
 {
-    if (gMainWindow && gMainWindow->IsFullscreen() && gMainWindow->NativeHandle()) {
-        SDL_DisplayMode m{};
-        if (SDL_GetWindowDisplayMode(static_cast<SDL_Window*>(gMainWindow->NativeHandle()), &m) == 0 && m.refresh_rate > 0)
-            return static_cast<uint32_t>(m.refresh_rate);
-    }
     DisplayMode desktop;
+    if (gMainWindow && gMainWindow->IsFullscreen())
+        return WindowDesktop(static_cast<SDL_Window*>(gMainWindow->NativeHandle()), desktop) ? desktop.refresh : 0;
     return DesktopMode(desktop) ? desktop.refresh : 0;
 }
 

@@ -110,10 +110,11 @@ public:
     void Minimize(); // iconified; WM_SIZE SIZE_MINIMIZED follows
     void Restore();  // back from minimised; WM_SIZE SIZE_RESTORED follows
     void Raise();    // to the front with the focus (a window manager may refuse)
-    // Framed window at the rectangle, leaving full screen when it was in it.
+    // Framed window at the rectangle, leaving full screen (and a maximised state) when it was in it.
     void SetWindowed(const Rect& rect, bool topmost);
-    // Real display-mode change to the mode (index of EnumDisplayModes) and a borderless window over it.
-    bool SetFullscreen(const DisplayMode& mode);
+    // Desktop full screen: a borderless window over the whole display it is on, in the display's own
+    // mode (the display's mode is never changed). The client size is then the desktop's size.
+    bool SetFullscreen();
     bool IsFullscreen() const;
     void SetTitle(const std::wstring& title);
     std::wstring GetTitle() const;
@@ -123,6 +124,8 @@ public:
     // Width and height of the icon last set (0 x 0 before any).
     Point IconSize() const;
 
+    // The client area; in full screen the size of the desktop the window covers (the injected desktop
+    // in tests), whatever the window manager has made of the window yet.
     Point ClientSize() const;
     Point ClientToScreen(Point p) const;
     // Posts WM_PAINT (once until it is taken).
@@ -168,7 +171,7 @@ std::vector<DisplayMode> EnumDisplayModes();
 bool DesktopMode(DisplayMode& mode);
 // The usable desktop area.
 Rect WorkArea();
-// Refresh rate of the current mode, 0 when unknown.
+// Refresh rate of the current mode (in full screen, of the display the window is on), 0 when unknown.
 uint32_t RefreshRate();
 // Window decorations around a client rectangle: none from our side (the window manager adds them
 // outside the client area), so this returns the rectangle as given.

@@ -61,6 +61,9 @@ void SetModes(std::optional<std::vector<DisplayMode>> modes) { Detail::Overrides
 void SetDesktop(std::optional<DisplayMode> desktop) { Detail::Overrides().desktop = desktop; }
 void SetWorkArea(std::optional<Rect> area) { Detail::Overrides().workArea = area; }
 
+std::vector<FullscreenRequest> FullscreenRequests() { return Detail::FullscreenRequests(); }
+void ClearFullscreenRequests() { Detail::FullscreenRequests().clear(); }
+
 void InjectText(const std::wstring& text) { Detail::NoteTypedText(text); }
 
 void ForceCooperativeLevel(int32_t result) { Detail::DeviceSeam().cooperativeLevel = result; }

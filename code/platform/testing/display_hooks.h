@@ -2,6 +2,7 @@
 // Hooks for headless tests, in the testing library (linked by tests only): injected input, focus and
 // display facts, forced device results, and a recorder of draw calls. Main thread.
 #include "platform/display/detail/device_internal.h"
+#include "platform/display/detail/display_state.h"
 #include "platform/display/render_device.h"
 #include "platform/display/window.h"
 
@@ -32,6 +33,11 @@ void SetFocus(bool focused);
 void SetModes(std::optional<std::vector<DisplayMode>> modes);
 void SetDesktop(std::optional<DisplayMode> desktop);
 void SetWorkArea(std::optional<Rect> area);
+// Full-screen requests the window handed to the system, in order (Off, Desktop, ModeChange); cleared
+// by ClearFullscreenRequests.
+using FullscreenRequest = Detail::FullscreenRequest;
+std::vector<FullscreenRequest> FullscreenRequests();
+void ClearFullscreenRequests();
 // Text typed on the keyboard, as a text-input event would bring it (sets the layout name's guess).
 void InjectText(const std::wstring& text);
 // Forces TestCooperativeLevel's result (D3D_OK restores).

@@ -36,7 +36,7 @@ float Shape(uint32_t width, uint32_t height)
 } // namespace
 
 aModeSelection SelectDisplayModes(std::vector<aDisplayMode> modes, uint16_t screenWidth,
-                                  uint16_t screenHeight)
+                                  uint16_t screenHeight, const aDisplayMode* desktop)
 {
     aModeSelection result;
     for (const auto& mode : modes)
@@ -91,6 +91,20 @@ aModeSelection SelectDisplayModes(std::vector<aDisplayMode> modes, uint16_t scre
             *slot = static_cast<int>(i);
     }
 
+    if (desktop) {
+        // The list is sorted: the first record of the desktop's size has its highest refresh rate.
+        auto desktopRecord = [&](uint32_t format) {
+            for (size_t i = 0; i < result.modes.size(); ++i) {
+                const aDisplayMode& mode = result.modes[i];
+                if (mode.width == desktop->width && mode.height == desktop->height && mode.format == format)
+                    return static_cast<int>(i);
+            }
+            return -1;
+        };
+        if (result.index16 < 0) result.index16 = desktopRecord(kFormatR5G6B5);
+        if (result.index32 < 0) result.index32 = desktopRecord(kFormatX8R8G8B8);
+    }
+
     if (result.index16 >= 0)
         Log::LogMessage(ModeLine(L"Selected fullscreen 16 bit mode:",
                                  result.modes[static_cast<size_t>(result.index16)]));
@@ -140,6 +154,21 @@ aLetterbox ComputeLetterbox(uint32_t backWidth, uint32_t backHeight, uint32_t sc
     box.offsetX = std::trunc((static_cast<float>(backWidth) - static_cast<float>(screenWidth) * scale) * 0.5f + 0.5f);
     box.offsetY = std::trunc((static_cast<float>(backHeight) - static_cast<float>(screenHeight) * scale) * 0.5f + 0.5f);
     return box;
+}
+
+aScreenPoint MapClientToScreen(int32_t clientX, int32_t clientY, const aPointerMapping& m)
+{
+    aScreenPoint p;
+    if (m.fullscreenWide) {
+        const float sx = m.letterboxScaleX != 0.0f ? m.letterboxScaleX : 1.0f;
+        const float sy = m.letterboxScaleY != 0.0f ? m.letterboxScaleY : 1.0f;
+        p.x = static_cast<int32_t>((static_cast<float>(clientX) - m.letterboxOffsetX) / sx + 0.5f);
+        p.y = static_cast<int32_t>((static_cast<float>(clientY) - m.letterboxOffsetY) / sy + 0.5f);
+        return p;
+    }
+    p.x = m.windowWidth > 0 ? m.screenWidth * clientX / m.windowWidth : clientX;
+    p.y = m.windowHeight > 0 ? m.screenHeight * clientY / m.windowHeight : clientY;
+    return p;
 }
 
 } // namespace Qorv

@@ -43,9 +43,11 @@ void SortDisplayModes(std::vector<aDisplayMode>& modes);
 
 // Sorts the enumerated modes, settles an automatic screen width (0) and the wide flag, and picks the
 // 16-bit and 32-bit full-screen modes, writing the log lines of the selection. The enumerated records
-// keep their index; a record that could not be read stays all zero.
+// keep their index; a record that could not be read stays all zero. Full screen shows the screen
+// scaled on the desktop, so with a desktop given, a colour depth that no mode matches takes the
+// desktop's own record of that depth (the one with the desktop's size and the highest refresh rate).
 aModeSelection SelectDisplayModes(std::vector<aDisplayMode> modes, uint16_t screenWidth,
-                                  uint16_t screenHeight);
+                                  uint16_t screenHeight, const aDisplayMode* desktop = nullptr);
 
 struct aIntRect {
     int left = 0;
@@ -79,5 +81,25 @@ struct aLetterbox {
 };
 aLetterbox ComputeLetterbox(uint32_t backWidth, uint32_t backHeight, uint32_t screenWidth,
                             uint32_t screenHeight);
+
+// How a client pixel of the window maps to screen coordinates: through the letterbox in full screen
+// when the screen is drawn scaled onto the back buffer, else by the ratio of screen to window size.
+struct aPointerMapping {
+    bool fullscreenWide = false; // full screen with the screen drawn through the letterbox
+    float letterboxScaleX = 1.0f;
+    float letterboxScaleY = 1.0f;
+    float letterboxOffsetX = 0.0f;
+    float letterboxOffsetY = 0.0f;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+};
+struct aScreenPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+// Letterbox: (client - offset) / scale + 0.5, truncated toward zero; else screen * client / window.
+aScreenPoint MapClientToScreen(int32_t clientX, int32_t clientY, const aPointerMapping& mapping);
 
 } // namespace Qorv

@@ -81,17 +81,6 @@ std::wstring YesNo(bool value)
     return value ? L"yes" : L"no";
 }
 
-DisplayMode ToPlatform(const aDisplayMode& m)
-{
-    DisplayMode d;
-    d.width = m.width;
-    d.height = m.height;
-    d.refresh = m.refresh;
-    d.format = m.format;
-    d.index = m.index;
-    return d;
-}
-
 struct DepthFormat {
     uint32_t format;
     const wchar_t* name;
@@ -177,7 +166,8 @@ void aGraphServer::SelectModes()
     std::vector<aDisplayMode> modes;
     for (const DisplayMode& m : EnumDisplayModes())
         modes.push_back(aDisplayMode{m.width, m.height, m.refresh, m.format, m.index});
-    mModes = SelectDisplayModes(std::move(modes), mScreenWidth, mScreenHeight);
+    const aDisplayMode desktop{mDesktopMode.width, mDesktopMode.height, mDesktopMode.refresh, mDesktopMode.format, 0};
+    mModes = SelectDisplayModes(std::move(modes), mScreenWidth, mScreenHeight, desktop.width ? &desktop : nullptr);
     mScreenWidth = mModes.screenWidth;
     mScreenHeight = mModes.screenHeight;
     mWide = mModes.wide;
@@ -225,10 +215,39 @@ void aGraphServer::PlaceWindow()
 
 void aGraphServer::ApplyFullscreenWindow()
 {
-    mWindowWidth = mWide ? mModeWidth : mScreenWidth;
-    mWindowHeight = mWide ? mModeHeight : mScreenHeight;
-    const int index = mModes.IndexFor(mColour32);
-    if (index >= 0) mWindow->SetFullscreen(ToPlatform(mModes.modes[static_cast<size_t>(index)]));
+    // Desktop full screen: the display keeps its mode and the back buffer takes the desktop's size.
+    if (mModes.IndexFor(mColour32) < 0) return;
+    mWindow->SetFullscreen();
+    const Point size = mWindow->ClientSize();
+    mWindowWidth = static_cast<uint16_t>(std::max(1, size.x));
+    mWindowHeight = static_cast<uint16_t>(std::max(1, size.y));
+}
+
+bool aGraphServer::IsLetterboxed() const
+{
+    return mWide || (mFullscreen && (mWindowWidth != mScreenWidth || mWindowHeight != mScreenHeight));
+}
+
+aPointerMapping aGraphServer::GetPointerMapping() const
+{
+    aPointerMapping m;
+    m.fullscreenWide = mFullscreen && IsLetterboxed();
+    m.letterboxScaleX = mLetterbox.scaleX;
+    m.letterboxScaleY = mLetterbox.scaleY;
+    m.letterboxOffsetX = mLetterbox.offsetX;
+    m.letterboxOffsetY = mLetterbox.offsetY;
+    m.screenWidth = mScreenWidth;
+    m.screenHeight = mScreenHeight;
+    m.windowWidth = mWindowWidth;
+    m.windowHeight = mWindowHeight;
+    return m;
+}
+
+void aGraphServer::ClientToScreen(int32_t& x, int32_t& y) const
+{
+    const aScreenPoint p = MapClientToScreen(x, y, GetPointerMapping());
+    x = p.x;
+    y = p.y;
 }
 
 void aGraphServer::TakeClientSize()
@@ -281,10 +300,9 @@ PresentParams aGraphServer::MakePresentParams()
     const int index = mModes.IndexFor(mColour32);
     if (mPortrait) mFullscreen = false;
     if (mFullscreen && index >= 0) {
-        const aDisplayMode& mode = mModes.modes[static_cast<size_t>(index)];
-        p.width = mode.width;
-        p.height = mode.height;
-        p.format = mode.format;
+        p.width = mWindowWidth; // the desktop's size
+        p.height = mWindowHeight;
+        p.format = mModes.modes[static_cast<size_t>(index)].format;
     } else {
         mFullscreen = false;
         p.width = mWindowWidth;
@@ -369,7 +387,7 @@ void aGraphServer::WriteAdapterReport()
 
 bool aGraphServer::CreateDeviceObjects()
 {
-    if (mWide) {
+    if (IsLetterboxed()) {
         mWideTarget = std::make_unique<RenderTexture>();
         if (!mWideTarget->Create(mScreenWidth, mScreenHeight, FORMAT_A8R8G8B8)) {
             Log::LogError(FormatW(L"aGraphServer. Failed to create texture (%u", static_cast<unsigned>(mModeWidth)) +
@@ -613,11 +631,13 @@ bool aGraphServer::beginScene()
 
     mDevice->SetRenderTarget(nullptr);
     mDevice->SetViewport(0, 0, mWindowWidth, mWindowHeight);
-    if (mClearColor != 0)
-        if (const int32_t r = mDevice->Clear(CLEAR_TARGET | CLEAR_STENCIL, mClearColor, 1.0f, 0); r != D3D_OK)
+    // Around a letterboxed screen the back buffer shows black bars, whatever the game's clear colour.
+    const uint32_t backColor = mWideTarget ? 0xFF000000u : mClearColor;
+    if (backColor != 0)
+        if (const int32_t r = mDevice->Clear(CLEAR_TARGET | CLEAR_STENCIL, backColor, 1.0f, 0); r != D3D_OK)
             Log::LogError(L"aGraphServer::beginScene(). Backbuffer clear failed " + ErrorText(r));
 
-    if (mWide && mWideTarget) {
+    if (mWideTarget) {
         if (const int32_t r = mDevice->SetRenderTarget(mWideTarget.get()); r != D3D_OK)
             Log::LogError(L"aGraphServer. SetRenderTarget newRT failed " + ErrorText(r));
         mDevice->SetViewport(0, 0, mScreenWidth, mScreenHeight);
@@ -650,10 +670,11 @@ void aGraphServer::endScene()
         return;
     }
 
-    if (mWide && mWideTarget) {
+    if (mWideTarget) {
         mDevice->SetRenderTarget(nullptr);
         const bool filtering = mLinearFiltering;
-        if (mLetterbox.scaleX == 1.0f && mLetterbox.scaleY == 1.0f) SetLinearFiltering(false);
+        // Copied texel for texel at scale 1, else filtered linearly.
+        SetLinearFiltering(mLetterbox.scaleX != 1.0f || mLetterbox.scaleY != 1.0f);
         mDevice->SetViewport(0, 0, mWindowWidth, mWindowHeight);
         // The target is copied as an opaque picture, untouched by the game's blend and stencil states.
         mDevice->SetBlendEnabled(false);

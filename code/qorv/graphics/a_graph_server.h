@@ -165,6 +165,13 @@ public:
     bool IsSceneStarted() const { return mSceneStarted; }
     uint16_t GetRefreshRate() const override { return mRefreshRate; }
 
+    // The screen is drawn into the wide-screen target and that scaled and centred onto the back buffer:
+    // with the wide flag, and in full screen whenever the desktop's size is not the screen's.
+    bool IsLetterboxed() const;
+    // How client pixels map to screen coordinates now (the input server's mouse position).
+    aPointerMapping GetPointerMapping() const;
+    void ClientToScreen(int32_t& x, int32_t& y) const override;
+
     float GetLetterboxScaleX() const { return mLetterbox.scaleX; }
     float GetLetterboxScaleY() const { return mLetterbox.scaleY; }
     float GetLetterboxOffsetX() const { return mLetterbox.offsetX; }

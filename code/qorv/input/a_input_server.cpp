@@ -71,35 +71,15 @@ bool aInputServer::IsInsideScreen(int32_t x, int32_t y, int width, int height)
 
 aInputServer::Point aInputServer::MapClientToScreen(int32_t clientX, int32_t clientY, const MouseMapping& m)
 {
-    Point p;
-    if (m.fullscreenWide) {
-        const float sx = m.letterboxScaleX != 0.0f ? m.letterboxScaleX : 1.0f;
-        const float sy = m.letterboxScaleY != 0.0f ? m.letterboxScaleY : 1.0f;
-        p.x = static_cast<int32_t>((static_cast<float>(clientX) - m.letterboxOffsetX) / sx + 0.5f);
-        p.y = static_cast<int32_t>((static_cast<float>(clientY) - m.letterboxOffsetY) / sy + 0.5f);
-        return p;
-    }
-    p.x = m.windowWidth > 0 ? m.screenWidth * clientX / m.windowWidth : clientX;
-    p.y = m.windowHeight > 0 ? m.screenHeight * clientY / m.windowHeight : clientY;
-    return p;
+    const aScreenPoint p = Qorv::MapClientToScreen(clientX, clientY, m);
+    return {p.x, p.y};
 }
 
 aInputServer::MouseMapping aInputServer::CurrentMapping() const
 {
-    MouseMapping m;
     aApplication* app = aApplication::GetApplication();
     const aGraphServer* gs = app ? app->GetGraphServer() : nullptr;
-    if (!gs) return m;
-    m.fullscreenWide = gs->IsFullscreen() && gs->IsWide();
-    m.letterboxScaleX = gs->GetLetterboxScaleX();
-    m.letterboxScaleY = gs->GetLetterboxScaleY();
-    m.letterboxOffsetX = gs->GetLetterboxOffsetX();
-    m.letterboxOffsetY = gs->GetLetterboxOffsetY();
-    m.screenWidth = gs->GetScreenWidth();
-    m.screenHeight = gs->GetScreenHeight();
-    m.windowWidth = gs->GetWindowWidth();
-    m.windowHeight = gs->GetWindowHeight();
-    return m;
+    return gs ? gs->GetPointerMapping() : MouseMapping{};
 }
 
 void aInputServer::UpdateKeyboard()

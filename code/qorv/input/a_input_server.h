@@ -1,6 +1,7 @@
 #pragma once
 // The input server: polls keyboard and mouse once a frame and turns the raw device states into
 // per-frame key and button states with edges, and the cursor into a position in screen coordinates.
+#include "qorv/graphics/a_display_mode.h"
 #include "qorv/kernel/a_app_servers.h"
 
 #include <cstdint>
@@ -27,17 +28,7 @@ public:
     };
 
     // How client pixels of the window map to screen coordinates (filled from the graphics server).
-    struct MouseMapping {
-        bool fullscreenWide = false; // full screen with the wide-screen target
-        float letterboxScaleX = 1.0f;
-        float letterboxScaleY = 1.0f;
-        float letterboxOffsetX = 0.0f;
-        float letterboxOffsetY = 0.0f;
-        int screenWidth = 0;
-        int screenHeight = 0;
-        int windowWidth = 0;
-        int windowHeight = 0;
-    };
+    using MouseMapping = aPointerMapping;
 
     aInputServer();
     ~aInputServer() override;

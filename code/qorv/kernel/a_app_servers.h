@@ -19,6 +19,8 @@ public:
     // The logical screen: the part of the client area where the game's cursor is shown.
     virtual uint16_t GetScreenWidth() const = 0;
     virtual uint16_t GetScreenHeight() const = 0;
+    // The screen point under a client point of the window (a scaled, letterboxed screen undone).
+    virtual void ClientToScreen(int32_t& x, int32_t& y) const = 0;
     virtual void SetFullscreen(bool on) = 0;
     virtual void SaveScreenshot(const aFileSystem::aPath& folder, const std::wstring& prefix) = 0;
     // Shows the current cursor over the window, or hides the pointer.

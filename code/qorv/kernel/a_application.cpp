@@ -309,12 +309,11 @@ intptr_t aApplication::WndProc(Platform::Window& window, const Platform::Msg& ms
     }
     case WM_SETCURSOR:
         if (mGraphics && mActive) {
-            bool inside = mGraphics->IsFullscreen();
-            if (!inside) {
-                const Point p = CursorPos(window);
-                inside = p.x >= 0 && p.y >= 0 && p.x < mGraphics->GetScreenWidth() &&
-                         p.y < mGraphics->GetScreenHeight();
-            }
+            // Full screen shows the screen scaled between bars: the pointer over a bar is outside it.
+            Point p = CursorPos(window);
+            mGraphics->ClientToScreen(p.x, p.y);
+            const bool inside =
+                p.x >= 0 && p.y >= 0 && p.x < mGraphics->GetScreenWidth() && p.y < mGraphics->GetScreenHeight();
             if (inside) {
                 mGraphics->ApplyCursor();
                 return 1;

@@ -13,11 +13,11 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Program/Game.h"
+#include "game/SpyGame/Program/SpyMain.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
-#include "game/SpyGame/Shell/Game.h"
 #include "game/SpyGame/Shell/Profile.h"
-#include "game/SpyGame/Shell/SpyMain.h"
 #include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_exception.h"
 

@@ -2,8 +2,8 @@
 #include "support/play/play_driver.h"
 
 #include "game/SpyGame/Investigation/Investigation.h"
-#include "game/SpyGame/Shell/Game.h"
-#include "game/SpyGame/Shell/SpyMain.h"
+#include "game/SpyGame/Program/Game.h"
+#include "game/SpyGame/Program/SpyMain.h"
 
 #include <gtest/gtest.h>
 

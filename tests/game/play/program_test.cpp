@@ -1,15 +1,15 @@
 // The program object and the game state machine as the program runs: Game.ini's switches, the
 // language mounts, the window title, the frame clamp, the quit state, the exit address and the
 // full-screen flag of the options.
-#include "game/SpyGame/Shell/Game.h"
-#include "game/SpyGame/Shell/Main.h"
+#include "game/SpyGame/Program/Game.h"
+#include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Shell/Profile.h"
+#include "platform/testing/display_hooks.h"
 #include "qorv/audio/a_music_player.h"
 #include "qorv/audio/a_sound_fmod.h"
+#include "qorv/filesystem/a_zip_builder.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/resources_manager/a_res_manager.h"
-#include "platform/testing/display_hooks.h"
-#include "qorv/filesystem/a_zip_builder.h"
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
@@ -113,17 +113,26 @@ TEST(PlayProgram, TheQuitStateClosesTheWindowWithinItsFrame)
 
 TEST(PlayProgram, AWindowThatDoesNotFitTheDesktopMakesTheOptionsFullScreen)
 {
+    using Qorv::Platform::DisplayMode;
     struct Case {
-        Qorv::Platform::DisplayMode desktop;
+        std::vector<DisplayMode> modes; // the first is the desktop
+        bool windowed;
         bool fullscreen;
     };
-    const Case cases[] = {{{1920, 1080, 60, 22, 0}, false}, {{800, 600, 60, 22, 0}, true}};
+    const Case cases[] = {
+        {{{1920, 1080, 60, 22, 0}, {1920, 1080, 60, 23, 1}}, true, false},
+        // Too small a desktop: full screen shows the screen scaled down onto it.
+        {{{800, 600, 60, 22, 0}, {800, 600, 60, 23, 1}}, false, true},
+        // Without a 16-bit mode the game stays in its window, and the options ask for full screen.
+        {{{800, 600, 60, 22, 0}}, true, true},
+    };
     for (const Case& c : cases) {
+        const DisplayMode desktop = c.modes.front();
         Profile::GetCurrent().SetFullscreen(false);
-        Qorv::Platform::Test::SetModes(std::vector<Qorv::Platform::DisplayMode>{c.desktop});
-        Qorv::Platform::Test::SetDesktop(c.desktop);
+        Qorv::Platform::Test::SetModes(c.modes);
+        Qorv::Platform::Test::SetDesktop(desktop);
         Qorv::Platform::Test::SetWorkArea(
-            Qorv::Platform::Rect{0, 0, int32_t(c.desktop.width), int32_t(c.desktop.height)});
+            Qorv::Platform::Rect{0, 0, int32_t(desktop.width), int32_t(desktop.height)});
         PlayOptions options;
         std::optional<bool> windowed, flag;
         options.onFrame = [&](const QorvTest::PlayView& view) {
@@ -137,8 +146,8 @@ TEST(PlayProgram, AWindowThatDoesNotFitTheDesktopMakesTheOptionsFullScreen)
         Qorv::Platform::Test::SetWorkArea(std::nullopt);
         Profile::GetCurrent().SetFullscreen(true);
         EXPECT_TRUE(result.failures.empty()) << result.Report();
-        EXPECT_EQ(windowed, std::optional<bool>(true));
-        EXPECT_EQ(flag, std::optional<bool>(c.fullscreen)) << c.desktop.width;
+        EXPECT_EQ(windowed, std::optional<bool>(c.windowed)) << desktop.width << " " << c.modes.size();
+        EXPECT_EQ(flag, std::optional<bool>(c.fullscreen)) << desktop.width << " " << c.modes.size();
     }
 }
 

@@ -184,17 +184,34 @@ TEST_F(WindowTest, InjectedDisplayFactsReplaceTheSystemOnes)
     EXPECT_EQ(WorkArea().bottom, 1040);
 }
 
-TEST_F(WindowTest, FullScreenAndBackToAWindow)
+TEST_F(WindowTest, FullScreenTakesTheDesktopWithoutAModeChangeAndComesBack)
 {
     Make();
+    SDL_DisplayMode before{};
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &before), 0);
+    Hooks::ClearFullscreenRequests();
+    EXPECT_TRUE(window.SetFullscreen());
+    EXPECT_TRUE(window.IsFullscreen());
     DisplayMode desktop;
     ASSERT_TRUE(DesktopMode(desktop));
-    EXPECT_TRUE(window.SetFullscreen(desktop));
-    EXPECT_TRUE(window.IsFullscreen());
+    EXPECT_EQ(window.ClientSize().x, int32_t(desktop.width));
+    EXPECT_EQ(window.ClientSize().y, int32_t(desktop.height));
+    // An injected desktop larger than the system's is the full-screen size.
+    Hooks::SetDesktop(DisplayMode{1920, 1080, 75, FORMAT_X8R8G8B8, 0});
+    EXPECT_EQ(window.ClientSize().x, 1920);
+    EXPECT_EQ(window.ClientSize().y, 1080);
+    EXPECT_EQ(RefreshRate(), 75u);
+    SDL_DisplayMode during{};
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &during), 0);
+    EXPECT_EQ(during.w, before.w);
+    EXPECT_EQ(during.h, before.h);
+
     window.SetWindowed({5, 5, 85, 65}, false);
     EXPECT_FALSE(window.IsFullscreen());
     EXPECT_EQ(window.ClientSize().x, 80);
     EXPECT_EQ(window.ClientSize().y, 60);
+    EXPECT_EQ(Hooks::FullscreenRequests(),
+              (std::vector<Hooks::FullscreenRequest>{Hooks::FullscreenRequest::Desktop, Hooks::FullscreenRequest::Off}));
 }
 
 TEST_F(WindowTest, ScreenStaysOnOnlyWhileFocusedInFullScreen)
@@ -207,9 +224,7 @@ TEST_F(WindowTest, ScreenStaysOnOnlyWhileFocusedInFullScreen)
         return SDL_IsScreenSaverEnabled() == SDL_TRUE;
     };
     EXPECT_TRUE(pump()); // a focused window may blank
-    DisplayMode desktop;
-    ASSERT_TRUE(DesktopMode(desktop));
-    window.SetFullscreen(desktop);
+    window.SetFullscreen();
     EXPECT_FALSE(pump());
     Hooks::SetFocus(false);
     EXPECT_TRUE(pump());

@@ -94,6 +94,34 @@ TEST(DisplayModes, HighestRefreshWinsAndIndexZeroIsARealMode)
     EXPECT_TRUE(log.HasMessage(L"aGraphServer. Detected fullscreen mode: 1024x 768  60Hz 23"));
 }
 
+TEST(DisplayModes, WithoutAMatchingModeFullScreenTakesTheDesktopsOwnMode)
+{
+    // Full screen shows the screen scaled on the desktop: a desktop without a 1024 x 768 mode still
+    // offers full screen, in its own size at its highest rate; a matching mode is still preferred.
+    const aDisplayMode desktop{1920, 1080, 60, kFormatX8R8G8B8, 0};
+    {
+        QorvTest::CaptureLog log;
+        const auto s = Qorv::SelectDisplayModes(Modes({{1920, 1080}, {1280, 960}}, {60, 144}), 1024, 768, &desktop);
+        ASSERT_GE(s.index32, 0);
+        ASSERT_GE(s.index16, 0);
+        EXPECT_EQ(At(s, s.index32).width, 1920u);
+        EXPECT_EQ(At(s, s.index32).refresh, 144u);
+        EXPECT_EQ(At(s, s.index32).format, kFormatX8R8G8B8);
+        EXPECT_EQ(At(s, s.index16).format, kFormatR5G6B5);
+        EXPECT_FALSE(s.wide);
+        EXPECT_FALSE(log.HasError(L"aGraphServer. 32 bit fullscreen mode not found"));
+        EXPECT_TRUE(log.HasMessage(L"aGraphServer. Selected fullscreen 32 bit mode: 1920x1080 144Hz 22"));
+    }
+    const auto exact = Qorv::SelectDisplayModes(Modes({{1920, 1080}, {1024, 768}}, {60}), 1024, 768, &desktop);
+    EXPECT_EQ(At(exact, exact.index32).width, 1024u);
+    // A depth the desktop's size is not listed in stays without a mode.
+    QorvTest::CaptureLog log;
+    const auto only32 = Qorv::SelectDisplayModes({{1920, 1080, 60, kFormatX8R8G8B8, 0}}, 1024, 768, &desktop);
+    EXPECT_EQ(only32.index16, -1);
+    EXPECT_EQ(only32.index32, 0);
+    EXPECT_TRUE(log.HasError(L"aGraphServer. 16 bit fullscreen mode not found"));
+}
+
 TEST(DisplayModes, EmptyListFindsNothingAndKeepsAStandardWidth)
 {
     const auto s = Qorv::SelectDisplayModes({}, 0, 768);

@@ -420,6 +420,78 @@ TEST_F(GraphServer, WideScreenTargetIsLetterboxedOntoTheBackBuffer)
     EXPECT_TRUE(QorvTest::ColorNear(PixelAt(160, 160), 0xFF0000FF));
 }
 
+TEST_F(GraphServer, FullScreenOnALargerDesktopScalesTheScreenBetweenBlackBarsWithoutAModeChange)
+{
+    input.reset();
+    graph.reset();
+    // The desktop offers no 1024 x 768 mode: full screen keeps the desktop's 1920 x 1080 and scales the
+    // screen by 1080 / 768 = 1.40625 to 1440 x 1080, 240 pixels in from either side.
+    UseDisplay({{1920, 1080}});
+    Qorv::Platform::Test::ClearFullscreenRequests();
+    MakeServers(1024, 768, true);
+    ASSERT_TRUE(graph->IsFullscreen());
+    EXPECT_FALSE(graph->IsWide());
+    EXPECT_TRUE(graph->IsLetterboxed());
+    EXPECT_EQ(graph->GetScreenWidth(), 1024);
+    EXPECT_EQ(graph->GetWindowWidth(), 1920);
+    EXPECT_EQ(graph->GetDevice().BackBufferWidth(), 1920u);
+    EXPECT_EQ(graph->GetDevice().BackBufferHeight(), 1080u);
+    EXPECT_FLOAT_EQ(graph->GetLetterboxScaleX(), 1.40625f);
+    EXPECT_FLOAT_EQ(graph->GetLetterboxOffsetX(), 240.0f);
+    EXPECT_FLOAT_EQ(graph->GetLetterboxOffsetY(), 0.0f);
+
+    // The game's clear colour fills the screen, not the bars.
+    graph->mClearColor = kClear;
+    ASSERT_TRUE(graph->beginScene());
+    Qorv::aGDI gdi;
+    gdi.mColor = 0xFFFF0000;
+    gdi.DrawRect(0, 0, 16, 16, true);
+    gdi.mColor = 0xFF00FF00;
+    gdi.DrawRect(1024 - 16, 768 - 16, 16, 16, true);
+    Qorv::Platform::Test::ClearRecordedDraws();
+    Qorv::Platform::Test::RecordDraws(true);
+    graph->endScene();
+    Qorv::Platform::Test::RecordDraws(false);
+    const auto draws = Qorv::Platform::Test::RecordedDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_TRUE(draws[0].linearFilter);
+
+    struct Probe {
+        int32_t x, y;
+        uint32_t color;
+    };
+    for (const Probe p : {Probe{0, 0, 0xFF000000}, Probe{236, 540, 0xFF000000}, Probe{1683, 540, 0xFF000000},
+                          Probe{1919, 1079, 0xFF000000}, Probe{243, 3, 0xFFFF0000}, Probe{260, 19, 0xFFFF0000},
+                          Probe{1676, 1076, 0xFF00FF00}, Probe{1659, 1060, 0xFF00FF00}, Probe{960, 540, kClear},
+                          Probe{270, 30, kClear}})
+        EXPECT_TRUE(QorvTest::ColorNear(PixelAt(p.x, p.y), p.color))
+            << p.x << "," << p.y << ": " << std::hex << PixelAt(p.x, p.y);
+
+    // The pointer maps back through the same scale and offset; over a bar it is outside the screen.
+    struct Point {
+        int32_t x, y;
+    };
+    for (const auto& [client, screen] : {std::pair{Point{240, 0}, Point{0, 0}}, std::pair{Point{960, 540}, Point{512, 384}},
+                                        std::pair{Point{1679, 1079}, Point{1023, 767}},
+                                        std::pair{Point{100, 540}, Point{-99, 384}},
+                                        std::pair{Point{1800, 540}, Point{1109, 384}}}) {
+        int32_t x = client.x, y = client.y;
+        graph->ClientToScreen(x, y);
+        EXPECT_EQ(x, screen.x) << client.x;
+        EXPECT_EQ(y, screen.y) << client.y;
+    }
+
+    // Back to a window of the screen's size, drawn directly again.
+    graph->SetFullscreen(false);
+    EXPECT_FALSE(graph->IsLetterboxed());
+    EXPECT_EQ(graph->GetDevice().BackBufferWidth(), 1024u);
+    ASSERT_TRUE(graph->beginScene());
+    graph->endScene();
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(1023, 767), kClear));
+    using Request = Qorv::Platform::Test::FullscreenRequest;
+    EXPECT_EQ(Qorv::Platform::Test::FullscreenRequests(), (std::vector<Request>{Request::Desktop, Request::Off}));
+}
+
 TEST_F(GraphServer, WideScreenCopyAtScaleOneUsesPointFiltering)
 {
     input.reset();
@@ -493,10 +565,14 @@ TEST_F(GraphServer, WideScreenTargetThatCannotBeMadeFallsBackToTheStandardScreen
     input.reset();
     graph.reset();
     UseDisplay({{1920, 1080}, {1024, 768}});
+    // 32-bit modes only: too narrow a window then stays a window (the switch needs both depths).
+    Qorv::Platform::Test::SetModes(std::vector<Qorv::Platform::DisplayMode>{
+        {1920, 1080, 60, Qorv::Platform::FORMAT_X8R8G8B8, 0}, {1024, 768, 60, Qorv::Platform::FORMAT_X8R8G8B8, 1}});
     QorvTest::CaptureLog log;
-    // Wider than any texture may be: the wide-screen target fails.
+    // Wider than any texture may be: the wide-screen target fails. No mode is 20000 wide: the mode is
+    // the desktop's.
     MakeServers(20000, 768);
-    EXPECT_TRUE(log.HasError(L"aGraphServer. Failed to create texture (20000x768) for wide screen support.("));
+    EXPECT_TRUE(log.HasError(L"aGraphServer. Failed to create texture (1920x1080) for wide screen support.("));
     EXPECT_FALSE(graph->IsWide());
     EXPECT_EQ(graph->GetScreenWidth(), 1024);
     EXPECT_EQ(graph->GetScreenHeight(), 768);

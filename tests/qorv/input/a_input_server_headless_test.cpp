@@ -87,9 +87,9 @@ TEST_F(InputDevices, FocusLossKeepsStatesAndTheFirstPollAfterwardsReadsAllUp)
 
 TEST_F(InputDevices, MouseFollowsTheScaledWindowWheelAndButtons)
 {
-    // A work area of 511 x 383 scales the 1024 x 768 window down to 512 x 384 (with no 1024 x 768
-    // full-screen mode to switch to instead).
-    UseDisplay({{1280, 1024}});
+    // A work area of 511 x 383 scales the 1024 x 768 window down to 512 x 384 (on a portrait desktop,
+    // which never switches to full screen instead).
+    UseDisplay({{1024, 1280}});
     Inject::SetWorkArea(Qorv::Platform::Rect{0, 0, 511, 383});
     MakeServers();
     ASSERT_EQ(graph->GetWindowWidth(), 512);

@@ -1,10 +1,13 @@
 #include "qorv/filesystem/a_fs_core.h"
 #include "support/engine/audio_engine.h"
 #include "support/engine/headless_engine.h"
+#include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
 #include "support/capture_log.h"
 
+#include "platform/display/cursor.h"
 #include "platform/display/input.h"
+#include "platform/testing/display_hooks.h"
 #include "platform/system/instance_lock.h"
 #include "platform/system/native_path.h"
 #include "platform/system/text.h"
@@ -253,6 +256,81 @@ TEST_F(Application, AltEnterTogglesOnceAndEnterBeforeAltDoesNot)
     app->Run();
     EXPECT_EQ(app->videoModeChanges, 1);
     EXPECT_TRUE(graph->IsFullscreen());
+}
+
+TEST_F(Application, AltEnterTakesTheDesktopFullScreenAndBackWithoutAModeChange)
+{
+    ASSERT_EQ(InitApp(), 0);
+    UseDisplay({{1920, 1080}}); // no mode of the screen's size
+    MakeServers();
+    ASSERT_FALSE(graph->IsFullscreen());
+    Qorv::Platform::Test::ClearFullscreenRequests();
+    using Qorv::Platform::Test::InjectKey;
+    int frames = 0;
+    input->afterPoll = [&] {
+        switch (++frames) {
+        case 1: InjectKey(Qorv::Platform::Key::LMenu, true); break;
+        case 2: InjectKey(Qorv::Platform::Key::Return, true); break;
+        case 4: InjectKey(Qorv::Platform::Key::Return, false); break;
+        case 6: InjectKey(Qorv::Platform::Key::Return, true); break;
+        case 8: InjectKey(Qorv::Platform::Key::Return, false); break;
+        default: break;
+        }
+    };
+    std::optional<bool> fullscreen;
+    uint32_t backWidth = 0;
+    app->onUpdate = [&] {
+        if (frames == 5) {
+            fullscreen = graph->IsFullscreen();
+            backWidth = graph->GetDevice().BackBufferWidth();
+        }
+        return frames >= 10 ? -1 : 0;
+    };
+    app->Run();
+    EXPECT_EQ(app->videoModeChanges, 2);
+    EXPECT_EQ(fullscreen, std::optional<bool>(true));
+    EXPECT_EQ(backWidth, 1920u);
+    EXPECT_FALSE(graph->IsFullscreen());
+    EXPECT_EQ(graph->GetDevice().BackBufferWidth(), 1024u);
+    using Request = Qorv::Platform::Test::FullscreenRequest;
+    EXPECT_EQ(Qorv::Platform::Test::FullscreenRequests(), (std::vector<Request>{Request::Desktop, Request::Off}));
+}
+
+TEST_F(Application, MaximisingTheWindowGoesToDesktopFullScreen)
+{
+    ASSERT_EQ(InitApp(), 0);
+    UseDisplay({{1920, 1080}});
+    MakeServers();
+    Qorv::Platform::Test::ClearFullscreenRequests();
+    Qorv::Platform::SendMsg(&graph->GetWindow(), Qorv::Platform::WM_SIZE, Qorv::Platform::SIZE_MAXIMIZED);
+    EXPECT_TRUE(graph->IsFullscreen());
+    EXPECT_EQ(graph->GetWindowWidth(), 1920);
+    EXPECT_EQ(graph->GetDevice().BackBufferHeight(), 1080u);
+    EXPECT_EQ(app->videoModeChanges, 1);
+    EXPECT_FALSE(app->IsPaused());
+    using Request = Qorv::Platform::Test::FullscreenRequest;
+    EXPECT_EQ(Qorv::Platform::Test::FullscreenRequests(), (std::vector<Request>{Request::Desktop}));
+}
+
+TEST_F(Application, InFullScreenTheGameCursorShowsOverTheScreenAndNotOverItsBars)
+{
+    ASSERT_EQ(InitApp(), 0);
+    UseDisplay({{1920, 1080}});
+    MakeServers(1024, 768, true);
+    ASSERT_TRUE(graph->IsFullscreen());
+    const Qorv::Platform::Cursor* game = Qorv::Platform::SystemCursor(Qorv::Platform::IDC_WAIT);
+    const Qorv::Platform::Cursor* arrow = Qorv::Platform::SystemCursor(Qorv::Platform::IDC_ARROW);
+    graph->SetCursorHandles({std::shared_ptr<const Qorv::Platform::Cursor>(game, [](const auto*) {}), nullptr});
+    // The screen spans x 240 to 1679 of the 1920 x 1080 desktop.
+    struct Case {
+        int32_t x, y;
+        const Qorv::Platform::Cursor* shown;
+    };
+    for (const Case c : {Case{960, 540, game}, Case{241, 5, game}, Case{100, 540, arrow}, Case{1700, 540, arrow}}) {
+        Qorv::Platform::Test::SetCursorPos(Qorv::Platform::Point{c.x, c.y});
+        Qorv::Platform::SendMsg(&graph->GetWindow(), Qorv::Platform::WM_SETCURSOR);
+        EXPECT_EQ(Qorv::Platform::AppliedCursor(), c.shown) << c.x;
+    }
 }
 
 TEST_F(Application, PrintScreenSavesTheLastFrameAsBmp)

@@ -4,8 +4,8 @@
 
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
-#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogTaskPanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
@@ -15,20 +15,21 @@
 #include "game/SpyGame/Items/Objects/SpyObjEdit.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Program/Game.h"
+#include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
 #include "game/SpyGame/Rooms/RoomShowAnimations.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
-#include "game/SpyGame/Shell/Game.h"
 #include "game/SpyGame/Shell/GameIni.h"
-#include "game/SpyGame/Shell/Main.h"
 #include "game/SpyGame/Shell/Profile.h"
 #include "game/SpyGame/Shell/ProfilesManager.h"
 #include "game/SpyGame/Shell/ResLoader.h"
 #include "qorv/audio/a_music_player.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gfx/a_particles_group.h"
+#include "qorv/graphics/a_graph_server.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
 
@@ -185,6 +186,19 @@ std::string Pixel(const Arguments& a, const PlayView&)
         }
     }
     return "";
+}
+
+// "display fullscreen|window W H": how the game is presented, and the size of its back buffer.
+std::string Display(const Arguments& a, const PlayView& view)
+{
+    if (a.size() < 3) return "display needs fullscreen or window, a width and a height";
+    const Qorv::aGraphServer* graph = view.main ? view.main->GetGraphServer() : nullptr;
+    Qorv::Platform::RenderDevice* device = Qorv::Platform::RenderDevice::Current();
+    if (!graph || !device) return "no graphics server";
+    std::ostringstream seen;
+    seen << (graph->IsFullscreen() ? "fullscreen " : "window ") << device->BackBufferWidth() << " "
+         << device->BackBufferHeight();
+    return seen.str() == a[0] + " " + a[1] + " " + a[2] ? "" : "the display is " + seen.str();
 }
 
 std::string FrameTime(const Arguments& a, const PlayView& view)
@@ -637,7 +651,7 @@ const std::map<std::string, PlayCheck>& Checks()
     static const std::map<std::string, PlayCheck> checks = {
         {"state", State},   {"log", Log},         {"nolog", NoLog},     {"box", Box},
         {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"text", WidgetText}, {"loadbar", LoadBar},
-        {"pixel", Pixel},   {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
+        {"pixel", Pixel},   {"display", Display}, {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option},
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},

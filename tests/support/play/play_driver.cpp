@@ -1,8 +1,8 @@
 #include "support/play/play_driver.h"
 
-#include "game/SpyGame/Shell/Game.h"
-#include "game/SpyGame/Shell/Main.h"
-#include "game/SpyGame/Shell/SpyMain.h"
+#include "game/SpyGame/Program/Game.h"
+#include "game/SpyGame/Program/Main.h"
+#include "game/SpyGame/Program/SpyMain.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_event_connection.h"
 

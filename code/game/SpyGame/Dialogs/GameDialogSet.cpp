@@ -9,12 +9,12 @@
 #include "game/SpyGame/Dialogs/DialogOK.h"
 #include "game/SpyGame/Dialogs/DialogPickItems.h"
 #include "game/SpyGame/Dialogs/DialogYesNo.h"
+#include "game/SpyGame/Dialogs/DialogsInvestigation.h"
 #include "game/SpyGame/Dialogs/FindAllDialogs.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/InvestigationCompleteMsg.h"
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Dialogs/TipManager.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Shell/PopUpHint.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
@@ -48,7 +48,7 @@ void GameDialogSet::Init()
     mTipManager->Load(L"gamedata:tips.ini");
     mYesNo->Init(L"DialogYesNo");
     mMessageBox->Init(L"DialogOkRED");
-    if (CInvestigation* investigation = CInvestigation::GetSingletonPtr())
+    if (DialogsInvestigation* investigation = DialogsInvestigation::GetSingletonPtr())
         investigation->GetFindAllDialogs().Init();
     mConversation->Init(this);
     mPickItems->OneTimeInit();
@@ -76,6 +76,19 @@ void GameDialogSet::Update(float dt)
     mComicsPlayer->Update(dt);
 }
 
+bool GameDialogSet::IsSpeechIdle() const { return mSpeechManager->IsIdle(); }
+
+void GameDialogSet::DrawSpeech() { mSpeechManager->Draw(); }
+
+void GameDialogSet::RoomTaskTitleChanged(const std::wstring& title, const std::wstring& roomName)
+{
+    mGamePanel->OnChangeRoomTaskTitle(title, roomName);
+}
+
+void GameDialogSet::RoomTaskListChanged() { mGamePanel->OnChangeRoomTaskList(false); }
+
+void GameDialogSet::TaskListChanged() { mGamePanel->OnChangeTaskList(false); }
+
 void GameDialogSet::Draw()
 {
     if (Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr())
@@ -94,7 +107,7 @@ void GameDialogSet::HideAll()
     mTipManager->HideTip();
     mYesNo->Hide();
     mMessageBox->Hide();
-    if (CInvestigation* investigation = CInvestigation::GetSingletonPtr())
+    if (DialogsInvestigation* investigation = DialogsInvestigation::GetSingletonPtr())
         investigation->GetFindAllDialogs().HideAll();
     mConversation->Hide();
     mPickItems->Hide();

@@ -3,6 +3,9 @@
 // the save-and-exit question, the cut-scene player, the tips, the yes/no and message boxes, the key-items
 // window, the speech panels, the comics player and the conversation window. Owned by the gameplay
 // controller; the investigation and every room borrow it. Main thread only.
+#include "game/SpyGame/Dialogs/GamePanel/PanelSpeech.h"
+#include "game/SpyGame/Personages/PersonageTaskPanel.h"
+
 #include <memory>
 
 namespace Qorv::GUI {
@@ -23,7 +26,7 @@ class CPersSpeechManager;
 class CComicsPlayer;
 class CDialogEventsAndSpeakPers;
 
-class GameDialogSet {
+class GameDialogSet : public PanelSpeech, public PersonageTaskPanel {
 public:
     // Builds every dialog (the cut-scene player, the tips and the speech panels are singletons, so a
     // second set fails here).
@@ -31,6 +34,14 @@ public:
     ~GameDialogSet();
     GameDialogSet(const GameDialogSet&) = delete;
     GameDialogSet& operator=(const GameDialogSet&) = delete;
+
+    // The speech panels, for the game panel.
+    bool IsSpeechIdle() const override;
+    void DrawSpeech() override;
+    // The personages' task changes, for the game panel.
+    void RoomTaskTitleChanged(const std::wstring& title, const std::wstring& roomName) override;
+    void RoomTaskListChanged() override;
+    void TaskListChanged() override;
 
     // Sets every dialog up from the GUI layouts (once, after they are loaded).
     void Init();

@@ -3,6 +3,8 @@
 // room stack, the room script and conversation states, modal screens (video, comics, menu, dialogs),
 // music, the click penalty, the room view drawing and its part of the saved game. One instance
 // (singleton), created and driven by the gameplay controller. Main thread only.
+#include "game/SpyGame/Dialogs/DialogsInvestigation.h"
+#include "game/SpyGame/Dialogs/GamePanel/PanelInvestigation.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/serialize/a_serialize_entity.h"
 #include "qorv/util/a_short_rect.h"
@@ -42,8 +44,14 @@ class CTipEvents;
 class CDialogSpyGamePanel;
 class cPersonageMan;
 
-class CInvestigation : public Qorv::aSerialize::aSerializeEntity, public Qorv::Templates::aSingleton<CInvestigation> {
+class CInvestigation : public Qorv::aSerialize::aSerializeEntity,
+                       public Qorv::Templates::aSingleton<CInvestigation>,
+                       public PanelInvestigation,
+                       public DialogsInvestigation {
 public:
+    using Qorv::Templates::aSingleton<CInvestigation>::GetSingletonPtr;
+    using Qorv::Templates::aSingleton<CInvestigation>::GetSingleton;
+
     // The state numbers; 9 is not used.
     enum State : std::int32_t {
         STATE_CONSTRUCTED = 0,
@@ -111,7 +119,7 @@ public:
 
     // Rooms.
     virtual void SetCurrentRoom(CRoomBase* room);
-    virtual CRoomBase* GetCurrentRoom() const;
+    CRoomBase* GetCurrentRoom() const override;
     // The room left last.
     virtual CRoomBase* GetPreviousRoom() const;
     // The room the current close-up was zoomed from.
@@ -191,17 +199,22 @@ public:
 
     // Parts and state.
     std::int32_t GetState() const { return mState; }
-    const std::wstring& GetName() const { return mName; }
+    // In a room, its conversation or the map.
+    bool IsPlayingRoomOrMap() const override
+    {
+        return mState == STATE_IN_ROOM || mState == STATE_ROOM_EVENTS || mState == STATE_GLOBAL_MAP;
+    }
+    const std::wstring& GetName() const override { return mName; }
     // dataDir + name + "/".
     std::wstring GetFolder() const;
-    bool IsFindAllMode() const;
+    bool IsFindAllMode() const override;
     GameDialogSet* GetDialogSet() const { return mDialogSet; }
     CRoomsManager* GetRoomsManager() const { return mRoomsManager; }
     CPersonagesManager* GetPersonagesManager() const { return mPersonagesManager; }
     CPersonage* GetCurrentPersonage() const;
     // The current personage's inventory, or null.
     CInventory* GetCurrentInventory() const;
-    FindAllDialogs& GetFindAllDialogs() { return *mFindAllDialogs; }
+    FindAllDialogs& GetFindAllDialogs() override { return *mFindAllDialogs; }
     CMouseFreeze& GetMouseFreeze() { return *mMouseFreeze; }
     CRoomBase* GetGlobalMap() const;
     CRoomBase* GetInventoryRoom() const;
@@ -246,7 +259,7 @@ protected:
     // Starts a transition on the room; it runs until UpdateTransition sees it end.
     void StartTransition(CRoomBase* room, std::uint8_t number);
     void StopTransition();
-    bool IsTransitionRunning() const { return mRunningTransition != TRANSITION_NONE; }
+    bool IsTransitionRunning() const override { return mRunningTransition != TRANSITION_NONE; }
     // The top of the room stack becomes current after a zoom-out.
     void LandOnStackTop(std::uint8_t transition);
     void EnableMapButtonForStack();

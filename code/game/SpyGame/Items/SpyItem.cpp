@@ -1,5 +1,6 @@
 #include "game/SpyGame/Items/SpyItem.h"
 
+#include "game/SpyGame/Items/ItemRoomView.h"
 #include "game/SpyGame/Items/Objects/SpyObjEdit.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
@@ -7,8 +8,6 @@
 #include "game/SpyGame/Items/Objects/SpyObjVideo.h"
 #include "game/SpyGame/Items/Objects/SpyObject.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
-#include "game/SpyGame/Rooms/RoomBase.h"
-#include "game/SpyGame/Rooms/RoomsManager.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -172,7 +171,7 @@ std::wstring CSpyItem::GetTypeName() const { return L"Item"; }
 
 // ---- Creation ---------------------------------------------------------------------------------------
 
-void CSpyItem::Init(const ItemNames& names, CRoomsManager* roomsManager, CSpyItemManager* itemManager,
+void CSpyItem::Init(const ItemNames& names, ItemRoomView* roomsManager, CSpyItemManager* itemManager,
                     CSpyObjManager* objManager)
 {
     mName = names.first;
@@ -321,8 +320,10 @@ void CSpyItem::Reset()
     if (!mScrAdapter && mRoomsManager) {
         // Without the room there is nothing to map through: no adapter is built, and a later reset
         // tries again.
-        if (CRoomBase* room = mRoomsManager->GetRoom(mRoomName))
-            mScrAdapter = std::make_shared<ScrAdapter>(room->GetPositionRef(), room->GetZoomRef(), *this);
+        Qorv::aVector2* position = nullptr;
+        Qorv::aVector2* zoom = nullptr;
+        if (mRoomsManager->GetRoomView(mRoomName, position, zoom))
+            mScrAdapter = std::make_shared<ScrAdapter>(*position, *zoom, *this);
     }
 }
 

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-class CRoomsManager;
+class ItemRoomView;
 class CSpyItemManager;
 class CSpyObjManager;
 class CSpyObject;
@@ -89,7 +89,7 @@ public:
     virtual ~CSpyItem();
     virtual std::wstring GetTypeName() const;
     virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint32_t version);
-    virtual void Init(const ItemNames& names, CRoomsManager* roomsManager, CSpyItemManager* itemManager,
+    virtual void Init(const ItemNames& names, ItemRoomView* roomsManager, CSpyItemManager* itemManager,
                       CSpyObjManager* objManager);
     // Reads the item keys of the options file's current section.
     virtual void Load(Qorv::aFileSystem::aOptionsFile& file);
@@ -273,7 +273,7 @@ private:
     // Identity and bindings.
     std::wstring mName;
     std::wstring mRoomName;
-    CRoomsManager* mRoomsManager = nullptr;
+    ItemRoomView* mRoomsManager = nullptr;
     CSpyItemManager* mItemManager = nullptr;
     CSpyObjManager* mObjManager = nullptr;
     ScrAdapterPtr mScrAdapter;

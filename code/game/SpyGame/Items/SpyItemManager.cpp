@@ -98,7 +98,7 @@ CSpyItemManager::~CSpyItemManager()
 
 // ---- Creation ---------------------------------------------------------------------------------------
 
-void CSpyItemManager::CreateItems(CRoomsManager* roomsManager, const std::wstring& roomName,
+void CSpyItemManager::CreateItems(ItemRoomView* roomsManager, const std::wstring& roomName,
                                   const std::wstring& roomFolder, const std::wstring& roomDataFolder)
 {
     mRoomsManager = roomsManager;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class CRoomsManager;
+class ItemRoomView;
 class CSpyItem;
 
 namespace Qorv::aSerialize {
@@ -37,7 +37,7 @@ public:
     CSpyItemManager& operator=(const CSpyItemManager&) = delete;
 
     // Builds the room's objects, then its items; the item named "BACKGROUND" becomes the background.
-    void CreateItems(CRoomsManager* roomsManager, const std::wstring& roomName, const std::wstring& roomFolder,
+    void CreateItems(ItemRoomView* roomsManager, const std::wstring& roomName, const std::wstring& roomFolder,
                      const std::wstring& roomDataFolder);
     // Takes over and registers an item; false when the name is taken (the item is then deleted).
     bool AddItem(std::unique_ptr<CSpyItem> item);
@@ -113,7 +113,7 @@ private:
     void RemoveFromDrawOrder(CSpyItem* item);
     bool IsInDrawOrder(const CSpyItem* item) const;
 
-    CRoomsManager* mRoomsManager = nullptr;
+    ItemRoomView* mRoomsManager = nullptr;
     std::wstring mRoomName;
     std::size_t mEnumPos = 0;
     CSpyObjManager mObjManager;

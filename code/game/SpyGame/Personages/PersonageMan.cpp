@@ -1,15 +1,14 @@
 #include "game/SpyGame/Personages/PersonageMan.h"
 
-#include "game/SpyGame/Dialogs/GameDialogSet.h"
-#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonageTaskPanel.h"
 #include "qorv/log/a_log.h"
 
 cPersonageMan::cPersonageMan() = default;
 
 cPersonageMan::~cPersonageMan() = default;
 
-void cPersonageMan::Init(CPersonage* personage, GameDialogSet* dialogSet, const std::wstring&)
+void cPersonageMan::Init(CPersonage* personage, PersonageTaskPanel* dialogSet, const std::wstring&)
 {
     mPersonage = personage;
     mDialogSet = dialogSet;
@@ -135,7 +134,7 @@ void cPersonageMan::SetTaskForRoom(const std::wstring& title)
     // The room info may have been made just now: the current list is looked up again.
     mCurrentList = &mPersonage->GetRoomInfo(mRoomName).roomTasks;
     if (mDialogSet && mPersonage->GetCurrentRoomName() == mRoomName)
-        mDialogSet->GetGamePanel().OnChangeRoomTaskTitle(title, mRoomName);
+        mDialogSet->RoomTaskTitleChanged(title, mRoomName);
 }
 
 bool cPersonageMan::HasOpenVisibleTask() const
@@ -175,14 +174,14 @@ void cPersonageMan::AddOneISpyTask()
 
 void cPersonageMan::RefreshTaskPanel()
 {
-    if (mDialogSet) mDialogSet->GetGamePanel().OnChangeTaskList(false);
+    if (mDialogSet) mDialogSet->TaskListChanged();
 }
 
 void cPersonageMan::NotifyRoomTaskList()
 {
     // The panel shows the current room's list: changes elsewhere leave it alone.
     if (!mDialogSet || !mPersonage || mPersonage->GetCurrentRoomName() != mRoomName) return;
-    mDialogSet->GetGamePanel().OnChangeRoomTaskList(false);
+    mDialogSet->RoomTaskListChanged();
 }
 
 void cPersonageMan::UpdateTaskPanel()

@@ -9,7 +9,7 @@
 #include <string>
 
 class CPersonage;
-class GameDialogSet;
+class PersonageTaskPanel;
 
 class cPersonageMan {
 public:
@@ -23,7 +23,7 @@ public:
     static void SetInstance(cPersonageMan* instance) { sInstance = instance; }
 
     // Binding; a later call rebinds (the notepad room is selected again in the new personage).
-    void Init(CPersonage* personage, GameDialogSet* dialogSet, const std::wstring& investigationName);
+    void Init(CPersonage* personage, PersonageTaskPanel* dialogSet, const std::wstring& investigationName);
     // Makes the room's task list current (its info is made when missing); clears the dirty flag.
     void SetRoom(const std::wstring& room);
     // Makes the investigation-level list current; empties the room name.
@@ -71,7 +71,7 @@ private:
     void GenISpy(std::int32_t count);
 
     CPersonage* mPersonage = nullptr;
-    GameDialogSet* mDialogSet = nullptr;
+    PersonageTaskPanel* mDialogSet = nullptr;
     GroupItemsTaskList* mCurrentList = nullptr;
     bool mDirty = false;
     std::wstring mRoomName;

@@ -249,6 +249,15 @@ CRoomBase* CRoomsManager::GetRoom(const std::wstring& roomName) const
     return room;
 }
 
+bool CRoomsManager::GetRoomView(const std::wstring& roomName, Qorv::aVector2*& position, Qorv::aVector2*& zoom)
+{
+    CRoomBase* room = GetRoom(roomName);
+    if (!room) return false;
+    position = &room->GetPositionRef();
+    zoom = &room->GetZoomRef();
+    return true;
+}
+
 bool CRoomsManager::HasItem(const std::wstring& roomName, const std::wstring& itemName) const
 {
     CRoomBase* room = FindRoom(roomName);

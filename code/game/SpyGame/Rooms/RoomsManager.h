@@ -2,6 +2,7 @@
 // CRoomsManager: the rooms of the running investigation and the global map, created by class name from
 // their "room.ini", loaded one per frame, looked up by name and saved with their references. One instance
 // per gameplay controller (a singleton). Main thread only.
+#include "game/SpyGame/Items/ItemRoomView.h"
 #include "qorv/filesystem/a_path.h"
 #include "qorv/filesystem/a_string_file.h"
 #include "qorv/serialize/a_serialize_entity.h"
@@ -20,7 +21,9 @@ class CRoomBase;
 class CSpyItem;
 class GameDialogSet;
 
-class CRoomsManager : public Qorv::aSerialize::aSerializeEntity, public Qorv::Templates::aSingleton<CRoomsManager> {
+class CRoomsManager : public Qorv::aSerialize::aSerializeEntity,
+                      public Qorv::Templates::aSingleton<CRoomsManager>,
+                      public ItemRoomView {
 public:
     // Every map orders its names ordinally (case-sensitive).
     using RoomGroups = std::map<std::wstring, std::set<std::wstring>>;
@@ -55,6 +58,8 @@ public:
     bool IsRoomExist(const std::wstring& roomName) const;
     // The room, or null after logging "CRoomsManager::GetRoom(). Cannot find room: " + name.
     CRoomBase* GetRoom(const std::wstring& roomName) const;
+    // The room's position and zoom, for the items' screen adapters; a missing room is logged as by GetRoom.
+    bool GetRoomView(const std::wstring& roomName, Qorv::aVector2*& position, Qorv::aVector2*& zoom) override;
     // Never logs.
     bool HasItem(const std::wstring& roomName, const std::wstring& itemName) const;
     // The item of that room (missing room or item logged), or null.

@@ -1,7 +1,6 @@
 #include "game/SpyGame/Shell/DialogOptions.h"
 
 #include "game/SpyGame/Shell/GameIni.h"
-#include "game/SpyGame/Shell/Main.h"
 #include "game/SpyGame/Shell/PopUpHint.h"
 #include "game/SpyGame/Shell/Profile.h"
 #include "qorv/audio/a_ambientsoundsystem.h"
@@ -159,9 +158,10 @@ void CDialogOptions::UpdateFullscreenSwitch()
 {
     if (m_state == STATE_NOT_SET_UP || !mFullscreen)
         return;
-    CMain* main = CMain::GetMain();
+    Qorv::aApplication* application = Qorv::aApplication::GetApplication();
     const Qorv::aGraphServer* graphics = Graphics();
-    mFullscreen->SetEnabled(main && main->CanToggleFullscreen() && !(graphics && graphics->IsPortrait()));
+    mFullscreen->SetEnabled(application && application->CanToggleFullscreen() &&
+                            !(graphics && graphics->IsPortrait()));
 }
 
 void CDialogOptions::Update(float frameSeconds)

@@ -39,6 +39,12 @@ struct DisplayOverrides {
     std::optional<Rect> workArea;
 };
 
+// What the window asked of the system for full screen: leave it, the desktop's own mode, or an
+// exclusive mode of its own (a display-mode change).
+enum class FullscreenRequest { Off, Desktop, ModeChange };
+// Every full-screen request handed to the system, in order (read by tests).
+std::vector<FullscreenRequest>& FullscreenRequests();
+
 InputState& Input();
 DisplayOverrides& Overrides();
 

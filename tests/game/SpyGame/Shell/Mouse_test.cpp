@@ -90,4 +90,28 @@ TEST_F(MouseSlowdown, OutsideTheWindowAndInTheBackgroundThePointerMovesAtFullSpe
     EXPECT_FALSE(mouse->IsHookInstalled());
 }
 
+TEST_F(MouseSlowdown, InLetterboxedFullScreenTheScreenPointerMovesTheScaledFraction)
+{
+    mouse.reset();
+    input.reset();
+    graph.reset();
+    // A 1920 x 1080 desktop shows the 1024 x 768 screen at 1.40625 times its size, 240 pixels in.
+    UseDisplay({{1920, 1080}});
+    MakeServers(1024, 768, true);
+    ASSERT_TRUE(graph->IsFullscreen() && graph->IsLetterboxed());
+    mouse = std::make_unique<cMouse>();
+    Inject::SetCursorPos(Qorv::Platform::Point{381, 141}); // the screen point (100, 100)
+    input->Update();
+    ASSERT_EQ(input->GetMousePoint().x, 100);
+    ASSERT_EQ(input->GetMousePoint().y, 100);
+    mouse->SetSpeedFactor(0.5f);
+    mouse->SetEnabled(true);
+    // The mouse moves by 200 screen pixels (281 on the desktop); the pointer goes half of that.
+    Inject::InjectMotion(281, 0);
+    input->Update();
+    EXPECT_EQ(input->GetMousePoint().x, 200);
+    EXPECT_EQ(input->GetMousePoint().y, 100);
+    mouse->SetEnabled(false);
+}
+
 } // namespace

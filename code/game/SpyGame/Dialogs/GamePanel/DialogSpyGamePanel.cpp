@@ -1,12 +1,11 @@
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 
-#include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
+#include "game/SpyGame/Dialogs/GamePanel/PanelSpeech.h"
 #include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
-#include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "qorv/gui/a_guieventset.h"
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/serialize/a_serialize_unit.h"
@@ -39,7 +38,7 @@ void CDialogSpyGamePanel::Show()
             blocker->BringToFront();
 }
 
-void CDialogSpyGamePanel::Init(GameDialogSet* dialogSet)
+void CDialogSpyGamePanel::Init(PanelSpeech* dialogSet)
 {
     static const wchar_t* const kFunction = L"CDialogSpyGamePanel::Init";
     if (m_state != STATE_NOT_SET_UP)
@@ -53,8 +52,7 @@ void CDialogSpyGamePanel::Init(GameDialogSet* dialogSet)
         BindEvent(m_widget, L"EndRender",
                   std::make_unique<Qorv::GUI::_memberBinder<CDialogSpyGamePanel>>(this, &CDialogSpyGamePanel::OnRendered));
     }
-    mRoomButtons->Init(this, m_widget, CMD_HELP_PUZZLE, CMD_SKIP,
-                       dialogSet ? &dialogSet->GetSpeechManager() : nullptr);
+    mRoomButtons->Init(this, m_widget, CMD_HELP_PUZZLE, CMD_SKIP, dialogSet);
     mStaticPanel->Init(m_widget);
     mDynamicPanel->Init(m_widget, mStaticPanel.get());
 
@@ -355,6 +353,6 @@ bool CDialogSpyGamePanel::OnRendered(const Qorv::GUI::EventArgs&)
 {
     m_state = STATE_SHOWN;
     if (mDialogSet)
-        mDialogSet->GetSpeechManager().Draw();
+        mDialogSet->DrawSpeech();
     return true;
 }

@@ -15,7 +15,7 @@ namespace Qorv::GUI {
 struct EventArgs;
 }
 
-class GameDialogSet;
+class PanelSpeech;
 class CInventory;
 class CGamePanelStatic;
 class CGamePanelDynamic;
@@ -33,7 +33,7 @@ public:
 
     void Show() override;
 
-    virtual void Init(GameDialogSet* dialogSet);
+    virtual void Init(PanelSpeech* dialogSet);
     virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
     // Start of an investigation.
     virtual void Reset(bool giveHint);
@@ -96,7 +96,6 @@ public:
     void Update(float dt);
 
     int32_t GetMode() const;
-    GameDialogSet* GetDialogSet() const { return mDialogSet; }
     CGamePanelStatic& GetStaticPanel() { return *mStaticPanel; }
     CGamePanelDynamic& GetDynamicPanel() { return *mDynamicPanel; }
     cRoomButtons& GetRoomButtons() { return *mRoomButtons; }
@@ -114,7 +113,7 @@ private:
     int32_t mMode = MODE_NONE;
     std::unique_ptr<CGamePanelStatic> mStaticPanel;
     std::unique_ptr<CGamePanelDynamic> mDynamicPanel;
-    GameDialogSet* mDialogSet = nullptr;
+    PanelSpeech* mDialogSet = nullptr;
     std::wstring mInvTask;
     std::wstring mRoomTaskTitle;
     std::wstring mRoomTaskTitleRoom;

@@ -1,9 +1,9 @@
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 
 #include "game/SpyGame/Dialogs/GamePanel/DialogTaskPanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/PanelInvestigation.h"
 #include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
 #include "game/SpyGame/Investigation/Inventory.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/gui/a_guieventset.h"
@@ -259,7 +259,7 @@ void CGamePanelDynamic::RefreshRoomTasks()
         if (CRoomBase* room = GamePanel::CurrentRoom())
             room->GetEvents().OnCrossOutTask();
     }
-    CInvestigation* investigation = GamePanel::Investigation();
+    PanelInvestigation* investigation = GamePanel::Investigation();
     CRoomBase* room = GamePanel::CurrentRoom();
     cPersonageMan* personages = cPersonageMan::GetInstance();
     if (crossed.empty() || !investigation || !room || !personages || !investigation->IsFindAllMode())

@@ -1,8 +1,8 @@
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 
 #include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
+#include "game/SpyGame/Dialogs/GamePanel/PanelInvestigation.h"
 #include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/audio/a_sound_fmod.h"
@@ -217,9 +217,9 @@ bool CGamePanelStatic::HitTest(int x, int y) const
 
 void CGamePanelStatic::Recharge(float dt)
 {
-    CInvestigation* investigation = GamePanel::Investigation();
+    PanelInvestigation* investigation = GamePanel::Investigation();
     CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
-    if (!room || room->IsGlobalRoom() || investigation->GetRunningTransition() != CInvestigation::TRANSITION_NONE)
+    if (!room || room->IsGlobalRoom() || investigation->IsTransitionRunning())
         return;
     if (mReadyHints > 0 || mRechargeTimer == mHintTime)
         return;
@@ -246,10 +246,8 @@ void CGamePanelStatic::Update(float dt)
 void CGamePanelStatic::UpdateBlocked(float dt)
 {
     mTasks->Update(dt);
-    const CInvestigation* investigation = GamePanel::Investigation();
-    const int32_t state = investigation ? investigation->GetState() : -1;
-    if (state == CInvestigation::STATE_IN_ROOM || state == CInvestigation::STATE_ROOM_EVENTS ||
-        state == CInvestigation::STATE_GLOBAL_MAP)
+    const PanelInvestigation* investigation = GamePanel::Investigation();
+    if (investigation && investigation->IsPlayingRoomOrMap())
         Recharge(dt);
 }
 

@@ -1,7 +1,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
 
+#include "game/SpyGame/Dialogs/GamePanel/PanelInvestigation.h"
 #include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -271,7 +271,7 @@ void CGameTasks::BuildLine(TaskLine& line) const
     }
     line.strikeImage = Image(L"task_line");
     std::wstring text;
-    const CInvestigation* investigation = GamePanel::Investigation();
+    const PanelInvestigation* investigation = GamePanel::Investigation();
     if (Qorv::aResManager* resources = Resources(); resources && investigation)
         text = resources->GetStringText(line.id, investigation->GetName(), false);
     const float limit = mTextRegion ? mTextRegion->GetWidth() - line.iconWidth - kIconGap : 0.0f;
@@ -301,7 +301,7 @@ bool CGameTasks::IsCompletedId(const std::wstring& id) const
 
 bool CGameTasks::AddTask(const std::wstring& taskId)
 {
-    const CInvestigation* investigation = GamePanel::Investigation();
+    const PanelInvestigation* investigation = GamePanel::Investigation();
     Qorv::aResManager* resources = Resources();
     if (!investigation || !resources)
         return false;

@@ -1,6 +1,6 @@
 #include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
 
-#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Dialogs/GamePanel/PanelInvestigation.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/gui/a_guibuttonbase.h"
 #include "qorv/gui/a_guistatictext.h"
@@ -111,14 +111,14 @@ const Qorv::aInputServer* Input()
     return app ? app->GetInputServer() : nullptr;
 }
 
-CInvestigation* Investigation()
+PanelInvestigation* Investigation()
 {
-    return CInvestigation::GetSingletonPtr();
+    return PanelInvestigation::GetSingletonPtr();
 }
 
 CRoomBase* CurrentRoom()
 {
-    CInvestigation* investigation = Investigation();
+    PanelInvestigation* investigation = Investigation();
     return investigation ? investigation->GetCurrentRoom() : nullptr;
 }
 

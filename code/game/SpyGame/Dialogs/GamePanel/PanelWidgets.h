@@ -13,7 +13,7 @@ namespace Qorv {
 class aInputServer;
 }
 
-class CInvestigation;
+class PanelInvestigation;
 class CRoomBase;
 
 namespace GamePanel {
@@ -41,7 +41,7 @@ int ScreenHeight();
 // The application's input server, or null.
 const Qorv::aInputServer* Input();
 // The running investigation and its current room, or null.
-CInvestigation* Investigation();
+PanelInvestigation* Investigation();
 CRoomBase* CurrentRoom();
 
 } // namespace GamePanel

@@ -1,7 +1,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
 
+#include "game/SpyGame/Dialogs/GamePanel/PanelSpeech.h"
 #include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
-#include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Shell/DialogBase.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
@@ -24,7 +24,7 @@ cRoomButtons::cRoomButtons() = default;
 cRoomButtons::~cRoomButtons() = default;
 
 void cRoomButtons::Init(CDialogBase* dialog, Widget* gamePanelWindow, int32_t helpCommand, int32_t skipCommand,
-                        CPersSpeechManager* speechManager)
+                        PanelSpeech* speechManager)
 {
     static const wchar_t* const kFunction = L"cRoomButtons::Init";
     mSkipDelay = QE_Settings::GAME_BUTTONS::GetSolveLockTime();
@@ -109,7 +109,7 @@ void cRoomButtons::Update(float dt, float* elapsed, bool blocked, bool)
         }
     } else {
         mSparkleStarted = false;
-        if (!blocked || (mSpeech && !mSpeech->IsIdle()))
+        if (!blocked || (mSpeech && !mSpeech->IsSpeechIdle()))
             *elapsed += dt;
     }
     if (!charged || mSkip->IsEnabled(true)) {

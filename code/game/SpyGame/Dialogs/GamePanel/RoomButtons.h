@@ -17,7 +17,7 @@ class aSerializeUnit;
 } // namespace Qorv
 
 class CDialogBase;
-class CPersSpeechManager;
+class PanelSpeech;
 
 class cRoomButtons {
 public:
@@ -28,7 +28,7 @@ public:
 
     // Finds the widgets under the game panel's window and binds "HelpPuzzle" and "Skip" to the commands.
     void Init(CDialogBase* dialog, Qorv::GUI::Widget* gamePanelWindow, int32_t helpCommand, int32_t skipCommand,
-              CPersSpeechManager* speechManager);
+              PanelSpeech* speechManager);
     // The skip button is enabled only when shown and the elapsed time is past the skip delay.
     void Show(bool show, float elapsed);
     void SetAlpha(float alpha);
@@ -55,7 +55,7 @@ private:
     Qorv::GUI::Widget* mSkip = nullptr;
     Qorv::GUI::Widget* mHelp = nullptr;
     Qorv::GUI::Widget* mSkipText = nullptr;
-    CPersSpeechManager* mSpeech = nullptr;
+    PanelSpeech* mSpeech = nullptr;
     float mSkipDelay = 0.0f;
     float mSkipWidth = 0.0f;
     int16_t mPanelX = 0;

@@ -1,4 +1,4 @@
-#include "game/SpyGame/Shell/Game.h"
+#include "game/SpyGame/Program/Game.h"
 
 #include "game/SpyGame/Credits/UCServer.h"
 #include "game/SpyGame/CutScenes/ScenePlayer.h"
@@ -8,9 +8,9 @@
 #include "game/SpyGame/Dialogs/FindAllDialogs.h"
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Shell/GameIni.h"
 #include "game/SpyGame/Shell/HelpScreen.h"
-#include "game/SpyGame/Shell/Main.h"
 #include "game/SpyGame/Shell/Profile.h"
 #include "game/SpyGame/Shell/ProfilesManager.h"
 #include "game/SpyGame/Shell/QE_Settings.h"

@@ -1,6 +1,6 @@
-#include "game/SpyGame/Shell/Main.h"
+#include "game/SpyGame/Program/Main.h"
 
-#include "game/SpyGame/Shell/Game.h"
+#include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Shell/GameIni.h"
 #include "game/SpyGame/Shell/Profile.h"
 #include "game/SpyGame/Shell/QE_Settings.h"

@@ -2,9 +2,9 @@
 // The top-level game object: one integer state decides, frame by frame, what the program does (splash,
 // start-up load behind the loading screen, intro video, main menu and its dialogs, credits, the running
 // game, end picture, quit). Created and driven by CMain. Main thread only.
+#include "game/SpyGame/Program/SpyMain.h"
 #include "game/SpyGame/Shell/MainMenuDialogSet.h"
 #include "game/SpyGame/Shell/ResLoader.h"
-#include "game/SpyGame/Shell/SpyMain.h"
 #include "qorv/gfx/a_draw_helper.h"
 
 #include <cstdint>

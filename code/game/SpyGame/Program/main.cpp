@@ -1,5 +1,5 @@
 // The game program: the entry the system calls, handing the arguments over to WinMain.
-#include "game/SpyGame/Shell/Main.h"
+#include "game/SpyGame/Program/Main.h"
 #include "qorv/util/a_cmd_line.h"
 
 #include <string>

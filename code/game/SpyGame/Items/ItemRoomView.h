@@ -1,0 +1,17 @@
+#pragma once
+// What a scene item asks of the rooms at run time: the position and zoom of the room it stands in, which
+// its screen adapter maps through. The rooms manager implements it and hands it to the items it creates.
+// Main thread only.
+#include "qorv/util/a_vector2.h"
+
+#include <string>
+
+class ItemRoomView {
+public:
+    // The room's own position and zoom members (they live as long as the room), or false when there is no
+    // room of that name (the missing room is logged).
+    virtual bool GetRoomView(const std::wstring& roomName, Qorv::aVector2*& position, Qorv::aVector2*& zoom) = 0;
+
+protected:
+    ~ItemRoomView() = default;
+};
