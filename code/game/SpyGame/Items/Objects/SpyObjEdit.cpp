@@ -1,7 +1,6 @@
 #include "game/SpyGame/Items/Objects/SpyObjEdit.h"
 
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
-#include "game/SpyGame/Items/SpyItem.h"
 
 #include <algorithm>
 
@@ -32,7 +31,7 @@ void CSpyObjEdit::SetText(const std::wstring& text, Show show)
     mInput.text = text;
     if (!mInput.keepCaret) mInput.caret = text.size();
     mInput.caret = std::min(mInput.caret, text.size());
-    if (mInput.displayItem && show == Show::Yes) mInput.displayItem->SetText(text);
+    if (mInput.displayItem && show == Show::Yes) mInput.displayItem(text);
 }
 
 void CSpyObjEdit::SetEditText(const std::wstring& text)

@@ -8,16 +8,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
-
-class CSpyItem;
 
 class CSpyObjEdit : public CSpyObjText {
 public:
     // What is typed into the object.
     struct InputRecord {
-        CSpyItem* displayItem = nullptr; // not owned; shows the text when one is set and asked to
+        // Gives the display item the text (its text setter), when there is a display item.
+        std::function<void(const std::wstring&)> displayItem;
         std::wstring text;
         std::size_t caret = 0;           // characters before the caret
         std::int32_t typed = 0;          // the two counters a new text starts at 0

@@ -4,7 +4,6 @@
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "game/SpyGame/Items/Objects/SpyObjText.h"
 #include "game/SpyGame/Items/Objects/SpyObjTiledImage.h"
-#include "game/SpyGame/Items/SpyItem.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/resources_manager/a_string_resource.h"
 #include "support/capture_log.h"
@@ -189,12 +188,9 @@ TEST_F(ObjectTypes, EditInputRecordFollowsTheTextAndFindsTextAnimationsByName)
     AddFont(L"serif", SpyTest::kRoom);
     auto edit = LoadObject<CSpyObjEdit>("Font=serif\nWidth=200\nHeight=20");
     edit->InitResources(true);
-    struct Display : CSpyItem {
-        void SetText(const std::wstring& text) override { shown = text; }
-        std::wstring shown = L"(none)";
-    } display;
+    std::wstring shown = L"(none)";
     CSpyObjEdit::InputRecord& input = edit->GetInput();
-    input.displayItem = &display;
+    input.displayItem = [&shown](const std::wstring& text) { shown = text; };
     input.typed = 3;
     input.pending = 2;
     input.mark = 7;
@@ -203,9 +199,9 @@ TEST_F(ObjectTypes, EditInputRecordFollowsTheTextAndFindsTextAnimationsByName)
     EXPECT_EQ(input.text, L"ABC");
     EXPECT_EQ(input.caret, 3u);
     EXPECT_EQ((std::vector<std::int32_t>{input.typed, input.pending, input.mark}), (std::vector<std::int32_t>{0, 0, -1}));
-    EXPECT_EQ(display.shown, L"(none)");
+    EXPECT_EQ(shown, L"(none)");
     edit->SetText(L"AB", CSpyObjEdit::Show::Yes);
-    EXPECT_EQ(display.shown, L"AB");
+    EXPECT_EQ(shown, L"AB");
     EXPECT_EQ(input.caret, 2u);
     EXPECT_EQ(edit->GetText(), L"ABC") << "only the input record and the display item take it";
 
