@@ -41,9 +41,10 @@ int16_t IntegerPosition(float value)
 
 namespace aFontDetail {
 
-int32_t aGlyph::GetKerning(uint16_t previous) const
+int32_t aGlyph::GetKerning(uint32_t previous) const
 {
-    const auto it = kerning.find(previous);
+    if (previous > 0xFFFF) return 0;
+    const auto it = kerning.find(static_cast<uint16_t>(previous));
     return it == kerning.end() ? 0 : it->second;
 }
 
@@ -51,17 +52,18 @@ aBaseFontData::~aBaseFontData()
 {
     if (mMissing.empty()) return;
     std::wstring symbols;
-    for (uint16_t code : mMissing) symbols += static_cast<wchar_t>(code);
+    for (uint32_t code : mMissing) symbols += static_cast<wchar_t>(code);
     Log::LogError(L"Font \"" + mName + L"\", missing symbols: \"" + symbols + L"\".");
 }
 
-const aGlyph* aBaseFontData::FindGlyph(uint16_t code) const
+const aGlyph* aBaseFontData::FindGlyph(uint32_t code) const
 {
-    const auto it = mGlyphs.find(code);
+    if (code > 0xFFFF) return nullptr;
+    const auto it = mGlyphs.find(static_cast<uint16_t>(code));
     return it == mGlyphs.end() ? nullptr : &it->second;
 }
 
-const aGlyph& aBaseFontData::GetGlyph(uint16_t code)
+const aGlyph& aBaseFontData::GetGlyph(uint32_t code)
 {
     if (const aGlyph* glyph = FindGlyph(code)) return *glyph;
     mMissing.insert(code);
@@ -119,7 +121,9 @@ bool aQorvFontData::Load(aFileSystem::aMemFile& data, const std::wstring& group)
 
     if (!file.SetCurrentSection(L"Charlist")) return false;
     for (file.FirstKey(); !file.IsKeysEnd(); file.NextKey()) {
-        const uint16_t code = static_cast<uint16_t>(std::wcstoul(file.GetCurrentKeyName().c_str(), nullptr, 16));
+        const unsigned long wide = std::wcstoul(file.GetCurrentKeyName().c_str(), nullptr, 16);
+        if (wide > 0xFFFF) continue; // glyph codes are 16-bit: a wider one is not cut to another character
+        const auto code = static_cast<uint16_t>(wide);
         int v[6] = {};
         // A line with fewer numbers than its format asks for is skipped.
         if (std::swscanf(file.GetCurrentKeyValue().c_str(), L"%i %i %i %i %i %i", &v[0], &v[1], &v[2], &v[3], &v[4],
@@ -139,7 +143,8 @@ bool aQorvFontData::Load(aFileSystem::aMemFile& data, const std::wstring& group)
         for (file.FirstKey(); !file.IsKeysEnd(); file.NextKey()) {
             unsigned first = 0, second = 0;
             int amount = 0;
-            if (std::swscanf(file.GetCurrentKeyValue().c_str(), L"%X %X %i", &first, &second, &amount) != 3)
+            if (std::swscanf(file.GetCurrentKeyValue().c_str(), L"%X %X %i", &first, &second, &amount) != 3 ||
+                first > 0xFFFF || second > 0xFFFF)
                 continue;
             const auto it = mGlyphs.find(static_cast<uint16_t>(second));
             if (it != mGlyphs.end()) it->second.kerning[static_cast<uint16_t>(first)] = amount;
@@ -214,7 +219,7 @@ aVector2 aFont::GetTextSize(const std::wstring& text)
             endLine();
             continue;
         }
-        const aFontDetail::aGlyph& g = d.GetGlyph(static_cast<uint16_t>(c));
+        const aFontDetail::aGlyph& g = d.GetGlyph(static_cast<uint32_t>(c));
         if (previous)
             w += static_cast<float>(g.GetKerning(previous->code) + previous->spaceAfter) + d.mCharSpacing +
                  static_cast<float>(g.spaceBefore);
@@ -250,7 +255,7 @@ void aFont::DrawText(const aVector2& position, const std::wstring& text, bool in
             previous = nullptr;
             continue;
         }
-        const aFontDetail::aGlyph& glyph = d.GetGlyph(static_cast<uint16_t>(ch));
+        const aFontDetail::aGlyph& glyph = d.GetGlyph(static_cast<uint32_t>(ch));
         if (previous)
             pen.x += (static_cast<float>(glyph.GetKerning(previous->code) + previous->spaceAfter) + d.mCharSpacing +
                       static_cast<float>(glyph.spaceBefore)) *

@@ -30,8 +30,8 @@ struct aGlyph {
     int32_t spaceAfter = 0;
     std::map<uint16_t, int32_t> kerning; // code of the preceding character -> pixels
 
-    // Pixels added after the preceding character; 0 when there is no pair.
-    int32_t GetKerning(uint16_t previous) const;
+    // Pixels added after the preceding character (a code point); 0 when there is no pair.
+    int32_t GetKerning(uint32_t previous) const;
 };
 
 class aBaseFontData {
@@ -47,9 +47,10 @@ public:
     virtual bool Load(aFileSystem::aMemFile& data, const std::wstring& group) = 0;
     virtual bool LoadFromFile(const aFileSystem::aPath& path, const std::wstring& group) = 0;
 
-    // The glyph of the code, else the fallback glyph (the code is then recorded as missing).
-    const aGlyph& GetGlyph(uint16_t code);
-    const aGlyph* FindGlyph(uint16_t code) const;
+    // The glyph of the code point, else the fallback glyph (the code is then recorded as missing). Glyphs
+    // have 16-bit codes: a code point above U+FFFF has none.
+    const aGlyph& GetGlyph(uint32_t code);
+    const aGlyph* FindGlyph(uint32_t code) const;
 
     std::wstring mName;
     uint32_t mLineHeight = 0; // the greatest glyph height
@@ -58,7 +59,7 @@ public:
     std::map<uint16_t, aGlyph> mGlyphs;
     std::shared_ptr<aImage> mFallbackImage;
     std::unique_ptr<aGlyph> mFallbackGlyph;
-    std::set<uint16_t> mMissing;
+    std::set<uint32_t> mMissing;
 };
 
 // The reader of the "*.font" format.

@@ -19,9 +19,9 @@ bool IsBreak(wchar_t c)
     return c == kReturn || c == kFeed;
 }
 
-uint16_t Code(wchar_t c)
+uint32_t Code(wchar_t c)
 {
-    return static_cast<uint16_t>(c);
+    return static_cast<uint32_t>(c);
 }
 
 aFontDetail::aQorvFontData* FontData(aFont* font)

@@ -192,7 +192,7 @@ bool Memo::BreakLines(const std::wstring& text)
                 ++at;
                 break;
             }
-            const int32_t advance = data.GetGlyph(static_cast<uint16_t>(c)).rect.width;
+            const int32_t advance = data.GetGlyph(static_cast<uint32_t>(c)).rect.width;
             if (mWordWrap && !line.text.empty() && static_cast<float>(advance) + width >= boxWidth) {
                 if (c == L' ') {
                     // A blank that does not fit stays at the end of the line.
@@ -228,6 +228,13 @@ bool Memo::BreakLines(const std::wstring& text)
     if (!mLines.empty() && !mLines.back().text.empty() && mLines.back().text.back() == L'\n')
         mLines.push_back(Line{running, running + 1, std::wstring()});
     return dropped;
+}
+
+bool Memo::IsDroppedByLayout(wchar_t character) const
+{
+    if (character == L'\n') return false;
+    aFont* font = GetFont(true);
+    return font && font->GetData() && font->GetData()->GetGlyph(static_cast<uint32_t>(character)).rect.width == 0;
 }
 
 void Memo::RebuildLayout()
@@ -358,6 +365,8 @@ bool Memo::InsertChar(wchar_t character)
         character = FilterChar(character);
         if (character == 0) return true;
     }
+    // The layout would take it out again, leaving the caret and the history past it.
+    if (IsDroppedByLayout(character)) return true;
     if (mMaxLength != 0 && GetText().size() >= mMaxLength) return false;
     if (mSelectionStart < mSelectionEnd) DeleteSelection();
     std::wstring changed = GetText();

@@ -71,7 +71,8 @@ public:
     void OnSized(WidgetEventArgs& e) override;
     // Then lays out when due and scrolls the caret's line and column into view.
     void SetCaretPos(uint32_t index) override;
-    // A line feed as it is, other characters through the filter; false when read only or full.
+    // A line feed as it is, other characters through the filter; false when read only or full. A character
+    // the layout drops (a glyph without width) is accepted and left out.
     bool InsertChar(wchar_t character) override;
     // Nothing when read only; recorded in the history.
     void EraseText(uint32_t index, uint32_t count) override;
@@ -115,6 +116,8 @@ private:
     Scrollbar* AdoptScrollbar(const wchar_t* suffix, bool (Memo::*handler)(const EventArgs&), Scrollbar* bound);
     // Lays out the text into mLines; true when characters without width were dropped.
     bool BreakLines(const std::wstring& text);
+    // A character that the layout drops (a glyph without width).
+    bool IsDroppedByLayout(wchar_t character) const;
     float MeasureWidth(const std::wstring& text) const;
     // Keys that change the text or the history, which a read-only memo refuses.
     bool IsEditingKey(const KeybEventArgs& e) const;

@@ -4,7 +4,9 @@
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_string_resource.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cwchar>
 #include <sstream>
 
@@ -70,18 +72,21 @@ float Spinner::GetValue() const
 {
     if (!mEditbox) return 0.0f;
     const wchar_t* text = mEditbox->GetText().c_str();
+    wchar_t* end = nullptr;
     switch (mInputMode) {
     case ModeDecimal: {
-        int value = 0;
-        return std::swscanf(text, L"%d", &value) == 1 ? static_cast<float>(value) : 0.0f;
+        // Numbers beyond the 32-bit range are held at its ends (wcstoll does the same at 64 bits).
+        const long long value = std::wcstoll(text, &end, 10);
+        return end == text ? 0.0f : static_cast<float>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
     }
     case ModeHexadecimal: {
-        unsigned value = 0;
-        return std::swscanf(text, L"%x", &value) == 1 ? static_cast<float>(value) : 0.0f;
+        // Beyond 32 bits (a negative number among them) the greatest value.
+        const unsigned long long value = std::wcstoull(text, &end, 16);
+        return end == text ? 0.0f : static_cast<float>(std::min<unsigned long long>(value, UINT32_MAX));
     }
     case ModeFloat: {
-        float value = 0.0f;
-        return std::swscanf(text, L"%f", &value) == 1 ? value : 0.0f;
+        const float value = std::wcstof(text, &end);
+        return end == text || !std::isfinite(value) ? 0.0f : value;
     }
     default: return 0.0f;
     }

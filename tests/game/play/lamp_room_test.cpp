@@ -5,6 +5,7 @@
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/Objects/SpyObjEdit.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/SpyMain.h"
@@ -41,6 +42,7 @@ struct Timeline {
     int video = -1;         // the film plays
     std::vector<Qorv::aVector2> gull;
     std::vector<std::wstring> texts;
+    std::vector<std::size_t> carets; // the logbook edit field's caret as each text showed
     std::vector<std::uint32_t> shot;
     int shotFrame = -1;
 };
@@ -74,7 +76,11 @@ void Look(const QorvTest::PlayView& view, Timeline& t)
     if (t.gull.empty() || !(t.gull.back() == gull->GetPos() - origin)) t.gull.push_back(gull->GetPos() - origin);
     Mark(t.gullArrived, gull->GetPos() - origin == Qorv::aVector2(560.0f, 60.0f), view.frame);
     const std::wstring text = logbook->GetText();
-    if (!text.empty() && (t.texts.empty() || t.texts.back() != text)) t.texts.push_back(text);
+    if (!text.empty() && (t.texts.empty() || t.texts.back() != text)) {
+        t.texts.push_back(text);
+        const CSpyObjEdit* edit = logbook->GetEditObject(ITEM_STATE_MAIN);
+        t.carets.push_back(edit ? edit->GetInput().caret : 0);
+    }
     Mark(t.firstLetter, text.size() == 1, view.frame);
     Mark(t.textDone, text == L"Lamp lit at dusk.", view.frame);
     CSpyMain* controller = view.game->GetSpyMain();
@@ -130,6 +136,8 @@ void PlayAndCheck(QorvTest::DataForm form)
     ASSERT_GE(t.textDone, 0);
     EXPECT_EQ(t.texts.size(), std::wstring(L"Lamp lit at dusk.").size()) << "one character at a time";
     EXPECT_EQ(t.texts.front(), L"L");
+    for (std::size_t i = 0; i < t.texts.size(); ++i)
+        EXPECT_EQ(t.carets[i], t.texts[i].size()) << "the edit field's caret after the last character typed";
     EXPECT_GE(t.speech, t.textDone);
     ASSERT_GE(t.message, 0);
     EXPECT_GT(t.message - t.speech, 100) << "the speech waits for a click, then WaitTime(2)";

@@ -49,4 +49,10 @@ TEST(PlayMainMenu, AHintShowsAfterTheRestTimeAndGoesWithThePointer)
     EXPECT_TRUE(result.failures.empty()) << result.Report();
 }
 
+TEST(PlayMainMenu, AHintDoesNotStayOverTheHelpPageOrTheExitQuestion)
+{
+    const QorvTest::PlayResult result = QorvTest::Play("hint_over_windows.play");
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+}
+
 } // namespace

@@ -26,11 +26,12 @@ namespace {
 
 using QorvTest::ColorNear;
 
-// Glyphs A (10 wide, after 1), B (8 wide, before 2) and a 20-high line; pair A then B is -5.
+// Glyphs A (10 wide, after 1), B (8 wide, before 2) and a 20-high line; pair A then B is -5. Glyph codes
+// are 16-bit: the line of U+10041 and the pair of U+10042 are not read as A's or B's.
 const char kFont[] =
     "[General]\r\nTexture=letters.png\r\nCharSpacing=1\r\nLineSpacing=4\r\n"
-    "[Charlist]\r\n41=0 0 10 20 0 1\r\n42=10 0 8 20 2 0\r\n43=0 0 1 2 3\r\n"
-    "[KerningPairs]\r\nP0=41 42 -5\r\nP1=41 5A -7\r\n";
+    "[Charlist]\r\n41=0 0 10 20 0 1\r\n42=10 0 8 20 2 0\r\n43=0 0 1 2 3\r\n10041=0 0 2 2 0 0\r\n"
+    "[KerningPairs]\r\nP0=41 42 -5\r\nP1=41 5A -7\r\nP2=41 10042 -3\r\nP3=10041 42 -4\r\n";
 
 class Font : public QorvTest::HeadlessEngine {
 protected:
@@ -101,6 +102,8 @@ TEST_F(Font, MeasuresWithSpacingKerningAndLines)
         {L"", 0, 0},
         {L"AB\nA", 17, 44},
         {L"C", 6, 20}, // a line missing numbers is skipped: C is missing, a box of 20 / 3 wide
+        {L"\U00010041", 6, 20}, // above U+FFFF: no glyph (not A's), a box
+        {L"\U00010041B", 6 + (0 + 1 + 1 + 2) + 8, 20}, // the box, then B without A's kerning
     };
     for (const Case& c : cases) {
         const Qorv::aVector2 size = font->GetTextSize(c.text);
@@ -112,7 +115,7 @@ TEST_F(Font, MeasuresWithSpacingKerningAndLines)
 
     QorvTest::CaptureLog log;
     manager->DeleteGroup(L"g");
-    EXPECT_TRUE(log.HasError(L"Font \"letters\", missing symbols: \"C\"."));
+    EXPECT_TRUE(log.HasError(L"Font \"letters\", missing symbols: \"C\U00010041\"."));
 }
 
 TEST_F(Font, MissingGlyphDrawsAWhiteBoxInTheTextColour)

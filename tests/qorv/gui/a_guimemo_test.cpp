@@ -310,6 +310,30 @@ TEST_F(GuiMemo, UndoAndRedoWalkTypingErasingAndPastingAsWholeEdits)
     EXPECT_EQ(memo->GetHistory()->GetUndoCount(), 5u);
 }
 
+// A character the layout drops (a glyph without width) is left out as it is typed: Ctrl+Z undoes the edit
+// before it instead of erasing the character that took its place, and a paste keeps the rest in order.
+TEST_F(GuiMemo, UndoSkipsCharactersTheLayoutDrops)
+{
+    Memo* memo = Make(200, 100, "  HistorySize 64\n  AllowCopyPaste 1\n");
+    Type(memo, L"ab");
+    memo->SetCaretPos(0);
+    EXPECT_TRUE(memo->InsertChar(L'\u200B'));
+    memo->RebuildLayout();
+    EXPECT_EQ(memo->GetText(), L"ab");
+    EXPECT_EQ(memo->GetCaretPos(), 0u);
+    EXPECT_EQ(memo->GetHistory()->GetUndoCount(), 2u);
+    Key(memo, kZ, ModCtrl);
+    EXPECT_EQ(memo->GetText(), L"a") << "the typed b goes, not the a";
+
+    memo->SetCaretPos(0);
+    SetClipboardText(L"x\u200By");
+    Key(memo, kV, ModCtrl);
+    memo->RebuildLayout();
+    EXPECT_EQ(memo->GetText(), L"xya");
+    Key(memo, kZ, ModCtrl);
+    EXPECT_EQ(memo->GetText(), L"a");
+}
+
 TEST_F(GuiMemo, HistoryKeepsItsSizeAndGoesWithANonPositiveOne)
 {
     Memo* memo = Make(200, 100, "  HistorySize 2\n");

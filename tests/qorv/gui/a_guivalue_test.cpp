@@ -269,6 +269,10 @@ TEST_F(GuiValue, SpinnerReadsStepsAndWritesItsNumberForms)
     for (const Case& c : {Case{0, L"7", true, L"8", 8}, Case{0, L"1.5", true, L"2", 2}, Case{0, L"word", true, L"1", 1},
                           Case{2, L"1.5", true, L"2.5", 2.5f}, Case{1, L"ff", false, L"FE", 254},
                           Case{1, L"FE", true, L"FF", 255}, Case{1, L"FF", true, L"FF", 255},
+                          // Numbers beyond the integer range are held at its ends; a float that is not
+                          // finite does not parse.
+                          Case{0, L"99999999999999999999", true, L"255", 255},
+                          Case{1, L"123456789ABCDEF0123", true, L"FF", 255}, Case{2, L"nan", true, L"1", 1},
                           Case{0, L"0", false, L"0", 0}}) {
         spinner->SetInputMode(c.mode);
         edit->SetText(c.typed);
@@ -277,5 +281,5 @@ TEST_F(GuiValue, SpinnerReadsStepsAndWritesItsNumberForms)
         EXPECT_EQ(edit->GetText(), c.shown) << c.typed;
         EXPECT_EQ(spinner->GetStoredValue(), c.value) << c.typed;
     }
-    EXPECT_EQ(*changed, 8) << "a step past the maximum shows and reports the maximum again";
+    EXPECT_EQ(*changed, 11) << "a step past the maximum shows and reports the maximum again";
 }

@@ -35,7 +35,7 @@ T* FindAs(const GuiFiles& files, const std::wstring& name)
 
 // The font "mono" of the shared group, for layouts' font lists ("fontlist { Mono mono }"): every
 // printable ASCII character, the Cyrillic letters and the numero sign 6 x 10 pixels, the caret bar '|'
-// 2 x 10, no spacing. With a texture (graphics server needed) glyphs draw from the image "monoglyphs":
+// 2 x 10, the zero-width space (U+200B) 0 wide, no spacing. With a texture (graphics server needed) glyphs draw from the image "monoglyphs":
 // characters as a white block 5 wide and a transparent column, the blank transparent, '|' white.
 inline Qorv::aFont* AddMonoFont(GuiFiles& files, bool withTexture)
 {
@@ -61,6 +61,7 @@ inline Qorv::aFont* AddMonoFont(GuiFiles& files, bool withTexture)
     for (unsigned code = 0x401; code <= 0x451; ++code)
         glyph(code);
     glyph(0x2116);
+    text += "200B=0 0 0 10 0 0\n";
     files.temp.Write("mono.font", text);
     auto font = std::make_shared<Qorv::aFont>();
     EXPECT_TRUE(font->LoadFromFile(Qorv::aFileSystem::aPath(L"gui:mono.font"), L"", nullptr, nullptr));

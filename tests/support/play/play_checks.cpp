@@ -14,6 +14,7 @@
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/Objects/SpyObjEdit.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Program/Game.h"
@@ -550,12 +551,24 @@ std::string HeldItem(const Arguments& a, const PlayView& view)
 // icon form).
 std::string ItemCheck(const Arguments& a, const PlayView& view)
 {
-    if (a.size() < 2) return "item needs a name and shown, hidden, flying or done";
+    if (a.size() < 2) return "item needs a name and shown, hidden, flying, done, text <text> or caret <n>";
     CSpyMain* controller = Controller(view);
     const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
     CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
     CSpyItem* item = room ? room->GetItems().GetItemConst(Qorv::Platform::FromUtf8(a[0]), false) : nullptr;
     if (!item) return "no such item in the room";
+    if (a[1] == "text") {
+        std::string wanted;
+        for (std::size_t i = 2; i < a.size(); ++i) wanted += (i > 2 ? " " : "") + a[i];
+        const std::string seen = Qorv::Platform::ToUtf8(item->GetText());
+        return seen == wanted ? "" : "the item's text is \"" + seen + "\"";
+    }
+    if (a[1] == "caret") {
+        const CSpyObjEdit* edit = item->GetEditObject(ITEM_STATE_MAIN);
+        if (!edit) return "the item has no edit object";
+        const std::string seen = std::to_string(edit->GetInput().caret);
+        return a.size() > 2 && seen == a[2] ? "" : "the caret is at " + seen;
+    }
     const std::string seen = room->IsItemFlying(item) ? "flying"
                              : item->IsIconState()    ? "done"
                              : item->IsVisible()      ? "shown"

@@ -54,6 +54,7 @@ bool HasCurrentMusic()
 }
 
 // "2, 5(m2)": items split at commas and blanks; a time, optionally followed by a music name in parentheses.
+// An item whose "(" has no ")" is logged and keeps its time; the items after it are read as usual.
 std::vector<CutSceneKeyFrame> ParseKeyFrames(const std::wstring& list, const std::wstring& movie)
 {
     std::vector<CutSceneKeyFrame> frames;
@@ -74,13 +75,8 @@ std::vector<CutSceneKeyFrame> ParseKeyFrames(const std::wstring& list, const std
         frames.push_back(frame);
         item.clear();
     };
-    bool inParentheses = false;
     for (wchar_t c : list) {
-        if (c == L'(')
-            inParentheses = true;
-        else if (c == L')')
-            inParentheses = false;
-        if (!inParentheses && (c == L',' || std::iswspace(c)))
+        if (c == L',' || std::iswspace(c))
             flush();
         else
             item += c;

@@ -8,6 +8,7 @@
 #include "game/SpyGame/Events/ScriptWords.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/Objects/SpyObjEdit.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
@@ -140,7 +141,8 @@ SPY_SCRIPT_COMMAND(AnimateRotateItem);
 // ---- Typewriter text -------------------------------------------------------------------------------
 
 // AnimateEnterText(min delay, max delay, sound, text key, item[, room]): the text of the item's room shown
-// one character at a time, each after a random delay and with the sound; then the whole text, and done.
+// one character at a time, each after a random delay and with the sound (an edit object's caret after the
+// last one shown); then the whole text, and done.
 class AnimateEnterText : public cEventsData::cBaseWaitOp {
 public:
     explicit AnimateEnterText(OperationContext& context)
@@ -172,6 +174,7 @@ public:
         ++mShown;
         mElapsed = 0.0f;
         mItem->SetText(mText.substr(0, mShown));
+        if (CSpyObjEdit* edit = mItem->GetEditObject(ITEM_STATE_MAIN)) edit->SetCaret(mShown);
         if (mSound) mSound->Play(false, false);
         mElapsed += dt;
         return true;

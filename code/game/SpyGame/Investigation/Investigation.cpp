@@ -11,7 +11,6 @@
 #include "game/SpyGame/Events/GlobalEventsMan.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
-#include "game/SpyGame/Pending.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
@@ -508,7 +507,10 @@ void CInvestigation::SelectPersonage(const std::wstring& name)
     // The room-task helper follows the personage the player plays (once bound at the start).
     if (mPersonageMan->GetPersonage()) mPersonageMan->Init(GetCurrentPersonage(), mDialogSet, mName);
     if (CDialogSpyGamePanel* panel = GetGamePanel())
-        if (CPersonage* personage = GetCurrentPersonage()) panel->SetInventory(&personage->GetInventory());
+        if (CPersonage* personage = GetCurrentPersonage()) {
+            panel->SetInventory(&personage->GetInventory());
+            panel->OnChangeInvTask(personage->GetInvTask());
+        }
 }
 
 void CInvestigation::SetMapButtonEnabled(bool enable, bool)

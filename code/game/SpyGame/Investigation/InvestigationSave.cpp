@@ -145,8 +145,13 @@ void CInvestigation::RestoreAfterRead()
     }
     if (personage && mCurrentRoom) {
         const std::wstring& roomName = mCurrentRoom->GetRoomName();
-        if (CDialogSpyGamePanel* panel = GetGamePanel())
+        if (CDialogSpyGamePanel* panel = GetGamePanel()) {
             panel->SetRoomTaskList(&personage->GetRoomInfo(roomName).roomTasks, roomName);
+            // The title is the personage's current room's; a personage outside any room has none to give
+            // (asking would make a room record for the empty name).
+            if (!personage->GetCurrentRoomName().empty())
+                panel->OnChangeRoomTaskTitle(personage->GetCurrentRoomTaskTitle(), roomName);
+        }
         personage->GetInventory().SetVisible(mCurrentRoom->GetFlags().showInventory);
     }
     for (CRoomBase* room : mRoomStack)

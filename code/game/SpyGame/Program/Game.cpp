@@ -417,6 +417,9 @@ void CGame::UpdateMainMenu()
     default:
         break;
     }
+    // A hint of the menu is not left over the window that now takes the screen.
+    if (mState != STATE_MAIN_MENU)
+        mMenuDialogs.GetPopUpHint().Hide();
 }
 
 void CGame::UpdateMenuDialogs(float elapsedSeconds)

@@ -108,8 +108,7 @@ void MaskBrush::FillFromSource()
             const std::uint8_t alpha = static_cast<std::uint8_t>(c >> 24);
             const std::size_t index = static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + x;
             mSourceAlpha[index] = alpha;
-            const bool countable = mReveal ? alpha != 0 : (alpha > mThreshold || alpha == 0);
-            if (countable && PointInPolygon(mPolygon, static_cast<float>(x), static_cast<float>(y))) ++total;
+            if (InTotal(index, x, y)) ++total;
             if (mReveal) c &= 0x00FFFFFFu;
             info.data[static_cast<std::size_t>(y) * static_cast<std::size_t>(info.pitch) + x] = c;
             mAlpha[index] = static_cast<float>(c >> 24);
@@ -118,6 +117,14 @@ void MaskBrush::FillFromSource()
     mWorking->unlock();
     mInverseTotal = total != 0 ? 1.0f / static_cast<float>(total) : 0.0f;
     mCounted = 0;
+}
+
+// The one rule for which pixels make the total, so that no stamp counts a pixel the total left out.
+bool MaskBrush::InTotal(std::size_t index, int x, int y) const
+{
+    const std::uint8_t alpha = mSourceAlpha[index];
+    const bool countable = mReveal ? alpha != 0 : (alpha > mThreshold || alpha == 0);
+    return countable && PointInPolygon(mPolygon, static_cast<float>(x), static_cast<float>(y));
 }
 
 void MaskBrush::CopyBrushAlpha()
@@ -197,9 +204,10 @@ bool MaskBrush::Erase(const Qorv::aVector2& position, const Qorv::aVector2& cent
     if (count) {
         for (int y = rect.y; y < rect.y + rect.height; ++y) {
             for (int x = rect.x; x < rect.x + rect.width; ++x) {
-                float& alpha = mAlpha[static_cast<std::size_t>(y) * mWidth + x];
+                const std::size_t index = static_cast<std::size_t>(y) * mWidth + x;
+                float& alpha = mAlpha[index];
                 if (alpha < 0.0f || Trunc(alpha) >= mThreshold) continue;
-                if (!PointInPolygon(mPolygon, static_cast<float>(x), static_cast<float>(y))) continue;
+                if (!InTotal(index, x, y)) continue;
                 alpha = kRubbedCounted;
                 ++mCounted;
             }
@@ -233,7 +241,7 @@ bool MaskBrush::Paint(const Qorv::aVector2& position, const Qorv::aVector2& cent
                 const std::size_t index = static_cast<std::size_t>(y) * mWidth + x;
                 float& alpha = mAlpha[index];
                 if (!(alpha > 0.0f && alpha <= 255.0f) || RoundHalfUp(alpha) != mSourceAlpha[index]) continue;
-                if (!PointInPolygon(mPolygon, static_cast<float>(x), static_cast<float>(y))) continue;
+                if (!InTotal(index, x, y)) continue;
                 alpha = kPaintedCounted;
                 ++mCounted;
             }

@@ -60,6 +60,7 @@ private:
     bool BrushRect(const Qorv::aVector2& position, const Qorv::aVector2& centre, Qorv::aShortRect& rect, int& x0,
                    int& y0) const;
     std::uint8_t BrushAlphaAt(int x, int y, int x0, int y0) const;
+    bool InTotal(std::size_t index, int x, int y) const;
     // The alpha byte a value stands for: counted rub-aways 0, counted paint-backs the source alpha.
     std::uint8_t AlphaByte(std::size_t index) const;
     // Writes the alpha bytes of the rectangle's pixels that pass the filter.

@@ -129,7 +129,7 @@ TEST_F(ScenePlayerTest, MovieSettingsLayTheirSectionOverTheDefaults)
     Start(1024, 768);
     Put("a.ogv", WhiteMovie());
     Put("movies.ini", "[Default]\nStartFade=0.5\nEndFade=2\nMusicVolume=0.3\nPauseGlobalMusic=1\n"
-                      "[a.ogv]\nEndFade=1\nBackgroundMusic=theme\nMusicLoop=1\nKeyFramesList=2, 5(m2) 7(broken\n");
+                      "[a.ogv]\nEndFade=1\nBackgroundMusic=theme\nMusicLoop=1\nKeyFramesList=2, 5(m2) 7(broken, 8 9(m3)\n");
     player->ReadExtPlaySettings(L"video:a.ogv");
     EXPECT_FLOAT_EQ(player->GetStartFade(), 0.5f);
     EXPECT_FLOAT_EQ(player->GetEndFade(), 1.0f);
@@ -137,11 +137,15 @@ TEST_F(ScenePlayerTest, MovieSettingsLayTheirSectionOverTheDefaults)
     EXPECT_EQ(player->GetBackgroundMusic(), L"theme");
     EXPECT_TRUE(player->GetMusicLoop());
     EXPECT_TRUE(player->GetPauseGlobalMusic());
-    ASSERT_EQ(player->GetKeyFrames().size(), 3u);
+    // A "(" without ")" spoils its own item only: the items after it are key frames of their own.
+    ASSERT_EQ(player->GetKeyFrames().size(), 5u);
     EXPECT_FLOAT_EQ(player->GetKeyFrames()[1].time, 5.0f);
     EXPECT_EQ(player->GetKeyFrames()[1].music, L"m2");
     EXPECT_FLOAT_EQ(player->GetKeyFrames()[2].time, 7.0f);
     EXPECT_EQ(player->GetKeyFrames()[2].music, L"");
+    EXPECT_FLOAT_EQ(player->GetKeyFrames()[3].time, 8.0f);
+    EXPECT_FLOAT_EQ(player->GetKeyFrames()[4].time, 9.0f);
+    EXPECT_EQ(player->GetKeyFrames()[4].music, L"m3");
     EXPECT_TRUE(log.HasError(L"CScenePlayer::ReadExtPlaySettings(). Error in KeyFrames list for movie \"a.ogv\""));
 
     // Another movie of the folder takes the defaults and no key frames.

@@ -8,6 +8,7 @@
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
 #include "game_panel_env.h"
+#include "qorv/gfx/a_particles_group.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,16 @@ TEST_F(GamePanel, TheSkipButtonChargesThenBecomesReady)
     EXPECT_TRUE(buttons.IsSkipEnabled());
     EXPECT_FLOAT_EQ(W(L"Skip")->GetAlpha(true), 1.0f);
     EXPECT_FALSE(W(L"skip_text")->IsVisible(true));
+    ASSERT_NE(buttons.GetParticles(), nullptr);
+    EXPECT_TRUE(buttons.GetParticles()->IsEmitting()) << "the sparkle starts when the button charges";
+
+    // A sparkle that has stopped (as a finite one does) is not started again while the button stays ready.
+    auto* sparkle = const_cast<Qorv::aParticlesGroup*>(buttons.GetParticles());
+    sparkle->StopEmission();
+    for (int frame = 0; frame < 5; ++frame)
+        buttons.Update(0.02f, &elapsed, false, false);
+    EXPECT_FALSE(sparkle->IsEmitting());
+    EXPECT_TRUE(buttons.IsSkipEnabled());
 
     // The whole skip panel counts as the panel's, even with the other panels hidden.
     panel().GetStaticPanel().Hide();

@@ -32,7 +32,8 @@ protected:
         core.Init();
         core.SetAssign(L"gamedata", aPath(Qorv::Platform::FromNativePath(QORV_DEMO_HOME "/GameData")));
         for (const auto& [name, target] : {std::pair{L"images", L"gamedata:Images"}, {L"sounds", L"gamedata:Sounds"},
-                                           {L"fonts", L"gamedata:Fonts"}, {L"gui", L"gamedata:GUI"}})
+                                           {L"fonts", L"gamedata:Fonts"}, {L"gui", L"gamedata:GUI"},
+                                           {L"particles", L"gamedata:Particles"}})
             core.SetAssign(name, aPath(target));
         QE_Settings::Load(L"gamedata:quest_engine.ini");
         resources = std::make_unique<Qorv::aResManager>();
@@ -42,6 +43,9 @@ protected:
         resources->AddDirToTask(aPath(L"images:Menu/"), Qorv::ResKind::Image, L"Menu");
         resources->AddDirToTask(aPath(L"images:NpcDialogs/Speech"), Qorv::ResKind::Image, L"Speech");
         resources->AddDirToTask(aPath(L"images:LoadingScreen/"), Qorv::ResKind::Image, L"LoadingScreen");
+        const aPath particleImages(L"images:Particles/"); // the skip button's "CanSkipPuzzle" sparkle
+        resources->AddDirToTask(aPath(L"particles:"), Qorv::ResKind::ParticleSystem, L"", &particleImages);
+        resources->AddDirToTask(aPath(L"particles:"), Qorv::ResKind::ParticlesGroup, L"", &particleImages);
         resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
         gui = std::make_unique<Qorv::GUI::Server>();
         gui->Load(aPath(L"gui:index.agui"));

@@ -19,12 +19,10 @@ namespace EventsTest {
 
 using Lines = std::vector<std::wstring>;
 
-// The error lines captured since the last call, without the one-time notes of parts not built yet.
+// The error lines captured since the last call.
 inline Lines TakeErrors(QorvTest::CaptureLog& log)
 {
-    Lines lines;
-    for (const auto& line : log.errors)
-        if (line.find(L"Not built yet.") == std::wstring::npos) lines.push_back(line);
+    Lines lines = log.errors;
     log.Clear();
     return lines;
 }

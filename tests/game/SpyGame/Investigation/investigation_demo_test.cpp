@@ -22,13 +22,11 @@ namespace {
 
 using DemoInvestigation = InvestigationTest::DemoInvestigationEnv;
 
-// Error lines other than the notes of operations that are not built yet. While the scene items are not
-// built, a room has none of the items its script's blocks name, and the script reader says so.
+// Error lines other than the script reader's notes on items that a room does not have.
 std::vector<std::wstring> Faults(const QorvTest::CaptureLog& log, const CRoomsManager& rooms)
 {
     std::vector<std::wstring> faults;
     for (const std::wstring& line : log.errors) {
-        if (line.find(L"(). Not built yet.") != std::wstring::npos) continue;
         const std::size_t dot = line.find(L". Can't find item for Item ");
         if (dot != std::wstring::npos && !rooms.HasItem(line.substr(0, dot), line.substr(dot + 27))) continue;
         faults.push_back(line);

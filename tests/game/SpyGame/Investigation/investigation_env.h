@@ -153,15 +153,13 @@ public:
         return names;
     }
 
-    // The error lines since the last call, without the notes of parts not built yet, the resource
-    // manager's notes on the media folders the test rooms do not have and the notes on their size (they
-    // have no background).
+    // The error lines since the last call, without the resource manager's notes on the media folders the
+    // test rooms do not have and the notes on their size (they have no background).
     Lines Errors()
     {
         Lines lines;
         for (const auto& line : log.errors)
-            if (line.find(L"Not built yet.") == std::wstring::npos && line.rfind(L"Qorv::aResManager::", 0) != 0 &&
-                line.find(L"\", has no size: ") == std::wstring::npos)
+            if (line.rfind(L"Qorv::aResManager::", 0) != 0 && line.find(L"\", has no size: ") == std::wstring::npos)
                 lines.push_back(line);
         log.Clear();
         return lines;

@@ -4,6 +4,7 @@
 // damaged parts (with a good check sum) are refused or restored without a crash, and the game plays on.
 #include "investigation_env.h"
 
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "support/mutation_run.h"
@@ -98,6 +99,29 @@ TEST(InvestigationSave, ARestoreAfterTheFullResetBringsBackRoomsStackStateAndCou
     env.investigation->GoBack(2);
     env.Frames(40); // the zoom-out transitions run their time
     EXPECT_EQ(env.CurrentRoomName(), L"Hall");
+}
+
+// The game panel is handed the investigation's task title when the personage is selected, and the current
+// room's task title after a load.
+TEST(InvestigationSave, TheGamePanelGetsTheTaskTitlesAtTheStartAndAfterALoad)
+{
+    Env env;
+    House(env);
+    env.data.Text("_Investigations/Case/Hero.ai", L"[INVESTIGATION]\r\nInvTask = Find the letter\r\n");
+    env.data.Text("_Investigations/Case/Hall/Hero.ai", L"[ROOM]\r\nRoomTask = Search the hall\r\n");
+    env.Start();
+    CDialogSpyGamePanel& panel = env.dialogs->GetGamePanel();
+    EXPECT_EQ(panel.GetInvTask(), L"Find the letter");
+    const std::vector<std::uint8_t> saved = Save(*env.investigation);
+
+    panel.OnChangeInvTask(L"");
+    panel.OnChangeRoomTaskTitle(L"", L"");
+    Restore(*env.investigation, saved);
+    EXPECT_EQ(panel.GetInvTask(), L"Find the letter");
+    EXPECT_EQ(panel.GetRoomTaskTitle(), L"Search the hall");
+    EXPECT_EQ(panel.GetRoomTaskTitleRoom(), L"Hall");
+    for (const std::wstring& line : env.Errors()) // the house's rooms have no items for their scripts' blocks
+        EXPECT_EQ(line.find(L"Personage"), std::wstring::npos) << std::string(line.begin(), line.end());
 }
 
 // The game data lost the room the save stands in: the restore is refused with code 11, and a fresh start

@@ -69,12 +69,10 @@ public:
 
     CPersonage& Hero() const { return *personages->FindPersonage(L"Hero"); }
 
-    // Error lines since the last call, without the notes of parts not built yet.
+    // Error lines since the last call.
     Lines Errors()
     {
-        Lines lines;
-        for (const auto& line : log.errors)
-            if (line.find(L"Not built yet.") == std::wstring::npos) lines.push_back(line);
+        Lines lines = log.errors;
         log.Clear();
         return lines;
     }

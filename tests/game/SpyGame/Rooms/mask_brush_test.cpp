@@ -92,6 +92,10 @@ TEST_F(MaskBrushTest, RubbingAwayCountsEachPixelOnce)
     EXPECT_FALSE(mask.Erase({3.0f, 3.0f}, kCentre, 0.5f, false)); // no counting asked
     EXPECT_EQ(mask.GetCounted(), 9);
     EXPECT_EQ(AlphaAt(mask, 4, 4), 0u);
+    // (4, 4) is below the threshold now but was left out of the total: only (3, 4) and (4, 3) count.
+    EXPECT_FALSE(mask.Erase({4.0f, 4.0f}, kCentre, 1.0f, true));
+    EXPECT_EQ(mask.GetCounted(), 11);
+    EXPECT_EQ(mask.GetAlphaValues()[4 * 8 + 4], 0.0f);
 
     // The default polygon of an 8 x 8 picture holds the 7 x 7 pixels right of and below its first row and
     // column (the crossing rule leaves the edges through (0, 0) out).

@@ -176,7 +176,7 @@ protected:
     }
 
     // Runs the Hall's script until it is idle; the error lines since the last call (the "Log" lines among
-    // them), without the notes of parts not built yet.
+    // them).
     Lines RunScript(CRoomBase& room)
     {
         cDialogEvents& script = room.GetEvents();
@@ -184,7 +184,7 @@ protected:
             script.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
         Lines lines;
         for (const std::wstring& line : log.errors)
-            if (line.find(L"Not built yet.") == std::wstring::npos) lines.push_back(line);
+            lines.push_back(line);
         log.Clear();
         return lines;
     }

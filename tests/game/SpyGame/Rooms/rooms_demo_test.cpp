@@ -39,20 +39,10 @@ namespace {
 
 const aPath kCase(L"gamedata:_Investigations/01/");
 
-bool IsPlaceholderNote(const std::wstring& line)
-{
-    const std::wstring placeholder = L"(). Not built yet.";
-    return line.size() >= placeholder.size() &&
-           line.compare(line.size() - placeholder.size(), placeholder.size(), placeholder) == 0;
-}
-
-// Error lines other than the notes of operations that are not built yet.
+// Every error line logged.
 std::vector<std::wstring> Faults(const QorvTest::CaptureLog& log)
 {
-    std::vector<std::wstring> faults;
-    for (const std::wstring& line : log.errors)
-        if (!IsPlaceholderNote(line)) faults.push_back(line);
-    return faults;
+    return log.errors;
 }
 
 // The same, only those of the rooms and of the resource manager.

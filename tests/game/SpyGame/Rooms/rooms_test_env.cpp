@@ -75,13 +75,8 @@ void ProbeRoom::Scribble(int seed)
 std::vector<std::wstring> LinesFrom(const QorvTest::CaptureLog& log, const std::wstring& prefix)
 {
     std::vector<std::wstring> lines;
-    const std::wstring placeholder = L"(). Not built yet.";
-    for (const std::wstring& line : log.errors) {
-        const bool fromPlaceholder =
-            line.size() >= placeholder.size() &&
-            line.compare(line.size() - placeholder.size(), placeholder.size(), placeholder) == 0;
-        if (line.rfind(prefix, 0) == 0 && !fromPlaceholder) lines.push_back(line);
-    }
+    for (const std::wstring& line : log.errors)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
     return lines;
 }
 

@@ -39,8 +39,7 @@ public:
     void SetRoomState(RoomState state) { mRoomState = state; }
 };
 
-// Lines of the log that the named code wrote ("CRoomBase::", "CRoomsManager::"), without the notes of
-// operations that are not built yet.
+// Lines of the log that the named code wrote ("CRoomBase::", "CRoomsManager::").
 std::vector<std::wstring> LinesFrom(const QorvTest::CaptureLog& log, const std::wstring& prefix);
 
 class Env {

@@ -50,9 +50,20 @@ public:
     virtual void SetAutoHide(bool autoHide);
     virtual void ResetHideTimer();
     virtual void ClearRoomTaskList();
-    // The general task-list and room-task-title notifications: the panel answers them with nothing.
+    // The general task-list notification: the panel answers it with nothing.
     virtual void OnChangeTaskList(bool) {}
-    virtual void OnChangeRoomTaskTitle(const std::wstring&, const std::wstring&) {}
+    // The task titles the investigation and the room-task helper hand over: the investigation's, when a
+    // personage is selected, and the current room's (after a load, and when a script sets it). The panel
+    // keeps them and shows neither.
+    virtual void OnChangeInvTask(const std::wstring& title) { mInvTask = title; }
+    virtual void OnChangeRoomTaskTitle(const std::wstring& title, const std::wstring& room)
+    {
+        mRoomTaskTitle = title;
+        mRoomTaskTitleRoom = room;
+    }
+    const std::wstring& GetInvTask() const { return mInvTask; }
+    const std::wstring& GetRoomTaskTitle() const { return mRoomTaskTitle; }
+    const std::wstring& GetRoomTaskTitleRoom() const { return mRoomTaskTitleRoom; }
     virtual void SetRoomTaskList(GroupItemsTaskList* taskList, const std::wstring& textGroup);
     virtual void OnChangeRoomTaskList(bool reuseRows);
     virtual void RefreshRoomTasks();
@@ -103,4 +114,7 @@ private:
     std::unique_ptr<CGamePanelStatic> mStaticPanel;
     std::unique_ptr<CGamePanelDynamic> mDynamicPanel;
     PanelSpeech* mDialogSet = nullptr;
+    std::wstring mInvTask;
+    std::wstring mRoomTaskTitle;
+    std::wstring mRoomTaskTitleRoom;
 };

@@ -49,7 +49,7 @@ Qorv::aImage* Image(const std::wstring& name)
 }
 
 // The advance of glyph `code` after `previous` (0 for the first of a line), unscaled.
-float Advance(Qorv::aFontDetail::aBaseFontData& font, uint16_t code, const Qorv::aFontDetail::aGlyph* previous,
+float Advance(Qorv::aFontDetail::aBaseFontData& font, uint32_t code, const Qorv::aFontDetail::aGlyph* previous,
               const Qorv::aFontDetail::aGlyph*& glyphOut)
 {
     const Qorv::aFontDetail::aGlyph& glyph = font.GetGlyph(code);
@@ -113,7 +113,7 @@ void TaskText::Wrap(const std::wstring& value, const Widget* textWidget, float w
                 break;
             }
             const Qorv::aFontDetail::aGlyph* glyph = nullptr;
-            float sum = carry + Advance(data, static_cast<uint16_t>(c), previous, glyph);
+            float sum = carry + Advance(data, static_cast<uint32_t>(c), previous, glyph);
             sum += static_cast<float>(glyph->rect.width);
             // A sum that is not positive is carried, unscaled, into the next character.
             const float add = sum > 0.0f ? sum * scale : 0.0f;
@@ -163,7 +163,7 @@ void TaskText::Draw(float x, float y, uint32_t colour) const
         const Qorv::aFontDetail::aGlyph* previous = nullptr;
         for (uint32_t k = 0; k < line.count && drawn < visible; ++k, ++drawn) {
             const Qorv::aFontDetail::aGlyph* glyph = nullptr;
-            pen += Advance(data, static_cast<uint16_t>(text[line.first + k]), previous, glyph) * scale;
+            pen += Advance(data, static_cast<uint32_t>(text[line.first + k]), previous, glyph) * scale;
             if (glyph->image)
                 glyph->image->Draw(std::round(pen), std::round(lineY), &glyph->rect, colour, &scaleVector);
             pen += static_cast<float>(glyph->rect.width) * scale;

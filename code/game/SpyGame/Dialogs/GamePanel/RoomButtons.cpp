@@ -98,15 +98,19 @@ void cRoomButtons::Update(float dt, float* elapsed, bool blocked, bool)
         return;
     const bool charged = *elapsed >= mSkipDelay;
     if (charged) {
-        // A button restored ready from a save has no sparkle running yet: it starts as when it charged.
-        if (!mSkip->IsEnabled(true) || !mParticles->IsEmitting()) {
+        // The sparkle starts once when the button charges (or is first seen ready after a save was read),
+        // and is not restarted when a finite one has stopped.
+        if (!mSkip->IsEnabled(true) || !mSparkleStarted) {
+            mSparkleStarted = true;
             Qorv::aVector2 at(0.0f, 0.0f);
             if (const CRoomBase* room = GamePanel::CurrentRoom())
                 at = room->GetPosition();
             mParticles->StartAt(at, false);
         }
-    } else if (!blocked || (mSpeech && !mSpeech->IsSpeechIdle())) {
-        *elapsed += dt;
+    } else {
+        mSparkleStarted = false;
+        if (!blocked || (mSpeech && !mSpeech->IsSpeechIdle()))
+            *elapsed += dt;
     }
     if (!charged || mSkip->IsEnabled(true)) {
         Qorv::aShortRect source;
@@ -138,6 +142,8 @@ void cRoomButtons::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
 {
     SerializeWidget(unit, mSkip);
     SerializeWidget(unit, mSkipPanel);
+    if (unit.IsReading())
+        mSparkleStarted = false;
 }
 
 void cRoomButtons::SerializeWidget(Qorv::aSerialize::aSerializeUnit& unit, Widget* widget)

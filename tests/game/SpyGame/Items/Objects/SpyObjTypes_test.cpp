@@ -180,6 +180,56 @@ TEST_F(ObjectTypes, TextThatOverflowsItsFixedBoxIsReportedUnlessCroppingIsAllowe
     }
 }
 
+// The edit object's input record follows every text set: counters 0, the third value -1, the caret at the
+// end unless kept (then limited to the text); its display item gets the text only when asked to show it.
+// Of its named text animations the first exact match becomes current; no match leaves the current one.
+TEST_F(ObjectTypes, EditInputRecordFollowsTheTextAndFindsTextAnimationsByName)
+{
+    AddFont(L"serif", SpyTest::kRoom);
+    auto edit = LoadObject<CSpyObjEdit>("Font=serif\nWidth=200\nHeight=20");
+    edit->InitResources(true);
+    std::wstring shown = L"(none)";
+    CSpyObjEdit::InputRecord& input = edit->GetInput();
+    input.displayItem = [&shown](const std::wstring& text) { shown = text; };
+    input.typed = 3;
+    input.pending = 2;
+    input.mark = 7;
+    edit->SetText(L"ABC", false); // the object's own setter: the record takes the text, the display does not
+    EXPECT_EQ(edit->GetText(), L"ABC");
+    EXPECT_EQ(input.text, L"ABC");
+    EXPECT_EQ(input.caret, 3u);
+    EXPECT_EQ((std::vector<std::int32_t>{input.typed, input.pending, input.mark}), (std::vector<std::int32_t>{0, 0, -1}));
+    EXPECT_EQ(shown, L"(none)");
+    edit->SetText(L"AB", CSpyObjEdit::Show::Yes);
+    EXPECT_EQ(shown, L"AB");
+    EXPECT_EQ(input.caret, 2u);
+    EXPECT_EQ(edit->GetText(), L"ABC") << "only the input record and the display item take it";
+
+    input.keepCaret = true;
+    edit->SetCaret(1);
+    edit->SetText(L"ABCD", CSpyObjEdit::Show::No);
+    EXPECT_EQ(input.caret, 1u);
+    edit->SetText(L"", CSpyObjEdit::Show::No);
+    EXPECT_EQ(input.caret, 0u) << "a kept caret is limited to the text";
+    edit->SetCaret(9);
+    EXPECT_EQ(input.caret, 0u);
+
+    EXPECT_EQ(edit->FindTextAnimation(L"Type"), nullptr);
+    for (const wchar_t* name : {L"Blink", L"Type", L"Type"})
+        edit->AddTextAnimation(name);
+    EXPECT_EQ(edit->GetCurrentTextAnimation(), nullptr);
+    const CSpyObjEdit::TextAnimation* type = edit->FindTextAnimation(L"Type");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(edit->GetCurrentTextAnimation(), type);
+    EXPECT_EQ(type, edit->FindTextAnimation(L"Type")) << "the first of that name";
+    EXPECT_EQ(edit->FindTextAnimation(L"type"), nullptr) << "names match exactly";
+    EXPECT_EQ(edit->GetCurrentTextAnimation(), type);
+    const CSpyObjEdit::TextAnimation* blink = edit->FindTextAnimation(L"Blink");
+    ASSERT_NE(blink, nullptr);
+    EXPECT_EQ(blink->name, L"Blink");
+    EXPECT_EQ(edit->GetCurrentTextAnimation(), blink);
+}
+
 TEST_F(ObjectTypes, ScriptsChooseFontsOfTheGuiFontListAndSizes)
 {
     Qorv::aFont* sans = AddFont(L"sans", L"");
