@@ -52,10 +52,11 @@ Qorv::aSound* FindSound(const wchar_t* name)
                      : nullptr;
 }
 
+// Once, not looped, on a channel of its own; a streamed sound has only its one channel.
 void PlayOnce(Qorv::aSound* sound)
 {
     if (sound)
-        sound->Play(false, true);
+        sound->Play(false, !sound->IsStream());
 }
 
 Qorv::aFont* FindFont(const wchar_t* alias)
