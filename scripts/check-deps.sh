@@ -16,7 +16,7 @@ cd "$code"
 # The game's folders, bottom to top. A lower folder that must ask a higher one at run time does it through
 # a narrow interface of its own that the higher one implements.
 game_order="SpyGame Shell Items/Objects Items Personages Rooms CutScenes Comics Dialogs/GamePanel Dialogs Events
-            Investigation Rooms/Puzzles Credits Program"
+            Investigation Rooms/Puzzles Puzzles Credits Program"
 
 edges=$(mktemp)
 file_edges=$(mktemp)

@@ -148,6 +148,7 @@ TEST(PlaySavedGame, TheFileHoldsTheControllerTheGameOverByteAndTheInvestigation)
 TEST(PlaySavedGame, TheLastInvestigationEndsTheGameAndTheNextStartOffersToPlayAgain)
 {
     PlayOptions options;
+    options.dataFiles = {{"_Investigations/_investigations.list", "01\n"}}; // the chapter alone in the list
     bool finished = false;
     std::uint32_t completedBefore = 99;
     options.onFrame = [&](const PlayView& view) {

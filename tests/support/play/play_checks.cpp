@@ -18,6 +18,9 @@
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
+#include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/LockPick.h"
+#include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -635,6 +638,109 @@ std::string MapCheck(const Arguments& a, const PlayView& view)
     return seen == a[1] ? "" : "the location is " + seen;
 }
 
+// The item of the current room by name, or null.
+CSpyItem* CurrentRoomItem(const PlayView& view, const std::string& name)
+{
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
+    return room ? room->GetItems().GetItemConst(Qorv::Platform::FromUtf8(name), false) : nullptr;
+}
+
+// "point item <name>": the centre of an item of the current room.
+std::string ItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    if (a.empty()) return "item needs a name";
+    const CSpyItem* item = CurrentRoomItem(view, a[0]);
+    if (!item) return "no such item in the room";
+    const Qorv::aVector2 centre = item->GetCenter();
+    x = static_cast<int>(std::lround(centre.x));
+    y = static_cast<int>(std::lround(centre.y));
+    return "";
+}
+
+// The current room as a room class, or null.
+template <class Room>
+Room* CurrentRoomAs(const PlayView& view)
+{
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    return investigation ? dynamic_cast<Room*>(investigation->GetCurrentRoom()) : nullptr;
+}
+
+// "point wire wanted": the clamp of the wire the blinking diode asks for; "point wire other": the clamp of
+// an uncut wire that is not the one asked for.
+std::string WireTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    const CAlpha* room = CurrentRoomAs<CAlpha>(view);
+    if (!room || a.empty()) return "wire needs the wire box and wanted or other";
+    std::int32_t wire = -1;
+    if (a[0] == "wanted") wire = room->GetWantedWire();
+    for (const CAlpha::Link& link : room->GetLinks())
+        if (a[0] == "other" && wire < 0 && link.cut == 0 && link.wire >= 0 && link.wire != room->GetWantedWire())
+            wire = link.wire;
+    if (wire < 0) return "no such wire";
+    return ItemTarget({"#M_CLEM1_" + std::to_string(wire)}, view, x, y);
+}
+
+const std::map<std::string, PlayTarget>& Targets()
+{
+    static const std::map<std::string, PlayTarget> targets = {
+        {"item", ItemTarget},
+        {"wire", WireTarget},
+    };
+    return targets;
+}
+
+// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved).
+std::string AlphaCheck(const Arguments& a, const PlayView& view)
+{
+    const CAlpha* room = CurrentRoomAs<CAlpha>(view);
+    if (!room) return "the room is not a wire box";
+    if (a.size() < 2) return "alpha needs state or step and a number";
+    const int seen = a[0] == "state" ? room->GetPuzzleState() : room->GetStep();
+    return std::to_string(seen) == a[1] ? "" : a[0] + " is " + std::to_string(seen);
+}
+
+// The lock pick: "lockpick done|open", "lockpick phase <n>", "lockpick pins <0 and 1 per pin, down and up>".
+std::string LockPickCheck(const Arguments& a, const PlayView& view)
+{
+    const LockPick* room = CurrentRoomAs<LockPick>(view);
+    if (!room) return "the room is not a lock pick";
+    if (a.empty()) return "lockpick needs done, open, phase or pins";
+    if (a[0] == "done" || a[0] == "open") return room->IsDone() == (a[0] == "done") ? "" : "the lock is not " + a[0];
+    if (a[0] == "phase" && a.size() > 1)
+        return std::to_string(room->GetPhase()) == a[1] ? "" : "the phase is " + std::to_string(room->GetPhase());
+    std::string pins;
+    for (const LockPick::Pin& pin : room->GetPins())
+        pins += pin.up ? "1" : "0";
+    return a[0] == "pins" && a.size() > 1 && pins == a[1] ? "" : "the pins are " + pins;
+}
+
+// The cupboard lock: "cupboard solved|open", "cupboard counter <i>" (the counter's digit is its target,
+// though the drum may still turn), "cupboard targets <six targets>".
+std::string CupboardCheck(const Arguments& a, const PlayView& view)
+{
+    const CSY_HutInterior_CupboardLock* room = CurrentRoomAs<CSY_HutInterior_CupboardLock>(view);
+    if (!room) return "the room is not a cupboard lock";
+    if (a.empty()) return "cupboard needs solved, open, counter or targets";
+    if (a[0] == "solved" || a[0] == "open")
+        return room->IsSolved() == (a[0] == "solved") ? "" : "the lock is not " + a[0];
+    const auto& counters = room->GetCounters();
+    if (a[0] == "counter" && a.size() > 1) {
+        const std::size_t i = static_cast<std::size_t>(std::atoi(a[1].c_str()));
+        if (i >= counters.size()) return "no such counter";
+        const auto& counter = counters[i];
+        return counter.digit == counter.target
+                   ? ""
+                   : "counter " + a[1] + " shows " + std::to_string(counter.digit) + " for " + std::to_string(counter.target);
+    }
+    std::string targets;
+    for (const auto& counter : counters)
+        targets += (targets.empty() ? "" : " ") + std::to_string(counter.target);
+    return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -696,6 +802,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"logcount", LogCount}, {"taskrow", TaskRow}, {"tasks", TaskWindow}, {"speech", SpeechCheck},
         {"skip", SkipCheck}, {"param", ParamCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
+        {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"credits", CreditsCheck},
     };
     return checks;
@@ -707,6 +814,12 @@ const PlayCheck* FindPlayCheck(const std::string& word)
 {
     const auto found = Checks().find(word);
     return found == Checks().end() ? nullptr : &found->second;
+}
+
+const PlayTarget* FindPlayTarget(const std::string& word)
+{
+    const auto found = Targets().find(word);
+    return found == Targets().end() ? nullptr : &found->second;
 }
 
 int PlayKeyCode(const std::string& name)

@@ -3,6 +3,8 @@
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Program/SpyMain.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_event_connection.h"
 
@@ -312,10 +314,77 @@ private:
             if (mOptions.onSave) mOptions.onSave(mView);
             return Next();
         }
+        if (verb == "start" && w.size() > 1) {
+            // The main menu starts the named investigation as its named starts do.
+            if (!mView.game || !mView.game->StartGame(FromUtf8(w[1]))) {
+                Fail(&step, "the investigation did not start");
+                Close();
+                return false;
+            }
+            return Next();
+        }
+        if (verb == "free" && w.size() > 1) {
+            // The game lets go of the room's media, as it does when a finished location is left.
+            CSpyMain* controller = mView.game ? mView.game->GetSpyMain() : nullptr;
+            CRoomsManager* rooms = controller ? controller->GetRoomsManager() : nullptr;
+            CRoomBase* room = rooms && rooms->IsRoomExist(FromUtf8(w[1])) ? rooms->GetRoom(FromUtf8(w[1])) : nullptr;
+            if (!room) {
+                Fail(&step, "no such room");
+                Close();
+                return false;
+            }
+            room->FreeResources();
+            return Next();
+        }
+        if (verb == "point" && w.size() > 1) return RunPoint(step);
+        if (verb == "clickuntil" && w.size() > 1) return RunClickUntil(step);
         if ((verb == "expect" || verb == "until") && w.size() >= 2)
             return RunCheck(step, verb == "until" || w[1] == "exit");
         Fail(&step, "unknown command");
         Close();
+        return false;
+    }
+
+    // "point <target> <arguments>": the pointer to a point that the game names (an item's centre).
+    bool RunPoint(const PlayStep& step)
+    {
+        const PlayTarget* target = FindPlayTarget(step.words[1]);
+        int x = 0;
+        int y = 0;
+        const std::string missing =
+            target ? (*target)({step.words.begin() + 2, step.words.end()}, mView, x, y) : "unknown target";
+        if (!missing.empty()) {
+            Fail(&step, missing);
+            Close();
+            return false;
+        }
+        Move(x, y);
+        return Next();
+    }
+
+    // "clickuntil <check> <arguments>": clicks where the pointer is, every fourth frame, until the check
+    // holds (at most 40 clicks), as a player clicks a counter round to the digit wanted.
+    bool RunClickUntil(const PlayStep& step)
+    {
+        const PlayCheck* check = FindPlayCheck(step.words[1]);
+        if (!check) {
+            Fail(&step, "unknown check");
+            Close();
+            return false;
+        }
+        const std::string seen = (*check)({step.words.begin() + 2, step.words.end()}, mView);
+        if (seen.empty()) {
+            mClicks = 0;
+            return Next();
+        }
+        if (++mClicks > 40) {
+            Fail(&step, "not after 40 clicks: " + seen);
+            Close();
+            return false;
+        }
+        Test::InjectButton(0, true);
+        mReleases[0] = 1;
+        mWaitFrames = 3;
         return false;
     }
 
@@ -399,6 +468,7 @@ private:
     PlayView mView;
     std::size_t mStep = 0;
     int mWaitFrames = 0;
+    int mClicks = 0;
     std::optional<float> mDeadline;
     bool mClosing = false;
     bool mRestart = false;

@@ -18,6 +18,12 @@
 //   switchaway                          the player switches to another program and back (focus lost, regained)
 //   stall <seconds>                     the next frame comes that much later (a dragged window)
 //   save                                the running game saves itself as its in-game menu does
+//   start <investigation>               the main menu starts that investigation by its name
+//   free <room>                         the game lets go of the room's media (as on leaving a finished
+//                                       location); entering the room again loads them anew
+//   point <target> <arguments>          the pointer to a point the game names (see FindPlayTarget)
+//   clickuntil <check> <arguments>      clicks where the pointer is, every fourth frame, until the check
+//                                       holds (at most 40 clicks)
 //   restart                             the player closes the window; when the program has ended (exit
 //                                       code 0) it starts again on the same account and the recording goes on
 //   expect <check> <arguments>          the check must hold now
@@ -109,6 +115,12 @@ struct PlayView {
     // The text of "qorv.log" as written so far (UTF-8).
     std::string LogText() const;
 };
+
+// A point to move the pointer to ("point item <name>": an item's centre in the current room): sets the
+// client point and answers empty, else what was missing.
+using PlayTarget = std::function<std::string(const std::vector<std::string>& arguments, const PlayView& view,
+                                             int& x, int& y)>;
+const PlayTarget* FindPlayTarget(const std::string& word);
 
 // A check: empty when it holds, else what it saw instead.
 using PlayCheck = std::function<std::string(const std::vector<std::string>& arguments, const PlayView& view)>;

@@ -32,6 +32,11 @@ TEST(RoomsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
         Text("A\nA\nB\n--8<--\nA A A\n,,, \n--8<--\n[Room]\nClass=LockPick\n--8<--\n[Room]\nAutoPickItems=::,:\n"),
         Text(std::string("\xff\xfe" "A\0\n\0", 6) + "\n--8<--\n\n--8<--\n[Room]\nClass=GlobalMap\n"
                                                              "[Locations]\nA = A, B  C\nB = ,\nSELECTION = A\n"),
+        // Puzzle rooms read their own sections: wire links, clock settings and drum counters.
+        Text("A\n--8<--\n\n--8<--\n[Room]\nClass=Alpha\n--8<--\n[SETUP]\ntimer=5\naccel=2, 4\nnippers=N\n"
+             "[LINK]\n0=0, 0\n11=1, 1\n3=3\n9=9, 9\n"),
+        Text("C\n--8<--\n\n--8<--\n[Room]\nClass=SY_HutInterior_CupboardLock\n[Counters]\nItems=C0, C1\n"
+             "[Coins]\nCOIN_A=0, 3, 4\nCOIN_B=5, 1, 1\n--8<--\n"),
         // Swaying items and physics: winds are saved with the room and must come back the same.
         FileBytes(QORV_FUZZ_CORPUS "/rooms/physics.txt"),
     };

@@ -1,0 +1,99 @@
+#include "game/SpyGame/Puzzles/PuzzleFrame.h"
+
+#include "game/SpyGame/Dialogs/DialogInGameMenu.h"
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
+#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Rooms/RoomBase.h"
+#include "qorv/audio/a_sound_fmod.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/kernel/a_application.h"
+#include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_unit.h"
+
+void PlaySoundLooped(Qorv::aSound* sound)
+{
+    if (sound && !sound->IsPlaying()) sound->Play(true, false);
+}
+
+void CHoldSound::Stop()
+{
+    holdTime = 0.0f;
+    if (sound && sound->IsPlaying()) sound->Stop();
+}
+
+void CHoldSound::Update(float dt, bool idle)
+{
+    if (!idle) {
+        holdTime = kHoldTime;
+        return;
+    }
+    holdTime -= dt;
+    if (holdTime > 0.0f) return;
+    Stop();
+}
+
+PuzzleMouse ReadPuzzleMouse()
+{
+    PuzzleMouse mouse;
+    const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
+    const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
+    if (!input) return mouse;
+    input->GetMousePos(mouse.x, mouse.y);
+    mouse.leftPressed = input->GetMouseButtonState(0) == Qorv::aInputServer::STATE_PRESSED;
+    return mouse;
+}
+
+bool CarriesItem(const CRoomBase& room, const std::wstring& itemName)
+{
+    const CInvestigation* investigation = room.GetInvestigation();
+    const CInventory* inventory = investigation ? investigation->GetCurrentInventory() : nullptr;
+    return inventory && !itemName.empty() && inventory->IsInInventory(itemName);
+}
+
+void ShowRoomButtons(CRoomBase& room, bool show, float elapsed)
+{
+    if (GameDialogSet* dialogs = room.GetDialogSet()) dialogs->GetGamePanel().GetRoomButtons().Show(show, elapsed);
+}
+
+void OfferSkip(CRoomBase& room, float elapsed)
+{
+    ShowRoomButtons(room, true, elapsed);
+    room.GetFlags().solveButton = true;
+}
+
+void SkipWithBase(CRoomBase& room)
+{
+    room.CRoomBase::SkipPuzzle();
+    room.GetFlags().solveButton = false;
+}
+
+bool IsInGameMenuShown(const CRoomBase& room)
+{
+    GameDialogSet* dialogs = room.GetDialogSet();
+    return dialogs && dialogs->GetInGameMenu().IsVisible();
+}
+
+void LogPuzzleError(const CRoomBase& room, const wchar_t* operation, const std::wstring& text)
+{
+    Qorv::Log::LogError(std::wstring(operation) + L"(). Room \"" + room.GetRoomName() + L"\", " + text);
+}
+
+void SerializePuzzleFlag(Qorv::aSerialize::aSerializeUnit& unit, bool& flag)
+{
+    std::uint8_t byte = flag ? 1 : 0;
+    unit.SerializeBytes(&byte, 1);
+    flag = byte != 0;
+}
+
+void SerializeFourBytes(Qorv::aSerialize::aSerializeUnit& unit, std::int32_t& value)
+{
+    unit.SerializeBytes(&value, 4);
+}
+
+void SerializeFourBytes(Qorv::aSerialize::aSerializeUnit& unit, float& value)
+{
+    unit.SerializeBytes(&value, 4);
+}

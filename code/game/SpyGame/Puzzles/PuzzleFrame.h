@@ -1,0 +1,85 @@
+#pragma once
+// What every puzzle room shares on top of CRoomBase: the held looped sound (CHoldSound), the looped play,
+// the mouse as the puzzles read it, offering and taking the skip, and asking the current character's
+// inventory for a tool. Puzzle rooms derive from CRoomBase directly and
+// register with SPY_REGISTER_ROOM_CLASS. Main thread only.
+#include <cstdint>
+#include <string>
+
+namespace Qorv {
+class aSound;
+namespace aSerialize {
+class aSerializeUnit;
+}
+} // namespace Qorv
+
+class CRoomBase;
+
+// Starts the sound looped when it exists and is not playing; a playing sound is left alone.
+void PlaySoundLooped(Qorv::aSound* sound);
+
+// Keeps a looped drag or turn sound playing while the movement goes on; it stops 0.05 s after the
+// movement pauses. The sound is not owned.
+struct CHoldSound {
+    static constexpr float kHoldTime = 0.05f;
+
+    float holdTime = 0.0f;
+    Qorv::aSound* sound = nullptr;
+
+    // Hold time 0; stops the sound when it exists and plays.
+    void Stop();
+    // Once a frame; idle is true in frames in which the movement did not go on.
+    void Update(float dt, bool idle);
+};
+
+// The re-entry rule of puzzles that set up in InitAfterResources: the set-up runs the first time the
+// room's resources are ready after a reset; when they are made ready again later (the room was left and
+// its media let go), the puzzle keeps its state and only shows it again. A restored save holds the state,
+// so it counts as set up.
+class PuzzleSetUpGate {
+public:
+    void OnReset() { mDone = false; }
+    void OnRestored() { mDone = true; }
+    // True once after each reset: the caller runs its set-up then.
+    bool TakeSetUp()
+    {
+        const bool first = !mDone;
+        mDone = true;
+        return first;
+    }
+
+private:
+    bool mDone = false;
+};
+
+// The mouse of this frame: the client position and whether the left button went down this frame.
+struct PuzzleMouse {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool leftPressed = false;
+};
+PuzzleMouse ReadPuzzleMouse();
+
+// The current character's inventory holds an item of that name (false without one).
+bool CarriesItem(const CRoomBase& room, const std::wstring& itemName);
+
+// Offers the skip: shows the skip panel with that elapsed time (the room's skip timer, GetSkipTimer, unless
+// the puzzle says otherwise) and sets the solve-button flag.
+void OfferSkip(CRoomBase& room, float elapsed);
+// Shows or hides the skip panel (the room buttons of the game panel) with the given elapsed time.
+void ShowRoomButtons(CRoomBase& room, bool show, float elapsed);
+// The shared skip: the room base's skip, then the solve-button flag is cleared.
+void SkipWithBase(CRoomBase& room);
+
+// The in-game menu of the room's dialog set is shown.
+bool IsInGameMenuShown(const CRoomBase& room);
+
+// Logs "<operation>(). Room \"<room>\", <text>" for a fault in a puzzle's data; the operation names the
+// class ("CAlpha::Reset").
+void LogPuzzleError(const CRoomBase& room, const wchar_t* operation, const std::wstring& text);
+
+// A flag as one byte (any non-zero byte reads as set).
+void SerializePuzzleFlag(Qorv::aSerialize::aSerializeUnit& unit, bool& flag);
+// A 32-bit integer or float as a 4-byte block.
+void SerializeFourBytes(Qorv::aSerialize::aSerializeUnit& unit, std::int32_t& value);
+void SerializeFourBytes(Qorv::aSerialize::aSerializeUnit& unit, float& value);

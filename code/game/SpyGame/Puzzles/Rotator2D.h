@@ -1,0 +1,45 @@
+#pragma once
+// CRotator2D: drives one value (an angle) from a start towards a target at a constant speed, or endlessly
+// without a target, returning each frame's step for the owner to apply. Derived rotators replace Init,
+// Update and Serialize. Main thread only.
+#include <cstdint>
+
+namespace Qorv::aSerialize {
+class aSerializeUnit;
+}
+
+class CRotator2D {
+public:
+    CRotator2D() = default;
+    CRotator2D(const CRotator2D&) = default;
+    CRotator2D& operator=(const CRotator2D&) = default;
+    virtual ~CRotator2D() = default;
+
+    // Stopped, current = from; both ends exactly 0 set endless (never cleared here).
+    virtual void Init(float from, float to, float speed);
+    // The step of this frame; 0 while stopped. Stops on the update that passes the target.
+    virtual float Update(float dt);
+    virtual void Start() { mRunning = true; }
+    virtual void Stop() { mRunning = false; }
+    virtual bool IsRunning() const { return mRunning; }
+    // from, to, speed, current (4 bytes each), running, endless (1 byte each).
+    virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
+
+    // The rotator in an unnamed child unit of the unit behind a version byte 0, through its virtual
+    // Serialize (so derived rotators save their own form).
+    static void SerializeChild(Qorv::aSerialize::aSerializeUnit& unit, CRotator2D& rotator);
+
+    float GetFrom() const { return mFrom; }
+    float GetTo() const { return mTo; }
+    float GetSpeed() const { return mSpeed; }
+    float GetCurrent() const { return mCurrent; }
+    bool IsEndless() const { return mEndless; }
+
+protected:
+    float mFrom = 0.0f;
+    float mTo = 0.0f;
+    float mSpeed = 0.0f;
+    float mCurrent = 0.0f;
+    bool mRunning = false;
+    bool mEndless = false;
+};

@@ -1,0 +1,85 @@
+// The puzzle classes as the rooms manager makes them from "room.ini", and the drum counter's steps.
+#include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/LockPick.h"
+#include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "rooms_test_env.h"
+
+#include <gtest/gtest.h>
+
+using RoomsTest::Env;
+using RoomsTest::LinesFrom;
+
+// Each puzzle key makes its class, whose name matches the key (no warning); an unknown class is logged
+// and not made; a room without "room_ext.ini" keeps its defaults.
+TEST(PuzzleClasses, RoomIniClassMakesThePuzzleAndUnknownClassesAreLogged)
+{
+    Env env;
+    env.Room("Case", "Wires", "Alpha");
+    env.Room("Case", "Pins", "LockPick");
+    env.Room("Case", "Drums", "SY_HutInterior_CupboardLock");
+    env.Room("Case", "Odd", "Alphaa");
+    env.Investigation("Case", "Wires\nPins\nDrums\nOdd\n");
+    QorvTest::CaptureLog log;
+    env.LoadInvestigation(L"Case");
+
+    EXPECT_NE(env.Get<CAlpha>(L"Wires"), nullptr);
+    EXPECT_NE(env.Get<LockPick>(L"Pins"), nullptr);
+    EXPECT_NE(env.Get<CSY_HutInterior_CupboardLock>(L"Drums"), nullptr);
+    for (const std::wstring key : {L"Alpha", L"LockPick", L"SY_HutInterior_CupboardLock"}) {
+        EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
+        EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
+    }
+    EXPECT_FALSE(env.rooms->IsRoomExist(L"Odd"));
+    const std::vector<std::wstring> lines = LinesFrom(log, L"CRoomsManager::AddRoom");
+    EXPECT_EQ(lines, std::vector<std::wstring>{L"CRoomsManager::AddRoom(). Not find class Alphaa for room Odd"});
+    EXPECT_FALSE(log.HasError(L"return difference names"));
+
+    CAlpha& wires = *env.Get<CAlpha>(L"Wires");
+    wires.Reset(true);
+    EXPECT_EQ(wires.GetPuzzleState(), CAlpha::Playing);
+    for (const CAlpha::Link& link : wires.GetLinks())
+        EXPECT_EQ(link.diode, -1);
+}
+
+// LINK keys and values outside 0-9 are logged and left out; the others fill their records.
+TEST(PuzzleClasses, WireLinksOutsideTheTenRecordsAreRefused)
+{
+    Env env;
+    env.Room("Case", "Wires", "Alpha");
+    env.Write("_Investigations/Case/Wires/room_ext.ini",
+              "[LINK]\n0 = 3, 4\n10 = 1, 1\n-1 = 1, 1\nx = 1, 1\n2 = 9\n3 = 12, 1\n9 = 9, 9\n");
+    env.Investigation("Case", "Wires\n");
+    env.LoadInvestigation(L"Case");
+    QorvTest::CaptureLog log;
+    CAlpha& wires = *env.Get<CAlpha>(L"Wires");
+    wires.Reset(true);
+    EXPECT_EQ(wires.GetLinks()[0].diode, 3);
+    EXPECT_EQ(wires.GetLinks()[0].wire, 4);
+    EXPECT_EQ(wires.GetLinks()[9].diode, 9);
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 8})
+        EXPECT_EQ(wires.GetLinks()[i].diode, -1) << i;
+    EXPECT_EQ(LinesFrom(log, L"CAlpha::Reset").size(), 5u);
+}
+
+// A click queues frame count / 10 steps of 1/30 s and moves the digit on, wrapping 9 to 0; a drum of
+// fewer than 10 frames changes its digit without steps.
+TEST(PuzzleClasses, ADrumCounterQueuesOneDigitOfFramesPerClick)
+{
+    CSY_HutInterior_CupboardLock room;
+    CSY_HutInterior_CupboardLock::Counter counter;
+    counter.frameCount = 40;
+    counter.digit = 8;
+    for (int click = 0; click < 3; ++click)
+        room.StepCounter(counter);
+    EXPECT_EQ(counter.steps.size(), 12u);
+    EXPECT_FLOAT_EQ(counter.steps.front(), 1.0f / 30.0f);
+    EXPECT_EQ(counter.digit, 1);
+
+    CSY_HutInterior_CupboardLock::Counter small;
+    small.frameCount = 9;
+    small.digit = 0;
+    room.StepCounter(small);
+    EXPECT_TRUE(small.steps.empty());
+    EXPECT_EQ(small.digit, 1);
+}

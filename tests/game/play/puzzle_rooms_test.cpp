@@ -1,0 +1,77 @@
+// The puzzle case "02": its hall and the puzzle rooms reached from it, each won by play, by the skip where
+// the room offers it, and after a save and restore half-way.
+#include "support/play/play_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using QorvTest::DataForm;
+using QorvTest::ExpectCleanPlay;
+
+TEST(PlayPuzzleCase, TheHallLeadsToAPuzzleRoomAndBackAndItsExitEndsTheCase)
+{
+    ExpectCleanPlay("puzzle_hub.play");
+}
+
+TEST(PlayPuzzleCase, TheHallPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("puzzle_hub.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheWireBoxIsLostByWrongCutsRestartedAndWonInOrder)
+{
+    ExpectCleanPlay("wire_box.play");
+}
+
+TEST(PlayPuzzleCase, TheWireBoxIsWonByTheSkip)
+{
+    ExpectCleanPlay("wire_box_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheWireBoxSavedHalfWayIsWonAfterTheRestoreAndStaysWonOnReentry)
+{
+    ExpectCleanPlay("wire_box_save.play");
+}
+
+TEST(PlayPuzzleCase, TheLockBoxOpensByTwoStrokesAndStaysOpenOnReentry)
+{
+    ExpectCleanPlay("lock_box.play");
+}
+
+TEST(PlayPuzzleCase, TheLockBoxIsOpenedByTheSkip)
+{
+    ExpectCleanPlay("lock_box_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheLockBoxSavedMidStrokeGoesOnAfterTheRestore)
+{
+    ExpectCleanPlay("lock_box_save.play");
+}
+
+TEST(PlayPuzzleCase, TheCupboardLockOpensWhenEveryDrumShowsItsCoinsDigit)
+{
+    ExpectCleanPlay("cupboard.play");
+}
+
+TEST(PlayPuzzleCase, TheCupboardLockOpensByTheScriptsSolve)
+{
+    ExpectCleanPlay("cupboard_solve.play");
+}
+
+TEST(PlayPuzzleCase, TheCupboardLockOpensByTheSkip)
+{
+    ExpectCleanPlay("cupboard_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCupboardLockSavedHalfWayOpensAfterTheRestoreAndStaysOpenOnReentry)
+{
+    ExpectCleanPlay("cupboard_save.play");
+}
+
+TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("cupboard.play", DataForm::Pak);
+}
+
+} // namespace
