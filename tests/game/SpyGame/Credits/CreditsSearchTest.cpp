@@ -88,6 +88,18 @@ protected:
         return -1;
     }
 
+    // A typewriter with the settings file's text, typing the text.
+    static UC::SearchTypewriter Typewriter(const std::string& settings, const std::wstring& text)
+    {
+        Write("s/t.ini", settings);
+        Qorv::aFileSystem::aOptionsFile file(Qorv::aFileSystem::aPath(L"temp:s/t.ini"));
+        file.FirstSection();
+        UC::SearchTypewriter typewriter;
+        typewriter.Load(file, 0.0f);
+        typewriter.SetText(text);
+        return typewriter;
+    }
+
     uint16_t width = 1024;
     QorvTest::CaptureLog log;
     QorvTest::TempFileCore files;
@@ -188,12 +200,7 @@ TEST_F(CreditsSearchWide, HeadingAndResultsMoveByTheCentringOffsetButNotTheList)
 // then the cursor blinks every four updates.
 TEST_F(CreditsSearch, TypewriterShowsOneCharacterPerDelayAndBlinksWhenComplete)
 {
-    Write("s/t.ini", "[Search]\nRCharDelay = 0.03125 0.03125\nRCursorDelay = 0.0625\n");
-    Qorv::aFileSystem::aOptionsFile file(Qorv::aFileSystem::aPath(L"temp:s/t.ini"));
-    file.FirstSection();
-    UC::SearchTypewriter typewriter;
-    typewriter.Load(file, 0.0f);
-    typewriter.SetText(L"abc");
+    UC::SearchTypewriter typewriter = Typewriter("[Search]\nRCharDelay = 0.03125 0.03125\nRCursorDelay = 0.0625\n", L"abc");
     const std::vector<int> shown = {-1, 0, 0, 1, 1, 2, 2, 3, 3};
     const std::vector<bool> finished = {false, false, false, false, false, false, false, false, true};
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -213,12 +220,7 @@ TEST_F(CreditsSearch, TypewriterShowsOneCharacterPerDelayAndBlinksWhenComplete)
 
 TEST_F(CreditsSearch, TypewriterDrawsRandomDelaysWithinItsRange)
 {
-    Write("s/t.ini", "[Search]\nRCharDelay = 0.5 0.1\n");
-    Qorv::aFileSystem::aOptionsFile file(Qorv::aFileSystem::aPath(L"temp:s/t.ini"));
-    file.FirstSection();
-    UC::SearchTypewriter typewriter;
-    typewriter.Load(file, 0.0f);
-    typewriter.SetText(L"abcdef");
+    UC::SearchTypewriter typewriter = Typewriter("[Search]\nRCharDelay = 0.5 0.1\n", L"abcdef");
     EXPECT_FLOAT_EQ(typewriter.GetCharTimer(), 0.5f);
     for (int i = 0; i < 200; ++i) {
         const int before = typewriter.GetShown();
