@@ -65,3 +65,17 @@ function(qorv_game_library target)
   target_link_libraries(${target} PUBLIC qorv)
   set_property(GLOBAL APPEND PROPERTY QORV_GAME_LIBRARIES ${target})
 endfunction()
+
+# qorv_fuzz(<target> SOURCES <files...> DEPS <targets...>)
+# One libFuzzer target (fuzz/, built when QORV_FUZZ is on): its own sources with the fuzzer's coverage,
+# linked with the fuzzer's driver, made in <build>/fuzz/. scripts/fuzz.sh runs every target listed in
+# <build>/fuzz/targets.txt from its seeds in fuzz/corpus/<target's name up to the first "_">.
+function(qorv_fuzz target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set_property(GLOBAL APPEND PROPERTY QORV_FUZZ_TARGETS ${target})
+endfunction()

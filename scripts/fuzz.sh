@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets under fuzz/ with clang and runs each for a bounded time (default 5 s
-# each) from its seed corpus, as many at once as there are processors. An allocation above 256 MB is a
-# failure; the resident limit is wider, since AddressSanitizer's quarantine and shadow count there too.
+# Runs every libFuzzer target (one line each in fuzz/CMakeLists.txt) for a bounded time (default 5 s each)
+# from its seed corpus, as many at once as there are processors. An allocation above 256 MB is a failure;
+# the resident limit is wider, since AddressSanitizer's quarantine and shadow count there too.
+# The targets are built with clang in build/fuzz (fuzz/CMakeLists.txt as a project of its own), or in the
+# tree QORV_FUZZ_BUILD names, such as a tests' tree configured with clang and QORV_FUZZ=ON.
 # Usage: scripts/fuzz.sh [seconds per target]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,43 +11,21 @@ build=${QORV_FUZZ_BUILD:-$root/build/fuzz}
 seconds=${1:-${QORV_FUZZ_SECONDS:-5}}
 jobs=${QORV_JOBS:-4}
 parallel=$(nproc)
+# shellcheck source=phases.sh
+source "$root/scripts/phases.sh"
 
-# Line tables are enough for the fuzzers' stack traces and build faster than full debug information.
-cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-# One target a line, so that adding one touches one line.
-targets=(
-  zip_directory_fuzz
-  ini_parser_fuzz
-  jng_fuzz
-  sound_fuzz
-  theora_fuzz
-  archive_fuzz
-  script_fuzz
-  layouts_fuzz
-  gui_fuzz
-  events_fuzz
-  rooms_fuzz
-  effects_fuzz
-  items_fuzz
-  comics_fuzz
-  tips_fuzz
-  credits_fuzz
-  ai_fuzz
-  picture_fuzz
-  mask_fuzz
-  font_fuzz
-  anim_fuzz
-  psys_fuzz
-  psysgroup_fuzz
-  trajectory_fuzz
-  pos_fuzz
-  seek_fuzz
-  srt_fuzz
-)
-cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+# A tree of their own, configured when new; line tables are enough for the fuzzers' stack traces and
+# build faster than full debug information.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  phase "fuzz: configure" cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld >/dev/null
+fi
+# Nothing to do when the test command has built its tree.
+phase "fuzz: build the targets" cmake --build "$build" -j "$jobs" --target qorv_fuzz_targets
+mapfile -t targets <"$build/fuzz/targets.txt"
+out=$build/fuzz
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=32
 export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0 # third-party leaks, by name
@@ -54,12 +34,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Runs one target; its output goes to its log.
 fuzz() {
   local target=$1
-  local corpus="$build/corpus/$target"
+  local corpus="$out/corpus/$target"
   mkdir -p "$corpus"
   echo "fuzz: $target for ${seconds}s"
-  "$build/$target" -max_total_time="$seconds" -max_len=65536 -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 \
-    -print_final_stats=0 -artifact_prefix="$build/$target-" "$corpus" "$root/fuzz/corpus/${target%%_*}" \
-    2>"$build/$target.log"
+  "$out/$target" -max_total_time="$seconds" -max_len=65536 -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 \
+    -print_final_stats=0 -artifact_prefix="$out/$target-" "$corpus" "$root/fuzz/corpus/${target%%_*}" \
+    2>"$out/$target.log"
 }
 
 # Waits for the oldest running target; a failure shows its log and ends the script.
@@ -69,16 +49,19 @@ finish_oldest() {
   running=("${running[@]:1}")
   if ! wait "$pid"; then
     for other in "${running[@]}"; do kill "${other%%:*}" 2>/dev/null || true; done
-    tail -50 "$build/$target.log"
+    tail -50 "$out/$target.log"
     echo "fuzz: $target failed"
-    exit 1
+    return 1
   fi
 }
 
-for target in "${targets[@]}"; do
-  fuzz "$target" &
-  running+=("$!:$target")
-  if [ ${#running[@]} -ge "$parallel" ]; then finish_oldest; fi
-done
-while [ ${#running[@]} -gt 0 ]; do finish_oldest; done
+run_all() {
+  for target in "${targets[@]}"; do
+    fuzz "$target" &
+    running+=("$!:$target")
+    if [ ${#running[@]} -ge "$parallel" ]; then finish_oldest || return 1; fi
+  done
+  while [ ${#running[@]} -gt 0 ]; do finish_oldest || return 1; done
+}
+phase "fuzz: run ${#targets[@]} targets, ${seconds} s each" run_all
 echo "fuzz: no crash"

@@ -11,7 +11,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   libboost-dev libboost-regex-dev
   xvfb xauth
-  zip python3 clang libclang-rt-14-dev
+  zip python3 clang libclang-rt-14-dev lld
 )
 
 missing=()

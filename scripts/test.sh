@@ -1,22 +1,45 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs all tests through CTest. Usage: scripts/test.sh [extra ctest arguments]
+# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs the
+# loading threads under ThreadSanitizer and every fuzz target for a bounded time, then all tests through
+# CTest; prints how long each phase took at the end. Usage: scripts/test.sh [extra ctest arguments]
+#
+# QORV_TEST_TREES chooses the builds:
+#   gcc-and-fuzz (default)  the tests with gcc in build/test, the fuzz targets with clang in build/fuzz
+#   clang                   one clang tree, build/check, for both: the libraries carry the fuzzer's
+#                           coverage, so the engine and the game are compiled once
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${QORV_TEST_BUILD:-$root/build/test}
+trees=${QORV_TEST_TREES:-gcc-and-fuzz}
 jobs=${QORV_JOBS:-$(nproc)}
+export QORV_JOBS=$jobs
+# shellcheck source=phases.sh
+source "$root/scripts/phases.sh"
+trap 'phases_report; rm -f "$QORV_PHASES"' EXIT
 
-"$root/scripts/install-deps.sh"
+options=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
+         -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
+         -DQORV_SANITIZE=ON -DQORV_WERROR=ON -DQORV_BUILD_TESTS=ON -DQORV_BUILD_BENCH=ON)
+case $trees in
+  gcc-and-fuzz)
+    build=${QORV_TEST_BUILD:-$root/build/test}
+    fuzz_build=${QORV_FUZZ_BUILD:-$root/build/fuzz} ;;
+  clang)
+    build=${QORV_TEST_BUILD:-$root/build/check}
+    fuzz_build=$build
+    options+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQORV_FUZZ=ON) ;;
+  *) echo "test: QORV_TEST_TREES is gcc-and-fuzz or clang" >&2; exit 2 ;;
+esac
 
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-  -DQORV_SANITIZE=ON -DQORV_WERROR=ON -DQORV_BUILD_TESTS=ON -DQORV_BUILD_BENCH=ON
-cmake --build "$build" -j "$jobs"
+phase "install missing packages" "$root/scripts/install-deps.sh"
+phase "configure" cmake -S "$root" -B "$build" "${options[@]}"
+phase "build (engine, game, tests, benchmarks)" cmake --build "$build" -j "$jobs"
 
-# Extra checks in builds of their own; the CTest summary closes the run.
+# Extra checks of their own; the CTest summary closes the run.
 "$root/tests/qorv/resources_manager/run_tsan.sh" "$root" # the loading threads under ThreadSanitizer
-"$root/scripts/fuzz.sh" # the file readers (containers, ini, archives, scripts, JNG, room files, room objects files, items files, GUI layouts and regions, event scripts, pictures, masks, fonts, sounds, Theora video, animations, particle systems and groups, trajectories, video side files and subtitles) under libFuzzer, a bounded time each
+# The file readers (containers, ini, archives, scripts, JNG, room files, room objects files, items files, GUI
+# layouts and regions, event scripts, the credits script, pictures, masks, fonts, sounds, Theora video, animations, particle
+# systems and groups, trajectories, video side files and subtitles) under libFuzzer, a bounded time each.
+QORV_FUZZ_BUILD=$fuzz_build "$root/scripts/fuzz.sh"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 # LeakSanitizer's scan of thread-local blocks can crash on those the GL driver's libraries allocate (it
@@ -29,4 +52,4 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 export QORV_HEADLESS=1
 cd "$build"
-ctest --output-on-failure -j "$jobs" "$@"
+phase "run tests (CTest)" ctest --output-on-failure -j "$jobs" "$@"

@@ -78,7 +78,8 @@ aFileSysWin32Plugin::Win32Handle* aFileSysWin32Plugin::Served(const FileHandlePt
 {
     if (!handle || !handle->IsOwnedBy(GetType())) return nullptr;
     // Only this plugin makes handles of this exact class: a type check is enough, no cast search.
-    auto* own = typeid(*handle) == typeid(Win32Handle) ? static_cast<Win32Handle*>(handle.get()) : nullptr;
+    const auto& served = *handle;
+    auto* own = typeid(served) == typeid(Win32Handle) ? static_cast<Win32Handle*>(handle.get()) : nullptr;
     return own && own->file.IsOpen() ? own : nullptr;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/system/text.h"
 #include "qorv/log/a_log.h"
 
+#include <boost/regex.hpp>
+
 #include <array>
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // A path as an ordered list of components: an optional assign ("home:"), drive ("C:", "Z:") or UNC
 // server first, then folders and the file name. No normalisation: "." and ".." stay components and
 // the case of every character is kept. Comparison ignores case.
-#include <boost/regex.hpp>
+#include <boost/regex_fwd.hpp>
 
 #include <cstdint>
 #include <string>

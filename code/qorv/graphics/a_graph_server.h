@@ -59,7 +59,7 @@ public:
     virtual void OnResetDevice() = 0;
 };
 
-class aGraphServer : public aAppGraphics {
+class aGraphServer final : public aAppGraphics {
 public:
     // Blend modes (bits 0 to 3 of a render mode) and colour operations (bits 8 to 11).
     enum : uint32_t {

@@ -20,7 +20,7 @@ namespace {
 
 // Scan codes of the editing keys.
 constexpr uint32_t kBackspace = 14, kDelete = 211, kLeft = 203, kRight = 205, kHome = 199, kEnd = 207, kTab = 15,
-                   kEnter = 28, kA = 30, kC = 46, kV = 47, kX = 45, kQ = 16, kKeypad7 = 71;
+                   kEnter = 28, kA = 30, kC = 46, kV = 47, kX = 45, kKeypad7 = 71;
 
 class GuiEditbox : public ::testing::Test {
 protected:
