@@ -2,6 +2,7 @@
 // the checks its play tests need to the table at the end (a room, the inventory, the task list).
 #include "support/play/play_driver.h"
 
+#include "game/SpyGame/Credits/ElementSearchMod.h"
 #include "game/SpyGame/Credits/UCServer.h"
 #include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
@@ -806,7 +807,8 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
 }
 
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
-// "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range).
+// "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
+// search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
 std::string CreditsCheck(const Arguments& a, const PlayView& view)
 {
     const UCServer* credits = view.game ? view.game->GetCredits() : nullptr;
@@ -836,7 +838,12 @@ std::string CreditsCheck(const Arguments& a, const PlayView& view)
     if (a[2] == "x") value = element.GetX();
     else if (a[2] == "y") value = element.GetY();
     else if (a[2] == "alpha") value = static_cast<float>(element.GetColor() >> 24);
-    else return "unknown credits value " + a[2];
+    else if (const auto* search = dynamic_cast<const UC::ElementSearchMod*>(&element)) {
+        if (a[2] == "group") value = static_cast<float>(search->GetGroupIndex());
+        else if (a[2] == "phase") value = static_cast<float>(search->GetState());
+        else if (a[2] == "flying") value = static_cast<float>(search->GetFlyingWords().size());
+        else return "unknown credits value " + a[2];
+    } else return "unknown credits value " + a[2];
     const float low = std::strtof(a[3].c_str(), nullptr);
     const float high = std::strtof(a[4].c_str(), nullptr);
     std::ostringstream seen;

@@ -3,7 +3,7 @@
 #include "game/SpyGame/Credits/ElementBack.h"
 #include "game/SpyGame/Credits/ElementImage.h"
 #include "game/SpyGame/Credits/ElementText.h"
-#include "game/SpyGame/Credits/PendingKinds.h"
+#include "game/SpyGame/Credits/ElementSearchMod.h"
 #include "game/SpyGame/Credits/TrCamera.h"
 #include "game/SpyGame/Credits/TrCurve.h"
 #include "game/SpyGame/Credits/TrPos.h"

@@ -1,6 +1,6 @@
 // Fuzz entry point for the credits script. The input is cut at lines "--8<--" into, in order, the script
-// "credits.ini", the strings file "credits.strings" and the background file "back.ini" beside it (a
-// missing piece leaves its file out). The player loads the script, plays it for a while, restarts it,
+// "credits.ini", the strings file "credits.strings", the background file "back.ini", the word search's
+// settings "search.ini" and its word file "words.txt" beside it (a missing piece leaves its file out). The player loads the script, plays it for a while, restarts it,
 // plays it again and draws between frames. Built into the credits tests (a bounded mutation run) and,
 // with clang, into a libFuzzer target. Main thread.
 #include "game/SpyGame/Credits/UCServer.h"
@@ -46,11 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     QorvTest::EnsureFuzzServices();
     aFileSys::CreateDir(aPath(kRoot));
-    const std::vector<std::string> pieces = QorvTest::CutPieces(data, size, 3);
+    const std::vector<std::string> pieces = QorvTest::CutPieces(data, size, 5);
     const auto piece = [&](std::size_t i) { return i < pieces.size() ? &pieces[i] : nullptr; };
     Put(L"credits.ini", piece(0));
     Put(L"credits.strings", piece(1));
     Put(L"back.ini", piece(2));
+    Put(L"search.ini", piece(3));
+    Put(L"words.txt", piece(4));
 
     UCServer credits(kRoot + L"credits.ini");
     Play(credits, 300);
