@@ -38,7 +38,8 @@ std::vector<std::wstring> Faults(const QorvTest::CaptureLog& log, const CRoomsMa
 
 // The demo's story: the quay is entered (its first-entry and entry events once each), its door leads into
 // the keeper's room, the chest there zooms into the close-up of the chest, reading the letter goes back
-// out of it and ends the investigation, which finishes for the controller to go on (15).
+// out of it and ends the investigation and with it the game (16): the puzzle case after it in the list is
+// started by name only.
 TEST_F(DemoInvestigation, QuayDoorChestLetterAndTheEnd)
 {
     QorvTest::CaptureLog log;
@@ -62,7 +63,7 @@ TEST_F(DemoInvestigation, QuayDoorChestLetterAndTheEnd)
 
     Click(L"LETTER");
     EXPECT_EQ(Room(), L"(none)") << "the investigation has left its room";
-    EXPECT_EQ(investigation->GetState(), State::STATE_FINISHED_NEXT);
+    EXPECT_EQ(investigation->GetState(), State::STATE_FINISHED_GAME);
     EXPECT_TRUE(investigation->GetRoomStack().empty());
     EXPECT_EQ(Param(L"KeepersRoom", L"visits"), L"2") << "went back into the keeper's room before the end";
     EXPECT_EQ(Faults(log, *rooms), std::vector<std::wstring>{});
