@@ -659,4 +659,21 @@ void CJacintaRoom_Chest_Puzzle::Serialize(Qorv::aSerialize::aSerializeUnit& unit
     if (unit.IsReading()) mPendingChanges.assign(changes.begin(), changes.end());
     SerializePuzzleFlag(unit, mOpen);
     unit.SerializeInt(mOpenedCount);
+    if (unit.IsReading()) ShowRestFrames();
+}
+
+// The disk videos loop, so their objects keep no frame in a save: each is stepped to the frame its disk
+// rests on (a turn running when the game was saved runs again from there).
+void CJacintaRoom_Chest_Puzzle::ShowRestFrames()
+{
+    for (auto& [name, disk] : mTopDisks) {
+        Qorv::aTheoraVideo* video = VideoOf(disk.disk);
+        if (!video) continue;
+        const std::int32_t rest = disk.frameTarget <= kQuarterFrames ? 0 : disk.frameTarget - kQuarterFrames - 1;
+        for (std::int32_t step = 0; step <= kFullTurnFrames && video->GetCurrentFrame() != rest; ++step) {
+            const int before = video->GetCurrentFrame();
+            video->StepFrame();
+            if (video->GetCurrentFrame() == before) break;
+        }
+    }
 }

@@ -121,6 +121,7 @@ private:
     void OpenFrontDisk(std::size_t index);
     void StartDiskSound(std::int32_t index);
     void StopDiskSound(std::int32_t index);
+    void ShowRestFrames();
 
     std::vector<std::uint32_t> mColors;
     std::map<std::wstring, TopDisk> mTopDisks;
