@@ -96,6 +96,11 @@ public:
     // The turning sound of that disk number, or null past the six copies.
     Qorv::aSound* DiskSound(std::int32_t index) const;
 
+protected:
+    // One frame's pending colour changes applied to the current front disk, oldest first.
+    void ApplyColorChanges();
+    std::list<ColorChange> mPendingChanges;
+
 private:
     void ReadTopDisks();
     void ReadFrontDisks();
@@ -115,7 +120,6 @@ private:
     void UpdateDrag();
     void UpdateCursorVariant();
     void UpdateTopDisks(float dt);
-    void ApplyColorChanges();
     void UpdateMatch();
     void UpdateFrontDisks(float dt);
     void OpenFrontDisk(std::size_t index);
@@ -131,7 +135,6 @@ private:
     std::vector<FrontDisk> mFrontDisks;
     std::int32_t mCurrentFrontDisk = 0;
     std::int32_t mDraggedFrontDisk = -1;
-    std::list<ColorChange> mPendingChanges;
     float mPullDistance = 15.0f;
     bool mOpen = false;
     std::int32_t mOpenedCount = 0;
