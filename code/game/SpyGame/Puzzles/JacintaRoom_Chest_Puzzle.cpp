@@ -152,14 +152,20 @@ std::int32_t CJacintaRoom_Chest_Puzzle::TakeDiskNumber(const std::wstring& secti
     return mDiskCount++;
 }
 
+std::vector<std::wstring> CJacintaRoom_Chest_Puzzle::ReadSetupList(const wchar_t* key)
+{
+    Qorv::aFileSystem::aOptionsFile& ini = GetRoomExtIni();
+    std::vector<std::wstring> list;
+    if (ini.SetCurrentSection(kSetup)) ReadCommaListKey(ini, key, list, kDelimiters);
+    return list;
+}
+
 // Each entry starts from an empty record, so a disk whose items are missing never takes the items of the
-// entry before it.
+// entry before it. Names without a section are skipped.
 void CJacintaRoom_Chest_Puzzle::ReadTopDisks()
 {
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomExtIni();
-    std::vector<std::wstring> names;
-    if (!ini.SetCurrentSection(kSetup) || !ReadCommaListKey(ini, L"DisksTop", names, kDelimiters)) return;
-    for (const std::wstring& name : names) {
+    for (const std::wstring& name : ReadSetupList(L"DisksTop")) {
         if (!ini.SetCurrentSection(name)) continue;
         TopDisk disk;
         disk.disk = ItemIfAny(ini.GetValue(L"Disk"));
@@ -167,17 +173,14 @@ void CJacintaRoom_Chest_Puzzle::ReadTopDisks()
         disk.delta = Qorv::HexStringToULong(ini.GetValue(L"Delta"));
         disk.mask = Qorv::HexStringToULong(ini.GetValue(L"Mask")) | 0xFF000000u;
         disk.index = TakeDiskNumber(name);
-        if (disk.index < 0) continue;
-        mTopDisks[name] = disk;
+        if (disk.index >= 0) mTopDisks[name] = disk;
     }
 }
 
 void CJacintaRoom_Chest_Puzzle::ReadFrontDisks()
 {
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomExtIni();
-    std::vector<std::wstring> names;
-    if (!ini.SetCurrentSection(kSetup) || !ReadCommaListKey(ini, L"DisksFront", names, kDelimiters)) return;
-    for (const std::wstring& name : names) {
+    for (const std::wstring& name : ReadSetupList(L"DisksFront")) {
         if (!ini.SetCurrentSection(name)) continue;
         FrontDisk disk;
         disk.disk = ItemIfAny(ini.GetValue(L"Disk"));
@@ -186,17 +189,13 @@ void CJacintaRoom_Chest_Puzzle::ReadFrontDisks()
         disk.colorKey = ItemIfAny(ini.GetValue(L"ColorKey"));
         disk.piece = ItemIfAny(ini.GetValue(L"Piece"));
         disk.index = TakeDiskNumber(name);
-        if (disk.index < 0) continue;
-        mFrontDisks.push_back(disk);
+        if (disk.index >= 0) mFrontDisks.push_back(disk);
     }
 }
 
 void CJacintaRoom_Chest_Puzzle::ReadColors()
 {
-    Qorv::aFileSystem::aOptionsFile& ini = GetRoomExtIni();
-    std::vector<std::wstring> values;
-    if (!ini.SetCurrentSection(kSetup) || !ReadCommaListKey(ini, L"ColorKeys", values, kDelimiters)) return;
-    for (const std::wstring& value : values)
+    for (const std::wstring& value : ReadSetupList(L"ColorKeys"))
         mColors.push_back(Qorv::HexStringToULong(value) + 0xFF000000u);
 }
 
@@ -245,6 +244,8 @@ void CJacintaRoom_Chest_Puzzle::Reset(bool full)
     mSolving = false;
     mHeldKey = nullptr;
     mCursorVariant = -1;
+    // The base reset started the disk videos again; the disks keep their quarter.
+    ShowRestFrames();
 }
 
 // ---- Sounds ---------------------------------------------------------------------------------------------
@@ -662,8 +663,8 @@ void CJacintaRoom_Chest_Puzzle::Serialize(Qorv::aSerialize::aSerializeUnit& unit
     if (unit.IsReading()) ShowRestFrames();
 }
 
-// The disk videos loop, so their objects keep no frame in a save: each is stepped to the frame its disk
-// rests on (a turn running when the game was saved runs again from there).
+// Each disk video stepped to the frame its disk rests on: the videos loop, so their objects keep no frame
+// in a save, and a reset starts them again (a turn running when the game was saved runs again from there).
 void CJacintaRoom_Chest_Puzzle::ShowRestFrames()
 {
     for (auto& [name, disk] : mTopDisks) {

@@ -102,6 +102,8 @@ protected:
     std::list<ColorChange> mPendingChanges;
 
 private:
+    // The pieces of a "SETUP" key (none without the section or the key).
+    std::vector<std::wstring> ReadSetupList(const wchar_t* key);
     void ReadTopDisks();
     void ReadFrontDisks();
     void ReadColors();
