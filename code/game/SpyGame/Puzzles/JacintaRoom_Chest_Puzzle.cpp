@@ -633,10 +633,10 @@ void CJacintaRoom_Chest_Puzzle::Serialize(Qorv::aSerialize::aSerializeUnit& unit
             SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeTopDisk(child, mTopDisks[name]); });
         }
     } else {
-        for (auto& [name, disk] : mTopDisks) {
-            std::wstring key = name;
+        for (auto& entry : mTopDisks) {
+            std::wstring key = entry.first;
             SerializeWString(unit, key);
-            SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeTopDisk(child, disk); });
+            SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeTopDisk(child, entry.second); });
         }
     }
 
