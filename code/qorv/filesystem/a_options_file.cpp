@@ -460,6 +460,21 @@ bool aOptionsFile::GetStringList(const std::wstring& section, const std::wstring
     return true;
 }
 
+bool aOptionsFile::GetIntListFromSection(const std::wstring& section, const std::wstring& key,
+                                         std::vector<int>& out, const std::wstring& delimiters) const
+{
+    const std::wstring value = GetSectionValue(section, key);
+    if (!HasSectionKey(section, key))
+        return false;
+    Text::SplitToInts(value, out, delimiters);
+    return true;
+}
+
+int aOptionsFile::GetIntInSection(const std::wstring& section, const std::wstring& key, int defaultValue) const
+{
+    return HasSectionKey(section, key) ? ToInt(GetSectionValue(section, key)) : defaultValue;
+}
+
 bool aOptionsFile::SetCurrentValueUInt(const std::wstring& key, std::uint32_t value)
 {
     return SetValue(key, Text::UIntToWString(value));

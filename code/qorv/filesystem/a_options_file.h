@@ -113,6 +113,12 @@ public:
                            const std::wstring& defaultValue) const;
     bool GetStringList(const std::wstring& section, const std::wstring& key, std::vector<std::wstring>& out,
                        const std::wstring& delimiters) const;
+    // Appends the integers of the key's list (after GetSectionValue's message when it is absent); false
+    // when the key is absent.
+    bool GetIntListFromSection(const std::wstring& section, const std::wstring& key, std::vector<int>& out,
+                               const std::wstring& delimiters) const;
+    // The key's decimal value, or the default when the section or key is absent.
+    int GetIntInSection(const std::wstring& section, const std::wstring& key, int defaultValue) const;
 
     // Typed setters of the current section.
     bool SetCurrentValueUInt(const std::wstring& key, std::uint32_t value);

@@ -104,4 +104,19 @@ TEST(PlayPuzzleCase, TheChestPlaysFromTheDataContainer)
     ExpectCleanPlay("chest.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheLeavesAreSweptOffTheGrassAndASecondGameReadsTheOutlineCache)
+{
+    ExpectCleanPlay("leaves.play");
+}
+
+TEST(PlayPuzzleCase, TheLeavesSavedHalfWayComeBackAndAreSweptAfterTheRestore)
+{
+    ExpectCleanPlay("leaves_save.play");
+}
+
+TEST(PlayPuzzleCase, TheLeavesPlayFromTheDataContainer)
+{
+    ExpectCleanPlay("leaves.play", DataForm::Pak);
+}
+
 } // namespace

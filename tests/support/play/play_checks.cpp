@@ -25,6 +25,7 @@
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/PatchOfLeaves.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -752,11 +753,22 @@ std::string WireTarget(const Arguments& a, const PlayView& view, int& x, int& y)
     return ItemTarget({"#M_CLEM1_" + std::to_string(wire)}, view, x, y);
 }
 
+// "point leaf <name> <dx> <dy>": an item's centre moved by (dx, dy), to drag a leaf a set distance.
+std::string LeafTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    if (a.size() < 3) return "leaf needs a name and an offset";
+    const std::string missing = ItemTarget({a[0]}, view, x, y);
+    x += std::atoi(a[1].c_str());
+    y += std::atoi(a[2].c_str());
+    return missing;
+}
+
 const std::map<std::string, PlayTarget>& Targets()
 {
     static const std::map<std::string, PlayTarget> targets = {
         {"item", ItemTarget},
         {"wire", WireTarget},
+        {"leaf", LeafTarget},
     };
     return targets;
 }
@@ -808,6 +820,35 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     for (const auto& counter : counters)
         targets += (targets.empty() ? "" : " ") + std::to_string(counter.target);
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
+}
+
+// The patch of leaves: "leaves done|sweeping", "leaves ready" (outlines fitted), "leaves grass <n>" (leaves
+// on the grass), "leaves held <n>" (leaves the brush holds), "leaves outlined" (every live leaf has one).
+std::string LeavesCheck(const Arguments& a, const PlayView& view)
+{
+    const CPatchOfLeaves* room = CurrentRoomAs<CPatchOfLeaves>(view);
+    if (!room) return "the room is not a patch of leaves";
+    if (a.empty()) return "leaves needs done, sweeping, ready, grass, held or outlined";
+    if (a[0] == "done" || a[0] == "sweeping")
+        return room->IsDone() == (a[0] == "done") ? "" : "the sweeping is not " + a[0];
+    if (a[0] == "ready") return room->IsPolygonsReady() ? "" : "the outlines are not ready";
+    if (a[0] == "outlined") {
+        for (const auto& subject : room->GetSubjects())
+            if (subject.polygon.size() < 3) return "a leaf has no outline";
+        return "";
+    }
+    const int wanted = a.size() > 1 ? std::atoi(a[1].c_str()) : -1;
+    if (a[0] == "grass") {
+        const int seen = room->CountLeavesOnGrass();
+        return seen == wanted ? "" : std::to_string(seen) + " leaves on the grass";
+    }
+    if (a[0] == "held") {
+        int seen = 0;
+        for (std::int32_t id : room->GetHeld())
+            if (id >= 0) ++seen;
+        return seen == wanted ? "" : std::to_string(seen) + " leaves held";
+    }
+    return "unknown leaves check";
 }
 
 // The chest: "chest open|closed", "chest opened <n>", "chest variant <-1 key, 0 front, 1 top>", "chest top
@@ -920,6 +961,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"leaves", LeavesCheck},
         {"chest", ChestCheck},
         {"credits", CreditsCheck},
     };

@@ -1,0 +1,63 @@
+#include "game/SpyGame/Puzzles/MultiTouch.h"
+
+#include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/serialize/a_serialize_helpers.h"
+
+#include <algorithm>
+
+CMultiTouch::CMultiTouch() : mPoints(kPoints), mReserved(kPoints, 0) {}
+
+CMultiTouch::~CMultiTouch() = default;
+
+void CMultiTouch::Reset()
+{
+    mTouching = false;
+    mPointCount = kPoints;
+    mPoints.assign(kPoints, CTouchPoint{});
+}
+
+std::int32_t CMultiTouch::GetPointCount() const
+{
+    return std::clamp(mPointCount, 0, static_cast<std::int32_t>(mPoints.size()));
+}
+
+void CMultiTouch::Update(const Qorv::aVector2& offset)
+{
+    mSpacingX = -20.0f;
+    mSpacingY = -14.0f;
+    if (!mInput) return;
+    const std::int32_t button = mInput->GetMouseButtonState(0);
+    if (button == Qorv::aInputServer::STATE_RELEASED) {
+        std::fill(mPoints.begin(), mPoints.end(), CTouchPoint{});
+        mTouching = false;
+    }
+    if (button == Qorv::aInputServer::STATE_PRESSED) mTouching = true;
+    if (!mTouching || mPoints.empty()) return;
+    std::int32_t mx = 0;
+    std::int32_t my = 0;
+    mInput->GetMousePos(mx, my);
+    CTouchPoint& first = mPoints[0];
+    first.x = mx + static_cast<std::int32_t>(offset.x + 0.5f);
+    first.y = my + static_cast<std::int32_t>(offset.y + 0.5f);
+    for (std::int32_t j = 1; j < GetPointCount(); ++j) {
+        CTouchPoint& point = mPoints[static_cast<std::size_t>(j)];
+        point.x = static_cast<std::int32_t>(mSpacingX * static_cast<float>(j)) + first.x;
+        point.y = static_cast<std::int32_t>(mSpacingY * static_cast<float>(j)) + first.y;
+    }
+}
+
+// The stored point count is kept for the file's sake; GetPointCount never reaches past the vector.
+void CMultiTouch::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
+{
+    using namespace Qorv::aSerialize;
+    SerializeVector(unit, mPoints, [](aSerializeUnit& u, CTouchPoint& point) {
+        SerializeInUnnamedChild(u, [&](aSerializeUnit& child) {
+            SerializeFourBytes(child, point.x);
+            SerializeFourBytes(child, point.y);
+        });
+    });
+    SerializeRawVector(unit, mReserved);
+    SerializeFourBytes(unit, mPointCount);
+    SerializePuzzleFlag(unit, mTouching);
+}
