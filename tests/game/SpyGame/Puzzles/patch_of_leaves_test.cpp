@@ -1,0 +1,236 @@
+// The patch of leaves: its outline geometry, the thinning of traced outlines, its settings lists, the
+// outline cache (distrusted when read) and the brush tracker's saved form.
+#include "game/SpyGame/Puzzles/LeafPolygonCache.h"
+#include "game/SpyGame/Puzzles/MultiTouch.h"
+#include "game/SpyGame/Puzzles/PatchOfLeaves.h"
+#include "qorv/serialize/a_serialize_archive.h"
+#include "qorv/serialize/a_serialize_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Leaves = CPatchOfLeaves;
+using Qorv::aVector2;
+
+constexpr float kPi = 3.1415927f;
+
+Leaves::CSubject Subject(Leaves::Polygon polygon)
+{
+    Leaves::CSubject subject;
+    subject.polygon = std::move(polygon);
+    Leaves::UpdateBounds(subject);
+    return subject;
+}
+
+Leaves::Polygon Square(float x, float y, float side)
+{
+    return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+}
+
+} // namespace
+
+TEST(PatchOfLeaves, PolarAngleCountsCounterClockwiseOnScreenAndRotationFollowsIt)
+{
+    const aVector2 c(10.0f, 20.0f);
+    EXPECT_NEAR(Leaves::PolarAngle({11.0f, 20.0f}, c), 0.0f, 1e-6f);
+    EXPECT_NEAR(Leaves::PolarAngle({10.0f, 19.0f}, c), kPi / 2.0f, 1e-6f);
+    EXPECT_NEAR(Leaves::PolarAngle({9.0f, 20.0f}, c), kPi, 1e-6f);
+    EXPECT_NEAR(Leaves::PolarAngle({10.0f, 21.0f}, c), 3.0f * kPi / 2.0f, 1e-6f);
+    EXPECT_NEAR(Leaves::PolarAngle(c, c), kPi / 2.0f, 1e-6f);
+    Leaves::Polygon point{{11.0f, 20.0f}};
+    Leaves::RotatePolygon(point, c, kPi / 2.0f);
+    EXPECT_NEAR(point[0].x, 10.0f, 1e-5f);
+    EXPECT_NEAR(point[0].y, 19.0f, 1e-5f); // above the centre on screen
+}
+
+TEST(PatchOfLeaves, PointInPolygonIsEvenOddWithTheTopEdgeOutside)
+{
+    const Leaves::Polygon square = Square(0.0f, 0.0f, 10.0f);
+    struct Case {
+        aVector2 point;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {{5.0f, 5.0f}, true},   {{15.0f, 5.0f}, false}, {{-5.0f, 5.0f}, false},
+        {{5.0f, 0.0f}, false},  {{1.0f, 9.0f}, true},   {{5.0f, 11.0f}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Leaves::IsPointInPolygon(c.point, square, 10.0f), c.inside) << c.point.x << ", " << c.point.y;
+    // A vertex on the ray's line left of the point never counts: the diamond's left corner.
+    const Leaves::Polygon diamond{{0.0f, 5.0f}, {5.0f, 0.0f}, {10.0f, 5.0f}, {5.0f, 10.0f}};
+    EXPECT_TRUE(Leaves::IsPointInPolygon({5.0f, 5.0f}, diamond, 10.0f));
+    EXPECT_FALSE(Leaves::IsPointInPolygon({5.0f, 5.0f}, {}, 0.0f));
+}
+
+TEST(PatchOfLeaves, OverlapIsTheCoverageOfTouchingOrNestedLeavesAndZeroOtherwise)
+{
+    const Leaves::CSubject big = Subject(Square(0.0f, 0.0f, 20.0f));
+    struct Case {
+        const char* what;
+        Leaves::Polygon other;
+        float overlap;
+    };
+    const std::vector<Case> cases = {
+        {"self", Square(0.0f, 0.0f, 20.0f), 1.0f},
+        {"boxes that only share an edge", Square(20.0f, 0.0f, 20.0f), 0.0f},
+        {"apart", Square(50.0f, 50.0f, 5.0f), 0.0f},
+        {"crossing edges: half of the other's box", Square(10.0f, 0.0f, 20.0f), 0.5f},
+        {"nested, no edge touching", Square(5.0f, 5.0f, 4.0f), 1.0f},
+        {"no outline", {}, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Leaves::SubjectOverlap(big, Subject(c.other)), c.overlap) << c.what;
+    // A box without area covers nothing instead of dividing by zero.
+    const Leaves::CSubject line = Subject({{1.0f, 1.0f}, {1.5f, 8.0f}});
+    EXPECT_EQ(Leaves::BoundsCoverage(big, line), 0.0f);
+}
+
+TEST(PatchOfLeaves, ThinningDropsPointsOnStraightRunsAndKeepsCorners)
+{
+    // Close points go first, then the middle of three in a row; the corner stays.
+    const Leaves::Polygon raw{{0.0f, 0.0f}, {5.0f, 0.0f}, {20.0f, 0.0f}, {40.0f, 0.0f}, {40.0f, 20.0f}};
+    const Leaves::Polygon thin = Leaves::ThinOutline(raw);
+    ASSERT_EQ(thin.size(), 3u);
+    EXPECT_EQ(thin[0], aVector2(0.0f, 0.0f));
+    EXPECT_EQ(thin[1], aVector2(40.0f, 0.0f));
+    EXPECT_EQ(thin[2], aVector2(40.0f, 20.0f));
+    EXPECT_TRUE(Leaves::ThinOutline({}).empty());
+}
+
+TEST(PatchOfLeaves, ColourAndZoomListsReadTheirTexts)
+{
+    EXPECT_EQ(Leaves::ParseColorList({L"c89030", L"12", L"1234567"}),
+              (std::vector<std::uint32_t>{0xffc89030u, 0xff000012u, 0xff123456u}));
+    const std::vector<float> zooms = Leaves::ParseZoomList({L"0.5", L"2/2", L"x", L"0.9/1.1"});
+    ASSERT_EQ(zooms.size(), 4u);
+    EXPECT_FLOAT_EQ(zooms[0], 0.5f);
+    EXPECT_FLOAT_EQ(zooms[1], 2.0f);
+    EXPECT_FLOAT_EQ(zooms[2], 1.0f);
+    EXPECT_GE(zooms[3], 0.9f);
+    EXPECT_LE(zooms[3], 1.1f);
+}
+
+namespace {
+
+std::vector<LeafOutlineEntry> TwoLeaves()
+{
+    return {{L"Q1", 64, 48, {{1.5f, 2.0f}, {60.0f, 3.25f}, {30.0f, 44.0f}}}, {L"Q2", 56, 56, {}}};
+}
+
+std::vector<LeafOutlineEntry> Expected()
+{
+    std::vector<LeafOutlineEntry> entries = TwoLeaves();
+    for (LeafOutlineEntry& entry : entries)
+        entry.outline.clear();
+    return entries;
+}
+
+} // namespace
+
+TEST(PatchOfLeaves, TheCacheReadsBackWhatWasWrittenForTheSameLeaves)
+{
+    std::vector<std::uint8_t> bytes = WriteLeafPolygonCache(TwoLeaves());
+    std::vector<LeafOutlineEntry> read = Expected();
+    std::wstring error;
+    ASSERT_TRUE(ReadLeafPolygonCache(bytes, read, error)) << std::string(error.begin(), error.end());
+    EXPECT_EQ(read[0].outline, TwoLeaves()[0].outline);
+    EXPECT_TRUE(read[1].outline.empty());
+}
+
+// A cut, changed or foreign cache is a miss (the room traces again), never a half-read set of outlines.
+TEST(PatchOfLeaves, ACacheThatIsCutDamagedOrForOtherLeavesIsRefused)
+{
+    const std::vector<std::uint8_t> good = WriteLeafPolygonCache(TwoLeaves());
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
+        std::vector<LeafOutlineEntry> read = Expected();
+        std::wstring error;
+        EXPECT_FALSE(ReadLeafPolygonCache(cut, read, error)) << length;
+        EXPECT_TRUE(read[0].outline.empty());
+    }
+    std::vector<std::uint8_t> flipped = good;
+    flipped[flipped.size() / 2] ^= 0x40;
+    std::vector<LeafOutlineEntry> read = Expected();
+    std::wstring error;
+    EXPECT_FALSE(ReadLeafPolygonCache(flipped, read, error));
+    EXPECT_EQ(error.rfind(L"Serialization error: ", 0), 0u);
+
+    struct Change {
+        const char* what;
+        void (*apply)(std::vector<LeafOutlineEntry>&);
+    };
+    const std::vector<Change> changes = {
+        {"renamed leaf", [](std::vector<LeafOutlineEntry>& e) { e[1].name = L"Q3"; }},
+        {"resized picture", [](std::vector<LeafOutlineEntry>& e) { e[0].width = 65; }},
+        {"one leaf more", [](std::vector<LeafOutlineEntry>& e) { e.push_back({L"Q4", 8, 8, {}}); }},
+        {"one leaf less", [](std::vector<LeafOutlineEntry>& e) { e.pop_back(); }},
+    };
+    for (const Change& change : changes) {
+        std::vector<std::uint8_t> bytes = good;
+        std::vector<LeafOutlineEntry> expected = Expected();
+        change.apply(expected);
+        EXPECT_FALSE(ReadLeafPolygonCache(bytes, expected, error)) << change.what;
+    }
+}
+
+// Each point as two 4-byte floats after the count; a count the remaining bytes cannot hold is refused
+// before anything is allocated.
+TEST(PatchOfLeaves, PointVectorsKeepTheirFloatsAndRefuseACountTooLarge)
+{
+    using namespace Qorv::aSerialize;
+    std::vector<std::uint8_t> bytes;
+    {
+        aSerializeArchive archive;
+        archive.StartWriteToBuffer(bytes, true);
+        std::int32_t huge = 0x7fffffff;
+        archive.SerializeInt(huge);
+        float x = 1.0f;
+        archive.SerializeBytes(&x, 4);
+        archive.Close();
+    }
+    aSerializeArchive archive;
+    archive.LoadFromBuffer(bytes);
+    std::vector<aVector2> points;
+    EXPECT_THROW(SerializeVec2Vector(points, archive), aSerializeException);
+    EXPECT_TRUE(points.empty());
+}
+
+// The tracker saves its points and its own point count; a count larger than the points saved never
+// lets the owner read past them.
+TEST(PatchOfLeaves, TheBrushTrackerReadsBackAndKeepsItsCountWithinItsPoints)
+{
+    using namespace Qorv::aSerialize;
+    std::vector<std::uint8_t> bytes;
+    {
+        aSerializeArchive archive;
+        archive.StartWriteToBuffer(bytes, true);
+        std::int32_t count = 2;
+        archive.SerializeInt(count);
+        for (std::int32_t i = 0; i < count; ++i)
+            SerializeInUnnamedChild(archive, [&](aSerializeUnit& child) {
+                std::int32_t x = 10 * (i + 1), y = 20 * (i + 1);
+                child.SerializeBytes(&x, 4);
+                child.SerializeBytes(&y, 4);
+            });
+        std::vector<std::int32_t> reserved(6, 0);
+        SerializeRawVector(archive, reserved);
+        std::int32_t pointCount = 6;
+        archive.SerializeBytes(&pointCount, 4);
+        std::uint8_t touching = 1;
+        archive.SerializeBytes(&touching, 1);
+        archive.Close();
+    }
+    CMultiTouch brush;
+    aSerializeArchive archive;
+    archive.LoadFromBuffer(bytes);
+    brush.Serialize(archive, 0);
+    archive.Close();
+    EXPECT_TRUE(brush.IsTouching());
+    EXPECT_EQ(brush.GetPointCount(), 2);
+    EXPECT_EQ(brush.GetPoint(1), (CMultiTouch::CTouchPoint{20, 40}));
+}
