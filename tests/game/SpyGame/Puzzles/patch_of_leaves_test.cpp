@@ -1,10 +1,12 @@
 // The patch of leaves: its outline geometry, the thinning of traced outlines, its settings lists, the
 // outline cache (distrusted when read) and the brush tracker's saved form.
+#include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/LeafPolygonCache.h"
 #include "game/SpyGame/Puzzles/MultiTouch.h"
 #include "game/SpyGame/Puzzles/PatchOfLeaves.h"
 #include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "rooms_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -233,4 +235,93 @@ TEST(PatchOfLeaves, TheBrushTrackerReadsBackAndKeepsItsCountWithinItsPoints)
     EXPECT_TRUE(brush.IsTouching());
     EXPECT_EQ(brush.GetPointCount(), 2);
     EXPECT_EQ(brush.GetPoint(1), (CMultiTouch::CTouchPoint{20, 40}));
+}
+
+namespace {
+
+// The leaf room "Patch" with bare objects for its leaves (no pictures, so no outlines are traced), the
+// given room.ini options and vertex items.
+struct LeavesFixture {
+    explicit LeavesFixture(const std::string& options, const std::string& extraLayouts = "",
+                           const std::string& extraItems = "")
+    {
+        std::string layouts = "@background {Class=object, X=0, Y=0, Width=800, Height=600}\n" + extraLayouts;
+        std::string items = "[BACKGROUND]\nObject=background\n" + extraItems;
+        for (const char* name : {"Q1", "Q2", "Q50", "Q500"}) {
+            std::string object = name;
+            object[0] = 'q';
+            layouts += "@" + object + " {Class=object, X=300, Y=300, Width=20, Height=20}\n";
+            items += std::string("[") + name + "]\nObject=" + object + "\n";
+        }
+        env.Write("_Locations/Park/Patch/room.ini", "[Room]\nClass = PatchOfLeaves\nRoomSize = 800 600\n" + options);
+        env.Write("_Locations/Park/Patch/layouts.list", layouts);
+        env.Write("_Locations/Park/Patch/items.ini", items);
+        env.Write("_Investigations/Case/Patch/room_ext.ini", "[SETUP]\nLimLeaves = 1\n");
+        room.Create(env.rooms.get(), nullptr, nullptr);
+        const std::wstring folder = L"gamedata:_Locations/Park/Patch/";
+        room.Load(L"Patch", L"Case", folder, L"gamedata:_Investigations/Case/Patch/",
+                  Qorv::aFileSystem::aPath(folder + L"room.ini"), false);
+        room.AfterLoadInit(nullptr);
+        room.Reset(true);
+    }
+    ~LeavesFixture() { room.Unload(); }
+
+    RoomsTest::Env env;
+    Leaves room;
+};
+
+const std::string kAreas = "[Options]\nWorkAreaPolygon = 10 10, 790 10, 790 590, 10 590, 7\n";
+
+} // namespace
+
+TEST(PatchOfLeaves, SettingsGiveTheAreasAndCoefficientsAndQ50HasNoSubject)
+{
+    LeavesFixture fixture(kAreas);
+    const Leaves& room = fixture.room;
+    EXPECT_EQ(room.GetWorkArea(), (Leaves::Polygon{{10, 10}, {790, 10}, {790, 590}, {10, 590}}));
+    EXPECT_EQ(room.GetPlacementArea(), room.GetWorkArea());
+    EXPECT_FLOAT_EQ(room.GetMoveCoefficient(), 2.0f);
+    EXPECT_FLOAT_EQ(room.GetTurnCoefficient(), 4.0f);
+    EXPECT_FLOAT_EQ(room.GetGlideCoefficient(), 0.95f);
+    EXPECT_EQ(room.GetBrushOffset(), aVector2());
+    std::vector<std::wstring> names;
+    for (const Leaves::CSubject& subject : room.GetSubjects()) {
+        names.push_back(subject.item->GetName());
+        EXPECT_EQ(subject.id, static_cast<std::int32_t>(names.size() - 1));
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Q1", L"Q2", L"Q500"}));
+    EXPECT_EQ(room.GetTemplates().size(), 4u);
+    EXPECT_EQ(room.GetInertia().size(), 3u);
+    EXPECT_FALSE(room.IsPolygonsReady());
+}
+
+TEST(PatchOfLeaves, VertexItemsOutrankTheKeyOnlyFromThreeOn)
+{
+    const std::string three = "@m00 {Class=object, X=0, Y=0, Width=2, Height=2}\n"
+                              "@m01 {Class=object, X=700, Y=0, Width=2, Height=2}\n"
+                              "@m02 {Class=object, X=0, Y=500, Width=2, Height=2}\n";
+    const std::string threeItems = "[M00]\nObject=m00\n[M01]\nObject=m01\n[M02]\nObject=m02\n";
+    {
+        LeavesFixture items(kAreas + "KoefMove = 3\noffset = 10.6 -3.7\n", three, threeItems);
+        EXPECT_EQ(items.room.GetWorkArea(), (Leaves::Polygon{{0, 0}, {700, 0}, {0, 500}}));
+        EXPECT_FLOAT_EQ(items.room.GetMoveCoefficient(), 3.0f);
+        EXPECT_EQ(items.room.GetBrushOffset(), aVector2(10.6f, -3.7f));
+    }
+    LeavesFixture two(kAreas, three.substr(0, three.rfind("@m02")), "[M00]\nObject=m00\n[M01]\nObject=m01\n");
+    EXPECT_EQ(two.room.GetWorkArea().size(), 4u);
+}
+
+// Moving the room moves the areas and the live outlines with it, not the templates'; the skip does nothing.
+TEST(PatchOfLeaves, MovingTheRoomMovesItsAreasAndTheSkipDoesNothing)
+{
+    LeavesFixture fixture(kAreas);
+    Leaves& room = fixture.room;
+    const Leaves::Polygon before = room.GetWorkArea();
+    room.SetPosition(room.GetPosition() + aVector2(5.0f, -3.0f));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(room.GetWorkArea()[i], before[i] + aVector2(5.0f, -3.0f));
+    EXPECT_EQ(room.GetPlacementArea(), room.GetWorkArea());
+    room.SkipPuzzle();
+    EXPECT_FALSE(room.IsDone());
+    EXPECT_FALSE(room.GetFlags().solveButton);
 }
