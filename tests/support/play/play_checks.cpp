@@ -21,6 +21,7 @@
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/HuntTheShotgunMan.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
@@ -806,6 +807,32 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
 }
 
+// The chase: "chase state <n>" (0 playing, 1 caught, 2 skipped), "chase <lamonte|turino|target> cell <x> <y>",
+// "chase <actor> idle|running|stopped|weapon|hands|selected" (stopped: not running).
+std::string ChaseCheck(const Arguments& a, const PlayView& view)
+{
+    const CHuntTheShotgunMan* room = CurrentRoomAs<CHuntTheShotgunMan>(view);
+    if (!room) return "the room is not the chase";
+    if (a.size() < 2) return "chase needs state or an actor and what to check";
+    if (a[0] == "state")
+        return std::to_string(room->GetPuzzleState()) == a[1] ? "" : "the state is " + std::to_string(room->GetPuzzleState());
+    const HuntActor* actor = a[0] == "lamonte" ? &room->GetLamonte()
+                             : a[0] == "turino" ? &room->GetTurino()
+                             : a[0] == "target" ? &room->GetTarget()
+                                                : nullptr;
+    if (!actor) return "no chase actor " + a[0];
+    const std::string where = std::to_string(actor->GetCell().x) + " " + std::to_string(actor->GetCell().y);
+    if (a[1] == "cell") return a.size() == 4 && where == a[2] + " " + a[3] ? "" : a[0] + " stands on " + where;
+    const bool holds = a[1] == "idle"       ? actor->IsIdle()
+                       : a[1] == "running"  ? actor->IsRunning()
+                       : a[1] == "stopped"  ? !actor->IsRunning()
+                       : a[1] == "weapon"   ? actor->IsWeaponUp()
+                       : a[1] == "hands"    ? actor->IsHandsUp()
+                       : a[1] == "selected" ? actor->IsSelected()
+                                            : false;
+    return holds ? "" : a[0] + " is not " + a[1] + " (state " + std::to_string(actor->GetState()) + ", on " + where + ")";
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -869,6 +896,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"chase", ChaseCheck},
         {"credits", CreditsCheck},
     };
     return checks;

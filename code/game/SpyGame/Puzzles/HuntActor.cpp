@@ -93,6 +93,18 @@ bool IsPlaying(const CSpyItem* item)
     return item && item->IsAnimPlaying();
 }
 
+// The item's centre in room coordinates (the screen centre taken back through the room's position and zoom).
+Qorv::aVector2 RoomCentreOf(const CSpyItem* item)
+{
+    if (!item) return {};
+    const Qorv::aVector2 centre = item->GetCenter();
+    const auto adapter = item->GetScrAdapter();
+    if (!adapter) return centre;
+    const Qorv::aVector2& base = adapter->GetBase();
+    const Qorv::aVector2& scale = adapter->GetScale();
+    return {scale.x != 0.0f ? (centre.x - base.x) / scale.x : 0.0f, scale.y != 0.0f ? (centre.y - base.y) / scale.y : 0.0f};
+}
+
 void MoveItemTo(CSpyItem* item, const Qorv::aVector2& point)
 {
     if (!item) return;
@@ -156,7 +168,10 @@ void HuntActor::ReadList(Qorv::aFileSystem::aOptionsFile& file, const std::wstri
         CSpyItem* item = items.GetItemConst(name, true);
         if (item) {
             item->SetVisible(false);
-            item->SetZoom(Qorv::aVector2(zoom, zoom), false, false);
+            // Item zooms carry the room's zoom on top of their own (the room adds its changes to them).
+            const auto adapter = item->GetScrAdapter();
+            const Qorv::aVector2 roomZoom = adapter ? adapter->GetScale() : Qorv::aVector2(1.0f, 1.0f);
+            item->SetZoom(Qorv::aVector2(zoom + roomZoom.x - 1.0f, zoom + roomZoom.y - 1.0f), false, false);
             item->SetAngle(0.0f, false);
         }
         // A missing item keeps its slot: the directions after it keep their indices.
@@ -297,8 +312,7 @@ CellPos HuntActor::CellCentrePixel() const
 
 Qorv::aVector2 HuntActor::GetAnimCentre() const
 {
-    const CSpyItem* item = ItemAt(mRunAnims, mDirection);
-    return item ? item->GetCenter() : Qorv::aVector2();
+    return RoomCentreOf(ItemAt(mRunAnims, mDirection));
 }
 
 bool HuntActor::OwnsItem(const CSpyItem* item) const
@@ -424,8 +438,7 @@ void HuntActor::SetState(std::int32_t state)
         for (CSpyItem* item : mRunAnims)
             Show(item, false);
         HideLookSet(mCurrentLookSet);
-        const CSpyItem* old = ItemAt(mWeaponAnims, mDirection);
-        const Qorv::aVector2 from = old ? old->GetCenter() : Qorv::aVector2();
+        const Qorv::aVector2 from = RoomCentreOf(ItemAt(mWeaponAnims, mDirection));
         const Qorv::aVector2 to = mTracked ? *mTracked : Qorv::aVector2();
         mDirection = DirIndex(std::atan2(to.y - from.y, to.x - from.x));
         PlayForwards(ItemAt(mWeaponAnims, mDirection));

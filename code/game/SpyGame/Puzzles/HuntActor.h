@@ -82,6 +82,7 @@ public:
     std::int32_t GetCurrentLookSet() const { return mCurrentLookSet; }
     std::int32_t GetPathLength() const { return mPathLength; }
 
+    // The centre of the run animation of the current direction, in room coordinates; (0, 0) without one.
     Qorv::aVector2 GetAnimCentre() const;
     Qorv::aVector2 CellToRoom(const CellPos& cell) const;
     CellPos CellCentrePixel() const;
