@@ -306,8 +306,8 @@ Qorv::aVector2 HuntActor::CellToRoom(const CellPos& cell) const
 CellPos HuntActor::CellCentrePixel() const
 {
     const Qorv::aVector2 size = mCellSize ? *mCellSize : Qorv::aVector2();
-    return {static_cast<std::int32_t>((static_cast<float>(mCell.x) + 0.5f) * size.x + 0.5f),
-            static_cast<std::int32_t>((static_cast<float>(mCell.y) + 0.5f) * size.y + 0.5f)};
+    return {TruncateToCell((static_cast<float>(mCell.x) + 0.5f) * size.x + 0.5f),
+            TruncateToCell((static_cast<float>(mCell.y) + 0.5f) * size.y + 0.5f)};
 }
 
 Qorv::aVector2 HuntActor::GetAnimCentre() const
@@ -411,7 +411,7 @@ void HuntActor::UpdateCell()
     if (!adapter || !mCellSize || mCellSize->x == 0.0f || mCellSize->y == 0.0f) return;
     const Qorv::aVector2 origin = mOrigin ? *mOrigin : Qorv::aVector2();
     const Qorv::aVector2 at = adapter->GetObjectOffset() - origin - mRenderDelta;
-    const CellPos cell{static_cast<std::int32_t>(at.x / mCellSize->x), static_cast<std::int32_t>(at.y / mCellSize->y)};
+    const CellPos cell{TruncateToCell(at.x / mCellSize->x), TruncateToCell(at.y / mCellSize->y)};
     if (cell == mCell) return;
     mCell = cell;
     mLinkArrival = {};

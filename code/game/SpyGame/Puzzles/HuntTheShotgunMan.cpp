@@ -292,18 +292,22 @@ void CHuntTheShotgunMan::React()
 bool CHuntTheShotgunMan::IsLineClear(const CLogicMap& map, const CellPos& from, const CellPos& to,
                                      const CellPos& fromPixel, const CellPos& toPixel, const Qorv::aVector2& cellSize)
 {
+    // Cells and pixels are kept within 16 bits, as the wall rectangles are, which keeps both lines bounded.
+    auto clamp = [](const CellPos& p) { return CellPos{std::clamp(p.x, -32768, 32767), std::clamp(p.y, -32768, 32767)}; };
     std::vector<LevelRect> walls;
-    WalkLine(from, to, [&](const CellPos& cell) {
-        if (map.GetCellValue(cell) == CLogicMap::kWall)
-            walls.push_back({static_cast<std::int16_t>(static_cast<float>(cell.x) * cellSize.x),
-                             static_cast<std::int16_t>(static_cast<float>(cell.y) * cellSize.y),
-                             static_cast<std::uint16_t>(cellSize.x), static_cast<std::uint16_t>(cellSize.y)});
+    WalkLine(clamp(from), clamp(to), [&](const CellPos& cell) {
+        // A line between two cells of the grid stays inside it; an actor off the grid sees over the outside.
+        if (map.IsInside(cell) && map.GetCellValue(cell) == CLogicMap::kWall)
+            walls.push_back({static_cast<std::int16_t>(TruncateToCell(static_cast<float>(cell.x) * cellSize.x)),
+                             static_cast<std::int16_t>(TruncateToCell(static_cast<float>(cell.y) * cellSize.y)),
+                             static_cast<std::uint16_t>(TruncateToCell(cellSize.x)),
+                             static_cast<std::uint16_t>(TruncateToCell(cellSize.y))});
         return false;
     });
     if (walls.empty()) return true;
     bool blocked = false;
     // Every pixel of the line: a wall narrower than any sampling step would otherwise be seen through.
-    WalkLine(fromPixel, toPixel, [&](const CellPos& p) {
+    WalkLine(clamp(fromPixel), clamp(toPixel), [&](const CellPos& p) {
         blocked = std::any_of(walls.begin(), walls.end(), [&](const LevelRect& r) {
             return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
         });

@@ -52,6 +52,14 @@ std::vector<std::int32_t> SplitIntegers(const std::wstring& text)
 
 } // namespace
 
+std::int32_t TruncateToCell(float value)
+{
+    if (!(value == value)) return 0;
+    if (value >= 2147483520.0f) return 2147483647;
+    if (value <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<std::int32_t>(value);
+}
+
 void CLogicMap::Load(Qorv::aFileSystem::aOptionsFile& file, Qorv::aVector2* origin, Qorv::aVector2* cellSize)
 {
     mOrigin = origin;
@@ -69,8 +77,8 @@ void CLogicMap::Load(Qorv::aFileSystem::aOptionsFile& file, Qorv::aVector2* orig
         height = 0;
     }
     if (width == 0 || height == 0) return;
-    // A negative size would make no grid to hold the rows: the map stays empty.
-    if (width < 0 || height < 0 || width > 0x7FFF || height > 0x7FFF) {
+    // A negative size makes no grid to hold the rows, a huge one a grid no room shows: the map stays empty.
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
         Qorv::Log::LogError(L"CLogicMap::Load(). Wrong map size " + std::to_wstring(width) + L" " +
                             std::to_wstring(height));
         return;
@@ -215,7 +223,11 @@ CellPath CLogicMap::GetCellsInReach(const CellPos& start, std::int32_t steps) co
         std::vector<CellPos> next;
         for (const CellPos& cell : frontier)
             for (const CellPos& dir : mSearchDirs) {
-                const CellPos n{cell.x + dir.x, cell.y + dir.y};
+                // Offsets that leave the grid land on the outside wall (also those beyond the integers).
+                const std::int64_t x = std::int64_t{cell.x} + dir.x;
+                const std::int64_t y = std::int64_t{cell.y} + dir.y;
+                if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) continue;
+                const CellPos n{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
                 if (GetCellValue(n) == kWall) continue;
                 next.push_back(n);
                 if (std::find(result.begin(), result.end(), n) == result.end()) result.push_back(n);
@@ -259,5 +271,5 @@ CellPos CLogicMap::GetCellAtPoint(float x, float y, const Qorv::aVector2& offset
     const float b = y - (origin.y + offset.y);
     if (a < 0.0f || b < 0.0f) return {};
     if (!(b < size.y * static_cast<float>(mHeight)) || !(a < size.x * static_cast<float>(RowLength()))) return {};
-    return {static_cast<std::int32_t>(a / size.x), static_cast<std::int32_t>(b / size.y)};
+    return {TruncateToCell(a / size.x), TruncateToCell(b / size.y)};
 }

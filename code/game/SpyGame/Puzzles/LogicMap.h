@@ -21,12 +21,17 @@ struct CellPos {
 
 using CellPath = std::list<CellPos>;
 
+// Truncates toward zero; values beyond the 32-bit range saturate, and NaN gives 0.
+std::int32_t TruncateToCell(float value);
+
 class CLogicMap {
 public:
     static constexpr std::int32_t kFree = 0;
     static constexpr std::int32_t kWall = 1;
     // The wave search gives up at this count: targets up to 998 steps away are found.
     static constexpr std::int32_t kMaxWave = 1000;
+    // Larger sizes are refused: a map is a screen of cells, and each row is a key of its own.
+    static constexpr long kMaxSide = 1024;
 
     struct LinkGroup {
         std::int32_t code = 0;
