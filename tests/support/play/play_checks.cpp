@@ -808,6 +808,7 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
 }
 
 // The chase: "chase state <n>" (0 playing, 1 caught, 2 skipped), "chase <lamonte|turino|target> cell <x> <y>",
+// "chase <actor> dir <0 up, 1 right, 2 down, 3 left>", "chase <actor> zone <cells in its zone>",
 // "chase <actor> idle|running|stopped|weapon|hands|selected" (stopped: not running).
 std::string ChaseCheck(const Arguments& a, const PlayView& view)
 {
@@ -823,6 +824,11 @@ std::string ChaseCheck(const Arguments& a, const PlayView& view)
     if (!actor) return "no chase actor " + a[0];
     const std::string where = std::to_string(actor->GetCell().x) + " " + std::to_string(actor->GetCell().y);
     if (a[1] == "cell") return a.size() == 4 && where == a[2] + " " + a[3] ? "" : a[0] + " stands on " + where;
+    if (a[1] == "dir" || a[1] == "zone") {
+        const std::string seen = std::to_string(a[1] == "dir" ? actor->GetDirection()
+                                                               : static_cast<std::int32_t>(actor->GetZone().size()));
+        return a.size() == 3 && seen == a[2] ? "" : a[0] + "'s " + a[1] + " is " + seen;
+    }
     const bool holds = a[1] == "idle"       ? actor->IsIdle()
                        : a[1] == "running"  ? actor->IsRunning()
                        : a[1] == "stopped"  ? !actor->IsRunning()
