@@ -337,7 +337,8 @@ std::string Music(const Arguments& a, const PlayView&)
     return seen == a[0] ? "" : "the music is " + seen;
 }
 
-// The game panel: "mode N", "strip hidden|shown|opening|closing", "tab N" or "hints N" (ready hints).
+// The game panel: "mode N", "strip hidden|shown|opening|closing", "tab N", "hints N" (ready hints) or
+// "dynamic visible|invisible" (the dynamic panel as the rooms show and hide it).
 std::string PanelCheck(const Arguments& a, const PlayView& view)
 {
     if (a.size() < 2) return "panel needs mode, strip, tab or hints and a value";
@@ -352,6 +353,8 @@ std::string PanelCheck(const Arguments& a, const PlayView& view)
         seen = std::to_string(panel.GetDynamicPanel().GetTab());
     } else if (a[0] == "hints") {
         seen = std::to_string(panel.GetStaticPanel().GetHintCount());
+    } else if (a[0] == "dynamic") {
+        seen = panel.GetDynamicPanel().IsVisible() ? "visible" : "invisible";
     } else if (a[0] == "strip") {
         static const char* const names[] = {"shown", "hidden", "opening", "closing", "held", "before-init"};
         const int state = panel.GetDynamicPanel().GetSlideState();
