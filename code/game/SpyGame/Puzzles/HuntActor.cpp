@@ -182,11 +182,7 @@ void HuntActor::ReadList(Qorv::aFileSystem::aOptionsFile& file, const std::wstri
 bool HuntActor::Init(CLogicMap* map, Qorv::aImage* marker, std::int32_t kind, Qorv::aFileSystem::aOptionsFile& file,
                      CSpyItemManager& items, Qorv::aVector2* origin, Qorv::aVector2* cellSize, Qorv::aVector2* tracked)
 {
-    mMap = map;
-    mMarker = marker;
-    mOrigin = origin;
-    mCellSize = cellSize;
-    mTracked = tracked;
+    Rebind(map, marker, origin, cellSize, tracked);
     mState = NotStarted;
     mIdleStep = 0;
     mPathLength = 0;
@@ -596,18 +592,8 @@ void HuntActor::RestAfterLookSequence()
 {
     Show(LookItem(1, mDirection), false);
     mCurrentLookSet = 0;
-    mIdleStep = 1;
-    mIdleInterval = RandomIdleInterval();
-    mIdleTimer = 0.0f;
-    mLookReverse = Qorv::Rand() % 10 > 5;
-    CSpyItem* look = LookItem(0, mDirection);
-    Show(look, true);
-    Pause(look, true);
-    SetReverse(look, mLookReverse);
-    Restart(look);
     mLookFromMiddle = true;
-    SetFrame(look, FrameCountOf(look) / 2);
-    Pause(look, true);
+    StartLookSetZero();
 }
 
 void HuntActor::UpdateRunning(float dt)
