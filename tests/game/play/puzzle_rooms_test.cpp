@@ -104,4 +104,24 @@ TEST(PlayPuzzleCase, TheChasePlaysFromTheDataContainer)
     ExpectCleanPlay("chase.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheChestOpensByTheKeyTurningTheTopDiskToTheFrontDisksColour)
+{
+    ExpectCleanPlay("chest.play");
+}
+
+TEST(PlayPuzzleCase, TheChestOpensByTheSkip)
+{
+    ExpectCleanPlay("chest_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheChestSavedHalfWayKeepsItsDiskAndKeyAndOpensAfterTheRestore)
+{
+    ExpectCleanPlay("chest_save.play");
+}
+
+TEST(PlayPuzzleCase, TheChestPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("chest.play", DataForm::Pak);
+}
+
 } // namespace
