@@ -74,4 +74,24 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheWindowLockOpensWhenTheTilesAreSortedAndTheLatchesClosed)
+{
+    ExpectCleanPlay("window_lock.play");
+}
+
+TEST(PlayPuzzleCase, TheWindowLockOpensByTheSkip)
+{
+    ExpectCleanPlay("window_lock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheWindowLockSavedHalfWayKeepsItsTilesAndLatches)
+{
+    ExpectCleanPlay("window_lock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheWindowLockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("window_lock.play", DataForm::Pak);
+}
+
 } // namespace

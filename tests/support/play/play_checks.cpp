@@ -1,6 +1,7 @@
 // The checks of the play recordings ("expect <word> ..." / "until <word> ..."). Each part of the game adds
 // the checks its play tests need to the table at the end (a room, the inventory, the task list).
 #include "support/play/play_driver.h"
+#include "support/window_lock_solver.h"
 
 #include "game/SpyGame/Credits/ElementSearchMod.h"
 #include "game/SpyGame/Credits/UCServer.h"
@@ -23,6 +24,9 @@
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/WindowLock.h"
+#include "game/SpyGame/Items/Objects/SpyObjImage.h"
+#include "qorv/gfx/a_image.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -748,11 +752,47 @@ std::string WireTarget(const Arguments& a, const PlayView& view, int& x, int& y)
     return ItemTarget({"#M_CLEM1_" + std::to_string(wire)}, view, x, y);
 }
 
+// "point windowlock move": where a player clicks next to open the window lock: the tile that slides next
+// on a shortest way, or once every switch has a fitting tile, an open latch that its switch asks for.
+std::string WindowLockTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    const CWindowLock* room = CurrentRoomAs<CWindowLock>(view);
+    const CLockField* field = room ? room->GetField() : nullptr;
+    if (!field || a.empty() || a[0] != "move") return "windowlock needs the window lock and move";
+    std::vector<int> tiles;
+    std::vector<int> switches;
+    for (const auto& tile : field->GetTiles())
+        tiles.push_back(tile->GetType());
+    for (const auto& lockSwitch : field->GetSwitches())
+        switches.push_back(lockSwitch->GetType());
+    const int slide = NextWindowLockSlide(tiles, switches, field->GetTilesPerLine());
+    const Qorv::aVector2 origin = room->GetPosition();
+    if (slide >= 0) {
+        const Qorv::aVector2 corner = field->GetTiles()[static_cast<std::size_t>(slide)]->GetPosition() + origin;
+        x = static_cast<int>(corner.x + field->GetTileSize().x / 2);
+        y = static_cast<int>(corner.y + field->GetTileSize().y / 2);
+        return "";
+    }
+    if (slide == -2) return "no slides sort the field";
+    for (const auto& lockSwitch : field->GetSwitches()) {
+        const int type = lockSwitch->GetType();
+        const bool left = (type == 1 || type == 3 || type == 4 || type == 6) && !lockSwitch->IsLeftClosed();
+        const bool right = (type == 2 || type == 3 || type == 5 || type == 6) && !lockSwitch->IsRightClosed();
+        if (!left && !right) continue;
+        const Qorv::aShortRect& rect = lockSwitch->GetCurrentScreenRect(left);
+        x = rect.x + rect.width / 2;
+        y = rect.y + rect.height / 2;
+        return "";
+    }
+    return "every latch is closed";
+}
+
 const std::map<std::string, PlayTarget>& Targets()
 {
     static const std::map<std::string, PlayTarget> targets = {
         {"item", ItemTarget},
         {"wire", WireTarget},
+        {"windowlock", WindowLockTarget},
     };
     return targets;
 }
@@ -804,6 +844,57 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     for (const auto& counter : counters)
         targets += (targets.empty() ? "" : " ") + std::to_string(counter.target);
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
+}
+
+// Every tile's centre on screen shows the centre of its item's picture.
+std::string WindowLockTilesDrawn(const CWindowLock& room, const CLockField& field)
+{
+    Qorv::Platform::RenderDevice* device = Qorv::Platform::RenderDevice::Current();
+    if (!device) return "no render device";
+    int compared = 0;
+    for (const auto& tile : field.GetTiles()) {
+        const auto* object = tile->GetItem() ? dynamic_cast<const CSpyObjImage*>(tile->GetItem()->GetStateObject(0)) : nullptr;
+        const Qorv::aImage* image = object ? object->GetImage() : nullptr;
+        if (!image) continue;
+        const int half = static_cast<int>(image->GetWidth() / 2);
+        const Qorv::aVector2 at = tile->GetPosition() + room.GetPosition();
+        const std::vector<uint32_t> read = device->ReadPixels(static_cast<int>(at.x) + half, static_cast<int>(at.y) + half, 1, 1);
+        const std::uint32_t wanted = image->GetPixel(half, half);
+        if (read.empty() || read[0] != wanted) {
+            std::ostringstream seen;
+            seen << "a tile's centre is " << std::hex << (read.empty() ? 0u : read[0]) << ", its picture " << wanted;
+            return seen.str();
+        }
+        ++compared;
+    }
+    return compared > 0 ? "" : "no tile has a picture";
+}
+
+// The window lock: "windowlock started|solved|open", "windowlock sorted" (a fitting tile under every
+// switch), "windowlock latches <n>" (closed latches), "windowlock drawn" (the tiles on screen).
+std::string WindowLockCheck(const Arguments& a, const PlayView& view)
+{
+    const CWindowLock* room = CurrentRoomAs<CWindowLock>(view);
+    const CLockField* field = room ? room->GetField() : nullptr;
+    if (!field) return "the room is not a window lock";
+    if (a.empty()) return "windowlock needs started, solved, open, sorted or latches";
+    if (a[0] == "started") return room->IsStarted() ? "" : "the lock is not started";
+    if (a[0] == "solved" || a[0] == "open")
+        return room->IsSolved() == (a[0] == "solved") ? "" : "the lock is not " + a[0];
+    std::vector<int> tiles;
+    std::vector<int> switches;
+    int latches = 0;
+    for (const auto& tile : field->GetTiles())
+        tiles.push_back(tile->GetType());
+    for (const auto& lockSwitch : field->GetSwitches()) {
+        switches.push_back(lockSwitch->GetType());
+        latches += (lockSwitch->IsLeftClosed() ? 1 : 0) + (lockSwitch->IsRightClosed() ? 1 : 0);
+    }
+    if (a[0] == "sorted") return WindowLockSorted(tiles, switches) ? "" : "a switch has no fitting tile";
+    if (a[0] == "drawn") return WindowLockTilesDrawn(*room, *field);
+    if (a[0] == "latches" && a.size() > 1)
+        return std::to_string(latches) == a[1] ? "" : std::to_string(latches) + " latches are closed";
+    return "unknown windowlock check " + a[0];
 }
 
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
@@ -869,6 +960,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"windowlock", WindowLockCheck},
         {"credits", CreditsCheck},
     };
     return checks;
