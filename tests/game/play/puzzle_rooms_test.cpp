@@ -94,4 +94,29 @@ TEST(PlayPuzzleCase, TheWindowLockPlaysFromTheDataContainer)
     ExpectCleanPlay("window_lock.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, ThePhotoEditorComposesThePictureByPlay)
+{
+    ExpectCleanPlay("photo_editor.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorRefusesALassoOnePixelOffTheMask)
+{
+    ExpectCleanPlay("photo_editor_lasso_off.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorIsCompletedByTheSkip)
+{
+    ExpectCleanPlay("photo_editor_skip.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorSavedHalfWayKeepsItsImagesAndSelections)
+{
+    ExpectCleanPlay("photo_editor_save.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("photo_editor.play", DataForm::Pak);
+}
+
 } // namespace

@@ -24,6 +24,7 @@
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WindowLock.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "qorv/gfx/a_image.h"
@@ -870,6 +871,38 @@ std::string WindowLockTilesDrawn(const CWindowLock& room, const CLockField& fiel
     return compared > 0 ? "" : "no tile has a picture";
 }
 
+// The photo editor: "photo editor open|closed", "photo current <image>", "photo tool <tool>", "photo added
+// <count>", "photo lasso <points at least>", or a flag, "photo [not] figure|text|cutout|textplaced|lines|complete"
+// (figure and text selected, the cut-out and the text placed, the lines replaced, the picture complete).
+std::string PhotoCheck(const Arguments& a, const PlayView& view)
+{
+    const CTurinoPhoto* room = CurrentRoomAs<CTurinoPhoto>(view);
+    if (!room) return "the room is not a photo editor";
+    if (a.empty()) return "photo needs what to check";
+    const CPhotoEditor& editor = room->GetEditor();
+    if (a[0] == "editor" && a.size() > 1)
+        return editor.IsVisible() == (a[1] == "open") ? "" : "the editor is not " + a[1];
+    if ((a[0] == "current" || a[0] == "tool" || a[0] == "added" || a[0] == "lasso") && a.size() > 1) {
+        int seen = a[0] == "current" ? editor.currentImage : a[0] == "tool" ? editor.selectedTool : 0;
+        if (a[0] == "added")
+            seen = static_cast<int>(std::count_if(editor.images.begin(), editor.images.end(), [](const EditorImage& i) { return i.added; }));
+        if (a[0] == "lasso")
+            return static_cast<int>(room->GetLassoPath().size()) >= std::atoi(a[1].c_str())
+                       ? ""
+                       : "the lasso has " + std::to_string(room->GetLassoPath().size()) + " points";
+        return std::to_string(seen) == a[1] ? "" : a[0] + " is " + std::to_string(seen);
+    }
+    const bool negated = a[0] == "not";
+    const std::string flag = negated && a.size() > 1 ? a[1] : a[0];
+    const std::map<std::string, bool> flags = {
+        {"figure", room->IsFigureSelected()}, {"text", room->IsTextSelected()}, {"cutout", room->IsCutOutPlaced()},
+        {"textplaced", room->IsTextPlaced()}, {"lines", room->AreLinesReplaced()}, {"complete", room->IsPictureComplete()},
+    };
+    const auto found = flags.find(flag);
+    if (found == flags.end()) return "unknown photo check " + flag;
+    return found->second != negated ? "" : "photo " + flag + " is " + (found->second ? "set" : "not set");
+}
+
 // The window lock: "windowlock started|solved|open", "windowlock sorted" (a fitting tile under every
 // switch), "windowlock latches <n>" (closed latches), "windowlock drawn" (the tiles on screen).
 std::string WindowLockCheck(const Arguments& a, const PlayView& view)
@@ -961,6 +994,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"windowlock", WindowLockCheck},
+        {"photo", PhotoCheck},
         {"credits", CreditsCheck},
     };
     return checks;

@@ -52,11 +52,13 @@ private:
     bool mDone = false;
 };
 
-// The mouse of this frame: the client position and whether the left button went down this frame.
+// The mouse of this frame: the client position, whether the left button went down this frame, and the
+// left button's input state (0 up, 1 released, 2 pressed, 3 held this frame).
 struct PuzzleMouse {
     std::int32_t x = 0;
     std::int32_t y = 0;
     bool leftPressed = false;
+    std::int32_t leftState = 0;
 };
 PuzzleMouse ReadPuzzleMouse();
 
