@@ -1,6 +1,7 @@
 // The photo editor: the selection lines and dashes, the settings read at reset, the skip that completes the
 // picture and the saved state.
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "rooms_test_env.h"
@@ -182,4 +183,43 @@ TEST(TurinoPhoto, TheSavedEditorAndFlagsComeBack)
     EXPECT_EQ(world.room->GetEditor().images[1].items.size(), 1u);
     EXPECT_TRUE(world.room->GetEditor().images[2].added);
     EXPECT_EQ(world.room->GetEditor().tools.size(), 3u);
+}
+
+// Shown, the current image is drawn on top and the one listed before it second: current 0 (or none) gives
+// 2, 1, 0; current 1 gives 2, 0, 1; current 2 gives 0, 1, 2. Images not added stay hidden.
+TEST(TurinoPhoto, TheCurrentImageIsDrawnOnTop)
+{
+    PhotoWorld world;
+    CPhotoEditor editor;
+    editor.baseItems = {world.Item(L"EDITOR")};
+    editor.images.resize(3);
+    editor.images[0].items = {world.Item(L"PIC_TURINO")};
+    editor.images[1].items = {world.Item(L"PIC_LAMONTE")};
+    editor.images[2].items = {world.Item(L"PIC_DEIDRA")};
+    CSpyItemManager& items = world.room->GetItems();
+    const auto order = [&] {
+        std::vector<int> seen;
+        for (const CSpyItem* item : items.GetDrawOrder())
+            for (int i = 0; i < 3; ++i)
+                if (item == editor.images[static_cast<std::size_t>(i)].items.front()) seen.push_back(i);
+        return seen;
+    };
+    editor.images[0].added = editor.images[1].added = true;
+    editor.currentImage = CPhotoEditor::kNone;
+    editor.Show(true, items);
+    EXPECT_FALSE(world.Item(L"PIC_DEIDRA")->IsVisible()) << "not added";
+    editor.images[2].added = true;
+    const struct {
+        std::int32_t current;
+        std::vector<int> order;
+    } cases[] = {{0, {2, 1, 0}}, {1, {2, 0, 1}}, {2, {0, 1, 2}}, {CPhotoEditor::kNone, {2, 1, 0}}};
+    for (const auto& c : cases) {
+        editor.currentImage = c.current;
+        editor.Show(true, items);
+        EXPECT_EQ(order(), c.order) << "current " << c.current;
+        EXPECT_TRUE(world.Item(L"PIC_DEIDRA")->IsVisible());
+    }
+    editor.Show(false, items);
+    EXPECT_FALSE(world.Item(L"PIC_TURINO")->IsVisible());
+    EXPECT_FALSE(editor.IsVisible());
 }
