@@ -343,27 +343,36 @@ void CTurinoPhoto::UpdateDrag()
 
 void CTurinoPhoto::UpdateCutOutDrag(std::int32_t state)
 {
+    if (UpdatePieceDrag(state, mCutOut, 1, mCutOutPasted, mCutOutDropped)) PlaceCutOut();
+}
+
+// The cut-out or the text: held, it follows the mouse inside the editor and, the first time it is over
+// image 0, moves from its own image into image 0. True when it is let go over image 0 after that and is
+// not placed yet; let go anywhere else, it stays where it is.
+bool CTurinoPhoto::UpdatePieceDrag(std::int32_t state, CSpyItem* piece, std::int32_t sourceIndex, bool& pasted,
+                                   bool placed)
+{
     const PuzzleMouse mouse = ReadPuzzleMouse();
     const CSpyItem* focused = GetItemUnderCursor();
     EditorImage* main = mEditor.Image(0);
-    EditorImage* figure = mEditor.Image(1);
+    EditorImage* source = mEditor.Image(sourceIndex);
     const bool overMain = main && main->Contains(focused);
     if (IsDown(state)) {
         MoveDraggedClamped(mouse.x - mGrabX, mouse.y - mGrabY, RectOf(mEditorRect));
-        if (overMain && figure && Holds(figure->items, mCutOut)) {
+        if (overMain && source && Holds(source->items, piece)) {
             mEditor.currentImage = 0;
             mEditor.Show(true, GetItems());
-            GetItems().MoveToFront(mCutOut, true);
-            Remove(figure->items, mCutOut);
-            main->items.push_back(mCutOut);
-            mCutOutPasted = true;
+            GetItems().MoveToFront(piece, true);
+            Remove(source->items, piece);
+            main->items.push_back(piece);
+            pasted = true;
         }
-    } else if (state == Qorv::aInputServer::STATE_RELEASED) {
-        if (!mCutOutDropped && mCutOutPasted && overMain)
-            PlaceCutOut();
-        else
-            DropDragged(false);
+        return false;
     }
+    if (state != Qorv::aInputServer::STATE_RELEASED) return false;
+    if (!placed && pasted && overMain) return true;
+    DropDragged(false);
+    return false;
 }
 
 // The figure lands on image 0: its first item gives way to the final picture.
@@ -388,27 +397,7 @@ void CTurinoPhoto::PlaceCutOut()
 
 void CTurinoPhoto::UpdateTextDrag(std::int32_t state)
 {
-    const PuzzleMouse mouse = ReadPuzzleMouse();
-    const CSpyItem* focused = GetItemUnderCursor();
-    EditorImage* main = mEditor.Image(0);
-    EditorImage* source = mEditor.Image(2);
-    const bool overMain = main && main->Contains(focused);
-    if (IsDown(state)) {
-        MoveDraggedClamped(mouse.x - mGrabX, mouse.y - mGrabY, RectOf(mEditorRect));
-        if (overMain && source && Holds(source->items, mText)) {
-            mEditor.currentImage = 0;
-            mEditor.Show(true, GetItems());
-            GetItems().MoveToFront(mText, true);
-            Remove(source->items, mText);
-            main->items.push_back(mText);
-            mTextPasted = true;
-        }
-    } else if (state == Qorv::aInputServer::STATE_RELEASED) {
-        if (!mTextPlaced && mTextPasted && overMain)
-            PlaceText();
-        else
-            DropDragged(false);
-    }
+    if (UpdatePieceDrag(state, mText, 2, mTextPasted, mTextPlaced)) PlaceText();
 }
 
 // The text lands on image 0: the final text and its three lines appear.

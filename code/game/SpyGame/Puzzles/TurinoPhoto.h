@@ -115,6 +115,7 @@ private:
     void UpdateDrag();
     void UpdateCutOutDrag(std::int32_t state);
     void UpdateTextDrag(std::int32_t state);
+    bool UpdatePieceDrag(std::int32_t state, CSpyItem* piece, std::int32_t sourceIndex, bool& pasted, bool placed);
     void UpdatePhotoDrag(std::int32_t state, std::int32_t x, std::int32_t y);
     void PlaceCutOut();
     void PlaceText();

@@ -40,17 +40,22 @@ bool AnyPointIn(const std::vector<Qorv::aVector2>& path, const Qorv::aShortRect&
     });
 }
 
-// The rectangle's border traced clockwise from its top-left corner.
-void AppendBorder(const Qorv::aShortRect& r, std::vector<Qorv::aVector2>& path)
+// The border of the box with corners (x0, y0) and (x1, y1): along y0 to x1, along x1 to y1, back along y1
+// to x0 and along x0 to the start.
+void AppendBox(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::vector<Qorv::aVector2>& path)
 {
-    const std::int32_t left = r.x;
-    const std::int32_t top = r.y;
-    const std::int32_t right = r.x + r.width;
-    const std::int32_t bottom = r.y + r.height;
-    CTurinoPhoto::AppendLine(left, top, right, top, path);
-    CTurinoPhoto::AppendLine(right, top, right, bottom, path);
-    CTurinoPhoto::AppendLine(right, bottom, left, bottom, path);
-    CTurinoPhoto::AppendLine(left, bottom, left, top, path);
+    CTurinoPhoto::AppendLine(x0, y0, x1, y0, path);
+    CTurinoPhoto::AppendLine(x1, y0, x1, y1, path);
+    CTurinoPhoto::AppendLine(x1, y1, x0, y1, path);
+    CTurinoPhoto::AppendLine(x0, y1, x0, y0, path);
+}
+
+// A line from the path's last point back to its first.
+void ClosePath(std::vector<Qorv::aVector2>& path)
+{
+    if (path.empty()) return;
+    CTurinoPhoto::AppendLine(static_cast<std::int32_t>(path.back().x), static_cast<std::int32_t>(path.back().y),
+                             static_cast<std::int32_t>(path.front().x), static_cast<std::int32_t>(path.front().y), path);
 }
 
 } // namespace
@@ -114,9 +119,7 @@ bool CTurinoPhoto::UpdateLasso()
             return true;
         }
         if (mouse.leftState == Qorv::aInputServer::STATE_RELEASED) {
-            if (!mLassoPath.empty())
-                AppendLine(static_cast<std::int32_t>(mLassoPath.back().x), static_cast<std::int32_t>(mLassoPath.back().y),
-                           static_cast<std::int32_t>(mLassoPath.front().x), static_cast<std::int32_t>(mLassoPath.front().y), mLassoPath);
+            ClosePath(mLassoPath);
             mLassoDrawing = false;
             CheckLamonteSelection();
             return true;
@@ -146,19 +149,12 @@ bool CTurinoPhoto::UpdateRectSelection()
             const std::int32_t dx = ClampAxis(mouse.x, area.x, area.width) - mRectStartX;
             const std::int32_t dy = ClampAxis(mouse.y, area.y, area.height) - mRectStartY;
             if (dx == 0 && dy == 0) return true;
-            const std::int32_t sx = mRectStartX;
-            const std::int32_t sy = mRectStartY;
             mRectPath.clear();
-            AppendLine(sx, sy, sx + dx, sy, mRectPath);
-            AppendLine(sx + dx, sy, sx + dx, sy + dy, mRectPath);
-            AppendLine(sx + dx, sy + dy, sx, sy + dy, mRectPath);
-            AppendLine(sx, sy + dy, sx, sy, mRectPath);
+            AppendBox(mRectStartX, mRectStartY, mRectStartX + dx, mRectStartY + dy, mRectPath);
             return true;
         }
         if (mouse.leftState == Qorv::aInputServer::STATE_RELEASED) {
-            if (!mRectPath.empty())
-                AppendLine(static_cast<std::int32_t>(mRectPath.back().x), static_cast<std::int32_t>(mRectPath.back().y),
-                           static_cast<std::int32_t>(mRectPath.front().x), static_cast<std::int32_t>(mRectPath.front().y), mRectPath);
+            ClosePath(mRectPath);
             mRectDrawing = false;
             CheckTextSelection();
             return true;
@@ -240,9 +236,7 @@ bool CTurinoPhoto::CheckTextSelection()
     }
     const Qorv::aShortRect text = RectOf(mTextArea);
     mRectPath.clear();
-    AppendBorder({static_cast<std::int16_t>(text.x - 2), static_cast<std::int16_t>(text.y - 2),
-                  static_cast<std::uint16_t>(text.width + 4), static_cast<std::uint16_t>(text.height + 4)},
-                 mRectPath);
+    AppendBox(text.x - 2, text.y - 2, text.x + text.width + 2, text.y + text.height + 2, mRectPath);
     RunUserFunctionIfExist(L"SelectTextDone");
     mTextSelected = true;
     return true;
