@@ -2,6 +2,7 @@
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/UCValve.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "rooms_test_env.h"
 
@@ -82,4 +83,18 @@ TEST(PuzzleClasses, ADrumCounterQueuesOneDigitOfFramesPerClick)
     room.StepCounter(small);
     EXPECT_TRUE(small.steps.empty());
     EXPECT_EQ(small.digit, 1);
+}
+
+// The turning puzzles register under their keys; the valve's pressure of the two openings in degrees.
+TEST(PuzzleClasses, TurningPuzzlesRegisterAndTheValvePressureFollowsTheOpenings)
+{
+    for (const std::wstring key : {L"UndergroundChamber_Valve", L"UndergroundChamber_Lamp", L"StreetLamp"}) {
+        EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
+        EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
+    }
+    struct Case {
+        float rV, rH, degrees;
+    };
+    for (const Case& c : {Case{1, 1, 134.9986f}, Case{0, 1, 8.9999f}, Case{1, 0, 62.9994f}, Case{0, 0, -62.9994f}})
+        EXPECT_NEAR(CUCValve::Pressure(c.rV, c.rH), c.degrees, 1e-3f) << c.rV << " " << c.rH;
 }
