@@ -50,15 +50,11 @@ void CStreetLamp::ReadSetup()
     mHeightAccel = ext.GetCurrentFloat(L"HeightAccel", mHeightAccel);
 }
 
-// The start is the bulb's place as loaded and the centre moves with the bulb's rise, so that placing the
-// room again (a re-entry, a restored game) keeps the rise already made.
 void CStreetLamp::SetPosition(const Qorv::aVector2& position, const Qorv::aShortRect* screenRect)
 {
     CRoomBase::SetPosition(position, screenRect);
-    if (!mBulb) return;
-    mBulbStart = mBulb->GetOrigPos();
-    if (const CSpyItem* centre = HasItem(L"LIGHTBULB_C") ? GetItem(L"LIGHTBULB_C") : nullptr)
-        mBulbCentre = centre->GetPos() + (mBulb->GetPos() - mBulbStart);
+    if (const CSpyItem* centre = HasItem(L"LIGHTBULB_C") ? GetItem(L"LIGHTBULB_C") : nullptr) mBulbCentre = centre->GetPos();
+    if (mBulb) mBulbStart = mBulb->GetPos();
 }
 
 float CStreetLamp::GetRise() const
