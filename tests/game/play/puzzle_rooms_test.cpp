@@ -84,6 +84,7 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+<<<<<<< HEAD
 TEST(PlayPuzzleCase, TheValvesWinByCircularDragsAfterTheDangerWarning)
 {
     ExpectCleanPlay("valve.play");
@@ -142,6 +143,26 @@ TEST(PlayPuzzleCase, TheStreetLampSavedHalfWayComesOutAfterTheRestore)
 TEST(PlayPuzzleCase, TheStreetLampPlaysFromTheDataContainer)
 {
     ExpectCleanPlay("street_lamp.play", DataForm::Pak);
+=======
+TEST(PlayPuzzleCase, TheChestOpensByTheKeyTurningTheTopDiskToTheFrontDisksColour)
+{
+    ExpectCleanPlay("chest.play");
+}
+
+TEST(PlayPuzzleCase, TheChestOpensByTheSkip)
+{
+    ExpectCleanPlay("chest_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheChestSavedHalfWayKeepsItsDiskAndKeyAndOpensAfterTheRestore)
+{
+    ExpectCleanPlay("chest_save.play");
+}
+
+TEST(PlayPuzzleCase, TheChestPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("chest.play", DataForm::Pak);
+>>>>>>> main
 }
 
 } // namespace
