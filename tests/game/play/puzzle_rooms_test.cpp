@@ -84,7 +84,6 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
-<<<<<<< HEAD
 TEST(PlayPuzzleCase, TheValvesWinByCircularDragsAfterTheDangerWarning)
 {
     ExpectCleanPlay("valve.play");
@@ -143,7 +142,8 @@ TEST(PlayPuzzleCase, TheStreetLampSavedHalfWayComesOutAfterTheRestore)
 TEST(PlayPuzzleCase, TheStreetLampPlaysFromTheDataContainer)
 {
     ExpectCleanPlay("street_lamp.play", DataForm::Pak);
-=======
+}
+
 TEST(PlayPuzzleCase, TheChestOpensByTheKeyTurningTheTopDiskToTheFrontDisksColour)
 {
     ExpectCleanPlay("chest.play");
@@ -162,7 +162,6 @@ TEST(PlayPuzzleCase, TheChestSavedHalfWayKeepsItsDiskAndKeyAndOpensAfterTheResto
 TEST(PlayPuzzleCase, TheChestPlaysFromTheDataContainer)
 {
     ExpectCleanPlay("chest.play", DataForm::Pak);
->>>>>>> main
 }
 
 } // namespace

@@ -883,6 +883,8 @@ std::string AlphaOfItem(const Arguments& a, const PlayView& view)
     const CSpyItem* item = rooms && rooms->HasItem(room, name) ? rooms->GetItem(room, name) : nullptr;
     if (!item) return "no such item";
     return InRange("the alpha", item->GetAlpha(), a[2], a[3]);
+}
+
 // The chest: "chest open|closed", "chest opened <n>", "chest variant <-1 key, 0 front, 1 top>", "chest top
 // <name> placed|empty|turning|still", "chest frame <name> <frame target>", "chest video <name> <the disk
 // video's current frame>", "chest front <i>
