@@ -134,7 +134,7 @@ void CStreetLamp::SkipPuzzle()
 void CStreetLamp::StopSounds()
 {
     CRoomBase::StopSounds();
-    if (mRotateSound && mRotateSound->IsPlaying()) mRotateSound->Stop();
+    mRotateHold.Stop();
 }
 
 void CStreetLamp::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)

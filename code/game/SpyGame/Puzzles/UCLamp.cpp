@@ -104,7 +104,7 @@ void CUCLamp::SkipPuzzle()
 void CUCLamp::StopSounds()
 {
     CRoomBase::StopSounds();
-    if (mRotateSound && mRotateSound->IsPlaying()) mRotateSound->Stop();
+    mRotateHold.Stop();
 }
 
 void CUCLamp::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)

@@ -342,7 +342,8 @@ void CUCValve::RunUserFuncFromCode(const std::wstring& functionName)
 void CUCValve::StopSounds()
 {
     CRoomBase::StopSounds();
-    for (Qorv::aSound* sound : {mRotateSound, mSteamSound3, mSteamSound2, mSteamSound1})
+    mRotateHold.Stop();
+    for (Qorv::aSound* sound : {mSteamSound3, mSteamSound2, mSteamSound1})
         if (sound && sound->IsPlaying()) sound->Stop();
 }
 

@@ -1,7 +1,7 @@
 // The gauge needle: the jitter's swing, the clamps and report flags of its value, the amplitude that keeps
 // the swing time, and its saved form.
 #include "game/SpyGame/Puzzles/XMeter.h"
-#include "qorv/serialize/a_serialize_archive.h"
+#include "support/named_save.h"
 
 #include <gtest/gtest.h>
 
@@ -89,19 +89,10 @@ TEST(XMeter, SavedGaugeKeepsItsJitterPhase)
     saved.Init(2.0f, -1.0f, 0.5f, 1.0f, 0.25f, -0.75f);
     for (int frame = 0; frame < 7; ++frame)
         saved.Update(0.1f);
-    std::vector<std::uint8_t> bytes;
-    {
-        Qorv::aSerialize::aSerializeArchive archive;
-        archive.StartWriteToBuffer(bytes);
-        CXMeter::SerializeUnit(archive, saved);
-        archive.Close();
-    }
+    const std::vector<std::uint8_t> bytes = QorvTest::SaveWith([&](auto& unit) { CXMeter::SerializeUnit(unit, saved); });
     CXMeter loaded;
     loaded.Init(9.0f, -9.0f, 1.0f, 2.0f, 0.0f, 0.0f); // swing time 0.5
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.LoadFromBuffer(bytes);
-    CXMeter::SerializeUnit(archive, loaded);
-    archive.Close();
+    QorvTest::RestoreWith(bytes, [&](auto& unit) { CXMeter::SerializeUnit(unit, loaded); });
     EXPECT_EQ(loaded.GetJitter(), saved.GetJitter());
     EXPECT_EQ(loaded.GetDirection(), -1.0f);
     EXPECT_EQ(loaded.GetUpperAngle(), saved.GetUpperAngle());

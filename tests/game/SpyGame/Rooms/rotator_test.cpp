@@ -1,7 +1,7 @@
 // The rotation control as the turning puzzles use it: the drag step's table (dead radius, seam, clamps,
 // scale), the setters and its saved form.
 #include "game/SpyGame/Rooms/Puzzles/Rotator.h"
-#include "qorv/serialize/a_serialize_archive.h"
+#include "support/named_save.h"
 
 #include <gtest/gtest.h>
 
@@ -105,19 +105,10 @@ TEST(Rotator, SavedControlRestoresEveryFieldAndTheModesLowByte)
     saved.Init(10.5f, -4.0f, 20.0f, kTwoTurns, 3.25f, 0x1234);
     saved.SetLastPos(7.5f, 8.5f);
     saved.SetScale(-0.5f);
-    std::vector<std::uint8_t> bytes;
-    {
-        Qorv::aSerialize::aSerializeArchive archive;
-        archive.StartWriteToBuffer(bytes);
-        CRotator::SerializeUnit(archive, saved);
-        archive.Close();
-    }
+    const std::vector<std::uint8_t> bytes = QorvTest::SaveWith([&](auto& unit) { CRotator::SerializeUnit(unit, saved); });
     CRotator loaded;
     loaded.SetMode(0x5600);
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.LoadFromBuffer(bytes);
-    CRotator::SerializeUnit(archive, loaded);
-    archive.Close();
+    QorvTest::RestoreWith(bytes, [&](auto& unit) { CRotator::SerializeUnit(unit, loaded); });
     EXPECT_EQ(loaded.GetCenter(), saved.GetCenter());
     EXPECT_EQ(loaded.GetDeadRadius(), 20.0f);
     EXPECT_EQ(loaded.GetLastPos(), saved.GetLastPos());
