@@ -41,14 +41,19 @@ inline std::vector<std::uint8_t> SaveWith(const std::function<void(Qorv::aSerial
     return bytes;
 }
 
-// Runs the serializer over an archive that reads the bytes.
+// Runs the serializer over an archive that reads the bytes; a throw cancels the read and passes on.
 inline void RestoreWith(std::vector<std::uint8_t> bytes,
                         const std::function<void(Qorv::aSerialize::aSerializeUnit&)>& serialize)
 {
     Qorv::aSerialize::aSerializeArchive archive;
     archive.LoadFromBuffer(bytes);
-    serialize(archive);
-    archive.Close();
+    try {
+        serialize(archive);
+        archive.Close();
+    } catch (...) {
+        archive.CancelOperation();
+        throw;
+    }
 }
 
 } // namespace QorvTest
