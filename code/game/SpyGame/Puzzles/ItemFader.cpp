@@ -36,9 +36,13 @@ void CItemFader::FadeIn()
 
 float CItemFader::Fraction() const { return m_duration > 0.0f ? m_time / m_duration : 1.0f; }
 
-float CItemFader::GetAlpha() { return m_curve.Evaluate(std::clamp(Fraction(), 0.0f, 1.0f)); }
+float CItemFader::GetAlpha()
+{
+    const float t = m_state == Shown ? 1.0f : m_state == Hidden ? 0.0f : std::clamp(Fraction(), 0.0f, 1.0f);
+    return m_curve.Evaluate(t);
+}
 
-void CItemFader::ApplyAlpha() { m_item->SetAlpha(GetAlpha(), false); }
+void CItemFader::ApplyAlpha() { m_item->SetAlpha(m_curve.Evaluate(std::clamp(Fraction(), 0.0f, 1.0f)), false); }
 
 void CItemFader::Update(float dt)
 {

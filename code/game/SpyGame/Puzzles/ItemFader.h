@@ -32,7 +32,7 @@ public:
     float GetTime() const { return m_time; }
     bool IsActive() const { return m_active; }
     CSpyItem* GetItem() const { return m_item; }
-    // The alpha the curve gives at the current time (the one last applied while fading).
+    // The alpha of the current state: the curve at the fade time while fading, full when shown, 0 hidden.
     float GetAlpha();
 
 private:
