@@ -5,13 +5,14 @@
 #include "game/SpyGame/Puzzles/ItemFader.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/filesystem/a_options_file.h"
-#include "qorv/serialize/a_serialize_archive.h"
+#include "support/named_save.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,20 +51,12 @@ struct Case {
 
 std::vector<std::uint8_t> Save(CItemFader& fader)
 {
-    std::vector<std::uint8_t> bytes;
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.StartWriteToBuffer(bytes);
-    fader.Serialize(archive);
-    archive.Close();
-    return bytes;
+    return QorvTest::SaveWith([&](Qorv::aSerialize::aSerializeUnit& unit) { fader.Serialize(unit); });
 }
 
 void Restore(CItemFader& fader, std::vector<std::uint8_t> bytes)
 {
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.LoadFromBuffer(bytes);
-    fader.Serialize(archive);
-    archive.Close();
+    QorvTest::RestoreWith(std::move(bytes), [&](Qorv::aSerialize::aSerializeUnit& unit) { fader.Serialize(unit); });
 }
 
 } // namespace
