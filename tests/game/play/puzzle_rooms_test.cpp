@@ -229,4 +229,39 @@ TEST(PlayPuzzleCase, ThePhotoEditorPlaysFromTheDataContainer)
     ExpectCleanPlay("photo_editor.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, ThePosterFallsOnceBothHandlesHaveTravelledTheirPathAndStaysDownOnReentry)
+{
+    ExpectCleanPlay("poster.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterFallsByTheSkip)
+{
+    ExpectCleanPlay("poster_skip.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterSavedHalfWayAndMidFallKeepsItsTravelAndFinishesTheFall)
+{
+    ExpectCleanPlay("poster_save.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("poster.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheCouchIsPulledIntoPlaceByTheGrabberAndAReleaseKeepsThePull)
+{
+    ExpectCleanPlay("couch.play");
+}
+
+TEST(PlayPuzzleCase, TheCouchIsPutInPlaceByTheSkipAndTakesNoFurtherGrip)
+{
+    ExpectCleanPlay("couch_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCouchSavedHalfWayKeepsItsPullAndFinishesAfterTheRestore)
+{
+    ExpectCleanPlay("couch_save.play");
+}
+
 } // namespace

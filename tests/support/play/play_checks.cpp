@@ -31,6 +31,8 @@
 #include "game/SpyGame/Puzzles/WindowLock.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "qorv/gfx/a_image.h"
+#include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
+#include "game/SpyGame/Puzzles/LS_Interior_Couch.h"
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
 #include "game/SpyGame/Puzzles/UCValve.h"
@@ -930,6 +932,48 @@ std::string AlphaOfItem(const Arguments& a, const PlayView& view)
     return InRange("the alpha", item->GetAlpha(), a[2], a[3]);
 }
 
+// The poster drop: "poster idle|solved|finished" (finished: the fall is over), "poster drag <handle or -1>",
+// "poster handle <i> done|open", "poster fall <low> <high>" (the fall's progress).
+std::string PosterCheck(const Arguments& a, const PlayView& view)
+{
+    const CLI_Sewer_VenusPoster* room = CurrentRoomAs<CLI_Sewer_VenusPoster>(view);
+    if (!room) return "the room is not the poster drop";
+    if (a.empty()) return "poster needs idle, solved, finished, drag, handle or fall";
+    if (a[0] == "idle" || a[0] == "solved" || a[0] == "finished") {
+        const std::string seen = room->IsFinished() ? "finished" : room->IsSolved() ? "solved" : "idle";
+        return seen == a[0] ? "" : "the poster is " + seen;
+    }
+    if (a[0] == "drag" && a.size() > 1)
+        return std::to_string(room->GetDragIndex()) == a[1] ? "" : "the drag is " + std::to_string(room->GetDragIndex());
+    if (a[0] == "handle" && a.size() > 2) {
+        const std::size_t i = static_cast<std::size_t>(std::atoi(a[1].c_str()));
+        if (i >= room->GetDragItems().size()) return "no such handle";
+        const float progress = room->GetDragItems()[i].m_progress;
+        const std::string seen = progress == 1.0f ? "done" : "open";
+        return seen == a[2] ? "" : "handle " + a[1] + " is " + seen + " at " + std::to_string(progress);
+    }
+    if (a[0] == "fall" && a.size() > 2) {
+        return InRange("the fall", room->GetFallProgress(), a[1], a[2]);
+    }
+    return "unknown poster check";
+}
+
+// The couch: "couch dragging|released", "couch pull <low> <high>" (the pull's position).
+std::string CouchCheck(const Arguments& a, const PlayView& view)
+{
+    const CLS_Interior_Couch* room = CurrentRoomAs<CLS_Interior_Couch>(view);
+    if (!room) return "the room is not the couch";
+    if (a.empty()) return "couch needs dragging, released or pull";
+    if (a[0] == "dragging" || a[0] == "released") {
+        const std::string seen = room->IsDragging() ? "dragging" : "released";
+        return seen == a[0] ? "" : "the couch is " + seen;
+    }
+    if (a[0] == "pull" && a.size() > 2) {
+        return InRange("the pull", room->GetPullPos(), a[1], a[2]);
+    }
+    return "unknown couch check";
+}
+
 // The chase: "chase state <n>" (0 playing, 1 caught, 2 skipped), "chase <lamonte|turino|target> cell <x> <y>",
 // "chase <actor> dir <0 up, 1 right, 2 down, 3 left>", "chase <actor> zone <cells in its zone>",
 // "chase <actor> idle|running|stopped|weapon|hands|selected" (stopped: not running).
@@ -1155,6 +1199,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"poster", PosterCheck}, {"couch", CouchCheck},
         {"valve", ValveCheck},
         {"lamp", LampCheck},
         {"streetlamp", StreetLampCheck},

@@ -11,7 +11,7 @@ namespace {
 // registers itself.
 constexpr std::array<const wchar_t*, 35> kNotBuiltRoomClasses{
     L"BC_Cellar_Boiler", L"BoardPuzzle", L"DisplayBoard", L"DoorLock",
-    L"LI_Sewer_VenusPoster", L"LS_Interior_Couch", L"Microscope",
+    L"Microscope",
     L"PS_Lab_Scanner", L"PW_Balcony_CombinationLock", L"SYTable",
     L"TheOldTunnels", L"WaterStopCock", L"WHHeatLamp", L"WiringCover", L"PatchOfLeaves",
     L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
