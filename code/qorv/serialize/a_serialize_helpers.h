@@ -99,8 +99,7 @@ void SerializeRawVector(aSerializeUnit& unit, std::vector<T, Alloc>& values)
         unit.SerializeBytes(&value, 4);
 }
 
-// Count, then each point's x and y as 4-byte floats; reading resizes first (the count is checked
-// against the bytes that remain).
+// The point count, then x and y of each point as 4-byte blocks; reading resizes first.
 inline void SerializeVec2Vector(std::vector<aVector2>& points, aSerializeUnit& unit)
 {
     const std::size_t count = unit.SerializeCount(points.size(), 8);

@@ -84,6 +84,66 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheValvesWinByCircularDragsAfterTheDangerWarning)
+{
+    ExpectCleanPlay("valve.play");
+}
+
+TEST(PlayPuzzleCase, TheValvesWinByTheSkip)
+{
+    ExpectCleanPlay("valve_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheValvesSavedHalfWayWinAfterTheRestore)
+{
+    ExpectCleanPlay("valve_save.play");
+}
+
+TEST(PlayPuzzleCase, TheValvesPlayFromTheDataContainer)
+{
+    ExpectCleanPlay("valve.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheChamberLampLightsOnceWhenTurnedClockwise)
+{
+    ExpectCleanPlay("chamber_lamp.play");
+}
+
+TEST(PlayPuzzleCase, TheChamberLampLightsByTheSkip)
+{
+    ExpectCleanPlay("chamber_lamp_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheChamberLampSavedHalfWayLightsAndStaysLitOnReentry)
+{
+    ExpectCleanPlay("chamber_lamp_save.play");
+}
+
+TEST(PlayPuzzleCase, TheChamberLampPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("chamber_lamp.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheStreetLampBulbComesOutOnceWhenUnscrewedWithTheCloth)
+{
+    ExpectCleanPlay("street_lamp.play");
+}
+
+TEST(PlayPuzzleCase, TheStreetLampBulbComesOutByTheSkip)
+{
+    ExpectCleanPlay("street_lamp_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheStreetLampSavedHalfWayComesOutAfterTheRestore)
+{
+    ExpectCleanPlay("street_lamp_save.play");
+}
+
+TEST(PlayPuzzleCase, TheStreetLampPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("street_lamp.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheChaseTargetFleesAndIsCaughtAtTheDeadEndAndStaysCaughtOnReentry)
 {
     ExpectCleanPlay("chase.play");
@@ -124,7 +184,7 @@ TEST(PlayPuzzleCase, TheChestPlaysFromTheDataContainer)
     ExpectCleanPlay("chest.play", DataForm::Pak);
 }
 
-TEST(PlayPuzzleCase, TheLeavesAreSweptOffTheGrassAndASecondGameReadsTheOutlineCache)
+TEST(PlayPuzzleCase, TheLeavesAreSweptOffTheGrassUntilThePartEnds)
 {
     ExpectCleanPlay("leaves.play");
 }
@@ -137,6 +197,84 @@ TEST(PlayPuzzleCase, TheLeavesSavedHalfWayComeBackAndAreSweptAfterTheRestore)
 TEST(PlayPuzzleCase, TheLeavesPlayFromTheDataContainer)
 {
     ExpectCleanPlay("leaves.play", DataForm::Pak);
+TEST(PlayPuzzleCase, TheWindowLockOpensWhenTheTilesAreSortedAndTheLatchesClosed)
+{
+    ExpectCleanPlay("window_lock.play");
+}
+
+TEST(PlayPuzzleCase, TheWindowLockOpensByTheSkip)
+{
+    ExpectCleanPlay("window_lock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheWindowLockSavedHalfWayKeepsItsTilesAndLatches)
+{
+    ExpectCleanPlay("window_lock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheWindowLockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("window_lock.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorComposesThePictureByPlay)
+{
+    ExpectCleanPlay("photo_editor.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorRefusesALassoOnePixelOffTheMask)
+{
+    ExpectCleanPlay("photo_editor_lasso_off.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorIsCompletedByTheSkip)
+{
+    ExpectCleanPlay("photo_editor_skip.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorSavedHalfWayKeepsItsImagesAndSelections)
+{
+    ExpectCleanPlay("photo_editor_save.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("photo_editor.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, ThePosterFallsOnceBothHandlesHaveTravelledTheirPathAndStaysDownOnReentry)
+{
+    ExpectCleanPlay("poster.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterFallsByTheSkip)
+{
+    ExpectCleanPlay("poster_skip.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterSavedHalfWayAndMidFallKeepsItsTravelAndFinishesTheFall)
+{
+    ExpectCleanPlay("poster_save.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("poster.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheCouchIsPulledIntoPlaceByTheGrabberAndAReleaseKeepsThePull)
+{
+    ExpectCleanPlay("couch.play");
+}
+
+TEST(PlayPuzzleCase, TheCouchIsPutInPlaceByTheSkipAndTakesNoFurtherGrip)
+{
+    ExpectCleanPlay("couch_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCouchSavedHalfWayKeepsItsPullAndFinishesAfterTheRestore)
+{
+    ExpectCleanPlay("couch_save.play");
 }
 
 } // namespace

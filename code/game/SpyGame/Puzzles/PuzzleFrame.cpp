@@ -42,7 +42,9 @@ PuzzleMouse ReadPuzzleMouse()
     const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
     if (!input) return mouse;
     input->GetMousePos(mouse.x, mouse.y);
-    mouse.leftPressed = input->GetMouseButtonState(0) == Qorv::aInputServer::STATE_PRESSED;
+    mouse.leftState = input->GetMouseButtonState(0);
+    mouse.leftPressed = mouse.leftState == Qorv::aInputServer::STATE_PRESSED;
+    mouse.leftDown = mouse.leftPressed || mouse.leftState == Qorv::aInputServer::STATE_HELD;
     return mouse;
 }
 
