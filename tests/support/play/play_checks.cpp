@@ -915,6 +915,8 @@ std::string LeavesCheck(const Arguments& a, const PlayView& view)
         return seen == wanted ? "" : std::to_string(seen) + " leaves held";
     }
     return "unknown leaves check";
+}
+
 // A number within a range: "" when it holds, else what was seen.
 std::string InRange(const char* what, float value, const std::string& low, const std::string& high)
 {
