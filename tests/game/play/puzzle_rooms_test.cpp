@@ -197,6 +197,8 @@ TEST(PlayPuzzleCase, TheLeavesSavedHalfWayComeBackAndAreSweptAfterTheRestore)
 TEST(PlayPuzzleCase, TheLeavesPlayFromTheDataContainer)
 {
     ExpectCleanPlay("leaves.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheWindowLockOpensWhenTheTilesAreSortedAndTheLatchesClosed)
 {
     ExpectCleanPlay("window_lock.play");
