@@ -74,4 +74,19 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheCirclesBoardTakesItsPiecesAndIsTurnedHome)
+{
+    ExpectCleanPlay("circle_board.play");
+}
+
+TEST(PlayPuzzleCase, TheCirclesBoardIsWonByTheSkip)
+{
+    ExpectCleanPlay("circle_board_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCirclesBoardSavedHalfWayKeepsItsAnglesAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("circle_board_save.play");
+}
+
 } // namespace

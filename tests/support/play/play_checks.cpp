@@ -21,6 +21,7 @@
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
@@ -46,6 +47,7 @@
 #include "platform/system/system_info.h"
 #include "platform/system/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -806,6 +808,26 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
 }
 
+// The circles board: "board started|solved|turning|rest", "board placed <n>", "board angles <degrees
+// of each indicator, rounded>".
+std::string BoardCheck(const Arguments& a, const PlayView& view)
+{
+    const CBoardPuzzle* room = CurrentRoomAs<CBoardPuzzle>(view);
+    if (!room) return "the room is not a circles board";
+    if (a.empty()) return "board needs started, solved, turning, rest, placed or angles";
+    if (a[0] == "started") return room->IsStarted() ? "" : "the board has not started";
+    if (a[0] == "solved") return room->IsSolved() ? "" : "the board is not solved";
+    const auto& circles = room->GetCircles();
+    const bool turning = std::any_of(circles.begin(), circles.end(), [](const auto& c) { return c.IsRunning(); });
+    if (a[0] == "turning" || a[0] == "rest") return turning == (a[0] == "turning") ? "" : "the board is not " + a[0];
+    if (a[0] == "placed" && a.size() > 1)
+        return std::to_string(room->GetPlacedCount()) == a[1] ? "" : "placed " + std::to_string(room->GetPlacedCount());
+    std::string angles;
+    for (const auto& circle : circles)
+        angles += (angles.empty() ? "" : " ") + std::to_string(std::lround(circle.angle / 0.0174534f) % 360);
+    return a[0] == "angles" && angles == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the angles are " + angles;
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -869,6 +891,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"board", BoardCheck},
         {"credits", CreditsCheck},
     };
     return checks;
