@@ -89,4 +89,19 @@ TEST(PlayPuzzleCase, TheCirclesBoardSavedHalfWayKeepsItsAnglesAndStaysSolvedOnRe
     ExpectCleanPlay("circle_board_save.play");
 }
 
+TEST(PlayPuzzleCase, TheDialLockShowsItsCombinationsRefusesAWrongLetterAndIsWon)
+{
+    ExpectCleanPlay("dial_lock.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockIsWonByTheSkip)
+{
+    ExpectCleanPlay("dial_lock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockSavedHalfWayKeepsItsDialAndInputAndStaysWonOnReentry)
+{
+    ExpectCleanPlay("dial_lock_save.play");
+}
+
 } // namespace

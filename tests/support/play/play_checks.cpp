@@ -22,6 +22,7 @@
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
+#include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
@@ -828,6 +829,26 @@ std::string BoardCheck(const Arguments& a, const PlayView& view)
     return a[0] == "angles" && angles == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the angles are " + angles;
 }
 
+// The dial lock: "dial started|turning|rest", "dial mode <n>", "dial index <n>" (the combination being
+// shown or entered), "dial input <letters>" ("-" for none), "dial angle <degrees, rounded>".
+std::string DialCheck(const Arguments& a, const PlayView& view)
+{
+    const CDoorLock* room = CurrentRoomAs<CDoorLock>(view);
+    if (!room) return "the room is not a dial lock";
+    if (a.empty()) return "dial needs started, turning, rest, mode, index, input or angle";
+    if (a[0] == "started") return room->IsStarted() ? "" : "the lock has not started";
+    if (a[0] == "turning" || a[0] == "rest")
+        return room->IsTurning() == (a[0] == "turning") ? "" : "the dial is not " + a[0];
+    if (a.size() < 2) return "dial " + a[0] + " needs a value";
+    std::string seen;
+    if (a[0] == "mode") seen = std::to_string(room->GetMode());
+    else if (a[0] == "index") seen = std::to_string(room->GetCombinationIndex());
+    else if (a[0] == "input") seen = room->GetInput().empty() ? "-" : std::string(room->GetInput().begin(), room->GetInput().end());
+    else if (a[0] == "angle") seen = std::to_string(std::lround(room->GetDialAngle() / 0.0174534f) % 360);
+    else return "unknown dial value " + a[0];
+    return seen == a[1] ? "" : a[0] + " is " + seen;
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -891,7 +912,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
-        {"board", BoardCheck},
+        {"board", BoardCheck}, {"dial", DialCheck},
         {"credits", CreditsCheck},
     };
     return checks;
