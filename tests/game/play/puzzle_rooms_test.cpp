@@ -104,4 +104,19 @@ TEST(PlayPuzzleCase, TheDialLockSavedHalfWayKeepsItsDialAndInputAndStaysWonOnRee
     ExpectCleanPlay("dial_lock_save.play");
 }
 
+TEST(PlayPuzzleCase, TheStopCockTakesCogsRightWrongAndExchangedAndRunsItsTrain)
+{
+    ExpectCleanPlay("stop_cock.play");
+}
+
+TEST(PlayPuzzleCase, TheStopCockIsWonByTheSkip)
+{
+    ExpectCleanPlay("stop_cock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheStopCockSavedHalfWayKeepsItsCogsAndStaysCompleteOnReentry)
+{
+    ExpectCleanPlay("stop_cock_save.play");
+}
+
 } // namespace

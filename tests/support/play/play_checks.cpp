@@ -24,6 +24,7 @@
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
+#include "game/SpyGame/Puzzles/WaterStopCock.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -849,6 +850,35 @@ std::string DialCheck(const Arguments& a, const PlayView& view)
     return seen == a[1] ? "" : a[0] + " is " + seen;
 }
 
+// The water stop-cock: "cock rotating|still", "cock count <n>", "cock slot <1-5> <cog or ->" (the cog on
+// the slot "#M_COG<n>"), "cock ratio <item> <item> <r>" (the first item's angle over the second's, within
+// 0.01, both turned).
+std::string StopCockCheck(const Arguments& a, const PlayView& view)
+{
+    CWaterStopCock* room = CurrentRoomAs<CWaterStopCock>(view);
+    if (!room) return "the room is not a water stop-cock";
+    if (a.empty()) return "cock needs rotating, still, count, slot or ratio";
+    if (a[0] == "rotating" || a[0] == "still")
+        return room->IsRotating() == (a[0] == "rotating") ? "" : "the train is not " + a[0];
+    if (a[0] == "count" && a.size() > 1)
+        return std::to_string(room->GetCorrectCount()) == a[1] ? "" : "the count is " + std::to_string(room->GetCorrectCount());
+    if (a[0] == "slot" && a.size() > 2) {
+        const auto slot = room->GetSlots().find(L"#M_COG" + std::wstring(a[1].begin(), a[1].end()));
+        if (slot == room->GetSlots().end()) return "no slot " + a[1];
+        const CSpyItem* cog = slot->second.placedCog;
+        const std::string seen = cog ? std::string(cog->GetName().begin(), cog->GetName().end()) : "-";
+        return seen == a[2] ? "" : "the slot holds " + seen;
+    }
+    if (a[0] == "ratio" && a.size() > 3) {
+        const CSpyItem* first = room->GetItem(std::wstring(a[1].begin(), a[1].end()));
+        const CSpyItem* second = room->GetItem(std::wstring(a[2].begin(), a[2].end()));
+        if (!first || !second || second->GetAngle() == 0.0f) return "the items have not turned";
+        const float ratio = first->GetAngle() / second->GetAngle();
+        return std::fabs(ratio - std::strtof(a[3].c_str(), nullptr)) <= 0.01f ? "" : "the ratio is " + std::to_string(ratio);
+    }
+    return "unknown cock check " + a[0];
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -912,7 +942,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
-        {"board", BoardCheck}, {"dial", DialCheck},
+        {"board", BoardCheck}, {"dial", DialCheck}, {"cock", StopCockCheck},
         {"credits", CreditsCheck},
     };
     return checks;

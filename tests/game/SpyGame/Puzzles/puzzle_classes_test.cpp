@@ -26,7 +26,8 @@ TEST(PuzzleClasses, RoomIniClassMakesThePuzzleAndUnknownClassesAreLogged)
     EXPECT_NE(env.Get<CAlpha>(L"Wires"), nullptr);
     EXPECT_NE(env.Get<LockPick>(L"Pins"), nullptr);
     EXPECT_NE(env.Get<CSY_HutInterior_CupboardLock>(L"Drums"), nullptr);
-    for (const std::wstring key : {L"Alpha", L"LockPick", L"SY_HutInterior_CupboardLock", L"BoardPuzzle", L"DoorLock"}) {
+    for (const std::wstring key : {L"Alpha", L"LockPick", L"SY_HutInterior_CupboardLock", L"BoardPuzzle", L"DoorLock",
+                                   L"WaterStopCock"}) {
         EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
         EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
     }
