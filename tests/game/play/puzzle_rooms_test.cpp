@@ -119,4 +119,29 @@ TEST(PlayPuzzleCase, TheStopCockSavedHalfWayKeepsItsCogsAndStaysCompleteOnReentr
     ExpectCleanPlay("stop_cock_save.play");
 }
 
+TEST(PlayPuzzleCase, TheCombinationLockTakesItsCodeByDraggingTheWheelAndDropsOpen)
+{
+    ExpectCleanPlay("combo_lock.play");
+}
+
+TEST(PlayPuzzleCase, TheCombinationLockIsOpenedByTheSkip)
+{
+    ExpectCleanPlay("combo_lock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCombinationLockSavedHalfWayKeepsItsDigitAndStaysOpenOnReentry)
+{
+    ExpectCleanPlay("combo_lock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("dial_lock.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheStopCockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("stop_cock.play", DataForm::Pak);
+}
+
 } // namespace

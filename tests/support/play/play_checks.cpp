@@ -24,6 +24,7 @@
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
+#include "game/SpyGame/Puzzles/PW_Balcony_CombinationLock.h"
 #include "game/SpyGame/Puzzles/WaterStopCock.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
@@ -879,6 +880,35 @@ std::string StopCockCheck(const Arguments& a, const PlayView& view)
     return "unknown cock check " + a[0];
 }
 
+// The combination lock: "combo state <n>" (0 playing, 1 dropping, 2 completed), "combo number <n>" (under
+// the pointer), "combo code <digits, -1 for a set one>", "combo dropped" (the lead part stands on
+// "LOCK_DOWN" and the others kept their offsets to it, within a pixel).
+std::string ComboCheck(const Arguments& a, const PlayView& view)
+{
+    CPW_Balcony_CombinationLock* room = CurrentRoomAs<CPW_Balcony_CombinationLock>(view);
+    if (!room) return "the room is not a combination lock";
+    if (!a.empty() && a[0] == "dropped") {
+        const CSpyItem* lead = room->GetLeadLockItem();
+        const CSpyItem* down = room->GetItem(L"LOCK_DOWN");
+        if (!lead || !down) return "no lead part or no LOCK_DOWN";
+        const auto near = [](Qorv::aVector2 p, Qorv::aVector2 q) { return std::fabs(p.x - q.x) <= 1.0f && std::fabs(p.y - q.y) <= 1.0f; };
+        if (!near(lead->GetPos(), down->GetOrigPos() + room->GetPosition())) return "the lead part has not dropped";
+        for (const CSpyItem* item : room->GetLockItems())
+            if (!near(item->GetPos() - lead->GetPos(), item->GetOrigPos() - lead->GetOrigPos()))
+                return "a part left its place beside the lead";
+        return "";
+    }
+    if (a.size() < 2) return "combo needs state, number or code and a value";
+    if (a[0] == "state" || a[0] == "number") {
+        const std::string seen = std::to_string(a[0] == "state" ? room->GetLockState() : room->GetNumber());
+        return seen == a[1] ? "" : a[0] + " is " + seen;
+    }
+    std::string code;
+    for (const std::int32_t digit : room->GetCode())
+        code += (code.empty() ? "" : " ") + std::to_string(digit);
+    return a[0] == "code" && code == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the code is " + code;
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -943,6 +973,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"board", BoardCheck}, {"dial", DialCheck}, {"cock", StopCockCheck},
+        {"combo", ComboCheck},
         {"credits", CreditsCheck},
     };
     return checks;

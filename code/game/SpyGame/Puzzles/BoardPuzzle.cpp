@@ -8,7 +8,6 @@
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/input/a_input_server.h"
-#include "qorv/kernel/a_application.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 
 #include <algorithm>
@@ -26,13 +25,6 @@ std::vector<std::wstring> ListOf(Qorv::aFileSystem::aOptionsFile& ini, const std
     std::list<std::wstring> names;
     if (ini.HasKey(key)) ini.GetCurrentStringList(key, names, L", ");
     return {names.begin(), names.end()};
-}
-
-bool LeftButtonHeld()
-{
-    const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
-    const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
-    return input && input->GetMouseButtonState(0) == Qorv::aInputServer::STATE_HELD;
 }
 
 CInventory* InventoryOf(const CRoomBase& room)
@@ -308,7 +300,7 @@ void CBoardPuzzle::ProcessMouse(float dt)
             std::any_of(mCircles.begin(), mCircles.end(), [&](const CCircle& circle) { return circle.Owns(under); }))
             RunUserFunctionIfExist(L"OnClickBeforeStart");
     } else if (!mSolved && !AnyTurning() && under) {
-        const bool down = LeftButtonHeld();
+        const bool down = mouse.leftState == Qorv::aInputServer::STATE_HELD;
         if ((mouse.leftPressed || (down && mHeld)) && StartTurn(under, mouse.x, mouse.leftPressed, down)) return;
         mActiveCircle = kNoCircle;
         mHeld = false;

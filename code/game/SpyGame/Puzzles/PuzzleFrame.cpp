@@ -6,6 +6,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/input/a_input_server.h"
@@ -42,8 +43,14 @@ PuzzleMouse ReadPuzzleMouse()
     const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
     if (!input) return mouse;
     input->GetMousePos(mouse.x, mouse.y);
-    mouse.leftPressed = input->GetMouseButtonState(0) == Qorv::aInputServer::STATE_PRESSED;
+    mouse.leftState = input->GetMouseButtonState(0);
+    mouse.leftPressed = mouse.leftState == Qorv::aInputServer::STATE_PRESSED;
     return mouse;
+}
+
+void PivotOnCentre(CSpyItem* item)
+{
+    if (item) item->SetPivot({item->GetWidth() * 0.5f, item->GetHeight() * 0.5f}, false);
 }
 
 bool CarriesItem(const CRoomBase& room, const std::wstring& itemName)

@@ -14,6 +14,7 @@ class aSerializeUnit;
 } // namespace Qorv
 
 class CRoomBase;
+class CSpyItem;
 
 // Starts the sound looped when it exists and is not playing; a playing sound is left alone.
 void PlaySoundLooped(Qorv::aSound* sound);
@@ -52,13 +53,19 @@ private:
     bool mDone = false;
 };
 
-// The mouse of this frame: the client position and whether the left button went down this frame.
+// The mouse of this frame: the client position, whether the left button went down this frame, and the left
+// button's state (the input server's up, released, pressed or held).
 struct PuzzleMouse {
     std::int32_t x = 0;
     std::int32_t y = 0;
     bool leftPressed = false;
+    std::int32_t leftState = 0;
 };
 PuzzleMouse ReadPuzzleMouse();
+
+// Turns the item about its own middle: the pivot at half its size, as it stands once its pictures are
+// ready (nothing for null).
+void PivotOnCentre(CSpyItem* item);
 
 // The current character's inventory holds an item of that name (false without one).
 bool CarriesItem(const CRoomBase& room, const std::wstring& itemName);

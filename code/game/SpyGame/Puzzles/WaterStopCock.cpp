@@ -76,6 +76,15 @@ void CWaterStopCock::ReadSlots()
     }
 }
 
+// The cogs and the key turn about their middles, which the pictures' sizes give.
+void CWaterStopCock::InitAfterResources()
+{
+    CRoomBase::InitAfterResources();
+    for (CSpyItem* cog : mCogs)
+        PivotOnCentre(cog);
+    PivotOnCentre(mWaterKey);
+}
+
 CSpyItem* CWaterStopCock::RoomCog(const std::wstring& name) const
 {
     const auto found = std::find_if(mCogs.begin(), mCogs.end(), [&](const CSpyItem* cog) { return cog && cog->NameEquals(name); });

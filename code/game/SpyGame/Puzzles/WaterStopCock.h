@@ -33,6 +33,7 @@ public:
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
     // Also takes the cogs off the train: hidden and unlocked, so none hangs over an empty slot.
     void Reset(bool full) override;
+    void InitAfterResources() override;
     RoomState Update(float dt, bool busy) override;
     void SkipPuzzle() override;
     void RunUserFuncFromCode(const std::wstring& functionName) override;

@@ -27,7 +27,7 @@ TEST(PuzzleClasses, RoomIniClassMakesThePuzzleAndUnknownClassesAreLogged)
     EXPECT_NE(env.Get<LockPick>(L"Pins"), nullptr);
     EXPECT_NE(env.Get<CSY_HutInterior_CupboardLock>(L"Drums"), nullptr);
     for (const std::wstring key : {L"Alpha", L"LockPick", L"SY_HutInterior_CupboardLock", L"BoardPuzzle", L"DoorLock",
-                                   L"WaterStopCock"}) {
+                                   L"WaterStopCock", L"PW_Balcony_CombinationLock"}) {
         EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
         EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
     }
