@@ -359,7 +359,7 @@ RoomState CBoardPuzzle::Update(float dt, bool busy)
         circle.ApplyStep(dt, GetPosition());
         circle.SetHighlight(running);
     }
-    if (!turning && mRotateSound && mRotateSound->IsPlaying()) mRotateSound->Stop();
+    if (!turning) StopSoundIfPlaying(mRotateSound);
     if (turning) return state;
     if (solved) {
         mSolved = true;
@@ -411,7 +411,7 @@ void CBoardPuzzle::SkipPuzzle()
 void CBoardPuzzle::StopSounds()
 {
     CRoomBase::StopSounds();
-    if (mRotateSound && mRotateSound->IsPlaying()) mRotateSound->Stop();
+    StopSoundIfPlaying(mRotateSound);
 }
 
 // ---- Saving ---------------------------------------------------------------------------------------------

@@ -132,18 +132,13 @@ void CDoorLock::TurnDial(float dt)
     if (mArrow) mArrow->SetAngle(mDialAngle, true);
 }
 
-void CDoorLock::StopRotateSound()
-{
-    if (mRotateSound && mRotateSound->IsPlaying()) mRotateSound->Stop();
-}
-
 // ---- Frames ---------------------------------------------------------------------------------------------
 
 RoomState CDoorLock::Update(float dt, bool busy)
 {
     const RoomState state = CRoomBase::Update(dt, busy);
     if (!IsActive() || IsInGameMenuShown(*this)) {
-        StopRotateSound();
+        StopSoundIfPlaying(mRotateSound);
         return state;
     }
     if (mStarted && mMode == 0) {
@@ -154,7 +149,7 @@ RoomState CDoorLock::Update(float dt, bool busy)
             mExamplePosition = 0;
             mInput.clear();
             if (!mSolving) mMode = 1;
-            StopRotateSound();
+            StopSoundIfPlaying(mRotateSound);
             mExampleEnding = false;
             RunUserFunctionIfExist(L"OnEndExample");
             return state;
@@ -177,7 +172,7 @@ void CDoorLock::UpdateExample(float dt, bool busy)
         mPauseTimer = 0.0f;
         due = true;
     }
-    StopRotateSound();
+    StopSoundIfPlaying(mRotateSound);
     const std::size_t count = mCombinations.size();
     if (static_cast<std::size_t>(mCombinationIndex) < count) {
         if (!due || busy) return;
@@ -210,7 +205,7 @@ void CDoorLock::UpdateInput(float dt)
         TurnDial(dt);
         PlaySoundLooped(mRotateSound);
     } else {
-        StopRotateSound();
+        StopSoundIfPlaying(mRotateSound);
         if (mReturnToRest) {
             mMode = 0;
             StartTurn(kHalfPi);
@@ -220,7 +215,7 @@ void CDoorLock::UpdateInput(float dt)
     if (!mInputPending) return;
     CheckInput();
     mInputPending = false;
-    StopRotateSound();
+    StopSoundIfPlaying(mRotateSound);
 }
 
 // The last letter entered against the current combination. A letter entered once every combination is
@@ -339,7 +334,7 @@ void CDoorLock::SkipPuzzle()
 void CDoorLock::StopSounds()
 {
     CRoomBase::StopSounds();
-    StopRotateSound();
+    StopSoundIfPlaying(mRotateSound);
 }
 
 // ---- Saving ---------------------------------------------------------------------------------------------

@@ -63,7 +63,6 @@ private:
     void CheckInput();
     void Flash(Symbol& symbol, bool good);
     void UpdateFades(float dt);
-    void StopRotateSound();
     Qorv::aVector2 CentrePoint() const;
 
     std::vector<Symbol> mSymbols;

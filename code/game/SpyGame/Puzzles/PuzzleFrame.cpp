@@ -19,10 +19,15 @@ void PlaySoundLooped(Qorv::aSound* sound)
     if (sound && !sound->IsPlaying()) sound->Play(true, false);
 }
 
+void StopSoundIfPlaying(Qorv::aSound* sound)
+{
+    if (sound && sound->IsPlaying()) sound->Stop();
+}
+
 void CHoldSound::Stop()
 {
     holdTime = 0.0f;
-    if (sound && sound->IsPlaying()) sound->Stop();
+    StopSoundIfPlaying(sound);
 }
 
 void CHoldSound::Update(float dt, bool idle)

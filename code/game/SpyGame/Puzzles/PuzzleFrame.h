@@ -18,6 +18,8 @@ class CSpyItem;
 
 // Starts the sound looped when it exists and is not playing; a playing sound is left alone.
 void PlaySoundLooped(Qorv::aSound* sound);
+// Stops the sound when it exists and plays.
+void StopSoundIfPlaying(Qorv::aSound* sound);
 
 // Keeps a looped drag or turn sound playing while the movement goes on; it stops 0.05 s after the
 // movement pauses. The sound is not owned.

@@ -207,7 +207,7 @@ void CWaterStopCock::RunUserFuncFromCode(const std::wstring& functionName)
     } else if (functionName == L"StopRotate") {
         mRotator.Stop();
         mRotating = false;
-        StopRotateSound();
+        StopSoundIfPlaying(mRotateSound);
     }
 }
 
@@ -226,15 +226,10 @@ RoomState CWaterStopCock::Update(float dt, bool busy)
     return CRoomBase::Update(dt, busy);
 }
 
-void CWaterStopCock::StopRotateSound()
-{
-    if (mRotateSound && mRotateSound->IsPlaying()) mRotateSound->Stop();
-}
-
 void CWaterStopCock::StopSounds()
 {
     CRoomBase::StopSounds();
-    StopRotateSound();
+    StopSoundIfPlaying(mRotateSound);
 }
 
 // ---- Skip -----------------------------------------------------------------------------------------------

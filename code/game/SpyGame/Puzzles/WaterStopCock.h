@@ -53,7 +53,6 @@ private:
     void CompleteTrain();
     void PlaceAtOrigin(CSpyItem* item);
     CSpyItem* RoomCog(const std::wstring& name) const;
-    void StopRotateSound();
     static void SerializeSlot(Qorv::aSerialize::aSerializeUnit& unit, StopCockSlot& slot);
 
     std::int32_t mCorrectCount = 1;
