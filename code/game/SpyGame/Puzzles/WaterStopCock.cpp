@@ -297,10 +297,10 @@ void CWaterStopCock::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint
         mSlots = std::move(slots);
         return;
     }
-    for (auto& [name, slot] : mSlots) {
-        std::wstring key = name;
+    for (auto& entry : mSlots) {
+        std::wstring key = entry.first;
         SerializeWString(unit, key);
-        SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeSlot(child, slot); });
+        SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeSlot(child, entry.second); });
     }
 }
 
