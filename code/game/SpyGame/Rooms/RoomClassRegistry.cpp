@@ -9,8 +9,8 @@ namespace {
 
 // The game's puzzle and location room classes; each leaves this list when its class is written and
 // registers itself.
-constexpr std::array<const wchar_t*, 37> kNotBuiltRoomClasses{
-    L"BC_Cellar_Boiler", L"DisplayBoard", L"HuntTheShotgunMan",
+constexpr std::array<const wchar_t*, 36> kNotBuiltRoomClasses{
+    L"BC_Cellar_Boiler", L"DisplayBoard",
     L"LI_Sewer_VenusPoster", L"LS_Interior_Couch", L"Microscope",
     L"PS_Lab_Scanner", L"SYTable",
     L"TheOldTunnels", L"TurinoPhoto", L"WHHeatLamp", L"WiringCover", L"PatchOfLeaves",
