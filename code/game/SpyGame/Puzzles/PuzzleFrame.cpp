@@ -50,6 +50,7 @@ PuzzleMouse ReadPuzzleMouse()
     input->GetMousePos(mouse.x, mouse.y);
     mouse.leftState = input->GetMouseButtonState(0);
     mouse.leftPressed = mouse.leftState == Qorv::aInputServer::STATE_PRESSED;
+    mouse.leftDown = mouse.leftPressed || mouse.leftState == Qorv::aInputServer::STATE_HELD;
     return mouse;
 }
 

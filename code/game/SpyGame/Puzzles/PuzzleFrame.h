@@ -55,12 +55,13 @@ private:
     bool mDone = false;
 };
 
-// The mouse of this frame: the client position, whether the left button went down this frame, and the left
-// button's state (the input server's up, released, pressed or held).
+// The mouse of this frame: the client position, whether the left button went down this frame, whether it
+// is down (pressed this frame or held), and its state (the input server's up, released, pressed or held).
 struct PuzzleMouse {
     std::int32_t x = 0;
     std::int32_t y = 0;
     bool leftPressed = false;
+    bool leftDown = false;
     std::int32_t leftState = 0;
 };
 PuzzleMouse ReadPuzzleMouse();
