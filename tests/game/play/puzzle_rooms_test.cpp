@@ -264,4 +264,74 @@ TEST(PlayPuzzleCase, TheCouchSavedHalfWayKeepsItsPullAndFinishesAfterTheRestore)
     ExpectCleanPlay("couch_save.play");
 }
 
+TEST(PlayPuzzleCase, TheCirclesBoardTakesItsPiecesAndIsTurnedHome)
+{
+    ExpectCleanPlay("circle_board.play");
+}
+
+TEST(PlayPuzzleCase, TheCirclesBoardIsWonByTheSkip)
+{
+    ExpectCleanPlay("circle_board_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCirclesBoardSavedHalfWayKeepsItsAnglesAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("circle_board_save.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockShowsItsCombinationsRefusesAWrongLetterAndIsWon)
+{
+    ExpectCleanPlay("dial_lock.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockIsWonByTheSkip)
+{
+    ExpectCleanPlay("dial_lock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockSavedHalfWayKeepsItsDialAndInputAndStaysWonOnReentry)
+{
+    ExpectCleanPlay("dial_lock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheStopCockTakesCogsRightWrongAndExchangedAndRunsItsTrain)
+{
+    ExpectCleanPlay("stop_cock.play");
+}
+
+TEST(PlayPuzzleCase, TheStopCockIsWonByTheSkip)
+{
+    ExpectCleanPlay("stop_cock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheStopCockSavedHalfWayKeepsItsCogsAndStaysCompleteOnReentry)
+{
+    ExpectCleanPlay("stop_cock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheCombinationLockTakesItsCodeByDraggingTheWheelAndDropsOpen)
+{
+    ExpectCleanPlay("combo_lock.play");
+}
+
+TEST(PlayPuzzleCase, TheCombinationLockIsOpenedByTheSkip)
+{
+    ExpectCleanPlay("combo_lock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCombinationLockSavedHalfWayKeepsItsDigitAndStaysOpenOnReentry)
+{
+    ExpectCleanPlay("combo_lock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("dial_lock.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheStopCockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("stop_cock.play", DataForm::Pak);
+}
+
 } // namespace

@@ -23,9 +23,13 @@
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/BoardPuzzle.h"
+#include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/HuntTheShotgunMan.h"
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
+#include "game/SpyGame/Puzzles/PW_Balcony_CombinationLock.h"
+#include "game/SpyGame/Puzzles/WaterStopCock.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WindowLock.h"
@@ -60,6 +64,7 @@
 #include "platform/system/system_info.h"
 #include "platform/system/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1136,6 +1141,104 @@ std::string WindowLockCheck(const Arguments& a, const PlayView& view)
     return "unknown windowlock check " + a[0];
 }
 
+// The circles board: "board started|solved|turning|rest", "board placed <n>", "board angles <degrees
+// of each indicator, rounded>".
+std::string BoardCheck(const Arguments& a, const PlayView& view)
+{
+    const CBoardPuzzle* room = CurrentRoomAs<CBoardPuzzle>(view);
+    if (!room) return "the room is not a circles board";
+    if (a.empty()) return "board needs started, solved, turning, rest, placed or angles";
+    if (a[0] == "started") return room->IsStarted() ? "" : "the board has not started";
+    if (a[0] == "solved") return room->IsSolved() ? "" : "the board is not solved";
+    const auto& circles = room->GetCircles();
+    const bool turning = std::any_of(circles.begin(), circles.end(), [](const auto& c) { return c.IsRunning(); });
+    if (a[0] == "turning" || a[0] == "rest") return turning == (a[0] == "turning") ? "" : "the board is not " + a[0];
+    if (a[0] == "placed" && a.size() > 1)
+        return std::to_string(room->GetPlacedCount()) == a[1] ? "" : "placed " + std::to_string(room->GetPlacedCount());
+    std::string angles;
+    for (const auto& circle : circles)
+        angles += (angles.empty() ? "" : " ") + std::to_string(std::lround(circle.angle / 0.0174534f) % 360);
+    return a[0] == "angles" && angles == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the angles are " + angles;
+}
+
+// The dial lock: "dial started|turning|rest", "dial mode <n>", "dial index <n>" (the combination being
+// shown or entered), "dial input <letters>" ("-" for none), "dial angle <degrees, rounded>".
+std::string DialCheck(const Arguments& a, const PlayView& view)
+{
+    const CDoorLock* room = CurrentRoomAs<CDoorLock>(view);
+    if (!room) return "the room is not a dial lock";
+    if (a.empty()) return "dial needs started, turning, rest, mode, index, input or angle";
+    if (a[0] == "started") return room->IsStarted() ? "" : "the lock has not started";
+    if (a[0] == "turning" || a[0] == "rest")
+        return room->IsTurning() == (a[0] == "turning") ? "" : "the dial is not " + a[0];
+    if (a.size() < 2) return "dial " + a[0] + " needs a value";
+    std::string seen;
+    if (a[0] == "mode") seen = std::to_string(room->GetMode());
+    else if (a[0] == "index") seen = std::to_string(room->GetCombinationIndex());
+    else if (a[0] == "input") seen = room->GetInput().empty() ? "-" : std::string(room->GetInput().begin(), room->GetInput().end());
+    else if (a[0] == "angle") seen = std::to_string(std::lround(room->GetDialAngle() / 0.0174534f) % 360);
+    else return "unknown dial value " + a[0];
+    return seen == a[1] ? "" : a[0] + " is " + seen;
+}
+
+// The water stop-cock: "cock rotating|still", "cock count <n>", "cock slot <1-5> <cog or ->" (the cog on
+// the slot "#M_COG<n>"), "cock ratio <item> <item> <r>" (the first item's angle over the second's, within
+// 0.01, both turned).
+std::string StopCockCheck(const Arguments& a, const PlayView& view)
+{
+    CWaterStopCock* room = CurrentRoomAs<CWaterStopCock>(view);
+    if (!room) return "the room is not a water stop-cock";
+    if (a.empty()) return "cock needs rotating, still, count, slot or ratio";
+    if (a[0] == "rotating" || a[0] == "still")
+        return room->IsRotating() == (a[0] == "rotating") ? "" : "the train is not " + a[0];
+    if (a[0] == "count" && a.size() > 1)
+        return std::to_string(room->GetCorrectCount()) == a[1] ? "" : "the count is " + std::to_string(room->GetCorrectCount());
+    if (a[0] == "slot" && a.size() > 2) {
+        const auto slot = room->GetSlots().find(L"#M_COG" + std::wstring(a[1].begin(), a[1].end()));
+        if (slot == room->GetSlots().end()) return "no slot " + a[1];
+        const CSpyItem* cog = slot->second.placedCog;
+        const std::string seen = cog ? std::string(cog->GetName().begin(), cog->GetName().end()) : "-";
+        return seen == a[2] ? "" : "the slot holds " + seen;
+    }
+    if (a[0] == "ratio" && a.size() > 3) {
+        const CSpyItem* first = room->GetItem(std::wstring(a[1].begin(), a[1].end()));
+        const CSpyItem* second = room->GetItem(std::wstring(a[2].begin(), a[2].end()));
+        if (!first || !second || second->GetAngle() == 0.0f) return "the items have not turned";
+        const float ratio = first->GetAngle() / second->GetAngle();
+        return std::fabs(ratio - std::strtof(a[3].c_str(), nullptr)) <= 0.01f ? "" : "the ratio is " + std::to_string(ratio);
+    }
+    return "unknown cock check " + a[0];
+}
+
+// The combination lock: "combo state <n>" (0 playing, 1 dropping, 2 completed), "combo number <n>" (under
+// the pointer), "combo code <digits, -1 for a set one>", "combo dropped" (the lead part stands on
+// "LOCK_DOWN" and the others kept their offsets to it, within a pixel).
+std::string ComboCheck(const Arguments& a, const PlayView& view)
+{
+    CPW_Balcony_CombinationLock* room = CurrentRoomAs<CPW_Balcony_CombinationLock>(view);
+    if (!room) return "the room is not a combination lock";
+    if (!a.empty() && a[0] == "dropped") {
+        const CSpyItem* lead = room->GetLeadLockItem();
+        const CSpyItem* down = room->GetItem(L"LOCK_DOWN");
+        if (!lead || !down) return "no lead part or no LOCK_DOWN";
+        const auto near = [](Qorv::aVector2 p, Qorv::aVector2 q) { return std::fabs(p.x - q.x) <= 1.0f && std::fabs(p.y - q.y) <= 1.0f; };
+        if (!near(lead->GetPos(), down->GetOrigPos() + room->GetPosition())) return "the lead part has not dropped";
+        for (const CSpyItem* item : room->GetLockItems())
+            if (!near(item->GetPos() - lead->GetPos(), item->GetOrigPos() - lead->GetOrigPos()))
+                return "a part left its place beside the lead";
+        return "";
+    }
+    if (a.size() < 2) return "combo needs state, number or code and a value";
+    if (a[0] == "state" || a[0] == "number") {
+        const std::string seen = std::to_string(a[0] == "state" ? room->GetLockState() : room->GetNumber());
+        return seen == a[1] ? "" : a[0] + " is " + seen;
+    }
+    std::string code;
+    for (const std::int32_t digit : room->GetCode())
+        code += (code.empty() ? "" : " ") + std::to_string(digit);
+    return a[0] == "code" && code == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the code is " + code;
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -1200,6 +1303,8 @@ const std::map<std::string, PlayCheck>& Checks()
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"poster", PosterCheck}, {"couch", CouchCheck},
+        {"board", BoardCheck}, {"dial", DialCheck}, {"cock", StopCockCheck},
+        {"combo", ComboCheck},
         {"valve", ValveCheck},
         {"lamp", LampCheck},
         {"streetlamp", StreetLampCheck},

@@ -14,9 +14,12 @@ class aSerializeUnit;
 } // namespace Qorv
 
 class CRoomBase;
+class CSpyItem;
 
 // Starts the sound looped when it exists and is not playing; a playing sound is left alone.
 void PlaySoundLooped(Qorv::aSound* sound);
+// Stops the sound when it exists and plays.
+void StopSoundIfPlaying(Qorv::aSound* sound);
 
 // Keeps a looped drag or turn sound playing while the movement goes on; it stops 0.05 s after the
 // movement pauses. The sound is not owned.
@@ -62,6 +65,10 @@ struct PuzzleMouse {
     std::int32_t leftState = 0;
 };
 PuzzleMouse ReadPuzzleMouse();
+
+// Turns the item about its own middle: the pivot at half its size, as it stands once its pictures are
+// ready (nothing for null).
+void PivotOnCentre(CSpyItem* item);
 
 // The current character's inventory holds an item of that name (false without one).
 bool CarriesItem(const CRoomBase& room, const std::wstring& itemName);
