@@ -74,4 +74,24 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheHeatLampShowsTheLettersTextOverTheFireAndIsWonOnce)
+{
+    ExpectCleanPlay("heat_lamp.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampIsWonByTheSkip)
+{
+    ExpectCleanPlay("heat_lamp_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampSavedHalfWayKeepsTheShownTextAndStaysWonOnReentry)
+{
+    ExpectCleanPlay("heat_lamp_save.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("heat_lamp.play", DataForm::Pak);
+}
+
 } // namespace

@@ -23,6 +23,7 @@
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/WHHeatLamp.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -713,15 +714,30 @@ CSpyItem* CurrentRoomItem(const PlayView& view, const std::string& name)
 }
 
 // "point item <name>": the centre of an item of the current room.
-std::string ItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+std::string ItemCentre(const CSpyItem* item, const char* missing, int& x, int& y)
 {
-    if (a.empty()) return "item needs a name";
-    const CSpyItem* item = CurrentRoomItem(view, a[0]);
-    if (!item) return "no such item in the room";
+    if (!item) return missing;
     const Qorv::aVector2 centre = item->GetCenter();
     x = static_cast<int>(std::lround(centre.x));
     y = static_cast<int>(std::lround(centre.y));
     return "";
+}
+
+std::string ItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    if (a.empty()) return "item needs a name";
+    return ItemCentre(CurrentRoomItem(view, a[0]), "no such item in the room", x, y);
+}
+
+// "point inv <NAME>": the centre of an item of the current character's inventory (in the strip while it
+// is shown).
+std::string InventoryItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CPersonage* personage = investigation ? investigation->GetCurrentPersonage() : nullptr;
+    const CSpyItem* item = personage && !a.empty() ? personage->GetInventory().FindItem(Qorv::Platform::FromUtf8(a[0])) : nullptr;
+    return ItemCentre(item, "no such item in the inventory", x, y);
 }
 
 // The current room as a room class, or null.
@@ -753,6 +769,7 @@ const std::map<std::string, PlayTarget>& Targets()
     static const std::map<std::string, PlayTarget> targets = {
         {"item", ItemTarget},
         {"wire", WireTarget},
+        {"inv", InventoryItemTarget},
     };
     return targets;
 }
@@ -804,6 +821,27 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     for (const auto& counter : counters)
         targets += (targets.empty() ? "" : " ") + std::to_string(counter.target);
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
+}
+
+// The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
+// counted as shown), "heatlamp light <min> <max>" (the lamp light's alpha).
+std::string HeatLampCheck(const Arguments& a, const PlayView& view)
+{
+    const CWHHeatLamp* room = CurrentRoomAs<CWHHeatLamp>(view);
+    if (!room) return "the room is not a heat lamp";
+    if (a.empty()) return "heatlamp needs revealed, hidden, won, shown or light";
+    if (a[0] == "revealed" || a[0] == "hidden")
+        return room->IsRevealed() == (a[0] == "revealed") ? "" : "the text is not " + a[0];
+    if (a[0] == "won") return room->IsWon() ? "" : "the lamp is not won";
+    const float share = static_cast<float>(room->GetBrush().GetCounted()) * room->GetBrush().GetInverseTotal();
+    if (a[0] == "shown" && a.size() > 1)
+        return share >= std::strtof(a[1].c_str(), nullptr) ? "" : "the shown share is " + std::to_string(share);
+    const float alpha = room->GetLightAlpha();
+    if (a[0] == "light" && a.size() > 2)
+        return alpha >= std::strtof(a[1].c_str(), nullptr) && alpha <= std::strtof(a[2].c_str(), nullptr)
+                   ? ""
+                   : "the light's alpha is " + std::to_string(alpha);
+    return "heatlamp needs revealed, hidden, won, shown or light";
 }
 
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
@@ -869,6 +907,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"heatlamp", HeatLampCheck},
         {"credits", CreditsCheck},
     };
     return checks;
