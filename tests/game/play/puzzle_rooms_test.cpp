@@ -94,4 +94,24 @@ TEST(PlayPuzzleCase, TheHeatLampPlaysFromTheDataContainer)
     ExpectCleanPlay("heat_lamp.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheLabScannerPhotoIsSetRightAfterTheSweep)
+{
+    ExpectCleanPlay("lab_scanner.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerIsSetRightByTheSkip)
+{
+    ExpectCleanPlay("lab_scanner_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerSavedHalfWayKeepsItsSettingsAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("lab_scanner_save.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("lab_scanner.play", DataForm::Pak);
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
+#include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Puzzles/WHHeatLamp.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
@@ -844,6 +845,33 @@ std::string HeatLampCheck(const Arguments& a, const PlayView& view)
     return "heatlamp needs revealed, hidden, won, shown or light";
 }
 
+// The lab scanner: "scanner solved|open", "scanner revealed" (the sweep has uncovered the whole photo),
+// "scanner flips <h><v>" (1 mirrored, 0 not), "scanner rotation <n>", "scanner chosen <n>" (-1 none),
+// "scanner value <0 brightness|1 contrast|2 gamma> <min> <max>".
+std::string ScannerCheck(const Arguments& a, const PlayView& view)
+{
+    const CPS_Lab_Scanner* room = CurrentRoomAs<CPS_Lab_Scanner>(view);
+    if (!room) return "the room is not a lab scanner";
+    if (a.empty()) return "scanner needs solved, open, revealed, flips, rotation, chosen or value";
+    if (a[0] == "solved" || a[0] == "open")
+        return room->IsSolved() == (a[0] == "solved") ? "" : "the scanner is not " + a[0];
+    if (a[0] == "revealed") return room->GetReveal() == 1.0f ? "" : "the reveal is " + std::to_string(room->GetReveal());
+    std::string seen;
+    if (a[0] == "flips") seen = std::string(room->IsMirroredH() ? "1" : "0") + (room->IsMirroredV() ? "1" : "0");
+    else if (a[0] == "rotation") seen = std::to_string(room->GetRotation());
+    else if (a[0] == "chosen") seen = std::to_string(room->GetChosenValue());
+    if (!seen.empty()) return a.size() > 1 && seen == a[1] ? "" : a[0] + " is " + seen;
+    if (a[0] == "value" && a.size() > 3) {
+        const std::size_t i = std::strtoul(a[1].c_str(), nullptr, 10);
+        if (i >= room->GetValues().size()) return "no value " + a[1];
+        const float value = room->GetValues()[i];
+        return value >= std::strtof(a[2].c_str(), nullptr) && value <= std::strtof(a[3].c_str(), nullptr)
+                   ? ""
+                   : "value " + a[1] + " is " + std::to_string(value);
+    }
+    return "scanner needs solved, open, revealed, flips, rotation, chosen or value";
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -907,7 +935,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
-        {"heatlamp", HeatLampCheck},
+        {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
         {"credits", CreditsCheck},
     };
     return checks;

@@ -44,7 +44,8 @@ PuzzleMouse ReadPuzzleMouse()
     const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
     if (!input) return mouse;
     input->GetMousePos(mouse.x, mouse.y);
-    mouse.leftPressed = input->GetMouseButtonState(0) == Qorv::aInputServer::STATE_PRESSED;
+    mouse.leftState = input->GetMouseButtonState(0);
+    mouse.leftPressed = mouse.leftState == Qorv::aInputServer::STATE_PRESSED;
     return mouse;
 }
 
