@@ -114,4 +114,24 @@ TEST(PlayPuzzleCase, TheLabScannerPlaysFromTheDataContainer)
     ExpectCleanPlay("lab_scanner.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheMicroscopeFailsABadCheckStartsAgainAfterTheSpeechAndIsWonByTheRightSample)
+{
+    ExpectCleanPlay("microscope.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopeIsWonByTheSkip)
+{
+    ExpectCleanPlay("microscope_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopeSavedHalfWayKeepsItsScansAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("microscope_save.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopePlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("microscope.play", DataForm::Pak);
+}
+
 } // namespace

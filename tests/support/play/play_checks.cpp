@@ -22,6 +22,7 @@
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
+#include "game/SpyGame/Puzzles/Microscope.h"
 #include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Puzzles/WHHeatLamp.h"
@@ -872,6 +873,32 @@ std::string ScannerCheck(const Arguments& a, const PlayView& view)
     return "scanner needs solved, open, revealed, flips, rotation, chosen or value";
 }
 
+// The microscope: "microscope state <n>" (0 arranging, 1 checking, 2 solved, 3 bad check, 4 scanning),
+// "microscope frames <sampler index per frame, -1 for none>", "microscope main <sampler index>",
+// "microscope scanned <0 and 1 per sampler>", "microscope stage <sampler index lying on the stage>".
+std::string MicroscopeCheck(const Arguments& a, const PlayView& view)
+{
+    const CMicroscope* room = CurrentRoomAs<CMicroscope>(view);
+    if (!room) return "the room is not a microscope";
+    if (a.empty()) return "microscope needs state, frames, main, scanned or stage";
+    std::string seen;
+    if (a[0] == "state") seen = std::to_string(room->GetPuzzleState());
+    else if (a[0] == "main") seen = std::to_string(room->GetBench().mainSampler);
+    else if (a[0] == "frames")
+        for (const MicroscopeFrame& frame : room->GetBench().frames)
+            seen += (seen.empty() ? "" : " ") + std::to_string(frame.sampler);
+    else if (a[0] == "scanned")
+        for (const MicroscopeSampler& sampler : room->GetSamplers())
+            seen += sampler.scanned ? "1" : "0";
+    else if (a[0] == "stage") {
+        seen = "-1";
+        for (const MicroscopeSampler& sampler : room->GetSamplers())
+            if (sampler.onStage == 1) seen = std::to_string(sampler.index);
+    } else
+        return "microscope needs state, frames, main, scanned or stage";
+    return seen == Joined(Arguments(a.begin() + 1, a.end())) ? "" : a[0] + " is " + seen;
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -936,6 +963,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
+        {"microscope", MicroscopeCheck},
         {"credits", CreditsCheck},
     };
     return checks;
