@@ -19,6 +19,16 @@ TEST(PlayPuzzleCase, TheHallPlaysFromTheDataContainer)
     ExpectCleanPlay("puzzle_hub.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheFirstHallLeadsToTheSecondHallAndBack)
+{
+    ExpectCleanPlay("puzzle_hub2.play");
+}
+
+TEST(PlayPuzzleCase, TheSecondHallPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("puzzle_hub2.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheWireBoxIsLostByWrongCutsRestartedAndWonInOrder)
 {
     ExpectCleanPlay("wire_box.play");
