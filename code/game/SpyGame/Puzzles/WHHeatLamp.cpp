@@ -26,7 +26,7 @@ std::uint32_t& PixelAt(const Qorv::aImage::LockInfo& info, int x, int y)
 
 CWHHeatLamp::CWHHeatLamp()
 {
-    mFlicker.AddKnot(0.5f, 0.95f, Qorv::Math::IT_DEFAULT, 1.0f);
+    mFlicker.AddKnot(0.5f, 0.95f, Qorv::Math::IT_DEFAULT, 0.5f);
 }
 
 CWHHeatLamp::~CWHHeatLamp() = default;

@@ -2,6 +2,7 @@
 #include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/gfx/a_image.h"
+#include "puzzle_room_env.h"
 #include "support/engine/headless_engine.h"
 
 #include <gtest/gtest.h>
@@ -92,4 +93,77 @@ TEST_F(LabScannerFilter, WorkImageIsTheSourceThroughTheTable)
     empty.SetSource(nullptr);
     EXPECT_TRUE(empty.IsEmpty());
     empty.Apply(1.0f, 1.0f, 0.5f);
+}
+
+namespace {
+
+class LabScannerRoom : public PuzzleTest::PuzzleRoomTest {
+protected:
+    // Without [Laser] in "room.ini" and without "LASER_FIN".
+    CPS_Lab_Scanner& Open()
+    {
+        std::vector<PuzzleTest::ItemSpec> items = {
+            {"EDIT_FOTO", 200, 100, 40, 30, 0xFF644020u}, {"CLIP_RECT", 190, 90, 60, 50}, {"LASER", 150, 100, 8, 8},
+            {"BTN_FLIPH", 10, 300},  {"BTN_FLIPV", 40, 300},   {"BTN_RL", 70, 300},     {"BTN_RR", 100, 300},
+            {"BTN_B", 130, 300},     {"BTN_C", 160, 300},      {"BTN_G", 190, 300},     {"SLB_MIN", 10, 350},
+            {"SLB_THUMB", 40, 350},  {"SLB_RANGE", 200, 350},  {"SLB_MAX", 230, 350},   {"SLD_OK", 260, 350},
+            {"SLD_CANCEL", 290, 350},
+        };
+        return PuzzleRoomTest::Open<CPS_Lab_Scanner>("PS_Lab_Scanner", items, "");
+    }
+};
+
+} // namespace
+
+// Without [Laser] the sweep takes 1 s as its duration: half a second out, then a second at half speed
+// while the photo is uncovered; clicks before the whole photo shows change nothing.
+TEST_F(LabScannerRoom, SweepTakesOneAndAHalfSecondsAndEditingWaitsForIt)
+{
+    CPS_Lab_Scanner& room = Open();
+    ASSERT_EQ(room.GetState(), RoomState::Active);
+    EXPECT_FLOAT_EQ(room.GetLaserDuration(), 1.0f);
+    Click(room, L"BTN_FLIPH");
+    EXPECT_FALSE(room.IsMirroredH());
+    int frames = 2;
+    for (; frames < 25; ++frames)
+        room.Update(0.02f, false);
+    EXPECT_EQ(room.GetReveal(), 0.0f);
+    for (; frames < 50; ++frames)
+        room.Update(0.02f, false);
+    EXPECT_GT(room.GetReveal(), 0.4f);
+    EXPECT_LT(room.GetReveal(), 0.6f);
+    while (room.GetReveal() < 1.0f && frames < 100) {
+        room.Update(0.02f, false);
+        ++frames;
+    }
+    EXPECT_GE(frames, 75); // 1.5 s at 50 frames a second, and the frame that sees the end
+    EXPECT_LE(frames, 77);
+}
+
+// After the sweep: the slider with no value chosen changes nothing; turning left from 0 gives 3; the
+// gamma taken down by the minus button twenty times solves the photo mirrored; a solved scanner stays
+// solved when its resources are made ready again.
+TEST_F(LabScannerRoom, GammaDownWithTheMirrorSolvesAndStaysSolved)
+{
+    CPS_Lab_Scanner& room = Open();
+    for (int frame = 0; frame < 100 && room.GetReveal() < 1.0f; ++frame)
+        room.Update(0.02f, false);
+    ASSERT_EQ(room.GetReveal(), 1.0f);
+    Click(room, L"SLB_MAX");
+    EXPECT_EQ(room.GetValues(), (std::vector<float>{0.0f, 0.0f, 1.0f}));
+    Click(room, L"BTN_RL");
+    EXPECT_EQ(room.GetRotation(), 3);
+    Click(room, L"BTN_RR");
+    Click(room, L"BTN_FLIPH");
+    Click(room, L"BTN_G");
+    EXPECT_EQ(room.GetChosenValue(), CPS_Lab_Scanner::Gamma);
+    for (int click = 0; click < 19; ++click)
+        Click(room, L"SLB_MIN");
+    EXPECT_FALSE(room.IsSolved()); // 0.0595
+    Click(room, L"SLB_MIN");
+    EXPECT_TRUE(room.IsSolved());
+    EXPECT_NEAR(room.GetValues()[2], 0.01f, 1e-4f);
+    room.InitAfterResources();
+    EXPECT_TRUE(room.IsSolved());
+    EXPECT_TRUE(room.IsMirroredH());
 }

@@ -3,11 +3,7 @@
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/Microscope.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
-#include "qorv/audio/a_sound_fmod.h"
-#include "rooms_test_env.h"
-#include "support/engine/audio_engine.h"
-#include "support/engine/headless_engine.h"
-#include "support/picture_files.h"
+#include "puzzle_room_env.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +11,6 @@
 #include <string>
 #include <vector>
 
-using RoomsTest::Env;
 using RoomsTest::LinesFrom;
 
 // A scan reveals full height / duration per second, rounded, never more than the height, and finishes
@@ -46,51 +41,20 @@ TEST(MicroscopeSampler, RegistersUnderItsKey)
 
 namespace {
 
-// Every item a 20 x 20 square: name and place.
-const std::vector<std::pair<std::string, std::pair<int, int>>> kItems = {
-    {"PLACE", {100, 100}}, {"S1_H", {10, 200}},   {"S1_HX", {10, 200}},  {"S1_HO", {10, 200}},
-    {"S2_H", {40, 200}},   {"S2_HX", {40, 200}},  {"S2_HO", {40, 200}},  {"S3_H", {70, 200}},
-    {"S3_HX", {70, 200}},  {"S3_HO", {70, 200}},  {"S1_T", {100, 100}},  {"S2_T", {100, 100}},
-    {"S3_T", {100, 100}},  {"FR1", {200, 100}},   {"FR1_ON", {200, 100}}, {"S1_D", {300, 100}},
-    {"S2_D", {300, 140}},  {"S3_D", {300, 180}},  {"BTN1", {400, 100}},  {"SCAN", {100, 300}},
-    {"SCAN_PUSH", {100, 300}},
+// Every item a 20 x 20 square at its place.
+const std::vector<PuzzleTest::ItemSpec> kItems = {
+    {"PLACE", 100, 100}, {"S1_H", 10, 200},   {"S1_HX", 10, 200},  {"S1_HO", 10, 200},  {"S2_H", 40, 200},
+    {"S2_HX", 40, 200},  {"S2_HO", 40, 200},  {"S3_H", 70, 200},   {"S3_HX", 70, 200},  {"S3_HO", 70, 200},
+    {"S1_T", 100, 100},  {"S2_T", 100, 100},  {"S3_T", 100, 100},  {"FR1", 200, 100},   {"FR1_ON", 200, 100},
+    {"S1_D", 300, 100},  {"S2_D", 300, 140},  {"S3_D", 300, 180},  {"BTN1", 400, 100},  {"SCAN", 100, 300},
+    {"SCAN_PUSH", 100, 300},
 };
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-class MicroscopeRoom : public QorvTest::HeadlessEngine {
+class MicroscopeRoom : public PuzzleTest::PuzzleRoomTest {
 protected:
-    void SetUp() override
-    {
-        Qorv::Platform::Audio::Test::ForceOutput(Qorv::Platform::Audio::OutputType::kNoSound);
-        HeadlessEngine::SetUp();
-        MakeServers(1024, 768);
-        env = std::make_unique<Env>();
-    }
-    void TearDown() override
-    {
-        env.reset();
-        HeadlessEngine::TearDown();
-    }
-
     // One frame for two comparisons; a test button without its colour; a winning sampler that is not there.
     CMicroscope& Open()
     {
-        env->Room("Lab", "Scope", "Microscope", "RoomSize = 500 400\n");
-        std::string layout, items;
-        for (const auto& [name, at] : kItems) {
-            layout += Lower(name) + " {X=" + std::to_string(at.first) + ", Y=" + std::to_string(at.second) + "}\n";
-            items += "[" + name + "]\nObject=" + Lower(name) + "\n\n";
-            env->Write("_Locations/Lab/Scope/Images/" + Lower(name) + ".png",
-                       QorvTest::MakePng(20, 20, std::vector<std::uint32_t>(20 * 20, 0xFF808080u)));
-        }
-        env->Write("_Locations/Lab/Scope/layouts.list", layout);
-        env->Write("_Investigations/Case/Scope/items_ext.ini", items);
         std::string ext = "[SETUP]\nMicroscop=BENCH\nSamplers=S1, S2, S3\nWinSampler=S9\n\n"
                           "[BENCH]\nitemPlace=PLACE\nframeOn=_ON\nframeRect=FR1\nframeCoord=\nButtons=BTN1:0\n"
                           "scanButton=SCAN\ndeleteWindow=\n\n";
@@ -100,34 +64,8 @@ protected:
                    "_HO\nitemSamplerTest=" + s + "_T\nitemDisplayTest=" + s + "_D\nisMain=" + (i == 1 ? "1" : "0") +
                    "\nTest=1\n\n";
         }
-        env->Write("_Investigations/Case/Scope/room_ext.ini", ext);
-        env->Investigation("Case", "Scope\n");
-        env->LoadInvestigation(L"Case");
-        env->rooms->ResetRooms(Env::Folder(L"Case"), true);
-        CMicroscope& room = *env->Get<CMicroscope>(L"Scope");
-        env->rooms->ActivateRoom(&room);
-        env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
-        room.Enter(nullptr);
-        Qorv::aVector2 position;
-        Qorv::aShortRect rect;
-        room.CalcDefaultPosition(position, rect);
-        room.SetPosition(position, &rect);
-        return room;
+        return PuzzleRoomTest::Open<CMicroscope>("Microscope", kItems, ext);
     }
-
-    // A frame with the left button going down on the item's centre, then one with it up.
-    void Click(CMicroscope& room, const wchar_t* item)
-    {
-        const Qorv::aVector2 centre = room.GetItem(item)->GetCenter();
-        input->mMouseX = static_cast<int>(centre.x);
-        input->mMouseY = static_cast<int>(centre.y);
-        input->mButtonStates[0] = Qorv::aInputServer::STATE_PRESSED;
-        room.Update(0.02f, false);
-        input->mButtonStates[0] = Qorv::aInputServer::STATE_UP;
-        room.Update(0.02f, false);
-    }
-
-    std::unique_ptr<Env> env;
 };
 
 } // namespace
@@ -147,8 +85,8 @@ TEST_F(MicroscopeRoom, ScanWithoutAFreeFrameIsRefused)
     EXPECT_EQ(room.GetWinIndex(), -1);
     const std::vector<std::wstring> lines = LinesFrom(log, L"CMicroscope::");
     EXPECT_EQ(lines, (std::vector<std::wstring>{
-                         L"CMicroscope::AfterLoadInit(). Room \"Scope\", button BTN1:0 needs a test index and a colour",
-                         L"CMicroscope::AfterLoadInit(). Room \"Scope\", WinSampler S9 is no loaded sampler"}));
+                         L"CMicroscope::AfterLoadInit(). Room \"Puzzle\", button BTN1:0 needs a test index and a colour",
+                         L"CMicroscope::AfterLoadInit(). Room \"Puzzle\", WinSampler S9 is no loaded sampler"}));
 
     room.RunUserFuncFromCode(L"OnMainTest");
     EXPECT_EQ(room.GetBench().mainSampler, 0);
