@@ -144,4 +144,24 @@ TEST(PlayPuzzleCase, TheMicroscopePlaysFromTheDataContainer)
     ExpectCleanPlay("microscope.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheChestOpensByTheKeyTurningTheTopDiskToTheFrontDisksColour)
+{
+    ExpectCleanPlay("chest.play");
+}
+
+TEST(PlayPuzzleCase, TheChestOpensByTheSkip)
+{
+    ExpectCleanPlay("chest_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheChestSavedHalfWayKeepsItsDiskAndKeyAndOpensAfterTheRestore)
+{
+    ExpectCleanPlay("chest_save.play");
+}
+
+TEST(PlayPuzzleCase, TheChestPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("chest.play", DataForm::Pak);
+}
+
 } // namespace

@@ -9,9 +9,9 @@ namespace {
 
 // The game's puzzle and location room classes; each leaves this list when its class is written and
 // registers itself.
-constexpr std::array<const wchar_t*, 39> kNotBuiltRoomClasses{
+constexpr std::array<const wchar_t*, 38> kNotBuiltRoomClasses{
     L"BC_Cellar_Boiler", L"BoardPuzzle", L"DisplayBoard", L"DoorLock", L"HuntTheShotgunMan",
-    L"JacintaRoom_Chest_Puzzle", L"LI_Sewer_VenusPoster", L"LS_Interior_Couch",
+    L"LI_Sewer_VenusPoster", L"LS_Interior_Couch",
     L"PW_Balcony_CombinationLock", L"SYTable",
     L"TheOldTunnels", L"TurinoPhoto", L"WaterStopCock", L"WiringCover", L"PatchOfLeaves",
     L"WindowLock", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
