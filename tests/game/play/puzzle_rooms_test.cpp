@@ -144,6 +144,26 @@ TEST(PlayPuzzleCase, TheMicroscopePlaysFromTheDataContainer)
     ExpectCleanPlay("microscope.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheChaseTargetFleesAndIsCaughtAtTheDeadEndAndStaysCaughtOnReentry)
+{
+    ExpectCleanPlay("chase.play");
+}
+
+TEST(PlayPuzzleCase, TheChaseIsWonByTheSkipsAutomaticChase)
+{
+    ExpectCleanPlay("chase_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheChaseSavedMidWalkGoesOnWithTheWalkAfterTheRestore)
+{
+    ExpectCleanPlay("chase_save.play");
+}
+
+TEST(PlayPuzzleCase, TheChasePlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("chase.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheChestOpensByTheKeyTurningTheTopDiskToTheFrontDisksColour)
 {
     ExpectCleanPlay("chest.play");
