@@ -58,11 +58,13 @@ private:
     bool mDone = false;
 };
 
-// The mouse of this frame: the client position, whether the left button went down this frame and its state.
+// The mouse of this frame: the client position, whether the left button went down this frame, whether
+// it is down (pressed this frame or held) and its state.
 struct PuzzleMouse {
     std::int32_t x = 0;
     std::int32_t y = 0;
     bool leftPressed = false;
+    bool leftDown = false;
     // The left button's input-server state (up, released, pressed, held).
     std::int32_t leftState = 0;
 };
