@@ -9,9 +9,8 @@ namespace {
 
 // The game's puzzle and location room classes; each leaves this list when its class is written and
 // registers itself.
-constexpr std::array<const wchar_t*, 32> kNotBuiltRoomClasses{
+constexpr std::array<const wchar_t*, 30> kNotBuiltRoomClasses{
     L"BC_Cellar_Boiler", L"BoardPuzzle", L"DisplayBoard", L"DoorLock",
-    L"LI_Sewer_VenusPoster", L"LS_Interior_Couch",
     L"PW_Balcony_CombinationLock", L"SYTable",
     L"TheOldTunnels", L"WaterStopCock", L"WiringCover", L"PatchOfLeaves",
     L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
