@@ -84,6 +84,66 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheHeatLampShowsTheLettersTextOverTheFireAndIsWonOnce)
+{
+    ExpectCleanPlay("heat_lamp.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampIsWonByTheSkip)
+{
+    ExpectCleanPlay("heat_lamp_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampSavedHalfWayKeepsTheShownTextAndStaysWonOnReentry)
+{
+    ExpectCleanPlay("heat_lamp_save.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("heat_lamp.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheLabScannerPhotoIsSetRightAfterTheSweep)
+{
+    ExpectCleanPlay("lab_scanner.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerIsSetRightByTheSkip)
+{
+    ExpectCleanPlay("lab_scanner_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerSavedHalfWayKeepsItsSettingsAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("lab_scanner_save.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("lab_scanner.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheMicroscopeFailsABadCheckStartsAgainAfterTheSpeechAndIsWonByTheRightSample)
+{
+    ExpectCleanPlay("microscope.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopeIsWonByTheSkip)
+{
+    ExpectCleanPlay("microscope_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopeSavedHalfWayKeepsItsScansAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("microscope_save.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopePlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("microscope.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheValvesWinByCircularDragsAfterTheDangerWarning)
 {
     ExpectCleanPlay("valve.play");

@@ -30,6 +30,8 @@
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/PW_Balcony_CombinationLock.h"
 #include "game/SpyGame/Puzzles/WaterStopCock.h"
+#include "game/SpyGame/Puzzles/Microscope.h"
+#include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WindowLock.h"
@@ -40,6 +42,7 @@
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
 #include "game/SpyGame/Puzzles/UCValve.h"
+#include "game/SpyGame/Puzzles/WHHeatLamp.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -736,15 +739,30 @@ CSpyItem* CurrentRoomItem(const PlayView& view, const std::string& name)
 }
 
 // "point item <name>": the centre of an item of the current room.
-std::string ItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+std::string ItemCentre(const CSpyItem* item, const char* missing, int& x, int& y)
 {
-    if (a.empty()) return "item needs a name";
-    const CSpyItem* item = CurrentRoomItem(view, a[0]);
-    if (!item) return "no such item in the room";
+    if (!item) return missing;
     const Qorv::aVector2 centre = item->GetCenter();
     x = static_cast<int>(std::lround(centre.x));
     y = static_cast<int>(std::lround(centre.y));
     return "";
+}
+
+std::string ItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    if (a.empty()) return "item needs a name";
+    return ItemCentre(CurrentRoomItem(view, a[0]), "no such item in the room", x, y);
+}
+
+// "point inv <NAME>": the centre of an item of the current character's inventory (in the strip while it
+// is shown).
+std::string InventoryItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CPersonage* personage = investigation ? investigation->GetCurrentPersonage() : nullptr;
+    const CSpyItem* item = personage && !a.empty() ? personage->GetInventory().FindItem(Qorv::Platform::FromUtf8(a[0])) : nullptr;
+    return ItemCentre(item, "no such item in the inventory", x, y);
 }
 
 // The current room as a room class, or null.
@@ -827,6 +845,7 @@ const std::map<std::string, PlayTarget>& Targets()
         {"item", ItemTarget},
         {"inventory", InventoryTarget},
         {"wire", WireTarget},
+        {"inv", InventoryItemTarget},
         {"windowlock", WindowLockTarget},
     };
     return targets;
@@ -879,6 +898,80 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     for (const auto& counter : counters)
         targets += (targets.empty() ? "" : " ") + std::to_string(counter.target);
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
+}
+
+// The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
+// counted as shown), "heatlamp light <min> <max>" (the lamp light's alpha).
+std::string HeatLampCheck(const Arguments& a, const PlayView& view)
+{
+    const CWHHeatLamp* room = CurrentRoomAs<CWHHeatLamp>(view);
+    if (!room) return "the room is not a heat lamp";
+    if (a.empty()) return "heatlamp needs revealed, hidden, won, shown or light";
+    if (a[0] == "revealed" || a[0] == "hidden")
+        return room->IsRevealed() == (a[0] == "revealed") ? "" : "the text is not " + a[0];
+    if (a[0] == "won") return room->IsWon() ? "" : "the lamp is not won";
+    const float share = static_cast<float>(room->GetBrush().GetCounted()) * room->GetBrush().GetInverseTotal();
+    if (a[0] == "shown" && a.size() > 1)
+        return share >= std::strtof(a[1].c_str(), nullptr) ? "" : "the shown share is " + std::to_string(share);
+    const float alpha = room->GetLightAlpha();
+    if (a[0] == "light" && a.size() > 2)
+        return alpha >= std::strtof(a[1].c_str(), nullptr) && alpha <= std::strtof(a[2].c_str(), nullptr)
+                   ? ""
+                   : "the light's alpha is " + std::to_string(alpha);
+    return "heatlamp needs revealed, hidden, won, shown or light";
+}
+
+// The lab scanner: "scanner solved|open", "scanner revealed" (the sweep has uncovered the whole photo),
+// "scanner flips <h><v>" (1 mirrored, 0 not), "scanner rotation <n>", "scanner chosen <n>" (-1 none),
+// "scanner value <0 brightness|1 contrast|2 gamma> <min> <max>".
+std::string ScannerCheck(const Arguments& a, const PlayView& view)
+{
+    const CPS_Lab_Scanner* room = CurrentRoomAs<CPS_Lab_Scanner>(view);
+    if (!room) return "the room is not a lab scanner";
+    if (a.empty()) return "scanner needs solved, open, revealed, flips, rotation, chosen or value";
+    if (a[0] == "solved" || a[0] == "open")
+        return room->IsSolved() == (a[0] == "solved") ? "" : "the scanner is not " + a[0];
+    if (a[0] == "revealed") return room->GetReveal() == 1.0f ? "" : "the reveal is " + std::to_string(room->GetReveal());
+    std::string seen;
+    if (a[0] == "flips") seen = std::string(room->IsMirroredH() ? "1" : "0") + (room->IsMirroredV() ? "1" : "0");
+    else if (a[0] == "rotation") seen = std::to_string(room->GetRotation());
+    else if (a[0] == "chosen") seen = std::to_string(room->GetChosenValue());
+    if (!seen.empty()) return a.size() > 1 && seen == a[1] ? "" : a[0] + " is " + seen;
+    if (a[0] == "value" && a.size() > 3) {
+        const std::size_t i = std::strtoul(a[1].c_str(), nullptr, 10);
+        if (i >= room->GetValues().size()) return "no value " + a[1];
+        const float value = room->GetValues()[i];
+        return value >= std::strtof(a[2].c_str(), nullptr) && value <= std::strtof(a[3].c_str(), nullptr)
+                   ? ""
+                   : "value " + a[1] + " is " + std::to_string(value);
+    }
+    return "scanner needs solved, open, revealed, flips, rotation, chosen or value";
+}
+
+// The microscope: "microscope state <n>" (0 arranging, 1 checking, 2 solved, 3 bad check, 4 scanning),
+// "microscope frames <sampler index per frame, -1 for none>", "microscope main <sampler index>",
+// "microscope scanned <0 and 1 per sampler>", "microscope stage <sampler index lying on the stage>".
+std::string MicroscopeCheck(const Arguments& a, const PlayView& view)
+{
+    const CMicroscope* room = CurrentRoomAs<CMicroscope>(view);
+    if (!room) return "the room is not a microscope";
+    if (a.empty()) return "microscope needs state, frames, main, scanned or stage";
+    std::string seen;
+    if (a[0] == "state") seen = std::to_string(room->GetPuzzleState());
+    else if (a[0] == "main") seen = std::to_string(room->GetBench().mainSampler);
+    else if (a[0] == "frames")
+        for (const MicroscopeFrame& frame : room->GetBench().frames)
+            seen += (seen.empty() ? "" : " ") + std::to_string(frame.sampler);
+    else if (a[0] == "scanned")
+        for (const MicroscopeSampler& sampler : room->GetSamplers())
+            seen += sampler.scanned ? "1" : "0";
+    else if (a[0] == "stage") {
+        seen = "-1";
+        for (const MicroscopeSampler& sampler : room->GetSamplers())
+            if (sampler.onStage == 1) seen = std::to_string(sampler.index);
+    } else
+        return "microscope needs state, frames, main, scanned or stage";
+    return seen == Joined(Arguments(a.begin() + 1, a.end())) ? "" : a[0] + " is " + seen;
 }
 
 // A number within a range: "" when it holds, else what was seen.
@@ -1302,6 +1395,8 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
+        {"microscope", MicroscopeCheck},
         {"poster", PosterCheck}, {"couch", CouchCheck},
         {"board", BoardCheck}, {"dial", DialCheck}, {"cock", StopCockCheck},
         {"combo", ComboCheck},

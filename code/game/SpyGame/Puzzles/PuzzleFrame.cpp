@@ -6,6 +6,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/audio/a_sound_fmod.h"
@@ -57,6 +58,18 @@ PuzzleMouse ReadPuzzleMouse()
 void PivotOnCentre(CSpyItem* item)
 {
     if (item) item->SetPivot({item->GetWidth() * 0.5f, item->GetHeight() * 0.5f}, false);
+}
+
+Qorv::aImage* ItemStateImage(const CSpyItem* item, std::int32_t state)
+{
+    const auto* image = item ? dynamic_cast<const CSpyObjImage*>(item->GetStateObject(state)) : nullptr;
+    return image ? image->GetImage() : nullptr;
+}
+
+Qorv::aGraphServer* PuzzleGraphics()
+{
+    const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
+    return app ? app->GetGraphServer() : nullptr;
 }
 
 bool CarriesItem(const CRoomBase& room, const std::wstring& itemName)
