@@ -74,4 +74,24 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheBoilerRouteIsFreedByMovingTheFiguresAsTheKeysAllow)
+{
+    ExpectCleanPlay("boiler.play");
+}
+
+TEST(PlayPuzzleCase, TheBoilerRouteIsFreedByTheSkipOnceBothKeysAreIn)
+{
+    ExpectCleanPlay("boiler_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheBoilerRouteSavedHalfWayIsFreedAfterTheRestoreAndStaysFreeOnReentry)
+{
+    ExpectCleanPlay("boiler_save.play");
+}
+
+TEST(PlayPuzzleCase, TheBoilerRoutePlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("boiler.play", DataForm::Pak);
+}
+
 } // namespace

@@ -21,6 +21,7 @@
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/BC_Cellar_Boiler.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
@@ -806,6 +807,32 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
 }
 
+// The boiler route: "boiler solved|playing", "boiler keys <n>", "boiler dragging <i>|none",
+// "boiler figure <i> <cell x> <cell y>" (the cell the figure sits in now), "boiler locked|free <i>".
+std::string BoilerCheck(const Arguments& a, const PlayView& view)
+{
+    const CBC_Cellar_Boiler* room = CurrentRoomAs<CBC_Cellar_Boiler>(view);
+    if (!room) return "the room is not a boiler route";
+    if (a.empty()) return "boiler needs solved, playing, keys, dragging, figure, locked or free";
+    if (a[0] == "solved" || a[0] == "playing")
+        return room->IsSolved() == (a[0] == "solved") ? "" : "the route is not " + a[0];
+    if (a.size() < 2) return "boiler " + a[0] + " needs a number";
+    if (a[0] == "keys")
+        return std::to_string(room->GetKeysSet()) == a[1] ? "" : "the keys are " + std::to_string(room->GetKeysSet());
+    if (a[0] == "dragging") {
+        const std::string seen = room->GetDraggedFigure() < 0 ? "none" : std::to_string(room->GetDraggedFigure());
+        return seen == a[1] ? "" : "dragging " + seen;
+    }
+    const std::size_t i = std::strtoul(a[1].c_str(), nullptr, 10);
+    if (i >= room->GetFigures().size()) return "no figure " + a[1];
+    const BoilerFigure& figure = room->GetFigures()[i];
+    if (a[0] == "locked" || a[0] == "free") return figure.locked == (a[0] == "locked") ? "" : "the figure is not " + a[0];
+    if (a[0] != "figure" || a.size() < 4) return "boiler figure needs a figure and a cell";
+    const BoilerCell cell = room->CurrentCell(figure);
+    const std::string seen = std::to_string(cell.x) + " " + std::to_string(cell.y);
+    return seen == a[2] + " " + a[3] ? "" : "the figure is at " + seen;
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -869,6 +896,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"boiler", BoilerCheck},
         {"credits", CreditsCheck},
     };
     return checks;
