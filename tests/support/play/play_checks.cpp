@@ -22,6 +22,7 @@
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/BC_Cellar_Boiler.h"
+#include "game/SpyGame/Puzzles/DisplayBoard.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
@@ -725,6 +726,23 @@ std::string ItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
     return "";
 }
 
+// "point carried <NAME>": the centre of an item in the current character's inventory strip.
+std::string CarriedTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CPersonage* personage = investigation ? investigation->GetCurrentPersonage() : nullptr;
+    if (a.empty() || !personage) return "carried needs a name and a current personage";
+    for (const CSpyItem* item : personage->GetInventory().GetItems()) {
+        if (Qorv::Platform::ToUtf8(item->GetName()) != a[0]) continue;
+        const Qorv::aVector2 centre = item->GetCenter();
+        x = static_cast<int>(std::lround(centre.x));
+        y = static_cast<int>(std::lround(centre.y));
+        return "";
+    }
+    return "the inventory holds no " + a[0];
+}
+
 // The current room as a room class, or null.
 template <class Room>
 Room* CurrentRoomAs(const PlayView& view)
@@ -754,6 +772,7 @@ const std::map<std::string, PlayTarget>& Targets()
     static const std::map<std::string, PlayTarget> targets = {
         {"item", ItemTarget},
         {"wire", WireTarget},
+        {"carried", CarriedTarget},
     };
     return targets;
 }
@@ -833,6 +852,48 @@ std::string BoilerCheck(const Arguments& a, const PlayView& view)
     return seen == a[2] + " " + a[3] ? "" : "the figure is at " + seen;
 }
 
+// The display board: "board phase <n>", "board line L0|H0 done|open", "board ink <min> <max>" (mask bytes
+// set), "board cell <i> <CARD>|empty"; "board lab <item> shown|hidden" reads an item of the room "PS_Lab"
+// from any room, and "board lab card <CARD> shown|hidden" the lab copy "#N_<CARD>".
+std::string DisplayBoardCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.size() > 2 && a[0] == "lab") {
+        CRoomBase* current = CurrentRoomAs<CRoomBase>(view);
+        CRoomsManager* rooms = current ? current->GetRoomsManager() : nullptr;
+        CRoomBase* lab = rooms ? rooms->GetRoom(L"PS_Lab") : nullptr;
+        const bool card = a[1] == "card" && a.size() > 3;
+        const std::string name = card ? "#N_" + a[2] : a[1];
+        const CSpyItem* item = lab ? lab->GetItems().GetItemConst(Qorv::Platform::FromUtf8(name), false) : nullptr;
+        if (!item) return "the lab has no " + name;
+        const std::string& wanted = card ? a[3] : a[2];
+        return item->IsVisible() == (wanted == "shown") ? "" : name + " is not " + wanted;
+    }
+    CDisplayBoard* room = CurrentRoomAs<CDisplayBoard>(view);
+    if (!room) return "the room is not a display board";
+    if (a.size() < 2) return "board needs phase, line, ink, cell or lab and its arguments";
+    if (a[0] == "phase")
+        return std::to_string(room->GetPhase()) == a[1] ? "" : "the phase is " + std::to_string(room->GetPhase());
+    if (a[0] == "line" && a.size() > 2) {
+        const auto& lines = a[1][0] == 'L' ? room->GetVerticalLines() : room->GetHorizontalLines();
+        const std::size_t i = std::strtoul(a[1].c_str() + 1, nullptr, 10);
+        if (i >= lines.size()) return "no line " + a[1];
+        return lines[i].done == (a[2] == "done") ? "" : "the line is not " + a[2];
+    }
+    if (a[0] == "ink" && a.size() > 2) {
+        const auto& mask = room->GetCanvas().GetMask();
+        const long set = static_cast<long>(std::count_if(mask.begin(), mask.end(), [](std::uint8_t b) { return b != 0; }));
+        return set >= std::atol(a[1].c_str()) && set <= std::atol(a[2].c_str()) ? "" : "the ink covers " + std::to_string(set);
+    }
+    if (a[0] == "cell" && a.size() > 2) {
+        const std::size_t i = std::strtoul(a[1].c_str(), nullptr, 10);
+        if (i >= room->GetCells().size()) return "no cell " + a[1];
+        const CSpyItem* card = room->GetCells()[i].card;
+        const std::string seen = card ? Qorv::Platform::ToUtf8(card->GetName()) : "empty";
+        return seen == a[2] ? "" : "the cell holds " + seen;
+    }
+    return "unknown board check " + a[0];
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -896,7 +957,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
-        {"boiler", BoilerCheck},
+        {"boiler", BoilerCheck}, {"board", DisplayBoardCheck},
         {"credits", CreditsCheck},
     };
     return checks;

@@ -3,8 +3,6 @@
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Rooms/RoomEffects.h"
-#include "qorv/input/a_input_server.h"
-#include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_text_utils.h"
@@ -26,22 +24,8 @@ void LogBoiler(const std::wstring& text)
     Qorv::Log::LogError(L"BC_Cellar_Boiler: " + text);
 }
 
-// The left button as the drag reads it: state this frame (up, released, pressed, held).
-std::int32_t LeftButtonState()
+Qorv::aVector2 PositionOf(const PuzzleMouse& mouse)
 {
-    const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
-    const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
-    return input ? input->GetMouseButtonState(0) : Qorv::aInputServer::STATE_UP;
-}
-
-bool LeftDown(std::int32_t state)
-{
-    return state == Qorv::aInputServer::STATE_PRESSED || state == Qorv::aInputServer::STATE_HELD;
-}
-
-Qorv::aVector2 MousePosition()
-{
-    const PuzzleMouse mouse = ReadPuzzleMouse();
     return {static_cast<float>(mouse.x), static_cast<float>(mouse.y)};
 }
 
@@ -275,14 +259,14 @@ bool CBC_Cellar_Boiler::IsInsideBoard(float x, float y) const
 
 void CBC_Cellar_Boiler::ProcessMouse(float dt)
 {
-    const std::int32_t button = LeftButtonState();
-    if (mState == Playing && LeftDown(button) && mDragged < 0 && HasBoard()) {
-        const Qorv::aVector2 m = MousePosition();
+    const PuzzleMouse mouse = ReadPuzzleMouse();
+    if (mState == Playing && mouse.LeftDown() && mDragged < 0 && HasBoard()) {
+        const Qorv::aVector2 m = PositionOf(mouse);
         if (IsInsideBoard(m.x, m.y)) {
             for (std::size_t i = 0; i < mFigures.size(); ++i) {
                 const BoilerFigure& figure = mFigures[i];
                 if (figure.locked || !figure.HitTest(m.x, m.y, mBlock)) continue;
-                if (button == Qorv::aInputServer::STATE_PRESSED) PlaySoundOnce(mDragBeginSound);
+                if (mouse.leftPressed) PlaySoundOnce(mDragBeginSound);
                 mDragged = static_cast<std::int32_t>(i);
                 mGrabX = static_cast<std::int32_t>(m.x - figure.position.x);
                 mGrabY = static_cast<std::int32_t>(m.y - figure.position.y);
@@ -306,15 +290,15 @@ RoomState CBC_Cellar_Boiler::Update(float dt, bool busy)
 void CBC_Cellar_Boiler::UpdateDrag()
 {
     if (mDragged >= static_cast<std::int32_t>(mFigures.size())) mDragged = -1;
-    const std::int32_t button = LeftButtonState();
-    if (mDragged >= 0 && button == Qorv::aInputServer::STATE_RELEASED) {
+    const PuzzleMouse mouse = ReadPuzzleMouse();
+    if (mDragged >= 0 && mouse.LeftReleased()) {
         mIdle = true;
         SnapFigure();
         PlaySoundOnce(mDragEndSound);
         return;
     }
-    const Qorv::aVector2 m = MousePosition();
-    if (!mSolved && mDragged >= 0 && LeftDown(button)) {
+    const Qorv::aVector2 m = PositionOf(mouse);
+    if (!mSolved && mDragged >= 0 && mouse.LeftDown()) {
         if (m.x == mLastMouse.x && m.y == mLastMouse.y) {
             mIdle = true;
             return;

@@ -35,6 +35,9 @@ void CHoldSound::Update(float dt, bool idle)
     Stop();
 }
 
+static_assert(Qorv::aInputServer::STATE_RELEASED == 1 && Qorv::aInputServer::STATE_PRESSED == 2 &&
+              Qorv::aInputServer::STATE_HELD == 3);
+
 PuzzleMouse ReadPuzzleMouse()
 {
     PuzzleMouse mouse;
@@ -42,7 +45,8 @@ PuzzleMouse ReadPuzzleMouse()
     const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
     if (!input) return mouse;
     input->GetMousePos(mouse.x, mouse.y);
-    mouse.leftPressed = input->GetMouseButtonState(0) == Qorv::aInputServer::STATE_PRESSED;
+    mouse.left = input->GetMouseButtonState(0);
+    mouse.leftPressed = mouse.left == Qorv::aInputServer::STATE_PRESSED;
     return mouse;
 }
 
