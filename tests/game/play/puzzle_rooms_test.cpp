@@ -94,4 +94,29 @@ TEST(PlayPuzzleCase, TheBoilerRoutePlaysFromTheDataContainer)
     ExpectCleanPlay("boiler.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheDisplayBoardsLinesAreInkedWithThePenAndFreedOfStrayInkWithTheEraser)
+{
+    ExpectCleanPlay("display_board_lines.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardsCardsArePinnedExchangedTakenBackAndMirroredInTheLab)
+{
+    ExpectCleanPlay("display_board_cards.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardIsWonByTheSkipPhaseByPhaseAndAWrongCardGoesBackFirst)
+{
+    ExpectCleanPlay("display_board_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardSavedWithInkAndWithAPinnedCardGoesOnAfterEachRestore)
+{
+    ExpectCleanPlay("display_board_save.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("display_board_cards.play", DataForm::Pak);
+}
+
 } // namespace
