@@ -39,6 +39,18 @@ CBC_Cellar_Boiler::Direction VerticalOf(float dy)
     return dy == 0.0f ? CBC_Cellar_Boiler::None : dy < 0.0f ? CBC_Cellar_Boiler::Up : CBC_Cellar_Boiler::Down;
 }
 
+// One axis of a drag step: a move that would pass beyond the free run stops the figure at the edge of the
+// cell it is in (offset: the figure's offset inside that cell).
+void ClampAxis(float& delta, float offset, float block, float limit, bool backwards)
+{
+    if (backwards) {
+        if (delta + offset < 0.0f && delta + offset + limit < 0.0f) delta = -offset;
+        return;
+    }
+    const float g = offset == 0.0f ? 0.0f : block - offset;
+    if (delta > g && delta - g > limit) delta = g;
+}
+
 struct IntRect {
     std::int32_t x, y, w, h;
 };
@@ -397,23 +409,11 @@ CBC_Cellar_Boiler::ClampDragMove(const BoilerFigure& figure, Qorv::aVector2& del
     for (const BoilerCell& cell : figure.body) {
         if (horizontal != None) {
             GetFreeRun(cell, horizontal, p, grid, runX);
-            const float limit = static_cast<float>(runX) * mBlock.x;
-            if (horizontal == Left) {
-                if (delta.x + offsetX < 0.0f && delta.x + offsetX + limit < 0.0f) delta.x = -offsetX;
-            } else {
-                const float g = offsetX == 0.0f ? 0.0f : mBlock.x - offsetX;
-                if (delta.x > g && delta.x - g > limit) delta.x = g;
-            }
+            ClampAxis(delta.x, offsetX, mBlock.x, static_cast<float>(runX) * mBlock.x, horizontal == Left);
         }
         if (vertical != None) {
             GetFreeRun(cell, vertical, p, grid, runY);
-            const float limit = static_cast<float>(runY) * mBlock.y;
-            if (vertical == Up) {
-                if (delta.y + offsetY < 0.0f && delta.y + offsetY + limit < 0.0f) delta.y = -offsetY;
-            } else {
-                const float g = offsetY == 0.0f ? 0.0f : mBlock.y - offsetY;
-                if (delta.y > g && delta.y - g > limit) delta.y = g;
-            }
+            ClampAxis(delta.y, offsetY, mBlock.y, static_cast<float>(runY) * mBlock.y, vertical == Up);
         }
         horizontal = HorizontalOf(delta.x);
         vertical = VerticalOf(delta.y);

@@ -148,36 +148,24 @@ float DrawBitmap::GetFillRatio(std::int32_t x, std::int32_t y, std::int32_t w, s
     return static_cast<float>(filled) / static_cast<float>(w * h);
 }
 
-std::int32_t DrawBitmap::CountFilledRows(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                                         std::int32_t minimum) const
+std::int32_t DrawBitmap::CountFilledLines(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                                          std::int32_t minimum, bool rows) const
 {
     if (!Inside(x, y, w, h)) return 0;
-    std::int32_t rows = 0;
-    for (std::int32_t row = y; row < y + h; ++row) {
+    const std::int32_t lines = rows ? h : w;
+    const std::int32_t length = rows ? w : h;
+    std::int32_t filled = 0;
+    for (std::int32_t line = 0; line < lines; ++line) {
         std::int32_t count = 0;
-        for (std::int32_t column = x; column < x + w; ++column)
-            if (At(column, row) != 0 && ++count >= minimum) {
-                ++rows;
+        for (std::int32_t along = 0; along < length; ++along) {
+            const std::uint8_t value = rows ? At(x + along, y + line) : At(x + line, y + along);
+            if (value != 0 && ++count >= minimum) {
+                ++filled;
                 break;
             }
+        }
     }
-    return rows;
-}
-
-std::int32_t DrawBitmap::CountFilledColumns(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                                            std::int32_t minimum) const
-{
-    if (!Inside(x, y, w, h)) return 0;
-    std::int32_t columns = 0;
-    for (std::int32_t column = x; column < x + w; ++column) {
-        std::int32_t count = 0;
-        for (std::int32_t row = y; row < y + h; ++row)
-            if (At(column, row) != 0 && ++count >= minimum) {
-                ++columns;
-                break;
-            }
-    }
-    return columns;
+    return filled;
 }
 
 void DrawBitmap::Serialize(Qorv::aSerialize::aSerializeUnit& unit)

@@ -42,10 +42,17 @@ public:
     // Measurements over a rectangle in canvas pixels; 0 when it reaches past the right or bottom edge.
     // A part left of or above the canvas is cut off.
     float GetFillRatio(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) const;
+    // Rows (columns) in which, scanning left to right (top to bottom), minimum non-zero bytes are met.
     std::int32_t CountFilledRows(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                                 std::int32_t minimum) const;
+                                 std::int32_t minimum) const
+    {
+        return CountFilledLines(x, y, w, h, minimum, true);
+    }
     std::int32_t CountFilledColumns(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                                    std::int32_t minimum) const;
+                                    std::int32_t minimum) const
+    {
+        return CountFilledLines(x, y, w, h, minimum, false);
+    }
     void Release();
     // Origin, size, drawn and the mask. A loaded canvas of another size gets a texture of its size; a mask
     // that does not fit its size is logged and the canvas is left empty.
@@ -61,6 +68,8 @@ public:
 
 private:
     bool Stamp(std::int32_t id, std::int32_t x, std::int32_t y, bool pen);
+    std::int32_t CountFilledLines(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t minimum,
+                                  bool rows) const;
     // The rectangle cut to the canvas's left and top; false when it reaches past the right or bottom.
     bool Inside(std::int32_t& x, std::int32_t& y, std::int32_t& w, std::int32_t& h) const;
     std::uint8_t At(std::int32_t x, std::int32_t y) const
