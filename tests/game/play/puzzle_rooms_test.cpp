@@ -19,6 +19,16 @@ TEST(PlayPuzzleCase, TheHallPlaysFromTheDataContainer)
     ExpectCleanPlay("puzzle_hub.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheFirstHallLeadsToTheSecondHallAndBack)
+{
+    ExpectCleanPlay("puzzle_hub2.play");
+}
+
+TEST(PlayPuzzleCase, TheSecondHallPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("puzzle_hub2.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheWireBoxIsLostByWrongCutsRestartedAndWonInOrder)
 {
     ExpectCleanPlay("wire_box.play");
@@ -117,6 +127,25 @@ TEST(PlayPuzzleCase, TheDisplayBoardSavedWithInkAndWithAPinnedCardGoesOnAfterEac
 TEST(PlayPuzzleCase, TheDisplayBoardPlaysFromTheDataContainer)
 {
     ExpectCleanPlay("display_board_cards.play", DataForm::Pak);
+
+TEST(PlayPuzzleCase, TheChestOpensByTheKeyTurningTheTopDiskToTheFrontDisksColour)
+{
+    ExpectCleanPlay("chest.play");
+}
+
+TEST(PlayPuzzleCase, TheChestOpensByTheSkip)
+{
+    ExpectCleanPlay("chest_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheChestSavedHalfWayKeepsItsDiskAndKeyAndOpensAfterTheRestore)
+{
+    ExpectCleanPlay("chest_save.play");
+}
+
+TEST(PlayPuzzleCase, TheChestPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("chest.play", DataForm::Pak);
 }
 
 } // namespace
