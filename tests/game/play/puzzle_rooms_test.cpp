@@ -127,6 +127,7 @@ TEST(PlayPuzzleCase, TheDisplayBoardSavedWithInkAndWithAPinnedCardGoesOnAfterEac
 TEST(PlayPuzzleCase, TheDisplayBoardPlaysFromTheDataContainer)
 {
     ExpectCleanPlay("display_board_cards.play", DataForm::Pak);
+}
 
 TEST(PlayPuzzleCase, TheChestOpensByTheKeyTurningTheTopDiskToTheFrontDisksColour)
 {

@@ -896,6 +896,8 @@ std::string DisplayBoardCheck(const Arguments& a, const PlayView& view)
         return seen == a[2] ? "" : "the cell holds " + seen;
     }
     return "unknown board check " + a[0];
+}
+
 // The chest: "chest open|closed", "chest opened <n>", "chest variant <-1 key, 0 front, 1 top>", "chest top
 // <name> placed|empty|turning|still", "chest frame <name> <frame target>", "chest video <name> <the disk
 // video's current frame>", "chest front <i>

@@ -16,6 +16,8 @@ SPY_REGISTER_ROOM_CLASS(CBC_Cellar_Boiler);
 
 namespace {
 
+constexpr std::int64_t kMaxCells = 1 << 16;
+
 // The cells whose freedom solves the puzzle.
 constexpr BoilerCell kWinCells[] = {{0, 2}, {1, 2}, {0, 5}, {1, 5}};
 
@@ -172,6 +174,11 @@ void CBC_Cellar_Boiler::LoadMapRoute()
     // A block without area has no cells to drag on: the board is refused (no figure can be grabbed).
     if (!HasBoard()) LogBoiler(L"Error block size");
     if (!ini.SetCurrentSection(L"MapRoute")) return;
+    // A board beyond any screen is refused rather than allocated.
+    if (static_cast<std::int64_t>(std::max(mWidth, 0)) * std::max(mHeight, 0) > kMaxCells) {
+        LogBoiler(L"Error board size");
+        mWidth = mHeight = 0;
+    }
     mMap.Resize(mWidth, mHeight);
     for (std::int32_t y = 0; y < mMap.GetHeight(); ++y) {
         const std::wstring key = std::to_wstring(y);

@@ -113,6 +113,11 @@ void CDisplayBoard::ReadBoardSettings()
         return;
     }
     mParts = std::max(ini.GetCurrentInt(L"DivideParts", 1), 1);
+    // Parts beyond the board's pixels would only make empty cells; so many are refused.
+    if (mParts > kMaxParts) {
+        LogPuzzleError(*this, L"CDisplayBoard::ReadBoardSettings", L"DivideParts above " + std::to_wstring(kMaxParts));
+        mParts = 1;
+    }
     mLineWidth = ini.GetCurrentInt(L"LineWidth", 1);
     for (const wchar_t* prefix : {L"L", L"H"}) {
         std::vector<LineArea>& lines = prefix[0] == L'L' ? mVerticalLines : mHorizontalLines;

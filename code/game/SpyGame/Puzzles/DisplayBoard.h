@@ -38,6 +38,7 @@ public:
         Qorv::aVector2 offset;
     };
     static constexpr std::int16_t kFirstColumnWidth = 122;
+    static constexpr std::int32_t kMaxParts = 256;
 
     CDisplayBoard();
     ~CDisplayBoard() override;

@@ -21,6 +21,10 @@ void DrawBitmap::Create(std::int32_t x, std::int32_t y, std::int32_t width, std:
     mOriginY = y;
     mWidth = std::max(width, 0);
     mHeight = std::max(height, 0);
+    if (mWidth > kMaxSide || mHeight > kMaxSide) {
+        Qorv::Log::LogError(L"DrawBitmap::Create - Error size " + std::to_wstring(mWidth) + L"x" + std::to_wstring(mHeight) + L".");
+        mWidth = mHeight = 0;
+    }
     mMask.assign(static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight), 0);
     if (mMask.empty()) return;
     mImage.Create(static_cast<std::uint32_t>(mWidth), static_cast<std::uint32_t>(mHeight));
@@ -180,7 +184,7 @@ void DrawBitmap::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
     if (unit.IsReading()) mask.resize(count);
     if (!mask.empty()) unit.SerializeBytes(mask.data(), mask.size());
     if (!unit.IsReading()) return;
-    if (w < 0 || h < 0 || mask.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || mask.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
         Qorv::Log::LogError(L"DrawBitmap::Serialize - Error mask of " + std::to_wstring(mask.size()) +
                             L" bytes for " + std::to_wstring(w) + L"x" + std::to_wstring(h) + L", the canvas starts empty.");
         Clear();

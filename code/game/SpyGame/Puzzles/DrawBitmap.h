@@ -18,6 +18,9 @@ class aSerializeUnit;
 
 class DrawBitmap {
 public:
+    // A canvas side above this is refused (logged): the board is a part of the screen.
+    static constexpr std::int32_t kMaxSide = 4096;
+
     struct Shape {
         std::shared_ptr<const std::vector<std::uint8_t>> data; // w × h alpha bytes, row-major
         std::int32_t w = 0;

@@ -40,6 +40,10 @@ TEST(RoomsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
         Text("A\nB\n--8<--\n\n--8<--\n[Room]\nClass=JacintaRoom_Chest_Puzzle\n--8<--\n[SETUP]\nDisksTop=T1, T2, T1\n"
              "DisksFront=F1, F2, F3, F4, F5\nColorKeys=550000, 0x00FF00, zz\nLengthLim=15\n[T1]\nDisk=A\nKey=B\n"
              "Delta=00550000\nMask=00FFFF\n[F1]\nDisk=A\nMem=B\n[F2]\n[F3]\n[F4]\n[F5]\n"),
+        Text("B\n--8<--\n\n--8<--\n[Room]\nClass=BC_Cellar_Boiler\n[Puzzle]\nScrBlockSize=40 40\nChestSize=2 6\n"
+             "ScrCoord=100 50\n[MapRoute]\n0=++\n1=|-\n2=+\n3=+#x\n[ObjectsMap]\nID=A, Z, CC, Q\n0=AZ\n1=A.\n2=Z\n--8<--\n"),
+        Text("D\n--8<--\n\n--8<--\n[Room]\nClass=DisplayBoard\n[Board]\nRectItemV=D\nDivideParts=3\nLineWidth=10\n"
+             "FrontItems=D, X\n[CheckFill]\nLineRowFillPercent=50\n[Cells]\n0=CA\n1=CB, D\n99=Z\nx=Q\n--8<--\n"),
         // Swaying items and physics: winds are saved with the room and must come back the same.
         FileBytes(QORV_FUZZ_CORPUS "/rooms/physics.txt"),
     };
