@@ -195,6 +195,9 @@ void DrawBitmap::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
     mOriginX = x;
     mOriginY = y;
     mMask = std::move(mask);
+    // The texture shows the loaded mask at once; the drawn flag stays as saved, so saving again writes
+    // the same bytes.
     mDrawn = true;
     UpdateImage();
+    mDrawn = drawn != 0;
 }

@@ -57,7 +57,7 @@ public:
         return CountFilledLines(x, y, w, h, minimum, false);
     }
     void Release();
-    // Origin, size, drawn and the mask. A loaded canvas of another size gets a texture of its size; a mask
+    // Origin, size, drawn and the mask; a load copies the mask into the texture at once. A loaded canvas of another size gets a texture of its size; a mask
     // that does not fit its size is logged and the canvas is left empty.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
 
