@@ -9,8 +9,8 @@ namespace {
 
 // The game's puzzle and location room classes; each leaves this list when its class is written and
 // registers itself.
-constexpr std::array<const wchar_t*, 39> kNotBuiltRoomClasses{
-    L"BoardPuzzle", L"DoorLock", L"HuntTheShotgunMan",
+constexpr std::array<const wchar_t*, 38> kNotBuiltRoomClasses{
+    L"BoardPuzzle", L"DoorLock",
     L"LI_Sewer_VenusPoster", L"LS_Interior_Couch", L"Microscope",
     L"PS_Lab_Scanner", L"PW_Balcony_CombinationLock", L"SYTable",
     L"TheOldTunnels", L"TurinoPhoto", L"WaterStopCock", L"WHHeatLamp", L"WiringCover", L"PatchOfLeaves",
