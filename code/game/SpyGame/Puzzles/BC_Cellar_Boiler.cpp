@@ -279,7 +279,7 @@ bool CBC_Cellar_Boiler::IsInsideBoard(float x, float y) const
 void CBC_Cellar_Boiler::ProcessMouse(float dt)
 {
     const PuzzleMouse mouse = ReadPuzzleMouse();
-    if (mState == Playing && mouse.LeftDown() && mDragged < 0 && HasBoard()) {
+    if (mState == Playing && mouse.leftDown && mDragged < 0 && HasBoard()) {
         const Qorv::aVector2 m = PositionOf(mouse);
         if (IsInsideBoard(m.x, m.y)) {
             for (std::size_t i = 0; i < mFigures.size(); ++i) {
@@ -317,7 +317,7 @@ void CBC_Cellar_Boiler::UpdateDrag()
         return;
     }
     const Qorv::aVector2 m = PositionOf(mouse);
-    if (!mSolved && mDragged >= 0 && mouse.LeftDown()) {
+    if (!mSolved && mDragged >= 0 && mouse.leftDown) {
         if (m.x == mLastMouse.x && m.y == mLastMouse.y) {
             mIdle = true;
             return;

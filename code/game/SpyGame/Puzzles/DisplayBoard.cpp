@@ -357,7 +357,7 @@ void CDisplayBoard::ProcessTools(float dt)
         return;
     }
     StopToolSounds();
-    if ((mouse.LeftReleased() || mouse.LeftDown()) && CheckLines()) return;
+    if ((mouse.LeftReleased() || mouse.leftDown) && CheckLines()) return;
     mLastX = mLastY = -1;
     CRoomBase::ProcessMouseWithItem(dt);
 }

@@ -47,6 +47,7 @@ PuzzleMouse ReadPuzzleMouse()
     input->GetMousePos(mouse.x, mouse.y);
     mouse.left = input->GetMouseButtonState(0);
     mouse.leftPressed = mouse.left == Qorv::aInputServer::STATE_PRESSED;
+    mouse.leftDown = mouse.leftPressed || mouse.left == Qorv::aInputServer::STATE_HELD;
     return mouse;
 }
 

@@ -52,15 +52,14 @@ private:
     bool mDone = false;
 };
 
-// The mouse of this frame: the client position, whether the left button went down this frame, and its
-// state (aInputServer's up, released, pressed or held).
+// The mouse of this frame: the client position, whether the left button went down this frame and whether
+// it is down (pressed this frame or held), and its state (aInputServer's up, released, pressed or held).
 struct PuzzleMouse {
     std::int32_t x = 0;
     std::int32_t y = 0;
     bool leftPressed = false;
+    bool leftDown = false;
     std::int32_t left = 0;
-    // Pressed this frame or held.
-    bool LeftDown() const { return left == 2 || left == 3; }
     bool LeftReleased() const { return left == 1; }
 };
 PuzzleMouse ReadPuzzleMouse();

@@ -9,7 +9,7 @@ namespace {
 
 // The game's puzzle and location room classes; each leaves this list when its class is written and
 // registers itself.
-constexpr std::array<const wchar_t*, 38> kNotBuiltRoomClasses{
+constexpr std::array<const wchar_t*, 35> kNotBuiltRoomClasses{
     L"BoardPuzzle", L"DoorLock",
     L"LI_Sewer_VenusPoster", L"LS_Interior_Couch", L"Microscope",
     L"PS_Lab_Scanner", L"PW_Balcony_CombinationLock", L"SYTable",
@@ -17,7 +17,7 @@ constexpr std::array<const wchar_t*, 38> kNotBuiltRoomClasses{
     L"WindowLock", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
     L"LSCave", L"UndergroundChamber", L"WHApartment", L"BCLamp", L"BSInteriorCat", L"DrainGrating",
     L"Footprint", L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"ScrewTop",
-    L"StreetLamp", L"Trapdoor", L"UndergroundChamber_Lamp", L"UndergroundChamber_Valve",
+    L"Trapdoor",
 };
 
 } // namespace
