@@ -376,7 +376,7 @@ bool CDisplayBoard::ProcessTool(float dt, const PuzzleMouse& mouse, bool pen)
         PlaySoundLooped(sound);
         return true;
     }
-    if (mouse.left == 3) {
+    if (mouse.leftState == 3) {
         bool stroked = false;
         if (mLastX >= 0 && mLastY >= 0 && (mouse.x != mLastX || mouse.y != mLastY)) {
             DrawStroke(mLastX, mLastY, mouse.x, mouse.y, shape, pen);

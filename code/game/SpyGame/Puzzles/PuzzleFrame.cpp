@@ -45,9 +45,9 @@ PuzzleMouse ReadPuzzleMouse()
     const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
     if (!input) return mouse;
     input->GetMousePos(mouse.x, mouse.y);
-    mouse.left = input->GetMouseButtonState(0);
-    mouse.leftPressed = mouse.left == Qorv::aInputServer::STATE_PRESSED;
-    mouse.leftDown = mouse.leftPressed || mouse.left == Qorv::aInputServer::STATE_HELD;
+    mouse.leftState = input->GetMouseButtonState(0);
+    mouse.leftPressed = mouse.leftState == Qorv::aInputServer::STATE_PRESSED;
+    mouse.leftDown = mouse.leftPressed || mouse.leftState == Qorv::aInputServer::STATE_HELD;
     return mouse;
 }
 
