@@ -1002,9 +1002,10 @@ std::string BoilerCheck(const Arguments& a, const PlayView& view)
     return seen == a[2] + " " + a[3] ? "" : "the figure is at " + seen;
 }
 
-// The display board: "displayboard phase <n>", "displayboard line L0|H0 done|open", "displayboard ink <min> <max>" (mask bytes
-// set), "displayboard cell <i> <CARD>|empty"; "displayboard lab <item> shown|hidden" reads an item of the room "PS_Lab"
-// from any room, and "displayboard lab card <CARD> shown|hidden" the lab copy "#N_<CARD>".
+// The display board: "displayboard phase <n>", "displayboard line L0|H0 done|open", "displayboard ink <min>
+// <max>" (mask bytes set), "displayboard cell <i> <CARD>|empty"; "displayboard lab <item> shown|hidden" reads
+// an item of the room "PS_Lab" from any room, and "displayboard lab card <CARD> shown|hidden" the lab copy
+// "#N_<CARD>".
 std::string DisplayBoardCheck(const Arguments& a, const PlayView& view)
 {
     if (a.size() > 2 && a[0] == "lab") {
@@ -1020,7 +1021,7 @@ std::string DisplayBoardCheck(const Arguments& a, const PlayView& view)
     }
     CDisplayBoard* room = CurrentRoomAs<CDisplayBoard>(view);
     if (!room) return "the room is not a display board";
-    if (a.size() < 2) return "board needs phase, line, ink, cell or lab and its arguments";
+    if (a.size() < 2) return "displayboard needs phase, line, ink, cell or lab and its arguments";
     if (a[0] == "phase")
         return std::to_string(room->GetPhase()) == a[1] ? "" : "the phase is " + std::to_string(room->GetPhase());
     if (a[0] == "line" && a.size() > 2) {
