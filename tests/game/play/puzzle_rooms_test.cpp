@@ -84,4 +84,24 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheOldTunnelsAreWonInTheFifteenMovesOfTheTower)
+{
+    ExpectCleanPlay("tunnels.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsAreWonByTheSkipAfterAMove)
+{
+    ExpectCleanPlay("tunnels_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsSavedHalfWayAreWonAfterTheRestoreAndStayWonOnReentry)
+{
+    ExpectCleanPlay("tunnels_save.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsPlayFromTheDataContainer)
+{
+    ExpectCleanPlay("tunnels.play", DataForm::Pak);
+}
+
 } // namespace
