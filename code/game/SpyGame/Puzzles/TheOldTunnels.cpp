@@ -5,7 +5,6 @@
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
-#include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 

@@ -9,6 +9,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {

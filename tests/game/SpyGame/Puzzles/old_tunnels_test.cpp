@@ -32,6 +32,7 @@ int PlaceX(int place)
 }
 constexpr int kWidths[] = {0, 80, 60, 40, 21};
 constexpr int kHeights[] = {0, 30, 25, 20, 15};
+constexpr std::uint32_t kGreen = 0xFF00C000u;
 
 std::wstring Name(const wchar_t* prefix, int a, int b = -1)
 {
@@ -68,6 +69,15 @@ protected:
                 items += L"[" + Name(L"BOX", p, s) + L"]\r\nObject=" + Name(L"box", p, s) + L"\r\nGroup=BOX\r\nVisible=0\r\n";
                 items += L"[#SH_" + Name(L"BOX", p, s) + L"_1]\r\nObject=" + Name(L"sh", p, s) + L"\r\n";
             }
+        // The manhole cover, after which the previews are drawn; the boxes' pictures are green.
+        layouts += L"sewer_closed {X=0, Y=0}\r\n";
+        items += L"[SEWER_CLOSED]\r\nObject=sewer_closed\r\n";
+        data->Png("_Locations/House/Hall/Images/sewer_closed.png", 4, 4, std::vector<std::uint32_t>(16, 0xFF404040u));
+        for (int p = 1; p <= 3; ++p)
+            for (int s = 1; s <= 4; ++s)
+                data->Png("_Locations/House/Hall/Images/" + std::string("box") + char('0' + p) + char('0' + s) + ".png",
+                          kWidths[s], kHeights[s],
+                          std::vector<std::uint32_t>(static_cast<std::size_t>(kWidths[s] * kHeights[s]), kGreen));
         moreLayouts = layouts;
         moreItems = items;
         data->Text("_Investigations/Case/Hall/room_ext.ini", roomExt);
@@ -400,4 +410,40 @@ TEST_F(OldTunnels, TheSavedStateRestoresStacksAndFlags)
     EXPECT_EQ(StackOf(room, 1), std::vector<std::wstring>{L"BOX13"});
     Move(room, 2, 1);
     EXPECT_EQ(StackOf(room, 1), (std::vector<std::wstring>{L"BOX13", L"BOX14"}));
+}
+
+// While a box is carried every place shows it: a half-opaque ghost of the place's own picture where it may
+// go, a red silhouette resting on the top box where it may not; nothing once it is put down.
+TEST_F(OldTunnels, TheCarriedBoxShowsAGhostOrARedSilhouetteOnEveryPlace)
+{
+    TunnelsProbe& room = Enter();
+    Move(room, 3, 1); // BOX14 on place 1
+    PressOn(room, Item(room, L"BOX33"));
+    ASSERT_EQ(room.GetHeldItem(), Item(room, L"BOX33"));
+    room.Focus(Item(room, L"PLACE4"));
+    MouseAt(650, 220, Qorv::aInputServer::STATE_UP);
+    room.ProcessMouseWithItem(0.02f);
+    auto render = [&] {
+        graph->mClearColor = 0xFF000000u;
+        EXPECT_TRUE(graph->beginScene());
+        graph->SetLinearFiltering(false);
+        room.Draw();
+        graph->endScene();
+    };
+    render();
+    // The ghost of BOX23 on the empty place 2 (x 330..370, y 210..230): green at half strength.
+    const std::uint32_t ghost = PixelAt(350, 220);
+    EXPECT_NEAR(static_cast<int>((ghost >> 8) & 0xFF), 0x60, 2);
+    EXPECT_EQ((ghost >> 16) & 0xFF, 0u);
+    // The silhouette on place 1 rests on BOX14 (y 215): x 180..220, y 195..215. Red, no green.
+    const std::uint32_t refused = PixelAt(200, 205);
+    EXPECT_GT((refused >> 16) & 0xFF, 0x40u);
+    EXPECT_EQ((refused >> 8) & 0xFF, 0u);
+    EXPECT_EQ(PixelAt(200, 190), 0xFF000000u) << "above the silhouette";
+
+    PressOn(room, Item(room, L"PLACE2"));
+    ASSERT_EQ(room.GetHeldItem(), nullptr);
+    render();
+    EXPECT_EQ(PixelAt(200, 205), 0xFF000000u) << "no preview once the box is down";
+    EXPECT_EQ((PixelAt(350, 220) >> 8) & 0xFF, 0xC0u) << "BOX23 itself";
 }
