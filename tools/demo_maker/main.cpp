@@ -3,8 +3,8 @@
 //   qorv_demo_maker <media.txt> <GameData folder> <qorv_fontmaker> <TrueType folder>
 //
 // The description (demo/media.txt) lists pictures, masks and cursors drawn from simple steps, videos made of
-// such pictures, sounds synthesised from tones, and fonts rendered by qorv_fontmaker; its head comment
-// gives the forms.
+// such pictures, curve trajectories, sounds synthesised from tones, and fonts rendered by qorv_fontmaker;
+// its head comment gives the forms.
 // Paths in it are relative to the GameData folder. Exits non-zero, naming the line, on any fault.
 #include "support/theora_writer.h"
 
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -398,6 +399,29 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& samples)
     return out;
 }
 
+// ---- Trajectories: the engine's curve file (u32 2, u32 8, u32 16·n; i32 type, u32 closed; points) --------
+
+std::vector<uint8_t> EncodeTrajectory(int type, bool closed, const std::vector<Words>& steps)
+{
+    std::vector<uint8_t> out;
+    PutLE(out, 2, 4);
+    PutLE(out, 8, 4);
+    PutLE(out, uint32_t(16 * steps.size()), 4);
+    PutLE(out, uint32_t(type), 4);
+    PutLE(out, closed ? 1 : 0, 4);
+    for (const Words& step : steps) {
+        if (step[0] != "point") throw Fault("unknown trajectory step: " + step[0]);
+        for (float value : {Float(step, 1), Float(step, 2)}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            PutLE(out, bits, 4);
+        }
+        PutLE(out, 0, 4); // an anchor
+        PutLE(out, 0, 4); // flag and padding
+    }
+    return out;
+}
+
 // ---- The description ---------------------------------------------------------------------------
 
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
@@ -443,6 +467,8 @@ void Make(const Item& item, const fs::path& out, const std::string& fontmaker, c
                 Draw(scenes.back().canvas, step);
         }
         WriteFile(target, EncodeVideo(scenes, Int(h, 4), Float(h, 5)));
+    } else if (h[0] == "trajectory") {
+        WriteFile(target, EncodeTrajectory(Int(h, 2), Int(h, 3) != 0, item.steps));
     } else if (h[0] == "sound") {
         std::vector<float> samples(std::size_t(Float(h, 2) * kSampleRate));
         for (const Words& step : item.steps) AddTone(samples, step);

@@ -84,6 +84,26 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheChestOpensByTheKeyTurningTheTopDiskToTheFrontDisksColour)
+{
+    ExpectCleanPlay("chest.play");
+}
+
+TEST(PlayPuzzleCase, TheChestOpensByTheSkip)
+{
+    ExpectCleanPlay("chest_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheChestSavedHalfWayKeepsItsDiskAndKeyAndOpensAfterTheRestore)
+{
+    ExpectCleanPlay("chest_save.play");
+}
+
+TEST(PlayPuzzleCase, TheChestPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("chest.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheOldTunnelsAreWonInTheFifteenMovesOfTheTower)
 {
     ExpectCleanPlay("tunnels.play");

@@ -16,11 +16,13 @@
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/Objects/SpyObjEdit.h"
+#include "game/SpyGame/Items/Objects/SpyObjVideo.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Puzzles/TheOldTunnels.h"
@@ -39,6 +41,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
+#include "qorv/video/a_theora_video.h"
 
 #include "platform/display/input.h"
 #include "platform/display/message_box.h"
@@ -48,6 +51,7 @@
 #include "platform/system/text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -807,6 +811,51 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
 }
 
+// The chest: "chest open|closed", "chest opened <n>", "chest variant <-1 key, 0 front, 1 top>", "chest top
+// <name> placed|empty|turning|still", "chest frame <name> <frame target>", "chest video <name> <the disk
+// video's current frame>", "chest front <i>
+// placed|empty|locked|unlocked|closed|open", "chest mixed <i> <AARRGGBB>".
+std::string ChestCheck(const Arguments& a, const PlayView& view)
+{
+    const CJacintaRoom_Chest_Puzzle* room = CurrentRoomAs<CJacintaRoom_Chest_Puzzle>(view);
+    if (!room) return "the room is not a chest";
+    if (a.empty()) return "chest needs open, closed, opened, variant, top, frame, front or mixed";
+    if (a[0] == "open" || a[0] == "closed") return room->IsOpen() == (a[0] == "open") ? "" : "the chest is not " + a[0];
+    if (a.size() < 2) return "chest " + a[0] + " needs a value";
+    if (a[0] == "opened" || a[0] == "variant") {
+        const int seen = a[0] == "opened" ? room->GetOpenedCount() : room->GetCursorVariant();
+        return std::to_string(seen) == a[1] ? "" : a[0] + " is " + std::to_string(seen);
+    }
+    if (a.size() < 3) return "chest " + a[0] + " needs a disk and a value";
+    if (a[0] == "top" || a[0] == "frame" || a[0] == "video") {
+        const auto found = room->GetTopDisks().find(Qorv::Platform::FromUtf8(a[1]));
+        if (found == room->GetTopDisks().end()) return "no top disk " + a[1];
+        const CJacintaRoom_Chest_Puzzle::TopDisk& disk = found->second;
+        if (a[0] == "frame")
+            return std::to_string(disk.frameTarget) == a[2] ? "" : "the frame target is " + std::to_string(disk.frameTarget);
+        if (a[0] == "video") {
+            const CSpyObjVideo* object = disk.disk ? disk.disk->GetVideoObject() : nullptr;
+            const Qorv::aTheoraVideo* video = object ? object->GetVideo() : nullptr;
+            if (!video) return "the top disk has no video";
+            const std::string seen = std::to_string(video->GetCurrentFrame());
+            return seen == a[2] ? "" : "the video shows frame " + seen;
+        }
+        const bool holds = a[2] == "placed" ? disk.keyPlaced : a[2] == "empty" ? !disk.keyPlaced
+                         : a[2] == "turning" ? disk.turning : a[2] == "still" && !disk.turning;
+        return holds ? "" : "the top disk is not " + a[2];
+    }
+    const std::size_t i = static_cast<std::size_t>(std::atoi(a[1].c_str()));
+    if (i >= room->GetFrontDisks().size()) return "no front disk " + a[1];
+    const CJacintaRoom_Chest_Puzzle::FrontDisk& disk = room->GetFrontDisks()[i];
+    if (a[0] == "mixed") {
+        char text[9];
+        std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(disk.mixedColor));
+        return a[2] == text ? "" : std::string("the mixed colour is ") + text;
+    }
+    const bool holds = a[2] == "placed" ? disk.keyPlaced : a[2] == "empty" ? !disk.keyPlaced
+                     : a[2] == "unlocked" ? disk.unlocked : a[2] == "locked" ? !disk.unlocked
+                     : a[2] == "closed" ? disk.closed : a[2] == "open" && !disk.closed;
+    return a[0] == "front" && holds ? "" : "the front disk is not " + a[2];
 // The old tunnels: "tunnels won|playing", "tunnels stack <place> [<box>...]" (the place's boxes from the
 // bottom), "tunnels held <box>|none", "tunnels manhole unlocked|locked".
 std::string TunnelsCheck(const Arguments& a, const PlayView& view)
@@ -896,6 +945,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"chest", ChestCheck},
         {"tunnels", TunnelsCheck},
         {"credits", CreditsCheck},
     };

@@ -11,7 +11,7 @@ namespace {
 // registers itself.
 constexpr std::array<const wchar_t*, 41> kNotBuiltRoomClasses{
     L"BC_Cellar_Boiler", L"BoardPuzzle", L"DisplayBoard", L"DoorLock", L"HuntTheShotgunMan",
-    L"JacintaRoom_Chest_Puzzle", L"LI_Sewer_VenusPoster", L"LS_Interior_Couch", L"Microscope",
+    L"LI_Sewer_VenusPoster", L"LS_Interior_Couch", L"Microscope",
     L"PS_Lab_Scanner", L"PW_Balcony_CombinationLock", L"SYTable",
     L"TurinoPhoto", L"WaterStopCock", L"WHHeatLamp", L"WiringCover", L"PatchOfLeaves",
     L"WindowLock", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",

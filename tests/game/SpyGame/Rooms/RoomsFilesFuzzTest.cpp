@@ -37,6 +37,9 @@ TEST(RoomsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
              "[LINK]\n0=0, 0\n11=1, 1\n3=3\n9=9, 9\n"),
         Text("C\n--8<--\n\n--8<--\n[Room]\nClass=SY_HutInterior_CupboardLock\n[Counters]\nItems=C0, C1\n"
              "[Coins]\nCOIN_A=0, 3, 4\nCOIN_B=5, 1, 1\n--8<--\n"),
+        Text("A\nB\n--8<--\n\n--8<--\n[Room]\nClass=JacintaRoom_Chest_Puzzle\n--8<--\n[SETUP]\nDisksTop=T1, T2, T1\n"
+             "DisksFront=F1, F2, F3, F4, F5\nColorKeys=550000, 0x00FF00, zz\nLengthLim=15\n[T1]\nDisk=A\nKey=B\n"
+             "Delta=00550000\nMask=00FFFF\n[F1]\nDisk=A\nMem=B\n[F2]\n[F3]\n[F4]\n[F5]\n"),
         Text("B\n--8<--\n\n--8<--\n[Room]\nClass=TheOldTunnels\n[Settings]\nstartPlace=PLACE3\n"
              "otherPlaces=PLACE2, ,PLACE\nfinishPlace=PLACE1\nBOX11=1\nBOX12=2, 3\n--8<--\n[Settings]\nisNormalMode=1\n"),
         // Swaying items and physics: winds are saved with the room and must come back the same.
