@@ -856,6 +856,8 @@ std::string ChestCheck(const Arguments& a, const PlayView& view)
                      : a[2] == "unlocked" ? disk.unlocked : a[2] == "locked" ? !disk.unlocked
                      : a[2] == "closed" ? disk.closed : a[2] == "open" && !disk.closed;
     return a[0] == "front" && holds ? "" : "the front disk is not " + a[2];
+}
+
 // The old tunnels: "tunnels won|playing", "tunnels stack <place> [<box>...]" (the place's boxes from the
 // bottom), "tunnels held <box>|none", "tunnels manhole unlocked|locked".
 std::string TunnelsCheck(const Arguments& a, const PlayView& view)
