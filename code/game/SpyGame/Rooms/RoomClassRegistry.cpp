@@ -8,8 +8,8 @@
 namespace {
 
 // The game's puzzle and location room classes; each leaves this list when its class is written and
-// registers itself.
-constexpr std::array<const wchar_t*, 41> kNotBuiltRoomClasses{
+// registers itself. Sized by its entries, so that a class leaving it leaves no empty slot behind.
+constexpr auto kNotBuiltRoomClasses = std::to_array<const wchar_t*>({
     L"BC_Cellar_Boiler", L"BoardPuzzle", L"DisplayBoard", L"DoorLock", L"HuntTheShotgunMan",
     L"LI_Sewer_VenusPoster", L"LS_Interior_Couch", L"Microscope",
     L"PS_Lab_Scanner", L"PW_Balcony_CombinationLock", L"SYTable",
@@ -18,7 +18,7 @@ constexpr std::array<const wchar_t*, 41> kNotBuiltRoomClasses{
     L"LSCave", L"UndergroundChamber", L"WHApartment", L"BCLamp", L"BSInteriorCat", L"DrainGrating",
     L"Footprint", L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"ScrewTop",
     L"StreetLamp", L"Trapdoor", L"UndergroundChamber_Lamp", L"UndergroundChamber_Valve",
-};
+});
 
 } // namespace
 
