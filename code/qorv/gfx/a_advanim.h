@@ -58,6 +58,8 @@ public:
     // for every odd pass of a ping-pong list). Play first.
     void SetPass(uint32_t passes);
     void SetSpeed(float speed);
+    // Passes before the animation stops (0: endless).
+    void SetLoops(uint32_t loops) { mNLoops = loops; }
     // Seeks to a frame number of the forward pass; false when stopped, out of range or behind an
     // endless entry.
     bool SetFrame(uint32_t frame);

@@ -84,6 +84,26 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheChaseTargetFleesAndIsCaughtAtTheDeadEndAndStaysCaughtOnReentry)
+{
+    ExpectCleanPlay("chase.play");
+}
+
+TEST(PlayPuzzleCase, TheChaseIsWonByTheSkipsAutomaticChase)
+{
+    ExpectCleanPlay("chase_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheChaseSavedMidWalkGoesOnWithTheWalkAfterTheRestore)
+{
+    ExpectCleanPlay("chase_save.play");
+}
+
+TEST(PlayPuzzleCase, TheChasePlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("chase.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheChestOpensByTheKeyTurningTheTopDiskToTheFrontDisksColour)
 {
     ExpectCleanPlay("chest.play");

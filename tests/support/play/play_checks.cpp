@@ -22,6 +22,7 @@
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/HuntTheShotgunMan.h"
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
@@ -341,7 +342,8 @@ std::string Music(const Arguments& a, const PlayView&)
     return seen == a[0] ? "" : "the music is " + seen;
 }
 
-// The game panel: "mode N", "strip hidden|shown|opening|closing", "tab N" or "hints N" (ready hints).
+// The game panel: "mode N", "strip hidden|shown|opening|closing", "tab N", "hints N" (ready hints) or
+// "dynamic visible|invisible" (the dynamic panel as the rooms show and hide it).
 std::string PanelCheck(const Arguments& a, const PlayView& view)
 {
     if (a.size() < 2) return "panel needs mode, strip, tab or hints and a value";
@@ -356,6 +358,8 @@ std::string PanelCheck(const Arguments& a, const PlayView& view)
         seen = std::to_string(panel.GetDynamicPanel().GetTab());
     } else if (a[0] == "hints") {
         seen = std::to_string(panel.GetStaticPanel().GetHintCount());
+    } else if (a[0] == "dynamic") {
+        seen = panel.GetDynamicPanel().IsVisible() ? "visible" : "invisible";
     } else if (a[0] == "strip") {
         static const char* const names[] = {"shown", "hidden", "opening", "closing", "held", "before-init"};
         const int state = panel.GetDynamicPanel().GetSlideState();
@@ -811,6 +815,38 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
 }
 
+// The chase: "chase state <n>" (0 playing, 1 caught, 2 skipped), "chase <lamonte|turino|target> cell <x> <y>",
+// "chase <actor> dir <0 up, 1 right, 2 down, 3 left>", "chase <actor> zone <cells in its zone>",
+// "chase <actor> idle|running|stopped|weapon|hands|selected" (stopped: not running).
+std::string ChaseCheck(const Arguments& a, const PlayView& view)
+{
+    const CHuntTheShotgunMan* room = CurrentRoomAs<CHuntTheShotgunMan>(view);
+    if (!room) return "the room is not the chase";
+    if (a.size() < 2) return "chase needs state or an actor and what to check";
+    if (a[0] == "state")
+        return std::to_string(room->GetPuzzleState()) == a[1] ? "" : "the state is " + std::to_string(room->GetPuzzleState());
+    const HuntActor* actor = a[0] == "lamonte" ? &room->GetLamonte()
+                             : a[0] == "turino" ? &room->GetTurino()
+                             : a[0] == "target" ? &room->GetTarget()
+                                                : nullptr;
+    if (!actor) return "no chase actor " + a[0];
+    const std::string where = std::to_string(actor->GetCell().x) + " " + std::to_string(actor->GetCell().y);
+    if (a[1] == "cell") return a.size() == 4 && where == a[2] + " " + a[3] ? "" : a[0] + " stands on " + where;
+    if (a[1] == "dir" || a[1] == "zone") {
+        const std::string seen = std::to_string(a[1] == "dir" ? actor->GetDirection()
+                                                               : static_cast<std::int32_t>(actor->GetZone().size()));
+        return a.size() == 3 && seen == a[2] ? "" : a[0] + "'s " + a[1] + " is " + seen;
+    }
+    const bool holds = a[1] == "idle"       ? actor->IsIdle()
+                       : a[1] == "running"  ? actor->IsRunning()
+                       : a[1] == "stopped"  ? !actor->IsRunning()
+                       : a[1] == "weapon"   ? actor->IsWeaponUp()
+                       : a[1] == "hands"    ? actor->IsHandsUp()
+                       : a[1] == "selected" ? actor->IsSelected()
+                                            : false;
+    return holds ? "" : a[0] + " is not " + a[1] + " (state " + std::to_string(actor->GetState()) + ", on " + where + ")";
+}
+
 // The chest: "chest open|closed", "chest opened <n>", "chest variant <-1 key, 0 front, 1 top>", "chest top
 // <name> placed|empty|turning|still", "chest frame <name> <frame target>", "chest video <name> <the disk
 // video's current frame>", "chest front <i>
@@ -947,6 +983,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"chase", ChaseCheck},
         {"chest", ChestCheck},
         {"tunnels", TunnelsCheck},
         {"credits", CreditsCheck},

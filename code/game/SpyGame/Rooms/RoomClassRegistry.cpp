@@ -10,7 +10,7 @@ namespace {
 // The game's puzzle and location room classes; each leaves this list when its class is written and
 // registers itself. Sized by its entries, so that a class leaving it leaves no empty slot behind.
 constexpr auto kNotBuiltRoomClasses = std::to_array<const wchar_t*>({
-    L"BC_Cellar_Boiler", L"BoardPuzzle", L"DisplayBoard", L"DoorLock", L"HuntTheShotgunMan",
+    L"BC_Cellar_Boiler", L"BoardPuzzle", L"DisplayBoard", L"DoorLock",
     L"LI_Sewer_VenusPoster", L"LS_Interior_Couch", L"Microscope",
     L"PS_Lab_Scanner", L"PW_Balcony_CombinationLock", L"SYTable",
     L"TurinoPhoto", L"WaterStopCock", L"WHHeatLamp", L"WiringCover", L"PatchOfLeaves",

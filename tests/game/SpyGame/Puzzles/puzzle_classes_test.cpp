@@ -1,5 +1,6 @@
 // The puzzle classes as the rooms manager makes them from "room.ini", and the drum counter's steps.
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/HuntTheShotgunMan.h"
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
@@ -19,17 +20,20 @@ TEST(PuzzleClasses, RoomIniClassMakesThePuzzleAndUnknownClassesAreLogged)
     env.Room("Case", "Wires", "Alpha");
     env.Room("Case", "Pins", "LockPick");
     env.Room("Case", "Drums", "SY_HutInterior_CupboardLock");
+    env.Room("Case", "Chase", "HuntTheShotgunMan");
     env.Room("Case", "Chest", "JacintaRoom_Chest_Puzzle");
     env.Room("Case", "Odd", "Alphaa");
-    env.Investigation("Case", "Wires\nPins\nDrums\nChest\nOdd\n");
+    env.Investigation("Case", "Wires\nPins\nDrums\nChase\nChest\nOdd\n");
     QorvTest::CaptureLog log;
     env.LoadInvestigation(L"Case");
 
     EXPECT_NE(env.Get<CAlpha>(L"Wires"), nullptr);
     EXPECT_NE(env.Get<LockPick>(L"Pins"), nullptr);
     EXPECT_NE(env.Get<CSY_HutInterior_CupboardLock>(L"Drums"), nullptr);
+    EXPECT_NE(env.Get<CHuntTheShotgunMan>(L"Chase"), nullptr);
     EXPECT_NE(env.Get<CJacintaRoom_Chest_Puzzle>(L"Chest"), nullptr);
-    for (const std::wstring key : {L"Alpha", L"LockPick", L"SY_HutInterior_CupboardLock", L"JacintaRoom_Chest_Puzzle"}) {
+    for (const std::wstring key :
+         {L"Alpha", L"LockPick", L"SY_HutInterior_CupboardLock", L"HuntTheShotgunMan", L"JacintaRoom_Chest_Puzzle"}) {
         EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
         EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
     }
