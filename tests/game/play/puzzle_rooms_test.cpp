@@ -84,6 +84,66 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheValvesWinByCircularDragsAfterTheDangerWarning)
+{
+    ExpectCleanPlay("valve.play");
+}
+
+TEST(PlayPuzzleCase, TheValvesWinByTheSkip)
+{
+    ExpectCleanPlay("valve_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheValvesSavedHalfWayWinAfterTheRestore)
+{
+    ExpectCleanPlay("valve_save.play");
+}
+
+TEST(PlayPuzzleCase, TheValvesPlayFromTheDataContainer)
+{
+    ExpectCleanPlay("valve.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheChamberLampLightsOnceWhenTurnedClockwise)
+{
+    ExpectCleanPlay("chamber_lamp.play");
+}
+
+TEST(PlayPuzzleCase, TheChamberLampLightsByTheSkip)
+{
+    ExpectCleanPlay("chamber_lamp_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheChamberLampSavedHalfWayLightsAndStaysLitOnReentry)
+{
+    ExpectCleanPlay("chamber_lamp_save.play");
+}
+
+TEST(PlayPuzzleCase, TheChamberLampPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("chamber_lamp.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheStreetLampBulbComesOutOnceWhenUnscrewedWithTheCloth)
+{
+    ExpectCleanPlay("street_lamp.play");
+}
+
+TEST(PlayPuzzleCase, TheStreetLampBulbComesOutByTheSkip)
+{
+    ExpectCleanPlay("street_lamp_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheStreetLampSavedHalfWayComesOutAfterTheRestore)
+{
+    ExpectCleanPlay("street_lamp_save.play");
+}
+
+TEST(PlayPuzzleCase, TheStreetLampPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("street_lamp.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheChaseTargetFleesAndIsCaughtAtTheDeadEndAndStaysCaughtOnReentry)
 {
     ExpectCleanPlay("chase.play");

@@ -26,6 +26,9 @@
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/StreetLamp.h"
+#include "game/SpyGame/Puzzles/UCLamp.h"
+#include "game/SpyGame/Puzzles/UCValve.h"
 #include "game/SpyGame/Puzzles/TheOldTunnels.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -757,10 +760,26 @@ std::string WireTarget(const Arguments& a, const PlayView& view, int& x, int& y)
     return ItemTarget({"#M_CLEM1_" + std::to_string(wire)}, view, x, y);
 }
 
+// "point inventory <name>": the centre of an item's picture in the current personage's inventory strip.
+std::string InventoryTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    if (a.empty()) return "inventory needs an item name";
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CPersonage* personage = investigation ? investigation->GetCurrentPersonage() : nullptr;
+    const CSpyItem* item = personage ? personage->GetInventory().FindItem(Qorv::Platform::FromUtf8(a[0])) : nullptr;
+    if (!item) return "no such item in the inventory";
+    const Qorv::aVector2 centre = item->GetCenter();
+    x = static_cast<int>(std::lround(centre.x));
+    y = static_cast<int>(std::lround(centre.y));
+    return "";
+}
+
 const std::map<std::string, PlayTarget>& Targets()
 {
     static const std::map<std::string, PlayTarget> targets = {
         {"item", ItemTarget},
+        {"inventory", InventoryTarget},
         {"wire", WireTarget},
     };
     return targets;
@@ -813,6 +832,62 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     for (const auto& counter : counters)
         targets += (targets.empty() ? "" : " ") + std::to_string(counter.target);
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
+}
+
+// A number within a range: "" when it holds, else what was seen.
+std::string InRange(const char* what, float value, const std::string& low, const std::string& high)
+{
+    if (value >= std::strtof(low.c_str(), nullptr) && value <= std::strtof(high.c_str(), nullptr)) return "";
+    std::ostringstream seen;
+    seen << what << " is " << value;
+    return seen.str();
+}
+
+// The valve room: "valve won|open", "valve danger|safe", "valve v|h <low> <high>" (a valve's opening ratio).
+std::string ValveCheck(const Arguments& a, const PlayView& view)
+{
+    const CUCValve* room = CurrentRoomAs<CUCValve>(view);
+    if (!room) return "the room is not the valve room";
+    if (a.empty()) return "valve needs won, open, danger, safe, v or h";
+    if (a[0] == "won" || a[0] == "open") return room->IsWon() == (a[0] == "won") ? "" : "the valves are not " + a[0];
+    if (a[0] == "danger" || a[0] == "safe")
+        return room->IsDanger() == (a[0] == "danger") ? "" : "the valves are not " + a[0];
+    if ((a[0] == "v" || a[0] == "h") && a.size() >= 3)
+        return InRange("the ratio", (a[0] == "v" ? room->GetVerticalValve() : room->GetHorizontalValve()).GetRatio(),
+                       a[1], a[2]);
+    return "valve needs won, open, danger, safe, v or h";
+}
+
+// The chamber lamp: "lamp lit|dark".
+std::string LampCheck(const Arguments& a, const PlayView& view)
+{
+    const CUCLamp* room = CurrentRoomAs<CUCLamp>(view);
+    if (!room) return "the room is not the chamber lamp";
+    if (a.empty() || (a[0] != "lit" && a[0] != "dark")) return "lamp needs lit or dark";
+    return room->IsWon() == (a[0] == "lit") ? "" : "the lamp is not " + a[0];
+}
+
+// The street lamp: "streetlamp out|in" (the bulb unscrewed or not), "streetlamp rise <low> <high>" (pixels).
+std::string StreetLampCheck(const Arguments& a, const PlayView& view)
+{
+    const CStreetLamp* room = CurrentRoomAs<CStreetLamp>(view);
+    if (!room) return "the room is not the street lamp";
+    if (!a.empty() && (a[0] == "out" || a[0] == "in")) return room->IsWon() == (a[0] == "out") ? "" : "the bulb is not " + a[0];
+    if (a.size() >= 3 && a[0] == "rise") return InRange("the rise", room->GetRise(), a[1], a[2]);
+    return "streetlamp needs out, in or rise";
+}
+
+// An item of any room: "itemalpha <room> <item> <low> <high>".
+std::string AlphaOfItem(const Arguments& a, const PlayView& view)
+{
+    if (a.size() < 4) return "itemalpha needs a room, an item and a range";
+    CSpyMain* controller = Controller(view);
+    CRoomsManager* rooms = controller ? controller->GetRoomsManager() : nullptr;
+    const std::wstring room = Qorv::Platform::FromUtf8(a[0]);
+    const std::wstring name = Qorv::Platform::FromUtf8(a[1]);
+    const CSpyItem* item = rooms && rooms->HasItem(room, name) ? rooms->GetItem(room, name) : nullptr;
+    if (!item) return "no such item";
+    return InRange("the alpha", item->GetAlpha(), a[2], a[3]);
 }
 
 // The chase: "chase state <n>" (0 playing, 1 caught, 2 skipped), "chase <lamonte|turino|target> cell <x> <y>",
@@ -983,6 +1058,10 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"valve", ValveCheck},
+        {"lamp", LampCheck},
+        {"streetlamp", StreetLampCheck},
+        {"itemalpha", AlphaOfItem},
         {"chase", ChaseCheck},
         {"chest", ChestCheck},
         {"tunnels", TunnelsCheck},

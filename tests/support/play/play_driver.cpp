@@ -18,11 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #ifndef QORV_DEMO_HOME
@@ -99,7 +102,16 @@ PlayScript PlayScript::FromText(const std::string& text, const std::string& name
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        // A comment starts at a '#' that begins a word and is followed by a space or the line's end, so that
+        // item names such as "#M_GRIP" stay words.
+        for (std::size_t hash = line.find('#'); hash != std::string::npos; hash = line.find('#', hash + 1)) {
+            const bool wordStart = hash == 0 || std::isspace(static_cast<unsigned char>(line[hash - 1]));
+            const bool wordEnd = hash + 1 == line.size() || std::isspace(static_cast<unsigned char>(line[hash + 1]));
+            if (wordStart && wordEnd) {
+                line.erase(hash);
+                break;
+            }
+        }
         PlayStep step{number, line, {}};
         std::istringstream split(line);
         for (std::string word; split >> word;) step.words.push_back(word);
@@ -235,6 +247,7 @@ private:
                 --mWaitFrames;
                 return;
             }
+            if (mTurn && TurnFrame()) return;
             if (mStep >= mScript.steps.size()) {
                 Close(); // the recording ended: the player closes the window
                 return;
@@ -336,6 +349,7 @@ private:
             room->FreeResources();
             return Next();
         }
+        if (verb == "turn" && w.size() >= 3) return StartTurn(step);
         if (verb == "point" && w.size() > 1) return RunPoint(step);
         if (verb == "clickuntil" && w.size() > 1) return RunClickUntil(step);
         if ((verb == "expect" || verb == "until") && w.size() >= 2)
@@ -343,6 +357,56 @@ private:
         Fail(&step, "unknown command");
         Close();
         return false;
+    }
+
+    // "turn <radius> <degrees> [<step>]": a circular drag about the pointer's point, as a player turns a
+    // wheel: the pointer goes to the radius at the right of that point, the left button goes down, and each
+    // frame the pointer moves on by the step (20 degrees unless given) round the circle until it has turned
+    // by the degrees (positive counter-clockwise on the screen); then the button comes up.
+    bool StartTurn(const PlayStep& step)
+    {
+        Turn turn;
+        turn.centreX = mPointer.x;
+        turn.centreY = mPointer.y;
+        turn.radius = std::atof(step.words[1].c_str());
+        turn.remaining = std::atof(step.words[2].c_str());
+        turn.step = step.words.size() > 3 ? std::fabs(std::atof(step.words[3].c_str())) : 20.0;
+        if (turn.radius <= 0.0 || turn.step <= 0.0) {
+            Fail(&step, "turn needs a radius and a step above 0");
+            Close();
+            return false;
+        }
+        mTurn = turn;
+        MoveOnCircle();
+        Test::InjectButton(0, true);
+        ++mStep;
+        return false;
+    }
+
+    // One frame of a turn; false once it has ended (the button comes up, the next step runs).
+    bool TurnFrame()
+    {
+        if (mTurn->remaining == 0.0) {
+            Test::InjectButton(0, false);
+            Move(mTurn->centreX, mTurn->centreY);
+            mTurn.reset();
+            mWaitFrames = 1; // the release frame passes before the next command
+            return true;
+        }
+        const double by = std::min(mTurn->step, std::fabs(mTurn->remaining));
+        const double sign = mTurn->remaining < 0.0 ? -1.0 : 1.0;
+        mTurn->angle += sign * by;
+        mTurn->remaining -= sign * by;
+        if (std::fabs(mTurn->remaining) < 1e-9) mTurn->remaining = 0.0;
+        MoveOnCircle();
+        return true;
+    }
+
+    void MoveOnCircle()
+    {
+        const double a = mTurn->angle * 3.14159265358979 / 180.0;
+        Move(mTurn->centreX + int(std::lround(mTurn->radius * std::cos(a))),
+             mTurn->centreY - int(std::lround(mTurn->radius * std::sin(a))));
     }
 
     // "point <target> <arguments>": the pointer to a point that the game names (an item's centre).
@@ -474,6 +538,15 @@ private:
     bool mRestart = false;
     float mCloseDeadline = 0.0f;
     Point mPointer{0, 0};
+    struct Turn {
+        int centreX = 0;
+        int centreY = 0;
+        double radius = 0.0;
+        double angle = 0.0;
+        double remaining = 0.0;
+        double step = 0.0;
+    };
+    std::optional<Turn> mTurn;
     std::map<int, int> mReleases;
     std::map<int, int> mKeyReleases;
     std::vector<std::string> mFailures;

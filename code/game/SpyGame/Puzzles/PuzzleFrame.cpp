@@ -42,7 +42,9 @@ PuzzleMouse ReadPuzzleMouse()
     const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
     if (!input) return mouse;
     input->GetMousePos(mouse.x, mouse.y);
-    mouse.leftPressed = input->GetMouseButtonState(0) == Qorv::aInputServer::STATE_PRESSED;
+    const std::int32_t left = input->GetMouseButtonState(0);
+    mouse.leftPressed = left == Qorv::aInputServer::STATE_PRESSED;
+    mouse.leftDown = mouse.leftPressed || left == Qorv::aInputServer::STATE_HELD;
     return mouse;
 }
 

@@ -52,11 +52,13 @@ private:
     bool mDone = false;
 };
 
-// The mouse of this frame: the client position and whether the left button went down this frame.
+// The mouse of this frame: the client position, whether the left button went down this frame and whether
+// it is down (pressed this frame or held).
 struct PuzzleMouse {
     std::int32_t x = 0;
     std::int32_t y = 0;
     bool leftPressed = false;
+    bool leftDown = false;
 };
 PuzzleMouse ReadPuzzleMouse();
 

@@ -17,7 +17,7 @@ constexpr auto kNotBuiltRoomClasses = std::to_array<const wchar_t*>({
     L"WindowLock", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
     L"LSCave", L"UndergroundChamber", L"WHApartment", L"BCLamp", L"BSInteriorCat", L"DrainGrating",
     L"Footprint", L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"ScrewTop",
-    L"StreetLamp", L"Trapdoor", L"UndergroundChamber_Lamp", L"UndergroundChamber_Valve",
+    L"Trapdoor",
 });
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/StreetLamp.h"
+#include "game/SpyGame/Puzzles/UCLamp.h"
+#include "game/SpyGame/Puzzles/UCValve.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "rooms_test_env.h"
 
@@ -89,4 +92,53 @@ TEST(PuzzleClasses, ADrumCounterQueuesOneDigitOfFramesPerClick)
     room.StepCounter(small);
     EXPECT_TRUE(small.steps.empty());
     EXPECT_EQ(small.digit, 1);
+}
+
+// The turning puzzles register under their keys; the valve's pressure of the two openings in degrees.
+TEST(PuzzleClasses, TurningPuzzlesRegisterAndTheValvePressureFollowsTheOpenings)
+{
+    for (const std::wstring key : {L"UndergroundChamber_Valve", L"UndergroundChamber_Lamp", L"StreetLamp"}) {
+        EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
+        EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
+    }
+    struct Case {
+        float rV, rH, degrees;
+    };
+    for (const Case& c : {Case{1, 1, 134.9986f}, Case{0, 1, 8.9999f}, Case{1, 0, 62.9994f}, Case{0, 0, -62.9994f}})
+        EXPECT_NEAR(CUCValve::Pressure(c.rV, c.rH), c.degrees, 1e-3f) << c.rV << " " << c.rH;
+}
+
+// Rooms of the turning puzzles without their items: the lookups are logged, nothing is turned or won, and
+// nothing reads a missing item.
+TEST(PuzzleClasses, TurningPuzzlesWithoutTheirItemsLogAndDoNothing)
+{
+    Env env;
+    env.Room("Case", "Valves", "UndergroundChamber_Valve");
+    env.Room("Case", "Lamp", "UndergroundChamber_Lamp");
+    env.Room("Case", "Street", "StreetLamp");
+    env.Investigation("Case", "Valves\nLamp\nStreet\n");
+    QorvTest::CaptureLog log;
+    env.LoadInvestigation(L"Case");
+    CUCValve& valves = *env.Get<CUCValve>(L"Valves");
+    valves.Reset(true);
+    valves.Update(0.02f, false);
+    valves.SkipPuzzle();
+    valves.RunUserFuncFromCode(L"GetValveH");
+    EXPECT_FALSE(valves.IsWon()) << "the skip needs the gauge and the wheel";
+    EXPECT_FLOAT_EQ(valves.GetHorizontalValve().GetRatio(), 1.0f);
+    EXPECT_EQ(valves.GetVerticalValve().GetRatio(), 0.0f);
+
+    CUCLamp& lamp = *env.Get<CUCLamp>(L"Lamp");
+    lamp.Reset(true);
+    lamp.Update(0.02f, false);
+    EXPECT_FALSE(lamp.IsWon());
+    CStreetLamp& street = *env.Get<CStreetLamp>(L"Street");
+    street.Reset(true);
+    street.SetPosition({0.0f, 0.0f});
+    street.Update(0.02f, false);
+    EXPECT_FALSE(street.IsWon());
+    EXPECT_EQ(street.GetRise(), 0.0f);
+    EXPECT_TRUE(log.HasError(L"LIGHTBULB"));
+    EXPECT_TRUE(log.HasError(L"BULB"));
+    EXPECT_TRUE(log.HasError(L"MANOMETER"));
 }

@@ -9,6 +9,7 @@
 #include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/util/a_random.h"
 #include "support/capture_log.h"
+#include "support/named_save.h"
 
 #include <gtest/gtest.h>
 
@@ -43,29 +44,6 @@ public:
 Qorv::aVector2 CursorAt(const Qorv::aVector2& centre, float a)
 {
     return centre - Qorv::aVector2(std::cos(a), std::sin(a)) * 100.0f;
-}
-
-std::vector<std::uint8_t> Save(const std::function<void(Qorv::aSerialize::aSerializeUnit&)>& fn)
-{
-    std::vector<std::uint8_t> bytes;
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.StartWriteToBuffer(bytes);
-    fn(archive);
-    archive.Close();
-    return bytes;
-}
-
-void Restore(std::vector<std::uint8_t> bytes, const std::function<void(Qorv::aSerialize::aSerializeUnit&)>& fn)
-{
-    Qorv::aSerialize::aSerializeArchive archive;
-    archive.LoadFromBuffer(bytes);
-    try {
-        fn(archive);
-        archive.Close();
-    } catch (...) {
-        archive.CancelOperation();
-        throw;
-    }
 }
 
 } // namespace
@@ -229,7 +207,7 @@ TEST(RoomEffects, ValueAndStepVectorsRoundTripAndRejectImpossibleCounts)
     std::vector<std::int32_t> ints{7, -9, 11};
     std::vector<std::uint32_t> words{0xDEADBEEFu};
     std::vector<FlickerStep> steps{{1.25f, 0.1f, 0.03f, 2}, {2.5f, 0.2f, 0.04f, 3}};
-    const auto bytes = Save([&](Qorv::aSerialize::aSerializeUnit& unit) {
+    const auto bytes = QorvTest::SaveWith([&](Qorv::aSerialize::aSerializeUnit& unit) {
         SerializeValueVector(unit, floats);
         SerializeValueVector(unit, ints);
         SerializeValueVector(unit, words);
@@ -239,7 +217,7 @@ TEST(RoomEffects, ValueAndStepVectorsRoundTripAndRejectImpossibleCounts)
     std::vector<std::int32_t> ints2;
     std::vector<std::uint32_t> words2{1, 2, 3};
     std::vector<FlickerStep> steps2(5);
-    Restore(bytes, [&](Qorv::aSerialize::aSerializeUnit& unit) {
+    QorvTest::RestoreWith(bytes, [&](Qorv::aSerialize::aSerializeUnit& unit) {
         SerializeValueVector(unit, floats2);
         SerializeValueVector(unit, ints2);
         SerializeValueVector(unit, words2);
@@ -258,16 +236,16 @@ TEST(RoomEffects, ValueAndStepVectorsRoundTripAndRejectImpossibleCounts)
 
     // A count larger than the data holds fails the load instead of allocating.
     std::vector<float> lying;
-    const auto corrupt = Save([&](Qorv::aSerialize::aSerializeUnit& unit) {
+    const auto corrupt = QorvTest::SaveWith([&](Qorv::aSerialize::aSerializeUnit& unit) {
         std::int32_t count = 0x10000000;
         unit.SerializeBytes(&count, 4);
         float one = 1.0f;
         unit.SerializeBytes(&one, 4);
     });
-    EXPECT_THROW(Restore(corrupt, [&](Qorv::aSerialize::aSerializeUnit& unit) { SerializeValueVector(unit, lying); }),
+    EXPECT_THROW(QorvTest::RestoreWith(corrupt, [&](Qorv::aSerialize::aSerializeUnit& unit) { SerializeValueVector(unit, lying); }),
                  Qorv::aSerialize::aSerializeException);
     std::vector<FlickerStep> lyingSteps;
     EXPECT_THROW(
-        Restore(corrupt, [&](Qorv::aSerialize::aSerializeUnit& unit) { SerializeStepVector(unit, lyingSteps); }),
+        QorvTest::RestoreWith(corrupt, [&](Qorv::aSerialize::aSerializeUnit& unit) { SerializeStepVector(unit, lyingSteps); }),
         Qorv::aSerialize::aSerializeException);
 }

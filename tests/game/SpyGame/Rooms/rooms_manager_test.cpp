@@ -32,7 +32,6 @@ TEST(RoomClassRegistry, BuiltClassesAnswerTheirKeyAndAKeyRegistersOnce)
     EXPECT_FALSE(RegisterRoomClass<RoomsTest::ProbeRoom>(L"RoomBase"));
     EXPECT_EQ(RoomClassRegistry().at(L"RoomBase")()->GetClassName(), L"RoomBase");
     EXPECT_TRUE(IsRoomClassNotBuilt(L"Microscope"));
-    EXPECT_TRUE(IsRoomClassNotBuilt(L"UndergroundChamber_Lamp"));
     EXPECT_FALSE(IsRoomClassNotBuilt(L"microscope")); // names are exact
     EXPECT_FALSE(RoomClassRegistry().count(L"roombase"));
 }

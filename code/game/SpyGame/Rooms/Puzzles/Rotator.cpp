@@ -1,6 +1,10 @@
 #include "game/SpyGame/Rooms/Puzzles/Rotator.h"
 
+#include "qorv/serialize/a_serialize_helpers.h"
+#include "qorv/serialize/a_serialize_unit.h"
+
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -27,11 +31,57 @@ float WrapAngle(float angle)
 
 void CRotator::Init(float centreX, float centreY, float deadRadius, float maximum, float value, int32_t mode)
 {
-    m_center = Qorv::aVector2(centreX, centreY);
+    Init(Qorv::aVector2(centreX, centreY), deadRadius, maximum, value, mode);
+}
+
+void CRotator::Init(const Qorv::aVector2& centre, float deadRadius, float maximum, float value, int32_t mode)
+{
+    m_center = centre;
     m_deadRadius = deadRadius;
-    m_maxValue = std::fabs(maximum);
+    SetMaxValue(maximum);
     m_mode = mode;
+    SetValue(value);
+}
+
+void CRotator::GetCenter(float* x, float* y) const
+{
+    if (x) *x = m_center.x;
+    if (y) *y = m_center.y;
+}
+
+void CRotator::SetMaxValue(float maximum)
+{
+    m_maxValue = std::fabs(maximum);
+    m_inverseMax = m_maxValue != 0.0f ? 1.0f / m_maxValue : std::numeric_limits<float>::infinity();
+}
+
+void CRotator::SetValue(float value)
+{
     m_value = std::fabs(value);
+}
+
+float CRotator::SetRatio(float ratio)
+{
+    ratio = ratio < 0.0f ? 0.0f : (ratio > 1.0f ? 1.0f : ratio);
+    m_value = ratio * m_maxValue;
+    return m_value;
+}
+
+void CRotator::SetLastPos(int32_t x, int32_t y)
+{
+    m_lastPos = Qorv::aVector2(static_cast<float>(x), static_cast<float>(y));
+}
+
+void CRotator::GetLastPos(int32_t* x, int32_t* y) const
+{
+    if (x) *x = static_cast<int32_t>(m_lastPos.x);
+    if (y) *y = static_cast<int32_t>(m_lastPos.y);
+}
+
+void CRotator::GetLastPos(float* x, float* y) const
+{
+    if (x) *x = m_lastPos.x;
+    if (y) *y = m_lastPos.y;
 }
 
 float CRotator::StepDragAngle(float& angle, const Qorv::aVector2& position)
@@ -73,4 +123,24 @@ float CRotator::Step(float& angle, int32_t x, int32_t y)
 float CRotator::Step(float& angle, float x, float y)
 {
     return StepDragAngle(angle, Qorv::aVector2(x, y));
+}
+
+void CRotator::SerializeUnit(Qorv::aSerialize::aSerializeUnit& unit, CRotator& control)
+{
+    Qorv::aSerialize::SerializeInUnnamedChild(unit, [&control](Qorv::aSerialize::aSerializeUnit& child) {
+        control.SerializeFields(child);
+    });
+}
+
+void CRotator::SerializeFields(Qorv::aSerialize::aSerializeUnit& unit)
+{
+    float* const floats[] = {&m_center.x, &m_center.y,  &m_deadRadius, &m_lastPos.x,   &m_lastPos.y,
+                             &m_reserved[0], &m_reserved[1], &m_maxValue, &m_inverseMax, &m_value};
+    for (float* field : floats)
+        unit.SerializeBytes(field, 4);
+    // Only the low byte of the mode is kept.
+    std::uint8_t mode = static_cast<std::uint8_t>(m_mode & 0xFF);
+    unit.SerializeBytes(&mode, 1);
+    m_mode = static_cast<int32_t>((static_cast<std::uint32_t>(m_mode) & ~0xFFu) | mode);
+    unit.SerializeBytes(&m_scale, 4);
 }

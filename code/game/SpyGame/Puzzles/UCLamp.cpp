@@ -1,0 +1,117 @@
+#include "game/SpyGame/Puzzles/UCLamp.h"
+
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "game/SpyGame/Rooms/RoomEffects.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "qorv/audio/a_sound_fmod.h"
+
+#include <algorithm>
+#include <cmath>
+
+SPY_REGISTER_ROOM_CLASS(CUCLamp);
+
+namespace {
+
+constexpr wchar_t kSewer[] = L"LI_Sewer";
+constexpr float kDeadRadius = 5.0f;
+
+} // namespace
+
+CUCLamp::CUCLamp() = default;
+CUCLamp::~CUCLamp() = default;
+
+void CUCLamp::AfterLoadInit(CRoomBase* inventoryRoom)
+{
+    CRoomBase::AfterLoadInit(inventoryRoom);
+    mRotateSound = GetSound(L"lisl_lamp_rotate");
+    mLightSound = GetSound(L"lisl_lamp_light");
+    mRotateHold.sound = mRotateSound;
+    // Without the bulb there is nothing to turn: the room stays a plain room (the lookup logs it).
+    mBulb = GetItem(L"LIGHTBULB");
+}
+
+void CUCLamp::Reset(bool full)
+{
+    CRoomBase::Reset(full);
+    mControl.Init(mBulbCentre, kDeadRadius, 0.0f, 0.0f, 0);
+    mLampAngle = 0.0f;
+    mDragging = false;
+    mWon = false;
+    if (const CSpyItem* centre = GetItem(L"LIGHTBULB_C")) mBulbCentre = centre->GetPos();
+}
+
+void CUCLamp::ProcessMouse(float dt)
+{
+    const CSpyItem* under = GetItemUnderCursor();
+    const PuzzleMouse mouse = ReadPuzzleMouse();
+    if (mouse.leftPressed && under && !mDragging && under->NameEquals(L"#M_LIGHTBULB")) {
+        mControl.SetCenter(mBulbCentre + GetPosition());
+        mControl.SetLastPos(mouse.x, mouse.y);
+        mDragging = true;
+        PlaySoundLooped(mRotateSound);
+    }
+    CRoomBase::ProcessMouse(dt);
+}
+
+RoomState CUCLamp::Update(float dt, bool busy)
+{
+    float amount = 0.0f;
+    const bool bulbShown = mBulb && mBulb->IsVisible();
+    // Hidden through the base update, so that only the turning advances its animation.
+    if (bulbShown) mBulb->SetVisible(false);
+    if (IsActive() && !busy && mDragging) {
+        const PuzzleMouse mouse = ReadPuzzleMouse();
+        if (mouse.leftDown) {
+            const float step = mControl.Step(mLampAngle, mouse.x, mouse.y);
+            if (step < 0.0f) { // clockwise on the screen
+                amount = std::fabs(step);
+                PlaySoundLooped(mRotateSound);
+            }
+        } else {
+            mDragging = false;
+        }
+    }
+    const RoomState state = CRoomBase::Update(dt, busy);
+    if (bulbShown) {
+        mBulb->SetVisible(true);
+        mBulb->Update(amount);
+    }
+    // An animation whose media are not loaded reads as ended: the lamp is judged only with its media.
+    if (mBulb && !mWon && GetResourceState() == ResourceState::Loaded && !mBulb->IsAnimPlaying()) Light();
+    mRotateHold.Update(dt, !(mDragging && amount != 0.0f));
+    return state;
+}
+
+void CUCLamp::Light()
+{
+    CRoomsManager* rooms = GetRoomsManager();
+    for (const wchar_t* name : {L"STEAM1", L"STEAM3", L"STEAM2"}) {
+        CSpyItem* steam = rooms && rooms->HasItem(kSewer, name) ? rooms->GetItem(kSewer, name) : nullptr;
+        if (steam) steam->SetAlpha(std::min(1.0f, std::max(0.0f, 2.0f * steam->GetAlpha())), false);
+    }
+    RunUserFunctionIfExist(L"OnWinPuzzle");
+    PlaySoundOnce(mLightSound);
+    mDragging = false;
+    mWon = true;
+}
+
+void CUCLamp::SkipPuzzle()
+{
+    SkipWithBase(*this);
+}
+
+void CUCLamp::StopSounds()
+{
+    CRoomBase::StopSounds();
+    mRotateHold.Stop();
+}
+
+void CUCLamp::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
+{
+    CRoomBase::SerializeBaseUnit(unit, *this);
+    CRotator::SerializeUnit(unit, mControl);
+    SerializeFourBytes(unit, mLampAngle);
+    // Saved so that a lit lamp is not lit again (and the sewer's steam doubled again) after a load.
+    SerializePuzzleFlag(unit, mWon);
+}
