@@ -11,10 +11,10 @@ namespace {
 // registers itself. Sized by its entries, so that a class leaving it leaves no empty slot behind.
 constexpr auto kNotBuiltRoomClasses = std::to_array<const wchar_t*>({
     L"BC_Cellar_Boiler", L"BoardPuzzle", L"DisplayBoard", L"DoorLock",
-    L"LI_Sewer_VenusPoster", L"LS_Interior_Couch", L"Microscope",
+    L"Microscope",
     L"PS_Lab_Scanner", L"PW_Balcony_CombinationLock", L"SYTable",
-    L"TurinoPhoto", L"WaterStopCock", L"WHHeatLamp", L"WiringCover", L"PatchOfLeaves",
-    L"WindowLock", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
+    L"WaterStopCock", L"WHHeatLamp", L"WiringCover", L"PatchOfLeaves",
+    L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
     L"LSCave", L"UndergroundChamber", L"WHApartment", L"BCLamp", L"BSInteriorCat", L"DrainGrating",
     L"Footprint", L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"ScrewTop",
     L"Trapdoor",
