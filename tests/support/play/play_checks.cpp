@@ -1235,8 +1235,6 @@ const std::map<std::string, PlayCheck>& Checks()
         {"chest", ChestCheck},
         {"windowlock", WindowLockCheck},
         {"photo", PhotoCheck},
-}
-
         {"tunnels", TunnelsCheck},
         {"credits", CreditsCheck},
     };
