@@ -439,4 +439,24 @@ TEST(PlayPuzzleCase, TheStopCockPlaysFromTheDataContainer)
     ExpectCleanPlay("stop_cock.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheOldTunnelsAreWonInTheFifteenMovesOfTheTower)
+{
+    ExpectCleanPlay("tunnels.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsAreWonByTheSkipAfterAMove)
+{
+    ExpectCleanPlay("tunnels_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsSavedHalfWayAreWonAfterTheRestoreAndStayWonOnReentry)
+{
+    ExpectCleanPlay("tunnels_save.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsPlayFromTheDataContainer)
+{
+    ExpectCleanPlay("tunnels.play", DataForm::Pak);
+}
+
 } // namespace

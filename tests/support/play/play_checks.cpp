@@ -45,6 +45,7 @@
 #include "game/SpyGame/Puzzles/UCLamp.h"
 #include "game/SpyGame/Puzzles/UCValve.h"
 #include "game/SpyGame/Puzzles/WHHeatLamp.h"
+#include "game/SpyGame/Puzzles/TheOldTunnels.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -1403,6 +1404,32 @@ std::string ComboCheck(const Arguments& a, const PlayView& view)
     return a[0] == "code" && code == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the code is " + code;
 }
 
+// The old tunnels: "tunnels won|playing", "tunnels stack <place> [<box>...]" (the place's boxes from the
+// bottom), "tunnels held <box>|none", "tunnels manhole unlocked|locked".
+std::string TunnelsCheck(const Arguments& a, const PlayView& view)
+{
+    TheOldTunnels* room = CurrentRoomAs<TheOldTunnels>(view);
+    if (!room) return "the room is not the old tunnels";
+    if (a.empty()) return "tunnels needs won, playing, stack, held or manhole";
+    if (a[0] == "won" || a[0] == "playing") return room->IsWon() == (a[0] == "won") ? "" : "the puzzle is not " + a[0];
+    if (a[0] == "manhole" && a.size() > 1)
+        return room->IsManholeUnlocked() == (a[1] == "unlocked") ? "" : "the manhole is not " + a[1];
+    if (a[0] == "held" && a.size() > 1) {
+        const CSpyItem* held = room->GetHeldItem();
+        const std::string seen = held ? Qorv::Platform::ToUtf8(held->GetName()) : "none";
+        return seen == a[1] ? "" : "the held item is " + seen;
+    }
+    if (a[0] != "stack" || a.size() < 2) return "tunnels needs won, playing, stack, held or manhole";
+    const std::wstring placeName = Qorv::Platform::FromUtf8(a[1]);
+    CSpyItem* place = room->HasItem(placeName) ? room->GetItem(placeName) : nullptr;
+    const TheOldTunnels::Stack* boxes = room->GetPlaceBoxes(place);
+    if (!boxes) return "no place " + a[1];
+    std::string seen;
+    for (const CSpyItem* box : *boxes)
+        seen += (seen.empty() ? "" : " ") + Qorv::Platform::ToUtf8(box->GetName());
+    return seen == Joined(Arguments(a.begin() + 2, a.end())) ? "" : a[1] + " holds " + (seen.empty() ? "nothing" : seen);
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -1480,6 +1507,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"chest", ChestCheck},
         {"windowlock", WindowLockCheck},
         {"photo", PhotoCheck},
+        {"tunnels", TunnelsCheck},
         {"credits", CreditsCheck},
     };
     return checks;
