@@ -176,7 +176,12 @@ void CScrewTop::GrabScrew(ScrewRecord& record, std::int32_t x, std::int32_t y)
 bool CScrewTop::TurnScrew(ScrewRecord& record, std::int32_t x, std::int32_t y, CSpyItem* fallingItem, float)
 {
     record.idle = true;
-    const float step = record.rotator.Step(record.angle, x, y);
+    // Leaving the dead zone round the press point has no direction to turn from: it only takes the
+    // position, so the first move out does not turn the screw by the way it leaves.
+    const Qorv::aVector2 centre = record.rotator.GetCenter();
+    const bool fromCentre = (record.rotator.GetLastPos() - centre).Length() <= record.rotator.GetDeadRadius();
+    if (fromCentre) record.rotator.SetLastPos(static_cast<float>(x), static_cast<float>(y));
+    const float step = fromCentre ? 0.0f : record.rotator.Step(record.angle, x, y);
     record.depth -= step;
     if (record.depth < 0.0f) {
         record.depth = 0.0f;
@@ -223,11 +228,11 @@ void CScrewTop::PlaceScrew(ScrewRecord& record)
 
 void CScrewTop::UpdateScrews(float dt, bool busy)
 {
+    if (busy) return;
     for (const wchar_t* name : {kLeftFall, kRightFall}) {
         CSpyItem* falling = OptionalItem(*this, name);
         if (falling && falling->IsVisible() && !falling->IsAnimPlaying()) falling->SetVisible(false);
     }
-    if (busy) return;
     ScrewRecord* turning = mFirst.grabbed ? &mFirst : mSecond.grabbed ? &mSecond : nullptr;
     if (!turning) return;
     const wchar_t* fallName = turning == &mFirst ? kLeftFall : kRightFall;
