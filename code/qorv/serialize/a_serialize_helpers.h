@@ -5,6 +5,7 @@
 // (code 6 for a count the data cannot hold), so a corrupt save never asks for a large allocation.
 #include "qorv/serialize/a_serialize_entity.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv/util/a_vector2.h"
 
 #include <cstdint>
 #include <list>
@@ -96,6 +97,17 @@ void SerializeRawVector(aSerializeUnit& unit, std::vector<T, Alloc>& values)
     if (unit.IsReading()) values.resize(count);
     for (auto& value : values)
         unit.SerializeBytes(&value, 4);
+}
+
+// The point count, then x and y of each point as 4-byte blocks; reading resizes first.
+inline void SerializeVec2Vector(std::vector<aVector2>& points, aSerializeUnit& unit)
+{
+    const std::size_t count = unit.SerializeCount(points.size(), 8);
+    if (unit.IsReading()) points.resize(count);
+    for (aVector2& point : points) {
+        unit.SerializeBytes(&point.x, 4);
+        unit.SerializeBytes(&point.y, 4);
+    }
 }
 
 // Count, then each byte; reading resizes first.

@@ -60,4 +60,17 @@ inline void RectIntersection(const aShortRect& a, const aShortRect& b, aShortRec
             static_cast<uint16_t>(bottom - top));
 }
 
+// The bounding rectangle of a and b.
+inline aShortRect RectUnion(const aShortRect& a, const aShortRect& b)
+{
+    const int left = std::min<int>(a.x, b.x);
+    const int top = std::min<int>(a.y, b.y);
+    const int right = std::max<int>(a.x + a.width, b.x + b.width);
+    const int bottom = std::max<int>(a.y + a.height, b.y + b.height);
+    aShortRect out;
+    RectSet(out, static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(right - left),
+            static_cast<uint16_t>(bottom - top));
+    return out;
+}
+
 } // namespace Qorv

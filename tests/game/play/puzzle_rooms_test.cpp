@@ -204,4 +204,84 @@ TEST(PlayPuzzleCase, TheChestPlaysFromTheDataContainer)
     ExpectCleanPlay("chest.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheWindowLockOpensWhenTheTilesAreSortedAndTheLatchesClosed)
+{
+    ExpectCleanPlay("window_lock.play");
+}
+
+TEST(PlayPuzzleCase, TheWindowLockOpensByTheSkip)
+{
+    ExpectCleanPlay("window_lock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheWindowLockSavedHalfWayKeepsItsTilesAndLatches)
+{
+    ExpectCleanPlay("window_lock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheWindowLockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("window_lock.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorComposesThePictureByPlay)
+{
+    ExpectCleanPlay("photo_editor.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorRefusesALassoOnePixelOffTheMask)
+{
+    ExpectCleanPlay("photo_editor_lasso_off.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorIsCompletedByTheSkip)
+{
+    ExpectCleanPlay("photo_editor_skip.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorSavedHalfWayKeepsItsImagesAndSelections)
+{
+    ExpectCleanPlay("photo_editor_save.play");
+}
+
+TEST(PlayPuzzleCase, ThePhotoEditorPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("photo_editor.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, ThePosterFallsOnceBothHandlesHaveTravelledTheirPathAndStaysDownOnReentry)
+{
+    ExpectCleanPlay("poster.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterFallsByTheSkip)
+{
+    ExpectCleanPlay("poster_skip.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterSavedHalfWayAndMidFallKeepsItsTravelAndFinishesTheFall)
+{
+    ExpectCleanPlay("poster_save.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("poster.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheCouchIsPulledIntoPlaceByTheGrabberAndAReleaseKeepsThePull)
+{
+    ExpectCleanPlay("couch.play");
+}
+
+TEST(PlayPuzzleCase, TheCouchIsPutInPlaceByTheSkipAndTakesNoFurtherGrip)
+{
+    ExpectCleanPlay("couch_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCouchSavedHalfWayKeepsItsPullAndFinishesAfterTheRestore)
+{
+    ExpectCleanPlay("couch_save.play");
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The checks of the play recordings ("expect <word> ..." / "until <word> ..."). Each part of the game adds
 // the checks its play tests need to the table at the end (a room, the inventory, the task list).
 #include "support/play/play_driver.h"
+#include "support/window_lock_solver.h"
 
 #include "game/SpyGame/Credits/ElementSearchMod.h"
 #include "game/SpyGame/Credits/UCServer.h"
@@ -27,6 +28,12 @@
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Puzzles/ScrewTop.h"
+#include "game/SpyGame/Puzzles/TurinoPhoto.h"
+#include "game/SpyGame/Puzzles/WindowLock.h"
+#include "game/SpyGame/Items/Objects/SpyObjImage.h"
+#include "qorv/gfx/a_image.h"
+#include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
+#include "game/SpyGame/Puzzles/LS_Interior_Couch.h"
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
 #include "game/SpyGame/Puzzles/UCValve.h"
@@ -775,12 +782,48 @@ std::string InventoryTarget(const Arguments& a, const PlayView& view, int& x, in
     return "";
 }
 
+// "point windowlock move": where a player clicks next to open the window lock: the tile that slides next
+// on a shortest way, or once every switch has a fitting tile, an open latch that its switch asks for.
+std::string WindowLockTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    const CWindowLock* room = CurrentRoomAs<CWindowLock>(view);
+    const CLockField* field = room ? room->GetField() : nullptr;
+    if (!field || a.empty() || a[0] != "move") return "windowlock needs the window lock and move";
+    std::vector<int> tiles;
+    std::vector<int> switches;
+    for (const auto& tile : field->GetTiles())
+        tiles.push_back(tile->GetType());
+    for (const auto& lockSwitch : field->GetSwitches())
+        switches.push_back(lockSwitch->GetType());
+    const int slide = NextWindowLockSlide(tiles, switches, field->GetTilesPerLine());
+    const Qorv::aVector2 origin = room->GetPosition();
+    if (slide >= 0) {
+        const Qorv::aVector2 corner = field->GetTiles()[static_cast<std::size_t>(slide)]->GetPosition() + origin;
+        x = static_cast<int>(corner.x + field->GetTileSize().x / 2);
+        y = static_cast<int>(corner.y + field->GetTileSize().y / 2);
+        return "";
+    }
+    if (slide == -2) return "no slides sort the field";
+    for (const auto& lockSwitch : field->GetSwitches()) {
+        const int type = lockSwitch->GetType();
+        const bool left = (type == 1 || type == 3 || type == 4 || type == 6) && !lockSwitch->IsLeftClosed();
+        const bool right = (type == 2 || type == 3 || type == 5 || type == 6) && !lockSwitch->IsRightClosed();
+        if (!left && !right) continue;
+        const Qorv::aShortRect& rect = lockSwitch->GetCurrentScreenRect(left);
+        x = rect.x + rect.width / 2;
+        y = rect.y + rect.height / 2;
+        return "";
+    }
+    return "every latch is closed";
+}
+
 const std::map<std::string, PlayTarget>& Targets()
 {
     static const std::map<std::string, PlayTarget> targets = {
         {"item", ItemTarget},
         {"inventory", InventoryTarget},
         {"wire", WireTarget},
+        {"windowlock", WindowLockTarget},
     };
     return targets;
 }
@@ -904,6 +947,48 @@ std::string AlphaOfItem(const Arguments& a, const PlayView& view)
     return InRange("the alpha", item->GetAlpha(), a[2], a[3]);
 }
 
+// The poster drop: "poster idle|solved|finished" (finished: the fall is over), "poster drag <handle or -1>",
+// "poster handle <i> done|open", "poster fall <low> <high>" (the fall's progress).
+std::string PosterCheck(const Arguments& a, const PlayView& view)
+{
+    const CLI_Sewer_VenusPoster* room = CurrentRoomAs<CLI_Sewer_VenusPoster>(view);
+    if (!room) return "the room is not the poster drop";
+    if (a.empty()) return "poster needs idle, solved, finished, drag, handle or fall";
+    if (a[0] == "idle" || a[0] == "solved" || a[0] == "finished") {
+        const std::string seen = room->IsFinished() ? "finished" : room->IsSolved() ? "solved" : "idle";
+        return seen == a[0] ? "" : "the poster is " + seen;
+    }
+    if (a[0] == "drag" && a.size() > 1)
+        return std::to_string(room->GetDragIndex()) == a[1] ? "" : "the drag is " + std::to_string(room->GetDragIndex());
+    if (a[0] == "handle" && a.size() > 2) {
+        const std::size_t i = static_cast<std::size_t>(std::atoi(a[1].c_str()));
+        if (i >= room->GetDragItems().size()) return "no such handle";
+        const float progress = room->GetDragItems()[i].m_progress;
+        const std::string seen = progress == 1.0f ? "done" : "open";
+        return seen == a[2] ? "" : "handle " + a[1] + " is " + seen + " at " + std::to_string(progress);
+    }
+    if (a[0] == "fall" && a.size() > 2) {
+        return InRange("the fall", room->GetFallProgress(), a[1], a[2]);
+    }
+    return "unknown poster check";
+}
+
+// The couch: "couch dragging|released", "couch pull <low> <high>" (the pull's position).
+std::string CouchCheck(const Arguments& a, const PlayView& view)
+{
+    const CLS_Interior_Couch* room = CurrentRoomAs<CLS_Interior_Couch>(view);
+    if (!room) return "the room is not the couch";
+    if (a.empty()) return "couch needs dragging, released or pull";
+    if (a[0] == "dragging" || a[0] == "released") {
+        const std::string seen = room->IsDragging() ? "dragging" : "released";
+        return seen == a[0] ? "" : "the couch is " + seen;
+    }
+    if (a[0] == "pull" && a.size() > 2) {
+        return InRange("the pull", room->GetPullPos(), a[1], a[2]);
+    }
+    return "unknown couch check";
+}
+
 // The chase: "chase state <n>" (0 playing, 1 caught, 2 skipped), "chase <lamonte|turino|target> cell <x> <y>",
 // "chase <actor> dir <0 up, 1 right, 2 down, 3 left>", "chase <actor> zone <cells in its zone>",
 // "chase <actor> idle|running|stopped|weapon|hands|selected" (stopped: not running).
@@ -983,6 +1068,89 @@ std::string ChestCheck(const Arguments& a, const PlayView& view)
     return a[0] == "front" && holds ? "" : "the front disk is not " + a[2];
 }
 
+// Every tile's centre on screen shows the centre of its item's picture.
+std::string WindowLockTilesDrawn(const CWindowLock& room, const CLockField& field)
+{
+    Qorv::Platform::RenderDevice* device = Qorv::Platform::RenderDevice::Current();
+    if (!device) return "no render device";
+    int compared = 0;
+    for (const auto& tile : field.GetTiles()) {
+        const auto* object = tile->GetItem() ? dynamic_cast<const CSpyObjImage*>(tile->GetItem()->GetStateObject(0)) : nullptr;
+        const Qorv::aImage* image = object ? object->GetImage() : nullptr;
+        if (!image) continue;
+        const int half = static_cast<int>(image->GetWidth() / 2);
+        const Qorv::aVector2 at = tile->GetPosition() + room.GetPosition();
+        const std::vector<uint32_t> read = device->ReadPixels(static_cast<int>(at.x) + half, static_cast<int>(at.y) + half, 1, 1);
+        const std::uint32_t wanted = image->GetPixel(half, half);
+        if (read.empty() || read[0] != wanted) {
+            std::ostringstream seen;
+            seen << "a tile's centre is " << std::hex << (read.empty() ? 0u : read[0]) << ", its picture " << wanted;
+            return seen.str();
+        }
+        ++compared;
+    }
+    return compared > 0 ? "" : "no tile has a picture";
+}
+
+// The photo editor: "photo editor open|closed", "photo current <image>", "photo tool <tool>", "photo added
+// <count>", "photo lasso <points at least>", or a flag, "photo [not] figure|text|cutout|textplaced|lines|complete"
+// (figure and text selected, the cut-out and the text placed, the lines replaced, the picture complete).
+std::string PhotoCheck(const Arguments& a, const PlayView& view)
+{
+    const CTurinoPhoto* room = CurrentRoomAs<CTurinoPhoto>(view);
+    if (!room) return "the room is not a photo editor";
+    if (a.empty()) return "photo needs what to check";
+    const CPhotoEditor& editor = room->GetEditor();
+    if (a[0] == "editor" && a.size() > 1)
+        return editor.IsVisible() == (a[1] == "open") ? "" : "the editor is not " + a[1];
+    if ((a[0] == "current" || a[0] == "tool" || a[0] == "added" || a[0] == "lasso") && a.size() > 1) {
+        int seen = a[0] == "current" ? editor.currentImage : a[0] == "tool" ? editor.selectedTool : 0;
+        if (a[0] == "added")
+            seen = static_cast<int>(std::count_if(editor.images.begin(), editor.images.end(), [](const EditorImage& i) { return i.added; }));
+        if (a[0] == "lasso")
+            return static_cast<int>(room->GetLassoPath().size()) >= std::atoi(a[1].c_str())
+                       ? ""
+                       : "the lasso has " + std::to_string(room->GetLassoPath().size()) + " points";
+        return std::to_string(seen) == a[1] ? "" : a[0] + " is " + std::to_string(seen);
+    }
+    const bool negated = a[0] == "not";
+    const std::string flag = negated && a.size() > 1 ? a[1] : a[0];
+    const std::map<std::string, bool> flags = {
+        {"figure", room->IsFigureSelected()}, {"text", room->IsTextSelected()}, {"cutout", room->IsCutOutPlaced()},
+        {"textplaced", room->IsTextPlaced()}, {"lines", room->AreLinesReplaced()}, {"complete", room->IsPictureComplete()},
+    };
+    const auto found = flags.find(flag);
+    if (found == flags.end()) return "unknown photo check " + flag;
+    return found->second != negated ? "" : "photo " + flag + " is " + (found->second ? "set" : "not set");
+}
+
+// The window lock: "windowlock started|solved|open", "windowlock sorted" (a fitting tile under every
+// switch), "windowlock latches <n>" (closed latches), "windowlock drawn" (the tiles on screen).
+std::string WindowLockCheck(const Arguments& a, const PlayView& view)
+{
+    const CWindowLock* room = CurrentRoomAs<CWindowLock>(view);
+    const CLockField* field = room ? room->GetField() : nullptr;
+    if (!field) return "the room is not a window lock";
+    if (a.empty()) return "windowlock needs started, solved, open, sorted or latches";
+    if (a[0] == "started") return room->IsStarted() ? "" : "the lock is not started";
+    if (a[0] == "solved" || a[0] == "open")
+        return room->IsSolved() == (a[0] == "solved") ? "" : "the lock is not " + a[0];
+    std::vector<int> tiles;
+    std::vector<int> switches;
+    int latches = 0;
+    for (const auto& tile : field->GetTiles())
+        tiles.push_back(tile->GetType());
+    for (const auto& lockSwitch : field->GetSwitches()) {
+        switches.push_back(lockSwitch->GetType());
+        latches += (lockSwitch->IsLeftClosed() ? 1 : 0) + (lockSwitch->IsRightClosed() ? 1 : 0);
+    }
+    if (a[0] == "sorted") return WindowLockSorted(tiles, switches) ? "" : "a switch has no fitting tile";
+    if (a[0] == "drawn") return WindowLockTilesDrawn(*room, *field);
+    if (a[0] == "latches" && a.size() > 1)
+        return std::to_string(latches) == a[1] ? "" : std::to_string(latches) + " latches are closed";
+    return "unknown windowlock check " + a[0];
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -1046,6 +1214,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"poster", PosterCheck}, {"couch", CouchCheck},
         {"valve", ValveCheck},
         {"lamp", LampCheck},
         {"streetlamp", StreetLampCheck},
@@ -1053,6 +1222,8 @@ const std::map<std::string, PlayCheck>& Checks()
         {"itemalpha", AlphaOfItem},
         {"chase", ChaseCheck},
         {"chest", ChestCheck},
+        {"windowlock", WindowLockCheck},
+        {"photo", PhotoCheck},
         {"credits", CreditsCheck},
     };
     return checks;

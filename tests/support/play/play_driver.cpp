@@ -352,6 +352,7 @@ private:
         if (verb == "turn" && w.size() >= 3) return StartTurn(step);
         if (verb == "point" && w.size() > 1) return RunPoint(step);
         if (verb == "clickuntil" && w.size() > 1) return RunClickUntil(step);
+        if (verb == "clickalong" && w.size() > 3) return RunClickAlong(step);
         if ((verb == "expect" || verb == "until") && w.size() >= 2)
             return RunCheck(step, verb == "until" || w[1] == "exit");
         Fail(&step, "unknown command");
@@ -452,6 +453,44 @@ private:
         return false;
     }
 
+    // "clickalong <target> <arguments> until <check> <arguments>": until the check holds (at most 40 clicks),
+    // the pointer goes to the point the target names now and clicks there two frames later, as a player works
+    // a puzzle move by move.
+    bool RunClickAlong(const PlayStep& step)
+    {
+        const auto until = std::find(step.words.begin() + 1, step.words.end(), "until");
+        const PlayTarget* target = FindPlayTarget(step.words[1]);
+        const PlayCheck* check = until == step.words.end() || until + 1 == step.words.end() ? nullptr : FindPlayCheck(*(until + 1));
+        if (!target || !check) {
+            Fail(&step, "clickalong needs a target, \"until\" and a check");
+            Close();
+            return false;
+        }
+        if (mAlongPointed) {
+            mAlongPointed = false;
+            Test::InjectButton(0, true);
+            mReleases[0] = 1;
+            mWaitFrames = 3;
+            return false;
+        }
+        if ((*check)({until + 2, step.words.end()}, mView).empty()) {
+            mClicks = 0;
+            return Next();
+        }
+        int x = 0;
+        int y = 0;
+        const std::string missing = ++mClicks > 40 ? "not after 40 clicks" : (*target)({step.words.begin() + 2, until}, mView, x, y);
+        if (!missing.empty()) {
+            Fail(&step, missing);
+            Close();
+            return false;
+        }
+        Move(x, y);
+        mAlongPointed = true;
+        mWaitFrames = 2;
+        return false;
+    }
+
     bool RunCheck(const PlayStep& step, bool waits)
     {
         std::vector<std::string> arguments(step.words.begin() + 2, step.words.end());
@@ -533,6 +572,7 @@ private:
     std::size_t mStep = 0;
     int mWaitFrames = 0;
     int mClicks = 0;
+    bool mAlongPointed = false; // clickalong moved the pointer and clicks next
     std::optional<float> mDeadline;
     bool mClosing = false;
     bool mRestart = false;

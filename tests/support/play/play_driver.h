@@ -24,6 +24,9 @@
 //   point <target> <arguments>          the pointer to a point the game names (see FindPlayTarget)
 //   clickuntil <check> <arguments>      clicks where the pointer is, every fourth frame, until the check
 //                                       holds (at most 40 clicks)
+//   clickalong <target> <arguments> until <check> <arguments>
+//                                       points at the target and clicks, again and again, until the check
+//                                       holds (at most 40 clicks)
 //   restart                             the player closes the window; when the program has ended (exit
 //                                       code 0) it starts again on the same account and the recording goes on
 //   expect <check> <arguments>          the check must hold now

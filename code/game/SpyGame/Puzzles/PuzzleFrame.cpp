@@ -42,9 +42,9 @@ PuzzleMouse ReadPuzzleMouse()
     const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
     if (!input) return mouse;
     input->GetMousePos(mouse.x, mouse.y);
-    const std::int32_t left = input->GetMouseButtonState(0);
-    mouse.leftPressed = left == Qorv::aInputServer::STATE_PRESSED;
-    mouse.leftDown = mouse.leftPressed || left == Qorv::aInputServer::STATE_HELD;
+    mouse.leftState = input->GetMouseButtonState(0);
+    mouse.leftPressed = mouse.leftState == Qorv::aInputServer::STATE_PRESSED;
+    mouse.leftDown = mouse.leftPressed || mouse.leftState == Qorv::aInputServer::STATE_HELD;
     return mouse;
 }
 

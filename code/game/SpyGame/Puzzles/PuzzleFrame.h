@@ -52,13 +52,14 @@ private:
     bool mDone = false;
 };
 
-// The mouse of this frame: the client position, whether the left button went down this frame and whether
-// it is down (pressed this frame or held).
+// The mouse of this frame: the client position, whether the left button went down this frame, whether
+// it is down (pressed this frame or held), and its input state (0 up, 1 released, 2 pressed, 3 held).
 struct PuzzleMouse {
     std::int32_t x = 0;
     std::int32_t y = 0;
     bool leftPressed = false;
     bool leftDown = false;
+    std::int32_t leftState = 0;
 };
 PuzzleMouse ReadPuzzleMouse();
 

@@ -3,18 +3,19 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace {
 
 // The game's puzzle and location room classes; each leaves this list when its class is written and
 // registers itself.
-constexpr std::array<const wchar_t*, 36> kNotBuiltRoomClasses{
+// Sized by its entries, so that removing one leaves no empty slot behind.
+constexpr const wchar_t* kNotBuiltRoomClasses[] = {
     L"BC_Cellar_Boiler", L"BoardPuzzle", L"DisplayBoard", L"DoorLock",
-    L"LI_Sewer_VenusPoster", L"LS_Interior_Couch", L"Microscope",
+    L"Microscope",
     L"PS_Lab_Scanner", L"PW_Balcony_CombinationLock", L"SYTable",
-    L"TheOldTunnels", L"TurinoPhoto", L"WaterStopCock", L"WHHeatLamp", L"WiringCover", L"PatchOfLeaves",
-    L"WindowLock", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
+    L"TheOldTunnels", L"WaterStopCock", L"WHHeatLamp", L"WiringCover", L"PatchOfLeaves",
+    L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
     L"LSCave", L"UndergroundChamber", L"WHApartment", L"BCLamp", L"BSInteriorCat", L"DrainGrating",
     L"Footprint", L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown",
     L"Trapdoor",
@@ -30,6 +31,6 @@ RoomClassFactory::Registry& RoomClassRegistry()
 bool IsRoomClassNotBuilt(const std::wstring& className)
 {
     if (RoomClassFactory::IsRegistered(className)) return false;
-    return std::any_of(kNotBuiltRoomClasses.begin(), kNotBuiltRoomClasses.end(),
+    return std::any_of(std::begin(kNotBuiltRoomClasses), std::end(kNotBuiltRoomClasses),
                        [&](const wchar_t* name) { return className == name; });
 }
