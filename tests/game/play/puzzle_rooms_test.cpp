@@ -249,6 +249,26 @@ TEST(PlayPuzzleCase, TheStreetLampPlaysFromTheDataContainer)
     ExpectCleanPlay("street_lamp.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheScrewTopScrewsWindOutAndFallOnceEach)
+{
+    ExpectCleanPlay("screw_top.play");
+}
+
+TEST(PlayPuzzleCase, TheScrewTopScrewsComeOutByTheSkip)
+{
+    ExpectCleanPlay("screw_top_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheScrewTopSavedHalfWayKeepsTheDepthAfterTheRestore)
+{
+    ExpectCleanPlay("screw_top_save.play");
+}
+
+TEST(PlayPuzzleCase, TheScrewTopPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("screw_top.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheChaseTargetFleesAndIsCaughtAtTheDeadEndAndStaysCaughtOnReentry)
 {
     ExpectCleanPlay("chase.play");

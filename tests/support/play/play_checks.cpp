@@ -35,6 +35,7 @@
 #include "game/SpyGame/Puzzles/Microscope.h"
 #include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/ScrewTop.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WindowLock.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
@@ -1089,6 +1090,20 @@ std::string StreetLampCheck(const Arguments& a, const PlayView& view)
     return "streetlamp needs out, in or rise";
 }
 
+// The screw-top: "screwtop <1|2> depth <low> <high>" (how far the screw still sits in),
+// "screwtop <1|2> grabbed|free".
+std::string ScrewTopCheck(const Arguments& a, const PlayView& view)
+{
+    const CScrewTop* room = CurrentRoomAs<CScrewTop>(view);
+    if (!room) return "the room is not the screw-top";
+    if (a.size() < 2 || (a[0] != "1" && a[0] != "2")) return "screwtop needs a screw 1 or 2 and what to check";
+    const ScrewRecord& screw = room->GetScrew(a[0] == "1" ? 0 : 1);
+    if (a[1] == "depth" && a.size() >= 4) return InRange("the depth", screw.depth, a[2], a[3]);
+    if (a[1] == "grabbed" || a[1] == "free")
+        return screw.grabbed == (a[1] == "grabbed") ? "" : "the screw is not " + a[1];
+    return "screwtop needs depth, grabbed or free";
+}
+
 // An item of any room: "itemalpha <room> <item> <low> <high>".
 std::string AlphaOfItem(const Arguments& a, const PlayView& view)
 {
@@ -1502,6 +1517,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"valve", ValveCheck},
         {"lamp", LampCheck},
         {"streetlamp", StreetLampCheck},
+        {"screwtop", ScrewTopCheck},
         {"itemalpha", AlphaOfItem},
         {"chase", ChaseCheck},
         {"chest", ChestCheck},

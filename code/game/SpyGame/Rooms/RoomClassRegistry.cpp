@@ -3,7 +3,7 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr auto kNotBuiltRoomClasses = std::to_array<const wchar_t*>({
     L"SYTable", L"WiringCover", L"PatchOfLeaves", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior",
     L"EdgeOfTheIsland", L"Fountain", L"LSCave", L"UndergroundChamber", L"WHApartment", L"BCLamp",
     L"BSInteriorCat", L"DrainGrating", L"Footprint", L"GumMachine", L"LimoUnderside", L"Manhole",
-    L"PSPowerPanel", L"ScrewDown", L"ScrewTop", L"Trapdoor",
+    L"PSPowerPanel", L"ScrewDown", L"Trapdoor",
 });
 
 } // namespace
@@ -26,6 +26,6 @@ RoomClassFactory::Registry& RoomClassRegistry()
 bool IsRoomClassNotBuilt(const std::wstring& className)
 {
     if (RoomClassFactory::IsRegistered(className)) return false;
-    return std::any_of(kNotBuiltRoomClasses.begin(), kNotBuiltRoomClasses.end(),
+    return std::any_of(std::begin(kNotBuiltRoomClasses), std::end(kNotBuiltRoomClasses),
                        [&](const wchar_t* name) { return className == name; });
 }
