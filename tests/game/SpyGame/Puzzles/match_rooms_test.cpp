@@ -1,7 +1,8 @@
 // The rooms that light a held match: the burning-match lamp's swap of the cursor item, the drop and the
-// missing items.
+// missing items; the drain grating's fire, its wires and its glints.
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/BCLamp.h"
+#include "game/SpyGame/Puzzles/DrainGrating.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "rooms_test_env.h"
 
@@ -87,4 +88,104 @@ TEST(MatchRooms, TheLampWithoutItsMatchLogsAndLeavesTheMatchesUnlit)
     f.lamp->SetHeldItem(nullptr);
     EXPECT_TRUE(log.HasError(L"FIRE_EFFECTS_ON"));
     EXPECT_TRUE(log.HasError(L"MATCH"));
+}
+
+namespace {
+
+// A drain grating the tests make active, with glints BLIK11, BLIK13 (no BLIK12) and BLIK21.
+class DrainRoom : public CDrainGrating {
+public:
+    void Activate() { mRoomState = RoomState::Active; }
+};
+
+struct DrainFixture {
+    explicit DrainFixture(const std::string& roomExt)
+    {
+        std::string layouts, items;
+        for (const char* name : {"BLIK11", "BLIK13", "BLIK21", "FIRE_EFFECTS", "SPICHKA_ON_LIGHT",
+                                 "SPICHKA_OFF_LIGHT", "FIRE_EFFECTS_ON", "#M_PLACE", "WIRE0", "COVER0"}) {
+            std::string object = name[0] == '#' ? "place" : name;
+            for (char& c : object) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            layouts += "@" + object + " {Class=object, X=10, Y=10, Width=20, Height=20}\n";
+            items += std::string("[") + name + "]\nObject=" + object + "\n";
+        }
+        env.Write("_Locations/Case/Drain/room.ini", "[Room]\nClass = DrainGrating\nRoomSize = 800 600\n");
+        env.Write("_Locations/Case/Drain/layouts.list", layouts);
+        env.Write("_Locations/Case/Drain/items.ini", items);
+        env.Write("_Investigations/Case/Drain/room_ext.ini", roomExt);
+        room.Create(env.rooms.get(), nullptr, nullptr);
+        const std::wstring folder = L"gamedata:_Locations/Case/Drain/";
+        room.Load(L"Drain", L"Case", folder, L"gamedata:_Investigations/Case/Drain/",
+                  Qorv::aFileSystem::aPath(folder + L"room.ini"), false);
+        room.AfterLoadInit(nullptr);
+        room.Reset(true);
+        room.Activate();
+    }
+    ~DrainFixture() { room.Unload(); }
+
+    Env env;
+    DrainRoom room;
+};
+
+constexpr char kDrainExt[] = "[LIGHTER]\nLightAlpha = 0.5, 1\nLightDelay = 0, 0\nLightSpeed = 1 2\n[WIRE0]\nLighters = COVER0\n";
+
+} // namespace
+
+// The glints stop at the first missing number; the wire is taken only while the fire burns; the fire goes
+// out after 431 updates of 0.04 s (the flame crept past 70 % of the match), the matches faded towards
+// 0.125 and 0.875 on the way, the light shifted onto BLIK21, and a locked glint keeps its alpha.
+TEST(MatchRooms, TheDrainFireBurnsOutOnceAndTheWireIsTakenWhileItBurns)
+{
+    DrainFixture f(kDrainExt);
+    DrainRoom& room = f.room;
+    ASSERT_EQ(room.GetGlints().size(), 2u);
+    EXPECT_EQ(room.GetGlints()[1]->GetName(), L"BLIK21");
+    EXPECT_FLOAT_EQ(room.GetItem(L"BLIK21")->GetAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(room.GetItem(L"BLIK11")->GetAlpha(), 0.0f);
+    room.RunUserFuncFromCode(L"GetWire0");
+    EXPECT_TRUE(room.GetItem(L"COVER0")->IsVisible()) << "no fire: the wire stays";
+    EXPECT_TRUE(room.GetItem(L"COVER0")->IsUnlocked());
+
+    room.RunUserFuncFromCode(L"StartFire");
+    EXPECT_TRUE(room.IsFireBurning());
+    EXPECT_FALSE(room.GetItem(L"#M_PLACE")->IsVisible());
+    room.RunUserFuncFromCode(L"GetWire0");
+    EXPECT_FALSE(room.GetItem(L"COVER0")->IsVisible());
+    EXPECT_FALSE(room.GetItem(L"COVER0")->IsUnlocked());
+
+    CSpyItem* lockedGlint = room.GetItem(L"BLIK11");
+    lockedGlint->SetAlpha(0.3f, true);
+    lockedGlint->SetLocked(true);
+    for (int k = 0; k < 430; ++k)
+        room.Update(0.04f, false);
+    ASSERT_TRUE(room.IsFireBurning()) << room.GetFlameCreep();
+    EXPECT_NEAR(room.GetItem(L"SPICHKA_ON_LIGHT")->GetAlpha(), 0.125f, 0.01f);
+    EXPECT_NEAR(room.GetItem(L"SPICHKA_OFF_LIGHT")->GetAlpha(), 0.875f, 0.01f);
+    EXPECT_FLOAT_EQ(lockedGlint->GetAlpha(), 0.3f);
+    EXPECT_NEAR(room.GetItem(L"BLIK21")->GetAlpha(), room.GetLighter().GetValue(), 0.02f);
+    room.Update(0.04f, false);
+    EXPECT_FALSE(room.IsFireBurning());
+    EXPECT_FALSE(room.GetItem(L"FIRE_EFFECTS")->IsVisible());
+    EXPECT_TRUE(room.GetItem(L"#M_PLACE")->IsVisible());
+    EXPECT_FLOAT_EQ(room.GetItem(L"BLIK21")->GetAlpha(), 1.0f);
+}
+
+// Without [LIGHTER] the room logs it and the light stays at 0; a burning fire is saved and read back.
+TEST(MatchRooms, TheDrainWithoutItsLighterLogsAndABurningFireIsSaved)
+{
+    QorvTest::CaptureLog log;
+    DrainFixture f("[WIRE3]\nLighters = COVER3\n");
+    EXPECT_TRUE(log.HasError(L"LIGHTER"));
+    EXPECT_EQ(f.room.GetLighter().GetMaximum(), 0.0f);
+    f.env.Investigation("Case", "Drain\n");
+    f.env.LoadInvestigation(L"Case");
+    CDrainGrating& listed = *f.env.Get<CDrainGrating>(L"Drain");
+    listed.Reset(true);
+    listed.RunUserFuncFromCode(L"StartFire");
+    const std::vector<std::uint8_t> saved = f.env.Save();
+    listed.Reset(true);
+    EXPECT_FALSE(listed.IsFireBurning());
+    f.env.Restore(saved);
+    EXPECT_TRUE(listed.IsFireBurning());
+    EXPECT_EQ(listed.GetGlints().size(), 2u);
 }
