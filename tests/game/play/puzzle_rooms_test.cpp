@@ -84,6 +84,66 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheHeatLampShowsTheLettersTextOverTheFireAndIsWonOnce)
+{
+    ExpectCleanPlay("heat_lamp.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampIsWonByTheSkip)
+{
+    ExpectCleanPlay("heat_lamp_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampSavedHalfWayKeepsTheShownTextAndStaysWonOnReentry)
+{
+    ExpectCleanPlay("heat_lamp_save.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("heat_lamp.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheLabScannerPhotoIsSetRightAfterTheSweep)
+{
+    ExpectCleanPlay("lab_scanner.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerIsSetRightByTheSkip)
+{
+    ExpectCleanPlay("lab_scanner_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerSavedHalfWayKeepsItsSettingsAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("lab_scanner_save.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("lab_scanner.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheMicroscopeFailsABadCheckStartsAgainAfterTheSpeechAndIsWonByTheRightSample)
+{
+    ExpectCleanPlay("microscope.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopeIsWonByTheSkip)
+{
+    ExpectCleanPlay("microscope_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopeSavedHalfWayKeepsItsScansAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("microscope_save.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopePlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("microscope.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheValvesWinByCircularDragsAfterTheDangerWarning)
 {
     ExpectCleanPlay("valve.play");
@@ -227,6 +287,111 @@ TEST(PlayPuzzleCase, ThePhotoEditorSavedHalfWayKeepsItsImagesAndSelections)
 TEST(PlayPuzzleCase, ThePhotoEditorPlaysFromTheDataContainer)
 {
     ExpectCleanPlay("photo_editor.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, ThePosterFallsOnceBothHandlesHaveTravelledTheirPathAndStaysDownOnReentry)
+{
+    ExpectCleanPlay("poster.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterFallsByTheSkip)
+{
+    ExpectCleanPlay("poster_skip.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterSavedHalfWayAndMidFallKeepsItsTravelAndFinishesTheFall)
+{
+    ExpectCleanPlay("poster_save.play");
+}
+
+TEST(PlayPuzzleCase, ThePosterPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("poster.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheCouchIsPulledIntoPlaceByTheGrabberAndAReleaseKeepsThePull)
+{
+    ExpectCleanPlay("couch.play");
+}
+
+TEST(PlayPuzzleCase, TheCouchIsPutInPlaceByTheSkipAndTakesNoFurtherGrip)
+{
+    ExpectCleanPlay("couch_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCouchSavedHalfWayKeepsItsPullAndFinishesAfterTheRestore)
+{
+    ExpectCleanPlay("couch_save.play");
+}
+
+TEST(PlayPuzzleCase, TheCirclesBoardTakesItsPiecesAndIsTurnedHome)
+{
+    ExpectCleanPlay("circle_board.play");
+}
+
+TEST(PlayPuzzleCase, TheCirclesBoardIsWonByTheSkip)
+{
+    ExpectCleanPlay("circle_board_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCirclesBoardSavedHalfWayKeepsItsAnglesAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("circle_board_save.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockShowsItsCombinationsRefusesAWrongLetterAndIsWon)
+{
+    ExpectCleanPlay("dial_lock.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockIsWonByTheSkip)
+{
+    ExpectCleanPlay("dial_lock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockSavedHalfWayKeepsItsDialAndInputAndStaysWonOnReentry)
+{
+    ExpectCleanPlay("dial_lock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheStopCockTakesCogsRightWrongAndExchangedAndRunsItsTrain)
+{
+    ExpectCleanPlay("stop_cock.play");
+}
+
+TEST(PlayPuzzleCase, TheStopCockIsWonByTheSkip)
+{
+    ExpectCleanPlay("stop_cock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheStopCockSavedHalfWayKeepsItsCogsAndStaysCompleteOnReentry)
+{
+    ExpectCleanPlay("stop_cock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheCombinationLockTakesItsCodeByDraggingTheWheelAndDropsOpen)
+{
+    ExpectCleanPlay("combo_lock.play");
+}
+
+TEST(PlayPuzzleCase, TheCombinationLockIsOpenedByTheSkip)
+{
+    ExpectCleanPlay("combo_lock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCombinationLockSavedHalfWayKeepsItsDigitAndStaysOpenOnReentry)
+{
+    ExpectCleanPlay("combo_lock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("dial_lock.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheStopCockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("stop_cock.play", DataForm::Pak);
 }
 
 } // namespace

@@ -23,17 +23,26 @@
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/BoardPuzzle.h"
+#include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/HuntTheShotgunMan.h"
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
+#include "game/SpyGame/Puzzles/PW_Balcony_CombinationLock.h"
+#include "game/SpyGame/Puzzles/WaterStopCock.h"
+#include "game/SpyGame/Puzzles/Microscope.h"
+#include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WindowLock.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "qorv/gfx/a_image.h"
+#include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
+#include "game/SpyGame/Puzzles/LS_Interior_Couch.h"
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
 #include "game/SpyGame/Puzzles/UCValve.h"
+#include "game/SpyGame/Puzzles/WHHeatLamp.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -58,6 +67,7 @@
 #include "platform/system/system_info.h"
 #include "platform/system/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -729,15 +739,30 @@ CSpyItem* CurrentRoomItem(const PlayView& view, const std::string& name)
 }
 
 // "point item <name>": the centre of an item of the current room.
-std::string ItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+std::string ItemCentre(const CSpyItem* item, const char* missing, int& x, int& y)
 {
-    if (a.empty()) return "item needs a name";
-    const CSpyItem* item = CurrentRoomItem(view, a[0]);
-    if (!item) return "no such item in the room";
+    if (!item) return missing;
     const Qorv::aVector2 centre = item->GetCenter();
     x = static_cast<int>(std::lround(centre.x));
     y = static_cast<int>(std::lround(centre.y));
     return "";
+}
+
+std::string ItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    if (a.empty()) return "item needs a name";
+    return ItemCentre(CurrentRoomItem(view, a[0]), "no such item in the room", x, y);
+}
+
+// "point inv <NAME>": the centre of an item of the current character's inventory (in the strip while it
+// is shown).
+std::string InventoryItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CPersonage* personage = investigation ? investigation->GetCurrentPersonage() : nullptr;
+    const CSpyItem* item = personage && !a.empty() ? personage->GetInventory().FindItem(Qorv::Platform::FromUtf8(a[0])) : nullptr;
+    return ItemCentre(item, "no such item in the inventory", x, y);
 }
 
 // The current room as a room class, or null.
@@ -820,6 +845,7 @@ const std::map<std::string, PlayTarget>& Targets()
         {"item", ItemTarget},
         {"inventory", InventoryTarget},
         {"wire", WireTarget},
+        {"inv", InventoryItemTarget},
         {"windowlock", WindowLockTarget},
     };
     return targets;
@@ -872,6 +898,80 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     for (const auto& counter : counters)
         targets += (targets.empty() ? "" : " ") + std::to_string(counter.target);
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
+}
+
+// The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
+// counted as shown), "heatlamp light <min> <max>" (the lamp light's alpha).
+std::string HeatLampCheck(const Arguments& a, const PlayView& view)
+{
+    const CWHHeatLamp* room = CurrentRoomAs<CWHHeatLamp>(view);
+    if (!room) return "the room is not a heat lamp";
+    if (a.empty()) return "heatlamp needs revealed, hidden, won, shown or light";
+    if (a[0] == "revealed" || a[0] == "hidden")
+        return room->IsRevealed() == (a[0] == "revealed") ? "" : "the text is not " + a[0];
+    if (a[0] == "won") return room->IsWon() ? "" : "the lamp is not won";
+    const float share = static_cast<float>(room->GetBrush().GetCounted()) * room->GetBrush().GetInverseTotal();
+    if (a[0] == "shown" && a.size() > 1)
+        return share >= std::strtof(a[1].c_str(), nullptr) ? "" : "the shown share is " + std::to_string(share);
+    const float alpha = room->GetLightAlpha();
+    if (a[0] == "light" && a.size() > 2)
+        return alpha >= std::strtof(a[1].c_str(), nullptr) && alpha <= std::strtof(a[2].c_str(), nullptr)
+                   ? ""
+                   : "the light's alpha is " + std::to_string(alpha);
+    return "heatlamp needs revealed, hidden, won, shown or light";
+}
+
+// The lab scanner: "scanner solved|open", "scanner revealed" (the sweep has uncovered the whole photo),
+// "scanner flips <h><v>" (1 mirrored, 0 not), "scanner rotation <n>", "scanner chosen <n>" (-1 none),
+// "scanner value <0 brightness|1 contrast|2 gamma> <min> <max>".
+std::string ScannerCheck(const Arguments& a, const PlayView& view)
+{
+    const CPS_Lab_Scanner* room = CurrentRoomAs<CPS_Lab_Scanner>(view);
+    if (!room) return "the room is not a lab scanner";
+    if (a.empty()) return "scanner needs solved, open, revealed, flips, rotation, chosen or value";
+    if (a[0] == "solved" || a[0] == "open")
+        return room->IsSolved() == (a[0] == "solved") ? "" : "the scanner is not " + a[0];
+    if (a[0] == "revealed") return room->GetReveal() == 1.0f ? "" : "the reveal is " + std::to_string(room->GetReveal());
+    std::string seen;
+    if (a[0] == "flips") seen = std::string(room->IsMirroredH() ? "1" : "0") + (room->IsMirroredV() ? "1" : "0");
+    else if (a[0] == "rotation") seen = std::to_string(room->GetRotation());
+    else if (a[0] == "chosen") seen = std::to_string(room->GetChosenValue());
+    if (!seen.empty()) return a.size() > 1 && seen == a[1] ? "" : a[0] + " is " + seen;
+    if (a[0] == "value" && a.size() > 3) {
+        const std::size_t i = std::strtoul(a[1].c_str(), nullptr, 10);
+        if (i >= room->GetValues().size()) return "no value " + a[1];
+        const float value = room->GetValues()[i];
+        return value >= std::strtof(a[2].c_str(), nullptr) && value <= std::strtof(a[3].c_str(), nullptr)
+                   ? ""
+                   : "value " + a[1] + " is " + std::to_string(value);
+    }
+    return "scanner needs solved, open, revealed, flips, rotation, chosen or value";
+}
+
+// The microscope: "microscope state <n>" (0 arranging, 1 checking, 2 solved, 3 bad check, 4 scanning),
+// "microscope frames <sampler index per frame, -1 for none>", "microscope main <sampler index>",
+// "microscope scanned <0 and 1 per sampler>", "microscope stage <sampler index lying on the stage>".
+std::string MicroscopeCheck(const Arguments& a, const PlayView& view)
+{
+    const CMicroscope* room = CurrentRoomAs<CMicroscope>(view);
+    if (!room) return "the room is not a microscope";
+    if (a.empty()) return "microscope needs state, frames, main, scanned or stage";
+    std::string seen;
+    if (a[0] == "state") seen = std::to_string(room->GetPuzzleState());
+    else if (a[0] == "main") seen = std::to_string(room->GetBench().mainSampler);
+    else if (a[0] == "frames")
+        for (const MicroscopeFrame& frame : room->GetBench().frames)
+            seen += (seen.empty() ? "" : " ") + std::to_string(frame.sampler);
+    else if (a[0] == "scanned")
+        for (const MicroscopeSampler& sampler : room->GetSamplers())
+            seen += sampler.scanned ? "1" : "0";
+    else if (a[0] == "stage") {
+        seen = "-1";
+        for (const MicroscopeSampler& sampler : room->GetSamplers())
+            if (sampler.onStage == 1) seen = std::to_string(sampler.index);
+    } else
+        return "microscope needs state, frames, main, scanned or stage";
+    return seen == Joined(Arguments(a.begin() + 1, a.end())) ? "" : a[0] + " is " + seen;
 }
 
 // A number within a range: "" when it holds, else what was seen.
@@ -928,6 +1028,48 @@ std::string AlphaOfItem(const Arguments& a, const PlayView& view)
     const CSpyItem* item = rooms && rooms->HasItem(room, name) ? rooms->GetItem(room, name) : nullptr;
     if (!item) return "no such item";
     return InRange("the alpha", item->GetAlpha(), a[2], a[3]);
+}
+
+// The poster drop: "poster idle|solved|finished" (finished: the fall is over), "poster drag <handle or -1>",
+// "poster handle <i> done|open", "poster fall <low> <high>" (the fall's progress).
+std::string PosterCheck(const Arguments& a, const PlayView& view)
+{
+    const CLI_Sewer_VenusPoster* room = CurrentRoomAs<CLI_Sewer_VenusPoster>(view);
+    if (!room) return "the room is not the poster drop";
+    if (a.empty()) return "poster needs idle, solved, finished, drag, handle or fall";
+    if (a[0] == "idle" || a[0] == "solved" || a[0] == "finished") {
+        const std::string seen = room->IsFinished() ? "finished" : room->IsSolved() ? "solved" : "idle";
+        return seen == a[0] ? "" : "the poster is " + seen;
+    }
+    if (a[0] == "drag" && a.size() > 1)
+        return std::to_string(room->GetDragIndex()) == a[1] ? "" : "the drag is " + std::to_string(room->GetDragIndex());
+    if (a[0] == "handle" && a.size() > 2) {
+        const std::size_t i = static_cast<std::size_t>(std::atoi(a[1].c_str()));
+        if (i >= room->GetDragItems().size()) return "no such handle";
+        const float progress = room->GetDragItems()[i].m_progress;
+        const std::string seen = progress == 1.0f ? "done" : "open";
+        return seen == a[2] ? "" : "handle " + a[1] + " is " + seen + " at " + std::to_string(progress);
+    }
+    if (a[0] == "fall" && a.size() > 2) {
+        return InRange("the fall", room->GetFallProgress(), a[1], a[2]);
+    }
+    return "unknown poster check";
+}
+
+// The couch: "couch dragging|released", "couch pull <low> <high>" (the pull's position).
+std::string CouchCheck(const Arguments& a, const PlayView& view)
+{
+    const CLS_Interior_Couch* room = CurrentRoomAs<CLS_Interior_Couch>(view);
+    if (!room) return "the room is not the couch";
+    if (a.empty()) return "couch needs dragging, released or pull";
+    if (a[0] == "dragging" || a[0] == "released") {
+        const std::string seen = room->IsDragging() ? "dragging" : "released";
+        return seen == a[0] ? "" : "the couch is " + seen;
+    }
+    if (a[0] == "pull" && a.size() > 2) {
+        return InRange("the pull", room->GetPullPos(), a[1], a[2]);
+    }
+    return "unknown couch check";
 }
 
 // The chase: "chase state <n>" (0 playing, 1 caught, 2 skipped), "chase <lamonte|turino|target> cell <x> <y>",
@@ -1092,6 +1234,104 @@ std::string WindowLockCheck(const Arguments& a, const PlayView& view)
     return "unknown windowlock check " + a[0];
 }
 
+// The circles board: "board started|solved|turning|rest", "board placed <n>", "board angles <degrees
+// of each indicator, rounded>".
+std::string BoardCheck(const Arguments& a, const PlayView& view)
+{
+    const CBoardPuzzle* room = CurrentRoomAs<CBoardPuzzle>(view);
+    if (!room) return "the room is not a circles board";
+    if (a.empty()) return "board needs started, solved, turning, rest, placed or angles";
+    if (a[0] == "started") return room->IsStarted() ? "" : "the board has not started";
+    if (a[0] == "solved") return room->IsSolved() ? "" : "the board is not solved";
+    const auto& circles = room->GetCircles();
+    const bool turning = std::any_of(circles.begin(), circles.end(), [](const auto& c) { return c.IsRunning(); });
+    if (a[0] == "turning" || a[0] == "rest") return turning == (a[0] == "turning") ? "" : "the board is not " + a[0];
+    if (a[0] == "placed" && a.size() > 1)
+        return std::to_string(room->GetPlacedCount()) == a[1] ? "" : "placed " + std::to_string(room->GetPlacedCount());
+    std::string angles;
+    for (const auto& circle : circles)
+        angles += (angles.empty() ? "" : " ") + std::to_string(std::lround(circle.angle / 0.0174534f) % 360);
+    return a[0] == "angles" && angles == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the angles are " + angles;
+}
+
+// The dial lock: "dial started|turning|rest", "dial mode <n>", "dial index <n>" (the combination being
+// shown or entered), "dial input <letters>" ("-" for none), "dial angle <degrees, rounded>".
+std::string DialCheck(const Arguments& a, const PlayView& view)
+{
+    const CDoorLock* room = CurrentRoomAs<CDoorLock>(view);
+    if (!room) return "the room is not a dial lock";
+    if (a.empty()) return "dial needs started, turning, rest, mode, index, input or angle";
+    if (a[0] == "started") return room->IsStarted() ? "" : "the lock has not started";
+    if (a[0] == "turning" || a[0] == "rest")
+        return room->IsTurning() == (a[0] == "turning") ? "" : "the dial is not " + a[0];
+    if (a.size() < 2) return "dial " + a[0] + " needs a value";
+    std::string seen;
+    if (a[0] == "mode") seen = std::to_string(room->GetMode());
+    else if (a[0] == "index") seen = std::to_string(room->GetCombinationIndex());
+    else if (a[0] == "input") seen = room->GetInput().empty() ? "-" : std::string(room->GetInput().begin(), room->GetInput().end());
+    else if (a[0] == "angle") seen = std::to_string(std::lround(room->GetDialAngle() / 0.0174534f) % 360);
+    else return "unknown dial value " + a[0];
+    return seen == a[1] ? "" : a[0] + " is " + seen;
+}
+
+// The water stop-cock: "cock rotating|still", "cock count <n>", "cock slot <1-5> <cog or ->" (the cog on
+// the slot "#M_COG<n>"), "cock ratio <item> <item> <r>" (the first item's angle over the second's, within
+// 0.01, both turned).
+std::string StopCockCheck(const Arguments& a, const PlayView& view)
+{
+    CWaterStopCock* room = CurrentRoomAs<CWaterStopCock>(view);
+    if (!room) return "the room is not a water stop-cock";
+    if (a.empty()) return "cock needs rotating, still, count, slot or ratio";
+    if (a[0] == "rotating" || a[0] == "still")
+        return room->IsRotating() == (a[0] == "rotating") ? "" : "the train is not " + a[0];
+    if (a[0] == "count" && a.size() > 1)
+        return std::to_string(room->GetCorrectCount()) == a[1] ? "" : "the count is " + std::to_string(room->GetCorrectCount());
+    if (a[0] == "slot" && a.size() > 2) {
+        const auto slot = room->GetSlots().find(L"#M_COG" + std::wstring(a[1].begin(), a[1].end()));
+        if (slot == room->GetSlots().end()) return "no slot " + a[1];
+        const CSpyItem* cog = slot->second.placedCog;
+        const std::string seen = cog ? std::string(cog->GetName().begin(), cog->GetName().end()) : "-";
+        return seen == a[2] ? "" : "the slot holds " + seen;
+    }
+    if (a[0] == "ratio" && a.size() > 3) {
+        const CSpyItem* first = room->GetItem(std::wstring(a[1].begin(), a[1].end()));
+        const CSpyItem* second = room->GetItem(std::wstring(a[2].begin(), a[2].end()));
+        if (!first || !second || second->GetAngle() == 0.0f) return "the items have not turned";
+        const float ratio = first->GetAngle() / second->GetAngle();
+        return std::fabs(ratio - std::strtof(a[3].c_str(), nullptr)) <= 0.01f ? "" : "the ratio is " + std::to_string(ratio);
+    }
+    return "unknown cock check " + a[0];
+}
+
+// The combination lock: "combo state <n>" (0 playing, 1 dropping, 2 completed), "combo number <n>" (under
+// the pointer), "combo code <digits, -1 for a set one>", "combo dropped" (the lead part stands on
+// "LOCK_DOWN" and the others kept their offsets to it, within a pixel).
+std::string ComboCheck(const Arguments& a, const PlayView& view)
+{
+    CPW_Balcony_CombinationLock* room = CurrentRoomAs<CPW_Balcony_CombinationLock>(view);
+    if (!room) return "the room is not a combination lock";
+    if (!a.empty() && a[0] == "dropped") {
+        const CSpyItem* lead = room->GetLeadLockItem();
+        const CSpyItem* down = room->GetItem(L"LOCK_DOWN");
+        if (!lead || !down) return "no lead part or no LOCK_DOWN";
+        const auto near = [](Qorv::aVector2 p, Qorv::aVector2 q) { return std::fabs(p.x - q.x) <= 1.0f && std::fabs(p.y - q.y) <= 1.0f; };
+        if (!near(lead->GetPos(), down->GetOrigPos() + room->GetPosition())) return "the lead part has not dropped";
+        for (const CSpyItem* item : room->GetLockItems())
+            if (!near(item->GetPos() - lead->GetPos(), item->GetOrigPos() - lead->GetOrigPos()))
+                return "a part left its place beside the lead";
+        return "";
+    }
+    if (a.size() < 2) return "combo needs state, number or code and a value";
+    if (a[0] == "state" || a[0] == "number") {
+        const std::string seen = std::to_string(a[0] == "state" ? room->GetLockState() : room->GetNumber());
+        return seen == a[1] ? "" : a[0] + " is " + seen;
+    }
+    std::string code;
+    for (const std::int32_t digit : room->GetCode())
+        code += (code.empty() ? "" : " ") + std::to_string(digit);
+    return a[0] == "code" && code == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the code is " + code;
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -1155,6 +1395,11 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
+        {"microscope", MicroscopeCheck},
+        {"poster", PosterCheck}, {"couch", CouchCheck},
+        {"board", BoardCheck}, {"dial", DialCheck}, {"cock", StopCockCheck},
+        {"combo", ComboCheck},
         {"valve", ValveCheck},
         {"lamp", LampCheck},
         {"streetlamp", StreetLampCheck},

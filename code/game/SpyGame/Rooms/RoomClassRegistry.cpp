@@ -9,15 +9,11 @@ namespace {
 
 // The game's puzzle and location room classes; each leaves this list when its class is written and
 // registers itself.
-constexpr std::array<const wchar_t*, 33> kNotBuiltRoomClasses{
-    L"BC_Cellar_Boiler", L"BoardPuzzle", L"DisplayBoard", L"DoorLock",
-    L"LI_Sewer_VenusPoster", L"LS_Interior_Couch", L"Microscope",
-    L"PS_Lab_Scanner", L"PW_Balcony_CombinationLock", L"SYTable",
-    L"TheOldTunnels", L"WaterStopCock", L"WHHeatLamp", L"WiringCover", L"PatchOfLeaves",
-    L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
-    L"LSCave", L"UndergroundChamber", L"WHApartment", L"BSInteriorCat",
-    L"Footprint", L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"ScrewTop",
-    L"Trapdoor",
+constexpr std::array<const wchar_t*, 24> kNotBuiltRoomClasses{
+    L"BC_Cellar_Boiler", L"DisplayBoard", L"SYTable", L"TheOldTunnels", L"WiringCover", L"PatchOfLeaves",
+    L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain", L"LSCave",
+    L"UndergroundChamber", L"WHApartment", L"BSInteriorCat", L"Footprint",
+    L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"ScrewTop", L"Trapdoor",
 };
 
 } // namespace

@@ -36,7 +36,8 @@ TEST(PuzzleClasses, RoomIniClassMakesThePuzzleAndUnknownClassesAreLogged)
     EXPECT_NE(env.Get<CHuntTheShotgunMan>(L"Chase"), nullptr);
     EXPECT_NE(env.Get<CJacintaRoom_Chest_Puzzle>(L"Chest"), nullptr);
     for (const std::wstring key :
-         {L"Alpha", L"LockPick", L"SY_HutInterior_CupboardLock", L"HuntTheShotgunMan", L"JacintaRoom_Chest_Puzzle"}) {
+         {L"Alpha", L"LockPick", L"SY_HutInterior_CupboardLock", L"HuntTheShotgunMan", L"JacintaRoom_Chest_Puzzle",
+          L"BoardPuzzle", L"DoorLock", L"WaterStopCock", L"PW_Balcony_CombinationLock"}) {
         EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
         EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
     }
