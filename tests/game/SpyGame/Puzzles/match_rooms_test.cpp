@@ -12,6 +12,20 @@ using RoomsTest::Env;
 
 namespace {
 
+// The layout lines and item sections of plain 20 x 20 objects named after the items in lower case.
+void WriteObjects(const Env& env, const std::string& roomFolder, const std::vector<std::string>& names)
+{
+    std::string layouts, items;
+    for (const std::string& name : names) {
+        std::string object = name[0] == '#' ? "place" : name;
+        for (char& c : object) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        layouts += "@" + object + " {Class=object, X=10, Y=10, Width=20, Height=20}\n";
+        items += "[" + name + "]\nObject=" + object + "\n";
+    }
+    env.Write(roomFolder + "layouts.list", layouts);
+    env.Write(roomFolder + "items.ini", items);
+}
+
 // The case "Case" with the store "Inventory" (the matches) and the lamp room "Lamp" holding the given items.
 struct MatchFixture {
     explicit MatchFixture(const std::vector<std::string>& lampItems)
@@ -27,16 +41,8 @@ struct MatchFixture {
     }
     void WriteRoom(const std::string& room, const std::string& className, const std::vector<std::string>& names)
     {
-        std::string layouts, items;
-        for (const std::string& name : names) {
-            std::string object = name;
-            for (char& c : object) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            layouts += "@" + object + " {Class=object, X=10, Y=10, Width=20, Height=20}\n";
-            items += "[" + name + "]\nObject=" + object + "\n";
-        }
         env.Room("Case", room, className, "RoomSize = 800 600\n");
-        env.Write("_Locations/Case/" + room + "/layouts.list", layouts);
-        env.Write("_Locations/Case/" + room + "/items.ini", items);
+        WriteObjects(env, "_Locations/Case/" + room + "/", names);
     }
 
     Env env;
@@ -101,17 +107,10 @@ public:
 struct DrainFixture {
     explicit DrainFixture(const std::string& roomExt)
     {
-        std::string layouts, items;
-        for (const char* name : {"BLIK11", "BLIK13", "BLIK21", "FIRE_EFFECTS", "SPICHKA_ON_LIGHT",
-                                 "SPICHKA_OFF_LIGHT", "FIRE_EFFECTS_ON", "#M_PLACE", "WIRE0", "COVER0"}) {
-            std::string object = name[0] == '#' ? "place" : name;
-            for (char& c : object) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            layouts += "@" + object + " {Class=object, X=10, Y=10, Width=20, Height=20}\n";
-            items += std::string("[") + name + "]\nObject=" + object + "\n";
-        }
-        env.Write("_Locations/Case/Drain/room.ini", "[Room]\nClass = DrainGrating\nRoomSize = 800 600\n");
-        env.Write("_Locations/Case/Drain/layouts.list", layouts);
-        env.Write("_Locations/Case/Drain/items.ini", items);
+        env.Room("Case", "Drain", "DrainGrating", "RoomSize = 800 600\n");
+        WriteObjects(env, "_Locations/Case/Drain/", {"BLIK11", "BLIK13", "BLIK21", "FIRE_EFFECTS", "SPICHKA_ON_LIGHT",
+                                                      "SPICHKA_OFF_LIGHT", "FIRE_EFFECTS_ON", "#M_PLACE", "WIRE0",
+                                                      "COVER0"});
         env.Write("_Investigations/Case/Drain/room_ext.ini", roomExt);
         room.Create(env.rooms.get(), nullptr, nullptr);
         const std::wstring folder = L"gamedata:_Locations/Case/Drain/";
