@@ -108,9 +108,9 @@ struct DrainFixture {
     explicit DrainFixture(const std::string& roomExt)
     {
         env.Room("Case", "Drain", "DrainGrating", "RoomSize = 800 600\n");
-        WriteObjects(env, "_Locations/Case/Drain/", {"BLIK11", "BLIK13", "BLIK21", "FIRE_EFFECTS", "SPICHKA_ON_LIGHT",
-                                                      "SPICHKA_OFF_LIGHT", "FIRE_EFFECTS_ON", "#M_PLACE", "WIRE0",
-                                                      "COVER0"});
+        WriteObjects(env, "_Locations/Case/Drain/",
+                     {"BLIK11", "BLIK13", "BLIK21", "FIRE_EFFECTS", "SPICHKA_ON_LIGHT", "SPICHKA_OFF_LIGHT",
+                      "FIRE_EFFECTS_ON", "#M_PLACE", "WIRE0", "COVER0"});
         env.Write("_Investigations/Case/Drain/room_ext.ini", roomExt);
         room.Create(env.rooms.get(), nullptr, nullptr);
         const std::wstring folder = L"gamedata:_Locations/Case/Drain/";
