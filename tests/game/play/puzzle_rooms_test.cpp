@@ -144,6 +144,51 @@ TEST(PlayPuzzleCase, TheMicroscopePlaysFromTheDataContainer)
     ExpectCleanPlay("microscope.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheBoilerRouteIsFreedByMovingTheFiguresAsTheKeysAllow)
+{
+    ExpectCleanPlay("boiler.play");
+}
+
+TEST(PlayPuzzleCase, TheBoilerRouteIsFreedByTheSkipOnceBothKeysAreIn)
+{
+    ExpectCleanPlay("boiler_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheBoilerRouteSavedHalfWayIsFreedAfterTheRestoreAndStaysFreeOnReentry)
+{
+    ExpectCleanPlay("boiler_save.play");
+}
+
+TEST(PlayPuzzleCase, TheBoilerRoutePlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("boiler.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardsLinesAreInkedWithThePenAndFreedOfStrayInkWithTheEraser)
+{
+    ExpectCleanPlay("display_board_lines.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardsCardsArePinnedExchangedTakenBackAndMirroredInTheLab)
+{
+    ExpectCleanPlay("display_board_cards.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardIsWonByTheSkipPhaseByPhaseAndAWrongCardGoesBackFirst)
+{
+    ExpectCleanPlay("display_board_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardSavedWithInkAndWithAPinnedCardGoesOnAfterEachRestore)
+{
+    ExpectCleanPlay("display_board_save.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("display_board_cards.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheValvesWinByCircularDragsAfterTheDangerWarning)
 {
     ExpectCleanPlay("valve.play");
@@ -392,6 +437,26 @@ TEST(PlayPuzzleCase, TheDialLockPlaysFromTheDataContainer)
 TEST(PlayPuzzleCase, TheStopCockPlaysFromTheDataContainer)
 {
     ExpectCleanPlay("stop_cock.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsAreWonInTheFifteenMovesOfTheTower)
+{
+    ExpectCleanPlay("tunnels.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsAreWonByTheSkipAfterAMove)
+{
+    ExpectCleanPlay("tunnels_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsSavedHalfWayAreWonAfterTheRestoreAndStayWonOnReentry)
+{
+    ExpectCleanPlay("tunnels_save.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsPlayFromTheDataContainer)
+{
+    ExpectCleanPlay("tunnels.play", DataForm::Pak);
 }
 
 } // namespace

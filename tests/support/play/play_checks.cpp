@@ -25,6 +25,8 @@
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DoorLock.h"
+#include "game/SpyGame/Puzzles/BC_Cellar_Boiler.h"
+#include "game/SpyGame/Puzzles/DisplayBoard.h"
 #include "game/SpyGame/Puzzles/HuntTheShotgunMan.h"
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
@@ -43,6 +45,7 @@
 #include "game/SpyGame/Puzzles/UCLamp.h"
 #include "game/SpyGame/Puzzles/UCValve.h"
 #include "game/SpyGame/Puzzles/WHHeatLamp.h"
+#include "game/SpyGame/Puzzles/TheOldTunnels.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -974,6 +977,75 @@ std::string MicroscopeCheck(const Arguments& a, const PlayView& view)
     return seen == Joined(Arguments(a.begin() + 1, a.end())) ? "" : a[0] + " is " + seen;
 }
 
+// The boiler route: "boiler solved|playing", "boiler keys <n>", "boiler dragging <i>|none",
+// "boiler figure <i> <cell x> <cell y>" (the cell the figure sits in now), "boiler locked|free <i>".
+std::string BoilerCheck(const Arguments& a, const PlayView& view)
+{
+    const CBC_Cellar_Boiler* room = CurrentRoomAs<CBC_Cellar_Boiler>(view);
+    if (!room) return "the room is not a boiler route";
+    if (a.empty()) return "boiler needs solved, playing, keys, dragging, figure, locked or free";
+    if (a[0] == "solved" || a[0] == "playing")
+        return room->IsSolved() == (a[0] == "solved") ? "" : "the route is not " + a[0];
+    if (a.size() < 2) return "boiler " + a[0] + " needs a number";
+    if (a[0] == "keys")
+        return std::to_string(room->GetKeysSet()) == a[1] ? "" : "the keys are " + std::to_string(room->GetKeysSet());
+    if (a[0] == "dragging") {
+        const std::string seen = room->GetDraggedFigure() < 0 ? "none" : std::to_string(room->GetDraggedFigure());
+        return seen == a[1] ? "" : "dragging " + seen;
+    }
+    const std::size_t i = std::strtoul(a[1].c_str(), nullptr, 10);
+    if (i >= room->GetFigures().size()) return "no figure " + a[1];
+    const BoilerFigure& figure = room->GetFigures()[i];
+    if (a[0] == "locked" || a[0] == "free") return figure.locked == (a[0] == "locked") ? "" : "the figure is not " + a[0];
+    if (a[0] != "figure" || a.size() < 4) return "boiler figure needs a figure and a cell";
+    const BoilerCell cell = room->CurrentCell(figure);
+    const std::string seen = std::to_string(cell.x) + " " + std::to_string(cell.y);
+    return seen == a[2] + " " + a[3] ? "" : "the figure is at " + seen;
+}
+
+// The display board: "displayboard phase <n>", "displayboard line L0|H0 done|open", "displayboard ink <min>
+// <max>" (mask bytes set), "displayboard cell <i> <CARD>|empty"; "displayboard lab <item> shown|hidden" reads
+// an item of the room "PS_Lab" from any room, and "displayboard lab card <CARD> shown|hidden" the lab copy
+// "#N_<CARD>".
+std::string DisplayBoardCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.size() > 2 && a[0] == "lab") {
+        CRoomBase* current = CurrentRoomAs<CRoomBase>(view);
+        CRoomsManager* rooms = current ? current->GetRoomsManager() : nullptr;
+        CRoomBase* lab = rooms ? rooms->GetRoom(L"PS_Lab") : nullptr;
+        const bool card = a[1] == "card" && a.size() > 3;
+        const std::string name = card ? "#N_" + a[2] : a[1];
+        const CSpyItem* item = lab ? lab->GetItems().GetItemConst(Qorv::Platform::FromUtf8(name), false) : nullptr;
+        if (!item) return "the lab has no " + name;
+        const std::string& wanted = card ? a[3] : a[2];
+        return item->IsVisible() == (wanted == "shown") ? "" : name + " is not " + wanted;
+    }
+    CDisplayBoard* room = CurrentRoomAs<CDisplayBoard>(view);
+    if (!room) return "the room is not a display board";
+    if (a.size() < 2) return "displayboard needs phase, line, ink, cell or lab and its arguments";
+    if (a[0] == "phase")
+        return std::to_string(room->GetPhase()) == a[1] ? "" : "the phase is " + std::to_string(room->GetPhase());
+    if (a[0] == "line" && a.size() > 2) {
+        const auto& lines = a[1][0] == 'L' ? room->GetVerticalLines() : room->GetHorizontalLines();
+        const std::size_t i = std::strtoul(a[1].c_str() + 1, nullptr, 10);
+        if (i >= lines.size()) return "no line " + a[1];
+        return lines[i].done == (a[2] == "done") ? "" : "the line is not " + a[2];
+    }
+    if (a[0] == "ink" && a.size() > 2) {
+        const auto& mask = room->GetCanvas().GetMask();
+        const long set = static_cast<long>(std::count_if(mask.begin(), mask.end(), [](std::uint8_t b) { return b != 0; }));
+        return set >= std::atol(a[1].c_str()) && set <= std::atol(a[2].c_str()) ? "" : "the ink covers " + std::to_string(set);
+    }
+    if (a[0] == "cell" && a.size() > 2) {
+        const std::size_t i = std::strtoul(a[1].c_str(), nullptr, 10);
+        if (i >= room->GetCells().size()) return "no cell " + a[1];
+        const CSpyItem* card = room->GetCells()[i].card;
+        const std::string seen = card ? Qorv::Platform::ToUtf8(card->GetName()) : "empty";
+        return seen == a[2] ? "" : "the cell holds " + seen;
+    }
+    return "unknown board check " + a[0];
+}
+
 // A number within a range: "" when it holds, else what was seen.
 std::string InRange(const char* what, float value, const std::string& low, const std::string& high)
 {
@@ -1332,6 +1404,32 @@ std::string ComboCheck(const Arguments& a, const PlayView& view)
     return a[0] == "code" && code == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the code is " + code;
 }
 
+// The old tunnels: "tunnels won|playing", "tunnels stack <place> [<box>...]" (the place's boxes from the
+// bottom), "tunnels held <box>|none", "tunnels manhole unlocked|locked".
+std::string TunnelsCheck(const Arguments& a, const PlayView& view)
+{
+    TheOldTunnels* room = CurrentRoomAs<TheOldTunnels>(view);
+    if (!room) return "the room is not the old tunnels";
+    if (a.empty()) return "tunnels needs won, playing, stack, held or manhole";
+    if (a[0] == "won" || a[0] == "playing") return room->IsWon() == (a[0] == "won") ? "" : "the puzzle is not " + a[0];
+    if (a[0] == "manhole" && a.size() > 1)
+        return room->IsManholeUnlocked() == (a[1] == "unlocked") ? "" : "the manhole is not " + a[1];
+    if (a[0] == "held" && a.size() > 1) {
+        const CSpyItem* held = room->GetHeldItem();
+        const std::string seen = held ? Qorv::Platform::ToUtf8(held->GetName()) : "none";
+        return seen == a[1] ? "" : "the held item is " + seen;
+    }
+    if (a[0] != "stack" || a.size() < 2) return "tunnels needs won, playing, stack, held or manhole";
+    const std::wstring placeName = Qorv::Platform::FromUtf8(a[1]);
+    CSpyItem* place = room->HasItem(placeName) ? room->GetItem(placeName) : nullptr;
+    const TheOldTunnels::Stack* boxes = room->GetPlaceBoxes(place);
+    if (!boxes) return "no place " + a[1];
+    std::string seen;
+    for (const CSpyItem* box : *boxes)
+        seen += (seen.empty() ? "" : " ") + Qorv::Platform::ToUtf8(box->GetName());
+    return seen == Joined(Arguments(a.begin() + 2, a.end())) ? "" : a[1] + " holds " + (seen.empty() ? "nothing" : seen);
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -1397,6 +1495,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
         {"microscope", MicroscopeCheck},
+        {"boiler", BoilerCheck}, {"displayboard", DisplayBoardCheck},
         {"poster", PosterCheck}, {"couch", CouchCheck},
         {"board", BoardCheck}, {"dial", DialCheck}, {"cock", StopCockCheck},
         {"combo", ComboCheck},
@@ -1408,6 +1507,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"chest", ChestCheck},
         {"windowlock", WindowLockCheck},
         {"photo", PhotoCheck},
+        {"tunnels", TunnelsCheck},
         {"credits", CreditsCheck},
     };
     return checks;

@@ -42,6 +42,9 @@ void CHoldSound::Update(float dt, bool idle)
     Stop();
 }
 
+static_assert(Qorv::aInputServer::STATE_RELEASED == 1 && Qorv::aInputServer::STATE_PRESSED == 2 &&
+              Qorv::aInputServer::STATE_HELD == 3);
+
 PuzzleMouse ReadPuzzleMouse()
 {
     PuzzleMouse mouse;

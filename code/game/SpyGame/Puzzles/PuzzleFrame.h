@@ -68,6 +68,7 @@ struct PuzzleMouse {
     bool leftPressed = false;
     bool leftDown = false;
     std::int32_t leftState = 0;
+    bool LeftReleased() const { return leftState == 1; }
 };
 PuzzleMouse ReadPuzzleMouse();
 

@@ -49,6 +49,12 @@ TEST(RoomsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
              "Factor=-1.5\nDir=x\n"),
         Text("A\n--8<--\n\n--8<--\n[Room]\nClass=PW_Balcony_CombinationLock\n[Puzzle]\nRotateItem=W\n"
              "Graduation=0\nDeltaNum=-3\nCode=1, x, -4\nLockDropTime=0\nLockItems=L1, , L2\n--8<--\n"),
+        Text("B\n--8<--\n\n--8<--\n[Room]\nClass=BC_Cellar_Boiler\n[Puzzle]\nScrBlockSize=40 40\nChestSize=2 6\n"
+             "ScrCoord=100 50\n[MapRoute]\n0=++\n1=|-\n2=+\n3=+#x\n[ObjectsMap]\nID=A, Z, CC, Q\n0=AZ\n1=A.\n2=Z\n--8<--\n"),
+        Text("D\n--8<--\n\n--8<--\n[Room]\nClass=DisplayBoard\n[Board]\nRectItemV=D\nDivideParts=3\nLineWidth=10\n"
+             "FrontItems=D, X\n[CheckFill]\nLineRowFillPercent=50\n[Cells]\n0=CA\n1=CB, D\n99=Z\nx=Q\n--8<--\n"),
+        Text("B\n--8<--\n\n--8<--\n[Room]\nClass=TheOldTunnels\n[Settings]\nstartPlace=PLACE3\n"
+             "otherPlaces=PLACE2, ,PLACE\nfinishPlace=PLACE1\nBOX11=1\nBOX12=2, 3\n--8<--\n[Settings]\nisNormalMode=1\n"),
         // Swaying items and physics: winds are saved with the room and must come back the same.
         FileBytes(QORV_FUZZ_CORPUS "/rooms/physics.txt"),
     };
