@@ -439,9 +439,6 @@ void CInventory::PlaySound(Qorv::aSound* sound)
 void CInventory::LoadSelf(Qorv::aSerialize::aSerializeUnit& unit, int mode)
 {
     const bool restoring = mode == kModeRestore;
-    const bool carried = !restoring && mCarriedForSave &&
-                         std::find(mItems.begin(), mItems.end(), mCarriedForSave) == mItems.end();
-    if (carried) mItems.push_back(mCarriedForSave);
     std::uint32_t count = static_cast<std::uint32_t>(mItems.size());
     unit.SerializeBytes(&count, sizeof count);
     // Each reference is one child entry: a count beyond the entries saved cannot be real.
@@ -451,7 +448,6 @@ void CInventory::LoadSelf(Qorv::aSerialize::aSerializeUnit& unit, int mode)
         if (rooms) rooms->SerializeItemPointer(unit, item, false);
         else SerializeSpyItemRef(unit, item);
     }
-    if (carried) mItems.pop_back();
     if (restoring) {
         mItems.erase(std::remove(mItems.begin(), mItems.end(), nullptr), mItems.end());
         if (mRoomsManager) {

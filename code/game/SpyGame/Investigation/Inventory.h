@@ -68,9 +68,6 @@ public:
     CSpyItem* TakeItemAt(int x, int y);
     // The item under a screen point, or null.
     CSpyItem* GetItemAt(int x, int y) const;
-    // An item out of the strip on the cursor while the game saves: it is saved as the strip's last item,
-    // so that a restored game has it back in the strip. Null clears it.
-    void SetCarriedForSave(CSpyItem* item) { mCarriedForSave = item; }
     // Name lookups compare the whole name exactly; the first match in strip order.
     CSpyItem* FindItem(const std::wstring& name) const;
     bool IsInInventory(const std::wstring& name) const;
@@ -117,7 +114,6 @@ private:
     static void PlaySound(Qorv::aSound* sound);
 
     std::deque<CSpyItem*> mItems;
-    CSpyItem* mCarriedForSave = nullptr;
     GameDialogSet* mDialogSet = nullptr;
     CRoomsManager* mRoomsManager = nullptr;
     // Refreshed from the strip window by every layout, draw and hit test.

@@ -6,7 +6,6 @@
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/GlobalEventsMan.h"
 #include "game/SpyGame/Investigation/Inventory.h"
-#include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Personages/Personage.h"
@@ -66,13 +65,7 @@ void CInvestigation::Serialize(aSerializeUnit& unit, std::uint8_t version)
         Qorv::aSerialize::SerializeNamedEntity(unit, mDialogSet->GetTipManager());
         Qorv::aSerialize::SerializeNamedEntity(unit, mDialogSet->GetGamePanel());
     }
-    // A tool taken from the strip onto the cursor is saved in the strip: a restored game starts with an
-    // empty cursor, and the tool must not be lost.
-    CPersonage* personage = unit.IsWriting() ? GetCurrentPersonage() : nullptr;
-    CSpyItem* held = personage && mCurrentRoom ? mCurrentRoom->GetHeldItem() : nullptr;
-    if (held && held->GetMode() == ITEM_MODE_INVENTORY) personage->GetInventory().SetCarriedForSave(held);
     if (mPersonagesManager) Qorv::aSerialize::SerializeNamedEntity(unit, *mPersonagesManager);
-    if (personage) personage->GetInventory().SetCarriedForSave(nullptr);
     if (mRoomsManager) Qorv::aSerialize::SerializeNamedEntity(unit, *mRoomsManager);
 
     SerializeFlag(unit, mFindAllMode);
