@@ -84,6 +84,111 @@ TEST(PlayPuzzleCase, TheCupboardLockPlaysFromTheDataContainer)
     ExpectCleanPlay("cupboard.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheHeatLampShowsTheLettersTextOverTheFireAndIsWonOnce)
+{
+    ExpectCleanPlay("heat_lamp.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampIsWonByTheSkip)
+{
+    ExpectCleanPlay("heat_lamp_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampSavedHalfWayKeepsTheShownTextAndStaysWonOnReentry)
+{
+    ExpectCleanPlay("heat_lamp_save.play");
+}
+
+TEST(PlayPuzzleCase, TheHeatLampPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("heat_lamp.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheLabScannerPhotoIsSetRightAfterTheSweep)
+{
+    ExpectCleanPlay("lab_scanner.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerIsSetRightByTheSkip)
+{
+    ExpectCleanPlay("lab_scanner_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerSavedHalfWayKeepsItsSettingsAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("lab_scanner_save.play");
+}
+
+TEST(PlayPuzzleCase, TheLabScannerPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("lab_scanner.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheMicroscopeFailsABadCheckStartsAgainAfterTheSpeechAndIsWonByTheRightSample)
+{
+    ExpectCleanPlay("microscope.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopeIsWonByTheSkip)
+{
+    ExpectCleanPlay("microscope_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopeSavedHalfWayKeepsItsScansAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("microscope_save.play");
+}
+
+TEST(PlayPuzzleCase, TheMicroscopePlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("microscope.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheBoilerRouteIsFreedByMovingTheFiguresAsTheKeysAllow)
+{
+    ExpectCleanPlay("boiler.play");
+}
+
+TEST(PlayPuzzleCase, TheBoilerRouteIsFreedByTheSkipOnceBothKeysAreIn)
+{
+    ExpectCleanPlay("boiler_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheBoilerRouteSavedHalfWayIsFreedAfterTheRestoreAndStaysFreeOnReentry)
+{
+    ExpectCleanPlay("boiler_save.play");
+}
+
+TEST(PlayPuzzleCase, TheBoilerRoutePlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("boiler.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardsLinesAreInkedWithThePenAndFreedOfStrayInkWithTheEraser)
+{
+    ExpectCleanPlay("display_board_lines.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardsCardsArePinnedExchangedTakenBackAndMirroredInTheLab)
+{
+    ExpectCleanPlay("display_board_cards.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardIsWonByTheSkipPhaseByPhaseAndAWrongCardGoesBackFirst)
+{
+    ExpectCleanPlay("display_board_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardSavedWithInkAndWithAPinnedCardGoesOnAfterEachRestore)
+{
+    ExpectCleanPlay("display_board_save.play");
+}
+
+TEST(PlayPuzzleCase, TheDisplayBoardPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("display_board_cards.play", DataForm::Pak);
+}
+
 TEST(PlayPuzzleCase, TheValvesWinByCircularDragsAfterTheDangerWarning)
 {
     ExpectCleanPlay("valve.play");
@@ -142,6 +247,26 @@ TEST(PlayPuzzleCase, TheStreetLampSavedHalfWayComesOutAfterTheRestore)
 TEST(PlayPuzzleCase, TheStreetLampPlaysFromTheDataContainer)
 {
     ExpectCleanPlay("street_lamp.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheScrewTopScrewsWindOutAndFallOnceEach)
+{
+    ExpectCleanPlay("screw_top.play");
+}
+
+TEST(PlayPuzzleCase, TheScrewTopScrewsComeOutByTheSkip)
+{
+    ExpectCleanPlay("screw_top_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheScrewTopSavedHalfWayKeepsTheDepthAfterTheRestore)
+{
+    ExpectCleanPlay("screw_top_save.play");
+}
+
+TEST(PlayPuzzleCase, TheScrewTopPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("screw_top.play", DataForm::Pak);
 }
 
 TEST(PlayPuzzleCase, TheChaseTargetFleesAndIsCaughtAtTheDeadEndAndStaysCaughtOnReentry)
@@ -277,6 +402,96 @@ TEST(PlayPuzzleCase, TheCouchIsPutInPlaceByTheSkipAndTakesNoFurtherGrip)
 TEST(PlayPuzzleCase, TheCouchSavedHalfWayKeepsItsPullAndFinishesAfterTheRestore)
 {
     ExpectCleanPlay("couch_save.play");
+}
+
+TEST(PlayPuzzleCase, TheCirclesBoardTakesItsPiecesAndIsTurnedHome)
+{
+    ExpectCleanPlay("circle_board.play");
+}
+
+TEST(PlayPuzzleCase, TheCirclesBoardIsWonByTheSkip)
+{
+    ExpectCleanPlay("circle_board_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCirclesBoardSavedHalfWayKeepsItsAnglesAndStaysSolvedOnReentry)
+{
+    ExpectCleanPlay("circle_board_save.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockShowsItsCombinationsRefusesAWrongLetterAndIsWon)
+{
+    ExpectCleanPlay("dial_lock.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockIsWonByTheSkip)
+{
+    ExpectCleanPlay("dial_lock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockSavedHalfWayKeepsItsDialAndInputAndStaysWonOnReentry)
+{
+    ExpectCleanPlay("dial_lock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheStopCockTakesCogsRightWrongAndExchangedAndRunsItsTrain)
+{
+    ExpectCleanPlay("stop_cock.play");
+}
+
+TEST(PlayPuzzleCase, TheStopCockIsWonByTheSkip)
+{
+    ExpectCleanPlay("stop_cock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheStopCockSavedHalfWayKeepsItsCogsAndStaysCompleteOnReentry)
+{
+    ExpectCleanPlay("stop_cock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheCombinationLockTakesItsCodeByDraggingTheWheelAndDropsOpen)
+{
+    ExpectCleanPlay("combo_lock.play");
+}
+
+TEST(PlayPuzzleCase, TheCombinationLockIsOpenedByTheSkip)
+{
+    ExpectCleanPlay("combo_lock_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheCombinationLockSavedHalfWayKeepsItsDigitAndStaysOpenOnReentry)
+{
+    ExpectCleanPlay("combo_lock_save.play");
+}
+
+TEST(PlayPuzzleCase, TheDialLockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("dial_lock.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheStopCockPlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("stop_cock.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsAreWonInTheFifteenMovesOfTheTower)
+{
+    ExpectCleanPlay("tunnels.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsAreWonByTheSkipAfterAMove)
+{
+    ExpectCleanPlay("tunnels_skip.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsSavedHalfWayAreWonAfterTheRestoreAndStayWonOnReentry)
+{
+    ExpectCleanPlay("tunnels_save.play");
+}
+
+TEST(PlayPuzzleCase, TheOldTunnelsPlayFromTheDataContainer)
+{
+    ExpectCleanPlay("tunnels.play", DataForm::Pak);
 }
 
 } // namespace

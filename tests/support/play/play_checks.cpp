@@ -23,11 +23,20 @@
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/BoardPuzzle.h"
+#include "game/SpyGame/Puzzles/DoorLock.h"
+#include "game/SpyGame/Puzzles/BC_Cellar_Boiler.h"
+#include "game/SpyGame/Puzzles/DisplayBoard.h"
 #include "game/SpyGame/Puzzles/HuntTheShotgunMan.h"
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
+#include "game/SpyGame/Puzzles/PW_Balcony_CombinationLock.h"
+#include "game/SpyGame/Puzzles/WaterStopCock.h"
+#include "game/SpyGame/Puzzles/Microscope.h"
+#include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Puzzles/PatchOfLeaves.h"
+#include "game/SpyGame/Puzzles/ScrewTop.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WindowLock.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
@@ -37,6 +46,8 @@
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
 #include "game/SpyGame/Puzzles/UCValve.h"
+#include "game/SpyGame/Puzzles/WHHeatLamp.h"
+#include "game/SpyGame/Puzzles/TheOldTunnels.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -61,6 +72,7 @@
 #include "platform/system/system_info.h"
 #include "platform/system/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -732,15 +744,30 @@ CSpyItem* CurrentRoomItem(const PlayView& view, const std::string& name)
 }
 
 // "point item <name>": the centre of an item of the current room.
-std::string ItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+std::string ItemCentre(const CSpyItem* item, const char* missing, int& x, int& y)
 {
-    if (a.empty()) return "item needs a name";
-    const CSpyItem* item = CurrentRoomItem(view, a[0]);
-    if (!item) return "no such item in the room";
+    if (!item) return missing;
     const Qorv::aVector2 centre = item->GetCenter();
     x = static_cast<int>(std::lround(centre.x));
     y = static_cast<int>(std::lround(centre.y));
     return "";
+}
+
+std::string ItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    if (a.empty()) return "item needs a name";
+    return ItemCentre(CurrentRoomItem(view, a[0]), "no such item in the room", x, y);
+}
+
+// "point inv <NAME>": the centre of an item of the current character's inventory (in the strip while it
+// is shown).
+std::string InventoryItemTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CPersonage* personage = investigation ? investigation->GetCurrentPersonage() : nullptr;
+    const CSpyItem* item = personage && !a.empty() ? personage->GetInventory().FindItem(Qorv::Platform::FromUtf8(a[0])) : nullptr;
+    return ItemCentre(item, "no such item in the inventory", x, y);
 }
 
 // The current room as a room class, or null.
@@ -834,6 +861,7 @@ const std::map<std::string, PlayTarget>& Targets()
         {"inventory", InventoryTarget},
         {"wire", WireTarget},
         {"leaf", LeafTarget},
+        {"inv", InventoryItemTarget},
         {"windowlock", WindowLockTarget},
     };
     return targets;
@@ -917,6 +945,149 @@ std::string LeavesCheck(const Arguments& a, const PlayView& view)
     return "unknown leaves check";
 }
 
+// The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
+// counted as shown), "heatlamp light <min> <max>" (the lamp light's alpha).
+std::string HeatLampCheck(const Arguments& a, const PlayView& view)
+{
+    const CWHHeatLamp* room = CurrentRoomAs<CWHHeatLamp>(view);
+    if (!room) return "the room is not a heat lamp";
+    if (a.empty()) return "heatlamp needs revealed, hidden, won, shown or light";
+    if (a[0] == "revealed" || a[0] == "hidden")
+        return room->IsRevealed() == (a[0] == "revealed") ? "" : "the text is not " + a[0];
+    if (a[0] == "won") return room->IsWon() ? "" : "the lamp is not won";
+    const float share = static_cast<float>(room->GetBrush().GetCounted()) * room->GetBrush().GetInverseTotal();
+    if (a[0] == "shown" && a.size() > 1)
+        return share >= std::strtof(a[1].c_str(), nullptr) ? "" : "the shown share is " + std::to_string(share);
+    const float alpha = room->GetLightAlpha();
+    if (a[0] == "light" && a.size() > 2)
+        return alpha >= std::strtof(a[1].c_str(), nullptr) && alpha <= std::strtof(a[2].c_str(), nullptr)
+                   ? ""
+                   : "the light's alpha is " + std::to_string(alpha);
+    return "heatlamp needs revealed, hidden, won, shown or light";
+}
+
+// The lab scanner: "scanner solved|open", "scanner revealed" (the sweep has uncovered the whole photo),
+// "scanner flips <h><v>" (1 mirrored, 0 not), "scanner rotation <n>", "scanner chosen <n>" (-1 none),
+// "scanner value <0 brightness|1 contrast|2 gamma> <min> <max>".
+std::string ScannerCheck(const Arguments& a, const PlayView& view)
+{
+    const CPS_Lab_Scanner* room = CurrentRoomAs<CPS_Lab_Scanner>(view);
+    if (!room) return "the room is not a lab scanner";
+    if (a.empty()) return "scanner needs solved, open, revealed, flips, rotation, chosen or value";
+    if (a[0] == "solved" || a[0] == "open")
+        return room->IsSolved() == (a[0] == "solved") ? "" : "the scanner is not " + a[0];
+    if (a[0] == "revealed") return room->GetReveal() == 1.0f ? "" : "the reveal is " + std::to_string(room->GetReveal());
+    std::string seen;
+    if (a[0] == "flips") seen = std::string(room->IsMirroredH() ? "1" : "0") + (room->IsMirroredV() ? "1" : "0");
+    else if (a[0] == "rotation") seen = std::to_string(room->GetRotation());
+    else if (a[0] == "chosen") seen = std::to_string(room->GetChosenValue());
+    if (!seen.empty()) return a.size() > 1 && seen == a[1] ? "" : a[0] + " is " + seen;
+    if (a[0] == "value" && a.size() > 3) {
+        const std::size_t i = std::strtoul(a[1].c_str(), nullptr, 10);
+        if (i >= room->GetValues().size()) return "no value " + a[1];
+        const float value = room->GetValues()[i];
+        return value >= std::strtof(a[2].c_str(), nullptr) && value <= std::strtof(a[3].c_str(), nullptr)
+                   ? ""
+                   : "value " + a[1] + " is " + std::to_string(value);
+    }
+    return "scanner needs solved, open, revealed, flips, rotation, chosen or value";
+}
+
+// The microscope: "microscope state <n>" (0 arranging, 1 checking, 2 solved, 3 bad check, 4 scanning),
+// "microscope frames <sampler index per frame, -1 for none>", "microscope main <sampler index>",
+// "microscope scanned <0 and 1 per sampler>", "microscope stage <sampler index lying on the stage>".
+std::string MicroscopeCheck(const Arguments& a, const PlayView& view)
+{
+    const CMicroscope* room = CurrentRoomAs<CMicroscope>(view);
+    if (!room) return "the room is not a microscope";
+    if (a.empty()) return "microscope needs state, frames, main, scanned or stage";
+    std::string seen;
+    if (a[0] == "state") seen = std::to_string(room->GetPuzzleState());
+    else if (a[0] == "main") seen = std::to_string(room->GetBench().mainSampler);
+    else if (a[0] == "frames")
+        for (const MicroscopeFrame& frame : room->GetBench().frames)
+            seen += (seen.empty() ? "" : " ") + std::to_string(frame.sampler);
+    else if (a[0] == "scanned")
+        for (const MicroscopeSampler& sampler : room->GetSamplers())
+            seen += sampler.scanned ? "1" : "0";
+    else if (a[0] == "stage") {
+        seen = "-1";
+        for (const MicroscopeSampler& sampler : room->GetSamplers())
+            if (sampler.onStage == 1) seen = std::to_string(sampler.index);
+    } else
+        return "microscope needs state, frames, main, scanned or stage";
+    return seen == Joined(Arguments(a.begin() + 1, a.end())) ? "" : a[0] + " is " + seen;
+}
+
+// The boiler route: "boiler solved|playing", "boiler keys <n>", "boiler dragging <i>|none",
+// "boiler figure <i> <cell x> <cell y>" (the cell the figure sits in now), "boiler locked|free <i>".
+std::string BoilerCheck(const Arguments& a, const PlayView& view)
+{
+    const CBC_Cellar_Boiler* room = CurrentRoomAs<CBC_Cellar_Boiler>(view);
+    if (!room) return "the room is not a boiler route";
+    if (a.empty()) return "boiler needs solved, playing, keys, dragging, figure, locked or free";
+    if (a[0] == "solved" || a[0] == "playing")
+        return room->IsSolved() == (a[0] == "solved") ? "" : "the route is not " + a[0];
+    if (a.size() < 2) return "boiler " + a[0] + " needs a number";
+    if (a[0] == "keys")
+        return std::to_string(room->GetKeysSet()) == a[1] ? "" : "the keys are " + std::to_string(room->GetKeysSet());
+    if (a[0] == "dragging") {
+        const std::string seen = room->GetDraggedFigure() < 0 ? "none" : std::to_string(room->GetDraggedFigure());
+        return seen == a[1] ? "" : "dragging " + seen;
+    }
+    const std::size_t i = std::strtoul(a[1].c_str(), nullptr, 10);
+    if (i >= room->GetFigures().size()) return "no figure " + a[1];
+    const BoilerFigure& figure = room->GetFigures()[i];
+    if (a[0] == "locked" || a[0] == "free") return figure.locked == (a[0] == "locked") ? "" : "the figure is not " + a[0];
+    if (a[0] != "figure" || a.size() < 4) return "boiler figure needs a figure and a cell";
+    const BoilerCell cell = room->CurrentCell(figure);
+    const std::string seen = std::to_string(cell.x) + " " + std::to_string(cell.y);
+    return seen == a[2] + " " + a[3] ? "" : "the figure is at " + seen;
+}
+
+// The display board: "displayboard phase <n>", "displayboard line L0|H0 done|open", "displayboard ink <min>
+// <max>" (mask bytes set), "displayboard cell <i> <CARD>|empty"; "displayboard lab <item> shown|hidden" reads
+// an item of the room "PS_Lab" from any room, and "displayboard lab card <CARD> shown|hidden" the lab copy
+// "#N_<CARD>".
+std::string DisplayBoardCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.size() > 2 && a[0] == "lab") {
+        CRoomBase* current = CurrentRoomAs<CRoomBase>(view);
+        CRoomsManager* rooms = current ? current->GetRoomsManager() : nullptr;
+        CRoomBase* lab = rooms ? rooms->GetRoom(L"PS_Lab") : nullptr;
+        const bool card = a[1] == "card" && a.size() > 3;
+        const std::string name = card ? "#N_" + a[2] : a[1];
+        const CSpyItem* item = lab ? lab->GetItems().GetItemConst(Qorv::Platform::FromUtf8(name), false) : nullptr;
+        if (!item) return "the lab has no " + name;
+        const std::string& wanted = card ? a[3] : a[2];
+        return item->IsVisible() == (wanted == "shown") ? "" : name + " is not " + wanted;
+    }
+    CDisplayBoard* room = CurrentRoomAs<CDisplayBoard>(view);
+    if (!room) return "the room is not a display board";
+    if (a.size() < 2) return "displayboard needs phase, line, ink, cell or lab and its arguments";
+    if (a[0] == "phase")
+        return std::to_string(room->GetPhase()) == a[1] ? "" : "the phase is " + std::to_string(room->GetPhase());
+    if (a[0] == "line" && a.size() > 2) {
+        const auto& lines = a[1][0] == 'L' ? room->GetVerticalLines() : room->GetHorizontalLines();
+        const std::size_t i = std::strtoul(a[1].c_str() + 1, nullptr, 10);
+        if (i >= lines.size()) return "no line " + a[1];
+        return lines[i].done == (a[2] == "done") ? "" : "the line is not " + a[2];
+    }
+    if (a[0] == "ink" && a.size() > 2) {
+        const auto& mask = room->GetCanvas().GetMask();
+        const long set = static_cast<long>(std::count_if(mask.begin(), mask.end(), [](std::uint8_t b) { return b != 0; }));
+        return set >= std::atol(a[1].c_str()) && set <= std::atol(a[2].c_str()) ? "" : "the ink covers " + std::to_string(set);
+    }
+    if (a[0] == "cell" && a.size() > 2) {
+        const std::size_t i = std::strtoul(a[1].c_str(), nullptr, 10);
+        if (i >= room->GetCells().size()) return "no cell " + a[1];
+        const CSpyItem* card = room->GetCells()[i].card;
+        const std::string seen = card ? Qorv::Platform::ToUtf8(card->GetName()) : "empty";
+        return seen == a[2] ? "" : "the cell holds " + seen;
+    }
+    return "unknown board check " + a[0];
+}
+
 // A number within a range: "" when it holds, else what was seen.
 std::string InRange(const char* what, float value, const std::string& low, const std::string& high)
 {
@@ -958,6 +1129,20 @@ std::string StreetLampCheck(const Arguments& a, const PlayView& view)
     if (!a.empty() && (a[0] == "out" || a[0] == "in")) return room->IsWon() == (a[0] == "out") ? "" : "the bulb is not " + a[0];
     if (a.size() >= 3 && a[0] == "rise") return InRange("the rise", room->GetRise(), a[1], a[2]);
     return "streetlamp needs out, in or rise";
+}
+
+// The screw-top: "screwtop <1|2> depth <low> <high>" (how far the screw still sits in),
+// "screwtop <1|2> grabbed|free".
+std::string ScrewTopCheck(const Arguments& a, const PlayView& view)
+{
+    const CScrewTop* room = CurrentRoomAs<CScrewTop>(view);
+    if (!room) return "the room is not the screw-top";
+    if (a.size() < 2 || (a[0] != "1" && a[0] != "2")) return "screwtop needs a screw 1 or 2 and what to check";
+    const ScrewRecord& screw = room->GetScrew(a[0] == "1" ? 0 : 1);
+    if (a[1] == "depth" && a.size() >= 4) return InRange("the depth", screw.depth, a[2], a[3]);
+    if (a[1] == "grabbed" || a[1] == "free")
+        return screw.grabbed == (a[1] == "grabbed") ? "" : "the screw is not " + a[1];
+    return "screwtop needs depth, grabbed or free";
 }
 
 // An item of any room: "itemalpha <room> <item> <low> <high>".
@@ -1177,6 +1362,130 @@ std::string WindowLockCheck(const Arguments& a, const PlayView& view)
     return "unknown windowlock check " + a[0];
 }
 
+// The circles board: "board started|solved|turning|rest", "board placed <n>", "board angles <degrees
+// of each indicator, rounded>".
+std::string BoardCheck(const Arguments& a, const PlayView& view)
+{
+    const CBoardPuzzle* room = CurrentRoomAs<CBoardPuzzle>(view);
+    if (!room) return "the room is not a circles board";
+    if (a.empty()) return "board needs started, solved, turning, rest, placed or angles";
+    if (a[0] == "started") return room->IsStarted() ? "" : "the board has not started";
+    if (a[0] == "solved") return room->IsSolved() ? "" : "the board is not solved";
+    const auto& circles = room->GetCircles();
+    const bool turning = std::any_of(circles.begin(), circles.end(), [](const auto& c) { return c.IsRunning(); });
+    if (a[0] == "turning" || a[0] == "rest") return turning == (a[0] == "turning") ? "" : "the board is not " + a[0];
+    if (a[0] == "placed" && a.size() > 1)
+        return std::to_string(room->GetPlacedCount()) == a[1] ? "" : "placed " + std::to_string(room->GetPlacedCount());
+    std::string angles;
+    for (const auto& circle : circles)
+        angles += (angles.empty() ? "" : " ") + std::to_string(std::lround(circle.angle / 0.0174534f) % 360);
+    return a[0] == "angles" && angles == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the angles are " + angles;
+}
+
+// The dial lock: "dial started|turning|rest", "dial mode <n>", "dial index <n>" (the combination being
+// shown or entered), "dial input <letters>" ("-" for none), "dial angle <degrees, rounded>".
+std::string DialCheck(const Arguments& a, const PlayView& view)
+{
+    const CDoorLock* room = CurrentRoomAs<CDoorLock>(view);
+    if (!room) return "the room is not a dial lock";
+    if (a.empty()) return "dial needs started, turning, rest, mode, index, input or angle";
+    if (a[0] == "started") return room->IsStarted() ? "" : "the lock has not started";
+    if (a[0] == "turning" || a[0] == "rest")
+        return room->IsTurning() == (a[0] == "turning") ? "" : "the dial is not " + a[0];
+    if (a.size() < 2) return "dial " + a[0] + " needs a value";
+    std::string seen;
+    if (a[0] == "mode") seen = std::to_string(room->GetMode());
+    else if (a[0] == "index") seen = std::to_string(room->GetCombinationIndex());
+    else if (a[0] == "input") seen = room->GetInput().empty() ? "-" : std::string(room->GetInput().begin(), room->GetInput().end());
+    else if (a[0] == "angle") seen = std::to_string(std::lround(room->GetDialAngle() / 0.0174534f) % 360);
+    else return "unknown dial value " + a[0];
+    return seen == a[1] ? "" : a[0] + " is " + seen;
+}
+
+// The water stop-cock: "cock rotating|still", "cock count <n>", "cock slot <1-5> <cog or ->" (the cog on
+// the slot "#M_COG<n>"), "cock ratio <item> <item> <r>" (the first item's angle over the second's, within
+// 0.01, both turned).
+std::string StopCockCheck(const Arguments& a, const PlayView& view)
+{
+    CWaterStopCock* room = CurrentRoomAs<CWaterStopCock>(view);
+    if (!room) return "the room is not a water stop-cock";
+    if (a.empty()) return "cock needs rotating, still, count, slot or ratio";
+    if (a[0] == "rotating" || a[0] == "still")
+        return room->IsRotating() == (a[0] == "rotating") ? "" : "the train is not " + a[0];
+    if (a[0] == "count" && a.size() > 1)
+        return std::to_string(room->GetCorrectCount()) == a[1] ? "" : "the count is " + std::to_string(room->GetCorrectCount());
+    if (a[0] == "slot" && a.size() > 2) {
+        const auto slot = room->GetSlots().find(L"#M_COG" + std::wstring(a[1].begin(), a[1].end()));
+        if (slot == room->GetSlots().end()) return "no slot " + a[1];
+        const CSpyItem* cog = slot->second.placedCog;
+        const std::string seen = cog ? std::string(cog->GetName().begin(), cog->GetName().end()) : "-";
+        return seen == a[2] ? "" : "the slot holds " + seen;
+    }
+    if (a[0] == "ratio" && a.size() > 3) {
+        const CSpyItem* first = room->GetItem(std::wstring(a[1].begin(), a[1].end()));
+        const CSpyItem* second = room->GetItem(std::wstring(a[2].begin(), a[2].end()));
+        if (!first || !second || second->GetAngle() == 0.0f) return "the items have not turned";
+        const float ratio = first->GetAngle() / second->GetAngle();
+        return std::fabs(ratio - std::strtof(a[3].c_str(), nullptr)) <= 0.01f ? "" : "the ratio is " + std::to_string(ratio);
+    }
+    return "unknown cock check " + a[0];
+}
+
+// The combination lock: "combo state <n>" (0 playing, 1 dropping, 2 completed), "combo number <n>" (under
+// the pointer), "combo code <digits, -1 for a set one>", "combo dropped" (the lead part stands on
+// "LOCK_DOWN" and the others kept their offsets to it, within a pixel).
+std::string ComboCheck(const Arguments& a, const PlayView& view)
+{
+    CPW_Balcony_CombinationLock* room = CurrentRoomAs<CPW_Balcony_CombinationLock>(view);
+    if (!room) return "the room is not a combination lock";
+    if (!a.empty() && a[0] == "dropped") {
+        const CSpyItem* lead = room->GetLeadLockItem();
+        const CSpyItem* down = room->GetItem(L"LOCK_DOWN");
+        if (!lead || !down) return "no lead part or no LOCK_DOWN";
+        const auto near = [](Qorv::aVector2 p, Qorv::aVector2 q) { return std::fabs(p.x - q.x) <= 1.0f && std::fabs(p.y - q.y) <= 1.0f; };
+        if (!near(lead->GetPos(), down->GetOrigPos() + room->GetPosition())) return "the lead part has not dropped";
+        for (const CSpyItem* item : room->GetLockItems())
+            if (!near(item->GetPos() - lead->GetPos(), item->GetOrigPos() - lead->GetOrigPos()))
+                return "a part left its place beside the lead";
+        return "";
+    }
+    if (a.size() < 2) return "combo needs state, number or code and a value";
+    if (a[0] == "state" || a[0] == "number") {
+        const std::string seen = std::to_string(a[0] == "state" ? room->GetLockState() : room->GetNumber());
+        return seen == a[1] ? "" : a[0] + " is " + seen;
+    }
+    std::string code;
+    for (const std::int32_t digit : room->GetCode())
+        code += (code.empty() ? "" : " ") + std::to_string(digit);
+    return a[0] == "code" && code == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the code is " + code;
+}
+
+// The old tunnels: "tunnels won|playing", "tunnels stack <place> [<box>...]" (the place's boxes from the
+// bottom), "tunnels held <box>|none", "tunnels manhole unlocked|locked".
+std::string TunnelsCheck(const Arguments& a, const PlayView& view)
+{
+    TheOldTunnels* room = CurrentRoomAs<TheOldTunnels>(view);
+    if (!room) return "the room is not the old tunnels";
+    if (a.empty()) return "tunnels needs won, playing, stack, held or manhole";
+    if (a[0] == "won" || a[0] == "playing") return room->IsWon() == (a[0] == "won") ? "" : "the puzzle is not " + a[0];
+    if (a[0] == "manhole" && a.size() > 1)
+        return room->IsManholeUnlocked() == (a[1] == "unlocked") ? "" : "the manhole is not " + a[1];
+    if (a[0] == "held" && a.size() > 1) {
+        const CSpyItem* held = room->GetHeldItem();
+        const std::string seen = held ? Qorv::Platform::ToUtf8(held->GetName()) : "none";
+        return seen == a[1] ? "" : "the held item is " + seen;
+    }
+    if (a[0] != "stack" || a.size() < 2) return "tunnels needs won, playing, stack, held or manhole";
+    const std::wstring placeName = Qorv::Platform::FromUtf8(a[1]);
+    CSpyItem* place = room->HasItem(placeName) ? room->GetItem(placeName) : nullptr;
+    const TheOldTunnels::Stack* boxes = room->GetPlaceBoxes(place);
+    if (!boxes) return "no place " + a[1];
+    std::string seen;
+    for (const CSpyItem* box : *boxes)
+        seen += (seen.empty() ? "" : " ") + Qorv::Platform::ToUtf8(box->GetName());
+    return seen == Joined(Arguments(a.begin() + 2, a.end())) ? "" : a[1] + " holds " + (seen.empty() ? "nothing" : seen);
+}
+
 // The credits presentation: "none", "entries N", "<entry> idle|waiting|running|finished", or
 // "<entry> <element> x|y|alpha <min> <max>" (the element's position or drawn alpha within the range); a
 // search element also has "group", "phase" (0 typing, 1 searching, 2 holding) and "flying" (words).
@@ -1241,15 +1550,22 @@ const std::map<std::string, PlayCheck>& Checks()
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"leaves", LeavesCheck},
+        {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
+        {"microscope", MicroscopeCheck},
+        {"boiler", BoilerCheck}, {"displayboard", DisplayBoardCheck},
         {"poster", PosterCheck}, {"couch", CouchCheck},
+        {"board", BoardCheck}, {"dial", DialCheck}, {"cock", StopCockCheck},
+        {"combo", ComboCheck},
         {"valve", ValveCheck},
         {"lamp", LampCheck},
         {"streetlamp", StreetLampCheck},
+        {"screwtop", ScrewTopCheck},
         {"itemalpha", AlphaOfItem},
         {"chase", ChaseCheck},
         {"chest", ChestCheck},
         {"windowlock", WindowLockCheck},
         {"photo", PhotoCheck},
+        {"tunnels", TunnelsCheck},
         {"credits", CreditsCheck},
     };
     return checks;

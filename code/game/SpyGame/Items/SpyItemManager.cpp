@@ -287,16 +287,19 @@ void CSpyItemManager::Update(float dt)
 
 void CSpyItemManager::Draw(float alphaFactor)
 {
+    for (CSpyItem* item : mDrawOrder) DrawItem(*item, alphaFactor);
+}
+
+void CSpyItemManager::DrawItem(CSpyItem& item, float alphaFactor)
+{
     if (alphaFactor == 1.0f) {
-        for (CSpyItem* item : mDrawOrder) item->Draw(false);
+        item.Draw(false);
         return;
     }
-    for (CSpyItem* item : mDrawOrder) {
-        const float alpha = item->GetAlpha();
-        item->SetAlpha(alphaFactor * alpha, false);
-        item->Draw(false);
-        item->SetAlpha(alpha, false);
-    }
+    const float alpha = item.GetAlpha();
+    item.SetAlpha(alphaFactor * alpha, false);
+    item.Draw(false);
+    item.SetAlpha(alpha, false);
 }
 
 void CSpyItemManager::Reset()

@@ -55,6 +55,8 @@ public:
     void Update(float dt);
     // Draws every item in draw order; an alpha factor other than 1 scales each item's alpha for the draw.
     void Draw(float alphaFactor);
+    // Draws one item as Draw does.
+    static void DrawItem(CSpyItem& item, float alphaFactor);
     // Resets every item, then the draw order becomes the creation order.
     void Reset();
     void InitResources(bool reset);

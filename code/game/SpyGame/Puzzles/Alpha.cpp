@@ -43,17 +43,6 @@ bool IsShown(const CSpyItem* item)
     return item && item->IsVisible();
 }
 
-Qorv::aImage* ImageOf(const CSpyItem* item)
-{
-    const auto* image = item ? dynamic_cast<const CSpyObjImage*>(item->GetStateObject(0)) : nullptr;
-    return image ? image->GetImage() : nullptr;
-}
-
-Qorv::aGraphServer* Graphics()
-{
-    const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
-    return app ? app->GetGraphServer() : nullptr;
-}
 
 void SerializeItemArray(Qorv::aSerialize::aSerializeUnit& unit, std::array<CSpyItem*, CAlpha::kWires>& items)
 {
@@ -398,10 +387,10 @@ void CAlpha::Draw()
 
 void CAlpha::DrawDiodes(const Qorv::aVector2& scale, std::uint32_t colour) const
 {
-    Qorv::aGraphServer* graphics = Graphics();
+    Qorv::aGraphServer* graphics = PuzzleGraphics();
     if (!graphics) return;
     auto drawAt = [&](const CSpyItem* sample, std::int32_t diode, const Qorv::aVector2& offset) {
-        const Qorv::aImage* image = ImageOf(sample);
+        const Qorv::aImage* image = ItemStateImage(sample);
         if (!image || !InRange(diode) || !mDiodes[diode]) return;
         graphics->DrawImageAtPoint(image, mDiodes[diode]->GetPos() + offset, colour, &scale);
     };

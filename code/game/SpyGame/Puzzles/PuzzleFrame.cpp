@@ -6,6 +6,8 @@
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/Objects/SpyObjImage.h"
+#include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/input/a_input_server.h"
@@ -18,10 +20,15 @@ void PlaySoundLooped(Qorv::aSound* sound)
     if (sound && !sound->IsPlaying()) sound->Play(true, false);
 }
 
+void StopSoundIfPlaying(Qorv::aSound* sound)
+{
+    if (sound && sound->IsPlaying()) sound->Stop();
+}
+
 void CHoldSound::Stop()
 {
     holdTime = 0.0f;
-    if (sound && sound->IsPlaying()) sound->Stop();
+    StopSoundIfPlaying(sound);
 }
 
 void CHoldSound::Update(float dt, bool idle)
@@ -35,6 +42,9 @@ void CHoldSound::Update(float dt, bool idle)
     Stop();
 }
 
+static_assert(Qorv::aInputServer::STATE_RELEASED == 1 && Qorv::aInputServer::STATE_PRESSED == 2 &&
+              Qorv::aInputServer::STATE_HELD == 3);
+
 PuzzleMouse ReadPuzzleMouse()
 {
     PuzzleMouse mouse;
@@ -46,6 +56,23 @@ PuzzleMouse ReadPuzzleMouse()
     mouse.leftPressed = mouse.leftState == Qorv::aInputServer::STATE_PRESSED;
     mouse.leftDown = mouse.leftPressed || mouse.leftState == Qorv::aInputServer::STATE_HELD;
     return mouse;
+}
+
+void PivotOnCentre(CSpyItem* item)
+{
+    if (item) item->SetPivot({item->GetWidth() * 0.5f, item->GetHeight() * 0.5f}, false);
+}
+
+Qorv::aImage* ItemStateImage(const CSpyItem* item, std::int32_t state)
+{
+    const auto* image = item ? dynamic_cast<const CSpyObjImage*>(item->GetStateObject(state)) : nullptr;
+    return image ? image->GetImage() : nullptr;
+}
+
+Qorv::aGraphServer* PuzzleGraphics()
+{
+    const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
+    return app ? app->GetGraphServer() : nullptr;
 }
 
 bool CarriesItem(const CRoomBase& room, const std::wstring& itemName)

@@ -14,9 +14,17 @@ class aSerializeUnit;
 } // namespace Qorv
 
 class CRoomBase;
+class CSpyItem;
+
+namespace Qorv {
+class aGraphServer;
+class aImage;
+} // namespace Qorv
 
 // Starts the sound looped when it exists and is not playing; a playing sound is left alone.
 void PlaySoundLooped(Qorv::aSound* sound);
+// Stops the sound when it exists and plays.
+void StopSoundIfPlaying(Qorv::aSound* sound);
 
 // Keeps a looped drag or turn sound playing while the movement goes on; it stops 0.05 s after the
 // movement pauses. The sound is not owned.
@@ -60,8 +68,13 @@ struct PuzzleMouse {
     bool leftPressed = false;
     bool leftDown = false;
     std::int32_t leftState = 0;
+    bool LeftReleased() const { return leftState == 1; }
 };
 PuzzleMouse ReadPuzzleMouse();
+
+// Turns the item about its own middle: the pivot at half its size, as it stands once its pictures are
+// ready (nothing for null).
+void PivotOnCentre(CSpyItem* item);
 
 // The current character's inventory holds an item of that name (false without one).
 bool CarriesItem(const CRoomBase& room, const std::wstring& itemName);
@@ -80,6 +93,11 @@ bool IsInGameMenuShown(const CRoomBase& room);
 // Logs "<operation>(). Room \"<room>\", <text>" for a fault in a puzzle's data; the operation names the
 // class ("CAlpha::Reset").
 void LogPuzzleError(const CRoomBase& room, const wchar_t* operation, const std::wstring& text);
+
+// The picture of the item's state object (0: its main image) when that object is an image, else null.
+Qorv::aImage* ItemStateImage(const CSpyItem* item, std::int32_t state = 0);
+// The application's graphics server, or null without one.
+Qorv::aGraphServer* PuzzleGraphics();
 
 // A flag as one byte (any non-zero byte reads as set).
 void SerializePuzzleFlag(Qorv::aSerialize::aSerializeUnit& unit, bool& flag);

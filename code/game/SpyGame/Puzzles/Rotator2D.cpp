@@ -3,6 +3,9 @@
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 
+#include <algorithm>
+#include <cmath>
+
 void CRotator2D::Init(float from, float to, float speed)
 {
     mRunning = false;
@@ -45,4 +48,67 @@ void CRotator2D::SerializeChild(Qorv::aSerialize::aSerializeUnit& unit, CRotator
     Qorv::aSerialize::SerializeInUnnamedChild(unit, [&](Qorv::aSerialize::aSerializeUnit& child) {
         rotator.Serialize(child, 0);
     });
+}
+
+// ---- CRotator2DEx ---------------------------------------------------------------------------------------
+
+float CRotator2DEx::Wrap(float angle)
+{
+    while (angle > kTwoPi)
+        angle -= kTwoPi;
+    while (angle < 0.0f)
+        angle += kTwoPi;
+    return angle;
+}
+
+void CRotator2DEx::Init(float from, float to, float speed)
+{
+    mFrom = Wrap(from);
+    mTo = Wrap(to);
+    mCurrent = mFrom;
+    mRunning = false;
+    const float lo = std::min(mFrom, mTo);
+    const float hi = std::max(mFrom, mTo);
+    const float direct = std::fabs(hi - lo);
+    const float around = std::fabs(lo + kTwoPi - hi);
+    const float magnitude = std::fabs(speed);
+    if (around > direct)
+        mSpeed = mTo < mFrom ? -magnitude : magnitude;
+    else
+        mSpeed = mTo > mFrom ? -magnitude : magnitude;
+}
+
+float CRotator2DEx::Update(float dt)
+{
+    if (!mRunning) return 0.0f;
+    // Equal ends: nothing to turn, so the turn ends here rather than keep its owner waiting.
+    if (mFrom == mTo) {
+        mRunning = false;
+        return 0.0f;
+    }
+    const float step = mSpeed * dt;
+    mCurrent += step;
+    if (mCurrent < 0.0f) {
+        mCurrent += kTwoPi;
+        mFrom = kTwoPi;
+    } else if (mCurrent > kTwoPi) {
+        mCurrent -= kTwoPi;
+        mFrom = 0.0f;
+    }
+    // 0 and 2π are one place: after a wrap the boundary crossed counts as the target's.
+    float target = mTo;
+    if (mFrom == 0.0f && target == kTwoPi) target = 0.0f;
+    if (mFrom == kTwoPi && target == 0.0f) target = kTwoPi;
+    const bool over = mSpeed < 0.0f ? target <= mFrom && target > mCurrent : target >= mFrom && target < mCurrent;
+    if (!over) return step;
+    const float overshoot = mCurrent - target;
+    mRunning = false;
+    mCurrent = mTo;
+    return step - overshoot;
+}
+
+void CRotator2DEx::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version)
+{
+    Qorv::aSerialize::SerializeInUnnamedChild(
+        unit, [&](Qorv::aSerialize::aSerializeUnit& child) { CRotator2D::Serialize(child, version); });
 }

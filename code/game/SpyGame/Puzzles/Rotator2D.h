@@ -1,7 +1,8 @@
 #pragma once
 // CRotator2D: drives one value (an angle) from a start towards a target at a constant speed, or endlessly
 // without a target, returning each frame's step for the owner to apply. Derived rotators replace Init,
-// Update and Serialize. Main thread only.
+// Update and Serialize; CRotator2DEx keeps its angles within one turn and takes the shorter way round.
+// Main thread only.
 #include <cstdint>
 
 namespace Qorv::aSerialize {
@@ -42,4 +43,20 @@ protected:
     float mCurrent = 0.0f;
     bool mRunning = false;
     bool mEndless = false;
+};
+
+// An angle turned within one turn [0, 2π]: the turn takes the shorter way round (through 0 when both ways
+// are equal) and ends exactly on the target. The speed's sign is the direction.
+class CRotator2DEx : public CRotator2D {
+public:
+    static constexpr float kTwoPi = 6.2831855f;
+
+    // Both angles brought into [0, 2π]; stopped. A turn whose ends are equal ends at its first update.
+    void Init(float from, float to, float speed) override;
+    float Update(float dt) override;
+    // One more unnamed child unit holding a byte 0 and the base rotator's fields.
+    void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
+
+    // The angle brought into [0, 2π] (2π itself stays).
+    static float Wrap(float angle);
 };

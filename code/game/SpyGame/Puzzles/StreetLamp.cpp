@@ -36,6 +36,7 @@ void CStreetLamp::Reset(bool full)
     mDragging = false;
     mLightSwitched = false;
     mWon = false;
+    mArrow.SetArrow(HasItem(L"DIR_ARROW") ? GetItem(L"DIR_ARROW") : nullptr);
 }
 
 void CStreetLamp::ReadSetup()
@@ -101,6 +102,7 @@ RoomState CStreetLamp::Update(float dt, bool busy)
             mLightSwitched = true;
         }
     }
+    mArrow.Update(dt, !mDragging);
     const RoomState state = CRoomBase::Update(dt, busy);
     if (bulbShown) {
         mBulb->SetVisible(true);

@@ -3,6 +3,7 @@
 // grips the bulb ("#M_LIGHTBULB") and turns it counter-clockwise; each turn plays the bulb's animation and
 // lifts it. The first lift switches the light ("OnOffLight"); risen by "Height" pixels the bulb is out
 // ("OnWinPuzzle", once). Main thread only.
+#include "game/SpyGame/Puzzles/FadeArrows.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/Puzzles/Rotator.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -44,6 +45,7 @@ private:
     Qorv::aVector2 mBulbStart;
     CRotator mControl;
     bool mDragging = false;
+    CFadeArrows mArrow; // "DIR_ARROW", shown while the bulb is turned
     float mLampAngle = 0.0f;
     bool mLightSwitched = false;
     bool mWon = false;

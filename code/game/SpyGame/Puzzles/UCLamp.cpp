@@ -39,6 +39,7 @@ void CUCLamp::Reset(bool full)
     mDragging = false;
     mWon = false;
     if (const CSpyItem* centre = GetItem(L"LIGHTBULB_C")) mBulbCentre = centre->GetPos();
+    mArrow.SetArrow(HasItem(L"DIR_ARROW") ? GetItem(L"DIR_ARROW") : nullptr);
 }
 
 void CUCLamp::ProcessMouse(float dt)
@@ -72,6 +73,7 @@ RoomState CUCLamp::Update(float dt, bool busy)
             mDragging = false;
         }
     }
+    mArrow.Update(dt, !(mDragging && !busy));
     const RoomState state = CRoomBase::Update(dt, busy);
     if (bulbShown) {
         mBulb->SetVisible(true);

@@ -3,6 +3,7 @@
 // ("#M_LIGHTBULB") and turns it clockwise; the turn drives the bulb's own animation ("LIGHTBULB", radians
 // as seconds). When the animation has run out the lamp is lit: the steam of the room "LI_Sewer" brightens
 // and "OnWinPuzzle" runs, once. Main thread only.
+#include "game/SpyGame/Puzzles/FadeArrows.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/Puzzles/Rotator.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -36,6 +37,7 @@ private:
     Qorv::aVector2 mBulbCentre;
     CRotator mControl;
     bool mDragging = false;
+    CFadeArrows mArrow; // "DIR_ARROW", shown while the bulb is turned
     float mLampAngle = 0.0f;
     bool mWon = false;
     CHoldSound mRotateHold;

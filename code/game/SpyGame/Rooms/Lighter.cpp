@@ -1,6 +1,9 @@
 #include "game/SpyGame/Rooms/Lighter.h"
 
 #include "game/SpyGame/Rooms/RoomEffects.h"
+#include "qorv/serialize/a_serialize_helpers.h"
+
+#include <cstdint>
 
 CLighter::CLighter() = default;
 CLighter::~CLighter() = default;
@@ -42,4 +45,16 @@ void CLighter::Update(float dt)
 float CLighter::GetValue() const
 {
     return mValue;
+}
+
+void CLighter::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
+{
+    Qorv::aSerialize::SerializeInUnnamedChild(unit, [this](Qorv::aSerialize::aSerializeUnit& child) {
+        std::uint8_t version = 0;
+        child.SerializeBytes(&version, 1);
+        float* const values[] = {&mMinimum,  &mMaximum,  &mValue,    &mTarget,   &mMinSpeed,
+                                 &mMaxSpeed, &mSpeed,    &mMinDelay, &mMaxDelay, &mDelayTimer};
+        for (float* value : values)
+            child.SerializeBytes(value, 4);
+    });
 }

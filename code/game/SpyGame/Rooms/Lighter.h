@@ -1,6 +1,10 @@
 #pragma once
 // CLighter: one value (the alpha of a light) that wanders at random between two limits, pausing between
 // moves; the owning room reads the current value. Main thread only.
+namespace Qorv::aSerialize {
+class aSerializeUnit;
+}
+
 class CLighter {
 public:
     CLighter();
@@ -14,6 +18,10 @@ public:
 
     float GetValue() const;
     float GetTarget() const { return mTarget; }
+    float GetMinimum() const { return mMinimum; }
+    float GetMaximum() const { return mMaximum; }
+    // In an unnamed child unit: a version byte 0, then the ten values in declaration order.
+    void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
 
 private:
     float mMinimum = 0.0f;

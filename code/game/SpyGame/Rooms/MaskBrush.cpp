@@ -3,6 +3,7 @@
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/gfx/a_image.h"
 #include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>
@@ -276,6 +277,26 @@ void MaskBrush::Serialize(aSerializeUnit& unit)
         if (mSource) FillFromSource();
         return;
     }
+    WriteAllAlpha();
+}
+
+void MaskBrush::SerializeChild(aSerializeUnit& unit, MaskBrush& brush)
+{
+    Qorv::aSerialize::SerializeInUnnamedChild(unit, [&brush](aSerializeUnit& child) { brush.Serialize(child); });
+}
+
+bool MaskBrush::RestoreValues(std::vector<float> alpha, std::int32_t counted)
+{
+    const std::size_t pixels = static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight);
+    if (alpha.empty() || alpha.size() != pixels) return false;
+    mAlpha = std::move(alpha);
+    mCounted = counted;
+    if (mWorking) WriteAllAlpha();
+    return true;
+}
+
+void MaskBrush::WriteAllAlpha()
+{
     Qorv::aShortRect whole;
     Qorv::RectSet(whole, 0, 0, static_cast<std::uint16_t>(mWidth), static_cast<std::uint16_t>(mHeight));
     WriteAlpha(whole, [](float) { return true; });

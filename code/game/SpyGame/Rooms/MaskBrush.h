@@ -41,6 +41,12 @@ public:
     bool DrawImageAlpha(const Qorv::aVector2& position, const Qorv::aShortRect* sourceRect, float alpha);
     // A saved mask whose pixel count differs from the picture's is dropped and the picture starts afresh.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
+    // The brush in an unnamed child unit of its own that begins with a version byte 0: how rooms save it.
+    static void SerializeChild(Qorv::aSerialize::aSerializeUnit& unit, MaskBrush& brush);
+    // Puts back alpha values and a count kept from before the last Init (the room's pictures were made
+    // ready again, or a save was read before they were); false, and nothing changed, when the values do
+    // not fit the picture.
+    bool RestoreValues(std::vector<float> alpha, std::int32_t counted);
 
     // Ray-crossing test; fewer than two points contain nothing.
     static bool PointInPolygon(const std::vector<Qorv::aVector2>& polygon, float px, float py);
@@ -67,6 +73,8 @@ private:
     template <class Filter>
     void WriteAlpha(const Qorv::aShortRect& rect, Filter&& filter);
     bool Reached(float fraction) const;
+    // Rewrites every working pixel's alpha byte from its value.
+    void WriteAllAlpha();
 
     std::unique_ptr<Qorv::aImage> mWorking;
     Qorv::aImage* mSource = nullptr;

@@ -3,22 +3,17 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace {
 
 // The game's puzzle and location room classes; each leaves this list when its class is written and
-// registers itself.
-constexpr std::array<const wchar_t*, 32> kNotBuiltRoomClasses{
-    L"BC_Cellar_Boiler", L"BoardPuzzle", L"DisplayBoard", L"DoorLock",
-    L"Microscope",
-    L"PS_Lab_Scanner", L"PW_Balcony_CombinationLock", L"SYTable",
-    L"TheOldTunnels", L"WaterStopCock", L"WHHeatLamp", L"WiringCover",
-    L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
-    L"LSCave", L"UndergroundChamber", L"WHApartment", L"BCLamp", L"BSInteriorCat", L"DrainGrating",
-    L"Footprint", L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"ScrewTop",
-    L"Trapdoor",
-};
+// registers itself. Sized by its entries, so that a class leaving it leaves no empty slot behind.
+constexpr auto kNotBuiltRoomClasses = std::to_array<const wchar_t*>({
+    L"SYTable", L"WiringCover", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland",
+    L"Fountain", L"LSCave", L"UndergroundChamber", L"WHApartment", L"BSInteriorCat", L"Footprint",
+    L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"Trapdoor",
+});
 
 } // namespace
 
@@ -30,6 +25,6 @@ RoomClassFactory::Registry& RoomClassRegistry()
 bool IsRoomClassNotBuilt(const std::wstring& className)
 {
     if (RoomClassFactory::IsRegistered(className)) return false;
-    return std::any_of(kNotBuiltRoomClasses.begin(), kNotBuiltRoomClasses.end(),
+    return std::any_of(std::begin(kNotBuiltRoomClasses), std::end(kNotBuiltRoomClasses),
                        [&](const wchar_t* name) { return className == name; });
 }

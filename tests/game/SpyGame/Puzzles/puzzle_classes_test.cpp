@@ -4,6 +4,7 @@
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/ScrewTop.h"
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
 #include "game/SpyGame/Puzzles/UCValve.h"
@@ -36,7 +37,8 @@ TEST(PuzzleClasses, RoomIniClassMakesThePuzzleAndUnknownClassesAreLogged)
     EXPECT_NE(env.Get<CHuntTheShotgunMan>(L"Chase"), nullptr);
     EXPECT_NE(env.Get<CJacintaRoom_Chest_Puzzle>(L"Chest"), nullptr);
     for (const std::wstring key :
-         {L"Alpha", L"LockPick", L"SY_HutInterior_CupboardLock", L"HuntTheShotgunMan", L"JacintaRoom_Chest_Puzzle"}) {
+         {L"Alpha", L"LockPick", L"SY_HutInterior_CupboardLock", L"HuntTheShotgunMan", L"JacintaRoom_Chest_Puzzle",
+          L"BoardPuzzle", L"DoorLock", L"WaterStopCock", L"PW_Balcony_CombinationLock"}) {
         EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
         EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
     }
@@ -141,4 +143,30 @@ TEST(PuzzleClasses, TurningPuzzlesWithoutTheirItemsLogAndDoNothing)
     EXPECT_TRUE(log.HasError(L"LIGHTBULB"));
     EXPECT_TRUE(log.HasError(L"BULB"));
     EXPECT_TRUE(log.HasError(L"MANOMETER"));
+}
+
+// The screw-top registers under its key; without its items the screws are logged and skipped, keep their
+// full depths and a press or a frame touches nothing.
+TEST(PuzzleClasses, ScrewTopWithoutItsScrewsLogsAndSkipsThem)
+{
+    EXPECT_FALSE(IsRoomClassNotBuilt(L"ScrewTop"));
+    EXPECT_EQ(RoomClassRegistry().at(L"ScrewTop")()->GetClassName(), L"ScrewTop");
+    Env env;
+    env.Room("Case", "Screws", "ScrewTop");
+    env.Investigation("Case", "Screws\n");
+    QorvTest::CaptureLog log;
+    env.LoadInvestigation(L"Case");
+    CScrewTop& screws = *env.Get<CScrewTop>(L"Screws");
+    screws.Reset(true);
+    screws.ProcessMouseWithItem(0.02f);
+    screws.Update(0.02f, false);
+    EXPECT_EQ(screws.GetToolName(), L"OTVERTKA");
+    EXPECT_NEAR(screws.GetScrew(0).depth, 24.0416f, 1e-3f);
+    EXPECT_NEAR(screws.GetScrew(1).depth, 23.1948f, 1e-3f);
+    for (int i : {0, 1}) {
+        EXPECT_FALSE(screws.GetScrew(i).IsUsable());
+        EXPECT_FALSE(screws.GetScrew(i).grabbed);
+    }
+    EXPECT_TRUE(log.HasError(L"SCREWTOPLEFT"));
+    EXPECT_TRUE(log.HasError(L"SCREWTOPRIGHT"));
 }

@@ -40,6 +40,21 @@ TEST(RoomsFilesFuzz, BoundedMutationRunEndsWithoutCrash)
         Text("A\nB\n--8<--\n\n--8<--\n[Room]\nClass=JacintaRoom_Chest_Puzzle\n--8<--\n[SETUP]\nDisksTop=T1, T2, T1\n"
              "DisksFront=F1, F2, F3, F4, F5\nColorKeys=550000, 0x00FF00, zz\nLengthLim=15\n[T1]\nDisk=A\nKey=B\n"
              "Delta=00550000\nMask=00FFFF\n[F1]\nDisk=A\nMem=B\n[F2]\n[F3]\n[F4]\n[F5]\n"),
+        // Turning puzzles: circles and their links, dial symbols and combinations, cog slots, a number wheel.
+        Text("A\n--8<--\n\n--8<--\n[Room]\nClass=BoardPuzzle\n--8<--\n[SETUP]\nCircles=C1, C2, C1, C3, C4, C5\n"
+             "Time=0\nSegment=90\n[C1]\nParts=X, Y\nLinks=C2:-90, C9:5, C2:0\n[C2]\nParts=A, A, A\nStartAngle=180\n"),
+        Text("A\n--8<--\n\n--8<--\n[Room]\nClass=DoorLock\n--8<--\n[MAIN]\nSymboles=A_S,, B_S\nCombination0=AAB\n"
+             "Combination1=\nCombination2=Z\nCircle=C\nSpeedRotate=-30\n[A_S]\nAxis=A_S\n"),
+        Text("A\n--8<--\n\n--8<--\n[Room]\nClass=WaterStopCock\n--8<--\n[SETUP]\nVelocity=0\n[#M_COG2]\n"
+             "Factor=-1.5\nDir=x\n"),
+        Text("A\n--8<--\n\n--8<--\n[Room]\nClass=PW_Balcony_CombinationLock\n[Puzzle]\nRotateItem=W\n"
+             "Graduation=0\nDeltaNum=-3\nCode=1, x, -4\nLockDropTime=0\nLockItems=L1, , L2\n--8<--\n"),
+        Text("B\n--8<--\n\n--8<--\n[Room]\nClass=BC_Cellar_Boiler\n[Puzzle]\nScrBlockSize=40 40\nChestSize=2 6\n"
+             "ScrCoord=100 50\n[MapRoute]\n0=++\n1=|-\n2=+\n3=+#x\n[ObjectsMap]\nID=A, Z, CC, Q\n0=AZ\n1=A.\n2=Z\n--8<--\n"),
+        Text("D\n--8<--\n\n--8<--\n[Room]\nClass=DisplayBoard\n[Board]\nRectItemV=D\nDivideParts=3\nLineWidth=10\n"
+             "FrontItems=D, X\n[CheckFill]\nLineRowFillPercent=50\n[Cells]\n0=CA\n1=CB, D\n99=Z\nx=Q\n--8<--\n"),
+        Text("B\n--8<--\n\n--8<--\n[Room]\nClass=TheOldTunnels\n[Settings]\nstartPlace=PLACE3\n"
+             "otherPlaces=PLACE2, ,PLACE\nfinishPlace=PLACE1\nBOX11=1\nBOX12=2, 3\n--8<--\n[Settings]\nisNormalMode=1\n"),
         // Swaying items and physics: winds are saved with the room and must come back the same.
         FileBytes(QORV_FUZZ_CORPUS "/rooms/physics.txt"),
     };

@@ -249,3 +249,48 @@ TEST_F(MaskBrushTest, SavedMaskRestoresOrStartsAfreshForAnotherSize)
 }
 
 } // namespace
+
+// Rooms save the brush in a child unit of its own that begins with the version byte 0; read back into a
+// brush prepared again, it restores the picture. Values kept across a new Init go back only when they fit
+// the picture.
+TEST_F(MaskBrushTest, ChildUnitAndKeptValuesRestoreThePicture)
+{
+    auto text = [](int x, int) { return x < 4 ? 0xFF402010u : 0x00000000u; };
+    MaskBrush mask;
+    mask.SetImages(Picture(8, 8, text), SolidBrush(), &kWhole);
+    mask.Init(nullptr, 255, 0, true);
+    mask.Paint({2.0f, 2.0f}, kCentre, 1.0f, 1.0f, true);
+    EXPECT_EQ(mask.GetCounted(), 9);
+
+    Qorv::aSerialize::aSerializeUnit unit;
+    unit.StartWrite();
+    MaskBrush::SerializeChild(unit, mask);
+    unit.Finish();
+    unit.StartRead();
+    const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(Qorv::aSerialize::EmptyEntityName());
+    ASSERT_TRUE(child);
+    std::uint8_t version = 7;
+    child->SerializeBytes(&version, 1);
+    EXPECT_EQ(version, 0);
+    unit.Finish();
+
+    MaskBrush again;
+    again.SetImages(Picture(8, 8, text), SolidBrush(), &kWhole);
+    again.Init(nullptr, 255, 0, true);
+    unit.StartRead();
+    MaskBrush::SerializeChild(unit, again);
+    unit.Finish();
+    EXPECT_EQ(again.GetCounted(), 9);
+    EXPECT_EQ(AlphaAt(again, 2, 2), 255u);
+    EXPECT_EQ(AlphaAt(again, 5, 2), 0u);
+
+    std::vector<float> kept = again.GetAlphaValues();
+    again.Init(nullptr, 255, 0, true);
+    EXPECT_EQ(AlphaAt(again, 2, 2), 0u);
+    EXPECT_TRUE(again.RestoreValues(kept, 9));
+    EXPECT_EQ(again.GetCounted(), 9);
+    EXPECT_EQ(AlphaAt(again, 2, 2), 255u);
+    kept.pop_back();
+    EXPECT_FALSE(again.RestoreValues(kept, 3));
+    EXPECT_EQ(again.GetCounted(), 9);
+}

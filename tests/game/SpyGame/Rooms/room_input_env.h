@@ -123,13 +123,24 @@ protected:
     InputProbeRoom& EnterHall(const wchar_t* script = kScript, const std::wstring& itemsExt = kItemsExt,
                               const std::wstring& moreRoomIni = L"")
     {
+        InputProbeRoom& hall = dynamic_cast<InputProbeRoom&>(LoadHall(L"InputProbeRoom", script, itemsExt, moreRoomIni));
+        hall.SetScreenRect({0, 0, 400, 300});
+        MouseAt(0, 0, Qorv::aInputServer::STATE_UP);
+        log.Clear();
+        return hall;
+    }
+
+    // The same for a Hall of another room class, without the screen rectangle; the log is kept.
+    CRoomBase& LoadHall(const std::wstring& className, const wchar_t* script, const std::wstring& itemsExt,
+                        const std::wstring& moreRoomIni)
+    {
         AddSound(L"object_click_bad", kBadClick);
         AddSound(L"inventory_item_use_wrong", kWrongUse);
         AddSound(L"object_click_good", kGoodClick);
         AddSound(L"pick_quest_item", kPickQuest);
         AddSound(L"pick_item_on_cursor", kPickToCursor);
         const std::string room = "_Locations/House/Hall/";
-        data->Text(room + "room.ini", L"[Room]\r\nClass = InputProbeRoom\r\nRoomSize = 400 300\r\n" + moreRoomIni);
+        data->Text(room + "room.ini", L"[Room]\r\nClass = " + className + L"\r\nRoomSize = 400 300\r\n" + moreRoomIni);
         data->Text(room + "layouts.list", kLayouts + moreLayouts);
         data->Text(room + "items.ini", kItems + moreItems);
         for (const char* name : {"coin", "key", "chest", "safe", "vase", "box", "ring", "pearl"})
@@ -154,7 +165,7 @@ protected:
         EXPECT_TRUE(personages->CreatePersonages(file, nullptr, rooms.get()));
         personages->LoadRoomAiForAll(L"gamedata:_Investigations/Case/Hall/", L"Hall");
         hero = personages->Begin(false);
-        InputProbeRoom& hall = *dynamic_cast<InputProbeRoom*>(rooms->GetRoom(L"Hall"));
+        CRoomBase& hall = *rooms->GetRoom(L"Hall");
         investigation->current = &hall;
         hall.GetEvents().Load(nullptr, L"Case", investigation.get());
         hall.GetEvents().Reload();
@@ -162,9 +173,6 @@ protected:
         rooms->ActivateRoom(&hall);
         resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
         hall.Enter(nullptr);
-        hall.SetScreenRect({0, 0, 400, 300});
-        MouseAt(0, 0, Qorv::aInputServer::STATE_UP);
-        log.Clear();
         return hall;
     }
 

@@ -31,8 +31,8 @@ TEST(RoomClassRegistry, BuiltClassesAnswerTheirKeyAndAKeyRegistersOnce)
     }
     EXPECT_FALSE(RegisterRoomClass<RoomsTest::ProbeRoom>(L"RoomBase"));
     EXPECT_EQ(RoomClassRegistry().at(L"RoomBase")()->GetClassName(), L"RoomBase");
-    EXPECT_TRUE(IsRoomClassNotBuilt(L"Microscope"));
-    EXPECT_FALSE(IsRoomClassNotBuilt(L"microscope")); // names are exact
+    EXPECT_TRUE(IsRoomClassNotBuilt(L"Trapdoor"));
+    EXPECT_FALSE(IsRoomClassNotBuilt(L"trapdoor")); // names are exact
     EXPECT_FALSE(RoomClassRegistry().count(L"roombase"));
 }
 
@@ -147,7 +147,7 @@ TEST(RoomsManager, RoomsThatCannotBeMadeAreReportedAndSkipped)
     env.Room("Alpha", "Twice", "ProbeRoom");
     env.Room("Beta", "Twice", "RoomBase");
     env.Room("Alpha", "Odd", "Nonsense");
-    env.Room("Alpha", "Puzzle", "Microscope");
+    env.Room("Alpha", "Puzzle", "Trapdoor");
     env.Write("_Locations/Alpha/NoClass/room.ini", "[Room]\nRoomSize = 10 10\n");
     env.Write("_Locations/Empty/.keep", "");
     env.Investigation("Case", "Twice\n\nGhost\nOdd\nPuzzle\nNoClass\n");
@@ -165,7 +165,7 @@ TEST(RoomsManager, RoomsThatCannotBeMadeAreReportedAndSkipped)
         L"CRoomsManager::AddRoom(). Not found resources for room Ghost",
         L"CRoomsManager::AddRoom(). Not find class  for room NoClass",
         L"CRoomsManager::AddRoom(). Not find class Nonsense for room Odd",
-        L"CRoomsManager::AddRoom(). Class Microscope for room Puzzle is not built yet, the room loads as RoomBase",
+        L"CRoomsManager::AddRoom(). Class Trapdoor for room Puzzle is not built yet, the room loads as RoomBase",
         L"CRoomsManager::GetRoom(). Cannot find room: ",
         L"CRoomsManager::GetRoom(). Cannot find room: Ghost",
         L"CRoomsManager::GetRoom(). Cannot find room: Odd",

@@ -1,0 +1,302 @@
+// The drawing canvas on the headless engine (stamps, saturation, measurements, the texture copy, the
+// saved canvas) and the display board's drawing phase: its geometry, thresholds and line checks.
+#include "game/SpyGame/Puzzles/DisplayBoard.h"
+#include "game/SpyGame/Puzzles/DrawBitmap.h"
+#include "qorv/gfx/a_image.h"
+#include "qorv/serialize/a_serialize_unit.h"
+#include "rooms_test_env.h"
+#include "support/capture_log.h"
+#include "support/engine/headless_engine.h"
+#include "support/picture_files.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using RoomsTest::Env;
+
+namespace {
+
+class Canvas : public QorvTest::HeadlessEngine {
+protected:
+    void SetUp() override
+    {
+        HeadlessEngine::SetUp();
+        MakeServers(1024, 768);
+    }
+    void TearDown() override
+    {
+        images.clear();
+        HeadlessEngine::TearDown();
+    }
+
+    // A square shape image whose every pixel has that alpha.
+    Qorv::aImage& Shape(int side, std::uint32_t alpha)
+    {
+        auto image = std::make_unique<Qorv::aImage>(side, side);
+        Qorv::aImage::LockInfo info;
+        EXPECT_TRUE(image->lock(info));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                info.data[y * info.pitch + x] = alpha << 24;
+        image->unlock();
+        images.push_back(std::move(image));
+        return *images.back();
+    }
+
+    static int Covered(const DrawBitmap& canvas)
+    {
+        const auto& mask = canvas.GetMask();
+        return static_cast<int>(std::count_if(mask.begin(), mask.end(), [](std::uint8_t b) { return b != 0; }));
+    }
+    static std::uint8_t At(const DrawBitmap& canvas, int x, int y)
+    {
+        return canvas.GetMask()[static_cast<std::size_t>(x + y * canvas.GetWidth())];
+    }
+
+    std::vector<std::unique_ptr<Qorv::aImage>> images;
+};
+
+} // namespace
+
+// A 9 × 9 stamp at screen (10, 10) on a canvas at (5, 5) covers canvas columns and rows 1 to 9; one centred
+// on the canvas's corner keeps its lower-right quarter; one wholly outside changes nothing.
+TEST_F(Canvas, StampsArePlacedByTheirCentreAndClipped)
+{
+    DrawBitmap canvas;
+    canvas.Create(5, 5, 20, 20);
+    canvas.AddShape(0, Shape(9, 255));
+    EXPECT_FLOAT_EQ(canvas.GetShapeRadius(0), std::sqrt(32.0f));
+    EXPECT_FALSE(canvas.DrawShape(0, -20, 10));
+    EXPECT_FALSE(canvas.IsDrawn());
+    EXPECT_FALSE(canvas.DrawShape(7, 10, 10)); // unknown shape
+    ASSERT_TRUE(canvas.DrawShape(0, 10, 10));
+    EXPECT_EQ(Covered(canvas), 81);
+    EXPECT_EQ(At(canvas, 1, 1), 255);
+    EXPECT_EQ(At(canvas, 9, 9), 255);
+    EXPECT_EQ(At(canvas, 0, 1), 0);
+    EXPECT_EQ(At(canvas, 10, 9), 0);
+
+    canvas.Create(5, 5, 20, 20);
+    ASSERT_TRUE(canvas.DrawShape(0, 5, 5));
+    EXPECT_EQ(Covered(canvas), 25);
+    EXPECT_EQ(At(canvas, 4, 4), 255);
+}
+
+// Pen stamps add and stop at 255; eraser stamps subtract and stop at 0.
+TEST_F(Canvas, PenAndEraserSaturate)
+{
+    DrawBitmap canvas;
+    canvas.Create(0, 0, 4, 4);
+    canvas.AddShape(0, Shape(1, 200));
+    canvas.AddShape(1, Shape(1, 150));
+    QorvTest::CaptureLog log;
+    canvas.AddShape(0, Shape(3, 10));
+    EXPECT_EQ(log.errors, std::vector<std::wstring>{L"DrawBitmap::AddShape - Error shape 0 exist."});
+    canvas.DrawShape(0, 1, 1);
+    canvas.DrawShape(0, 1, 1);
+    EXPECT_EQ(At(canvas, 1, 1), 255);
+    canvas.EraseShape(1, 2, 2); // nothing there: stays 0
+    EXPECT_EQ(At(canvas, 2, 2), 0);
+    canvas.DrawShape(1, 3, 3);
+    canvas.DrawShape(1, 3, 3);
+    canvas.EraseShape(0, 3, 3); // 255 - 200
+    EXPECT_EQ(At(canvas, 3, 3), 55);
+    canvas.DrawShape(1, 0, 0);
+    canvas.EraseShape(0, 0, 0); // 150 - 200
+    EXPECT_EQ(At(canvas, 0, 0), 0);
+}
+
+// The fill ratio, filled rows and filled columns of rectangles; a rectangle past the right or bottom
+// edge measures 0; a part left of or above the canvas is cut off.
+TEST_F(Canvas, MeasurementsCountCoveredPixelsRowsAndColumns)
+{
+    DrawBitmap canvas;
+    canvas.Create(0, 0, 10, 10);
+    canvas.AddShape(0, Shape(1, 255));
+    for (int i = 0; i < 10; ++i)
+        canvas.DrawShape(0, i, 0);
+    canvas.DrawShape(0, 0, 5);
+    canvas.DrawShape(0, 5, 5);
+    canvas.DrawShape(0, 9, 5);
+    EXPECT_FLOAT_EQ(canvas.GetFillRatio(0, 0, 10, 10), 0.13f);
+    EXPECT_FLOAT_EQ(canvas.GetFillRatio(0, 1, 10, 9), 3.0f / 90.0f);
+    EXPECT_FLOAT_EQ(canvas.GetFillRatio(0, 0, 11, 10), 0.0f);
+    EXPECT_FLOAT_EQ(canvas.GetFillRatio(-5, 0, 10, 1), 1.0f);
+    struct Case {
+        int minimum;
+        int rows;
+        int columns;
+    };
+    for (const Case& c : {Case{0, 2, 10}, Case{1, 2, 10}, Case{3, 2, 0}, Case{4, 1, 0}})
+        EXPECT_EQ(canvas.CountFilledRows(0, 0, 10, 10, c.minimum), c.rows) << c.minimum;
+    for (const Case& c : {Case{1, 2, 10}, Case{2, 2, 3}, Case{3, 2, 0}})
+        EXPECT_EQ(canvas.CountFilledColumns(0, 0, 10, 10, c.minimum), c.columns) << c.minimum;
+    EXPECT_EQ(canvas.CountFilledRows(0, 0, 10, 11, 1), 0);
+}
+
+// The mask reaches the texture's alpha only once something is drawn: not after a create or release,
+// and at once after a load. A saved canvas of another size gets a texture of that size; a mask that
+// does not fit its size is logged and the canvas starts empty.
+TEST_F(Canvas, TheTextureShowsTheMaskAndASavedCanvasRestores)
+{
+    DrawBitmap canvas;
+    canvas.Create(0, 0, 6, 4);
+    canvas.AddShape(0, Shape(1, 180));
+    canvas.DrawShape(0, 2, 1);
+    canvas.UpdateImage();
+    EXPECT_EQ(canvas.GetImage().GetPixel(2, 1) >> 24, 180u);
+    EXPECT_EQ(canvas.GetImage().GetPixel(3, 1), 0u);
+
+    Qorv::aSerialize::aSerializeUnit unit;
+    unit.StartWrite();
+    canvas.Serialize(unit);
+    unit.Finish();
+
+    canvas.Release();
+    canvas.UpdateImage();
+    EXPECT_FALSE(canvas.IsDrawn());
+
+    DrawBitmap other;
+    other.Create(0, 0, 30, 30);
+    unit.StartRead();
+    other.Serialize(unit);
+    unit.Finish();
+    EXPECT_TRUE(other.IsDrawn());
+    EXPECT_EQ(other.GetWidth(), 6);
+    EXPECT_EQ(other.GetImage().GetWidth(), 6);
+    EXPECT_EQ(other.GetImage().GetPixel(2, 1) >> 24, 180u);
+
+    DrawBitmap broken;
+    Qorv::aSerialize::aSerializeUnit wrong;
+    wrong.StartWrite();
+    for (std::int32_t value : {0, 0, 3, 3}) wrong.SerializeBytes(&value, 4);
+    std::uint8_t drawn = 1;
+    wrong.SerializeBytes(&drawn, 1);
+    std::vector<std::uint8_t> mask(4, 255);
+    wrong.SerializeCount(mask.size(), 1);
+    wrong.SerializeBytes(mask.data(), mask.size());
+    wrong.Finish();
+    broken.Create(0, 0, 3, 3);
+    QorvTest::CaptureLog log;
+    wrong.StartRead();
+    broken.Serialize(wrong);
+    wrong.Finish();
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(Covered(broken), 0);
+    EXPECT_EQ(broken.GetMask().size(), 9u);
+}
+
+namespace {
+
+// The board room of 3 × 3 parts with 10-pixel lines on a board of 300 × 240 at (100, 50).
+class Board : public Canvas {
+protected:
+    void SetUp() override
+    {
+        Canvas::SetUp();
+        env = std::make_unique<Env>();
+    }
+    void TearDown() override
+    {
+        env.reset();
+        Canvas::TearDown();
+    }
+
+    CDisplayBoard& Open(const std::string& checkFill)
+    {
+        env->Room("Case", "Board", "DisplayBoard",
+                  "RoomSize = 1024 768\n[Board]\nRectItemV = BOARD\nDivideParts = 3\nLineWidth = 10\n" + checkFill);
+        env->Write("_Locations/Case/Board/layouts.list", "board {X=100, Y=50}\n");
+        env->Write("_Locations/Case/Board/items.ini", "[BOARD]\nObject=board\n");
+        env->Write("_Locations/Case/Board/Images/board.png",
+                   QorvTest::MakePng(300, 240, std::vector<std::uint32_t>(300 * 240, 0xFF808080)));
+        env->Investigation("Case", "Board\n");
+        env->LoadInvestigation(L"Case");
+        env->rooms->ResetRooms(Env::Folder(L"Case"), true);
+        CDisplayBoard& room = *env->Get<CDisplayBoard>(L"Board");
+        env->rooms->ActivateRoom(&room);
+        env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+        room.Enter(nullptr);
+        room.Reset(true); // the board's size is known now
+        room.GetCanvas().AddShape(0, Shape(12, 255));
+        return room;
+    }
+
+    static std::vector<int> Rect(const CDisplayBoard::LineArea& a) { return {a.x, a.y, a.w, a.h}; }
+
+    std::unique_ptr<Env> env;
+};
+
+} // namespace
+
+// Lines at x 195 and 295 and y 125 and 205; the middle area 205, 135, 90 × 70 and the corner 100, 50,
+// 95 × 75; a line needs 80 % of 240 = 192 rows with 5 of its 10 pixels inked; without "CheckFill" every
+// threshold is 0.
+TEST_F(Board, GeometryAndThresholdsFollowTheBoardItem)
+{
+    CDisplayBoard& room = Open("[CheckFill]\nLineRowFillPercent = 50\nLineColFillPercent = 80\nOtherAreaFill = 10\n");
+    ASSERT_EQ(room.GetVerticalLines().size(), 2u);
+    EXPECT_EQ(Rect(room.GetVerticalLines()[0]), (std::vector<int>{195, 50, 10, 240}));
+    EXPECT_EQ(Rect(room.GetVerticalLines()[1]), (std::vector<int>{295, 50, 10, 240}));
+    EXPECT_EQ(Rect(room.GetHorizontalLines()[0]), (std::vector<int>{100, 125, 300, 10}));
+    EXPECT_EQ(Rect(room.GetHorizontalLines()[1]), (std::vector<int>{100, 205, 300, 10}));
+    ASSERT_EQ(room.GetOtherAreas().size(), 9u);
+    EXPECT_EQ(Rect(room.GetOtherAreas()[4]), (std::vector<int>{205, 135, 90, 70}));
+    EXPECT_EQ(Rect(room.GetOtherAreas()[0]), (std::vector<int>{100, 50, 95, 75}));
+    EXPECT_EQ(room.GetRowsNeeded(), 192);
+    EXPECT_EQ(room.GetColumnsNeeded(), 240);
+    EXPECT_EQ(room.GetBandMinimum(), 5);
+    EXPECT_FLOAT_EQ(room.GetOtherAreaLimit(), 0.1f);
+    ASSERT_EQ(room.GetCells().size(), 9u);
+    EXPECT_EQ(room.GetCells()[3].x, 100 + 100 - CDisplayBoard::kFirstColumnWidth);
+    EXPECT_EQ(room.GetCells()[4].x, 200);
+    EXPECT_EQ(room.GetCanvas().GetWidth(), 300);
+}
+
+TEST_F(Board, MissingFillSettingsLeaveTheThresholdsAtZero)
+{
+    CDisplayBoard& room = Open("");
+    EXPECT_EQ(room.GetRowsNeeded(), 0);
+    EXPECT_EQ(room.GetBandMinimum(), 0);
+    EXPECT_FLOAT_EQ(room.GetOtherAreaLimit(), 0.0f);
+}
+
+// A stroke down the first upright band completes it (its ink goes); too much ink in an area blocks every
+// check until it is erased; a marker without a step stamps only the stroke's end.
+TEST_F(Board, StrokesCompleteLinesUnlessStrayInkBlocks)
+{
+    CDisplayBoard& room = Open("[CheckFill]\nLineRowFillPercent = 50\nLineColFillPercent = 80\nOtherAreaFill = 10\n");
+    DrawBitmap& canvas = room.GetCanvas();
+    for (int y = 60; y < 290; y += 20)
+        room.DrawStroke(110, y, 180, y, 0, true); // the corner area covered
+    room.DrawStroke(200, 52, 200, 288, 0, true);
+    EXPECT_FALSE(room.CheckLines());
+    EXPECT_FALSE(room.GetVerticalLines()[0].done);
+    canvas.AddShape(1, Shape(30, 255));
+    for (int y = 60; y < 290; y += 20)
+        room.DrawStroke(110, y, 180, y, 1, false);
+    EXPECT_FALSE(room.CheckLines());
+    EXPECT_TRUE(room.GetVerticalLines()[0].done);
+    EXPECT_FALSE(room.GetVerticalLines()[1].done);
+    EXPECT_EQ(Covered(canvas), 0);
+    EXPECT_EQ(room.GetOtherAreas()[0].w, 105); // the area left of the line covers its band
+    EXPECT_EQ(room.GetPhase(), 0);
+}
+
+TEST_F(Canvas, AMarkerWithoutAStepStampsOnlyTheStrokesEnd)
+{
+    Env env;
+    env.Room("Case", "Board", "DisplayBoard");
+    env.Investigation("Case", "Board\n");
+    env.LoadInvestigation(L"Case");
+    CDisplayBoard& room = *env.Get<CDisplayBoard>(L"Board");
+    room.GetCanvas().Create(0, 0, 50, 50);
+    room.GetCanvas().AddShape(0, Shape(1, 255));
+    room.DrawStroke(0, 0, 40, 40, 0, true);
+    EXPECT_EQ(Covered(room.GetCanvas()), 1);
+    EXPECT_EQ(At(room.GetCanvas(), 40, 40), 255);
+}

@@ -1,0 +1,94 @@
+// The heat lamp's glow on the letter and its registration.
+#include "game/SpyGame/Puzzles/WHHeatLamp.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "puzzle_room_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+// Each colour byte gains round(glow alpha x glow byte) and saturates at 255; the canvas alpha stays; a
+// glow pixel of alpha 0 adds nothing.
+TEST(HeatLamp, GlowAddsItsWeightedColourAndSaturates)
+{
+    struct Case {
+        std::uint32_t canvas, glow, expected;
+    };
+    const Case cases[] = {
+        {0xFF102030u, 0x00FFFFFFu, 0xFF102030u},
+        {0xFF102030u, 0xFF010203u, 0xFF112233u},
+        {0x80F0F0F0u, 0xFF303030u, 0x80FFFFFFu},
+        {0xFF000000u, 0x80FF0101u, 0xFF800101u}, // 128/255 x 255 = 128; 128/255 x 1 rounds to 1
+        {0x40000000u, 0x40FF0000u, 0x40400000u}, // 64/255 x 255 = 64
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CWHHeatLamp::AddGlow(c.canvas, c.glow), c.expected) << std::hex << c.canvas << " + " << c.glow;
+}
+
+TEST(HeatLamp, RegistersUnderItsKey)
+{
+    EXPECT_FALSE(IsRoomClassNotBuilt(L"WHHeatLamp"));
+    EXPECT_EQ(RoomClassRegistry().at(L"WHHeatLamp")()->GetClassName(), L"WHHeatLamp");
+}
+
+namespace {
+
+class HeatLampRoom : public PuzzleTest::PuzzleRoomTest {
+protected:
+    // A 20 x 20 text wholly to be shown, a 10 x 10 fire, a strong brush and a fifth of the text to win.
+    CWHHeatLamp& Open(const std::string& setup)
+    {
+        std::vector<PuzzleTest::ItemSpec> items = {
+            {"LIGHT", 10, 10},          {"FIRE", 100, 100, 10, 10}, {"FIRE_LIGHT", 90, 90, 30, 30, 0x80FF8000u},
+            {"LETTER_FIX", 300, 100},   {"TEXT1", 300, 100},        {"LETTER", 300, 200},
+        };
+        return PuzzleRoomTest::Open<CWHHeatLamp>("WHHeatLamp", items, "[SETUP]\n" + setup);
+    }
+};
+
+} // namespace
+
+// The lamp light dims to 0.95 half-way through each second, steadily, and is back at 1 at its end.
+TEST_F(HeatLampRoom, LightFlickersOncePerSecond)
+{
+    CWHHeatLamp& room = Open("Percent=0.2\n");
+    float previous = 1.0f;
+    for (int frame = 0; frame < 25; ++frame) {
+        room.Update(0.02f, false);
+        EXPECT_LE(room.GetLightAlpha(), previous + 1e-6f) << frame;
+        previous = room.GetLightAlpha();
+    }
+    EXPECT_NEAR(room.GetLightAlpha(), 0.95f, 1e-3f);
+    for (int frame = 0; frame < 24; ++frame)
+        room.Update(0.02f, false);
+    EXPECT_NEAR(room.GetLightAlpha(), 1.0f, 2e-3f);
+}
+
+// The letter held over the room is heated by the fire in proportion to the frame time: a frame of no time
+// shows nothing, one of a thousandth of a second little; held outside the room's view it is not heated.
+// Enough shown runs the win once.
+TEST_F(HeatLampRoom, LetterOverTheFireShowsTheTextByTheFrameTime)
+{
+    CWHHeatLamp& room = Open("Step=255\nDensity=1\nPercent=0.2\n");
+    CSpyItem* letter = room.GetItem(L"LETTER");
+    // The letter's top-left corner follows the mouse: 5 pixels above and left of the fire.
+    const Qorv::aVector2 fire = room.GetItem(L"FIRE")->GetPos();
+    const int x = static_cast<int>(fire.x) - 5, y = static_cast<int>(fire.y) - 5;
+    MoveMouse(x, y);
+    room.SetHeldItem(letter);
+    EXPECT_TRUE(letter->IsCursorState());
+    EXPECT_EQ(room.GetBrush().GetCounted(), 0);
+    MoveMouse(x, 760); // below the room
+    room.Update(0.02f, false);
+    EXPECT_FALSE(letter->IsCursorState());
+    EXPECT_EQ(room.GetBrush().GetCounted(), 0);
+    MoveMouse(x, y);
+    room.Update(0.001f, false);
+    EXPECT_EQ(room.GetBrush().GetCounted(), 0);
+    EXPECT_FALSE(room.IsRevealed());
+    room.Update(0.02f, false);
+    EXPECT_EQ(room.GetBrush().GetCounted(), 100);
+    EXPECT_TRUE(room.IsRevealed());
+    room.Update(0.02f, false);
+    EXPECT_TRUE(room.IsWon());
+}
