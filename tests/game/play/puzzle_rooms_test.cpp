@@ -311,17 +311,17 @@ TEST(PlayPuzzleCase, TheChestPlaysFromTheDataContainer)
 
 TEST(PlayPuzzleCase, TheLeavesAreSweptOffTheGrassUntilThePartEnds)
 {
-    ExpectCleanPlay("leaves.play");
+    ExpectCleanPlay("leaf_patch.play");
 }
 
 TEST(PlayPuzzleCase, TheLeavesSavedHalfWayComeBackAndAreSweptAfterTheRestore)
 {
-    ExpectCleanPlay("leaves_save.play");
+    ExpectCleanPlay("leaf_patch_save.play");
 }
 
 TEST(PlayPuzzleCase, TheLeavesPlayFromTheDataContainer)
 {
-    ExpectCleanPlay("leaves.play", DataForm::Pak);
+    ExpectCleanPlay("leaf_patch.play", DataForm::Pak);
 }
 
 TEST(PlayPuzzleCase, TheWindowLockOpensWhenTheTilesAreSortedAndTheLatchesClosed)
