@@ -855,12 +855,31 @@ const std::map<std::string, PlayTarget>& Targets()
     return targets;
 }
 
-// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved).
+// The wire box's cut clamps: the image "CLEM0_<wire>" of every cut wire shows and no other does; the
+// number of cut wires is the one given. Which wires are wanted depends on the random draws of every
+// room loaded before, so a recording checks the cuts through this rather than by a wire's name.
+std::string AlphaCutsCheck(CAlpha& room, const std::string& wanted)
+{
+    int cut = 0;
+    for (const CAlpha::Link& link : room.GetLinks()) {
+        if (link.wire < 0) continue;
+        const std::wstring name = L"CLEM0_" + std::to_wstring(link.wire);
+        const CSpyItem* image = room.GetItems().GetItemConst(name, false);
+        if (!image) return "no item " + Qorv::Platform::ToUtf8(name);
+        if (image->IsVisible() != (link.cut != 0))
+            return Qorv::Platform::ToUtf8(name) + (link.cut != 0 ? " is hidden for a cut wire" : " shows for an uncut wire");
+        if (link.cut != 0) ++cut;
+    }
+    return std::to_string(cut) == wanted ? "" : "cut wires: " + std::to_string(cut);
+}
+
+// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved), "alpha cuts <n>".
 std::string AlphaCheck(const Arguments& a, const PlayView& view)
 {
-    const CAlpha* room = CurrentRoomAs<CAlpha>(view);
+    CAlpha* room = CurrentRoomAs<CAlpha>(view);
     if (!room) return "the room is not a wire box";
-    if (a.size() < 2) return "alpha needs state or step and a number";
+    if (a.size() < 2) return "alpha needs state, step or cuts and a number";
+    if (a[0] == "cuts") return AlphaCutsCheck(*room, a[1]);
     const int seen = a[0] == "state" ? room->GetPuzzleState() : room->GetStep();
     return std::to_string(seen) == a[1] ? "" : a[0] + " is " + std::to_string(seen);
 }
