@@ -23,6 +23,7 @@
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/BSExterior.h"
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/BC_Cellar_Boiler.h"
@@ -45,6 +46,7 @@
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
 #include "game/SpyGame/Puzzles/UCValve.h"
+#include "game/SpyGame/Puzzles/UndergroundChamber.h"
 #include "game/SpyGame/Puzzles/WHHeatLamp.h"
 #include "game/SpyGame/Puzzles/TheOldTunnels.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
@@ -923,6 +925,42 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
 }
 
+// The box and the neon: "boxneon box <x>" (the box's room x along its line, within a pixel), "boxneon
+// under|out" (the last alarm report), "boxneon idle" (no push under way).
+std::string BoxNeonCheck(const Arguments& a, const PlayView& view)
+{
+    const CBSExterior* room = CurrentRoomAs<CBSExterior>(view);
+    if (!room) return "the room is not the box and the neon";
+    if (a.empty()) return "boxneon needs box, under, out or idle";
+    const float x = room->GetBoxPosition().x;
+    if (a[0] == "box" && a.size() > 1)
+        return std::fabs(x - static_cast<float>(std::atof(a[1].c_str()))) <= 1.0f ? ""
+                   : "the box is at " + std::to_string(x) + " (the screen edge's point at " +
+                         std::to_string(room->GetLeftScreenPoint().x) + ", the far end at " +
+                         std::to_string(room->GetLeftEnd().x) + ")";
+    if (a[0] == "under") return room->IsUnderAlarm() ? "" : "the box is not under the alarm";
+    if (a[0] == "out") return room->IsOutOfAlarm() ? "" : "the box is not out of the alarm's zone";
+    if (a[0] == "idle") return room->IsDragging() ? "the box is being pushed" : "";
+    return "boxneon needs box, under, out or idle";
+}
+
+// The underground chamber: "chamber rats on|off" (the random rats), "chamber run playing|over" (the first
+// run), "chamber retired <rat>" (the rat no longer runs).
+std::string ChamberCheck(const Arguments& a, const PlayView& view)
+{
+    const CUndergroundChamber* room = CurrentRoomAs<CUndergroundChamber>(view);
+    if (!room) return "the room is not the underground chamber";
+    if (a.size() < 2) return "chamber needs rats, run or retired and a word";
+    if (a[0] == "rats") return room->AreRandomRatsOn() == (a[1] == "on") ? "" : "the random rats are not " + a[1];
+    if (a[0] == "run") return room->IsRunGroupPlaying() == (a[1] == "playing") ? "" : "the first run is not " + a[1];
+    if (a[0] == "retired") {
+        for (const CUndergroundChamber::RatRecord& rat : room->GetRats())
+            if (rat.item && rat.item->NameEquals(Qorv::Platform::FromUtf8(a[1]))) return rat.retired ? "" : a[1] + " still runs";
+        return "no rat " + a[1];
+    }
+    return "chamber needs rats, run or retired";
+}
+
 // The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
 // counted as shown), "heatlamp light <min> <max>" (the lamp light's alpha).
 std::string HeatLampCheck(const Arguments& a, const PlayView& view)
@@ -1527,6 +1565,8 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"boxneon", BoxNeonCheck},
+        {"chamber", ChamberCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
         {"microscope", MicroscopeCheck},
         {"boiler", BoilerCheck}, {"displayboard", DisplayBoardCheck},
