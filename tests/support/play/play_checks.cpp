@@ -35,6 +35,9 @@
 #include "game/SpyGame/Puzzles/Microscope.h"
 #include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/Footprint.h"
+#include "game/SpyGame/Puzzles/Manhole.h"
+#include "game/SpyGame/Puzzles/ScrewDown.h"
 #include "game/SpyGame/Puzzles/ScrewTop.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WindowLock.h"
@@ -1104,6 +1107,45 @@ std::string ScrewTopCheck(const Arguments& a, const PlayView& view)
     return "screwtop needs depth, grabbed or free";
 }
 
+// The dust-brushing rooms (screw-down, footprint): "dust erased <low> <high>" (the share of the counted
+// pixels erased), "dust cleared|dusty", "dust brushing|idle".
+const DustBrushing* CurrentDust(const PlayView& view)
+{
+    if (const CScrewDown* room = CurrentRoomAs<CScrewDown>(view)) return &room->GetDust();
+    if (const CFootprint* room = CurrentRoomAs<CFootprint>(view)) return &room->GetDust();
+    return nullptr;
+}
+
+std::string DustCheck(const Arguments& a, const PlayView& view)
+{
+    const DustBrushing* dust = CurrentDust(view);
+    if (!dust) return "the room brushes no dust";
+    if (a.size() >= 3 && a[0] == "erased") return InRange("the erased share", dust->GetErasedShare(), a[1], a[2]);
+    if (!a.empty() && (a[0] == "cleared" || a[0] == "dusty"))
+        return dust->IsCleared() == (a[0] == "cleared") ? "" : "the dust is not " + a[0];
+    if (!a.empty() && (a[0] == "brushing" || a[0] == "idle"))
+        return dust->IsBrushing() == (a[0] == "brushing") ? "" : "the brush is not " + a[0];
+    return "dust needs erased, cleared, dusty, brushing or idle";
+}
+
+// The manhole: "manhole hits <low> <high>" (the ring's hit sum), "manhole sprayed|unsprayed",
+// "manhole spraying|idle", "manhole sliding|still", "manhole progress <low> <high>" (the slide's share).
+std::string ManholeCheck(const Arguments& a, const PlayView& view)
+{
+    const CManhole* room = CurrentRoomAs<CManhole>(view);
+    if (!room) return "the room is not the manhole";
+    if (a.size() >= 3 && a[0] == "hits") return InRange("the hit sum", float(room->GetHitSum()), a[1], a[2]);
+    if (a.size() >= 3 && a[0] == "progress") return InRange("the slide", room->GetSlideProgress(), a[1], a[2]);
+    if (a.empty()) return "manhole needs what to check";
+    if (a[0] == "sprayed" || a[0] == "unsprayed")
+        return room->IsSprayDone() == (a[0] == "sprayed") ? "" : "the ring is not " + a[0];
+    if (a[0] == "spraying" || a[0] == "idle")
+        return room->IsSpraying() == (a[0] == "spraying") ? "" : "the spray is not " + a[0];
+    if (a[0] == "sliding" || a[0] == "still")
+        return room->IsSliding() == (a[0] == "sliding") ? "" : "the cover is not " + a[0];
+    return "manhole needs hits, progress, sprayed, unsprayed, spraying, idle, sliding or still";
+}
+
 // An item of any room: "itemalpha <room> <item> <low> <high>".
 std::string AlphaOfItem(const Arguments& a, const PlayView& view)
 {
@@ -1518,6 +1560,8 @@ const std::map<std::string, PlayCheck>& Checks()
         {"lamp", LampCheck},
         {"streetlamp", StreetLampCheck},
         {"screwtop", ScrewTopCheck},
+        {"dust", DustCheck},
+        {"manhole", ManholeCheck},
         {"itemalpha", AlphaOfItem},
         {"chase", ChaseCheck},
         {"chest", ChestCheck},

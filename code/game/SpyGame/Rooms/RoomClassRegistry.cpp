@@ -12,7 +12,7 @@ namespace {
 constexpr auto kNotBuiltRoomClasses = std::to_array<const wchar_t*>({
     L"SYTable", L"WiringCover", L"PatchOfLeaves", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior",
     L"EdgeOfTheIsland", L"Fountain", L"LSCave", L"UndergroundChamber", L"WHApartment", L"BSInteriorCat",
-    L"Footprint", L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"Trapdoor",
+    L"GumMachine", L"LimoUnderside", L"PSPowerPanel", L"Trapdoor",
 });
 
 } // namespace
