@@ -40,13 +40,6 @@ void ShowTurnFrame(Qorv::aAdvAnim* anim, std::int32_t offset)
     anim->mPlaying = false;
 }
 
-void FadeArrow(CSpyItem* arrow, float dt, bool show)
-{
-    if (!arrow) return;
-    const float alpha = arrow->GetAlpha();
-    arrow->SetAlpha(show ? std::min(1.0f, alpha + dt) : std::max(0.0f, alpha - dt), false);
-}
-
 void StopSound(Qorv::aSound* sound)
 {
     if (sound) sound->Stop();
@@ -110,12 +103,8 @@ void CScrewTop::SetUpScrews(const ScrewItemNames& first, const ScrewItemNames& s
     mFirstFall = first.fall;
     mSecondFall = second.fall;
     mToolName = GetRoomExtIni().GetString(L"SETUP", L"Screwdriver", L"OTVERTKA");
-    for (CSpyItem* arrow : {mFirstArrow, mSecondArrow})
-        if (arrow) arrow->SetAlpha(0.0f, false);
-    mFirstArrow = OptionalItem(*this, L"DIR_ARROW_LEFT");
-    mSecondArrow = OptionalItem(*this, L"DIR_ARROW_RIGHT");
-    for (CSpyItem* arrow : {mFirstArrow, mSecondArrow})
-        if (arrow) arrow->SetAlpha(0.0f, false);
+    mFirstArrow.SetArrow(OptionalItem(*this, L"DIR_ARROW_LEFT"));
+    mSecondArrow.SetArrow(OptionalItem(*this, L"DIR_ARROW_RIGHT"));
 }
 
 void CScrewTop::SetupScrew(ScrewRecord& record, const wchar_t* screwName, const wchar_t* capName, float dx,
@@ -273,8 +262,8 @@ void CScrewTop::PlaceScrews(float dt)
 
 void CScrewTop::UpdateArrows(float dt, bool busy)
 {
-    FadeArrow(mFirstArrow, dt, mFirst.grabbed && !busy);
-    FadeArrow(mSecondArrow, dt, mSecond.grabbed && !busy);
+    mFirstArrow.Update(dt, !mFirst.grabbed || busy);
+    mSecondArrow.Update(dt, !mSecond.grabbed || busy);
 }
 
 // ---- Skip, sounds, saving -------------------------------------------------------------------------------

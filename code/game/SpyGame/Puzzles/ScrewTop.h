@@ -4,6 +4,7 @@
 // the other way winds it back in. A screw that comes out hides with its cap, shows its falling item and
 // runs "Screw1Fall" / "Screw2Fall". Screws whose items are missing or not advanced animations are skipped
 // with a log line. Main thread only.
+#include "game/SpyGame/Puzzles/FadeArrows.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/Puzzles/Rotator.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -71,6 +72,7 @@ public:
 
     const ScrewRecord& GetScrew(int index) const { return index == 0 ? mFirst : mSecond; }
     const std::wstring& GetToolName() const { return mToolName; }
+    const CFadeArrows& GetArrow(int index) const { return index == 0 ? mFirstArrow : mSecondArrow; }
 
 protected:
     // Both screws from their names, the tool name from the settings and the arrows: the screws' part of
@@ -92,9 +94,9 @@ protected:
     void UpdateArrows(float dt, bool busy);
 
     ScrewRecord mFirst;
-    CSpyItem* mFirstArrow = nullptr;
+    CFadeArrows mFirstArrow;
     ScrewRecord mSecond;
-    CSpyItem* mSecondArrow = nullptr;
+    CFadeArrows mSecondArrow;
     std::wstring mToolName;
     std::wstring mFirstFall;
     std::wstring mSecondFall;
