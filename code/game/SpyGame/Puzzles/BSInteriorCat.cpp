@@ -72,9 +72,10 @@ void CBSInteriorCat::CompleteInitResources()
         if (mLid) LogPuzzleError(*this, L"CBSInteriorCat::CompleteInitResources", L"the lid is not an advanced animation");
         return;
     }
-    // Endless, so that the slide can run it back and forth; only the slide advances it.
+    // Endless, so that the slide can run it back and forth.
     mLidAnim->SetLoops(0);
     if (!mLidAnim->mPlaying) mLidAnim->Play();
+    mLidAnim->mPaused = true;
 }
 
 void CBSInteriorCat::ProcessMouse(float dt)
@@ -116,8 +117,11 @@ bool CBSInteriorCat::SlideLid(float dt)
     mSlideTotal += s;
     if (mLid && mLid->IsVisible()) {
         if (mLidAnim) {
+            // Paused between slides, so that the items' own update leaves it alone.
+            mLidAnim->mPaused = false;
             mLidAnim->SetReverse(s < 0.0f);
             mLidAnim->Update(std::fabs(s));
+            mLidAnim->mPaused = true;
         }
         PlaceInRoom(mLid, mCurrent);
     }
@@ -177,12 +181,7 @@ RoomState CBSInteriorCat::Update(float dt, bool busy)
     mLastMouseX = mouse.x;
     mSlideHold.Update(dt, still);
     mArrow.Update(dt, !(mHolding && !busy));
-    // Only the slide runs the lid's animation: it sits out the items' own update.
-    const bool lidShown = mLid && mLid->IsVisible();
-    if (lidShown) mLid->SetVisible(false);
-    const RoomState state = CRoomBase::Update(dt, busy);
-    if (lidShown) mLid->SetVisible(true);
-    return state;
+    return CRoomBase::Update(dt, busy);
 }
 
 void CBSInteriorCat::Draw()
