@@ -66,8 +66,7 @@ void CBSInteriorCat::Reset(bool full)
 void CBSInteriorCat::CompleteInitResources()
 {
     CRoomBase::CompleteInitResources();
-    const auto* object = mLid ? dynamic_cast<CSpyObjAdvAnim*>(mLid->GetStateObject(ITEM_STATE_MAIN)) : nullptr;
-    mLidAnim = object ? object->GetAnim() : nullptr;
+    RefreshLidAnim();
     if (!mLidAnim) {
         if (mLid) LogPuzzleError(*this, L"CBSInteriorCat::CompleteInitResources", L"the lid is not an advanced animation");
         return;
@@ -76,6 +75,12 @@ void CBSInteriorCat::CompleteInitResources()
     mLidAnim->SetLoops(0);
     if (!mLidAnim->mPlaying) mLidAnim->Play();
     mLidAnim->mPaused = true;
+}
+
+void CBSInteriorCat::RefreshLidAnim()
+{
+    const auto* object = mLid ? dynamic_cast<CSpyObjAdvAnim*>(mLid->GetStateObject(ITEM_STATE_MAIN)) : nullptr;
+    mLidAnim = object ? object->GetAnim() : nullptr;
 }
 
 void CBSInteriorCat::ProcessMouse(float dt)
@@ -116,6 +121,7 @@ bool CBSInteriorCat::SlideLid(float dt)
     }
     mSlideTotal += s;
     if (mLid && mLid->IsVisible()) {
+        RefreshLidAnim();
         if (mLidAnim) {
             // Paused between slides, so that the items' own update leaves it alone.
             mLidAnim->mPaused = false;
@@ -216,6 +222,7 @@ void CBSInteriorCat::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint
     using namespace Qorv::aSerialize;
     CRoomBase::SerializeBaseUnit(unit, *this);
     SerializeSpyItemRef(unit, mLid);
+    RefreshLidAnim();
     SerializeAdvAnimPtr(unit, mLidAnim);
     for (float* field : {&mStart.x, &mStart.y, &mTarget.x, &mTarget.y, &mCurrent.x, &mCurrent.y, &mSlideTotal})
         SerializeFourBytes(unit, *field);

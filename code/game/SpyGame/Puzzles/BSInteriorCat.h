@@ -45,6 +45,8 @@ private:
     bool SlideLid(float dt);
     void Open();
     void Fall(float dt);
+    // The lid's animation as its main object holds it now (none while the room's media are let go).
+    void RefreshLidAnim();
     // The item at a room point (its screen place follows the room's position and zoom).
     static void PlaceInRoom(CSpyItem* item, const Qorv::aVector2& roomPoint);
 

@@ -188,12 +188,15 @@ protected:
         return room;
     }
     // A press on the door at its point (x, y) with the item on the cursor, then a frame with the button up.
-    void Hit(CTrapdoor& room, const wchar_t* tool, int x, int y)
+    // Returns the screen point of the press.
+    Qorv::aVector2 Hit(CTrapdoor& room, const wchar_t* tool, int x, int y)
     {
         room.SetHeldItem(room.GetItem(tool));
         const Qorv::aVector2 at = DoorPoint(room, x, y);
-        Frame(room, static_cast<int>(at.x), static_cast<int>(at.y), kPressed);
-        Frame(room, static_cast<int>(at.x), static_cast<int>(at.y), kUp);
+        const int sx = static_cast<int>(at.x), sy = static_cast<int>(at.y);
+        Frame(room, sx, sy, kPressed);
+        Frame(room, sx, sy, kUp);
+        return Qorv::aVector2(static_cast<float>(sx), static_cast<float>(sy));
     }
     // The screen point of a point of the door (its top-left corner is (0, 0)).
     static Qorv::aVector2 DoorPoint(CTrapdoor& room, int x, int y)
@@ -222,7 +225,7 @@ TEST_F(TrapdoorRoom, HitsWobbleDentAndTheLastBreaksTheDoor)
     const float restAngle = door.GetAngle();
     const int points[][2] = {{20, 20}, {50, 50}, {80, 80}, {30, 70}};
     for (int hit = 0; hit < 4; ++hit) {
-        Hit(room, L"HAMMER", points[hit][0], points[hit][1]);
+        const Qorv::aVector2 point = Hit(room, L"HAMMER", points[hit][0], points[hit][1]);
         EXPECT_EQ(room.GetHits(), hit + 1);
         ASSERT_TRUE(room.IsWobbling()) << hit;
         EXPECT_GE(room.GetWobbleSteps(), 3u);
@@ -237,9 +240,7 @@ TEST_F(TrapdoorRoom, HitsWobbleDentAndTheLastBreaksTheDoor)
         if (hit < 3) {
             const CSpyItem& dent = *room.GetItem(L"#S" + std::to_wstring(hit) + L"_DOOR");
             EXPECT_TRUE(dent.IsVisible());
-            const Qorv::aVector2 point = DoorPoint(room, points[hit][0], points[hit][1]);
-            EXPECT_NEAR(dent.GetCenter().x, point.x, 0.01f);
-            EXPECT_NEAR(dent.GetCenter().y, point.y, 0.01f);
+            EXPECT_EQ(dent.GetCenter(), point);
         }
     }
     EXPECT_EQ(room.GetNextDent(), -1);
