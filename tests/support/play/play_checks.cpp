@@ -1147,6 +1147,8 @@ std::string ManholeCheck(const Arguments& a, const PlayView& view)
     if (a[0] == "sliding" || a[0] == "still")
         return room->IsSliding() == (a[0] == "sliding") ? "" : "the cover is not " + a[0];
     return "manhole needs hits, progress, sprayed, unsprayed, spraying, idle, sliding or still";
+}
+
 // The sliding lid: "lid closed|falling|fallen", "lid held|free", "lid slide <low> <high>" (pixels down).
 std::string LidCheck(const Arguments& a, const PlayView& view)
 {
