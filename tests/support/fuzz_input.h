@@ -1,9 +1,11 @@
 #pragma once
-// Helpers of the fuzz entry points of the game's files: the input cut into pieces at lines "--8<--", and
-// the file-system core and resource manager made once when the process has none of its own (a libFuzzer
-// run), left alone when a test made them. Main thread.
+// Helpers of the fuzz entry points of the game's files: the input cut into pieces at lines "--8<--", the
+// file-system core and resource manager made once when the process has none of its own (a libFuzzer
+// run), left alone when a test made them; the input's files are written by support/fuzz_files.h.
+// Main thread.
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "support/fuzz_files.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_options_file.h"
+#include "support/fuzz_files.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -51,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t picture[] = {'x'};
     const std::wstring folder = L"temp:";
     for (const Part& part : parts)
-        if (!aFileSys::WriteWholeFile(aPath(folder + part.name), part.from, static_cast<std::uint32_t>(part.to - part.from)))
+        if (!QorvTest::WriteInputFile(aPath(folder + part.name), part.from, static_cast<std::size_t>(part.to - part.from)))
             return 0;
     for (const wchar_t* name : {L"a.png", L"b.jpg", L"sea.png"})
-        aFileSys::WriteWholeFile(aPath(folder + name), picture, sizeof picture);
+        QorvTest::WriteInputFile(aPath(folder + name), picture, sizeof picture);
 
     aOptionsFile playlist;
     playlist.Load(aPath(folder + L"playlist.ini"));
@@ -72,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CScenePlayer player;
     player.ReadExtPlaySettings(folder + L"movie.ogv");
 
-    for (const Part& part : parts) aFileSys::DeleteFile(aPath(folder + part.name));
+    for (const Part& part : parts) QorvTest::RemoveInputFile(aPath(folder + part.name));
     return 0;
 }

@@ -24,9 +24,9 @@ void Put(const std::wstring& name, const std::string* bytes)
 {
     const aPath path(kRoot + name);
     if (bytes)
-        aFileSys::WriteWholeFile(path, bytes->data(), static_cast<std::uint32_t>(bytes->size()));
+        QorvTest::WriteInputFile(path, bytes->data(), bytes->size());
     else
-        aFileSys::DeleteFile(path);
+        QorvTest::RemoveInputFile(path);
 }
 
 // A stretch of frames at the game's fixed frame time; stops at the end of the presentation.

@@ -43,9 +43,9 @@ void Put(const std::wstring& relative, const std::string* bytes)
 {
     const aPath path(kRoot + relative);
     if (bytes)
-        aFileSys::WriteWholeFile(path, bytes->data(), static_cast<std::uint32_t>(bytes->size()));
+        QorvTest::WriteInputFile(path, bytes->data(), bytes->size());
     else
-        aFileSys::DeleteFile(path);
+        QorvTest::RemoveInputFile(path);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "support/fuzz_files.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                             {L"items_ext.ini", second == end ? end : second + 1, end}};
     const std::wstring folder = L"temp:";
     for (const Part& part : parts)
-        if (!aFileSys::WriteWholeFile(aPath(folder + part.name), part.from, static_cast<std::uint32_t>(part.to - part.from)))
+        if (!QorvTest::WriteInputFile(aPath(folder + part.name), part.from, static_cast<std::size_t>(part.to - part.from)))
             return 0;
 
     CSpyItemManager items;
@@ -108,6 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckDrawOrder(loaded);
     Exercise(loaded);
 
-    for (const Part& part : parts) aFileSys::DeleteFile(aPath(folder + part.name));
+    for (const Part& part : parts) QorvTest::RemoveInputFile(aPath(folder + part.name));
     return 0;
 }
