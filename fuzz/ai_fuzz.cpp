@@ -38,10 +38,7 @@ void Write(const std::wstring& relative, const std::string& text)
 
 void Put(const std::wstring& relative, const std::string* bytes)
 {
-    if (bytes)
-        Write(relative, *bytes);
-    else
-        QorvTest::RemoveInputFile(aPath(kRoot + relative));
+    QorvTest::PutInputFile(aPath(kRoot + relative), bytes);
 }
 
 // What the game has around its personages, made once when the process has none of its own, and the

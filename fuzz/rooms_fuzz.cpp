@@ -41,11 +41,7 @@ void EnsureServices()
 
 void Put(const std::wstring& relative, const std::string* bytes)
 {
-    const aPath path(kRoot + relative);
-    if (bytes)
-        QorvTest::WriteInputFile(path, bytes->data(), bytes->size());
-    else
-        QorvTest::RemoveInputFile(path);
+    QorvTest::PutInputFile(aPath(kRoot + relative), bytes);
 }
 
 } // namespace

@@ -35,12 +35,8 @@ inline std::vector<std::string> CutPieces(const std::uint8_t* data, std::size_t 
 // Returns true when it made the resource manager (the caller may then add what its run needs).
 inline bool EnsureFuzzServices()
 {
-    static std::unique_ptr<Qorv::aFileSystem::aFSCore> ownCore;
     static std::unique_ptr<Qorv::aResManager> ownResources;
-    if (!Qorv::aFileSystem::aFSCore::GetInstance()) {
-        ownCore = std::make_unique<Qorv::aFileSystem::aFSCore>();
-        ownCore->Init();
-    }
+    EnsureFileCore();
     if (Qorv::aResManager::GetSingletonPtr()) return false;
     ownResources = std::make_unique<Qorv::aResManager>();
     return true;
