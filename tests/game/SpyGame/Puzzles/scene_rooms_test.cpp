@@ -1,6 +1,7 @@
-// The location rooms that live by themselves: the cave's glints under one flickering light and the
+// The location rooms that live by themselves: the falling leaves, the cave's glints under one flickering light and the
 // apartment's power surges, whose schedule a save keeps.
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Puzzles/FallingLeaves.h"
 #include "game/SpyGame/Puzzles/LSCave.h"
 #include "game/SpyGame/Puzzles/WHApartment.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,9 +36,10 @@ public:
 
 template <class Base>
 struct SceneFixture {
-    SceneFixture(const std::string& className, const std::vector<std::string>& items, const std::string& roomExt)
+    SceneFixture(const std::string& className, const std::vector<std::string>& items, const std::string& roomExt,
+                 const std::string& roomIni = "")
     {
-        env.Room("Case", "Scene", className, "RoomSize = 800 600\n");
+        env.Room("Case", "Scene", className, "RoomSize = 800 600\n" + roomIni);
         std::string layouts, itemsIni;
         for (const std::string& name : items) {
             std::string object = name;
@@ -237,4 +241,119 @@ TEST(SceneRooms, ApartmentScheduleSurvivesSaveAndRestore)
         ASSERT_EQ(std::make_pair(f.room.GetFlicker().GetStepIndex(), f.room.GetFlicker().IsWaiting()), expected[frame])
             << frame;
     }
+}
+
+namespace {
+
+// A plain room with leaf items L1..L6 and the other item TREE, whose "room.ini" holds the given [Leaves].
+struct LeavesFixture : SceneFixture<CRoomBase> {
+    explicit LeavesFixture(const std::string& leaves)
+        : SceneFixture<CRoomBase>("RoomBase", {"L1", "L2", "L3", "L4", "L5", "L6", "TREE"}, "", leaves)
+    {
+        effect.Load(room.GetRoomIni(), room.GetItems());
+        effect.Restart();
+    }
+    std::set<std::int32_t> Counts()
+    {
+        std::set<std::int32_t> seen;
+        for (int i = 0; i < 300; ++i)
+            seen.insert(effect.DrawGustCount(static_cast<std::int32_t>(effect.GetLeaves().size())));
+        return seen;
+    }
+    FallingLeaves effect;
+};
+
+} // namespace
+
+// How many leaves a gust starts: the upper end of the draw is never reached and the count never exceeds
+// the leaves (defaults 1, 3: four or more leaves give one or two, two or three give one, one gives one).
+TEST(FallingLeaves, GustCountsFollowTheSettingsTable)
+{
+    Qorv::SRand(5);
+    struct Case {
+        const char* leaves;
+        std::set<std::int32_t> counts;
+    };
+    const Case cases[] = {
+        {"Items = L1", {1}},
+        {"Items = L1 L2", {1}},
+        {"Items = L1, L2, L3", {1}},
+        {"Items = L1, L2, L3, L4", {1, 2}},
+        {"Items = L1 L2 L3 L4 L5 L6", {1, 2}},
+        {"Items = L1 L2 L3 L4 L5 L6\nMinMaxCount = 2 5", {2, 3, 4}},
+        {"Items = L1 L2 L3\nMinMaxCount = 5 9", {3}},
+        {"Items = L1 L2 L3 L4 L5 L6\nMinMaxCount = 0 3", {1, 2}},
+    };
+    for (const Case& c : cases) {
+        LeavesFixture f(std::string("[Leaves]\n") + c.leaves + "\n");
+        EXPECT_EQ(f.Counts(), c.counts) << c.leaves;
+    }
+}
+
+// A gust: the pause runs out, the chosen leaves start hidden with their delays; a delay that reaches exactly
+// 0 shows the leaf in that frame; the speed factor holds for the gust's items only; the pause does not run
+// while a leaf is in the gust; a leaf done (its animation stopped) stays shown and leaves the gust.
+TEST(FallingLeaves, AGustShowsItsLeavesAndFreezesTheWind)
+{
+    Qorv::SRand(9);
+    LeavesFixture f("[Leaves]\nItems = L1, L2, L3, L4\nColorTable = ff102030, 0xFF405060\nMinMaxCount = 3 4\n"
+                    "StartTimeDelay = 0.04 0.04\nWindTime = 0.1 0.1\nUpdateMultiply = 2 2\n");
+    ASSERT_EQ(f.effect.GetLeaves().size(), 4u);
+    EXPECT_EQ(f.effect.GetColours(), (std::vector<std::uint32_t>{0xFF102030u, 0xFF405060u}));
+    for (const FallingLeaves::Leaf& leaf : f.effect.GetLeaves()) {
+        EXPECT_FALSE(leaf.item->IsVisible());
+        EXPECT_TRUE(leaf.item->GetColor() == 0xFF102030u || leaf.item->GetColor() == 0xFF405060u);
+    }
+    f.effect.Update(0.04f);
+    f.effect.Update(0.04f);
+    EXPECT_TRUE(f.effect.GetActive().empty());
+    f.effect.Update(0.04f); // the pause of 0.1 s is over
+    ASSERT_EQ(f.effect.GetActive().size(), 3u);
+    EXPECT_FLOAT_EQ(f.effect.GetWindTimer(), 0.1f);
+    std::vector<CSpyItem*> gust;
+    for (std::uint32_t index : f.effect.GetActive()) {
+        const FallingLeaves::Leaf& leaf = f.effect.GetLeaves()[index];
+        EXPECT_EQ(leaf.state, FallingLeaves::Leaf::Waiting);
+        EXPECT_FALSE(leaf.item->IsVisible());
+        EXPECT_EQ(f.effect.GetLeafFactor(leaf.item), 2.0f);
+        gust.push_back(leaf.item);
+    }
+    EXPECT_EQ(std::set<CSpyItem*>(gust.begin(), gust.end()).size(), 3u) << "three different leaves";
+    EXPECT_EQ(f.effect.GetLeafFactor(f.room.GetItem(L"TREE")), 1.0f);
+
+    f.effect.Update(0.04f); // the delay reaches 0: shown now
+    for (CSpyItem* item : gust)
+        EXPECT_TRUE(item->IsVisible());
+    EXPECT_FLOAT_EQ(f.effect.GetWindTimer(), 0.1f);
+    f.effect.Update(0.04f); // still pictures: the fall is over at once
+    EXPECT_TRUE(f.effect.GetActive().empty());
+    for (CSpyItem* item : gust) {
+        EXPECT_TRUE(item->IsVisible());
+        EXPECT_EQ(f.effect.GetLeafFactor(item), 1.0f);
+    }
+    EXPECT_FLOAT_EQ(f.effect.GetWindTimer(), 0.1f) << "the pause starts after the gust";
+    f.effect.Update(0.04f);
+    EXPECT_FLOAT_EQ(f.effect.GetWindTimer(), 0.06f);
+}
+
+// An unknown leaf name is logged and skipped, the others keep their order; without a [Leaves] section
+// there are no leaves and no gust ever starts.
+TEST(FallingLeaves, MissingItemsAndMissingSection)
+{
+    {
+        QorvTest::CaptureLog log;
+        LeavesFixture f("[Leaves]\nItems = L3,, NOPE L1\n");
+        std::vector<std::wstring> names;
+        for (const FallingLeaves::Leaf& leaf : f.effect.GetLeaves())
+            names.push_back(leaf.item->GetName());
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"L3", L"L1"}));
+        EXPECT_TRUE(std::any_of(log.errors.begin(), log.errors.end(), [](const std::wstring& line) {
+            return line.find(L"Cannot find item: \"NOPE\"") != std::wstring::npos;
+        }));
+    }
+    LeavesFixture f("");
+    EXPECT_TRUE(f.effect.GetLeaves().empty());
+    for (int i = 0; i < 300; ++i)
+        f.effect.Update(0.04f);
+    EXPECT_TRUE(f.effect.GetActive().empty());
 }
