@@ -7,6 +7,7 @@
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/util/a_random.h"
 #include "rooms_test_env.h"
+#include "support/named_save.h"
 
 #include <gtest/gtest.h>
 
@@ -60,24 +61,6 @@ struct SceneFixture {
         room.SetActive(true);
     }
     ~SceneFixture() { room.Unload(); }
-
-    // The room saved alone and read back over itself, as the rooms manager saves each room.
-    std::vector<std::uint8_t> Save()
-    {
-        std::vector<std::uint8_t> bytes;
-        Qorv::aSerialize::aSerializeArchive archive;
-        archive.StartWriteToBuffer(bytes);
-        Qorv::aSerialize::SerializeNamedEntity(archive, room);
-        archive.Close();
-        return bytes;
-    }
-    void Restore(std::vector<std::uint8_t> bytes)
-    {
-        Qorv::aSerialize::aSerializeArchive archive;
-        archive.LoadFromBuffer(bytes);
-        Qorv::aSerialize::SerializeNamedEntity(archive, room);
-        archive.Close();
-    }
 
     void Run(int frames, float dt = 0.04f)
     {
@@ -216,7 +199,7 @@ TEST(SceneRooms, ApartmentScheduleSurvivesSaveAndRestore)
     const std::vector<FlickerStep> steps = f.room.GetFlicker().GetSteps();
     const std::uint32_t index = f.room.GetFlicker().GetStepIndex();
     const bool waiting = f.room.GetFlicker().IsWaiting();
-    const std::vector<std::uint8_t> saved = f.Save();
+    const std::vector<std::uint8_t> saved = QorvTest::SaveNamed(f.room);
 
     // What the surges do next, from the saved moment on.
     std::vector<std::pair<std::uint32_t, bool>> expected;
@@ -227,7 +210,7 @@ TEST(SceneRooms, ApartmentScheduleSurvivesSaveAndRestore)
 
     f.room.Reset(true);
     ASSERT_NE(f.room.GetFlicker().GetSteps()[0].wait, steps[0].wait) << "a reset draws a new schedule";
-    f.Restore(saved);
+    QorvTest::RestoreNamed(f.room, saved);
     f.room.SetActive(true);
     ASSERT_EQ(f.room.GetFlicker().GetSteps().size(), steps.size());
     for (std::size_t i = 0; i < steps.size(); ++i) {
