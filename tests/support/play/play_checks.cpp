@@ -920,9 +920,9 @@ std::string CaveCheck(const Arguments& a, const PlayView& view)
     return count == a[1] ? "" : "the light drives " + count + " glints";
 }
 
-// The apartment's surges: "apartment surging|waiting"; "apartment keep" remembers the surge schedule (its
-// steps and position) and "apartment kept" holds while the schedule is the remembered one, at or past its
-// position (the remembered one lives on across a restart of the game).
+// The apartment's surges: "apartment surging|waiting", "apartment sound" (the surge sound was found);
+// "apartment keep" remembers the surge schedule (its steps and position) and "apartment kept" holds while the
+// schedule is the remembered one, at or past its position (the remembered one lives on across a restart).
 std::string ApartmentCheck(const Arguments& a, const PlayView& view)
 {
     static std::vector<FlickerStep> keptSteps;
@@ -930,7 +930,8 @@ std::string ApartmentCheck(const Arguments& a, const PlayView& view)
     const CWHApartment* room = CurrentRoomAs<CWHApartment>(view);
     if (!room) return "the room is not the apartment";
     const ItemFlicker& flicker = room->GetFlicker();
-    if (a.empty()) return "apartment needs surging, waiting, keep or kept";
+    if (a.empty()) return "apartment needs surging, waiting, sound, keep or kept";
+    if (a[0] == "sound") return room->GetSurgeSound() ? "" : "the room has no surge sound";
     if (a[0] == "surging" || a[0] == "waiting")
         return flicker.IsWaiting() == (a[0] == "waiting") ? "" : "the lamps are not " + a[0];
     if (a[0] == "keep") {
@@ -938,7 +939,7 @@ std::string ApartmentCheck(const Arguments& a, const PlayView& view)
         keptIndex = flicker.GetStepIndex();
         return keptSteps.empty() ? "no schedule" : "";
     }
-    if (a[0] != "kept") return "apartment needs surging, waiting, keep or kept";
+    if (a[0] != "kept") return "apartment needs surging, waiting, sound, keep or kept";
     const std::vector<FlickerStep>& steps = flicker.GetSteps();
     if (steps.size() != keptSteps.size()) return "the schedule has " + std::to_string(steps.size()) + " steps";
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -946,7 +947,8 @@ std::string ApartmentCheck(const Arguments& a, const PlayView& view)
             steps[i].fadeTime != keptSteps[i].fadeTime || steps[i].repeats != keptSteps[i].repeats)
             return "step " + std::to_string(i) + " is not the kept one";
     }
-    return flicker.GetStepIndex() >= keptIndex ? "" : "the schedule is back at step " + std::to_string(flicker.GetStepIndex());
+    const std::uint32_t index = flicker.GetStepIndex();
+    return index >= keptIndex ? "" : "the schedule is back at step " + std::to_string(index);
 }
 
 // The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
