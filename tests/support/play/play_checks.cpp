@@ -857,12 +857,21 @@ const std::map<std::string, PlayTarget>& Targets()
     return targets;
 }
 
-// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved).
+// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved), "alpha cuts <n>"
+// (the cut wires' pictures shown; which wires they are depends on the deal).
 std::string AlphaCheck(const Arguments& a, const PlayView& view)
 {
     const CAlpha* room = CurrentRoomAs<CAlpha>(view);
     if (!room) return "the room is not a wire box";
-    if (a.size() < 2) return "alpha needs state or step and a number";
+    if (a.size() < 2) return "alpha needs state, step or cuts and a number";
+    if (a[0] == "cuts") {
+        int shown = 0;
+        for (int wire = 0; wire < CAlpha::kWires; ++wire) {
+            const std::wstring name = L"CLEM0_" + std::to_wstring(wire);
+            shown += room->HasItem(name) && room->GetItem(name)->IsVisible() ? 1 : 0;
+        }
+        return std::to_string(shown) == a[1] ? "" : std::to_string(shown) + " cut wires are shown";
+    }
     const int seen = a[0] == "state" ? room->GetPuzzleState() : room->GetStep();
     return std::to_string(seen) == a[1] ? "" : a[0] + " is " + std::to_string(seen);
 }
