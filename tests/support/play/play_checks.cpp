@@ -44,6 +44,8 @@
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "qorv/gfx/a_image.h"
 #include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
+#include "game/SpyGame/Puzzles/LSCave.h"
+#include "game/SpyGame/Puzzles/WHApartment.h"
 #include "game/SpyGame/Puzzles/LS_Interior_Couch.h"
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
@@ -861,12 +863,21 @@ const std::map<std::string, PlayTarget>& Targets()
     return targets;
 }
 
-// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved).
+// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved), "alpha cuts <n>"
+// (the cut wires' pictures shown; which wires they are depends on the deal).
 std::string AlphaCheck(const Arguments& a, const PlayView& view)
 {
     const CAlpha* room = CurrentRoomAs<CAlpha>(view);
     if (!room) return "the room is not a wire box";
-    if (a.size() < 2) return "alpha needs state or step and a number";
+    if (a.size() < 2) return "alpha needs state, step or cuts and a number";
+    if (a[0] == "cuts") {
+        int shown = 0;
+        for (int wire = 0; wire < CAlpha::kWires; ++wire) {
+            const std::wstring name = L"CLEM0_" + std::to_wstring(wire);
+            shown += room->HasItem(name) && room->GetItem(name)->IsVisible() ? 1 : 0;
+        }
+        return std::to_string(shown) == a[1] ? "" : std::to_string(shown) + " cut wires are shown";
+    }
     const int seen = a[0] == "state" ? room->GetPuzzleState() : room->GetStep();
     return std::to_string(seen) == a[1] ? "" : a[0] + " is " + std::to_string(seen);
 }
@@ -908,6 +919,51 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     for (const auto& counter : counters)
         targets += (targets.empty() ? "" : " ") + std::to_string(counter.target);
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
+}
+
+// The cave: "cave glints <n>": the light drives n glints, each at the light's current alpha.
+std::string CaveCheck(const Arguments& a, const PlayView& view)
+{
+    const CLSCave* room = CurrentRoomAs<CLSCave>(view);
+    if (!room) return "the room is not the cave";
+    if (a.size() < 2 || a[0] != "glints") return "cave needs glints <n>";
+    for (const CSpyItem* glint : room->GetGlints()) {
+        if (glint->GetAlpha() != room->GetLighter().GetValue())
+            return Qorv::Platform::ToUtf8(glint->GetName()) + " is at " + std::to_string(glint->GetAlpha());
+    }
+    const std::string count = std::to_string(room->GetGlints().size());
+    return count == a[1] ? "" : "the light drives " + count + " glints";
+}
+
+// The apartment's surges: "apartment surging|waiting", "apartment sound" (the surge sound was found);
+// "apartment keep" remembers the surge schedule (its steps and position) and "apartment kept" holds while the
+// schedule is the remembered one, at or past its position (the remembered one lives on across a restart).
+std::string ApartmentCheck(const Arguments& a, const PlayView& view)
+{
+    static std::vector<FlickerStep> keptSteps;
+    static std::uint32_t keptIndex = 0;
+    const CWHApartment* room = CurrentRoomAs<CWHApartment>(view);
+    if (!room) return "the room is not the apartment";
+    const ItemFlicker& flicker = room->GetFlicker();
+    if (a.empty()) return "apartment needs surging, waiting, sound, keep or kept";
+    if (a[0] == "sound") return room->GetSurgeSound() ? "" : "the room has no surge sound";
+    if (a[0] == "surging" || a[0] == "waiting")
+        return flicker.IsWaiting() == (a[0] == "waiting") ? "" : "the lamps are not " + a[0];
+    if (a[0] == "keep") {
+        keptSteps = flicker.GetSteps();
+        keptIndex = flicker.GetStepIndex();
+        return keptSteps.empty() ? "no schedule" : "";
+    }
+    if (a[0] != "kept") return "apartment needs surging, waiting, sound, keep or kept";
+    const std::vector<FlickerStep>& steps = flicker.GetSteps();
+    if (steps.size() != keptSteps.size()) return "the schedule has " + std::to_string(steps.size()) + " steps";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].wait != keptSteps[i].wait || steps[i].minAlpha != keptSteps[i].minAlpha ||
+            steps[i].fadeTime != keptSteps[i].fadeTime || steps[i].repeats != keptSteps[i].repeats)
+            return "step " + std::to_string(i) + " is not the kept one";
+    }
+    const std::uint32_t index = flicker.GetStepIndex();
+    return index >= keptIndex ? "" : "the schedule is back at step " + std::to_string(index);
 }
 
 // The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
@@ -1597,6 +1653,8 @@ const std::map<std::string, PlayCheck>& Checks()
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
+        {"cave", CaveCheck},
+        {"apartment", ApartmentCheck},
         {"microscope", MicroscopeCheck},
         {"boiler", BoilerCheck}, {"displayboard", DisplayBoardCheck},
         {"poster", PosterCheck}, {"couch", CouchCheck},
