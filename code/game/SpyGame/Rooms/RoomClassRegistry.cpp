@@ -12,8 +12,7 @@ namespace {
 // and a key neither registered nor listed is then an unknown class.
 constexpr std::initializer_list<const wchar_t*> kNotBuiltRoomClasses = {
     L"SYTable", L"WiringCover", L"PatchOfLeaves", L"Alcove", L"BSInterior", L"CH_Exterior",
-    L"EdgeOfTheIsland", L"Fountain", L"LSCave", L"WHApartment", L"BSInteriorCat",
-    L"Footprint", L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"Trapdoor",
+    L"EdgeOfTheIsland", L"Fountain", L"LimoUnderside", L"PSPowerPanel",
 };
 
 } // namespace

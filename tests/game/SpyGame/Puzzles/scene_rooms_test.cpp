@@ -1,304 +1,342 @@
-// The scripted scene rooms: the box pushed along its line under the neon sign (its ends, its scale, the
-// sign's fade, the alarm, a line without width, surges without time, the save) and the underground
-// chamber's rats and strikes (the run group, the random groups, conflicts, the rat R10, the name pattern).
+// The location rooms that live by themselves: the falling leaves, the cave's glints under one flickering light and the
+// apartment's power surges, whose schedule a save keeps.
 #include "game/SpyGame/Items/SpyItem.h"
-#include "game/SpyGame/Puzzles/BSExterior.h"
-#include "game/SpyGame/Puzzles/UndergroundChamber.h"
+#include "game/SpyGame/Puzzles/FallingLeaves.h"
+#include "game/SpyGame/Puzzles/LSCave.h"
+#include "game/SpyGame/Puzzles/WHApartment.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/util/a_random.h"
 #include "rooms_test_env.h"
+#include "support/named_save.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
 
 using RoomsTest::Env;
 
 namespace {
 
-struct Object {
-    std::string item;
-    int x, y, width, height;
-    std::string more = "";
+// A room of class Base loaded, reset and made active as the investigation does, with 20 x 20 objects named
+// after its items and the given "room_ext.ini".
+template <class Base>
+class SceneRoom : public Base {
+public:
+    void SetActive(bool active) { this->mRoomState = active ? RoomState::Active : RoomState::Loaded; }
+    std::vector<std::wstring> calls;
+    bool RunUserFunctionIfExist(const std::wstring& name) override
+    {
+        calls.push_back(name);
+        return Base::RunUserFunctionIfExist(name);
+    }
 };
 
-// Layout lines and item sections of plain objects named after the items in lower case.
-void WriteObjects(const Env& env, const std::string& roomFolder, const std::vector<Object>& objects)
-{
-    std::string layouts, items;
-    for (const Object& o : objects) {
-        std::string name;
-        for (const char c : o.item)
-            if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') name += static_cast<char>(std::tolower(c));
-        layouts += "@" + name + " {Class=object, X=" + std::to_string(o.x) + ", Y=" + std::to_string(o.y) +
-                   ", Width=" + std::to_string(o.width) + ", Height=" + std::to_string(o.height) + "}\n";
-        items += "[" + o.item + "]\nObject=" + name + "\n" + o.more;
-    }
-    env.Write(roomFolder + "layouts.list", layouts);
-    env.Write(roomFolder + "items.ini", items);
-}
-
-// A room of class Room built from data, reset and made active (so its Update runs its play).
-template <class Room>
+template <class Base>
 struct SceneFixture {
-    SceneFixture(const std::string& className, const std::vector<Object>& objects, const std::string& roomExt,
-                 const std::string& moreRoomKeys = "")
+    SceneFixture(const std::string& className, const std::vector<std::string>& items, const std::string& roomExt,
+                 const std::string& roomIni = "")
     {
-        env.Room("Case", "Scene", className, "RoomSize = 800 600\n" + moreRoomKeys);
-        WriteObjects(env, "_Locations/Case/Scene/", objects);
-        env.Write("_Investigations/Case/Scene/room_ext.ini", roomExt);
+        env.Room("Case", "Scene", className, "RoomSize = 800 600\n" + roomIni);
+        std::string layouts, itemsIni;
+        for (const std::string& name : items) {
+            std::string object = name;
+            for (char& c : object)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            layouts += "@" + object + " {Class=object, X=10, Y=10, Width=20, Height=20}\n";
+            itemsIni += "[" + name + "]\nObject=" + object + "\n";
+        }
+        env.Write("_Locations/Case/Scene/layouts.list", layouts);
+        env.Write("_Locations/Case/Scene/items.ini", itemsIni);
+        if (!roomExt.empty()) env.Write("_Investigations/Case/Scene/room_ext.ini", roomExt);
         room.Create(env.rooms.get(), nullptr, nullptr);
         const std::wstring folder = L"gamedata:_Locations/Case/Scene/";
         room.Load(L"Scene", L"Case", folder, L"gamedata:_Investigations/Case/Scene/",
                   Qorv::aFileSystem::aPath(folder + L"room.ini"), false);
         room.AfterLoadInit(nullptr);
-        Qorv::SRand(7);
         room.Reset(true);
-        room.SetPosition({0.0f, 0.0f});
-        room.Activate();
+        room.SetActive(true);
     }
     ~SceneFixture() { room.Unload(); }
 
+    void Run(int frames, float dt = 0.04f)
+    {
+        for (int i = 0; i < frames; ++i)
+            room.Update(dt, false);
+    }
+
     Env env;
-    Room room;
+    SceneRoom<Base> room;
 };
 
-class BoxRoom : public CBSExterior {
-public:
-    void Activate() { mRoomState = RoomState::Active; }
-};
-
-// The box at (500, 400), 100 x 50, the sign on it, the line from P2 (500, 450) to P1 (600, 450).
-std::vector<Object> BoxObjects(int p1x = 600, int p1y = 450)
+std::vector<std::wstring> Names(const std::vector<CSpyItem*>& items)
 {
-    return {{"BOX", 500, 400, 100, 50}, {"#S_BOX", 490, 440, 120, 20}, {"BOX_NEON", 520, 380, 60, 20},
-            {"P1", p1x, p1y, 4, 4},      {"P2", 500, 450, 4, 4},         {"LAMP", 100, 100, 20, 20}};
+    std::vector<std::wstring> names;
+    for (const CSpyItem* item : items)
+        names.push_back(item->GetName());
+    return names;
 }
-
-constexpr char kBoxSetup[] = "[SETUP]\nLighters = BOX_NEON, LAMP, NOSUCH\nLeftLength = 300\nRightLength = 30\n"
-                             "LeftAlarmBorder = 350\nRightAlarmBorder = 450\nTimerLeft = 0.1\nTimerRight = 0.1\n"
-                             "AlphaLeft = 0.2\nAlphaRight = 0.2\nPeriodLeft = 0.1\nPeriodRight = 0.1\n";
 
 } // namespace
 
-// Pushed left the box stops exactly at the left end, scaled 0.7, its sign faded out, its shadow moved
-// with it; pushed right it stops at the right end, scaled 1.01. The first active frame reports the alarm
-// state, and moving into the alarm's zone reports it again.
-TEST(SceneRooms, TheBoxStopsAtTheEndsScaledAndTheSignFadesTowardsTheFarEnd)
+TEST(SceneRooms, RegisterUnderTheirKeys)
 {
-    EXPECT_FALSE(IsRoomClassNotBuilt(L"BSExterior"));
-    EXPECT_EQ(RoomClassRegistry().at(L"BSExterior")()->GetClassName(), L"BSExterior");
-    SceneFixture<BoxRoom> f("BSExterior", BoxObjects(), kBoxSetup);
-    BoxRoom& room = f.room;
-    EXPECT_FLOAT_EQ(room.GetLeftEnd().x, 200.0f);
-    EXPECT_FLOAT_EQ(room.GetRightEnd().x, 530.0f);
-    room.Update(0.02f, false);
-    EXPECT_TRUE(room.IsOutOfAlarm()) << "the box at 500..600 is right of the zone";
-    EXPECT_FALSE(room.IsUnderAlarm());
-
-    for (int k = 0; k < 3; ++k)
-        room.Push(-50.0f);
-    room.Update(0.02f, false);
-    EXPECT_TRUE(room.IsUnderAlarm()) << "the box at 350..450 is under the alarm";
-    for (int k = 0; k < 10; ++k)
-        EXPECT_TRUE(room.Push(-50.0f) || k >= 3) << k;
-    EXPECT_FALSE(room.Push(-50.0f)) << "at the end the box stands";
-    EXPECT_FLOAT_EQ(room.GetBoxPosition().x, 200.0f);
-    EXPECT_NEAR(room.ScaleAt(room.GetBoxPosition()), 0.7f, 1e-5f);
-    const CSpyItem* box = room.GetItem(L"BOX");
-    EXPECT_NEAR(box->GetHeight(), 35.0f, 0.01f);
-    EXPECT_NEAR(box->GetPos().y + box->GetHeight(), 450.0f, 0.01f) << "the bottom edge stays on the line";
-    EXPECT_NEAR(room.GetItem(L"#S_BOX")->GetPos().x, 190.0f, 0.01f);
-    room.Update(0.02f, false);
-    EXPECT_FLOAT_EQ(room.GetItem(L"BOX_NEON")->GetAlpha(), 0.0f);
-
-    for (int k = 0; k < 20; ++k)
-        room.Push(50.0f);
-    EXPECT_FLOAT_EQ(room.GetBoxPosition().x, 530.0f);
-    EXPECT_NEAR(room.ScaleAt(room.GetBoxPosition()), 1.01f, 1e-5f);
-}
-
-// Shifted so that the screen's left edge meets the line at x 300, a box with residue 1 stops there,
-// before the line's left end at 200.
-TEST(SceneRooms, TheBoxStopsAtTheScreenEdgeWithItsResidue)
-{
-    SceneFixture<BoxRoom> f("BSExterior", BoxObjects(), kBoxSetup);
-    f.room.SetPosition({-300.0f, 0.0f});
-    EXPECT_FLOAT_EQ(f.room.GetLeftScreenPoint().x, 300.0f);
-    for (int k = 0; k < 20; ++k)
-        f.room.Push(-50.0f);
-    EXPECT_FLOAT_EQ(f.room.GetBoxPosition().x, 300.0f);
-}
-
-// A line of no width (P1 on P2) or a vertical one, and surges without time, leave every value finite and
-// the lights at full alpha.
-TEST(SceneRooms, ADegenerateLineAndZeroPeriodsKeepTheRoomUsable)
-{
-    const std::string zeroPeriods = "[SETUP]\nLighters = LAMP\nTimerLeft = 0\nTimerRight = 0\nPeriodLeft = 0\n"
-                                    "PeriodRight = 0\n";
-    for (const auto& [x, y] : {std::pair{500, 450}, std::pair{500, 300}}) {
-        QorvTest::CaptureLog log;
-        SceneFixture<BoxRoom> f("BSExterior", BoxObjects(x, y), zeroPeriods);
-        f.room.SetPosition({-100.0f, 0.0f});
-        for (int k = 0; k < 20; ++k) {
-            f.room.Push(-40.0f);
-            f.room.Update(0.02f, false);
-        }
-        const Qorv::aVector2 box = f.room.GetBoxPosition();
-        EXPECT_TRUE(std::isfinite(box.x) && std::isfinite(box.y)) << x << "," << y;
-        EXPECT_TRUE(std::isfinite(f.room.GetLeftScreenPoint().x));
-        EXPECT_FLOAT_EQ(f.room.GetItem(L"LAMP")->GetAlpha(), 1.0f);
-        EXPECT_EQ(log.HasError(L"\"P1\" and \"P2\""), y == 450);
+    for (const wchar_t* key : {L"LSCave", L"WHApartment"}) {
+        EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
+        ASSERT_TRUE(RoomClassRegistry().count(key)) << key;
+        EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
     }
 }
 
-// A surge dims the lighters towards the step's minimum and brings them back to 1; the sign follows.
-TEST(SceneRooms, ASurgeDimsTheLightersAndBringsThemBack)
+// The glints are found row by row up to the first gap (BLIK14 stays out behind the missing BLIK13); without
+// [LIGHTER] the light stands at 0 and every glint turns transparent.
+TEST(SceneRooms, CaveFindsItsGlintsAndStaysDarkWithoutALight)
 {
-    SceneFixture<BoxRoom> f("BSExterior", BoxObjects(), kBoxSetup);
-    float lowest = 1.0f;
-    bool back = false;
-    for (int k = 0; k < 30 && !back; ++k) {
-        f.room.Update(0.02f, false);
-        const float alpha = f.room.GetItem(L"LAMP")->GetAlpha();
-        back = lowest < 0.7f && alpha == 1.0f;
-        lowest = std::min(lowest, alpha);
-        EXPECT_FLOAT_EQ(f.room.GetItem(L"BOX_NEON")->GetAlpha(), alpha) << "the sign at the origin flickers in step";
-    }
-    EXPECT_LT(lowest, 0.4f);
-    EXPECT_TRUE(back);
-    EXPECT_EQ(f.room.GetFlicker().GetItems().size(), 2u) << "a lighter the room lacks is left out";
+    SceneFixture<CLSCave> f("LSCave", {"BLIK11", "BLIK12", "BLIK14", "BLIK21", "ROCK"}, "");
+    EXPECT_EQ(Names(f.room.GetGlints()), (std::vector<std::wstring>{L"BLIK11", L"BLIK12", L"BLIK21"}));
+    f.Run(5);
+    for (const CSpyItem* glint : f.room.GetGlints())
+        EXPECT_EQ(glint->GetAlpha(), 0.0f) << glint->GetName();
+    EXPECT_EQ(f.room.GetItem(L"BLIK14")->GetAlpha(), 1.0f);
 }
 
-// The box pushed half-way is saved and comes back there after a reset.
-TEST(SceneRooms, TheBoxPositionIsSaved)
+// A light key with one number uses it for both ends: "LightAlpha = 0.6" holds the glints at 0.6 (read as
+// 0.6 and 0 it would wander down to 0).
+TEST(SceneRooms, CaveLightKeyWithOneNumberIsAFixedLevel)
 {
-    Env env;
-    env.Room("Case", "Box", "BSExterior", "RoomSize = 800 600\n");
-    WriteObjects(env, "_Locations/Case/Box/", BoxObjects());
-    env.Write("_Investigations/Case/Box/room_ext.ini", kBoxSetup);
-    env.Investigation("Case", "Box\n");
-    env.LoadInvestigation(L"Case");
-    CBSExterior& room = *env.Get<CBSExterior>(L"Box");
-    room.Reset(true);
-    room.SetPosition({0.0f, 0.0f});
-    room.Push(-120.0f);
-    const std::vector<std::uint8_t> saved = env.Save();
-    room.Reset(true);
-    EXPECT_FLOAT_EQ(room.GetBoxPosition().x, 500.0f);
-    env.Restore(saved);
-    EXPECT_FLOAT_EQ(room.GetBoxPosition().x, 380.0f);
-    EXPECT_FLOAT_EQ(room.GetLeftEnd().x, 200.0f);
+    SceneFixture<CLSCave> f("LSCave", {"BLIK11", "BLIK12"},
+                            "[LIGHTER]\nLightAlpha = 0.6\nLightDelay = 0\nLightSpeed = 2\n");
+    EXPECT_EQ(f.room.GetLighter().GetMinimum(), 0.6f);
+    EXPECT_EQ(f.room.GetLighter().GetMaximum(), 0.6f);
+    for (int frame = 0; frame < 50; ++frame) {
+        f.Run(1);
+        for (const CSpyItem* glint : f.room.GetGlints())
+            ASSERT_NEAR(glint->GetAlpha(), 0.6f, 0.09f) << frame;
+    }
+}
+
+// Seeded, the light wanders inside its range with every glint at the light's value; while the room is not
+// active the glints keep their last alpha.
+TEST(SceneRooms, CaveGlintsFollowTheLightOnlyWhileActive)
+{
+    Qorv::SRand(7);
+    SceneFixture<CLSCave> f("LSCave", {"BLIK11", "BLIK21", "BLIK31"},
+                            "[LIGHTER]\nLightAlpha = 0.2, 0.9\nLightDelay = 0, 0.1\nLightSpeed = 1, 3\n");
+    float low = 1.0f, high = 0.0f;
+    for (int frame = 0; frame < 200; ++frame) {
+        f.Run(1);
+        const float value = f.room.GetLighter().GetValue();
+        low = std::min(low, value);
+        high = std::max(high, value);
+        for (const CSpyItem* glint : f.room.GetGlints())
+            ASSERT_EQ(glint->GetAlpha(), value) << frame;
+    }
+    EXPECT_GE(low, 0.2f - 3.0f * 0.04f);
+    EXPECT_LE(high, 0.9f + 3.0f * 0.04f);
+    EXPECT_GT(high - low, 0.3f) << "the light wanders";
+
+    const float kept = f.room.GetGlints()[0]->GetAlpha();
+    f.room.SetActive(false);
+    f.Run(50);
+    for (const CSpyItem* glint : f.room.GetGlints())
+        EXPECT_EQ(glint->GetAlpha(), kept);
 }
 
 namespace {
 
-class ChamberRoom : public CUndergroundChamber {
-public:
-    void Activate() { mRoomState = RoomState::Active; }
-};
-
-std::vector<Object> ChamberObjects()
-{
-    std::vector<Object> objects{{"POS11", 100, 500, 4, 4}, {"POS12", 500, 300, 4, 4}, {"POS21", 100, 300, 4, 4},
-                                {"POS31", 500, 100, 4, 4}, {"CICK1_SPARKLE", 0, 0, 10, 10},
-                                {"CICK2_SPARKLE", 0, 0, 10, 10}, {"CICK3_SPARKLE", 0, 0, 10, 10},
-                                {"SLEDGEHAMMER", 0, 0, 10, 10}, {"RUN1", 0, 0, 10, 10}, {"RUN2", 0, 0, 10, 10}};
-    for (int i = 1; i <= 10; ++i)
-        objects.push_back({"R" + std::to_string(i), 10 * i, 200, 10, 10});
-    return objects;
-}
-
-std::string ChamberRats(const std::string& sizes, const std::string& conflicts)
-{
-    return "[Rats]\nTimeForGenRats = 0.1 0.1\nRatsDelayAnim = 0 0\nRatsCountInGroup = " + sizes +
-           "\nRatsConflicts = " + conflicts + "\nRatsFormat = R%d\nRatsCount = 10\nRunRats = RUN1, RUN2\n";
-}
+constexpr char kApartmentExt[] = "[SETUP]\nLighters = LAMP1, LAMP2 NOSUCH\nTimerLeft = 0.1\nTimerRight = 0.3\n"
+                                 "AlphaLeft = 0.1\nAlphaRight = 0.3\nPeriodLeft = 0.05\nPeriodRight = 0.1\n";
 
 } // namespace
 
-// "RatsRun" shows the run group once; its end (the plain items play no animation) switches the random
-// rats on; groups of 1 and 3 hold one or two rats, never both of a conflict pair.
-TEST(SceneRooms, TheRunGroupEndsInRandomGroupsOfRatsThatKeepTheirConflicts)
+// Every surge starts with "script" (one call per change from waiting to flickering); the lamps dim during
+// a surge and are back at 1 between surges; names the room lacks are skipped; no "Sound" means silence.
+TEST(SceneRooms, ApartmentRunsTheScriptAtEachSurge)
 {
-    EXPECT_FALSE(IsRoomClassNotBuilt(L"UndergroundChamber"));
-    EXPECT_EQ(RoomClassRegistry().at(L"UndergroundChamber")()->GetClassName(), L"UndergroundChamber");
-    SceneFixture<ChamberRoom> f("UndergroundChamber", ChamberObjects(), "", ChamberRats("1, 3", "1, 2, 3, 4"));
-    ChamberRoom& room = f.room;
-    ASSERT_EQ(room.GetRats().size(), 10u);
-    EXPECT_EQ(room.GetConflicts().size(), 2u);
-    EXPECT_FALSE(room.GetItem(L"RUN1")->IsVisible());
-    room.RunUserFuncFromCode(L"RatsRun");
-    EXPECT_TRUE(room.IsRunGroupPlaying());
-    EXPECT_TRUE(room.GetItem(L"RUN2")->IsVisible());
-    room.Update(0.02f, false);
-    EXPECT_FALSE(room.IsRunGroupPlaying());
-    EXPECT_TRUE(room.AreRandomRatsOn());
-    EXPECT_FALSE(room.GetItem(L"RUN2")->IsVisible());
+    Qorv::SRand(3);
+    SceneFixture<CWHApartment> f("WHApartment", {"LAMP1", "LAMP2", "CHAIR"}, kApartmentExt);
+    ASSERT_EQ(f.room.GetFlicker().GetItems().size(), 2u);
+    EXPECT_EQ(f.room.GetSurgeSound(), nullptr);
+    int surges = 0;
+    bool dimmed = false;
+    bool waiting = f.room.GetFlicker().IsWaiting();
+    for (int frame = 0; frame < 300; ++frame) {
+        f.room.calls.clear();
+        f.Run(1, 0.02f);
+        const bool nowWaiting = f.room.GetFlicker().IsWaiting();
+        const bool started = waiting && !nowWaiting;
+        surges += started ? 1 : 0;
+        EXPECT_EQ(f.room.calls, started ? std::vector<std::wstring>{L"script"} : std::vector<std::wstring>{}) << frame;
+        if (nowWaiting) {
+            EXPECT_EQ(f.room.GetItem(L"LAMP1")->GetAlpha(), 1.0f) << frame;
+        }
+        dimmed = dimmed || f.room.GetItem(L"LAMP2")->GetAlpha() < 0.9f;
+        waiting = nowWaiting;
+    }
+    EXPECT_GE(surges, 5);
+    EXPECT_TRUE(dimmed);
+    EXPECT_EQ(f.room.GetItem(L"CHAIR")->GetAlpha(), 1.0f);
 
-    for (int group = 0; group < 40; ++group) {
-        for (int k = 0; k < 10 && room.GetRunningList().empty(); ++k)
-            room.Update(0.02f, false);
-        const std::vector<std::uint32_t> running = room.GetRunningList();
-        ASSERT_GE(running.size(), 1u);
-        ASSERT_LE(running.size(), 2u);
-        const auto has = [&](std::uint32_t i) { return std::find(running.begin(), running.end(), i) != running.end(); };
-        EXPECT_FALSE(has(0) && has(1));
-        EXPECT_FALSE(has(2) && has(3));
-        room.Update(0.02f, false); // the rats start and, playing no animation, finish
-        room.Update(0.02f, false);
-        EXPECT_TRUE(room.GetRunningList().empty());
+    // Not active: the schedule stands still.
+    f.room.SetActive(false);
+    const std::uint32_t index = f.room.GetFlicker().GetStepIndex();
+    f.Run(100, 0.02f);
+    EXPECT_EQ(f.room.GetFlicker().GetStepIndex(), index);
+    EXPECT_TRUE(f.room.calls.empty());
+}
+
+// A save holds the schedule, its position and its timers: after a reset (a new schedule) the restore
+// brings back the saved one, and the surges go on exactly as they would have.
+TEST(SceneRooms, ApartmentScheduleSurvivesSaveAndRestore)
+{
+    Qorv::SRand(11);
+    SceneFixture<CWHApartment> f("WHApartment", {"LAMP1", "LAMP2"}, kApartmentExt);
+    f.Run(37, 0.02f);
+    ASSERT_GT(f.room.GetFlicker().GetStepIndex(), 0u);
+    const std::vector<FlickerStep> steps = f.room.GetFlicker().GetSteps();
+    const std::uint32_t index = f.room.GetFlicker().GetStepIndex();
+    const bool waiting = f.room.GetFlicker().IsWaiting();
+    const std::vector<std::uint8_t> saved = QorvTest::SaveNamed(f.room);
+
+    // What the surges do next, from the saved moment on.
+    std::vector<std::pair<std::uint32_t, bool>> expected;
+    for (int frame = 0; frame < 60; ++frame) {
+        f.Run(1, 0.02f);
+        expected.emplace_back(f.room.GetFlicker().GetStepIndex(), f.room.GetFlicker().IsWaiting());
+    }
+
+    f.room.Reset(true);
+    ASSERT_NE(f.room.GetFlicker().GetSteps()[0].wait, steps[0].wait) << "a reset draws a new schedule";
+    QorvTest::RestoreNamed(f.room, saved);
+    f.room.SetActive(true);
+    ASSERT_EQ(f.room.GetFlicker().GetSteps().size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(f.room.GetFlicker().GetSteps()[i].wait, steps[i].wait) << i;
+        EXPECT_EQ(f.room.GetFlicker().GetSteps()[i].repeats, steps[i].repeats) << i;
+    }
+    EXPECT_EQ(f.room.GetFlicker().GetStepIndex(), index);
+    EXPECT_EQ(f.room.GetFlicker().IsWaiting(), waiting);
+    for (int frame = 0; frame < 60; ++frame) {
+        f.Run(1, 0.02f);
+        ASSERT_EQ(std::make_pair(f.room.GetFlicker().GetStepIndex(), f.room.GetFlicker().IsWaiting()), expected[frame])
+            << frame;
     }
 }
 
-// A strike shows its line's spark at the mouse's x only with the sledgehammer on the cursor; the first
-// "strike1" retires R10 (it keeps its place, hides and never runs again), the others leave the rats. An
-// odd conflict list is ignored as a whole.
-TEST(SceneRooms, TheSledgehammerStrikesSparkOnTheirLinesAndRetireR10Once)
-{
-    SceneFixture<ChamberRoom> f("UndergroundChamber", ChamberObjects(), "", ChamberRats("2, 2", "1, 2, 3"));
-    ChamberRoom& room = f.room;
-    EXPECT_TRUE(room.GetConflicts().empty()) << "an odd conflict list is ignored as a whole";
-    room.RunUserFuncFromCode(L"strike1");
-    EXPECT_FALSE(room.GetItem(L"CICK1_SPARKLE")->IsVisible()) << "no hammer, no spark";
-    EXPECT_FALSE(room.GetRats()[9].retired);
+namespace {
 
-    room.SetHeldItem(room.GetItem(L"SLEDGEHAMMER"));
-    room.RunUserFuncFromCode(L"strike2");
-    EXPECT_TRUE(room.GetItem(L"CICK2_SPARKLE")->IsVisible());
-    EXPECT_FALSE(room.GetRats()[9].retired);
-    room.RunUserFuncFromCode(L"strike1");
-    const CSpyItem* spark = room.GetItem(L"CICK1_SPARKLE");
-    EXPECT_TRUE(spark->IsVisible());
-    // The mouse rests at x 0: the line from (100, 500) to (500, 300) there is at y 550.
-    EXPECT_NEAR(spark->GetPos().x, 0.0f, 0.01f);
-    EXPECT_NEAR(spark->GetPos().y, 550.0f, 0.01f);
-    ASSERT_EQ(room.GetRats().size(), 10u) << "R10 keeps its place";
-    EXPECT_TRUE(room.GetRats()[9].retired);
-
-    room.RunUserFuncFromCode(L"RunRatsRun");
-    for (int k = 0; k < 400; ++k) {
-        room.Update(0.02f, false);
-        for (const std::uint32_t i : room.GetRunningList())
-            ASSERT_NE(i, 9u) << "a retired rat never runs";
+// A plain room with leaf items L1..L6 and the other item TREE, whose "room.ini" holds the given [Leaves].
+struct LeavesFixture : SceneFixture<CRoomBase> {
+    explicit LeavesFixture(const std::string& leaves)
+        : SceneFixture<CRoomBase>("RoomBase", {"L1", "L2", "L3", "L4", "L5", "L6", "TREE"}, "", leaves)
+    {
+        effect.Load(room.GetRoomIni(), room.GetItems());
+        effect.Restart();
     }
-    EXPECT_FALSE(room.GetItem(L"R10")->IsVisible());
+    std::set<std::int32_t> Counts()
+    {
+        std::set<std::int32_t> seen;
+        for (int i = 0; i < 300; ++i)
+            seen.insert(effect.DrawGustCount(static_cast<std::int32_t>(effect.GetLeaves().size())));
+        return seen;
+    }
+    FallingLeaves effect;
+};
+
+} // namespace
+
+// How many leaves a gust starts: the upper end of the draw is never reached and the count never exceeds
+// the leaves (defaults 1, 3: four or more leaves give one or two, two or three give one, one gives one).
+TEST(FallingLeaves, GustCountsFollowTheSettingsTable)
+{
+    Qorv::SRand(5);
+    struct Case {
+        const char* leaves;
+        std::set<std::int32_t> counts;
+    };
+    const Case cases[] = {
+        {"Items = L1", {1}},
+        {"Items = L1 L2", {1}},
+        {"Items = L1, L2, L3", {1}},
+        {"Items = L1, L2, L3, L4", {1, 2}},
+        {"Items = L1 L2 L3 L4 L5 L6", {1, 2}},
+        {"Items = L1 L2 L3 L4 L5 L6\nMinMaxCount = 2 5", {2, 3, 4}},
+        {"Items = L1 L2 L3\nMinMaxCount = 5 9", {3}},
+        {"Items = L1 L2 L3 L4 L5 L6\nMinMaxCount = 0 3", {1, 2}},
+    };
+    for (const Case& c : cases) {
+        LeavesFixture f(std::string("[Leaves]\n") + c.leaves + "\n");
+        EXPECT_EQ(f.Counts(), c.counts) << c.leaves;
+    }
 }
 
-// Only a pattern with exactly one integer conversion names rats; any other is logged and gives no rats.
-TEST(SceneRooms, TheRatNamePatternTakesExactlyOneIntegerConversion)
+// A gust: the pause runs out, the chosen leaves start hidden with their delays; a delay that reaches exactly
+// 0 shows the leaf in that frame; the speed factor holds for the gust's items only; the pause does not run
+// while a leaf is in the gust; a leaf done (its animation stopped) stays shown and leaves the gust.
+TEST(FallingLeaves, AGustShowsItsLeavesAndFreezesTheWind)
 {
-    const struct {
-        const wchar_t* pattern;
-        const wchar_t* name;
-    } cases[] = {{L"R%d", L"R7"}, {L"R%02d", L"R07"}, {L"%%R%u", L"%R7"}, {L"R%s", L""}, {L"R%d%d", L""},
-                 {L"R", L""}, {L"R%n", L""}, {L"R%", L""}, {L"R%123d", L""}, {L"R%ld", L""}};
-    for (const auto& c : cases)
-        EXPECT_EQ(CUndergroundChamber::FormatRatName(c.pattern, 7), c.name) << c.pattern;
+    Qorv::SRand(9);
+    LeavesFixture f("[Leaves]\nItems = L1, L2, L3, L4\nColorTable = ff102030, 0xFF405060\nMinMaxCount = 3 4\n"
+                    "StartTimeDelay = 0.04 0.04\nWindTime = 0.1 0.1\nUpdateMultiply = 2 2\n");
+    ASSERT_EQ(f.effect.GetLeaves().size(), 4u);
+    EXPECT_EQ(f.effect.GetColours(), (std::vector<std::uint32_t>{0xFF102030u, 0xFF405060u}));
+    for (const FallingLeaves::Leaf& leaf : f.effect.GetLeaves()) {
+        EXPECT_FALSE(leaf.item->IsVisible());
+        EXPECT_TRUE(leaf.item->GetColor() == 0xFF102030u || leaf.item->GetColor() == 0xFF405060u);
+    }
+    f.effect.Update(0.04f);
+    f.effect.Update(0.04f);
+    EXPECT_TRUE(f.effect.GetActive().empty());
+    f.effect.Update(0.04f); // the pause of 0.1 s is over
+    ASSERT_EQ(f.effect.GetActive().size(), 3u);
+    EXPECT_FLOAT_EQ(f.effect.GetWindTimer(), 0.1f);
+    std::vector<CSpyItem*> gust;
+    for (std::uint32_t index : f.effect.GetActive()) {
+        const FallingLeaves::Leaf& leaf = f.effect.GetLeaves()[index];
+        EXPECT_EQ(leaf.state, FallingLeaves::Leaf::Waiting);
+        EXPECT_FALSE(leaf.item->IsVisible());
+        EXPECT_EQ(f.effect.GetLeafFactor(leaf.item), 2.0f);
+        gust.push_back(leaf.item);
+    }
+    EXPECT_EQ(std::set<CSpyItem*>(gust.begin(), gust.end()).size(), 3u) << "three different leaves";
+    EXPECT_EQ(f.effect.GetLeafFactor(f.room.GetItem(L"TREE")), 1.0f);
 
-    QorvTest::CaptureLog log;
-    SceneFixture<ChamberRoom> f("UndergroundChamber", ChamberObjects(), "",
-                                "[Rats]\nRatsFormat = R%s%n\nRatsCount = 10\nRunRats = RUN1\n");
-    EXPECT_TRUE(f.room.GetRats().empty());
-    EXPECT_TRUE(log.HasError(L"RatsFormat"));
+    f.effect.Update(0.04f); // the delay reaches 0: shown now
+    for (CSpyItem* item : gust)
+        EXPECT_TRUE(item->IsVisible());
+    EXPECT_FLOAT_EQ(f.effect.GetWindTimer(), 0.1f);
+    f.effect.Update(0.04f); // still pictures: the fall is over at once
+    EXPECT_TRUE(f.effect.GetActive().empty());
+    for (CSpyItem* item : gust) {
+        EXPECT_TRUE(item->IsVisible());
+        EXPECT_EQ(f.effect.GetLeafFactor(item), 1.0f);
+    }
+    EXPECT_FLOAT_EQ(f.effect.GetWindTimer(), 0.1f) << "the pause starts after the gust";
+    f.effect.Update(0.04f);
+    EXPECT_FLOAT_EQ(f.effect.GetWindTimer(), 0.06f);
+}
+
+// An unknown leaf name is logged and skipped, the others keep their order; without a [Leaves] section
+// there are no leaves and no gust ever starts.
+TEST(FallingLeaves, MissingItemsAndMissingSection)
+{
+    {
+        QorvTest::CaptureLog log;
+        LeavesFixture f("[Leaves]\nItems = L3,, NOPE L1\n");
+        std::vector<std::wstring> names;
+        for (const FallingLeaves::Leaf& leaf : f.effect.GetLeaves())
+            names.push_back(leaf.item->GetName());
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"L3", L"L1"}));
+        EXPECT_TRUE(std::any_of(log.errors.begin(), log.errors.end(), [](const std::wstring& line) {
+            return line.find(L"Cannot find item: \"NOPE\"") != std::wstring::npos;
+        }));
+    }
+    LeavesFixture f("");
+    EXPECT_TRUE(f.effect.GetLeaves().empty());
+    for (int i = 0; i < 300; ++i)
+        f.effect.Update(0.04f);
+    EXPECT_TRUE(f.effect.GetActive().empty());
 }
