@@ -60,11 +60,15 @@ private:
     bool mDone = false;
 };
 
-// The mouse of this frame: the client position, whether the left button went down this frame, whether
-// it is down (pressed this frame or held), and its input state (0 up, 1 released, 2 pressed, 3 held).
+// The mouse of this frame: the client position, the pointer's motion of the frame in screen pixels
+// (counts of the mouse as the drag puzzles read them: one a pixel), whether the left button went down
+// this frame, whether it is down (pressed this frame or held), and its input state (0 up, 1 released,
+// 2 pressed, 3 held).
 struct PuzzleMouse {
     std::int32_t x = 0;
     std::int32_t y = 0;
+    float moveX = 0.0f;
+    float moveY = 0.0f;
     bool leftPressed = false;
     bool leftDown = false;
     std::int32_t leftState = 0;
