@@ -479,4 +479,14 @@ TEST(PlayPuzzleCase, TheOldTunnelsPlayFromTheDataContainer)
     ExpectCleanPlay("tunnels.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheTableIsSavedWithACoverOffWonByTheSkipAndAfterTheRestoreByPlay)
+{
+    ExpectCleanPlay("table.play");
+}
+
+TEST(PlayPuzzleCase, TheTablePlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("table.play", DataForm::Pak);
+}
+
 } // namespace
