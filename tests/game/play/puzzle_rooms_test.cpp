@@ -489,4 +489,9 @@ TEST(PlayPuzzleCase, TheTablePlaysFromTheDataContainer)
     ExpectCleanPlay("table.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheWiringIsSavedWithAWireLaidWonByTheSkipAndAfterTheRestoreByPlay)
+{
+    ExpectCleanPlay("wiring.play");
+}
+
 } // namespace
