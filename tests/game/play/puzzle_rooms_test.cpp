@@ -494,4 +494,9 @@ TEST(PlayPuzzleCase, TheWiringIsSavedWithAWireLaidWonByTheSkipAndAfterTheRestore
     ExpectCleanPlay("wiring.play");
 }
 
+TEST(PlayPuzzleCase, TheCarJackIsSavedHalfUpWonByTheSkipAndAfterTheRestoreCrankedToTheEnd)
+{
+    ExpectCleanPlay("car_jack.play");
+}
+
 } // namespace
