@@ -499,4 +499,9 @@ TEST(PlayPuzzleCase, TheCarJackIsSavedHalfUpWonByTheSkipAndAfterTheRestoreCranke
     ExpectCleanPlay("car_jack.play");
 }
 
+TEST(PlayPuzzleCase, ThePowerHandleIsSavedHalfLooseWonByTheSkipAndAfterTheRestoreWiggledLoose)
+{
+    ExpectCleanPlay("power_panel.play");
+}
+
 } // namespace
