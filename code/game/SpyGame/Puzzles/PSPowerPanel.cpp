@@ -42,10 +42,7 @@ void CPSPowerPanel::Reset(bool full)
         mHandle->SetPivot({kStuckCentreX, kStuckCentreY}, false);
         mHandleAngle = mHandle->GetAngle();
     }
-    mLowerLimit = mHandleAngle;
-    mUpperLimit = mHandleAngle;
-    mLowerLatch = false;
-    mUpperLatch = false;
+    mLimits.Set(mHandleAngle, mHandleAngle);
     mLoose = false;
     mArrow.SetArrow(GetItem(L"DIR_ARROW"));
 }
@@ -87,26 +84,10 @@ bool CPSPowerPanel::Wiggle(float dx, float dy)
     PlaySoundLooped(mSound);
     const float d = (dx + dy) * 0.5f * kDegree;
     mHandleAngle -= d;
-    bool still = std::fabs(d) < 0.00001f;
-    if (mHandleAngle < mLowerLimit) {
-        mHandleAngle = mLowerLimit;
-        mUpperLatch = false;
-        if (!mLowerLatch) {
-            mLowerLatch = true;
-            mUpperLimit += mDeltaAngle * kDegree;
-        }
-        still = true;
-    } else if (mHandleAngle > mUpperLimit) {
-        mHandleAngle = mUpperLimit;
-        mLowerLatch = false;
-        if (!mUpperLatch) {
-            mUpperLatch = true;
-            mLowerLimit -= mDeltaAngle * kDegree;
-        }
-        still = true;
-    }
+    const bool struck = mLimits.Clamp(mHandleAngle, mDeltaAngle * kDegree);
+    const bool still = struck || std::fabs(d) < 0.00001f;
     mHandle->SetAngle(mHandleAngle, false);
-    if (mUpperLimit - mLowerLimit > mAreaAngle * kDegree) {
+    if (mLimits.Range() > mAreaAngle * kDegree) {
         mHold.Stop();
         PivotOnCentre(mHandle);
         mHolding = false;
@@ -133,10 +114,10 @@ void CPSPowerPanel::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8
     SerializeSpyItemRef(unit, mHandle);
     SerializePuzzleFlag(unit, mHolding);
     SerializeFourBytes(unit, mHandleAngle);
-    SerializeFourBytes(unit, mLowerLimit);
-    SerializePuzzleFlag(unit, mLowerLatch);
-    SerializeFourBytes(unit, mUpperLimit);
-    SerializePuzzleFlag(unit, mUpperLatch);
+    SerializeFourBytes(unit, mLimits.lower);
+    SerializePuzzleFlag(unit, mLimits.lowerReached);
+    SerializeFourBytes(unit, mLimits.upper);
+    SerializePuzzleFlag(unit, mLimits.upperReached);
     // A range already wider than the loose range is a handle that came loose before the save.
-    if (unit.IsReading()) mLoose = mUpperLimit - mLowerLimit > mAreaAngle * kDegree;
+    if (unit.IsReading()) mLoose = mLimits.Range() > mAreaAngle * kDegree;
 }

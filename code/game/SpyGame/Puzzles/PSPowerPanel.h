@@ -31,8 +31,8 @@ public:
     bool IsHolding() const { return mHolding; }
     bool IsLoose() const { return mLoose; }
     float GetHandleAngle() const { return mHandleAngle; }
-    float GetLowerLimit() const { return mLowerLimit; }
-    float GetUpperLimit() const { return mUpperLimit; }
+    float GetLowerLimit() const { return mLimits.lower; }
+    float GetUpperLimit() const { return mLimits.upper; }
 
 private:
     // One frame of wiggling; true when the handle stayed still (a limit was met or it did not move).
@@ -41,10 +41,7 @@ private:
     CSpyItem* mHandle = nullptr;
     bool mHolding = false;
     float mHandleAngle = 0.0f;
-    float mLowerLimit = 0.0f;
-    bool mLowerLatch = false;
-    float mUpperLimit = 0.0f;
-    bool mUpperLatch = false;
+    WiggleLimits mLimits;
     float mDeltaAngle = 1.0f;
     float mAreaAngle = 15.0f;
     bool mLoose = false;

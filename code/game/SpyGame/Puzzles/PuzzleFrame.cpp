@@ -83,6 +83,37 @@ PuzzleMouse ReadPuzzleMouse()
     return mouse;
 }
 
+void WiggleLimits::Set(float lowerLimit, float upperLimit)
+{
+    lower = lowerLimit;
+    upper = upperLimit;
+    lowerReached = false;
+    upperReached = false;
+}
+
+bool WiggleLimits::Clamp(float& angle, float widen)
+{
+    if (angle < lower) {
+        angle = lower;
+        upperReached = false;
+        if (!lowerReached) {
+            lowerReached = true;
+            upper += widen;
+        }
+        return true;
+    }
+    if (angle > upper) {
+        angle = upper;
+        lowerReached = false;
+        if (!upperReached) {
+            upperReached = true;
+            lower -= widen;
+        }
+        return true;
+    }
+    return false;
+}
+
 void PivotOnCentre(CSpyItem* item)
 {
     if (item) item->SetPivot({item->GetWidth() * 0.5f, item->GetHeight() * 0.5f}, false);

@@ -52,10 +52,7 @@ void CSYTable::Reset(bool full)
     CRoomBase::Reset(full);
     mBug = GetItem(L"BUG");
     mBugAngle = mBug ? mBug->GetAngle() : 0.0f;
-    mLowerLimit = mBugAngle - kHalfPlay;
-    mUpperLimit = mBugAngle + kHalfPlay;
-    mLowerReached = false;
-    mUpperReached = false;
+    mLimits.Set(mBugAngle - kHalfPlay, mBugAngle + kHalfPlay);
     mBugLoose = false;
     ResetCover(mFirstCover, L"COVER", L"CoverRemoved1");
     ResetCover(mSecondCover, L"COVER2", L"CoverRemoved2");
@@ -157,26 +154,10 @@ bool CSYTable::TurnBug(float dx, float dy)
     PlaySoundLooped(mBugSound);
     const float turn = static_cast<float>((dx + dy) * 0.5f) * kDegree;
     mBugAngle -= turn;
-    bool idle = std::fabs(turn) < 0.00001f;
-    if (mBugAngle < mLowerLimit) {
-        mBugAngle = mLowerLimit;
-        mUpperReached = false;
-        if (!mLowerReached) {
-            mLowerReached = true;
-            mUpperLimit += kDegree;
-        }
-        idle = true;
-    } else if (mBugAngle > mUpperLimit) {
-        mBugAngle = mUpperLimit;
-        mLowerReached = false;
-        if (!mUpperReached) {
-            mUpperReached = true;
-            mLowerLimit -= kDegree;
-        }
-        idle = true;
-    }
+    const bool struck = mLimits.Clamp(mBugAngle, kDegree);
+    const bool idle = struck || std::fabs(turn) < 0.00001f;
     if (mBug) mBug->SetAngle(mBugAngle, false);
-    if (IsLoose(mLowerLimit, mUpperLimit)) {
+    if (IsLoose(mLimits.lower, mLimits.upper)) {
         mBugHold.Stop();
         mGripping = false;
         mBugLoose = true;

@@ -51,8 +51,8 @@ public:
     bool IsDragging() const { return mDragging; }
     bool IsGripping() const { return mGripping; }
     float GetBugAngle() const { return mBugAngle; }
-    float GetLowerLimit() const { return mLowerLimit; }
-    float GetUpperLimit() const { return mUpperLimit; }
+    float GetLowerLimit() const { return mLimits.lower; }
+    float GetUpperLimit() const { return mLimits.upper; }
     const SlidingCover& GetCover(int index) const { return index == 0 ? mFirstCover : mSecondCover; }
     const CFadeArrows& GetArrow() const { return mArrow; }
 
@@ -67,10 +67,7 @@ private:
     CSpyItem* mBug = nullptr;
     bool mGripping = false;
     float mBugAngle = 0.0f;
-    float mLowerLimit = 0.0f;
-    bool mLowerReached = false;
-    float mUpperLimit = 0.0f;
-    bool mUpperReached = false;
+    WiggleLimits mLimits;
     bool mBugLoose = false;
     SlidingCover mFirstCover;
     SlidingCover mSecondCover;
