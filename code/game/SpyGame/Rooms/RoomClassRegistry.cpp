@@ -11,7 +11,7 @@ namespace {
 // registers itself. Sized by its entries, so that a class leaving it leaves no empty slot behind.
 constexpr auto kNotBuiltRoomClasses = std::to_array<const wchar_t*>({
     L"PatchOfLeaves", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland",
-    L"Fountain", L"LSCave", L"UndergroundChamber", L"WHApartment", L"Footprint", L"Manhole", L"ScrewDown",
+    L"Fountain", L"UndergroundChamber",
 });
 
 } // namespace
