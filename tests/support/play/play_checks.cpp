@@ -968,6 +968,8 @@ std::string PowerPanelCheck(const Arguments& a, const PlayView& view)
     if (a.size() == 1 && (a[0] == "holding" || a[0] == "free"))
         return room->IsHolding() == (a[0] == "holding") ? "" : "the handle is not " + a[0];
     return "power needs range, holding or free";
+}
+
 // The cave: "cave glints <n>": the light drives n glints, each at the light's current alpha.
 std::string CaveCheck(const Arguments& a, const PlayView& view)
 {
