@@ -36,6 +36,9 @@
 #include "game/SpyGame/Puzzles/Microscope.h"
 #include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/SYTable.h"
+#include "game/SpyGame/Puzzles/LimoUnderside.h"
+#include "game/SpyGame/Puzzles/PSPowerPanel.h"
 #include "game/SpyGame/Puzzles/Footprint.h"
 #include "game/SpyGame/Puzzles/Manhole.h"
 #include "game/SpyGame/Puzzles/ScrewDown.h"
@@ -959,6 +962,52 @@ std::string ChamberCheck(const Arguments& a, const PlayView& view)
     return "chamber needs rats, run or retired";
 }
 
+std::string InRange(const char* what, float value, const std::string& low, const std::string& high);
+
+// The table: "table cover <1|2> <low> <high>" (pixels the cover has slid up, as its item stands),
+// "table play <low> <high>" (the bug's play in degrees), "table gripping|free".
+std::string TableCheck(const Arguments& a, const PlayView& view)
+{
+    const CSYTable* room = CurrentRoomAs<CSYTable>(view);
+    if (!room) return "the room is not the table";
+    if (a.size() >= 4 && a[0] == "cover" && (a[1] == "1" || a[1] == "2")) {
+        const SlidingCover& cover = room->GetCover(a[1] == "1" ? 0 : 1);
+        const auto adapter = cover.item ? cover.item->GetScrAdapter() : nullptr;
+        if (!adapter) return "the cover has no item";
+        return InRange("the slide", cover.startOffset.y - adapter->GetObjectOffset().y, a[2], a[3]);
+    }
+    if (a.size() >= 3 && a[0] == "play")
+        return InRange("the play", (room->GetUpperLimit() - room->GetLowerLimit()) / CSYTable::kDegree, a[1], a[2]);
+    if (a.size() == 1 && (a[0] == "gripping" || a[0] == "free"))
+        return room->IsGripping() == (a[0] == "gripping") ? "" : "the bug is not " + a[0];
+    return "table needs cover, play, gripping or free";
+}
+
+// The car jack: "jack progress <low> <high>", "jack held|free", "jack ended|raising".
+std::string JackCheck(const Arguments& a, const PlayView& view)
+{
+    const CLimoUnderside* room = CurrentRoomAs<CLimoUnderside>(view);
+    if (!room) return "the room is not the car jack";
+    if (a.size() >= 3 && a[0] == "progress") return InRange("the progress", room->GetProgress(), a[1], a[2]);
+    if (a.size() == 1 && (a[0] == "held" || a[0] == "free"))
+        return room->IsDragging() == (a[0] == "held") ? "" : "the crank is not " + a[0];
+    if (a.size() == 1 && (a[0] == "ended" || a[0] == "raising"))
+        return room->IsEnded() == (a[0] == "ended") ? "" : "the jack is not " + a[0];
+    return "jack needs progress, held, free, ended or raising";
+}
+
+// The power panel: "power range <low> <high>" (the handle's play in degrees), "power holding|free".
+std::string PowerPanelCheck(const Arguments& a, const PlayView& view)
+{
+    const CPSPowerPanel* room = CurrentRoomAs<CPSPowerPanel>(view);
+    if (!room) return "the room is not the power panel";
+    if (a.size() >= 3 && a[0] == "range")
+        return InRange("the range", (room->GetUpperLimit() - room->GetLowerLimit()) / CPSPowerPanel::kDegree, a[1], a[2]);
+    if (a.size() == 1 && (a[0] == "holding" || a[0] == "free"))
+        return room->IsHolding() == (a[0] == "holding") ? "" : "the handle is not " + a[0];
+    return "power needs range, holding or free";
+}
+
 // The cave: "cave glints <n>": the light drives n glints, each at the light's current alpha.
 std::string CaveCheck(const Arguments& a, const PlayView& view)
 {
@@ -1692,6 +1741,9 @@ const std::map<std::string, PlayCheck>& Checks()
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"boxneon", BoxNeonCheck},
         {"chamber", ChamberCheck},
+        {"table", TableCheck},
+        {"jack", JackCheck},
+        {"power", PowerPanelCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
         {"cave", CaveCheck},
         {"apartment", ApartmentCheck},

@@ -56,7 +56,8 @@ protected:
         env->Room("Lab", "Puzzle", className, "RoomSize = 500 400\n" + roomIni);
         std::string layout, itemsIni;
         for (const ItemSpec& item : items) {
-            const std::string object = Lower(item.name);
+            std::string object = Lower(item.name);
+            std::erase(object, '#'); // a layout line opening with '#' is a comment
             layout += object + " {X=" + std::to_string(item.x) + ", Y=" + std::to_string(item.y) + "}\n";
             itemsIni += "[" + item.name + "]\nObject=" + object + "\n\n";
             const std::size_t pixels = static_cast<std::size_t>(item.width) * static_cast<std::size_t>(item.height);
