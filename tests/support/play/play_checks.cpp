@@ -22,6 +22,7 @@
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
+#include "game/SpyGame/Puzzles/Alcove.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DoorLock.h"
@@ -904,6 +905,27 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
 }
 
+// The alcove: "alcove closed|opening|open", "alcove phase <n>" (-1 none, 0 lights, 1 door, 2 finishing),
+// "alcove light <min> <max>" (the lights' level).
+std::string AlcoveCheck(const Arguments& a, const PlayView& view)
+{
+    const CAlcove* room = CurrentRoomAs<CAlcove>(view);
+    if (!room) return "the room is not the alcove";
+    if (a.empty()) return "alcove needs closed, opening, open, phase or light";
+    if (a[0] == "closed" || a[0] == "opening" || a[0] == "open") {
+        const std::string seen = room->IsOpen() ? "open" : room->IsOpening() ? "opening" : "closed";
+        return seen == a[0] ? "" : "the door is " + seen;
+    }
+    if (a[0] == "phase" && a.size() > 1)
+        return std::to_string(room->GetPhase()) == a[1] ? "" : "the phase is " + std::to_string(room->GetPhase());
+    const float level = room->GetLightLevel();
+    if (a[0] == "light" && a.size() > 2)
+        return level >= std::strtof(a[1].c_str(), nullptr) && level <= std::strtof(a[2].c_str(), nullptr)
+                   ? ""
+                   : "the lights' level is " + std::to_string(level);
+    return "alcove needs closed, opening, open, phase or light";
+}
+
 // The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
 // counted as shown), "heatlamp light <min> <max>" (the lamp light's alpha).
 std::string HeatLampCheck(const Arguments& a, const PlayView& view)
@@ -1508,6 +1530,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
+        {"alcove", AlcoveCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
         {"microscope", MicroscopeCheck},
         {"boiler", BoilerCheck}, {"displayboard", DisplayBoardCheck},

@@ -1,0 +1,189 @@
+// The scene rooms that live by themselves: the alcove's door opened by its script.
+#include "game/SpyGame/Puzzles/Alcove.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "puzzle_room_env.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+// The alcove with the user functions it runs counted, registered as "AlcoveProbe".
+class AlcoveProbe : public CAlcove {
+public:
+    static std::wstring GetClassStaticName() { return L"AlcoveProbe"; }
+    std::wstring GetClassName() const override { return GetClassStaticName(); }
+    bool RunUserFunctionIfExist(const std::wstring& name) override
+    {
+        ++runs[name];
+        return true;
+    }
+    std::map<std::wstring, int> runs;
+};
+SPY_REGISTER_ROOM_CLASS(AlcoveProbe);
+
+// The skips the base counted in the room's skip, with the solve-button flag set before.
+int Skip(CRoomBase& room)
+{
+    room.GetFlags().solveButton = true;
+    const int before = room.GetSkipCount();
+    room.SkipPuzzle();
+    return room.GetSkipCount() - before;
+}
+
+class AlcoveRoom : public PuzzleTest::PuzzleRoomTest {
+protected:
+    // A 100 x 150 door with a light on each side of its middle, and a script that counts the opened door
+    // and the skips.
+    AlcoveProbe& Open(const std::string& setup)
+    {
+        const std::vector<PuzzleTest::ItemSpec> items = {
+            {"DOOR", 200, 100, 100, 150}, {"LEFT", 190, 150, 40, 40, 0xFFFFFFFFu}, {"RIGHT", 270, 150, 40, 40, 0xFFFFFFFFu}};
+        return PuzzleRoomTest::Open<AlcoveProbe>("AlcoveProbe", items, setup.empty() ? "" : "[SETUP]\n" + setup);
+    }
+    // Frames of dt until the phase leaves the given one; answers the frames run.
+    static int RunPhase(CAlcove& room, std::int32_t phase, float dt)
+    {
+        int frames = 0;
+        while (room.GetPhase() == phase && frames < 10000) {
+            room.Update(dt, false);
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+} // namespace
+
+TEST(SceneRooms, RegisterUnderTheirKeys)
+{
+    for (const wchar_t* key : {L"Alcove"}) {
+        EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
+        ASSERT_TRUE(RoomClassRegistry().count(key)) << key;
+        EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
+    }
+}
+
+// The lights fade in over TimeFall, the door slides by its width over TimeOpen and stops exactly at its end,
+// then "OnOpenDoor" runs once and the door and lights are hidden. A time of 0 or below counts as 1 s.
+TEST_F(AlcoveRoom, OpenDoorFadesTheLightsSlidesTheDoorAndReportsOnce)
+{
+    struct Case {
+        std::string setup;
+        int fadeFrames, slideFrames; // at 0.04 s a frame
+    };
+    const Case cases[] = {
+        {"", 25, 50},                               // defaults 1 s and 2 s
+        {"TimeOpen = 0\nTimeFall = 0\n", 25, 25},   // 0 counts as 1 s
+        {"TimeOpen = -3\nTimeFall = -1\n", 25, 25}, // and so does a negative time
+        {"TimeOpen = 0.4\nTimeFall = 0.2\n", 5, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        TearDown();
+        SetUp();
+        AlcoveProbe& room = Open(c.setup);
+        CSpyItem* door = room.GetItem(L"DOOR");
+        const float startX = door->GetPos().x;
+        room.Update(0.04f, false);
+        EXPECT_EQ(room.GetPhase(), CAlcove::kNone) << "nothing moves before the script's call";
+        room.RunUserFuncFromCode(L"OpenDoor");
+        ASSERT_TRUE(room.IsOpening());
+
+        EXPECT_NEAR(RunPhase(room, CAlcove::kLightsFadeIn, 0.04f), c.fadeFrames + 1, 1);
+        EXPECT_EQ(room.GetLightLevel(), 1.0f);
+        EXPECT_EQ(room.GetItem(L"LEFT")->GetAlpha(), 1.0f);
+        EXPECT_EQ(door->GetPos().x, startX) << "the door waits for the lights";
+
+        EXPECT_NEAR(RunPhase(room, CAlcove::kDoorSlides, 0.04f), c.slideFrames, 1);
+        EXPECT_EQ(door->GetPos().x, startX - 100.0f) << "the door ends exactly one width to the left";
+        EXPECT_EQ(room.runs[L"OnOpenDoor"], 0);
+
+        room.Update(0.04f, false);
+        EXPECT_EQ(room.runs[L"OnOpenDoor"], 1);
+        EXPECT_TRUE(room.IsOpen());
+        EXPECT_FALSE(door->IsVisible());
+        EXPECT_FALSE(room.GetItem(L"LEFT")->IsVisible());
+        EXPECT_FALSE(room.GetItem(L"RIGHT")->IsVisible());
+
+        room.RunUserFuncFromCode(L"OpenDoor");
+        for (int frame = 0; frame < 100; ++frame)
+            room.Update(0.04f, false);
+        EXPECT_EQ(room.runs[L"OnOpenDoor"], 1) << "a second call does nothing";
+        EXPECT_EQ(room.GetPhase(), CAlcove::kNone);
+    }
+}
+
+// One huge frame carries the door no further than its end; blocked frames and other calls move nothing.
+TEST_F(AlcoveRoom, TheDoorStopsAtItsEndAndWaitsInBlockedFrames)
+{
+    AlcoveProbe& room = Open("TimeOpen = 2\nTimeFall = 1\n");
+    CSpyItem* door = room.GetItem(L"DOOR");
+    const float startX = door->GetPos().x;
+    room.RunUserFuncFromCode(L"CloseDoor");
+    room.RunUserFuncFromCode(L"opendoor");
+    EXPECT_FALSE(room.IsOpeningStarted()) << "only \"OpenDoor\" opens";
+    room.RunUserFuncFromCode(L"OpenDoor");
+    for (int frame = 0; frame < 10; ++frame)
+        room.Update(0.5f, true);
+    EXPECT_EQ(room.GetLightLevel(), 0.0f) << "a blocked frame waits";
+    room.Update(5.0f, false);
+    ASSERT_EQ(room.GetPhase(), CAlcove::kDoorSlides);
+    room.Update(100.0f, false);
+    EXPECT_EQ(room.GetPhase(), CAlcove::kFinishing);
+    EXPECT_EQ(door->GetPos().x, startX - 100.0f);
+}
+
+// The skip works only once the door has opened; the mouse is ignored while it opens.
+TEST_F(AlcoveRoom, SkipOnlyAfterTheOpeningAndNoClicksWhileItRuns)
+{
+    AlcoveProbe& room = Open("TimeOpen = 0.2\nTimeFall = 0.2\n");
+    EXPECT_EQ(Skip(room), 0) << "no skip before the door opens";
+    room.RunUserFuncFromCode(L"OpenDoor");
+    room.Update(0.04f, false);
+    EXPECT_EQ(Skip(room), 0) << "no skip while it opens";
+    Click(room, L"DOOR");
+    EXPECT_EQ(room.GetHeldItem(), nullptr);
+    for (int frame = 0; frame < 20; ++frame)
+        room.Update(0.04f, false);
+    ASSERT_TRUE(room.IsOpen());
+    EXPECT_GT(Skip(room), 0);
+    EXPECT_FALSE(room.GetFlags().solveButton) << "the skip takes the flag";
+}
+
+// Saved half-way, the opening goes on from the saved phase and light level after the restore.
+TEST_F(AlcoveRoom, SavedHalfWayTheOpeningGoesOnAfterTheRestore)
+{
+    AlcoveProbe& room = Open("TimeOpen = 1\nTimeFall = 1\n");
+    room.RunUserFuncFromCode(L"OpenDoor");
+    for (int frame = 0; frame < 10; ++frame)
+        room.Update(0.04f, false);
+    const float level = room.GetLightLevel();
+    const std::vector<std::uint8_t> saved = env->Save();
+    for (int frame = 0; frame < 100; ++frame)
+        room.Update(0.04f, false);
+    ASSERT_TRUE(room.IsOpen());
+    env->Restore(saved);
+    EXPECT_TRUE(room.IsOpening());
+    EXPECT_EQ(room.GetPhase(), CAlcove::kLightsFadeIn);
+    EXPECT_EQ(room.GetLightLevel(), level);
+    EXPECT_EQ(room.GetItem(L"LEFT")->GetAlpha(), level);
+    for (int frame = 0; frame < 100; ++frame)
+        room.Update(0.04f, false);
+    EXPECT_TRUE(room.IsOpen());
+}
+
+// Without its door and lights the room logs the lookups and still opens: "OnOpenDoor" runs.
+TEST_F(AlcoveRoom, WithoutItsItemsTheRoomLogsAndStillReports)
+{
+    QorvTest::CaptureLog log;
+    AlcoveProbe& room = PuzzleRoomTest::Open<AlcoveProbe>("AlcoveProbe", {{"OTHER", 10, 10}}, "");
+    EXPECT_TRUE(log.HasError(L"DOOR"));
+    room.RunUserFuncFromCode(L"OpenDoor");
+    for (int frame = 0; frame < 100; ++frame)
+        room.Update(0.04f, false);
+    room.Draw();
+    EXPECT_EQ(room.runs[L"OnOpenDoor"], 1);
+}
