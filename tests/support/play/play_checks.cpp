@@ -24,6 +24,7 @@
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alcove.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/CH_Exterior.h"
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/BC_Cellar_Boiler.h"
@@ -926,6 +927,27 @@ std::string AlcoveCheck(const Arguments& a, const PlayView& view)
     return "alcove needs closed, opening, open, phase or light";
 }
 
+// The shaking bush: "bush swinging|waiting|none" (none: the room has no bush), "bush angle <min> <max>" (the
+// bush's turn from upright, in degrees either way).
+std::string BushCheck(const Arguments& a, const PlayView& view)
+{
+    const CCH_Exterior* room = CurrentRoomAs<CCH_Exterior>(view);
+    if (!room) return "the room is not the shaking bush";
+    if (a.empty()) return "bush needs swinging, waiting, none or angle";
+    const CCH_Exterior::BushShaker& bush = room->GetBush();
+    if (a[0] == "swinging" || a[0] == "waiting" || a[0] == "none") {
+        const std::string seen = !bush.item ? "none" : bush.state == CCH_Exterior::BushShaker::kSwinging ? "swinging" : "waiting";
+        return seen == a[0] ? "" : "the bush is " + seen;
+    }
+    if (a[0] == "angle" && a.size() > 2 && bush.item) {
+        const float degrees = std::abs(bush.item->GetAngle()) * 180.0f / 3.1415927f;
+        return degrees >= std::strtof(a[1].c_str(), nullptr) && degrees <= std::strtof(a[2].c_str(), nullptr)
+                   ? ""
+                   : "the bush is turned by " + std::to_string(degrees) + " degrees";
+    }
+    return "bush needs swinging, waiting, none or angle";
+}
+
 // The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
 // counted as shown), "heatlamp light <min> <max>" (the lamp light's alpha).
 std::string HeatLampCheck(const Arguments& a, const PlayView& view)
@@ -1531,6 +1553,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"alcove", AlcoveCheck},
+        {"bush", BushCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
         {"microscope", MicroscopeCheck},
         {"boiler", BoilerCheck}, {"displayboard", DisplayBoardCheck},

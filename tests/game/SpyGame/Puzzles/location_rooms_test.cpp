@@ -1,11 +1,17 @@
-// The scene rooms that live by themselves: the alcove's door opened by its script.
+// The location rooms that live by themselves: the alcove's door opened by its script, the shaking bush.
 #include "game/SpyGame/Puzzles/Alcove.h"
+#include "game/SpyGame/Puzzles/CH_Exterior.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "puzzle_room_env.h"
 
+#include "qorv/util/a_random.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -57,9 +63,9 @@ protected:
 
 } // namespace
 
-TEST(SceneRooms, RegisterUnderTheirKeys)
+TEST(LocationRooms, RegisterUnderTheirKeys)
 {
-    for (const wchar_t* key : {L"Alcove"}) {
+    for (const wchar_t* key : {L"Alcove", L"CH_Exterior"}) {
         EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
         ASSERT_TRUE(RoomClassRegistry().count(key)) << key;
         EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
@@ -186,4 +192,107 @@ TEST_F(AlcoveRoom, WithoutItsItemsTheRoomLogsAndStillReports)
         room.Update(0.04f, false);
     room.Draw();
     EXPECT_EQ(room.runs[L"OnOpenDoor"], 1);
+}
+
+namespace {
+
+class BushRoom : public PuzzleTest::PuzzleRoomTest {
+protected:
+    // A 40 x 60 bush at (100, 100) with the given [Kust] keys after "Item".
+    CCH_Exterior& Open(const std::string& kust, const std::string& item = "Item = BUSH\n")
+    {
+        return PuzzleRoomTest::Open<CCH_Exterior>("CH_Exterior", {{"BUSH", 100, 100, 40, 60}}, "",
+                                                  "[Kust]\n" + item + kust);
+    }
+};
+
+} // namespace
+
+// The number of swings of a curve is drawn from [min, max) and is at least 1; the knots alternate -A and +A
+// at (2i+1)/(2n+1) and (2i+2)/(2n+1), shrinking by 1 - i/n, and the curve returns to 0.
+TEST_F(BushRoom, EachSwingIsANewDampedZigZagOfTheDrawnLength)
+{
+    struct Case {
+        std::string iterations;
+        std::set<std::int32_t> allowed;
+    };
+    const Case cases[] = {{"", {1}}, {"Iterations = 0 0\n", {1}}, {"Iterations = 3 3\n", {3}}, {"Iterations = 2 5\n", {2, 3, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iterations);
+        TearDown();
+        SetUp();
+        CCH_Exterior& room = Open(c.iterations + "RotRange = 10 10\n");
+        CCH_Exterior::BushShaker bush = room.GetBush();
+        std::set<std::int32_t> seen;
+        for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+            Qorv::SRand(seed);
+            bush.NewCycle();
+            seen.insert(bush.iterations);
+            const std::int32_t n = bush.iterations;
+            ASSERT_EQ(bush.curve->GetKnotsCount(), static_cast<std::size_t>(2 * n + 2));
+            const float a = 10.0f * 3.1415927f / 180.0f, e = 1.0f / static_cast<float>(2 * n + 1);
+            for (std::int32_t i = 0; i < n; ++i) {
+                const float g = 1.0f - static_cast<float>(i) / static_cast<float>(n);
+                EXPECT_NEAR(bush.curve->Evaluate(static_cast<float>(2 * i + 1) * e), -a * g, 1e-5f) << i;
+                EXPECT_NEAR(bush.curve->Evaluate(static_cast<float>(2 * i + 2) * e), a * g, 1e-5f) << i;
+            }
+            EXPECT_EQ(bush.curve->Evaluate(1.0f), 0.0f);
+            EXPECT_EQ(bush.state, CCH_Exterior::BushShaker::kWaiting);
+        }
+        EXPECT_EQ(seen, c.allowed);
+    }
+}
+
+// The first swing starts on the first active frame; a swing ends upright, then the bush waits; a locked bush
+// stands still with its timers stopped.
+TEST_F(BushRoom, SwingsFromTheFirstFrameComesToRestAndStopsWhileLocked)
+{
+    CCH_Exterior& room = Open("RotRange = 20 20\nIterations = 2 2\nTime = 0.5 0.5\nWaitTime = 1 1\nRotCenter = 120 160\n");
+    CSpyItem* bush = room.GetItem(L"BUSH");
+    EXPECT_EQ(bush->GetPivot(), Qorv::aVector2(20.0f, 60.0f)) << "the pivot is RotCenter less the bush's place";
+    room.Update(0.02f, false);
+    EXPECT_EQ(room.GetBush().state, CCH_Exterior::BushShaker::kSwinging);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 25; ++frame) {
+        room.Update(0.02f, false);
+        widest = std::max(widest, std::abs(bush->GetAngle()));
+    }
+    EXPECT_NEAR(widest, 20.0f * 3.1415927f / 180.0f, 0.02f);
+    EXPECT_EQ(room.GetBush().state, CCH_Exterior::BushShaker::kWaiting);
+    EXPECT_EQ(bush->GetAngle(), 0.0f) << "the swing ends upright";
+
+    bush->SetLocked(true);
+    const float elapsed = room.GetBush().elapsed;
+    for (int frame = 0; frame < 100; ++frame)
+        room.Update(0.02f, false);
+    EXPECT_EQ(room.GetBush().elapsed, elapsed);
+    EXPECT_EQ(room.GetBush().state, CCH_Exterior::BushShaker::kWaiting);
+    bush->SetLocked(false);
+    for (int frame = 0; frame < 51; ++frame)
+        room.Update(0.02f, false);
+    EXPECT_EQ(room.GetBush().state, CCH_Exterior::BushShaker::kSwinging) << "the wait of 1 s goes on where it stopped";
+}
+
+// "Time" 0 0 ends each swing on its first frame; a [Kust] without its item, or naming a missing one, is
+// logged and has no bush.
+TEST_F(BushRoom, ASwingOfNoTimeOnlyTwitchesAndNoItemMeansNoBush)
+{
+    {
+        CCH_Exterior& room = Open("RotRange = 20 20\n");
+        room.Update(0.02f, false);
+        room.Update(0.0f, false);
+        EXPECT_EQ(room.GetBush().state, CCH_Exterior::BushShaker::kWaiting);
+        EXPECT_EQ(room.GetItem(L"BUSH")->GetAngle(), 0.0f);
+    }
+    for (const std::string item : {"", "Item = TREE\n"}) {
+        TearDown();
+        SetUp();
+        QorvTest::CaptureLog log;
+        CCH_Exterior& room = Open("RotRange = 20 20\n", item);
+        EXPECT_EQ(room.GetBush().item, nullptr);
+        EXPECT_TRUE(log.HasError(item.empty() ? L"Item" : L"TREE"));
+        for (int frame = 0; frame < 10; ++frame)
+            room.Update(0.02f, false);
+        EXPECT_EQ(room.GetItem(L"BUSH")->GetAngle(), 0.0f);
+    }
 }
