@@ -24,6 +24,7 @@
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Puzzles/Alcove.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/BSInterior.h"
 #include "game/SpyGame/Puzzles/CH_Exterior.h"
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DoorLock.h"
@@ -948,6 +949,24 @@ std::string BushCheck(const Arguments& a, const PlayView& view)
     return "bush needs swinging, waiting, none or angle";
 }
 
+// The random-animation interior: "interior playing <item>|none", "interior shown <n>" (the list's items shown).
+std::string InteriorCheck(const Arguments& a, const PlayView& view)
+{
+    const CBSInterior* room = CurrentRoomAs<CBSInterior>(view);
+    if (!room) return "the room is not the random-animation interior";
+    if (a.size() < 2) return "interior needs playing or shown and a value";
+    const RoomAnimObject& animations = room->GetAnimations();
+    if (a[0] == "playing") {
+        const CSpyItem* shown = animations.GetShown();
+        const std::string seen = shown ? Qorv::Platform::ToUtf8(shown->GetName()) : "none";
+        return seen == a[1] ? "" : "playing " + seen;
+    }
+    int shown = 0;
+    for (const CSpyItem* item : animations.GetItems())
+        shown += item->IsVisible() ? 1 : 0;
+    return a[0] == "shown" && std::to_string(shown) == a[1] ? "" : std::to_string(shown) + " shown";
+}
+
 // The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
 // counted as shown), "heatlamp light <min> <max>" (the lamp light's alpha).
 std::string HeatLampCheck(const Arguments& a, const PlayView& view)
@@ -1553,7 +1572,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"alcove", AlcoveCheck},
-        {"bush", BushCheck},
+        {"bush", BushCheck}, {"interior", InteriorCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
         {"microscope", MicroscopeCheck},
         {"boiler", BoilerCheck}, {"displayboard", DisplayBoardCheck},

@@ -1,6 +1,9 @@
-// The location rooms that live by themselves: the alcove's door opened by its script, the shaking bush.
+// The location rooms that live by themselves: the alcove's door opened by its script, the shaking bush, the
+// weighted animations of the interior and the fountain's drain.
 #include "game/SpyGame/Puzzles/Alcove.h"
+#include "game/SpyGame/Puzzles/BSInterior.h"
 #include "game/SpyGame/Puzzles/CH_Exterior.h"
+#include "game/SpyGame/Puzzles/Fountain.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "puzzle_room_env.h"
 
@@ -65,7 +68,7 @@ protected:
 
 TEST(LocationRooms, RegisterUnderTheirKeys)
 {
-    for (const wchar_t* key : {L"Alcove", L"CH_Exterior"}) {
+    for (const wchar_t* key : {L"Alcove", L"CH_Exterior", L"BSInterior", L"Fountain"}) {
         EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
         ASSERT_TRUE(RoomClassRegistry().count(key)) << key;
         EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
@@ -295,4 +298,132 @@ TEST_F(BushRoom, ASwingOfNoTimeOnlyTwitchesAndNoItemMeansNoBush)
             room.Update(0.02f, false);
         EXPECT_EQ(room.GetItem(L"BUSH")->GetAngle(), 0.0f);
     }
+}
+
+namespace {
+
+class InteriorRoom : public PuzzleTest::PuzzleRoomTest {
+protected:
+    // Still pictures A, B and C: an item without animation ends in the frame it is shown.
+    CBSInterior& Open(const std::string& roomExt)
+    {
+        return PuzzleRoomTest::Open<CBSInterior>("BSInterior", {{"A", 10, 10}, {"B", 40, 10}, {"C", 70, 10}}, roomExt);
+    }
+    static int ShownCount(CBSInterior& room)
+    {
+        int shown = 0;
+        for (const wchar_t* name : {L"A", L"B", L"C"})
+            shown += room.GetItem(name)->IsVisible() ? 1 : 0;
+        return shown;
+    }
+};
+
+} // namespace
+
+// With "A:1, B:3" a fixed seed gives the pick sequence of rand() mod 4 (0 picks A, 1 to 3 pick B), one item
+// shown at a time; C, not in the list, is left alone.
+TEST_F(InteriorRoom, PicksByWeightOneAtATime)
+{
+    CBSInterior& room = Open("[SETUP]\nAnimList = A:1, B:3\n");
+    ASSERT_EQ(room.GetAnimations().GetItems().size(), 2u);
+    EXPECT_EQ(ShownCount(room), 1) << "the list's items are hidden; C shows";
+    Qorv::SRand(12345);
+    std::vector<std::wstring> expected;
+    for (int i = 0; i < 40; ++i)
+        expected.push_back(Qorv::Rand() % 4 == 0 ? L"A" : L"B");
+    Qorv::SRand(12345);
+    std::vector<std::wstring> picked;
+    int as = 0;
+    for (int i = 0; i < 40; ++i) {
+        room.Update(0.02f, false);
+        ASSERT_NE(room.GetAnimations().GetShown(), nullptr);
+        picked.push_back(room.GetAnimations().GetShown()->GetName());
+        EXPECT_EQ(ShownCount(room), 2) << "one of the list and C";
+        as += picked.back() == L"A" ? 1 : 0;
+    }
+    EXPECT_EQ(picked, expected);
+    EXPECT_GT(as, 0);
+    EXPECT_LT(as, 20);
+}
+
+// Weights of 0, a list of missing items only, or no [SETUP] play nothing.
+TEST_F(InteriorRoom, NothingPlaysWithoutAWeightedItem)
+{
+    for (const std::string ext : {"[SETUP]\nAnimList = A:0, B:0\n", "[SETUP]\nAnimList = X:1 Y:2\n", "[OTHER]\nAnimList = A:1\n"}) {
+        SCOPED_TRACE(ext);
+        TearDown();
+        SetUp();
+        QorvTest::CaptureLog log;
+        CBSInterior& room = Open(ext);
+        for (int i = 0; i < 10; ++i)
+            room.Update(0.02f, false);
+        EXPECT_EQ(room.GetAnimations().GetShown(), nullptr);
+    }
+}
+
+// A restored game starts the choice afresh: whatever the save showed, one item of the list at a time.
+TEST_F(InteriorRoom, ARestoredRoomShowsOneItemAtATime)
+{
+    CBSInterior& room = Open("[SETUP]\nAnimList = A:1, B:1, C:1\n");
+    room.Update(0.02f, false);
+    const std::vector<std::uint8_t> saved = env->Save();
+    for (int i = 0; i < 5; ++i)
+        room.Update(0.02f, false);
+    env->Restore(saved);
+    EXPECT_EQ(ShownCount(room), 0);
+    EXPECT_EQ(room.GetAnimations().GetShown(), nullptr);
+    for (int i = 0; i < 10; ++i) {
+        room.Update(0.02f, false);
+        EXPECT_EQ(ShownCount(room), 1);
+    }
+}
+
+namespace {
+
+// The fountain with its "InEndDrain" runs counted, registered as "FountainProbe".
+class FountainProbe : public CFountain {
+public:
+    static std::wstring GetClassStaticName() { return L"FountainProbe"; }
+    std::wstring GetClassName() const override { return GetClassStaticName(); }
+    bool RunUserFunctionIfExist(const std::wstring& name) override
+    {
+        ++runs[name];
+        return true;
+    }
+    std::map<std::wstring, int> runs;
+};
+SPY_REGISTER_ROOM_CLASS(FountainProbe);
+
+using FountainRoom = PuzzleTest::PuzzleRoomTest;
+
+} // namespace
+
+// A still drain picture is a stopped animation: shown, it is reported once, not in every frame; hidden it is
+// never reported; shown again it is a new stop. An inactive room reports nothing.
+TEST_F(FountainRoom, ReportsEachStopOfTheShownDrainOnce)
+{
+    FountainProbe& room = Open<FountainProbe>("FountainProbe", {{"WATER_DRAIN", 10, 10}}, "");
+    CSpyItem* drain = room.GetItem(L"WATER_DRAIN");
+    for (int i = 0; i < 10; ++i)
+        room.Update(0.02f, false);
+    EXPECT_EQ(room.runs[L"InEndDrain"], 1);
+    drain->SetVisible(false);
+    for (int i = 0; i < 10; ++i)
+        room.Update(0.02f, false);
+    EXPECT_EQ(room.runs[L"InEndDrain"], 1) << "a hidden drain is not reported";
+    drain->SetVisible(true);
+    room.Update(0.02f, false);
+    room.Update(0.02f, false);
+    EXPECT_EQ(room.runs[L"InEndDrain"], 2);
+}
+
+// Without its drain the fountain logs the lookup and reports nothing.
+TEST_F(FountainRoom, WithoutItsDrainLogsAndStaysQuiet)
+{
+    QorvTest::CaptureLog log;
+    FountainProbe& room = Open<FountainProbe>("FountainProbe", {{"POOL", 10, 10}}, "");
+    EXPECT_TRUE(log.HasError(L"WATER_DRAIN"));
+    for (int i = 0; i < 5; ++i)
+        room.Update(0.02f, false);
+    EXPECT_EQ(room.runs[L"InEndDrain"], 0);
 }
