@@ -26,6 +26,7 @@
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/BSInterior.h"
 #include "game/SpyGame/Puzzles/CH_Exterior.h"
+#include "game/SpyGame/Puzzles/EdgeOfTheIsland.h"
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/BC_Cellar_Boiler.h"
@@ -44,6 +45,8 @@
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "qorv/gfx/a_image.h"
 #include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
+#include "game/SpyGame/Puzzles/LSCave.h"
+#include "game/SpyGame/Puzzles/WHApartment.h"
 #include "game/SpyGame/Puzzles/LS_Interior_Couch.h"
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
@@ -967,6 +970,82 @@ std::string InteriorCheck(const Arguments& a, const PlayView& view)
     return a[0] == "shown" && std::to_string(shown) == a[1] ? "" : std::to_string(shown) + " shown";
 }
 
+// The cave: "cave glints <n>": the light drives n glints, each at the light's current alpha.
+std::string CaveCheck(const Arguments& a, const PlayView& view)
+{
+    const CLSCave* room = CurrentRoomAs<CLSCave>(view);
+    if (!room) return "the room is not the cave";
+    if (a.size() < 2 || a[0] != "glints") return "cave needs glints <n>";
+    for (const CSpyItem* glint : room->GetGlints()) {
+        if (glint->GetAlpha() != room->GetLighter().GetValue())
+            return Qorv::Platform::ToUtf8(glint->GetName()) + " is at " + std::to_string(glint->GetAlpha());
+    }
+    const std::string count = std::to_string(room->GetGlints().size());
+    return count == a[1] ? "" : "the light drives " + count + " glints";
+}
+
+// The apartment's surges: "apartment surging|waiting"; "apartment keep" remembers the surge schedule (its
+// steps and position) and "apartment kept" holds while the schedule is the remembered one, at or past its
+// position (the remembered one lives on across a restart of the game).
+std::string ApartmentCheck(const Arguments& a, const PlayView& view)
+{
+    static std::vector<FlickerStep> keptSteps;
+    static std::uint32_t keptIndex = 0;
+    const CWHApartment* room = CurrentRoomAs<CWHApartment>(view);
+    if (!room) return "the room is not the apartment";
+    const ItemFlicker& flicker = room->GetFlicker();
+    if (a.empty()) return "apartment needs surging, waiting, keep or kept";
+    if (a[0] == "surging" || a[0] == "waiting")
+        return flicker.IsWaiting() == (a[0] == "waiting") ? "" : "the lamps are not " + a[0];
+    if (a[0] == "keep") {
+        keptSteps = flicker.GetSteps();
+        keptIndex = flicker.GetStepIndex();
+        return keptSteps.empty() ? "no schedule" : "";
+    }
+    if (a[0] != "kept") return "apartment needs surging, waiting, keep or kept";
+    const std::vector<FlickerStep>& steps = flicker.GetSteps();
+    if (steps.size() != keptSteps.size()) return "the schedule has " + std::to_string(steps.size()) + " steps";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].wait != keptSteps[i].wait || steps[i].minAlpha != keptSteps[i].minAlpha ||
+            steps[i].fadeTime != keptSteps[i].fadeTime || steps[i].repeats != keptSteps[i].repeats)
+            return "step " + std::to_string(i) + " is not the kept one";
+    }
+    return flicker.GetStepIndex() >= keptIndex ? "" : "the schedule is back at step " + std::to_string(flicker.GetStepIndex());
+}
+
+// The edge of the island: "island gust|pause" (leaves of a gust still falling or none), "island waiting|falling|
+// idle <leaf item>", "island factor <item> <min> <max>" (the speed factor the room gives the item).
+std::string IslandCheck(const Arguments& a, const PlayView& view)
+{
+    const CEdgeOfTheIsland* room = CurrentRoomAs<CEdgeOfTheIsland>(view);
+    if (!room) return "the room is not the edge of the island";
+    if (a.empty()) return "island needs gust, pause, waiting, falling, idle or factor";
+    const FallingLeaves& leaves = room->GetLeaves();
+    if (a[0] == "gust" || a[0] == "pause") {
+        const std::string seen = leaves.GetActive().empty() ? "pause" : "gust";
+        return seen == a[0] ? "" : "the wind is in its " + seen;
+    }
+    if (a.size() < 2) return "island needs an item";
+    const std::wstring name = Qorv::Platform::FromUtf8(a[1]);
+    if (a[0] == "factor" && a.size() > 3) {
+        const CSpyItem* item = nullptr;
+        for (const FallingLeaves::Leaf& leaf : leaves.GetLeaves())
+            if (leaf.item->GetName() == name) item = leaf.item;
+        const float factor = leaves.GetLeafFactor(item);
+        return factor >= std::strtof(a[2].c_str(), nullptr) && factor <= std::strtof(a[3].c_str(), nullptr)
+                   ? ""
+                   : "the factor is " + std::to_string(factor);
+    }
+    for (const FallingLeaves::Leaf& leaf : leaves.GetLeaves()) {
+        if (leaf.item->GetName() != name) continue;
+        const std::string seen = leaf.state == FallingLeaves::Leaf::Falling   ? "falling"
+                                 : leaf.state == FallingLeaves::Leaf::Waiting ? "waiting"
+                                                                              : "idle";
+        return seen == a[0] ? "" : a[1] + " is " + seen;
+    }
+    return "no leaf " + a[1];
+}
+
 // The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
 // counted as shown), "heatlamp light <min> <max>" (the lamp light's alpha).
 std::string HeatLampCheck(const Arguments& a, const PlayView& view)
@@ -1572,8 +1651,10 @@ const std::map<std::string, PlayCheck>& Checks()
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"alcove", AlcoveCheck},
-        {"bush", BushCheck}, {"interior", InteriorCheck},
+        {"bush", BushCheck}, {"interior", InteriorCheck}, {"island", IslandCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
+        {"cave", CaveCheck},
+        {"apartment", ApartmentCheck},
         {"microscope", MicroscopeCheck},
         {"boiler", BoilerCheck}, {"displayboard", DisplayBoardCheck},
         {"poster", PosterCheck}, {"couch", CouchCheck},

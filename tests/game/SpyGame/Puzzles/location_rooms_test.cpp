@@ -1,8 +1,9 @@
 // The location rooms that live by themselves: the alcove's door opened by its script, the shaking bush, the
-// weighted animations of the interior and the fountain's drain.
+// weighted animations of the interior, the fountain's drain and the edge of the island's leaves.
 #include "game/SpyGame/Puzzles/Alcove.h"
 #include "game/SpyGame/Puzzles/BSInterior.h"
 #include "game/SpyGame/Puzzles/CH_Exterior.h"
+#include "game/SpyGame/Puzzles/EdgeOfTheIsland.h"
 #include "game/SpyGame/Puzzles/Fountain.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "puzzle_room_env.h"
@@ -68,7 +69,7 @@ protected:
 
 TEST(LocationRooms, RegisterUnderTheirKeys)
 {
-    for (const wchar_t* key : {L"Alcove", L"CH_Exterior", L"BSInterior", L"Fountain"}) {
+    for (const wchar_t* key : {L"Alcove", L"CH_Exterior", L"BSInterior", L"Fountain", L"EdgeOfTheIsland"}) {
         EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
         ASSERT_TRUE(RoomClassRegistry().count(key)) << key;
         EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
@@ -426,4 +427,60 @@ TEST_F(FountainRoom, WithoutItsDrainLogsAndStaysQuiet)
     for (int i = 0; i < 5; ++i)
         room.Update(0.02f, false);
     EXPECT_EQ(room.runs[L"InEndDrain"], 0);
+}
+
+namespace {
+
+class IslandRoom : public PuzzleTest::PuzzleRoomTest {
+protected:
+    // Still leaf pictures: L1 of the group "Leaves", L2 of "leaves" (another group), both leaves of the effect,
+    // and TREE; each item's restart timer (AutoRestartAnim 100) runs down by the frame time it is given while
+    // it shows. A gust starts in the first frame and takes both leaves at once, at three times the speed.
+    CEdgeOfTheIsland& Open(const std::string& wind = "WindTime = 0 0\n")
+    {
+        const std::string timer = "AutoRestartAnim=100\n";
+        itemKeys = {{"L1", "Group=Leaves\n" + timer}, {"L2", "Group=leaves\n" + timer}, {"TREE", timer}};
+        return PuzzleRoomTest::Open<CEdgeOfTheIsland>(
+            "EdgeOfTheIsland", {{"L1", 10, 10}, {"L2", 40, 10}, {"TREE", 70, 10}},
+            "", "[Leaves]\nItems = L1, L2\nMinMaxCount = 2 2\nStartTimeDelay = 0 0\nUpdateMultiply = 3 3\n" + wind);
+    }
+};
+
+} // namespace
+
+// A falling leaf of the group "Leaves" advances at its speed factor; an item of the group "leaves" (another
+// case) and other items at the frame time.
+TEST_F(IslandRoom, FallingLeavesOfTheGroupLeavesRunAtTheirSpeedFactor)
+{
+    CEdgeOfTheIsland& room = Open();
+    CSpyItem* l1 = room.GetItem(L"L1");
+    CSpyItem* l2 = room.GetItem(L"L2");
+    CSpyItem* tree = room.GetItem(L"TREE");
+    room.Update(0.1f, false); // the gust starts: both leaves wait hidden
+    ASSERT_EQ(room.GetLeaves().GetActive().size(), 2u);
+    room.Update(0.1f, false); // their delay of 0 is over: they show
+    EXPECT_TRUE(l1->IsVisible());
+    EXPECT_EQ(l1->GetRestartTimer(), 100.0f) << "a hidden leaf's timer stands";
+    EXPECT_EQ(room.GetLeaves().GetLeafFactor(l1), 3.0f);
+    room.Update(0.1f, false); // they fall: the still pictures end at once
+    EXPECT_NEAR(l1->GetRestartTimer(), 100.0f - 0.3f, 1e-4f);
+    EXPECT_NEAR(l2->GetRestartTimer(), 100.0f - 0.1f, 1e-4f);
+    EXPECT_NEAR(tree->GetRestartTimer(), 100.0f - 0.3f, 1e-4f);
+    EXPECT_TRUE(room.GetLeaves().GetActive().empty());
+    EXPECT_EQ(room.GetLeaves().GetLeafFactor(l1), 1.0f) << "a finished leaf runs at the frame time";
+    room.Update(0.1f, false);
+    EXPECT_NEAR(l1->GetRestartTimer(), 100.0f - 0.4f, 1e-4f);
+}
+
+// While the room is not active no gust starts and the wind timer stands; a reset restarts the effect.
+TEST_F(IslandRoom, AnInactiveRoomKeepsItsLeavesStill)
+{
+    CEdgeOfTheIsland& room = Open("WindTime = 1 1\n");
+    room.Leave();
+    ASSERT_FALSE(room.IsActive());
+    for (int frame = 0; frame < 50; ++frame)
+        room.Update(0.1f, false);
+    EXPECT_EQ(room.GetLeaves().GetWindTimer(), 1.0f);
+    EXPECT_TRUE(room.GetLeaves().GetActive().empty());
+    EXPECT_FALSE(room.GetItem(L"L1")->IsVisible());
 }
