@@ -20,10 +20,11 @@
 
 namespace {
 
-// The alcove with the user functions it runs counted, registered as "AlcoveProbe".
-class AlcoveProbe : public CAlcove {
+// A room class with the user functions it runs counted, registered under its own key.
+template <class Room, const wchar_t* Key>
+class ProbeOf : public Room {
 public:
-    static std::wstring GetClassStaticName() { return L"AlcoveProbe"; }
+    static std::wstring GetClassStaticName() { return Key; }
     std::wstring GetClassName() const override { return GetClassStaticName(); }
     bool RunUserFunctionIfExist(const std::wstring& name) override
     {
@@ -32,7 +33,13 @@ public:
     }
     std::map<std::wstring, int> runs;
 };
+
+constexpr wchar_t kAlcoveProbe[] = L"AlcoveProbe";
+constexpr wchar_t kFountainProbe[] = L"FountainProbe";
+using AlcoveProbe = ProbeOf<CAlcove, kAlcoveProbe>;
+using FountainProbe = ProbeOf<CFountain, kFountainProbe>;
 SPY_REGISTER_ROOM_CLASS(AlcoveProbe);
+SPY_REGISTER_ROOM_CLASS(FountainProbe);
 
 // The skips the base counted in the room's skip, with the solve-button flag set before.
 int Skip(CRoomBase& room)
@@ -380,20 +387,6 @@ TEST_F(InteriorRoom, ARestoredRoomShowsOneItemAtATime)
 }
 
 namespace {
-
-// The fountain with its "InEndDrain" runs counted, registered as "FountainProbe".
-class FountainProbe : public CFountain {
-public:
-    static std::wstring GetClassStaticName() { return L"FountainProbe"; }
-    std::wstring GetClassName() const override { return GetClassStaticName(); }
-    bool RunUserFunctionIfExist(const std::wstring& name) override
-    {
-        ++runs[name];
-        return true;
-    }
-    std::map<std::wstring, int> runs;
-};
-SPY_REGISTER_ROOM_CLASS(FountainProbe);
 
 using FountainRoom = PuzzleTest::PuzzleRoomTest;
 
