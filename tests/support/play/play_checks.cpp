@@ -39,6 +39,9 @@
 #include "game/SpyGame/Puzzles/Microscope.h"
 #include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/Footprint.h"
+#include "game/SpyGame/Puzzles/Manhole.h"
+#include "game/SpyGame/Puzzles/ScrewDown.h"
 #include "game/SpyGame/Puzzles/ScrewTop.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WindowLock.h"
@@ -864,12 +867,21 @@ const std::map<std::string, PlayTarget>& Targets()
     return targets;
 }
 
-// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved).
+// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved), "alpha cuts <n>"
+// (the cut wires' pictures shown; which wires they are depends on the deal).
 std::string AlphaCheck(const Arguments& a, const PlayView& view)
 {
     const CAlpha* room = CurrentRoomAs<CAlpha>(view);
     if (!room) return "the room is not a wire box";
-    if (a.size() < 2) return "alpha needs state or step and a number";
+    if (a.size() < 2) return "alpha needs state, step or cuts and a number";
+    if (a[0] == "cuts") {
+        int shown = 0;
+        for (int wire = 0; wire < CAlpha::kWires; ++wire) {
+            const std::wstring name = L"CLEM0_" + std::to_wstring(wire);
+            shown += room->HasItem(name) && room->GetItem(name)->IsVisible() ? 1 : 0;
+        }
+        return std::to_string(shown) == a[1] ? "" : std::to_string(shown) + " cut wires are shown";
+    }
     const int seen = a[0] == "state" ? room->GetPuzzleState() : room->GetStep();
     return std::to_string(seen) == a[1] ? "" : a[0] + " is " + std::to_string(seen);
 }
@@ -987,9 +999,9 @@ std::string CaveCheck(const Arguments& a, const PlayView& view)
     return count == a[1] ? "" : "the light drives " + count + " glints";
 }
 
-// The apartment's surges: "apartment surging|waiting"; "apartment keep" remembers the surge schedule (its
-// steps and position) and "apartment kept" holds while the schedule is the remembered one, at or past its
-// position (the remembered one lives on across a restart of the game).
+// The apartment's surges: "apartment surging|waiting", "apartment sound" (the surge sound was found);
+// "apartment keep" remembers the surge schedule (its steps and position) and "apartment kept" holds while the
+// schedule is the remembered one, at or past its position (the remembered one lives on across a restart).
 std::string ApartmentCheck(const Arguments& a, const PlayView& view)
 {
     static std::vector<FlickerStep> keptSteps;
@@ -997,7 +1009,8 @@ std::string ApartmentCheck(const Arguments& a, const PlayView& view)
     const CWHApartment* room = CurrentRoomAs<CWHApartment>(view);
     if (!room) return "the room is not the apartment";
     const ItemFlicker& flicker = room->GetFlicker();
-    if (a.empty()) return "apartment needs surging, waiting, keep or kept";
+    if (a.empty()) return "apartment needs surging, waiting, sound, keep or kept";
+    if (a[0] == "sound") return room->GetSurgeSound() ? "" : "the room has no surge sound";
     if (a[0] == "surging" || a[0] == "waiting")
         return flicker.IsWaiting() == (a[0] == "waiting") ? "" : "the lamps are not " + a[0];
     if (a[0] == "keep") {
@@ -1005,7 +1018,7 @@ std::string ApartmentCheck(const Arguments& a, const PlayView& view)
         keptIndex = flicker.GetStepIndex();
         return keptSteps.empty() ? "no schedule" : "";
     }
-    if (a[0] != "kept") return "apartment needs surging, waiting, keep or kept";
+    if (a[0] != "kept") return "apartment needs surging, waiting, sound, keep or kept";
     const std::vector<FlickerStep>& steps = flicker.GetSteps();
     if (steps.size() != keptSteps.size()) return "the schedule has " + std::to_string(steps.size()) + " steps";
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -1013,7 +1026,8 @@ std::string ApartmentCheck(const Arguments& a, const PlayView& view)
             steps[i].fadeTime != keptSteps[i].fadeTime || steps[i].repeats != keptSteps[i].repeats)
             return "step " + std::to_string(i) + " is not the kept one";
     }
-    return flicker.GetStepIndex() >= keptIndex ? "" : "the schedule is back at step " + std::to_string(flicker.GetStepIndex());
+    const std::uint32_t index = flicker.GetStepIndex();
+    return index >= keptIndex ? "" : "the schedule is back at step " + std::to_string(index);
 }
 
 // The edge of the island: "island gust|pause" (leaves of a gust still falling or none), "island waiting|falling|
@@ -1247,6 +1261,45 @@ std::string ScrewTopCheck(const Arguments& a, const PlayView& view)
     if (a[1] == "grabbed" || a[1] == "free")
         return screw.grabbed == (a[1] == "grabbed") ? "" : "the screw is not " + a[1];
     return "screwtop needs depth, grabbed or free";
+}
+
+// The dust-brushing rooms (screw-down, footprint): "dust erased <low> <high>" (the share of the counted
+// pixels erased), "dust cleared|dusty", "dust brushing|idle".
+const DustBrushing* CurrentDust(const PlayView& view)
+{
+    if (const CScrewDown* room = CurrentRoomAs<CScrewDown>(view)) return &room->GetDust();
+    if (const CFootprint* room = CurrentRoomAs<CFootprint>(view)) return &room->GetDust();
+    return nullptr;
+}
+
+std::string DustCheck(const Arguments& a, const PlayView& view)
+{
+    const DustBrushing* dust = CurrentDust(view);
+    if (!dust) return "the room brushes no dust";
+    if (a.size() >= 3 && a[0] == "erased") return InRange("the erased share", dust->GetErasedShare(), a[1], a[2]);
+    if (!a.empty() && (a[0] == "cleared" || a[0] == "dusty"))
+        return dust->IsCleared() == (a[0] == "cleared") ? "" : "the dust is not " + a[0];
+    if (!a.empty() && (a[0] == "brushing" || a[0] == "idle"))
+        return dust->IsBrushing() == (a[0] == "brushing") ? "" : "the brush is not " + a[0];
+    return "dust needs erased, cleared, dusty, brushing or idle";
+}
+
+// The manhole: "manhole hits <low> <high>" (the ring's hit sum), "manhole sprayed|unsprayed",
+// "manhole spraying|idle", "manhole sliding|still", "manhole progress <low> <high>" (the slide's share).
+std::string ManholeCheck(const Arguments& a, const PlayView& view)
+{
+    const CManhole* room = CurrentRoomAs<CManhole>(view);
+    if (!room) return "the room is not the manhole";
+    if (a.size() >= 3 && a[0] == "hits") return InRange("the hit sum", float(room->GetHitSum()), a[1], a[2]);
+    if (a.size() >= 3 && a[0] == "progress") return InRange("the slide", room->GetSlideProgress(), a[1], a[2]);
+    if (a.empty()) return "manhole needs what to check";
+    if (a[0] == "sprayed" || a[0] == "unsprayed")
+        return room->IsSprayDone() == (a[0] == "sprayed") ? "" : "the ring is not " + a[0];
+    if (a[0] == "spraying" || a[0] == "idle")
+        return room->IsSpraying() == (a[0] == "spraying") ? "" : "the spray is not " + a[0];
+    if (a[0] == "sliding" || a[0] == "still")
+        return room->IsSliding() == (a[0] == "sliding") ? "" : "the cover is not " + a[0];
+    return "manhole needs hits, progress, sprayed, unsprayed, spraying, idle, sliding or still";
 }
 
 // The sliding lid: "lid closed|falling|fallen", "lid held|free", "lid slide <low> <high>" (pixels down).
@@ -1710,6 +1763,8 @@ const std::map<std::string, PlayCheck>& Checks()
         {"lamp", LampCheck},
         {"streetlamp", StreetLampCheck},
         {"screwtop", ScrewTopCheck},
+        {"dust", DustCheck},
+        {"manhole", ManholeCheck},
         {"lid", LidCheck},
         {"gum", GumCheck},
         {"trapdoor", TrapdoorCheck},

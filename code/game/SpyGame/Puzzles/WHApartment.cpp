@@ -39,6 +39,6 @@ void CWHApartment::SkipPuzzle()
 void CWHApartment::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     CRoomBase::SerializeBaseUnit(unit, *this);
-    Qorv::aSerialize::SerializeInUnnamedChild(unit,
-                                              [this](Qorv::aSerialize::aSerializeUnit& child) { mFlicker.Serialize(child); });
+    Qorv::aSerialize::SerializeInUnnamedChild(
+        unit, [this](Qorv::aSerialize::aSerializeUnit& child) { mFlicker.Serialize(child); });
 }

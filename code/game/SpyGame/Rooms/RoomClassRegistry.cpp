@@ -10,8 +10,8 @@ namespace {
 // The game's puzzle and location room classes; each leaves this list when its class is written and
 // registers itself. Sized by its entries, so that a class leaving it leaves no empty slot behind.
 constexpr auto kNotBuiltRoomClasses = std::to_array<const wchar_t*>({
-    L"SYTable", L"WiringCover", L"PatchOfLeaves", L"BSExterior", L"UndergroundChamber", L"Footprint",
-    L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown",
+    L"SYTable", L"WiringCover", L"PatchOfLeaves", L"BSExterior", L"UndergroundChamber", L"LimoUnderside",
+    L"PSPowerPanel",
 });
 
 } // namespace
