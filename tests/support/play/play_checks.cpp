@@ -22,8 +22,12 @@
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
+#include "game/SpyGame/Puzzles/Alcove.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
 #include "game/SpyGame/Puzzles/BSExterior.h"
+#include "game/SpyGame/Puzzles/BSInterior.h"
+#include "game/SpyGame/Puzzles/CH_Exterior.h"
+#include "game/SpyGame/Puzzles/EdgeOfTheIsland.h"
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/BC_Cellar_Boiler.h"
@@ -1008,6 +1012,66 @@ std::string PowerPanelCheck(const Arguments& a, const PlayView& view)
     return "power needs range, holding or free";
 }
 
+// The alcove: "alcove closed|opening|open", "alcove phase <n>" (-1 none, 0 lights, 1 door, 2 finishing),
+// "alcove light <min> <max>" (the lights' level).
+std::string AlcoveCheck(const Arguments& a, const PlayView& view)
+{
+    const CAlcove* room = CurrentRoomAs<CAlcove>(view);
+    if (!room) return "the room is not the alcove";
+    if (a.empty()) return "alcove needs closed, opening, open, phase or light";
+    if (a[0] == "closed" || a[0] == "opening" || a[0] == "open") {
+        const std::string seen = room->IsOpen() ? "open" : room->IsOpening() ? "opening" : "closed";
+        return seen == a[0] ? "" : "the door is " + seen;
+    }
+    if (a[0] == "phase" && a.size() > 1)
+        return std::to_string(room->GetPhase()) == a[1] ? "" : "the phase is " + std::to_string(room->GetPhase());
+    const float level = room->GetLightLevel();
+    if (a[0] == "light" && a.size() > 2)
+        return level >= std::strtof(a[1].c_str(), nullptr) && level <= std::strtof(a[2].c_str(), nullptr)
+                   ? ""
+                   : "the lights' level is " + std::to_string(level);
+    return "alcove needs closed, opening, open, phase or light";
+}
+
+// The shaking bush: "bush swinging|waiting|none" (none: the room has no bush), "bush angle <min> <max>" (the
+// bush's turn from upright, in degrees either way).
+std::string BushCheck(const Arguments& a, const PlayView& view)
+{
+    const CCH_Exterior* room = CurrentRoomAs<CCH_Exterior>(view);
+    if (!room) return "the room is not the shaking bush";
+    if (a.empty()) return "bush needs swinging, waiting, none or angle";
+    const CCH_Exterior::BushShaker& bush = room->GetBush();
+    if (a[0] == "swinging" || a[0] == "waiting" || a[0] == "none") {
+        const std::string seen = !bush.item ? "none" : bush.state == CCH_Exterior::BushShaker::kSwinging ? "swinging" : "waiting";
+        return seen == a[0] ? "" : "the bush is " + seen;
+    }
+    if (a[0] == "angle" && a.size() > 2 && bush.item) {
+        const float degrees = std::abs(bush.item->GetAngle()) * 180.0f / 3.1415927f;
+        return degrees >= std::strtof(a[1].c_str(), nullptr) && degrees <= std::strtof(a[2].c_str(), nullptr)
+                   ? ""
+                   : "the bush is turned by " + std::to_string(degrees) + " degrees";
+    }
+    return "bush needs swinging, waiting, none or angle";
+}
+
+// The random-animation interior: "interior playing <item>|none", "interior shown <n>" (the list's items shown).
+std::string InteriorCheck(const Arguments& a, const PlayView& view)
+{
+    const CBSInterior* room = CurrentRoomAs<CBSInterior>(view);
+    if (!room) return "the room is not the random-animation interior";
+    if (a.size() < 2) return "interior needs playing or shown and a value";
+    const RoomAnimObject& animations = room->GetAnimations();
+    if (a[0] == "playing") {
+        const CSpyItem* shown = animations.GetShown();
+        const std::string seen = shown ? Qorv::Platform::ToUtf8(shown->GetName()) : "none";
+        return seen == a[1] ? "" : "playing " + seen;
+    }
+    int shown = 0;
+    for (const CSpyItem* item : animations.GetItems())
+        shown += item->IsVisible() ? 1 : 0;
+    return a[0] == "shown" && std::to_string(shown) == a[1] ? "" : std::to_string(shown) + " shown";
+}
+
 // The cave: "cave glints <n>": the light drives n glints, each at the light's current alpha.
 std::string CaveCheck(const Arguments& a, const PlayView& view)
 {
@@ -1051,6 +1115,39 @@ std::string ApartmentCheck(const Arguments& a, const PlayView& view)
     }
     const std::uint32_t index = flicker.GetStepIndex();
     return index >= keptIndex ? "" : "the schedule is back at step " + std::to_string(index);
+}
+
+// The edge of the island: "island gust|pause" (leaves of a gust still falling or none), "island waiting|falling|
+// idle <leaf item>", "island factor <item> <min> <max>" (the speed factor the room gives the item).
+std::string IslandCheck(const Arguments& a, const PlayView& view)
+{
+    const CEdgeOfTheIsland* room = CurrentRoomAs<CEdgeOfTheIsland>(view);
+    if (!room) return "the room is not the edge of the island";
+    if (a.empty()) return "island needs gust, pause, waiting, falling, idle or factor";
+    const FallingLeaves& leaves = room->GetLeaves();
+    if (a[0] == "gust" || a[0] == "pause") {
+        const std::string seen = leaves.GetActive().empty() ? "pause" : "gust";
+        return seen == a[0] ? "" : "the wind is in its " + seen;
+    }
+    if (a.size() < 2) return "island needs an item";
+    const std::wstring name = Qorv::Platform::FromUtf8(a[1]);
+    if (a[0] == "factor" && a.size() > 3) {
+        const CSpyItem* item = nullptr;
+        for (const FallingLeaves::Leaf& leaf : leaves.GetLeaves())
+            if (leaf.item->GetName() == name) item = leaf.item;
+        const float factor = leaves.GetLeafFactor(item);
+        return factor >= std::strtof(a[2].c_str(), nullptr) && factor <= std::strtof(a[3].c_str(), nullptr)
+                   ? ""
+                   : "the factor is " + std::to_string(factor);
+    }
+    for (const FallingLeaves::Leaf& leaf : leaves.GetLeaves()) {
+        if (leaf.item->GetName() != name) continue;
+        const std::string seen = leaf.state == FallingLeaves::Leaf::Falling   ? "falling"
+                                 : leaf.state == FallingLeaves::Leaf::Waiting ? "waiting"
+                                                                              : "idle";
+        return seen == a[0] ? "" : a[1] + " is " + seen;
+    }
+    return "no leaf " + a[1];
 }
 
 // The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
@@ -1744,6 +1841,8 @@ const std::map<std::string, PlayCheck>& Checks()
         {"table", TableCheck},
         {"jack", JackCheck},
         {"power", PowerPanelCheck},
+        {"alcove", AlcoveCheck},
+        {"bush", BushCheck}, {"interior", InteriorCheck}, {"island", IslandCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
         {"cave", CaveCheck},
         {"apartment", ApartmentCheck},

@@ -11,7 +11,7 @@ namespace {
 // (logged). Each class leaves this list when it is written and registers itself; the list may end empty,
 // and a key neither registered nor listed is then an unknown class.
 constexpr std::initializer_list<const wchar_t*> kNotBuiltRoomClasses = {
-    L"PatchOfLeaves", L"Alcove", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland", L"Fountain",
+    L"PatchOfLeaves",
 };
 
 } // namespace
