@@ -494,4 +494,29 @@ TEST(PlayPuzzleCase, TheOldTunnelsPlayFromTheDataContainer)
     ExpectCleanPlay("tunnels.play", DataForm::Pak);
 }
 
+TEST(PlayPuzzleCase, TheTableIsSavedWithACoverOffWonByTheSkipAndAfterTheRestoreByPlay)
+{
+    ExpectCleanPlay("table.play");
+}
+
+TEST(PlayPuzzleCase, TheTablePlaysFromTheDataContainer)
+{
+    ExpectCleanPlay("table.play", DataForm::Pak);
+}
+
+TEST(PlayPuzzleCase, TheWiringIsSavedWithAWireLaidWonByTheSkipAndAfterTheRestoreByPlay)
+{
+    ExpectCleanPlay("wiring.play");
+}
+
+TEST(PlayPuzzleCase, TheCarJackIsSavedHalfUpWonByTheSkipAndAfterTheRestoreCrankedToTheEnd)
+{
+    ExpectCleanPlay("car_jack.play");
+}
+
+TEST(PlayPuzzleCase, ThePowerHandleIsSavedHalfLooseWonByTheSkipAndAfterTheRestoreWiggledLoose)
+{
+    ExpectCleanPlay("power_panel.play");
+}
+
 } // namespace

@@ -22,7 +22,12 @@
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
+#include "game/SpyGame/Puzzles/Alcove.h"
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/BSExterior.h"
+#include "game/SpyGame/Puzzles/BSInterior.h"
+#include "game/SpyGame/Puzzles/CH_Exterior.h"
+#include "game/SpyGame/Puzzles/EdgeOfTheIsland.h"
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/BC_Cellar_Boiler.h"
@@ -36,18 +41,30 @@
 #include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
 #include "game/SpyGame/Puzzles/PatchOfLeaves.h"
+#include "game/SpyGame/Puzzles/SYTable.h"
+#include "game/SpyGame/Puzzles/LimoUnderside.h"
+#include "game/SpyGame/Puzzles/PSPowerPanel.h"
+#include "game/SpyGame/Puzzles/Footprint.h"
+#include "game/SpyGame/Puzzles/Manhole.h"
+#include "game/SpyGame/Puzzles/ScrewDown.h"
 #include "game/SpyGame/Puzzles/ScrewTop.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WindowLock.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "qorv/gfx/a_image.h"
 #include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
+#include "game/SpyGame/Puzzles/LSCave.h"
+#include "game/SpyGame/Puzzles/WHApartment.h"
 #include "game/SpyGame/Puzzles/LS_Interior_Couch.h"
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
 #include "game/SpyGame/Puzzles/UCValve.h"
+#include "game/SpyGame/Puzzles/UndergroundChamber.h"
 #include "game/SpyGame/Puzzles/WHHeatLamp.h"
 #include "game/SpyGame/Puzzles/TheOldTunnels.h"
+#include "game/SpyGame/Puzzles/BSInteriorCat.h"
+#include "game/SpyGame/Puzzles/GumMachine.h"
+#include "game/SpyGame/Puzzles/Trapdoor.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -867,12 +884,21 @@ const std::map<std::string, PlayTarget>& Targets()
     return targets;
 }
 
-// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved).
+// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved), "alpha cuts <n>"
+// (the cut wires' pictures shown; which wires they are depends on the deal).
 std::string AlphaCheck(const Arguments& a, const PlayView& view)
 {
-    const CAlpha* room = CurrentRoomAs<CAlpha>(view);
+    CAlpha* room = CurrentRoomAs<CAlpha>(view);
     if (!room) return "the room is not a wire box";
-    if (a.size() < 2) return "alpha needs state or step and a number";
+    if (a.size() < 2) return "alpha needs state, step or cuts and a number";
+    if (a[0] == "cuts") {
+        int shown = 0;
+        for (int wire = 0; wire < CAlpha::kWires; ++wire) {
+            const std::wstring name = L"CLEM0_" + std::to_wstring(wire);
+            shown += room->HasItem(name) && room->GetItem(name)->IsVisible() ? 1 : 0;
+        }
+        return std::to_string(shown) == a[1] ? "" : std::to_string(shown) + " cut wires are shown";
+    }
     const int seen = a[0] == "state" ? room->GetPuzzleState() : room->GetStep();
     return std::to_string(seen) == a[1] ? "" : a[0] + " is " + std::to_string(seen);
 }
@@ -943,6 +969,226 @@ std::string LeavesCheck(const Arguments& a, const PlayView& view)
         return seen == wanted ? "" : std::to_string(seen) + " leaves held";
     }
     return "unknown leaves check";
+}
+
+// The box and the neon: "boxneon box <x>" (the box's room x along its line, within a pixel), "boxneon
+// under|out" (the last alarm report), "boxneon idle" (no push under way).
+std::string BoxNeonCheck(const Arguments& a, const PlayView& view)
+{
+    const CBSExterior* room = CurrentRoomAs<CBSExterior>(view);
+    if (!room) return "the room is not the box and the neon";
+    if (a.empty()) return "boxneon needs box, under, out or idle";
+    const float x = room->GetBoxPosition().x;
+    if (a[0] == "box" && a.size() > 1)
+        return std::fabs(x - static_cast<float>(std::atof(a[1].c_str()))) <= 1.0f ? ""
+                   : "the box is at " + std::to_string(x) + " (the screen edge's point at " +
+                         std::to_string(room->GetLeftScreenPoint().x) + ", the far end at " +
+                         std::to_string(room->GetLeftEnd().x) + ")";
+    if (a[0] == "under") return room->IsUnderAlarm() ? "" : "the box is not under the alarm";
+    if (a[0] == "out") return room->IsOutOfAlarm() ? "" : "the box is not out of the alarm's zone";
+    if (a[0] == "idle") return room->IsDragging() ? "the box is being pushed" : "";
+    return "boxneon needs box, under, out or idle";
+}
+
+// The underground chamber: "chamber rats on|off" (the random rats), "chamber run playing|over" (the first
+// run), "chamber retired <rat>" (the rat no longer runs).
+std::string ChamberCheck(const Arguments& a, const PlayView& view)
+{
+    const CUndergroundChamber* room = CurrentRoomAs<CUndergroundChamber>(view);
+    if (!room) return "the room is not the underground chamber";
+    if (a.size() < 2) return "chamber needs rats, run or retired and a word";
+    if (a[0] == "rats") return room->AreRandomRatsOn() == (a[1] == "on") ? "" : "the random rats are not " + a[1];
+    if (a[0] == "run") return room->IsRunGroupPlaying() == (a[1] == "playing") ? "" : "the first run is not " + a[1];
+    if (a[0] == "retired") {
+        for (const CUndergroundChamber::RatRecord& rat : room->GetRats())
+            if (rat.item && rat.item->NameEquals(Qorv::Platform::FromUtf8(a[1]))) return rat.retired ? "" : a[1] + " still runs";
+        return "no rat " + a[1];
+    }
+    return "chamber needs rats, run or retired";
+}
+
+std::string InRange(const char* what, float value, const std::string& low, const std::string& high);
+
+// The table: "table cover <1|2> <low> <high>" (pixels the cover has slid up, as its item stands),
+// "table play <low> <high>" (the bug's play in degrees), "table gripping|free".
+std::string TableCheck(const Arguments& a, const PlayView& view)
+{
+    const CSYTable* room = CurrentRoomAs<CSYTable>(view);
+    if (!room) return "the room is not the table";
+    if (a.size() >= 4 && a[0] == "cover" && (a[1] == "1" || a[1] == "2")) {
+        const SlidingCover& cover = room->GetCover(a[1] == "1" ? 0 : 1);
+        const auto adapter = cover.item ? cover.item->GetScrAdapter() : nullptr;
+        if (!adapter) return "the cover has no item";
+        return InRange("the slide", cover.startOffset.y - adapter->GetObjectOffset().y, a[2], a[3]);
+    }
+    if (a.size() >= 3 && a[0] == "play")
+        return InRange("the play", (room->GetUpperLimit() - room->GetLowerLimit()) / CSYTable::kDegree, a[1], a[2]);
+    if (a.size() == 1 && (a[0] == "gripping" || a[0] == "free"))
+        return room->IsGripping() == (a[0] == "gripping") ? "" : "the bug is not " + a[0];
+    return "table needs cover, play, gripping or free";
+}
+
+// The car jack: "jack progress <low> <high>", "jack held|free", "jack ended|raising".
+std::string JackCheck(const Arguments& a, const PlayView& view)
+{
+    const CLimoUnderside* room = CurrentRoomAs<CLimoUnderside>(view);
+    if (!room) return "the room is not the car jack";
+    if (a.size() >= 3 && a[0] == "progress") return InRange("the progress", room->GetProgress(), a[1], a[2]);
+    if (a.size() == 1 && (a[0] == "held" || a[0] == "free"))
+        return room->IsDragging() == (a[0] == "held") ? "" : "the crank is not " + a[0];
+    if (a.size() == 1 && (a[0] == "ended" || a[0] == "raising"))
+        return room->IsEnded() == (a[0] == "ended") ? "" : "the jack is not " + a[0];
+    return "jack needs progress, held, free, ended or raising";
+}
+
+// The power panel: "power range <low> <high>" (the handle's play in degrees), "power holding|free".
+std::string PowerPanelCheck(const Arguments& a, const PlayView& view)
+{
+    const CPSPowerPanel* room = CurrentRoomAs<CPSPowerPanel>(view);
+    if (!room) return "the room is not the power panel";
+    if (a.size() >= 3 && a[0] == "range")
+        return InRange("the range", (room->GetUpperLimit() - room->GetLowerLimit()) / CPSPowerPanel::kDegree, a[1], a[2]);
+    if (a.size() == 1 && (a[0] == "holding" || a[0] == "free"))
+        return room->IsHolding() == (a[0] == "holding") ? "" : "the handle is not " + a[0];
+    return "power needs range, holding or free";
+}
+
+// The alcove: "alcove closed|opening|open", "alcove phase <n>" (-1 none, 0 lights, 1 door, 2 finishing),
+// "alcove light <min> <max>" (the lights' level).
+std::string AlcoveCheck(const Arguments& a, const PlayView& view)
+{
+    const CAlcove* room = CurrentRoomAs<CAlcove>(view);
+    if (!room) return "the room is not the alcove";
+    if (a.empty()) return "alcove needs closed, opening, open, phase or light";
+    if (a[0] == "closed" || a[0] == "opening" || a[0] == "open") {
+        const std::string seen = room->IsOpen() ? "open" : room->IsOpening() ? "opening" : "closed";
+        return seen == a[0] ? "" : "the door is " + seen;
+    }
+    if (a[0] == "phase" && a.size() > 1)
+        return std::to_string(room->GetPhase()) == a[1] ? "" : "the phase is " + std::to_string(room->GetPhase());
+    const float level = room->GetLightLevel();
+    if (a[0] == "light" && a.size() > 2)
+        return level >= std::strtof(a[1].c_str(), nullptr) && level <= std::strtof(a[2].c_str(), nullptr)
+                   ? ""
+                   : "the lights' level is " + std::to_string(level);
+    return "alcove needs closed, opening, open, phase or light";
+}
+
+// The shaking bush: "bush swinging|waiting|none" (none: the room has no bush), "bush angle <min> <max>" (the
+// bush's turn from upright, in degrees either way).
+std::string BushCheck(const Arguments& a, const PlayView& view)
+{
+    const CCH_Exterior* room = CurrentRoomAs<CCH_Exterior>(view);
+    if (!room) return "the room is not the shaking bush";
+    if (a.empty()) return "bush needs swinging, waiting, none or angle";
+    const CCH_Exterior::BushShaker& bush = room->GetBush();
+    if (a[0] == "swinging" || a[0] == "waiting" || a[0] == "none") {
+        const std::string seen = !bush.item ? "none" : bush.state == CCH_Exterior::BushShaker::kSwinging ? "swinging" : "waiting";
+        return seen == a[0] ? "" : "the bush is " + seen;
+    }
+    if (a[0] == "angle" && a.size() > 2 && bush.item) {
+        const float degrees = std::abs(bush.item->GetAngle()) * 180.0f / 3.1415927f;
+        return degrees >= std::strtof(a[1].c_str(), nullptr) && degrees <= std::strtof(a[2].c_str(), nullptr)
+                   ? ""
+                   : "the bush is turned by " + std::to_string(degrees) + " degrees";
+    }
+    return "bush needs swinging, waiting, none or angle";
+}
+
+// The random-animation interior: "interior playing <item>|none", "interior shown <n>" (the list's items shown).
+std::string InteriorCheck(const Arguments& a, const PlayView& view)
+{
+    const CBSInterior* room = CurrentRoomAs<CBSInterior>(view);
+    if (!room) return "the room is not the random-animation interior";
+    if (a.size() < 2) return "interior needs playing or shown and a value";
+    const RoomAnimObject& animations = room->GetAnimations();
+    if (a[0] == "playing") {
+        const CSpyItem* shown = animations.GetShown();
+        const std::string seen = shown ? Qorv::Platform::ToUtf8(shown->GetName()) : "none";
+        return seen == a[1] ? "" : "playing " + seen;
+    }
+    int shown = 0;
+    for (const CSpyItem* item : animations.GetItems())
+        shown += item->IsVisible() ? 1 : 0;
+    return a[0] == "shown" && std::to_string(shown) == a[1] ? "" : std::to_string(shown) + " shown";
+}
+
+// The cave: "cave glints <n>": the light drives n glints, each at the light's current alpha.
+std::string CaveCheck(const Arguments& a, const PlayView& view)
+{
+    const CLSCave* room = CurrentRoomAs<CLSCave>(view);
+    if (!room) return "the room is not the cave";
+    if (a.size() < 2 || a[0] != "glints") return "cave needs glints <n>";
+    for (const CSpyItem* glint : room->GetGlints()) {
+        if (glint->GetAlpha() != room->GetLighter().GetValue())
+            return Qorv::Platform::ToUtf8(glint->GetName()) + " is at " + std::to_string(glint->GetAlpha());
+    }
+    const std::string count = std::to_string(room->GetGlints().size());
+    return count == a[1] ? "" : "the light drives " + count + " glints";
+}
+
+// The apartment's surges: "apartment surging|waiting", "apartment sound" (the surge sound was found);
+// "apartment keep" remembers the surge schedule (its steps and position) and "apartment kept" holds while the
+// schedule is the remembered one, at or past its position (the remembered one lives on across a restart).
+std::string ApartmentCheck(const Arguments& a, const PlayView& view)
+{
+    static std::vector<FlickerStep> keptSteps;
+    static std::uint32_t keptIndex = 0;
+    const CWHApartment* room = CurrentRoomAs<CWHApartment>(view);
+    if (!room) return "the room is not the apartment";
+    const ItemFlicker& flicker = room->GetFlicker();
+    if (a.empty()) return "apartment needs surging, waiting, sound, keep or kept";
+    if (a[0] == "sound") return room->GetSurgeSound() ? "" : "the room has no surge sound";
+    if (a[0] == "surging" || a[0] == "waiting")
+        return flicker.IsWaiting() == (a[0] == "waiting") ? "" : "the lamps are not " + a[0];
+    if (a[0] == "keep") {
+        keptSteps = flicker.GetSteps();
+        keptIndex = flicker.GetStepIndex();
+        return keptSteps.empty() ? "no schedule" : "";
+    }
+    if (a[0] != "kept") return "apartment needs surging, waiting, sound, keep or kept";
+    const std::vector<FlickerStep>& steps = flicker.GetSteps();
+    if (steps.size() != keptSteps.size()) return "the schedule has " + std::to_string(steps.size()) + " steps";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].wait != keptSteps[i].wait || steps[i].minAlpha != keptSteps[i].minAlpha ||
+            steps[i].fadeTime != keptSteps[i].fadeTime || steps[i].repeats != keptSteps[i].repeats)
+            return "step " + std::to_string(i) + " is not the kept one";
+    }
+    const std::uint32_t index = flicker.GetStepIndex();
+    return index >= keptIndex ? "" : "the schedule is back at step " + std::to_string(index);
+}
+
+// The edge of the island: "island gust|pause" (leaves of a gust still falling or none), "island waiting|falling|
+// idle <leaf item>", "island factor <item> <min> <max>" (the speed factor the room gives the item).
+std::string IslandCheck(const Arguments& a, const PlayView& view)
+{
+    const CEdgeOfTheIsland* room = CurrentRoomAs<CEdgeOfTheIsland>(view);
+    if (!room) return "the room is not the edge of the island";
+    if (a.empty()) return "island needs gust, pause, waiting, falling, idle or factor";
+    const FallingLeaves& leaves = room->GetLeaves();
+    if (a[0] == "gust" || a[0] == "pause") {
+        const std::string seen = leaves.GetActive().empty() ? "pause" : "gust";
+        return seen == a[0] ? "" : "the wind is in its " + seen;
+    }
+    if (a.size() < 2) return "island needs an item";
+    const std::wstring name = Qorv::Platform::FromUtf8(a[1]);
+    if (a[0] == "factor" && a.size() > 3) {
+        const CSpyItem* item = nullptr;
+        for (const FallingLeaves::Leaf& leaf : leaves.GetLeaves())
+            if (leaf.item->GetName() == name) item = leaf.item;
+        const float factor = leaves.GetLeafFactor(item);
+        return factor >= std::strtof(a[2].c_str(), nullptr) && factor <= std::strtof(a[3].c_str(), nullptr)
+                   ? ""
+                   : "the factor is " + std::to_string(factor);
+    }
+    for (const FallingLeaves::Leaf& leaf : leaves.GetLeaves()) {
+        if (leaf.item->GetName() != name) continue;
+        const std::string seen = leaf.state == FallingLeaves::Leaf::Falling   ? "falling"
+                                 : leaf.state == FallingLeaves::Leaf::Waiting ? "waiting"
+                                                                              : "idle";
+        return seen == a[0] ? "" : a[1] + " is " + seen;
+    }
+    return "no leaf " + a[1];
 }
 
 // The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
@@ -1143,6 +1389,88 @@ std::string ScrewTopCheck(const Arguments& a, const PlayView& view)
     if (a[1] == "grabbed" || a[1] == "free")
         return screw.grabbed == (a[1] == "grabbed") ? "" : "the screw is not " + a[1];
     return "screwtop needs depth, grabbed or free";
+}
+
+// The dust-brushing rooms (screw-down, footprint): "dust erased <low> <high>" (the share of the counted
+// pixels erased), "dust cleared|dusty", "dust brushing|idle".
+const DustBrushing* CurrentDust(const PlayView& view)
+{
+    if (const CScrewDown* room = CurrentRoomAs<CScrewDown>(view)) return &room->GetDust();
+    if (const CFootprint* room = CurrentRoomAs<CFootprint>(view)) return &room->GetDust();
+    return nullptr;
+}
+
+std::string DustCheck(const Arguments& a, const PlayView& view)
+{
+    const DustBrushing* dust = CurrentDust(view);
+    if (!dust) return "the room brushes no dust";
+    if (a.size() >= 3 && a[0] == "erased") return InRange("the erased share", dust->GetErasedShare(), a[1], a[2]);
+    if (!a.empty() && (a[0] == "cleared" || a[0] == "dusty"))
+        return dust->IsCleared() == (a[0] == "cleared") ? "" : "the dust is not " + a[0];
+    if (!a.empty() && (a[0] == "brushing" || a[0] == "idle"))
+        return dust->IsBrushing() == (a[0] == "brushing") ? "" : "the brush is not " + a[0];
+    return "dust needs erased, cleared, dusty, brushing or idle";
+}
+
+// The manhole: "manhole hits <low> <high>" (the ring's hit sum), "manhole sprayed|unsprayed",
+// "manhole spraying|idle", "manhole sliding|still", "manhole progress <low> <high>" (the slide's share).
+std::string ManholeCheck(const Arguments& a, const PlayView& view)
+{
+    const CManhole* room = CurrentRoomAs<CManhole>(view);
+    if (!room) return "the room is not the manhole";
+    if (a.size() >= 3 && a[0] == "hits") return InRange("the hit sum", float(room->GetHitSum()), a[1], a[2]);
+    if (a.size() >= 3 && a[0] == "progress") return InRange("the slide", room->GetSlideProgress(), a[1], a[2]);
+    if (a.empty()) return "manhole needs what to check";
+    if (a[0] == "sprayed" || a[0] == "unsprayed")
+        return room->IsSprayDone() == (a[0] == "sprayed") ? "" : "the ring is not " + a[0];
+    if (a[0] == "spraying" || a[0] == "idle")
+        return room->IsSpraying() == (a[0] == "spraying") ? "" : "the spray is not " + a[0];
+    if (a[0] == "sliding" || a[0] == "still")
+        return room->IsSliding() == (a[0] == "sliding") ? "" : "the cover is not " + a[0];
+    return "manhole needs hits, progress, sprayed, unsprayed, spraying, idle, sliding or still";
+}
+
+// The sliding lid: "lid closed|falling|fallen", "lid held|free", "lid slide <low> <high>" (pixels down).
+std::string LidCheck(const Arguments& a, const PlayView& view)
+{
+    const CBSInteriorCat* room = CurrentRoomAs<CBSInteriorCat>(view);
+    if (!room) return "the room is not the sliding lid";
+    if (a.empty()) return "lid needs closed, falling, fallen, held, free or slide";
+    static const char* const states[] = {"closed", "falling", "fallen"};
+    const std::int32_t state = room->GetLidState();
+    if (a[0] == "closed" || a[0] == "falling" || a[0] == "fallen")
+        return state >= 0 && state < 3 && a[0] == states[state] ? "" : "the lid is in state " + std::to_string(state);
+    if (a[0] == "held" || a[0] == "free") return room->IsHolding() == (a[0] == "held") ? "" : "the lid is not " + a[0];
+    if (a[0] == "slide" && a.size() >= 3) return InRange("the slide", room->GetSlide(), a[1], a[2]);
+    return "lid needs closed, falling, fallen, held, free or slide";
+}
+
+// The gum machine: "gum pointer <index>" (the position the pointer rests on, from 0), "gum idle|pulling".
+std::string GumCheck(const Arguments& a, const PlayView& view)
+{
+    const CGumMachine* room = CurrentRoomAs<CGumMachine>(view);
+    if (!room) return "the room is not the gum machine";
+    if (a.size() >= 2 && a[0] == "pointer") {
+        const std::string seen = std::to_string(room->GetPointerIndex());
+        return seen == a[1] ? "" : "the pointer rests on " + seen;
+    }
+    if (!a.empty() && (a[0] == "idle" || a[0] == "pulling"))
+        return room->IsLeverPulled() == (a[0] == "pulling") ? "" : "the lever is not " + a[0];
+    return "gum needs pointer or idle or pulling";
+}
+
+// The trapdoor: "trapdoor hits <n>", "trapdoor wobbling|still".
+std::string TrapdoorCheck(const Arguments& a, const PlayView& view)
+{
+    const CTrapdoor* room = CurrentRoomAs<CTrapdoor>(view);
+    if (!room) return "the room is not the trapdoor";
+    if (a.size() >= 2 && a[0] == "hits") {
+        const std::string seen = std::to_string(room->GetHits());
+        return seen == a[1] ? "" : "the hits are " + seen;
+    }
+    if (!a.empty() && (a[0] == "wobbling" || a[0] == "still"))
+        return room->IsWobbling() == (a[0] == "wobbling") ? "" : "the door is not " + a[0];
+    return "trapdoor needs hits, wobbling or still";
 }
 
 // An item of any room: "itemalpha <room> <item> <low> <high>".
@@ -1550,7 +1878,16 @@ const std::map<std::string, PlayCheck>& Checks()
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"leaves", LeavesCheck},
+        {"boxneon", BoxNeonCheck},
+        {"chamber", ChamberCheck},
+        {"table", TableCheck},
+        {"jack", JackCheck},
+        {"power", PowerPanelCheck},
+        {"alcove", AlcoveCheck},
+        {"bush", BushCheck}, {"interior", InteriorCheck}, {"island", IslandCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
+        {"cave", CaveCheck},
+        {"apartment", ApartmentCheck},
         {"microscope", MicroscopeCheck},
         {"boiler", BoilerCheck}, {"displayboard", DisplayBoardCheck},
         {"poster", PosterCheck}, {"couch", CouchCheck},
@@ -1560,6 +1897,11 @@ const std::map<std::string, PlayCheck>& Checks()
         {"lamp", LampCheck},
         {"streetlamp", StreetLampCheck},
         {"screwtop", ScrewTopCheck},
+        {"dust", DustCheck},
+        {"manhole", ManholeCheck},
+        {"lid", LidCheck},
+        {"gum", GumCheck},
+        {"trapdoor", TrapdoorCheck},
         {"itemalpha", AlphaOfItem},
         {"chase", ChaseCheck},
         {"chest", ChestCheck},

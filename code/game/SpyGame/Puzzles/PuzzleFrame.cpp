@@ -10,6 +10,7 @@
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/audio/a_sound_fmod.h"
+#include "qorv/graphics/a_graph_server.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
@@ -45,6 +46,27 @@ void CHoldSound::Update(float dt, bool idle)
 static_assert(Qorv::aInputServer::STATE_RELEASED == 1 && Qorv::aInputServer::STATE_PRESSED == 2 &&
               Qorv::aInputServer::STATE_HELD == 3);
 
+namespace {
+
+// The window's pointer motion (client pixels) as screen pixels of the game.
+Qorv::aVector2 MotionOnScreen(const Qorv::aInputServer& input, const Qorv::aApplication& app)
+{
+    Qorv::aVector2 motion(static_cast<float>(input.GetMouseMoveX()), static_cast<float>(input.GetMouseMoveY()));
+    const Qorv::aGraphServer* graphics = app.GetGraphServer();
+    if (!graphics) return motion;
+    const Qorv::aPointerMapping mapping = graphics->GetPointerMapping();
+    if (mapping.fullscreenWide) {
+        if (mapping.letterboxScaleX > 0.0f) motion.x /= mapping.letterboxScaleX;
+        if (mapping.letterboxScaleY > 0.0f) motion.y /= mapping.letterboxScaleY;
+    } else if (mapping.windowWidth > 0 && mapping.windowHeight > 0) {
+        motion.x *= static_cast<float>(mapping.screenWidth) / static_cast<float>(mapping.windowWidth);
+        motion.y *= static_cast<float>(mapping.screenHeight) / static_cast<float>(mapping.windowHeight);
+    }
+    return motion;
+}
+
+} // namespace
+
 PuzzleMouse ReadPuzzleMouse()
 {
     PuzzleMouse mouse;
@@ -52,10 +74,44 @@ PuzzleMouse ReadPuzzleMouse()
     const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
     if (!input) return mouse;
     input->GetMousePos(mouse.x, mouse.y);
+    const Qorv::aVector2 motion = MotionOnScreen(*input, *app);
+    mouse.moveX = motion.x;
+    mouse.moveY = motion.y;
     mouse.leftState = input->GetMouseButtonState(0);
     mouse.leftPressed = mouse.leftState == Qorv::aInputServer::STATE_PRESSED;
     mouse.leftDown = mouse.leftPressed || mouse.leftState == Qorv::aInputServer::STATE_HELD;
     return mouse;
+}
+
+void WiggleLimits::Set(float lowerLimit, float upperLimit)
+{
+    lower = lowerLimit;
+    upper = upperLimit;
+    lowerReached = false;
+    upperReached = false;
+}
+
+bool WiggleLimits::Clamp(float& angle, float widen)
+{
+    if (angle < lower) {
+        angle = lower;
+        upperReached = false;
+        if (!lowerReached) {
+            lowerReached = true;
+            upper += widen;
+        }
+        return true;
+    }
+    if (angle > upper) {
+        angle = upper;
+        lowerReached = false;
+        if (!upperReached) {
+            upperReached = true;
+            lower -= widen;
+        }
+        return true;
+    }
+    return false;
 }
 
 void PivotOnCentre(CSpyItem* item)

@@ -40,6 +40,21 @@ struct CHoldSound {
     void Update(float dt, bool idle);
 };
 
+// The play of a stuck part wiggled loose: an angle held between two limits. A strike on one limit, the
+// first or the first since the other limit was struck, widens the range on the far side.
+struct WiggleLimits {
+    float lower = 0.0f;
+    bool lowerReached = false;
+    float upper = 0.0f;
+    bool upperReached = false;
+
+    // Both limits at those angles, neither struck.
+    void Set(float lowerLimit, float upperLimit);
+    // Clamps the angle into the range, widening it by `widen` radians as above; true when a limit was met.
+    bool Clamp(float& angle, float widen);
+    float Range() const { return upper - lower; }
+};
+
 // The re-entry rule of puzzles that set up in InitAfterResources: the set-up runs the first time the
 // room's resources are ready after a reset; when they are made ready again later (the room was left and
 // its media let go), the puzzle keeps its state and only shows it again. A restored save holds the state,
@@ -60,11 +75,15 @@ private:
     bool mDone = false;
 };
 
-// The mouse of this frame: the client position, whether the left button went down this frame, whether
-// it is down (pressed this frame or held), and its input state (0 up, 1 released, 2 pressed, 3 held).
+// The mouse of this frame: the client position, the pointer's motion of the frame in screen pixels
+// (counts of the mouse as the drag puzzles read them: one a pixel), whether the left button went down
+// this frame, whether it is down (pressed this frame or held), and its input state (0 up, 1 released,
+// 2 pressed, 3 held).
 struct PuzzleMouse {
     std::int32_t x = 0;
     std::int32_t y = 0;
+    float moveX = 0.0f;
+    float moveY = 0.0f;
     bool leftPressed = false;
     bool leftDown = false;
     std::int32_t leftState = 0;

@@ -88,6 +88,13 @@ void ItemFlicker::SetAllAlphas(float alpha)
     }
 }
 
+float ItemFlicker::GetItemAlpha(const std::wstring& name) const
+{
+    for (const auto& [item, alpha] : mItems)
+        if (item->NameEquals(name)) return alpha;
+    return 1.0f;
+}
+
 void ItemFlicker::Update(float dt, Qorv::aSound* sound, const std::wstring& functionName)
 {
     if (mSteps.empty()) GenerateSteps();

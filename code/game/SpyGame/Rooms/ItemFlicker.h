@@ -35,6 +35,10 @@ public:
 
     // Draws every step of the schedule anew (50 steps, made on the first call).
     void GenerateSteps();
+    // Every item and its flicker alpha to that alpha (with linked items).
+    void SetAllAlphas(float alpha);
+    // The flicker alpha of the item of that name; 1 when it does not flicker.
+    float GetItemAlpha(const std::wstring& name) const;
 
     static constexpr std::size_t kStepCount = 50;
     // Fade times are kept at least this long: a zero fade time would divide by zero and stall the flicker.
@@ -47,7 +51,6 @@ public:
     std::int32_t GetFlickerCount() const { return mFlickerCount; }
 
 private:
-    void SetAllAlphas(float alpha);
     void StartFlicker(const FlickerStep& step);
 
     CRoomBase* mOwner = nullptr;

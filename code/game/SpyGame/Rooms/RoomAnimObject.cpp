@@ -35,7 +35,7 @@ void RoomAnimObject::PlayNext()
         mShown = mItems[static_cast<std::size_t>(index)];
     }
     mShown->SetVisible(true);
-    mShown->RestartAnimation(false);
+    mShown->RestartAnimation(true);
 }
 
 void RoomAnimObject::Update()

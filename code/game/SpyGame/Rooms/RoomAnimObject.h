@@ -18,7 +18,8 @@ public:
     void Load(const std::wstring& list, CRoomBase* room);
     // Every frame while the room is active: when the shown animation has ended, shows the next choice.
     void Update();
-    // Shows a weighted random choice when nothing is shown, and restarts the shown item's animation.
+    // Shows a weighted random choice when nothing is shown, and restarts the shown item's animation with
+    // its linked items.
     void PlayNext();
 
     CSpyItem* GetShown() const { return mShown; }

@@ -3,17 +3,15 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 
 #include <algorithm>
-#include <iterator>
+#include <initializer_list>
 
 namespace {
 
-// The game's puzzle and location room classes; each leaves this list when its class is written and
-// registers itself. Sized by its entries, so that a class leaving it leaves no empty slot behind.
-constexpr auto kNotBuiltRoomClasses = std::to_array<const wchar_t*>({
-    L"SYTable", L"WiringCover", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior", L"EdgeOfTheIsland",
-    L"Fountain", L"LSCave", L"UndergroundChamber", L"WHApartment", L"BSInteriorCat", L"Footprint",
-    L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"Trapdoor",
-});
+// The game's puzzle and location room classes not written yet: a room naming one loads as a plain room
+// (logged). Each class leaves this list when it is written and registers itself; the list may end empty,
+// and a key neither registered nor listed is then an unknown class.
+constexpr std::initializer_list<const wchar_t*> kNotBuiltRoomClasses = {
+};
 
 } // namespace
 

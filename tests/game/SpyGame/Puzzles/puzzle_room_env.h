@@ -10,6 +10,7 @@
 #include "support/picture_files.h"
 
 #include <cctype>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +57,10 @@ protected:
         env->Room("Lab", "Puzzle", className, "RoomSize = 500 400\n" + roomIni);
         std::string layout, itemsIni;
         for (const ItemSpec& item : items) {
-            const std::string object = Lower(item.name);
+            std::string object = Lower(item.name);
+            std::erase(object, '#'); // a layout line opening with '#' is a comment
             layout += object + " {X=" + std::to_string(item.x) + ", Y=" + std::to_string(item.y) + "}\n";
-            itemsIni += "[" + item.name + "]\nObject=" + object + "\n\n";
+            itemsIni += "[" + item.name + "]\nObject=" + object + "\n" + itemKeys[item.name] + "\n";
             const std::size_t pixels = static_cast<std::size_t>(item.width) * static_cast<std::size_t>(item.height);
             env->Write("_Locations/Lab/Puzzle/Images/" + object + ".png",
                        QorvTest::MakePng(static_cast<std::uint32_t>(item.width), static_cast<std::uint32_t>(item.height),
@@ -99,6 +101,8 @@ protected:
     }
 
     std::unique_ptr<RoomsTest::Env> env;
+    // More keys of an item's "items_ext.ini" section, by item name ("Group=Leaves\n").
+    std::map<std::string, std::string> itemKeys;
 };
 
 } // namespace PuzzleTest

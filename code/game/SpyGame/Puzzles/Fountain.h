@@ -1,0 +1,25 @@
+#pragma once
+// CFountain ("Fountain"): a scene that tells its script, by the user function "InEndDrain", when the
+// drain's animation ("WATER_DRAIN") has ended while the drain is shown; once for each stop, while the room
+// is active. Main thread only.
+#include "game/SpyGame/Rooms/RoomBase.h"
+
+#include <cstdint>
+
+class CFountain : public CRoomBase {
+public:
+    CFountain();
+    ~CFountain() override;
+
+    static std::wstring GetClassStaticName() { return L"Fountain"; }
+    std::wstring GetClassName() const override { return GetClassStaticName(); }
+    // The base unit only.
+    void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
+    void Reset(bool full) override;
+    RoomState Update(float dt, bool busy) override;
+    void SkipPuzzle() override;
+
+private:
+    CSpyItem* mDrain = nullptr;
+    bool mDrainReported = false; // the current stop of the drain has been reported
+};

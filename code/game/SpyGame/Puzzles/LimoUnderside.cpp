@@ -1,0 +1,239 @@
+#include "game/SpyGame/Puzzles/LimoUnderside.h"
+
+#include "game/SpyGame/Items/Objects/SpyObjVideo.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "qorv/serialize/a_serialize_unit.h"
+#include "qorv/video/a_theora_video.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+SPY_REGISTER_ROOM_CLASS(CLimoUnderside);
+
+namespace {
+
+constexpr wchar_t kCrank[] = L"KRUTILKA";
+constexpr wchar_t kJack[] = L"DOMKRAT";
+constexpr wchar_t kHandle[] = L"#M_HANDLE";
+
+Qorv::aVector2 RectCentre(const CSpyItem* item)
+{
+    if (!item) return {};
+    const Qorv::aShortRect rect = item->GetRect();
+    return {static_cast<float>(rect.x) + static_cast<float>(rect.width) * 0.5f,
+            static_cast<float>(rect.y) + static_cast<float>(rect.height) * 0.5f};
+}
+
+int CurrentVideoFrame(const CSpyItem& jack)
+{
+    const CSpyObjVideo* video = jack.GetVideoObject();
+    const Qorv::aTheoraVideo* player = video ? video->GetVideo() : nullptr;
+    return player ? player->GetCurrentFrame() : 0;
+}
+
+} // namespace
+
+CLimoUnderside::CLimoUnderside() = default;
+CLimoUnderside::~CLimoUnderside() = default;
+
+float CLimoUnderside::WheelFactor(float progress)
+{
+    return std::max(0.0f, (progress - kWheelStart) * 1.66667f);
+}
+
+void CLimoUnderside::AfterLoadInit(CRoomBase* inventoryRoom)
+{
+    CRoomBase::AfterLoadInit(inventoryRoom);
+    mCrankSound = GetSound(L"sylu_rotate");
+    mCrankHold.sound = mCrankSound;
+}
+
+LiftedItem CLimoUnderside::Bind(const wchar_t* name)
+{
+    LiftedItem lifted;
+    lifted.item = GetItem(name);
+    const CSpyItem::ScrAdapterPtr adapter = lifted.item ? lifted.item->GetScrAdapter() : nullptr;
+    if (adapter) lifted.offset = adapter->GetObjectOffset();
+    return lifted;
+}
+
+void CLimoUnderside::Reset(bool full)
+{
+    CRoomBase::Reset(full);
+    mControl.Init(mCrankCentre, kDeadRadius, 0.0f, 0.0f, 1);
+    mCrankAngle = 0.0f;
+    mProgress = 0.0f;
+    mDragging = false;
+    ReadSettings();
+    mCrank = Bind(kCrank);
+    mCrankCentre = RectCentre(mCrank.item);
+    mBody = Bind(L"KUZOV");
+    mWheel = Bind(L"WHEEL");
+    mTiltedWheel = Bind(L"#N_NAKL_WHEEL");
+    mBodyShadow = Bind(L"KUZOV_SHADOW");
+    mWheelShadow = Bind(L"WHEEL_SHADOW");
+    mArrow.SetArrow(GetItem(L"DIR_ARROW"));
+    mStarted = false;
+    mEnded = false;
+}
+
+// Each offset is two floats ("x, y"); a missing or short one takes its default, as does a speed or frame
+// count that is not above zero (it would divide by zero).
+void CLimoUnderside::ReadSettings()
+{
+    mHandleOffset = {-21.0f, -56.0f};
+    mBodyOffset = {0.0f, -47.0f};
+    mWheelOffset = {0.0f, -28.2f};
+    mBodyShadowOffset = {-18.0f, -21.2f};
+    mWheelShadowOffset = {-10.8f, -12.72f};
+    float mulSpeed = 1.0f, mulSpeedD = 1.0f;
+    mAllFrames = 1.0f;
+    Qorv::aFileSystem::aOptionsFile& ext = GetRoomExtIni();
+    if (ext.SetCurrentSection(L"SETUP")) {
+        const auto vec = [&ext](const wchar_t* key, Qorv::aVector2& value) {
+            std::vector<float> list;
+            if (ext.HasKey(key) && ext.GetFloatList(key, list, L", ") && list.size() >= 2) value = {list[0], list[1]};
+        };
+        vec(L"vecHandleOffSet", mHandleOffset);
+        vec(L"vecKuzovOffSet", mBodyOffset);
+        vec(L"vecWhellOffSet", mWheelOffset);
+        vec(L"vecKuzovShadowOffSet", mBodyShadowOffset);
+        vec(L"vecWheelShadowOffSet", mWheelShadowOffset);
+        const auto positive = [this, &ext](const wchar_t* key) {
+            const float value = ext.GetCurrentFloat(key, 1.0f);
+            if (value > 0.0f && std::isfinite(value)) return value;
+            LogPuzzleError(*this, L"CLimoUnderside::Reset", std::wstring(L"[SETUP] \"") + key + L"\" must be above 0; 1 is used");
+            return 1.0f;
+        };
+        mulSpeed = positive(L"mulSpeed");
+        mulSpeedD = positive(L"mulSpeedD");
+        mAllFrames = positive(L"allFrames");
+    }
+    mCrankSpeed = 1.0f / mulSpeed;
+    mJackSpeed = 1.0f / mulSpeedD;
+}
+
+// Only "StartPuzzle" concerns the crank; other calls leave the puzzle as it is.
+void CLimoUnderside::RunUserFuncFromCode(const std::wstring& functionName)
+{
+    if (functionName == L"StartPuzzle") mStarted = true;
+}
+
+void CLimoUnderside::ProcessMouse(float dt)
+{
+    const CSpyItem* under = GetItemUnderCursor();
+    const PuzzleMouse mouse = ReadPuzzleMouse();
+    if (mStarted && under && mouse.leftPressed && !mDragging && under->NameEquals(kHandle)) {
+        mControl.SetCenter(mCrankCentre);
+        mControl.SetLastPos(mouse.x, mouse.y);
+        mDragging = true;
+    }
+    CRoomBase::ProcessMouse(dt);
+}
+
+RoomState CLimoUnderside::Update(float dt, bool busy)
+{
+    CSpyItem* crank = HasItem(kCrank) ? GetItem(kCrank) : nullptr;
+    CSpyItem* jack = HasItem(kJack) ? GetItem(kJack) : nullptr;
+    const bool crankVisible = crank && crank->IsVisible();
+    const bool jackVisible = jack && jack->IsVisible();
+    // The crank and the jack move only by the turning: the room's own update passes them by.
+    if (crank) crank->SetVisible(false);
+    if (jack) jack->SetVisible(false);
+    const RoomState state = CRoomBase::Update(dt, busy);
+    if (IsActive() && !busy && mStarted) {
+        const float amount = crankVisible && jackVisible && jack->IsAnimPlaying() ? Crank() : 0.0f;
+        if (crankVisible && jackVisible) {
+            Drive(*crank, *jack, amount);
+            Lift();
+        }
+        mCrankHold.Update(dt, !(mDragging && amount != 0.0f));
+    }
+    if (crank) crank->SetVisible(crankVisible);
+    if (jack) jack->SetVisible(jackVisible);
+    mArrow.Update(dt, !(mDragging && !busy));
+    return state;
+}
+
+float CLimoUnderside::Crank()
+{
+    if (!mDragging) return 0.0f;
+    const PuzzleMouse mouse = ReadPuzzleMouse();
+    if (!mouse.leftDown) {
+        mDragging = false;
+        return 0.0f;
+    }
+    const float step = mControl.Step(mCrankAngle, mouse.x, mouse.y);
+    if (step >= 0.0f) return 0.0f;
+    // The sound starts with the turning; holding the handle still lets the hold run out.
+    PlaySoundLooped(mCrankSound);
+    return std::fabs(step);
+}
+
+void CLimoUnderside::Drive(CSpyItem& crank, CSpyItem& jack, float amount)
+{
+    jack.SetVisible(true);
+    jack.Update(mJackSpeed * amount);
+    mProgress = std::min(1.0f, static_cast<float>(CurrentVideoFrame(jack)) / mAllFrames);
+    crank.SetVisible(true);
+    crank.Update(mCrankSpeed * amount);
+    Place(mCrank, mHandleOffset, mProgress);
+    mCrankCentre = RectCentre(&crank);
+    if (!jack.IsAnimPlaying() && !mEnded) {
+        mCrankHold.Stop();
+        mDragging = false;
+        mEnded = true;
+        RunUserFunctionIfExist(L"OnEndRaiseJack");
+    }
+}
+
+void CLimoUnderside::Lift()
+{
+    Place(mBody, mBodyOffset, mProgress);
+    Place(mTiltedWheel, mBodyOffset, mProgress);
+    Place(mBodyShadow, mBodyShadowOffset, mProgress);
+    const float w = WheelFactor(mProgress);
+    Place(mWheel, mWheelOffset, w);
+    Place(mWheelShadow, mWheelShadowOffset, w);
+}
+
+void CLimoUnderside::Place(const LiftedItem& lifted, const Qorv::aVector2& movement, float factor)
+{
+    const CSpyItem::ScrAdapterPtr adapter = lifted.item ? lifted.item->GetScrAdapter() : nullptr;
+    if (adapter)
+        adapter->SetObjectPosition(
+            Qorv::aVector2(lifted.offset.x + movement.x * factor, lifted.offset.y + movement.y * factor));
+}
+
+void CLimoUnderside::SkipPuzzle()
+{
+    SkipWithBase(*this);
+}
+
+void CLimoUnderside::StopSounds()
+{
+    CRoomBase::StopSounds();
+    StopSoundIfPlaying(mCrankSound);
+}
+
+void CLimoUnderside::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
+{
+    CRoomBase::SerializeBaseUnit(unit, *this);
+    SerializePuzzleFlag(unit, mStarted);
+    SerializeFourBytes(unit, mCrankCentre.x);
+    SerializeFourBytes(unit, mCrankCentre.y);
+    CRotator::SerializeUnit(unit, mControl);
+    SerializePuzzleFlag(unit, mDragging);
+    for (float* value : {&mCrankAngle, &mReserved, &mProgress, &mCrank.offset.x, &mCrank.offset.y, &mHandleOffset.x,
+                         &mHandleOffset.y, &mBodyOffset.x, &mBodyOffset.y, &mWheelOffset.x, &mWheelOffset.y,
+                         &mBodyShadowOffset.x, &mBodyShadowOffset.y, &mWheelShadowOffset.x, &mWheelShadowOffset.y,
+                         &mCrankSpeed})
+        SerializeFourBytes(unit, *value);
+    for (LiftedItem* lifted : {&mBody, &mWheel, &mTiltedWheel, &mBodyShadow, &mWheelShadow}) {
+        SerializeFourBytes(unit, lifted->offset.x);
+        SerializeFourBytes(unit, lifted->offset.y);
+    }
+    SerializePuzzleFlag(unit, mEnded);
+}

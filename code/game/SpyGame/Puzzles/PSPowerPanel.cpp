@@ -1,0 +1,123 @@
+#include "game/SpyGame/Puzzles/PSPowerPanel.h"
+
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "qorv/serialize/a_serialize_unit.h"
+
+#include <cmath>
+
+SPY_REGISTER_ROOM_CLASS(CPSPowerPanel);
+
+namespace {
+
+constexpr wchar_t kHandleName[] = L"POWER_HANDLE";
+constexpr wchar_t kClip[] = L"CLIP";
+constexpr float kStuckCentreX = 74.0f;
+constexpr float kStuckCentreY = 128.0f;
+
+} // namespace
+
+CPSPowerPanel::CPSPowerPanel() = default;
+CPSPowerPanel::~CPSPowerPanel() = default;
+
+void CPSPowerPanel::AfterLoadInit(CRoomBase* inventoryRoom)
+{
+    CRoomBase::AfterLoadInit(inventoryRoom);
+    mSound = GetSound(L"pcpp_handle_loosing");
+    mHold.sound = mSound;
+    mHandle = GetItem(kHandleName);
+}
+
+void CPSPowerPanel::Reset(bool full)
+{
+    CRoomBase::Reset(full);
+    mDeltaAngle = 1.0f;
+    mAreaAngle = 15.0f;
+    Qorv::aFileSystem::aOptionsFile& ext = GetRoomExtIni();
+    if (ext.SetCurrentSection(L"SETUP")) {
+        mDeltaAngle = ext.GetCurrentFloat(L"deltaAngle", 1.0f);
+        mAreaAngle = ext.GetCurrentFloat(L"areaAngle", 15.0f);
+    }
+    if (mHandle) {
+        mHandle->SetPivot({kStuckCentreX, kStuckCentreY}, false);
+        mHandleAngle = mHandle->GetAngle();
+    }
+    mLimits.Set(mHandleAngle, mHandleAngle);
+    mLoose = false;
+    mArrow.SetArrow(GetItem(L"DIR_ARROW"));
+}
+
+void CPSPowerPanel::ProcessMouseWithItem(float dt)
+{
+    const CSpyItem* held = GetHeldItem();
+    const CSpyItem* under = GetItemUnderCursor();
+    const bool onHandle = under && (under->NameEquals(kHandleName) || under->NameEquals(L"#M_PH"));
+    if (!held || !held->NameEquals(L"GLOVES") || !ReadPuzzleMouse().leftPressed || !onHandle) {
+        CRoomBase::ProcessMouseWithItem(dt);
+        return;
+    }
+    const CSpyItem* clip = HasItem(kClip) ? GetItem(kClip) : nullptr;
+    if (clip && !clip->IsVisible()) {
+        if (!mLoose && mHandle) mHolding = true;
+    } else {
+        RunUserFunctionIfExist(L"BadUseHandle");
+    }
+}
+
+RoomState CPSPowerPanel::Update(float dt, bool busy)
+{
+    const RoomState state = CRoomBase::Update(dt, busy);
+    if (IsActive() && !busy) {
+        const PuzzleMouse mouse = ReadPuzzleMouse();
+        bool still = true;
+        if (mouse.leftDown && GetHeldItem() && mHolding)
+            still = Wiggle(mouse.moveX, mouse.moveY);
+        if (!mouse.leftDown || !GetHeldItem()) mHolding = false;
+        mHold.Update(dt, still || !mHolding);
+    }
+    mArrow.Update(dt, !(mHolding && !busy));
+    return state;
+}
+
+bool CPSPowerPanel::Wiggle(float dx, float dy)
+{
+    PlaySoundLooped(mSound);
+    const float d = (dx + dy) * 0.5f * kDegree;
+    mHandleAngle -= d;
+    const bool struck = mLimits.Clamp(mHandleAngle, mDeltaAngle * kDegree);
+    const bool still = struck || std::fabs(d) < 0.00001f;
+    mHandle->SetAngle(mHandleAngle, false);
+    if (mLimits.Range() > mAreaAngle * kDegree) {
+        mHold.Stop();
+        PivotOnCentre(mHandle);
+        mHolding = false;
+        mLoose = true;
+        RunUserFunctionIfExist(L"GetHandle");
+    }
+    return still;
+}
+
+void CPSPowerPanel::SkipPuzzle()
+{
+    SkipWithBase(*this);
+}
+
+void CPSPowerPanel::StopSounds()
+{
+    CRoomBase::StopSounds();
+    mHold.Stop();
+}
+
+void CPSPowerPanel::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
+{
+    CRoomBase::SerializeBaseUnit(unit, *this);
+    SerializeSpyItemRef(unit, mHandle);
+    SerializePuzzleFlag(unit, mHolding);
+    SerializeFourBytes(unit, mHandleAngle);
+    SerializeFourBytes(unit, mLimits.lower);
+    SerializePuzzleFlag(unit, mLimits.lowerReached);
+    SerializeFourBytes(unit, mLimits.upper);
+    SerializePuzzleFlag(unit, mLimits.upperReached);
+    // A range already wider than the loose range is a handle that came loose before the save.
+    if (unit.IsReading()) mLoose = mLimits.Range() > mAreaAngle * kDegree;
+}

@@ -1,0 +1,355 @@
+// The drag rooms of the second hall: the table's covers and bug, the wiring, the car jack and the power
+// handle, each driven by the pointer's motion of the frame as the game reads it.
+#include "game/SpyGame/Puzzles/LimoUnderside.h"
+#include "game/SpyGame/Puzzles/PSPowerPanel.h"
+#include "game/SpyGame/Puzzles/SYTable.h"
+#include "game/SpyGame/Puzzles/WiringCover.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "puzzle_room_env.h"
+#include "support/capture_log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The room class that also lists the user functions it ran, under the key "Test" + the class key.
+template <class Room>
+class Recording : public Room {
+public:
+    static std::wstring GetClassStaticName() { return L"Test" + Room::GetClassStaticName(); }
+    std::wstring GetClassName() const override { return GetClassStaticName(); }
+    bool RunUserFunctionIfExist(const std::wstring& name) override
+    {
+        calls.push_back(name);
+        return Room::RunUserFunctionIfExist(name);
+    }
+    std::vector<std::wstring> calls;
+};
+
+SPY_REGISTER_ROOM_CLASS(Recording<CSYTable>);
+SPY_REGISTER_ROOM_CLASS(Recording<CWiringCover>);
+SPY_REGISTER_ROOM_CLASS(Recording<CLimoUnderside>);
+SPY_REGISTER_ROOM_CLASS(Recording<CPSPowerPanel>);
+
+using Calls = std::vector<std::wstring>;
+
+class DragRoom : public PuzzleTest::PuzzleRoomTest {
+protected:
+    template <class Room>
+    Recording<Room>& OpenRecording(const std::vector<PuzzleTest::ItemSpec>& items, const std::string& roomExt)
+    {
+        const std::wstring key = Recording<Room>::GetClassStaticName();
+        return Open<Recording<Room>>(std::string(key.begin(), key.end()), items, roomExt);
+    }
+
+    // The pointer on the item's centre, the button going down this frame.
+    void PressOn(CRoomBase& room, const wchar_t* item)
+    {
+        const Qorv::aVector2 centre = room.GetItem(item)->GetCenter();
+        MoveMouse(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        Frame(room, Qorv::aInputServer::STATE_PRESSED, 0, 0);
+    }
+    // One frame with the button in that state and the pointer moved by (dx, dy) in it.
+    void Frame(CRoomBase& room, int buttonState, int dx, int dy)
+    {
+        input->mButtonStates[0] = buttonState;
+        input->mRawMouse.lX = dx;
+        input->mRawMouse.lY = dy;
+        room.Update(0.02f, false);
+        input->mRawMouse.lX = 0;
+        input->mRawMouse.lY = 0;
+    }
+    void Held(CRoomBase& room, int dx, int dy) { Frame(room, Qorv::aInputServer::STATE_HELD, dx, dy); }
+    void Release(CRoomBase& room) { Frame(room, Qorv::aInputServer::STATE_RELEASED, 0, 0); }
+};
+
+} // namespace
+
+TEST(DragRooms, RegisterUnderTheirKeys)
+{
+    for (const wchar_t* key : {L"SYTable", L"WiringCover", L"LimoUnderside", L"PSPowerPanel"}) {
+        EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
+        EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
+    }
+}
+
+// ---- The table ------------------------------------------------------------------------------------------------
+
+namespace {
+
+const std::vector<PuzzleTest::ItemSpec> kTableItems = {
+    {"COVER", 100, 200, 80, 100}, {"COVER2", 300, 200, 80, 100}, {"BUG", 220, 340, 30, 30},
+    {"TWEEZER", 400, 340, 20, 20}, {"DIR_ARROW", 10, 10},
+};
+
+} // namespace
+
+// A cover dragged down stays where it lay; dragged up by more than its height it stops there and its event
+// runs once; pressing on it again neither moves it nor runs the event again.
+TEST_F(DragRoom, TableCoverSlidesOffOnceAndStaysOff)
+{
+    auto& room = OpenRecording<CSYTable>(kTableItems, "");
+    const float start = room.GetCover(0).startOffset.y;
+    PressOn(room, L"COVER");
+    ASSERT_TRUE(room.IsDragging());
+    Held(room, 0, 30);
+    EXPECT_FLOAT_EQ(room.GetCover(0).currentOffset.y, start);
+    for (int k = 0; k < 3; ++k)
+        Held(room, 0, -50);
+    EXPECT_FLOAT_EQ(room.GetCover(0).currentOffset.y, start - 100.0f);
+    EXPECT_FALSE(room.IsDragging());
+    EXPECT_EQ(room.calls, Calls{L"CoverRemoved1"});
+    Release(room);
+    PressOn(room, L"COVER");
+    Held(room, 0, 40);
+    Held(room, 0, -200);
+    EXPECT_EQ(room.calls, Calls{L"CoverRemoved1"});
+    EXPECT_FLOAT_EQ(room.GetCover(0).currentOffset.y, start - 100.0f);
+}
+
+// The limits start 5 degrees either way of the rest angle; the first widening goes up. The float limits
+// pass 15 degrees on the fifth widening about rest angle 0 and on the sixth about 0.5.
+TEST(DragRooms, TableBugLooseningDependsOnTheRoundingOfItsLimits)
+{
+    struct Case {
+        float rest;
+        int widenings;
+    };
+    for (const Case c : {Case{0.0f, 5}, Case{0.5f, 6}}) {
+        float lower = c.rest - CSYTable::kHalfPlay, upper = c.rest + CSYTable::kHalfPlay;
+        int widenings = 0;
+        while (!CSYTable::IsLoose(lower, upper) && widenings < 10) {
+            if (widenings % 2 == 0)
+                upper += CSYTable::kDegree;
+            else
+                lower -= CSYTable::kDegree;
+            ++widenings;
+        }
+        EXPECT_EQ(widenings, c.widenings) << c.rest;
+    }
+}
+
+// The tweezers grip the bug; alternate strikes widen its play by a degree each, one limit held widens
+// nothing more; at the fifth widening the bug is out once, and a new grip takes nothing.
+TEST_F(DragRoom, TableBugComesLooseByAlternateStrikesOnce)
+{
+    auto& room = OpenRecording<CSYTable>(kTableItems, "");
+    room.SetHeldItem(room.GetItem(L"TWEEZER"));
+    PressOn(room, L"BUG");
+    ASSERT_TRUE(room.IsGripping());
+    Held(room, 20, 0); // against the lower limit: the first widening
+    Held(room, 20, 0); // the same limit again: nothing
+    EXPECT_NEAR(room.GetUpperLimit() - room.GetLowerLimit(), 11.0f * CSYTable::kDegree, 1e-6f);
+    int widenings = 1;
+    for (int dx = -40; room.calls.empty() && widenings < 10; dx = -dx, ++widenings)
+        Held(room, dx, 0);
+    EXPECT_EQ(widenings, 5);
+    EXPECT_EQ(room.calls, Calls{L"ExplodeBug"});
+    EXPECT_FALSE(room.IsGripping());
+    Release(room);
+    PressOn(room, L"BUG");
+    EXPECT_FALSE(room.IsGripping()) << "a loose bug is not gripped again";
+}
+
+// A blocked room does not turn the bug; the grip shows the arrow; the button up ends the grip.
+TEST_F(DragRoom, TableGripEndsWithTheButtonAndABlockedRoomStandsStill)
+{
+    auto& room = OpenRecording<CSYTable>(kTableItems, "");
+    room.SetHeldItem(room.GetItem(L"TWEEZER"));
+    PressOn(room, L"BUG");
+    input->mButtonStates[0] = Qorv::aInputServer::STATE_HELD;
+    input->mRawMouse.lX = 10;
+    room.Update(0.02f, true);
+    EXPECT_FLOAT_EQ(room.GetBugAngle(), 0.0f);
+    EXPECT_TRUE(room.GetArrow().IsActive()) << "the arrow fades in with the grip";
+    Held(room, 4, 0);
+    EXPECT_FLOAT_EQ(room.GetBugAngle(), -2.0f * CSYTable::kDegree);
+    Release(room);
+    EXPECT_FALSE(room.IsGripping());
+}
+
+// ---- The wiring ---------------------------------------------------------------------------------------------
+
+// Strictly within 45 pixels left and 15 right, above or below of the place.
+TEST(DragRooms, WireSnapsStrictlyWithinItsWindow)
+{
+    const Qorv::aVector2 place(100.0f, 100.0f);
+    struct Case {
+        float dx, dy;
+        bool snaps;
+    };
+    const Case cases[] = {{-44, 0, true},  {-45, 0, false}, {14, 0, true},  {15, 0, false},
+                          {0, 14.9f, true}, {0, 15, false},  {0, -15, false}, {-44, -14, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CWiringCover::IsCloseEnough(place, {place.x + c.dx, place.y + c.dy}), c.snaps) << c.dx << ", " << c.dy;
+}
+
+TEST(DragRooms, WireConnectionsSplitIntoPairsAndMalformedTokensStayEmpty)
+{
+    using Pairs = std::vector<std::pair<std::wstring, std::wstring>>;
+    EXPECT_EQ(CWiringCover::SplitConnections(L"T1:WIRE1, T2:WIRE2"), (Pairs{{L"T1", L"WIRE1"}, {L"T2", L"WIRE2"}}));
+    EXPECT_EQ(CWiringCover::SplitConnections(L" T1:WIRE1,,T1 "), (Pairs{{L"T1", L"WIRE1"}, {L"", L""}}));
+    EXPECT_EQ(CWiringCover::SplitConnections(L"A:B:C"), (Pairs{{L"", L""}}));
+    EXPECT_TRUE(CWiringCover::SplitConnections(L"").empty());
+}
+
+namespace {
+
+const std::vector<PuzzleTest::ItemSpec> kWiringItems = {
+    {"WIRE1", 100, 100, 40, 10}, {"WIRE2", 100, 200, 40, 10}, {"T1", 300, 100}, {"T2", 300, 200}, {"T3", 300, 300},
+};
+
+// Puts the room's own wire on the cursor with its top-left corner at that offset from its place and
+// presses.
+void DropWire(PuzzleTest::PuzzleRoomTest& test, Qorv::aInputServer& input, CRoomBase& room, const wchar_t* name,
+              float dx)
+{
+    CSpyItem* wire = room.GetItem(name);
+    const Qorv::aVector2 place = wire->GetOrigPos() + room.GetPosition();
+    room.SetHeldItem(wire);
+    wire->SetPos({place.x + dx, place.y}, false);
+    input.mButtonStates[0] = Qorv::aInputServer::STATE_PRESSED;
+    room.ProcessMouseWithItem(0.02f);
+    input.mButtonStates[0] = Qorv::aInputServer::STATE_UP;
+    (void)test;
+}
+
+} // namespace
+
+// Terminals start hidden; each placed wire lights its terminals (a wire may light two); the placement that
+// lights the last one runs "FullConnect" once, later ones do not. A wire dropped too far stays held.
+TEST_F(DragRoom, WiringCompletesOnceWhenEveryTerminalIsLit)
+{
+    auto& room = OpenRecording<CWiringCover>(kWiringItems, "[SETUP]\nConnect=T1:WIRE1, T2:WIRE2, T3:WIRE2\n");
+    ASSERT_EQ(room.GetConnections().size(), 3u);
+    for (const wchar_t* terminal : {L"T1", L"T2", L"T3"})
+        EXPECT_FALSE(room.GetItem(terminal)->IsVisible()) << terminal;
+    DropWire(*this, *input, room, L"WIRE2", -45.0f);
+    EXPECT_EQ(room.GetHeldItem(), room.GetItem(L"WIRE2")) << "too far: the base handling keeps it";
+    room.SetHeldItem(nullptr);
+    DropWire(*this, *input, room, L"WIRE2", -44.0f);
+    EXPECT_EQ(room.GetHeldItem(), nullptr);
+    EXPECT_TRUE(room.GetItem(L"T2")->IsVisible());
+    EXPECT_TRUE(room.GetItem(L"T3")->IsVisible());
+    EXPECT_TRUE(room.calls.empty());
+    DropWire(*this, *input, room, L"WIRE1", 0.0f);
+    EXPECT_EQ(room.calls, Calls{L"FullConnect"});
+    DropWire(*this, *input, room, L"WIRE1", 0.0f);
+    EXPECT_EQ(room.calls, Calls{L"FullConnect"});
+}
+
+// Without pairs the wiring never reports itself complete, and says so in the log.
+TEST_F(DragRoom, WiringWithoutPairsNeverCompletes)
+{
+    QorvTest::CaptureLog log;
+    auto& room = OpenRecording<CWiringCover>(kWiringItems, "");
+    EXPECT_TRUE(log.HasError(L"CWiringCover::Reset"));
+    DropWire(*this, *input, room, L"WIRE1", 0.0f);
+    EXPECT_EQ(room.GetHeldItem(), nullptr);
+    EXPECT_TRUE(room.calls.empty());
+}
+
+// ---- The car jack ------------------------------------------------------------------------------------------
+
+TEST(DragRooms, JackWheelRisesFromFourTenthsOfTheProgress)
+{
+    struct Case {
+        float progress, factor;
+    };
+    for (const Case c : {Case{0.0f, 0.0f}, Case{0.4f, 0.0f}, Case{0.7f, 0.5f}, Case{1.0f, 1.0f}})
+        EXPECT_NEAR(CLimoUnderside::WheelFactor(c.progress), c.factor, 1e-4f) << c.progress;
+}
+
+namespace {
+
+const std::vector<PuzzleTest::ItemSpec> kJackItems = {
+    {"KRUTILKA", 100, 100, 40, 40}, {"DOMKRAT", 200, 100}, {"KUZOV", 300, 100}, {"WHEEL", 300, 200},
+    {"#N_NAKL_WHEEL", 300, 300}, {"KUZOV_SHADOW", 400, 100}, {"WHEEL_SHADOW", 400, 200}, {"DIR_ARROW", 10, 10},
+    {"#M_HANDLE", 96, 96, 48, 48},
+};
+
+} // namespace
+
+// Only "StartPuzzle" starts the crank; another call leaves it started. Before it, a press on the handle
+// grips nothing.
+TEST_F(DragRoom, JackStartsOnlyByItsCallAndOtherCallsLeaveIt)
+{
+    auto& room = OpenRecording<CLimoUnderside>(kJackItems, "");
+    PressOn(room, L"#M_HANDLE");
+    EXPECT_FALSE(room.IsDragging());
+    room.RunUserFuncFromCode(L"StartPuzzle");
+    EXPECT_TRUE(room.IsStarted());
+    room.RunUserFuncFromCode(L"Other");
+    EXPECT_TRUE(room.IsStarted());
+    Release(room);
+    PressOn(room, L"#M_HANDLE");
+    EXPECT_TRUE(room.IsDragging());
+}
+
+// Speeds and the frame count come from their settings; one of 0 would divide by zero: it is logged and 1
+// is used.
+TEST_F(DragRoom, JackSpeedsOfZeroAreLoggedAndTakeOne)
+{
+    QorvTest::CaptureLog log;
+    auto& room = OpenRecording<CLimoUnderside>(kJackItems, "[SETUP]\nmulSpeed=0\nmulSpeedD=4\nallFrames=0\n");
+    EXPECT_FLOAT_EQ(room.GetCrankSpeed(), 1.0f);
+    EXPECT_FLOAT_EQ(room.GetJackSpeed(), 0.25f);
+    EXPECT_TRUE(log.HasError(L"\"mulSpeed\""));
+    EXPECT_TRUE(log.HasError(L"\"allFrames\""));
+}
+
+// ---- The power handle ----------------------------------------------------------------------------------------
+
+namespace {
+
+const std::vector<PuzzleTest::ItemSpec> kPanelItems = {
+    {"POWER_HANDLE", 200, 100, 40, 160}, {"#M_PH", 180, 80, 80, 200}, {"CLIP", 400, 100},
+    {"GLOVES", 500, 100}, {"OTHER", 500, 300}, {"DIR_ARROW", 10, 10},
+};
+
+} // namespace
+
+// With the clip on, the gloves run "BadUseHandle" and grip nothing; another tool takes the base handling.
+// With the clip off, the handle is gripped: motions that cancel leave it still; alternate strikes widen
+// the range by deltaAngle until it passes areaAngle: "GetHandle" once, the pivot moves to the middle, and
+// a new grip takes nothing.
+TEST_F(DragRoom, PowerHandleComesLooseOnceWithTheClipOff)
+{
+    auto& room = OpenRecording<CPSPowerPanel>(kPanelItems, "[SETUP]\ndeltaAngle=1\nareaAngle=3\n");
+    room.SetHeldItem(room.GetItem(L"OTHER"));
+    PressOn(room, L"POWER_HANDLE");
+    EXPECT_FALSE(room.IsHolding());
+    EXPECT_TRUE(room.calls.empty());
+    Release(room);
+    room.SetHeldItem(nullptr);
+    room.GetItem(L"OTHER")->SetVisible(false);
+    room.SetHeldItem(room.GetItem(L"GLOVES"));
+    PressOn(room, L"POWER_HANDLE");
+    EXPECT_FALSE(room.IsHolding());
+    EXPECT_EQ(room.calls, Calls{L"BadUseHandle"});
+    Release(room);
+
+    room.GetItem(L"CLIP")->SetVisible(false);
+    PressOn(room, L"#M_PH");
+    ASSERT_TRUE(room.IsHolding());
+    Held(room, 30, -30);
+    EXPECT_FLOAT_EQ(room.GetHandleAngle(), 0.0f);
+    EXPECT_FLOAT_EQ(room.GetUpperLimit() - room.GetLowerLimit(), 0.0f);
+    for (int dx : {40, 40, -40, 40})
+        Held(room, dx, 0);
+    EXPECT_EQ(room.calls, Calls{L"BadUseHandle"});
+    EXPECT_NEAR(room.GetUpperLimit() - room.GetLowerLimit(), 3.0f * CPSPowerPanel::kDegree, 1e-6f);
+    Held(room, -40, 0);
+    EXPECT_EQ(room.calls, (Calls{L"BadUseHandle", L"GetHandle"}));
+    EXPECT_FALSE(room.IsHolding());
+    const CSpyItem* handle = room.GetItem(L"POWER_HANDLE");
+    EXPECT_FLOAT_EQ(handle->GetPivot().x, handle->GetWidth() * 0.5f);
+    Release(room);
+    PressOn(room, L"POWER_HANDLE");
+    Held(room, 40, 0);
+    EXPECT_FALSE(room.IsHolding());
+    EXPECT_EQ(room.calls.size(), 2u);
+}
