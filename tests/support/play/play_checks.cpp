@@ -47,6 +47,9 @@
 #include "game/SpyGame/Puzzles/UCValve.h"
 #include "game/SpyGame/Puzzles/WHHeatLamp.h"
 #include "game/SpyGame/Puzzles/TheOldTunnels.h"
+#include "game/SpyGame/Puzzles/BSInteriorCat.h"
+#include "game/SpyGame/Puzzles/GumMachine.h"
+#include "game/SpyGame/Puzzles/Trapdoor.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -1104,6 +1107,49 @@ std::string ScrewTopCheck(const Arguments& a, const PlayView& view)
     return "screwtop needs depth, grabbed or free";
 }
 
+// The sliding lid: "lid closed|falling|fallen", "lid held|free", "lid slide <low> <high>" (pixels down).
+std::string LidCheck(const Arguments& a, const PlayView& view)
+{
+    const CBSInteriorCat* room = CurrentRoomAs<CBSInteriorCat>(view);
+    if (!room) return "the room is not the sliding lid";
+    if (a.empty()) return "lid needs closed, falling, fallen, held, free or slide";
+    static const char* const states[] = {"closed", "falling", "fallen"};
+    const std::int32_t state = room->GetLidState();
+    if (a[0] == "closed" || a[0] == "falling" || a[0] == "fallen")
+        return state >= 0 && state < 3 && a[0] == states[state] ? "" : "the lid is in state " + std::to_string(state);
+    if (a[0] == "held" || a[0] == "free") return room->IsHolding() == (a[0] == "held") ? "" : "the lid is not " + a[0];
+    if (a[0] == "slide" && a.size() >= 3) return InRange("the slide", room->GetSlide(), a[1], a[2]);
+    return "lid needs closed, falling, fallen, held, free or slide";
+}
+
+// The gum machine: "gum pointer <index>" (the position the pointer rests on, from 0), "gum idle|pulling".
+std::string GumCheck(const Arguments& a, const PlayView& view)
+{
+    const CGumMachine* room = CurrentRoomAs<CGumMachine>(view);
+    if (!room) return "the room is not the gum machine";
+    if (a.size() >= 2 && a[0] == "pointer") {
+        const std::string seen = std::to_string(room->GetPointerIndex());
+        return seen == a[1] ? "" : "the pointer rests on " + seen;
+    }
+    if (!a.empty() && (a[0] == "idle" || a[0] == "pulling"))
+        return room->IsLeverPulled() == (a[0] == "pulling") ? "" : "the lever is not " + a[0];
+    return "gum needs pointer or idle or pulling";
+}
+
+// The trapdoor: "trapdoor hits <n>", "trapdoor wobbling|still".
+std::string TrapdoorCheck(const Arguments& a, const PlayView& view)
+{
+    const CTrapdoor* room = CurrentRoomAs<CTrapdoor>(view);
+    if (!room) return "the room is not the trapdoor";
+    if (a.size() >= 2 && a[0] == "hits") {
+        const std::string seen = std::to_string(room->GetHits());
+        return seen == a[1] ? "" : "the hits are " + seen;
+    }
+    if (!a.empty() && (a[0] == "wobbling" || a[0] == "still"))
+        return room->IsWobbling() == (a[0] == "wobbling") ? "" : "the door is not " + a[0];
+    return "trapdoor needs hits, wobbling or still";
+}
+
 // An item of any room: "itemalpha <room> <item> <low> <high>".
 std::string AlphaOfItem(const Arguments& a, const PlayView& view)
 {
@@ -1518,6 +1564,9 @@ const std::map<std::string, PlayCheck>& Checks()
         {"lamp", LampCheck},
         {"streetlamp", StreetLampCheck},
         {"screwtop", ScrewTopCheck},
+        {"lid", LidCheck},
+        {"gum", GumCheck},
+        {"trapdoor", TrapdoorCheck},
         {"itemalpha", AlphaOfItem},
         {"chase", ChaseCheck},
         {"chest", ChestCheck},

@@ -41,11 +41,7 @@ void EnsureServices()
 
 void Put(const std::wstring& relative, const std::string* bytes)
 {
-    const aPath path(kRoot + relative);
-    if (bytes)
-        aFileSys::WriteWholeFile(path, bytes->data(), static_cast<std::uint32_t>(bytes->size()));
-    else
-        aFileSys::DeleteFile(path);
+    QorvTest::PutInputFile(aPath(kRoot + relative), bytes);
 }
 
 } // namespace

@@ -33,15 +33,12 @@ const std::wstring kInvestigation = kRoot + L"_Investigations/F/";
 
 void Write(const std::wstring& relative, const std::string& text)
 {
-    aFileSys::WriteWholeFile(aPath(kRoot + relative), text.data(), static_cast<std::uint32_t>(text.size()));
+    QorvTest::WriteInputFile(aPath(kRoot + relative), text.data(), text.size());
 }
 
 void Put(const std::wstring& relative, const std::string* bytes)
 {
-    if (bytes)
-        Write(relative, *bytes);
-    else
-        aFileSys::DeleteFile(aPath(kRoot + relative));
+    QorvTest::PutInputFile(aPath(kRoot + relative), bytes);
 }
 
 // What the game has around its personages, made once when the process has none of its own, and the

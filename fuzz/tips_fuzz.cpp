@@ -5,6 +5,7 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "support/fuzz_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::wstring name = L"temp:qorv_tips_fuzz.ini";
     const aPath path(name);
-    if (!aFileSys::WriteWholeFile(path, data, static_cast<std::uint32_t>(size)))
+    if (!QorvTest::WriteInputFile(path, data, size))
         return 0;
     CTipManager tips;
     tips.Load(name);

@@ -10,8 +10,10 @@
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "support/fuzz_files.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,15 +23,6 @@
 using namespace Qorv::aFileSystem;
 
 namespace {
-
-void EnsureFileSystem()
-{
-    static std::unique_ptr<aFSCore> ownCore;
-    if (!aFSCore::GetInstance()) {
-        ownCore = std::make_unique<aFSCore>();
-        ownCore->Init();
-    }
-}
 
 // Every item is drawn exactly once.
 void CheckDrawOrder(const CSpyItemManager& items)
@@ -66,25 +59,10 @@ void Exercise(CSpyItemManager& items)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    EnsureFileSystem();
-    const std::uint8_t* end = data + size;
-    const std::uint8_t* first = std::find(data, end, std::uint8_t{0});
-    const std::uint8_t* second = first == end ? end : std::find(first + 1, end, std::uint8_t{0});
-    struct Part {
-        const wchar_t* name;
-        const std::uint8_t* from;
-        const std::uint8_t* to;
-    };
-    const std::vector<Part> parts = first == end
-                                        ? std::vector<Part>{{L"layouts.list", data, end}, {L"items.ini", data, end},
-                                                            {L"items_ext.ini", data, end}}
-                                        : std::vector<Part>{{L"layouts.list", data, first},
-                                                            {L"items.ini", first + 1, second},
-                                                            {L"items_ext.ini", second == end ? end : second + 1, end}};
+    QorvTest::EnsureFileCore();
+    const std::array<const wchar_t*, 3> names = {L"layouts.list", L"items.ini", L"items_ext.ini"};
     const std::wstring folder = L"temp:";
-    for (const Part& part : parts)
-        if (!aFileSys::WriteWholeFile(aPath(folder + part.name), part.from, static_cast<std::uint32_t>(part.to - part.from)))
-            return 0;
+    if (!QorvTest::WriteInputAtZeros(folder, data, size, names)) return 0;
 
     CSpyItemManager items;
     items.CreateItems(nullptr, L"room", folder, folder);
@@ -108,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckDrawOrder(loaded);
     Exercise(loaded);
 
-    for (const Part& part : parts) aFileSys::DeleteFile(aPath(folder + part.name));
+    for (const wchar_t* name : names) QorvTest::RemoveInputFile(aPath(folder + name));
     return 0;
 }

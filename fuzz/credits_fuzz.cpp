@@ -22,11 +22,7 @@ const std::wstring kRoot = L"temp:qorv_credits_fuzz/";
 
 void Put(const std::wstring& name, const std::string* bytes)
 {
-    const aPath path(kRoot + name);
-    if (bytes)
-        aFileSys::WriteWholeFile(path, bytes->data(), static_cast<std::uint32_t>(bytes->size()));
-    else
-        aFileSys::DeleteFile(path);
+    QorvTest::PutInputFile(aPath(kRoot + name), bytes);
 }
 
 // A stretch of frames at the game's fixed frame time; stops at the end of the presentation.

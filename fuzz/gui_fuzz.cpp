@@ -9,6 +9,7 @@
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "support/fuzz_files.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -29,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* zero = std::find(data, data + size, std::uint8_t{0});
     const auto layoutSize = static_cast<std::uint32_t>(zero - data);
     const std::uint8_t* rest = zero == data + size ? zero : zero + 1;
-    if (!aFileSystem::aFileSys::WriteWholeFile(layout, data, layoutSize)) return 0;
-    if (!aFileSystem::aFileSys::WriteWholeFile(bitmap, rest, static_cast<std::uint32_t>(data + size - rest))) return 0;
+    if (!QorvTest::WriteInputFile(layout, data, layoutSize)) return 0;
+    if (!QorvTest::WriteInputFile(bitmap, rest, static_cast<std::size_t>(data + size - rest))) return 0;
     {
         GUI::Server server;
         server.Load(layout);
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const aSerialize::aSerializeException&) {
         }
     }
-    aFileSystem::aFileSys::DeleteFile(layout);
-    aFileSystem::aFileSys::DeleteFile(bitmap);
+    QorvTest::RemoveInputFile(layout);
+    QorvTest::RemoveInputFile(bitmap);
     return 0;
 }

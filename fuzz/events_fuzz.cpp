@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     EnsureServices();
     const aPath path(L"temp:qorv_events_fuzz.ini");
-    if (!aFileSys::WriteWholeFile(path, data, static_cast<std::uint32_t>(size))) return 0;
+    if (!QorvTest::WriteInputFile(path, data, size)) return 0;
     cDialogEvents script;
     script.Init(CRoomsManager::GetSingletonPtr(), nullptr, L"Hall", path, nullptr);
     script.Load(nullptr, L"Fuzz", nullptr);
@@ -54,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         script.StartFunction(&block, &block);
         Run(script, nullptr);
     }
-    aFileSys::DeleteFile(path);
+    QorvTest::RemoveInputFile(path);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_script_file.h"
+#include "support/fuzz_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ownCore->Init();
     }
     const aPath path(L"temp:qorv_script_fuzz.ini");
-    if (!aFileSys::WriteWholeFile(path, data, static_cast<std::uint32_t>(size))) return 0;
+    if (!QorvTest::WriteInputFile(path, data, size)) return 0;
     CheckingReader reader;
     reader.Load(path);
-    aFileSys::DeleteFile(path);
+    QorvTest::RemoveInputFile(path);
     return 0;
 }

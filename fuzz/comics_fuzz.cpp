@@ -8,8 +8,10 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_options_file.h"
+#include "support/fuzz_files.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,44 +19,16 @@
 
 using namespace Qorv::aFileSystem;
 
-namespace {
-
-void EnsureFileSystem()
-{
-    static std::unique_ptr<aFSCore> ownCore;
-    if (!aFSCore::GetInstance()) {
-        ownCore = std::make_unique<aFSCore>();
-        ownCore->Init();
-    }
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    EnsureFileSystem();
-    const std::uint8_t* end = data + size;
-    const std::uint8_t* first = std::find(data, end, std::uint8_t{0});
-    const std::uint8_t* second = first == end ? end : std::find(first + 1, end, std::uint8_t{0});
-    struct Part {
-        const wchar_t* name;
-        const std::uint8_t* from;
-        const std::uint8_t* to;
-    };
-    const std::vector<Part> parts =
-        first == end ? std::vector<Part>{{L"playlist.ini", data, end}, {L"fz_01.pos", data, end},
-                                         {L"movies.ini", data, end}}
-                     : std::vector<Part>{{L"playlist.ini", data, first},
-                                         {L"fz_01.pos", first + 1, second},
-                                         {L"movies.ini", second == end ? end : second + 1, end}};
+    QorvTest::EnsureFileCore();
+    const std::array<const wchar_t*, 3> names = {L"playlist.ini", L"fz_01.pos", L"movies.ini"};
+    const std::wstring folder = L"temp:";
+    if (!QorvTest::WriteInputAtZeros(folder, data, size, names)) return 0;
     // Pictures the page lines may name.
     const std::uint8_t picture[] = {'x'};
-    const std::wstring folder = L"temp:";
-    for (const Part& part : parts)
-        if (!aFileSys::WriteWholeFile(aPath(folder + part.name), part.from, static_cast<std::uint32_t>(part.to - part.from)))
-            return 0;
     for (const wchar_t* name : {L"a.png", L"b.jpg", L"sea.png"})
-        aFileSys::WriteWholeFile(aPath(folder + name), picture, sizeof picture);
+        QorvTest::WriteInputFile(aPath(folder + name), picture, sizeof picture);
 
     aOptionsFile playlist;
     playlist.Load(aPath(folder + L"playlist.ini"));
@@ -72,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CScenePlayer player;
     player.ReadExtPlaySettings(folder + L"movie.ogv");
 
-    for (const Part& part : parts) aFileSys::DeleteFile(aPath(folder + part.name));
+    for (const wchar_t* name : names) QorvTest::RemoveInputFile(aPath(folder + name));
     return 0;
 }
