@@ -703,6 +703,9 @@ GLuint BindTexture(Texture* texture)
     return name;
 }
 
+// Whether draws into the target are left out (the frame while the test seam says so).
+bool SkipsRaster(const RenderTexture* target) { return !target && Detail::DeviceSeam().skipScreenRaster; }
+
 void CountGLDraw()
 {
     if (Detail::DrawObserver* observer = Detail::DeviceSeam().observer) observer->OnGLDraw();
@@ -862,6 +865,10 @@ int32_t RenderDevice::Present()
     if (!mImpl->created) return D3DERR_INVALIDCALL;
     Impl& d = *mImpl;
     Flush();
+    if (SkipsRaster(nullptr)) {
+        RunPendingDeletes();
+        return D3D_OK;
+    }
     if (d.direct) {
         SDL_GL_SwapWindow(d.window); // a single-buffered surface: the frame stays where it was drawn
         RunPendingDeletes();
@@ -895,7 +902,7 @@ int32_t RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t ste
                        static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
         bits |= GL_COLOR_BUFFER_BIT;
     }
-    if (bits) GL::Clear(bits);
+    if (bits && !SkipsRaster(mTarget)) GL::Clear(bits);
     GLbitfield later = 0;
     if (flags & CLEAR_ZBUFFER) later |= GL_DEPTH_BUFFER_BIT;
     if (flags & CLEAR_STENCIL) later |= GL_STENCIL_BUFFER_BIT;
@@ -1118,6 +1125,12 @@ void RenderDevice::Flush()
         d.batch.clear();
         return;
     }
+    if (SkipsRaster(mTarget)) {
+        CountGLDraw();
+        d.batch.clear();
+        d.batchTexture = nullptr;
+        return;
+    }
     const bool hasTexture = BindTexture(d.batchTexture) != 0;
     if (!UseProgramFor(d, hasTexture)) {
         d.batch.clear();
@@ -1140,6 +1153,10 @@ int32_t RenderDevice::DrawUP(PrimitiveType type, uint32_t primitiveCount, const 
     Flush();
     const uint32_t count = VertexCount(type, primitiveCount);
     Record(d, Detail::DrawCall::Kind::UP, type, primitiveCount, vertices, count, d.texture);
+    if (SkipsRaster(mTarget)) {
+        CountGLDraw();
+        return D3D_OK;
+    }
     const bool hasTexture = BindTexture(d.texture) != 0;
     const bool lines = type == PrimitiveType::LineList || type == PrimitiveType::LineStrip || type == PrimitiveType::PointList;
     if (!UseProgramFor(d, hasTexture, lines)) return D3DERR_DRIVERINTERNALERROR;
@@ -1184,6 +1201,10 @@ int32_t RenderDevice::DrawIndexed(VertexBuffer& vb, IndexBuffer& ib, uint32_t ba
         }
         Record(d, Detail::DrawCall::Kind::Indexed, PrimitiveType::TriangleList, primitiveCount, used.data(), used.size(),
                d.texture);
+    }
+    if (SkipsRaster(mTarget)) {
+        CountGLDraw();
+        return D3D_OK;
     }
     const bool hasTexture = BindTexture(d.texture) != 0;
     if (!UseProgramFor(d, hasTexture)) return D3DERR_DRIVERINTERNALERROR;

@@ -71,6 +71,7 @@ void FailNextDeviceCreate(int32_t result) { Detail::DeviceSeam().nextCreate = re
 void FailShaderCompile(bool on) { Detail::DeviceSeam().shaderCompileFails = on; }
 void UseSeparateBackBuffer(bool on) { Detail::DeviceSeam().separateBackBuffer = on; }
 bool DrawsIntoWindow() { return Detail::DeviceSeam().drawsIntoWindow; }
+void SkipScreenRaster(bool on) { Detail::DeviceSeam().skipScreenRaster = on; }
 
 void ResetInput()
 {

@@ -51,6 +51,9 @@ void FailShaderCompile(bool on);
 void UseSeparateBackBuffer(bool on);
 // Whether the back buffer chosen last (device made or reset) is the window's own framebuffer.
 bool DrawsIntoWindow();
+// While on, draws, clears and presents aimed at the frame are recorded and counted but not rasterized
+// (render textures still draw): a run whose checks read no pixels of the frame is spared the rasterizer.
+void SkipScreenRaster(bool on);
 // Releases every key and button and clears injected state.
 void ResetInput();
 // Runs the function at the start of every keyboard poll, before the state is read: the input server

@@ -114,6 +114,7 @@ void PlayAndCheck(QorvTest::DataForm form)
     Timeline t;
     QorvTest::PlayOptions options{};
     options.form = form;
+    options.rasterizeEveryFrame = true; // it reads the frame itself
     options.onFrame = [&t](const QorvTest::PlayView& view) { Look(view, t); };
     const QorvTest::PlayResult result = QorvTest::Play("lamp_room.play", options);
     EXPECT_TRUE(result.failures.empty()) << result.Report();

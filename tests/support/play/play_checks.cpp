@@ -1921,6 +1921,12 @@ const PlayCheck* FindPlayCheck(const std::string& word)
     return found == Checks().end() ? nullptr : &found->second;
 }
 
+bool PlayCheckReadsFrame(const std::string& word, const std::vector<std::string>& arguments)
+{
+    if (word == "pixel") return true;
+    return word == "windowlock" && std::find(arguments.begin(), arguments.end(), "drawn") != arguments.end();
+}
+
 const PlayTarget* FindPlayTarget(const std::string& word)
 {
     const auto found = Targets().find(word);

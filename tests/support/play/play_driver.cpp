@@ -26,6 +26,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #ifndef QORV_DEMO_HOME
@@ -179,6 +180,7 @@ public:
         if (mRestart && result.exitCode != 0) Fail(nullptr, "the program ended with a failure before its restart");
 
         Test::SetBeforePollHook(nullptr);
+        Test::SkipScreenRaster(false);
         DisconnectAll();
         Test::ClearFakeClock();
         Test::ResetInput();
@@ -238,6 +240,29 @@ private:
             return;
         }
         RunSteps();
+        Test::SkipScreenRaster(!mOptions.rasterizeEveryFrame && mView.frame % 16 != 0 && !NextChecksReadFrame());
+    }
+
+    // Whether the steps that may run at the next frame's start read the pixels of the frame about to be
+    // drawn: the steps from the current one up to the first that surely lets frames pass (a check waited
+    // for may hold at any frame, and the steps after it run in that frame).
+    bool NextChecksReadFrame() const
+    {
+        if (mWaitFrames > 0 || mTurn) return false;
+        static const std::set<std::string> kSameFrame = {"move", "press", "release", "keydown", "keyup", "text",
+                                                         "switchaway", "stall", "save", "point", "expect",
+                                                         "until", "clickuntil", "clickalong"};
+        for (std::size_t i = mStep; i < mScript.steps.size(); ++i) {
+            const std::vector<std::string>& w = mScript.steps[i].words;
+            std::size_t check = 1;
+            if (w[0] == "clickalong")
+                check = std::find(w.begin(), w.end(), "until") - w.begin() + 1;
+            else if (w[0] != "expect" && w[0] != "until" && w[0] != "clickuntil")
+                check = w.size();
+            if (check < w.size() && PlayCheckReadsFrame(w[check], {w.begin() + check + 1, w.end()})) return true;
+            if (!kSameFrame.count(w[0])) return false;
+        }
+        return false;
     }
 
     void RunSteps()

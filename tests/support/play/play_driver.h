@@ -86,6 +86,10 @@ struct PlayOptions {
     bool realClock = false;
     // Called at every frame before the recording's command (benchmarks, measurements).
     std::function<void(const PlayView&)> onFrame;
+    // Every frame is rasterized (a test that reads the frame's pixels itself). Otherwise the frame is
+    // drawn by the game as always, but the rasterizer only fills it every 16th frame and before each
+    // check that reads its pixels; render textures always draw.
+    bool rasterizeEveryFrame = false;
     // Called right after a "save" command wrote the game.
     std::function<void(const PlayView&)> onSave;
 };
@@ -130,6 +134,8 @@ using PlayCheck = std::function<std::string(const std::vector<std::string>& argu
 
 // The checks by word; later parts of the game add theirs to the table in play_checks.cpp.
 const PlayCheck* FindPlayCheck(const std::string& word);
+// Whether the check reads the pixels of the last frame (the driver has that frame rasterized).
+bool PlayCheckReadsFrame(const std::string& word, const std::vector<std::string>& arguments);
 // DirectInput code of a key name ("Escape", "Return", "F1", "A", "7") or a number; 0 when unknown.
 int PlayKeyCode(const std::string& name);
 

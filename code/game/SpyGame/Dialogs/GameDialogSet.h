@@ -26,7 +26,7 @@ class CPersSpeechManager;
 class CComicsPlayer;
 class CDialogEventsAndSpeakPers;
 
-class GameDialogSet : public PanelSpeech, public PersonageTaskPanel {
+class GameDialogSet final : public PanelSpeech, public PersonageTaskPanel {
 public:
     // Builds every dialog (the cut-scene player, the tips and the speech panels are singletons, so a
     // second set fails here).

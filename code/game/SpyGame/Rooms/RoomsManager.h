@@ -21,7 +21,7 @@ class CRoomBase;
 class CSpyItem;
 class GameDialogSet;
 
-class CRoomsManager : public Qorv::aSerialize::aSerializeEntity,
+class CRoomsManager final : public Qorv::aSerialize::aSerializeEntity,
                       public Qorv::Templates::aSingleton<CRoomsManager>,
                       public ItemRoomView {
 public:

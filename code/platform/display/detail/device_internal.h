@@ -51,6 +51,9 @@ struct DeviceOverrides {
     bool recordDraws = false; // the observer is told of each draw (it always hears of GL draws)
     bool separateBackBuffer = false; // devices made now draw into the separate back buffer, never the window
     bool drawsIntoWindow = false;    // the back buffer chosen last is the window's own
+    // Draws, clears and presents aimed at the frame (no render texture set) are recorded and counted but
+    // not rasterized: play recordings between the frames no check reads. Render textures still draw.
+    bool skipScreenRaster = false;
 };
 DeviceOverrides& DeviceSeam();
 
