@@ -1,5 +1,5 @@
 // The libFuzzer entry of the chase map's section of "room.ini"; the work is in
-// tests/game/SpyGame/Puzzles/ChaseMapFuzzTarget.cpp.
+// chase_target.cpp.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The libFuzzer entry of the room effects' data (flicker keys, weighted animation lists, the flicker's
-// save); the work is in tests/game/SpyGame/Rooms/RoomEffectsFuzzTarget.cpp.
+// save); the work is in effects_target.cpp.
 #include <cstddef>
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_mem_file.h"
+#include "support/fuzz_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,7 @@ inline Qorv::aFileSystem::aPath WriteSideFile(const wchar_t* name, const std::ui
         core->Init();
     }
     const Qorv::aFileSystem::aPath path(std::wstring(L"temp:") + name);
-    if (!Qorv::aFileSystem::aFileSys::WriteWholeFile(path, data, static_cast<std::uint32_t>(size)))
+    if (!QorvTest::WriteInputFile(path, data, size))
         return {};
     return path;
 }

@@ -38,7 +38,8 @@ phase "build (engine, game, tests, benchmarks)" cmake --build "$build" -j "$jobs
 "$root/tests/qorv/resources_manager/run_tsan.sh" "$root" # the loading threads under ThreadSanitizer
 # The file readers (containers, ini, archives, scripts, JNG, room files, room objects files, items files, GUI
 # layouts and regions, event scripts, the credits script, pictures, masks, fonts, sounds, Theora video, animations, particle
-# systems and groups, trajectories, video side files and subtitles) under libFuzzer, a bounded time each.
+# systems and groups, trajectories, video side files and subtitles, the investigation list and files, saved games
+# above their archive) under libFuzzer, a bounded time each.
 QORV_FUZZ_BUILD=$fuzz_build "$root/scripts/fuzz.sh"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}

@@ -1,9 +1,11 @@
 #pragma once
-// Helpers of the fuzz entry points of the game's files: the input cut into pieces at lines "--8<--", and
-// the file-system core and resource manager made once when the process has none of its own (a libFuzzer
-// run), left alone when a test made them. Main thread.
+// Helpers of the fuzz entry points of the game's files: the input cut into pieces at lines "--8<--", the
+// file-system core and resource manager made once when the process has none of its own (a libFuzzer
+// run), left alone when a test made them; the input's files are written by support/fuzz_files.h.
+// Main thread.
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "support/fuzz_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,12 +35,8 @@ inline std::vector<std::string> CutPieces(const std::uint8_t* data, std::size_t 
 // Returns true when it made the resource manager (the caller may then add what its run needs).
 inline bool EnsureFuzzServices()
 {
-    static std::unique_ptr<Qorv::aFileSystem::aFSCore> ownCore;
     static std::unique_ptr<Qorv::aResManager> ownResources;
-    if (!Qorv::aFileSystem::aFSCore::GetInstance()) {
-        ownCore = std::make_unique<Qorv::aFileSystem::aFSCore>();
-        ownCore->Init();
-    }
+    EnsureFileCore();
     if (Qorv::aResManager::GetSingletonPtr()) return false;
     ownResources = std::make_unique<Qorv::aResManager>();
     return true;

@@ -460,6 +460,37 @@ bool aOptionsFile::GetStringList(const std::wstring& section, const std::wstring
     return true;
 }
 
+std::uint8_t aOptionsFile::GetByteInSection(const std::wstring& section, const std::wstring& key,
+                                            std::uint8_t defaultValue) const
+{
+    if (!HasSectionKey(section, key))
+        return defaultValue;
+    return static_cast<std::uint8_t>(Text::StringToULong(GetSectionValue(section, key)) & 0xFFu);
+}
+
+aVector2 aOptionsFile::GetVector2InSection(const std::wstring& section, const std::wstring& key,
+                                           const aVector2& defaultValue) const
+{
+    aVector2 result = defaultValue;
+    if (HasSectionKey(section, key))
+        Text::ParseVec2(GetSectionValue(section, key), result);
+    return result;
+}
+
+bool aOptionsFile::GetIntListFromSection(const std::wstring& section, const std::wstring& key,
+                                         std::vector<int>& out, const std::wstring& delimiters) const
+{
+    if (!HasSectionKey(section, key))
+        return false;
+    Text::SplitToInts(GetSectionValue(section, key), out, delimiters);
+    return true;
+}
+
+bool ReadIniBool(const aOptionsFile& file, const std::wstring& section, const std::wstring& key, bool defaultValue)
+{
+    return file.HasSectionKey(section, key) ? ToInt(file.GetSectionValue(section, key)) != 0 : defaultValue;
+}
+
 bool aOptionsFile::SetCurrentValueUInt(const std::wstring& key, std::uint32_t value)
 {
     return SetValue(key, Text::UIntToWString(value));

@@ -113,6 +113,15 @@ public:
                            const std::wstring& defaultValue) const;
     bool GetStringList(const std::wstring& section, const std::wstring& key, std::vector<std::wstring>& out,
                        const std::wstring& delimiters) const;
+    // The value as an unsigned decimal number kept to its low 8 bits.
+    std::uint8_t GetByteInSection(const std::wstring& section, const std::wstring& key,
+                                  std::uint8_t defaultValue) const;
+    // Two floats "%f %f"; a component the text does not give keeps the default's value.
+    aVector2 GetVector2InSection(const std::wstring& section, const std::wstring& key,
+                                 const aVector2& defaultValue) const;
+    // The value split at the delimiter characters into integers, appended; false when the key is absent.
+    bool GetIntListFromSection(const std::wstring& section, const std::wstring& key, std::vector<int>& out,
+                               const std::wstring& delimiters) const;
 
     // Typed setters of the current section.
     bool SetCurrentValueUInt(const std::wstring& key, std::uint32_t value);
@@ -134,5 +143,8 @@ private:
     aSectionList::iterator mKeySection;
     aEntryList::iterator mCurrentKey;
 };
+
+// The default when the section lacks the key, else whether the value read as an integer is not 0.
+bool ReadIniBool(const aOptionsFile& file, const std::wstring& section, const std::wstring& key, bool defaultValue);
 
 } // namespace Qorv::aFileSystem

@@ -138,6 +138,26 @@ TEST(OptionsFile, TypedGettersConvertAndFallBackToDefaults)
     EXPECT_TRUE(log.HasError(L"section [nope] not find."));
 }
 
+// The getters of a named section that the puzzle rooms read: a byte kept to its low 8 bits, a vector
+// whose missing half keeps the default, an integer list, a flag; each with its default when the key is absent.
+TEST(OptionsFile, NamedSectionGettersOfBytesVectorsListsAndFlags)
+{
+    const aOptionsFile ini = Parse("[S]\nbyte=300\nsmall=7\nvec=1.5 -2\nhalf=4\nlist=1, 2,3\non=2\noff=0\n[T]\n");
+    EXPECT_EQ(ini.GetByteInSection(L"S", L"byte", 9), 44);
+    EXPECT_EQ(ini.GetByteInSection(L"S", L"small", 9), 7);
+    EXPECT_EQ(ini.GetByteInSection(L"T", L"byte", 9), 9);
+    EXPECT_EQ(ini.GetVector2InSection(L"S", L"vec", {5.0f, 6.0f}), Qorv::aVector2(1.5f, -2.0f));
+    EXPECT_EQ(ini.GetVector2InSection(L"S", L"half", {5.0f, 6.0f}), Qorv::aVector2(4.0f, 6.0f));
+    EXPECT_EQ(ini.GetVector2InSection(L"X", L"vec", {5.0f, 6.0f}), Qorv::aVector2(5.0f, 6.0f));
+    std::vector<int> list;
+    EXPECT_TRUE(ini.GetIntListFromSection(L"S", L"list", list, L", "));
+    EXPECT_EQ(list, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(ini.GetIntListFromSection(L"T", L"list", list, L", "));
+    EXPECT_TRUE(ReadIniBool(ini, L"S", L"on", false));
+    EXPECT_FALSE(ReadIniBool(ini, L"S", L"off", true));
+    EXPECT_TRUE(ReadIniBool(ini, L"T", L"on", true));
+}
+
 TEST(OptionsFile, QueriesAndEditsReportWithTheirMessages)
 {
     CaptureLog log;

@@ -35,18 +35,26 @@
 #include "game/SpyGame/Puzzles/Microscope.h"
 #include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/Footprint.h"
+#include "game/SpyGame/Puzzles/Manhole.h"
+#include "game/SpyGame/Puzzles/ScrewDown.h"
 #include "game/SpyGame/Puzzles/ScrewTop.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WindowLock.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "qorv/gfx/a_image.h"
 #include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
+#include "game/SpyGame/Puzzles/LSCave.h"
+#include "game/SpyGame/Puzzles/WHApartment.h"
 #include "game/SpyGame/Puzzles/LS_Interior_Couch.h"
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
 #include "game/SpyGame/Puzzles/UCValve.h"
 #include "game/SpyGame/Puzzles/WHHeatLamp.h"
 #include "game/SpyGame/Puzzles/TheOldTunnels.h"
+#include "game/SpyGame/Puzzles/BSInteriorCat.h"
+#include "game/SpyGame/Puzzles/GumMachine.h"
+#include "game/SpyGame/Puzzles/Trapdoor.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
@@ -855,12 +863,21 @@ const std::map<std::string, PlayTarget>& Targets()
     return targets;
 }
 
-// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved).
+// The wire box: "alpha state <n>", "alpha step <n>" (the next cut wanted, 20 once solved), "alpha cuts <n>"
+// (the cut wires' pictures shown; which wires they are depends on the deal).
 std::string AlphaCheck(const Arguments& a, const PlayView& view)
 {
     const CAlpha* room = CurrentRoomAs<CAlpha>(view);
     if (!room) return "the room is not a wire box";
-    if (a.size() < 2) return "alpha needs state or step and a number";
+    if (a.size() < 2) return "alpha needs state, step or cuts and a number";
+    if (a[0] == "cuts") {
+        int shown = 0;
+        for (int wire = 0; wire < CAlpha::kWires; ++wire) {
+            const std::wstring name = L"CLEM0_" + std::to_wstring(wire);
+            shown += room->HasItem(name) && room->GetItem(name)->IsVisible() ? 1 : 0;
+        }
+        return std::to_string(shown) == a[1] ? "" : std::to_string(shown) + " cut wires are shown";
+    }
     const int seen = a[0] == "state" ? room->GetPuzzleState() : room->GetStep();
     return std::to_string(seen) == a[1] ? "" : a[0] + " is " + std::to_string(seen);
 }
@@ -902,6 +919,51 @@ std::string CupboardCheck(const Arguments& a, const PlayView& view)
     for (const auto& counter : counters)
         targets += (targets.empty() ? "" : " ") + std::to_string(counter.target);
     return a[0] == "targets" && targets == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the targets are " + targets;
+}
+
+// The cave: "cave glints <n>": the light drives n glints, each at the light's current alpha.
+std::string CaveCheck(const Arguments& a, const PlayView& view)
+{
+    const CLSCave* room = CurrentRoomAs<CLSCave>(view);
+    if (!room) return "the room is not the cave";
+    if (a.size() < 2 || a[0] != "glints") return "cave needs glints <n>";
+    for (const CSpyItem* glint : room->GetGlints()) {
+        if (glint->GetAlpha() != room->GetLighter().GetValue())
+            return Qorv::Platform::ToUtf8(glint->GetName()) + " is at " + std::to_string(glint->GetAlpha());
+    }
+    const std::string count = std::to_string(room->GetGlints().size());
+    return count == a[1] ? "" : "the light drives " + count + " glints";
+}
+
+// The apartment's surges: "apartment surging|waiting", "apartment sound" (the surge sound was found);
+// "apartment keep" remembers the surge schedule (its steps and position) and "apartment kept" holds while the
+// schedule is the remembered one, at or past its position (the remembered one lives on across a restart).
+std::string ApartmentCheck(const Arguments& a, const PlayView& view)
+{
+    static std::vector<FlickerStep> keptSteps;
+    static std::uint32_t keptIndex = 0;
+    const CWHApartment* room = CurrentRoomAs<CWHApartment>(view);
+    if (!room) return "the room is not the apartment";
+    const ItemFlicker& flicker = room->GetFlicker();
+    if (a.empty()) return "apartment needs surging, waiting, sound, keep or kept";
+    if (a[0] == "sound") return room->GetSurgeSound() ? "" : "the room has no surge sound";
+    if (a[0] == "surging" || a[0] == "waiting")
+        return flicker.IsWaiting() == (a[0] == "waiting") ? "" : "the lamps are not " + a[0];
+    if (a[0] == "keep") {
+        keptSteps = flicker.GetSteps();
+        keptIndex = flicker.GetStepIndex();
+        return keptSteps.empty() ? "no schedule" : "";
+    }
+    if (a[0] != "kept") return "apartment needs surging, waiting, sound, keep or kept";
+    const std::vector<FlickerStep>& steps = flicker.GetSteps();
+    if (steps.size() != keptSteps.size()) return "the schedule has " + std::to_string(steps.size()) + " steps";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].wait != keptSteps[i].wait || steps[i].minAlpha != keptSteps[i].minAlpha ||
+            steps[i].fadeTime != keptSteps[i].fadeTime || steps[i].repeats != keptSteps[i].repeats)
+            return "step " + std::to_string(i) + " is not the kept one";
+    }
+    const std::uint32_t index = flicker.GetStepIndex();
+    return index >= keptIndex ? "" : "the schedule is back at step " + std::to_string(index);
 }
 
 // The heat lamp: "heatlamp revealed|hidden|won", "heatlamp shown <min share>" (the share of the text
@@ -1102,6 +1164,88 @@ std::string ScrewTopCheck(const Arguments& a, const PlayView& view)
     if (a[1] == "grabbed" || a[1] == "free")
         return screw.grabbed == (a[1] == "grabbed") ? "" : "the screw is not " + a[1];
     return "screwtop needs depth, grabbed or free";
+}
+
+// The dust-brushing rooms (screw-down, footprint): "dust erased <low> <high>" (the share of the counted
+// pixels erased), "dust cleared|dusty", "dust brushing|idle".
+const DustBrushing* CurrentDust(const PlayView& view)
+{
+    if (const CScrewDown* room = CurrentRoomAs<CScrewDown>(view)) return &room->GetDust();
+    if (const CFootprint* room = CurrentRoomAs<CFootprint>(view)) return &room->GetDust();
+    return nullptr;
+}
+
+std::string DustCheck(const Arguments& a, const PlayView& view)
+{
+    const DustBrushing* dust = CurrentDust(view);
+    if (!dust) return "the room brushes no dust";
+    if (a.size() >= 3 && a[0] == "erased") return InRange("the erased share", dust->GetErasedShare(), a[1], a[2]);
+    if (!a.empty() && (a[0] == "cleared" || a[0] == "dusty"))
+        return dust->IsCleared() == (a[0] == "cleared") ? "" : "the dust is not " + a[0];
+    if (!a.empty() && (a[0] == "brushing" || a[0] == "idle"))
+        return dust->IsBrushing() == (a[0] == "brushing") ? "" : "the brush is not " + a[0];
+    return "dust needs erased, cleared, dusty, brushing or idle";
+}
+
+// The manhole: "manhole hits <low> <high>" (the ring's hit sum), "manhole sprayed|unsprayed",
+// "manhole spraying|idle", "manhole sliding|still", "manhole progress <low> <high>" (the slide's share).
+std::string ManholeCheck(const Arguments& a, const PlayView& view)
+{
+    const CManhole* room = CurrentRoomAs<CManhole>(view);
+    if (!room) return "the room is not the manhole";
+    if (a.size() >= 3 && a[0] == "hits") return InRange("the hit sum", float(room->GetHitSum()), a[1], a[2]);
+    if (a.size() >= 3 && a[0] == "progress") return InRange("the slide", room->GetSlideProgress(), a[1], a[2]);
+    if (a.empty()) return "manhole needs what to check";
+    if (a[0] == "sprayed" || a[0] == "unsprayed")
+        return room->IsSprayDone() == (a[0] == "sprayed") ? "" : "the ring is not " + a[0];
+    if (a[0] == "spraying" || a[0] == "idle")
+        return room->IsSpraying() == (a[0] == "spraying") ? "" : "the spray is not " + a[0];
+    if (a[0] == "sliding" || a[0] == "still")
+        return room->IsSliding() == (a[0] == "sliding") ? "" : "the cover is not " + a[0];
+    return "manhole needs hits, progress, sprayed, unsprayed, spraying, idle, sliding or still";
+}
+
+// The sliding lid: "lid closed|falling|fallen", "lid held|free", "lid slide <low> <high>" (pixels down).
+std::string LidCheck(const Arguments& a, const PlayView& view)
+{
+    const CBSInteriorCat* room = CurrentRoomAs<CBSInteriorCat>(view);
+    if (!room) return "the room is not the sliding lid";
+    if (a.empty()) return "lid needs closed, falling, fallen, held, free or slide";
+    static const char* const states[] = {"closed", "falling", "fallen"};
+    const std::int32_t state = room->GetLidState();
+    if (a[0] == "closed" || a[0] == "falling" || a[0] == "fallen")
+        return state >= 0 && state < 3 && a[0] == states[state] ? "" : "the lid is in state " + std::to_string(state);
+    if (a[0] == "held" || a[0] == "free") return room->IsHolding() == (a[0] == "held") ? "" : "the lid is not " + a[0];
+    if (a[0] == "slide" && a.size() >= 3) return InRange("the slide", room->GetSlide(), a[1], a[2]);
+    return "lid needs closed, falling, fallen, held, free or slide";
+}
+
+// The gum machine: "gum pointer <index>" (the position the pointer rests on, from 0), "gum idle|pulling".
+std::string GumCheck(const Arguments& a, const PlayView& view)
+{
+    const CGumMachine* room = CurrentRoomAs<CGumMachine>(view);
+    if (!room) return "the room is not the gum machine";
+    if (a.size() >= 2 && a[0] == "pointer") {
+        const std::string seen = std::to_string(room->GetPointerIndex());
+        return seen == a[1] ? "" : "the pointer rests on " + seen;
+    }
+    if (!a.empty() && (a[0] == "idle" || a[0] == "pulling"))
+        return room->IsLeverPulled() == (a[0] == "pulling") ? "" : "the lever is not " + a[0];
+    return "gum needs pointer or idle or pulling";
+}
+
+// The trapdoor: "trapdoor hits <n>", "trapdoor wobbling|still".
+std::string TrapdoorCheck(const Arguments& a, const PlayView& view)
+{
+    const CTrapdoor* room = CurrentRoomAs<CTrapdoor>(view);
+    if (!room) return "the room is not the trapdoor";
+    if (a.size() >= 2 && a[0] == "hits") {
+        const std::string seen = std::to_string(room->GetHits());
+        return seen == a[1] ? "" : "the hits are " + seen;
+    }
+    if (!a.empty() && (a[0] == "wobbling" || a[0] == "still"))
+        return room->IsWobbling() == (a[0] == "wobbling") ? "" : "the door is not " + a[0];
+    return "trapdoor needs hits, wobbling or still";
 }
 
 // An item of any room: "itemalpha <room> <item> <low> <high>".
@@ -1509,6 +1653,8 @@ const std::map<std::string, PlayCheck>& Checks()
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"heatlamp", HeatLampCheck}, {"scanner", ScannerCheck},
+        {"cave", CaveCheck},
+        {"apartment", ApartmentCheck},
         {"microscope", MicroscopeCheck},
         {"boiler", BoilerCheck}, {"displayboard", DisplayBoardCheck},
         {"poster", PosterCheck}, {"couch", CouchCheck},
@@ -1518,6 +1664,11 @@ const std::map<std::string, PlayCheck>& Checks()
         {"lamp", LampCheck},
         {"streetlamp", StreetLampCheck},
         {"screwtop", ScrewTopCheck},
+        {"dust", DustCheck},
+        {"manhole", ManholeCheck},
+        {"lid", LidCheck},
+        {"gum", GumCheck},
+        {"trapdoor", TrapdoorCheck},
         {"itemalpha", AlphaOfItem},
         {"chase", ChaseCheck},
         {"chest", ChestCheck},

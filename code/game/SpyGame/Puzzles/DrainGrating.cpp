@@ -1,6 +1,7 @@
 #include "game/SpyGame/Puzzles/DrainGrating.h"
 
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Puzzles/GlintLight.h"
 #include "game/SpyGame/Puzzles/MatchFlame.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
@@ -56,7 +57,7 @@ void CDrainGrating::AfterLoadInit(CRoomBase* inventoryRoom)
 {
     CRoomBase::AfterLoadInit(inventoryRoom);
     ReadSettings();
-    FindGlints();
+    mGlints = ::FindGlints(*this);
     // Missing items are logged by the lookups; the room then does without them.
     mFlame = GetItem(L"FIRE_EFFECTS");
     mLitMatch = GetItem(L"SPICHKA_ON_LIGHT");
@@ -83,17 +84,6 @@ void CDrainGrating::ReadSettings()
     if (ext.SetCurrentSection(L"WIRE3")) ReadCommaListKey(ext, L"Lighters", mWire3Covers, L", ");
 }
 
-void CDrainGrating::FindGlints()
-{
-    mGlints.clear();
-    for (int i = 1; i <= 10; ++i) {
-        for (int j = 1; j <= 10; ++j) {
-            const std::wstring name = L"BLIK" + std::to_wstring(i) + std::to_wstring(j);
-            if (!HasItem(name)) break;
-            mGlints.push_back(GetItem(name));
-        }
-    }
-}
 
 void CDrainGrating::Reset(bool full)
 {

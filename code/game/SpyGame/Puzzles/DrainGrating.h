@@ -36,7 +36,6 @@ public:
 
 private:
     void ReadSettings();
-    void FindGlints();
     void StartFire();
     void TakeWire(const std::vector<std::wstring>& covers, const wchar_t* wireName);
     void BurnFire(float dt);

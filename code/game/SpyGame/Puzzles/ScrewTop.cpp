@@ -15,8 +15,8 @@ SPY_REGISTER_ROOM_CLASS(CScrewTop);
 
 namespace {
 
-constexpr wchar_t kLeftFall[] = L"SCREWTOPLEFTFALL";
-constexpr wchar_t kRightFall[] = L"SCREWTOPRIGHTFALL";
+constexpr ScrewItemNames kLeft{L"SCREWTOPLEFT", L"SCREWTOPLEFTCAP", L"SCREWTOPLEFTFALL", 17.0f, 17.0f};
+constexpr ScrewItemNames kRight{L"SCREWTOPRIGHT", L"SCREWTOPRIGHTCAP", L"SCREWTOPRIGHTFALL", -3.0f, 23.0f};
 constexpr float kDeadRadius = 10.0f;
 
 CSpyItem* OptionalItem(CRoomBase& room, const std::wstring& name)
@@ -38,13 +38,6 @@ void ShowTurnFrame(Qorv::aAdvAnim* anim, std::int32_t offset)
     anim->Play();
     if (count - offset >= 0) anim->SetFrame(static_cast<std::uint32_t>(count - offset));
     anim->mPlaying = false;
-}
-
-void FadeArrow(CSpyItem* arrow, float dt, bool show)
-{
-    if (!arrow) return;
-    const float alpha = arrow->GetAlpha();
-    arrow->SetAlpha(show ? std::min(1.0f, alpha + dt) : std::max(0.0f, alpha - dt), false);
 }
 
 void StopSound(Qorv::aSound* sound)
@@ -100,15 +93,18 @@ CScrewTop::~CScrewTop() = default;
 void CScrewTop::Reset(bool full)
 {
     CRoomBase::Reset(full);
-    SetupScrew(mFirst, L"SCREWTOPLEFT", L"SCREWTOPLEFTCAP", 17.0f, 17.0f);
-    SetupScrew(mSecond, L"SCREWTOPRIGHT", L"SCREWTOPRIGHTCAP", -3.0f, 23.0f);
+    SetUpScrews(kLeft, kRight);
+}
+
+void CScrewTop::SetUpScrews(const ScrewItemNames& first, const ScrewItemNames& second)
+{
+    SetupScrew(mFirst, first.screw, first.cap, first.dx, first.dy);
+    SetupScrew(mSecond, second.screw, second.cap, second.dx, second.dy);
+    mFirstFall = first.fall;
+    mSecondFall = second.fall;
     mToolName = GetRoomExtIni().GetString(L"SETUP", L"Screwdriver", L"OTVERTKA");
-    for (CSpyItem* arrow : {mFirstArrow, mSecondArrow})
-        if (arrow) arrow->SetAlpha(0.0f, false);
-    mFirstArrow = OptionalItem(*this, L"DIR_ARROW_LEFT");
-    mSecondArrow = OptionalItem(*this, L"DIR_ARROW_RIGHT");
-    for (CSpyItem* arrow : {mFirstArrow, mSecondArrow})
-        if (arrow) arrow->SetAlpha(0.0f, false);
+    mFirstArrow.SetArrow(OptionalItem(*this, L"DIR_ARROW_LEFT"));
+    mSecondArrow.SetArrow(OptionalItem(*this, L"DIR_ARROW_RIGHT"));
 }
 
 void CScrewTop::SetupScrew(ScrewRecord& record, const wchar_t* screwName, const wchar_t* capName, float dx,
@@ -229,13 +225,13 @@ void CScrewTop::PlaceScrew(ScrewRecord& record)
 void CScrewTop::UpdateScrews(float dt, bool busy)
 {
     if (busy) return;
-    for (const wchar_t* name : {kLeftFall, kRightFall}) {
-        CSpyItem* falling = OptionalItem(*this, name);
+    for (const std::wstring* name : {&mFirstFall, &mSecondFall}) {
+        CSpyItem* falling = OptionalItem(*this, *name);
         if (falling && falling->IsVisible() && !falling->IsAnimPlaying()) falling->SetVisible(false);
     }
     ScrewRecord* turning = mFirst.grabbed ? &mFirst : mSecond.grabbed ? &mSecond : nullptr;
     if (!turning) return;
-    const wchar_t* fallName = turning == &mFirst ? kLeftFall : kRightFall;
+    const std::wstring& fallName = turning == &mFirst ? mFirstFall : mSecondFall;
     const PuzzleMouse mouse = ReadPuzzleMouse();
     if (!mouse.leftDown || !GetHeldItem()) {
         turning->grabbed = false;
@@ -250,14 +246,24 @@ RoomState CScrewTop::Update(float dt, bool busy)
 {
     if (IsActive()) {
         UpdateScrews(dt, busy);
-        PlaceScrew(mFirst);
-        PlaceScrew(mSecond);
-        mFirst.hold.Update(dt, mFirst.idle && mSecond.idle);
-        mSecond.hold.Update(dt, mFirst.idle && mSecond.idle);
+        PlaceScrews(dt);
     }
-    FadeArrow(mFirstArrow, dt, mFirst.grabbed && !busy);
-    FadeArrow(mSecondArrow, dt, mSecond.grabbed && !busy);
+    UpdateArrows(dt, busy);
     return CRoomBase::Update(dt, busy);
+}
+
+void CScrewTop::PlaceScrews(float dt)
+{
+    PlaceScrew(mFirst);
+    PlaceScrew(mSecond);
+    mFirst.hold.Update(dt, mFirst.idle && mSecond.idle);
+    mSecond.hold.Update(dt, mFirst.idle && mSecond.idle);
+}
+
+void CScrewTop::UpdateArrows(float dt, bool busy)
+{
+    mFirstArrow.Update(dt, !mFirst.grabbed || busy);
+    mSecondArrow.Update(dt, !mSecond.grabbed || busy);
 }
 
 // ---- Skip, sounds, saving -------------------------------------------------------------------------------

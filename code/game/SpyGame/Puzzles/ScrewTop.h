@@ -4,6 +4,7 @@
 // the other way winds it back in. A screw that comes out hides with its cap, shows its falling item and
 // runs "Screw1Fall" / "Screw2Fall". Screws whose items are missing or not advanced animations are skipped
 // with a log line. Main thread only.
+#include "game/SpyGame/Puzzles/FadeArrows.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/Puzzles/Rotator.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -43,6 +44,16 @@ namespace Qorv::aSerialize {
 void SerializeAdvAnimPtr(aSerializeUnit& unit, aAdvAnim* anim);
 } // namespace Qorv::aSerialize
 
+// The items of one screw and where it starts: screw, cap, the falling screw shown when it comes out, and
+// the start offset.
+struct ScrewItemNames {
+    const wchar_t* screw;
+    const wchar_t* cap;
+    const wchar_t* fall;
+    float dx;
+    float dy;
+};
+
 class CScrewTop : public CRoomBase {
 public:
     static constexpr float kDegPerRad = 57.29578f;
@@ -61,8 +72,12 @@ public:
 
     const ScrewRecord& GetScrew(int index) const { return index == 0 ? mFirst : mSecond; }
     const std::wstring& GetToolName() const { return mToolName; }
+    const CFadeArrows& GetArrow(int index) const { return index == 0 ? mFirstArrow : mSecondArrow; }
 
 protected:
+    // Both screws from their names, the tool name from the settings and the arrows: the screws' part of
+    // a reset.
+    void SetUpScrews(const ScrewItemNames& first, const ScrewItemNames& second);
     // Binds the named screw and cap; a missing item or one whose main object is not an advanced
     // animation leaves the screw unusable and is logged.
     void SetupScrew(ScrewRecord& record, const wchar_t* screwName, const wchar_t* capName, float dx, float dy);
@@ -73,10 +88,16 @@ protected:
     // Press handling for the screws; true when one was grabbed.
     bool GrabWithTool();
     void UpdateScrews(float dt, bool busy);
+    // Placement of both screws and their hold sounds (also while busy).
+    void PlaceScrews(float dt);
+    // The arrows fade in while their screw is grabbed and the room is not busy.
+    void UpdateArrows(float dt, bool busy);
 
     ScrewRecord mFirst;
-    CSpyItem* mFirstArrow = nullptr;
+    CFadeArrows mFirstArrow;
     ScrewRecord mSecond;
-    CSpyItem* mSecondArrow = nullptr;
+    CFadeArrows mSecondArrow;
     std::wstring mToolName;
+    std::wstring mFirstFall;
+    std::wstring mSecondFall;
 };

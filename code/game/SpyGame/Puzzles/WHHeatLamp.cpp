@@ -60,11 +60,7 @@ void CWHHeatLamp::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
     const bool fresh = mSetUpGate.TakeSetUp();
-    std::vector<float> kept = mBrush.GetAlphaValues();
-    const std::int32_t counted = mBrush.GetCounted();
-    mBrush.SetImages(ItemStateImage(mText), ItemStateImage(mFire), nullptr);
-    mBrush.Init(nullptr, mStep, 0, true);
-    if (!fresh) mBrush.RestoreValues(std::move(kept), counted);
+    mBrush.Prepare(ItemStateImage(mText), ItemStateImage(mFire), nullptr, nullptr, mStep, 0, true, fresh);
 
     mCanvas.reset();
     CSpyItem* fix = GetItem(L"LETTER_FIX");
@@ -191,7 +187,7 @@ void CWHHeatLamp::SkipPuzzle()
 void CWHHeatLamp::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     CRoomBase::SerializeBaseUnit(unit, *this);
-    MaskBrush::SerializeChild(unit, mBrush);
+    CEraseMaskImage::SerializeChild(unit, mBrush);
     SerializePuzzleFlag(unit, mRevealed);
     SerializePuzzleFlag(unit, mWon);
     if (unit.IsReading()) mSetUpGate.OnRestored();

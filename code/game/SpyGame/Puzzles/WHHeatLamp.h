@@ -4,7 +4,7 @@
 // glow lights the paper; enough of the text shown runs "PuzzleWon" once. The lamp light flickers all the
 // time. Main thread only.
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
-#include "game/SpyGame/Rooms/MaskBrush.h"
+#include "game/SpyGame/Puzzles/EraseMaskImage.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv_base/math/a_interpolator.h"
 
@@ -46,7 +46,7 @@ private:
     void RebuildCanvas(const CSpyItem& letter);
     void Flicker(float dt);
 
-    MaskBrush mBrush;
+    CEraseMaskImage mBrush;
     std::unique_ptr<Qorv::aImage> mCanvas;
     CSpyItem* mLight = nullptr;
     float mLightAlpha = 1.0f;

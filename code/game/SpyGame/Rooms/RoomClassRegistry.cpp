@@ -11,8 +11,7 @@ namespace {
 // registers itself. Sized by its entries, so that a class leaving it leaves no empty slot behind.
 constexpr auto kNotBuiltRoomClasses = std::to_array<const wchar_t*>({
     L"SYTable", L"WiringCover", L"PatchOfLeaves", L"Alcove", L"BSExterior", L"BSInterior", L"CH_Exterior",
-    L"EdgeOfTheIsland", L"Fountain", L"LSCave", L"UndergroundChamber", L"WHApartment", L"BSInteriorCat",
-    L"Footprint", L"GumMachine", L"LimoUnderside", L"Manhole", L"PSPowerPanel", L"ScrewDown", L"Trapdoor",
+    L"EdgeOfTheIsland", L"Fountain", L"UndergroundChamber", L"LimoUnderside", L"PSPowerPanel",
 });
 
 } // namespace

@@ -40,7 +40,8 @@ void CDialogBase::OneTimeInit()
 
 void CDialogBase::Show()
 {
-    if (m_state == STATE_NOT_SET_UP)
+    // A dialog whose widget the layouts lack (named in the log when it was set up) stays as nothing.
+    if (m_state == STATE_NOT_SET_UP || !m_widget)
         return;
     m_widget->SetVisible(true);
     m_widget->BringToFront();
@@ -56,7 +57,7 @@ bool CDialogBase::IsVisible() const
 
 void CDialogBase::Hide()
 {
-    if (m_state == STATE_NOT_SET_UP)
+    if (m_state == STATE_NOT_SET_UP || !m_widget)
         return;
     m_widget->SetVisible(false);
     m_state = STATE_HIDDEN;

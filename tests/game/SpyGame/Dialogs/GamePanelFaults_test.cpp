@@ -100,3 +100,24 @@ TEST_F(GamePanelFaults, HintCountSlideSpeedAndSpeechFontAreGuarded)
     EXPECT_TRUE(dialogs->GetSpeechManager().IsIdle());
     EXPECT_TRUE(log.HasError(L"CPersSpeechManager::AddSpeech(). Bad speech \"quay1_Detective\"."));
 }
+
+// Layouts without the panel's own window: its absence is named, and hiding and showing the panel (as a
+// starting investigation hides every dialog) leave it alone.
+TEST_F(GamePanelFaults, APanelWithoutItsWindowIsNamedAndHidesAndShowsAsNothing)
+{
+    dialogs.reset();
+    gui.reset();
+    temp.Write("home/other.agui", "window Other\n{\n  AreaRect 0 0 1024 768\n}\n");
+    gui = std::make_unique<Qorv::GUI::Server>();
+    gui->Load(aPath(L"home:other.agui"));
+    gui->InitializeWidgets();
+    dialogs = std::make_unique<GameDialogSet>();
+    panel().Init(dialogs.get());
+    EXPECT_TRUE(log.HasError(L"CDialogSpyGamePanel::Init(). Widget SpyGameInterface not found"));
+
+    dialogs->HideAllAndGamePanel();
+    panel().Show();
+    EXPECT_FALSE(panel().IsVisible());
+    panel().Hide();
+    EXPECT_FALSE(panel().IsVisible());
+}

@@ -1,12 +1,10 @@
-// A bounded mutation run of the tips file's fuzz entry point (TipsFileFuzzTarget.cpp).
+// A bounded mutation run of the tips file's fuzz entry point (fuzz/tips_fuzz.cpp).
 #include "qorv/filesystem/a_fs_core.h"
 #include "support/capture_log.h"
 #include "support/mutation_run.h"
 #include "support/temp_file_core.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -15,8 +13,7 @@ TEST(TipsFileFuzz, BoundedMutationRunEndsWithoutCrash)
 {
     QorvTest::CaptureLog log;
     QorvTest::TempFileCore files;
-    const QorvTest::FuzzInput sample = QorvTest::FileBytes(
-        (std::filesystem::path(__FILE__).parent_path() / "../../../../fuzz/corpus/tips/tips.ini").string());
+    const QorvTest::FuzzInput sample = QorvTest::FileBytes(QORV_FUZZ_CORPUS "/tips/tips.ini");
     ASSERT_FALSE(sample.empty());
     const std::vector<QorvTest::FuzzInput> seeds = {
         sample,

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -26,8 +25,7 @@ TEST(EventsLoaderFuzz, BoundedMutationRunEndsWithoutCrash)
     resources.AddResource(L"npc.Holmes", L"", std::make_shared<Qorv::aStringResource>(L"-"));
     CRoomsManager rooms;
 
-    const QorvTest::FuzzInput sample = FileBytes(
-        (std::filesystem::path(__FILE__).parent_path() / "../../../../fuzz/corpus/events/events.ini").string());
+    const QorvTest::FuzzInput sample = FileBytes(QORV_FUZZ_CORPUS "/events/events.ini");
     ASSERT_FALSE(sample.empty());
     const std::vector<QorvTest::FuzzInput> seeds = {
         sample,

@@ -4,6 +4,9 @@
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/SY_HutInterior_CupboardLock.h"
+#include "game/SpyGame/Puzzles/Footprint.h"
+#include "game/SpyGame/Puzzles/Manhole.h"
+#include "game/SpyGame/Puzzles/ScrewDown.h"
 #include "game/SpyGame/Puzzles/ScrewTop.h"
 #include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/UCLamp.h"
@@ -169,4 +172,46 @@ TEST(PuzzleClasses, ScrewTopWithoutItsScrewsLogsAndSkipsThem)
     }
     EXPECT_TRUE(log.HasError(L"SCREWTOPLEFT"));
     EXPECT_TRUE(log.HasError(L"SCREWTOPRIGHT"));
+}
+
+// The screw-down, the manhole and the footprint register under their keys; without their items each logs
+// what is missing and a reset, a preparation, a press and a frame touch nothing. A footprint without
+// "INV3" in "room_ext.ini" is a plain scene: its save is the base part's child unit and one zero byte.
+TEST(PuzzleClasses, BrushingAndSprayingRoomsWithoutTheirItemsLogAndSkipThem)
+{
+    for (const wchar_t* key : {L"ScrewDown", L"Manhole", L"Footprint"}) {
+        EXPECT_FALSE(IsRoomClassNotBuilt(key));
+        EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
+    }
+    Env env;
+    env.Room("Case", "Dusty", "ScrewDown");
+    env.Room("Case", "Cover", "Manhole");
+    env.Room("Case", "Print", "Footprint");
+    env.Investigation("Case", "Dusty\nCover\nPrint\n");
+    QorvTest::CaptureLog log;
+    env.LoadInvestigation(L"Case");
+    CScrewDown& dusty = *env.Get<CScrewDown>(L"Dusty");
+    CManhole& cover = *env.Get<CManhole>(L"Cover");
+    CFootprint& print = *env.Get<CFootprint>(L"Print");
+    for (CRoomBase* room : {static_cast<CRoomBase*>(&dusty), static_cast<CRoomBase*>(&cover),
+                            static_cast<CRoomBase*>(&print)}) {
+        room->Reset(true);
+        room->InitAfterResources();
+        room->ProcessMouseWithItem(0.02f);
+        room->Update(0.02f, false);
+    }
+    EXPECT_TRUE(log.HasError(L"DUST"));
+    EXPECT_TRUE(log.HasError(L"SCREWDOWNLEFT"));
+    EXPECT_TRUE(log.HasError(L"#N_SPRAY1"));
+    EXPECT_TRUE(log.HasError(L"SHADOW"));
+    EXPECT_FALSE(dusty.GetDust().IsCleared());
+    EXPECT_EQ(cover.GetSprayPoints().size(), 360u);
+    EXPECT_EQ(cover.GetHitSum(), 0);
+    EXPECT_FALSE(print.IsBrushMode());
+
+    Qorv::aSerialize::aSerializeUnit unit;
+    unit.StartWrite();
+    print.Serialize(unit, 0);
+    unit.Finish();
+    EXPECT_EQ(unit.GetData(), std::vector<std::uint8_t>{0});
 }

@@ -31,8 +31,8 @@ TEST(RoomClassRegistry, BuiltClassesAnswerTheirKeyAndAKeyRegistersOnce)
     }
     EXPECT_FALSE(RegisterRoomClass<RoomsTest::ProbeRoom>(L"RoomBase"));
     EXPECT_EQ(RoomClassRegistry().at(L"RoomBase")()->GetClassName(), L"RoomBase");
-    EXPECT_TRUE(IsRoomClassNotBuilt(L"Trapdoor"));
-    EXPECT_FALSE(IsRoomClassNotBuilt(L"trapdoor")); // names are exact
+    EXPECT_FALSE(IsRoomClassNotBuilt(L"Trapdoor"));        // built: registered
+    EXPECT_FALSE(IsRoomClassNotBuilt(L"NoSuchRoomClass")); // no room has it: unknown, not pending
     EXPECT_FALSE(RoomClassRegistry().count(L"roombase"));
 }
 
@@ -147,28 +147,27 @@ TEST(RoomsManager, RoomsThatCannotBeMadeAreReportedAndSkipped)
     env.Room("Alpha", "Twice", "ProbeRoom");
     env.Room("Beta", "Twice", "RoomBase");
     env.Room("Alpha", "Odd", "Nonsense");
-    env.Room("Alpha", "Puzzle", "Trapdoor");
+    env.Room("Alpha", "Puzzle", "NoSuchRoomClass");
     env.Write("_Locations/Alpha/NoClass/room.ini", "[Room]\nRoomSize = 10 10\n");
     env.Write("_Locations/Empty/.keep", "");
     env.Investigation("Case", "Twice\n\nGhost\nOdd\nPuzzle\nNoClass\n");
     QorvTest::CaptureLog log;
     env.LoadInvestigation(L"Case");
 
-    EXPECT_EQ(Names(*env.rooms), (std::vector<std::wstring>{L"Puzzle", L"Twice"}));
+    EXPECT_EQ(Names(*env.rooms), (std::vector<std::wstring>{L"Twice"}));
     EXPECT_NE(env.Get<RoomsTest::ProbeRoom>(L"Twice"), nullptr); // the first group in name order
     EXPECT_EQ(env.Get(L"Twice")->GetRoomFolder(), L"gamedata:_Locations/Alpha/Twice/");
-    EXPECT_EQ(env.Get(L"Puzzle")->GetClassName(), L"RoomBase");
-    EXPECT_EQ(env.Get(L"Puzzle")->GetEntityName(), L"RoomBase : Puzzle");
     EXPECT_TRUE(env.rooms->GetRoomGroups().at(L"Empty").empty());
     const std::vector<std::wstring> expected{
         L"CRoomsManager::AddRoom(). Not found resources for room ",
         L"CRoomsManager::AddRoom(). Not found resources for room Ghost",
         L"CRoomsManager::AddRoom(). Not find class  for room NoClass",
         L"CRoomsManager::AddRoom(). Not find class Nonsense for room Odd",
-        L"CRoomsManager::AddRoom(). Class Trapdoor for room Puzzle is not built yet, the room loads as RoomBase",
+        L"CRoomsManager::AddRoom(). Not find class NoSuchRoomClass for room Puzzle",
         L"CRoomsManager::GetRoom(). Cannot find room: ",
         L"CRoomsManager::GetRoom(). Cannot find room: Ghost",
         L"CRoomsManager::GetRoom(). Cannot find room: Odd",
+        L"CRoomsManager::GetRoom(). Cannot find room: Puzzle",
         L"CRoomsManager::GetRoom(). Cannot find room: NoClass",
     };
     EXPECT_EQ(LinesFrom(log, L"CRoomsManager::"), expected);

@@ -1,0 +1,26 @@
+// Feeds arbitrary bytes to the game's reader of saved games above the archive layer: the input, with its
+// CRC appended, is the save file the gameplay controller loads from its main menu (its own part, the
+// finished flag, then the investigation's part with the rooms, personages, scripts and panels), and the
+// restored game is played for a few frames.
+#include "game_world.h"
+
+#include "qorv/serialize/a_serialize_archive.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const QorvFuzz::GameWorld world(L"qorv_savegame_fuzz");
+    std::vector<std::uint8_t> bytes(data, data + size);
+    const std::uint32_t crc = Qorv::aSerialize::aSerializeArchive::Crc32(bytes.data(), bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    world.Write(L"fuzz.save", std::string(bytes.begin(), bytes.end()));
+
+    CSpyMain game;
+    QorvFuzz::GameWorld::ToMainMenu(game);
+    if (game.LoadGame(world.Path(L"fuzz.save"))) QorvFuzz::GameWorld::Run(game, 120);
+    return 0;
+}
