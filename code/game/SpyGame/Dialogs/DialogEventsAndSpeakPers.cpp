@@ -3,7 +3,6 @@
 #include "game/SpyGame/Dialogs/DialogWidgets.h"
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
-#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/gfx/a_image.h"
 #include "qorv/gui/a_guieventset.h"
@@ -105,7 +104,7 @@ void CDialogEventsAndSpeakPers::Hide()
     ReleasePortrait();
 }
 
-bool CDialogEventsAndSpeakPers::AttachScript(cDialogEvents* script, const std::wstring& personageName,
+bool CDialogEventsAndSpeakPers::AttachScript(ConversationScript* script, const std::wstring& personageName,
                                              const std::wstring& roomName, const std::wstring& textGroup)
 {
     mScript = script;
@@ -128,17 +127,13 @@ bool CDialogEventsAndSpeakPers::UpdateConversation(float dt, bool transitionRunn
         return true; // waiting for the player
     if (mDialogSet && mDialogSet->GetSpeechManager().IsBusy())
         return true; // waiting for the speech
-    bool skipAllowed = false;
-    bool closeInsteadOfNext = false;
-    int kind = -1;
-    std::wstring speaker;
-    std::wstring textId;
-    if (!mScript->Execute(dt, transitionRunning, &skipAllowed, &closeInsteadOfNext, &kind, &speaker, &textId))
+    ConversationScript::Line line;
+    if (!mScript->StepConversation(dt, transitionRunning, line))
         return IsVisible();
-    if (kind == cEventsData::cBaseOp::KIND_MESSAGE && !textId.empty()) {
-        AddMessage(mTextGroup, mRoomName, speaker, textId, -1);
+    if (line.isMessage && !line.textId.empty()) {
+        AddMessage(mTextGroup, mRoomName, line.speaker, line.textId, -1);
         if (!mPending)
-            SetButtons(skipAllowed, closeInsteadOfNext);
+            SetButtons(line.moreLines, line.runEnded);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // CDialogEventsAndSpeakPers: the conversation window "PersDialogWindow": a scrolling log of spoken lines
 // with speaker names, portraits and colours, the questions the player may ask, and the buttons that step,
 // skip or close the dialogue. It steps the attached room script frame by frame. Main thread only.
+#include "game/SpyGame/Dialogs/ConversationScript.h"
 #include "game/SpyGame/Shell/DialogBase.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include <vector>
 
 class GameDialogSet;
-class cDialogEvents;
 
 namespace Qorv {
 class aImage;
@@ -48,7 +48,7 @@ public:
     virtual void Init(GameDialogSet* dialogSet);
 
     // Attaches the room's script and the names; always true.
-    bool AttachScript(cDialogEvents* script, const std::wstring& personageName, const std::wstring& roomName,
+    bool AttachScript(ConversationScript* script, const std::wstring& personageName, const std::wstring& roomName,
                       const std::wstring& textGroup);
     // One frame of the attached dialogue; false only when the script has nothing more to run and the
     // window is hidden. transitionRunning holds messages back while a room transition runs.
@@ -127,7 +127,7 @@ private:
     float mDelay = 0.0f;
     bool mPending = false;
     std::unique_ptr<Qorv::aImage> mPortrait;
-    cDialogEvents* mScript = nullptr;
+    ConversationScript* mScript = nullptr;
     std::wstring mPersonageName;
     std::wstring mRoomName;
     std::wstring mTextGroup;

@@ -12,6 +12,8 @@
 #include "game/SpyGame/Dialogs/DialogsInvestigation.h"
 #include "game/SpyGame/Dialogs/FindAllDialogs.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
+#include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
 #include "game/SpyGame/Dialogs/InvestigationCompleteMsg.h"
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Dialogs/TipManager.h"
@@ -88,6 +90,31 @@ void GameDialogSet::RoomTaskTitleChanged(const std::wstring& title, const std::w
 void GameDialogSet::RoomTaskListChanged() { mGamePanel->OnChangeRoomTaskList(false); }
 
 void GameDialogSet::TaskListChanged() { mGamePanel->OnChangeTaskList(false); }
+
+void GameDialogSet::ShowStripArrows(bool left, bool right) { mGamePanel->GetDynamicPanel().ShowArrows(left, right); }
+
+InventoryPanel::Arrow GameDialogSet::GetClickedStripArrow() const
+{
+    switch (mGamePanel->GetDynamicPanel().GetState()) {
+    case CGamePanelDynamic::CMD_ARROW_LEFT: return Arrow::Left;
+    case CGamePanelDynamic::CMD_ARROW_RIGHT: return Arrow::Right;
+    default: return Arrow::None;
+    }
+}
+
+bool GameDialogSet::IsStripSliding() const { return mGamePanel->GetDynamicPanel().IsSliding(); }
+
+void GameDialogSet::SetStripActive(bool active) { mGamePanel->GetDynamicPanel().SetInventoryActive(active); }
+
+bool GameDialogSet::IsPanelModeNone() const { return mGamePanel->IsModeNone(); }
+
+void GameDialogSet::ResetPanelHideTimer() { mGamePanel->ResetHideTimer(); }
+
+void GameDialogSet::HoldPanel() { mGamePanel->HoldDynamicPanel(true); }
+
+void GameDialogSet::SetRoomButtonsAlpha(float alpha) { mGamePanel->GetRoomButtons().SetAlpha(alpha); }
+
+void GameDialogSet::SetGamePanelAlpha(float alpha) { mGamePanel->SetAlpha(alpha); }
 
 void GameDialogSet::Draw()
 {

@@ -4,7 +4,9 @@
 // window, the speech panels, the comics player and the conversation window. Owned by the gameplay
 // controller; the investigation and every room borrow it. Main thread only.
 #include "game/SpyGame/Dialogs/GamePanel/PanelSpeech.h"
+#include "game/SpyGame/Personages/InventoryPanel.h"
 #include "game/SpyGame/Personages/PersonageTaskPanel.h"
+#include "game/SpyGame/Rooms/TransitionDialogs.h"
 
 #include <memory>
 
@@ -26,7 +28,10 @@ class CPersSpeechManager;
 class CComicsPlayer;
 class CDialogEventsAndSpeakPers;
 
-class GameDialogSet final : public PanelSpeech, public PersonageTaskPanel {
+class GameDialogSet final : public PanelSpeech,
+                            public PersonageTaskPanel,
+                            public InventoryPanel,
+                            public TransitionDialogs {
 public:
     // Builds every dialog (the cut-scene player, the tips and the speech panels are singletons, so a
     // second set fails here).
@@ -42,12 +47,23 @@ public:
     void RoomTaskTitleChanged(const std::wstring& title, const std::wstring& roomName) override;
     void RoomTaskListChanged() override;
     void TaskListChanged() override;
+    // The inventory strip of the game panel, for the inventories.
+    void ShowStripArrows(bool left, bool right) override;
+    Arrow GetClickedStripArrow() const override;
+    bool IsStripSliding() const override;
+    void SetStripActive(bool active) override;
+    bool IsPanelModeNone() const override;
+    void ResetPanelHideTimer() override;
+    void HoldPanel() override;
+    // The room transitions' side.
+    void SetRoomButtonsAlpha(float alpha) override;
+    void SetGamePanelAlpha(float alpha) override;
 
     // Sets every dialog up from the GUI layouts (once, after they are loaded).
     void Init();
     // One frame of every dialog: GUI server, pop-up hint, tips, game panel, end caption, cut-scene player,
     // conversation window, speech panels (not while the in-game menu shows), comics player.
-    void Update(float dt);
+    void Update(float dt) override;
     // The GUI, then the end caption over everything.
     void Draw();
     void HideAll();

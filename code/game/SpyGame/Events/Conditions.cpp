@@ -3,11 +3,11 @@
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Events/OperationContext.h"
+#include "game/SpyGame/Events/ScriptInvestigation.h"
 #include "game/SpyGame/Events/ScriptWords.h"
-#include "game/SpyGame/Investigation/Inventory.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
+#include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
@@ -24,7 +24,7 @@
 namespace {
 
 // The current room of the investigation, or null.
-CRoomBase* CurrentRoom(const CInvestigation* investigation)
+CRoomBase* CurrentRoom(const ScriptInvestigation* investigation)
 {
     return investigation ? investigation->GetCurrentRoom() : nullptr;
 }
@@ -127,7 +127,7 @@ protected:
         : mInvestigation(context.mInvestigation), mItemName(context.GetParam(0, {}))
     {
     }
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
     std::wstring mItemName;
 };
 
@@ -161,7 +161,7 @@ public:
 
 protected:
     explicit BaseInvChecker(OperationContext& context) : mInvestigation(context.mInvestigation) {}
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 
 // Without a current room nothing is on the cursor.
@@ -376,7 +376,7 @@ public:
 
 private:
     std::wstring mRoomName;
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 SPY_SCRIPT_CONDITION(IsRoomCurrent);
 

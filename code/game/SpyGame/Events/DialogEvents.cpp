@@ -5,7 +5,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Events/GlobalEventsMan.h"
 #include "game/SpyGame/Events/OperationContext.h"
-#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Events/ScriptInvestigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
@@ -58,7 +58,7 @@ bool cDialogEvents::CheckTaskComplete()
 {
     FUNCT* taskComplete = FindStandardFunction(L"TaskComplete");
     if (!taskComplete || taskComplete->mCounter >= 1) return false;
-    CInvestigation* investigation = GetInvestigation();
+    ScriptInvestigation* investigation = GetScriptInvestigation();
     CPersonage* personage = mPersonagesManager ? mPersonagesManager->GetCurrentPersonage() : nullptr;
     CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
     if (!personage || !room) return false;
@@ -73,7 +73,7 @@ bool cDialogEvents::CheckISpyComplete()
 {
     FUNCT* iSpyComplete = FindStandardFunction(L"ISpyComplete");
     if (!iSpyComplete || iSpyComplete->mCounter >= 1) return false;
-    CInvestigation* investigation = GetInvestigation();
+    ScriptInvestigation* investigation = GetScriptInvestigation();
     CPersonage* personage = mPersonagesManager ? mPersonagesManager->GetCurrentPersonage() : nullptr;
     CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
     if (!personage || !room) return false;
@@ -82,6 +82,14 @@ bool cDialogEvents::CheckISpyComplete()
     iSpyComplete->mCounter = 1;
     investigation->SetAutoSaveProgress();
     return RunFunction(iSpyComplete);
+}
+
+bool cDialogEvents::StepConversation(float dt, bool holdMessages, Line& line)
+{
+    int kind = -1;
+    const bool ran = Execute(dt, holdMessages, &line.moreLines, &line.runEnded, &kind, &line.speaker, &line.textId);
+    line.isMessage = kind == cBaseOp::KIND_MESSAGE;
+    return ran;
 }
 
 bool cDialogEvents::OnClick() { return IsIdle() && RunStandard(L"Click"); }
@@ -237,4 +245,13 @@ bool cDialogEvents::IsQueued(const FUNCT* holder) const
 
 CRoomBase* cDialogEvents::OwnerRoom() const { return mContext ? mContext->mOwnerRoom : nullptr; }
 
-CInvestigation* cDialogEvents::GetInvestigation() const { return mContext ? mContext->mInvestigation : nullptr; }
+ScriptInvestigation* cDialogEvents::GetScriptInvestigation() const
+{
+    return mContext ? mContext->mInvestigation : nullptr;
+}
+
+CInvestigation* cDialogEvents::GetInvestigation() const
+{
+    ScriptInvestigation* investigation = GetScriptInvestigation();
+    return investigation ? investigation->GetInvestigation() : nullptr;
+}

@@ -2,6 +2,7 @@
 // The event script of one room or of the investigation: the entry points through which rooms, the
 // investigation, the task panel and script commands fire events into it, and what it answers. Every room
 // owns one, the investigation owns one. Main thread only.
+#include "game/SpyGame/Dialogs/ConversationScript.h"
 #include "game/SpyGame/Events/EventsLoader.h"
 
 #include <string>
@@ -12,7 +13,7 @@ class CSpyItem;
 // A subject list entry (name, spoken), defined with the conversation window that shows the list.
 struct DialogSubject;
 
-class cDialogEvents : public cEventsLoader {
+class cDialogEvents : public cEventsLoader, public ConversationScript {
 public:
     cDialogEvents();
     ~cDialogEvents() override;
@@ -53,6 +54,9 @@ public:
     bool GetSubjectList(std::vector<DialogSubject>& subjects);
     bool RunSubject(const std::wstring& subjectName);
 
+    // The conversation window's step (Execute, telling whether it stopped at a spoken line).
+    bool StepConversation(float dt, bool holdMessages, Line& line) override;
+
     // Whether "PressHint" has at least one operation.
     bool HasPressHint();
     bool HasUserFunction(const std::wstring& name);
@@ -69,6 +73,7 @@ public:
 
     // The investigation the script works for; null before the declarations pass.
     CInvestigation* GetInvestigation() const;
+    ScriptInvestigation* GetScriptInvestigation() const;
 
     // The item block whose subjects are offered (see GetSubjectList).
     EXFUNC* GetDialogBlock() const;

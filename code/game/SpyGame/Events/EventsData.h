@@ -15,6 +15,7 @@
 #include <vector>
 
 class CInvestigation;
+class ScriptInvestigation;
 class CPersonagesManager;
 class CRoomsManager;
 class CSpyItem;

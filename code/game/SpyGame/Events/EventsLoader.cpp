@@ -49,7 +49,7 @@ cEventsLoader::cEventsLoader() : mOwnContext(std::make_unique<OperationContext>(
 cEventsLoader::~cEventsLoader() = default;
 
 void cEventsLoader::Load(cGlobalEventsMan* globalEventsMan, const std::wstring& investigationName,
-                         CInvestigation* investigation)
+                         ScriptInvestigation* investigation)
 {
     mGlobalEventsMan = globalEventsMan;
     mResManager = Qorv::aResManager::GetSingletonPtr();

@@ -20,7 +20,7 @@ public:
     // The declarations pass: stores the global events manager, the resource manager and the investigation's
     // name, empties the script data and reads the file when it exists ("int" declarations only).
     void Load(cGlobalEventsMan* globalEventsMan, const std::wstring& investigationName,
-              CInvestigation* investigation);
+              ScriptInvestigation* investigation);
     // The full pass: reads the file again when it exists.
     void Reload();
 

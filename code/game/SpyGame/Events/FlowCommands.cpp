@@ -4,8 +4,8 @@
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/TipManager.h"
 #include "game/SpyGame/Events/OperationContext.h"
+#include "game/SpyGame/Events/ScriptInvestigation.h"
 #include "game/SpyGame/Events/ScriptWords.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gui/a_guiserver.h"
@@ -77,21 +77,21 @@ bool WaitTaskAnim::Update(float dt)
 
 SPY_SCRIPT_COMMAND(WaitTaskAnim);
 
-cInvestigationStateWait::cInvestigationStateWait(OperationContext& context, std::int32_t state)
-    : mInvestigation(context.mInvestigation), mState(state)
+cInvestigationStateWait::cInvestigationStateWait(OperationContext& context, bool comics)
+    : mInvestigation(context.mInvestigation), mComics(comics)
 {
 }
 
-bool cInvestigationStateWait::Update(float) { return mInvestigation && mInvestigation->GetState() == mState; }
-
-WaitComicsShowEnd::WaitComicsShowEnd(OperationContext& context)
-    : cInvestigationStateWait(context, CInvestigation::STATE_VIDEO)
+bool cInvestigationStateWait::Update(float)
 {
+    return mInvestigation && (mComics ? mInvestigation->IsPlayingComics() : mInvestigation->IsPlayingVideo());
 }
+
+WaitComicsShowEnd::WaitComicsShowEnd(OperationContext& context) : cInvestigationStateWait(context, false) {}
 
 SPY_SCRIPT_COMMAND(WaitComicsShowEnd);
 
-WaitComicsEnd::WaitComicsEnd(OperationContext& context) : cInvestigationStateWait(context, CInvestigation::STATE_COMICS) {}
+WaitComicsEnd::WaitComicsEnd(OperationContext& context) : cInvestigationStateWait(context, true) {}
 
 SPY_SCRIPT_COMMAND(WaitComicsEnd);
 

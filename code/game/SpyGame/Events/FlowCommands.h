@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class CInvestigation;
+class ScriptInvestigation;
 class GameDialogSet;
 
 namespace Qorv {
@@ -81,18 +81,19 @@ public:
     std::wstring GetName() const override { return L"WaitTaskAnim"; }
 };
 
-// The base of the waits on a state of the investigation: valid when the script has one.
+// The base of the waits on the investigation's video or comics screen: valid when the script has an
+// investigation.
 class cInvestigationStateWait : public cEventsData::cBaseWaitOp {
 public:
     bool Update(float dt) override;
     bool IsValid() const override { return mInvestigation != nullptr; }
 
 protected:
-    cInvestigationStateWait(OperationContext& context, std::int32_t state);
+    cInvestigationStateWait(OperationContext& context, bool comics);
 
 private:
-    CInvestigation* mInvestigation;
-    std::int32_t mState;
+    ScriptInvestigation* mInvestigation;
+    bool mComics;
 };
 
 // WaitComicsShowEnd(): while the investigation plays a video (its state 12); placed after PlayVideo.

@@ -4,9 +4,8 @@
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Events/OperationContext.h"
+#include "game/SpyGame/Events/ScriptInvestigation.h"
 #include "game/SpyGame/Events/ScriptWords.h"
-#include "game/SpyGame/Investigation/Investigation.h"
-#include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -164,12 +163,12 @@ SPY_SCRIPT_COMMAND(MagickExplosionOnMap);
 
 void ResetMouseFreeze::Execute()
 {
-    CInvestigation* investigation = CInvestigation::GetSingletonPtr();
+    ScriptInvestigation* investigation = ScriptInvestigation::GetSingletonPtr();
     if (!investigation) {
         Qorv::Log::LogError(L"ResetMouseFreeze. Empty investigation ptr.");
         return;
     }
-    investigation->GetMouseFreeze().Reset(true);
+    investigation->ResetMouseFreeze();
 }
 
 SPY_SCRIPT_COMMAND(ResetMouseFreeze);

@@ -86,7 +86,7 @@ public:
     std::wstring GetName() const override { return L"ShowSurveyDialog"; }
 
 private:
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 
 // ShowKeyItems([text]): only in a room's script; the room gathers its key items under the text (its own
@@ -99,7 +99,7 @@ public:
     std::wstring GetName() const override { return L"ShowKeyItems"; }
 
 private:
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
     CRoomBase* mRoom;
     std::wstring mText;
 };

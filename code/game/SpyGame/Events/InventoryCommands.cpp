@@ -4,10 +4,10 @@
 #include "game/SpyGame/Events/InventoryCommands.h"
 
 #include "game/SpyGame/Events/OperationContext.h"
+#include "game/SpyGame/Events/ScriptInvestigation.h"
 #include "game/SpyGame/Events/ScriptWords.h"
-#include "game/SpyGame/Investigation/Inventory.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"

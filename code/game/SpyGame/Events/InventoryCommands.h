@@ -6,7 +6,7 @@
 
 #include <string>
 
-class CInvestigation;
+class ScriptInvestigation;
 class CPersonagesManager;
 class CRoomBase;
 class CSpyItem;
@@ -93,7 +93,7 @@ public:
 
 private:
     CSpyItem* mItem;
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 
 // The base of the commands that act on the investigation: valid when the script has one.
@@ -105,7 +105,7 @@ public:
     std::wstring GetName() const override { return L"BaseInvOp"; }
 
 protected:
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 
 // RemItemOnCursor(): the current room's cursor is emptied.

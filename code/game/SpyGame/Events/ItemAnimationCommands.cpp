@@ -5,11 +5,11 @@
 // after it ends. In fast-forward the timed ones leave their items at their end values. Arguments are
 // resolved once, at load. Main thread only.
 #include "game/SpyGame/Events/OperationContext.h"
+#include "game/SpyGame/Events/ScriptInvestigation.h"
 #include "game/SpyGame/Events/ScriptWords.h"
-#include "game/SpyGame/Investigation/Inventory.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/Objects/SpyObjEdit.h"
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -440,7 +440,7 @@ public:
     }
 
 private:
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 SPY_SCRIPT_COMMAND(WaitRooomAnimEnd);
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-class CInvestigation;
+class ScriptInvestigation;
 class CRoomBase;
 class CSpyItem;
 class GameDialogSet;
@@ -32,7 +32,7 @@ protected:
     explicit cBaseSkipStopper(OperationContext& context);
     virtual void Perform() = 0;
 
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
     GameDialogSet* mDialogSet;
     bool mWaiting = false;
 };
@@ -95,7 +95,7 @@ public:
 private:
     std::wstring mName;
     bool mLoop;
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 
 // StopMusic(): pauses the music at once.
@@ -107,7 +107,7 @@ public:
     std::wstring GetName() const override { return L"StopMusic"; }
 
 private:
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 
 // The room's sound of that name (its own before the shared ones), or the shared one in the investigation's
@@ -147,7 +147,7 @@ public:
 
 private:
     GameDialogSet* mDialogSet;
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
     std::wstring mOwnerName;
     std::wstring mText;
     std::int32_t mPosition;

@@ -69,6 +69,6 @@ public:
     CRoomBase* mOwnerRoom = nullptr;
     GameDialogSet* mDialogSet = nullptr;
     cGlobalEventsMan* mGlobalEventsMan = nullptr;
-    CInvestigation* mInvestigation = nullptr;
+    ScriptInvestigation* mInvestigation = nullptr;
     Qorv::aResManager* mResManager = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "game/SpyGame/Events/GlobalEventsMan.h"
 #include "game/SpyGame/Events/OperationContext.h"
-#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Events/ScriptInvestigation.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/audio/a_sound_fmod.h"

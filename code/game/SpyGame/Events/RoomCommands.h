@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class CInvestigation;
+class ScriptInvestigation;
 class CRoomBase;
 class CRoomsManager;
 class CSpyItem;
@@ -28,7 +28,7 @@ public:
     std::wstring GetName() const override { return L"JumpRoom"; }
 
 private:
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
     CRoomsManager* mRoomsManager;
     std::wstring mTarget;
     Qorv::aSound* mSound = nullptr;
@@ -43,7 +43,7 @@ public:
     std::wstring GetName() const override { return L"ZoomRoom"; }
 
 private:
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
     CRoomsManager* mRoomsManager;
     std::wstring mTarget;
     CSpyItem* mItem;
@@ -170,7 +170,7 @@ public:
     std::wstring GetName() const override { return L"ClearRoomResources"; }
 
 private:
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 
 // The room switches: each word sets its switch of the room (argument 0, default the own room).

@@ -4,8 +4,8 @@
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/OperationContext.h"
+#include "game/SpyGame/Events/ScriptInvestigation.h"
 #include "game/SpyGame/Events/ScriptWords.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 
@@ -21,7 +21,7 @@ std::int32_t ReadInt(const OperationContext& context, std::size_t index)
 }
 
 // The room's hint list follows its tasks while the player is in it.
-void RefreshHints(CInvestigation* investigation, CRoomBase* room)
+void RefreshHints(ScriptInvestigation* investigation, CRoomBase* room)
 {
     if (investigation && room && investigation->GetCurrentRoom() == room) room->GenItemsListForHints();
 }

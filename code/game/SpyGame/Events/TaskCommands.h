@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class CInvestigation;
+class ScriptInvestigation;
 class CRoomBase;
 class cPersonageMan;
 class GameDialogSet;
@@ -97,7 +97,7 @@ protected:
     virtual void NotepadAction(cPersonageMan& helper) = 0;
     std::wstring mName;
     CRoomBase* mRoom;
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 
 class EraseRoomTask : public cBaseRoomNotepad2 {
@@ -147,7 +147,7 @@ public:
 
 private:
     CRoomBase* mRoom;
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 
 // AddRoomISpy(count[, room[, limit]]): draws hidden-object tasks; a limit caps the room's list length.
@@ -162,7 +162,7 @@ private:
     std::int32_t mCount;
     CRoomBase* mRoom;
     std::int32_t mLimit;
-    CInvestigation* mInvestigation;
+    ScriptInvestigation* mInvestigation;
 };
 
 class cBaseAddRoomAutoTask : public cEventsData::cBaseOp {

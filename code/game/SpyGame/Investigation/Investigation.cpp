@@ -9,12 +9,13 @@
 #include "game/SpyGame/Dialogs/TipManager.h"
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/GlobalEventsMan.h"
-#include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
+#include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomItemFlights.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
@@ -492,6 +493,14 @@ bool CInvestigation::CanAutoSave() const
 }
 
 void CInvestigation::SetAutoSaveProgress() { mAutoSaveProgress = true; }
+
+void CInvestigation::ResetMouseFreeze() { mMouseFreeze->Reset(true); }
+
+std::size_t CInvestigation::CountFlightsToStrip() const
+{
+    CRoomBase* room = GetCurrentRoom();
+    return room ? room->GetItemFlights().GetFlightCount() : 0;
+}
 
 void CInvestigation::ClearAutoSaveProgress() { mAutoSaveProgress = false; }
 

@@ -5,6 +5,8 @@
 // (singleton), created and driven by the gameplay controller. Main thread only.
 #include "game/SpyGame/Dialogs/DialogsInvestigation.h"
 #include "game/SpyGame/Dialogs/GamePanel/PanelInvestigation.h"
+#include "game/SpyGame/Events/ScriptInvestigation.h"
+#include "game/SpyGame/Personages/StripFlights.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/serialize/a_serialize_entity.h"
 #include "qorv/util/a_short_rect.h"
@@ -47,7 +49,9 @@ class cPersonageMan;
 class CInvestigation : public Qorv::aSerialize::aSerializeEntity,
                        public Qorv::Templates::aSingleton<CInvestigation>,
                        public PanelInvestigation,
-                       public DialogsInvestigation {
+                       public DialogsInvestigation,
+                       public ScriptInvestigation,
+                       public StripFlights {
 public:
     using Qorv::Templates::aSingleton<CInvestigation>::GetSingletonPtr;
     using Qorv::Templates::aSingleton<CInvestigation>::GetSingleton;
@@ -144,9 +148,9 @@ public:
     // Room navigation.
     // A jump request, carried out by a later frame (null sound: the investigation's jump sound). Ignored
     // while one is recorded, without a current room, for the current room and for an unknown room.
-    void JumpRoom(const std::wstring& name, CSpyItem* item, Qorv::aSound* sound);
+    void JumpRoom(const std::wstring& name, CSpyItem* item, Qorv::aSound* sound) override;
     // A zoom into a close-up; ignored in the same cases.
-    void ZoomRoom(const std::wstring& name, CSpyItem* item);
+    void ZoomRoom(const std::wstring& name, CSpyItem* item) override;
     void EnterRoom(CRoomBase* room, std::int32_t pendingState, std::uint8_t transition);
     // The requested room's resources are loaded: the room enters.
     void OnRoomLoaded();
@@ -161,27 +165,27 @@ public:
     void OpenSubjectsDialog();
 
     // Screens, controls and music.
-    void PlayVideo(const std::wstring& name, bool restoreMusic);
-    void PlayComics(const std::wstring& name);
+    void PlayVideo(const std::wstring& name, bool restoreMusic) override;
+    void PlayComics(const std::wstring& name) override;
     // The screen-wide message over the darkened current room (times in seconds, text translated), in
     // place of a room transition still running; nothing without a current room.
-    void ShowGlobalMessage(float fadeInTime, float displayTime, float fadeOutTime, const std::wstring& text);
-    void ShowKeyItems();
-    void ShowSurveyDialog();
+    void ShowGlobalMessage(float fadeInTime, float displayTime, float fadeOutTime, const std::wstring& text) override;
+    void ShowKeyItems() override;
+    void ShowSurveyDialog() override;
     // In find-all mode, opens the second find-all message when its condition holds.
     void CheckFindAllDialog();
-    void PlayMusic(const std::wstring& name, bool loop, float volume, float pan);
-    void StopMusic();
+    void PlayMusic(const std::wstring& name, bool loop, float volume, float pan) override;
+    void StopMusic() override;
     void StartPendingMusic();
     void ApplyChangedGameSettings(bool particlesChanged);
-    void SetMapButtonEnabled(bool enable, bool flash);
+    void SetMapButtonEnabled(bool enable, bool flash) override;
     void Finish(bool gameEnd);
 
     // Saving.
     // Whether an automatic save may be written now.
     bool CanAutoSave() const;
     // The autosave progress flag (jumps, the global map, the first "ISpyComplete"); only Begin clears it.
-    void SetAutoSaveProgress();
+    void SetAutoSaveProgress() override;
     // After an automatic save: the next one waits for the next progress.
     void ClearAutoSaveProgress();
     // Clears the global-map request before a save is written.
@@ -216,12 +220,18 @@ public:
     CInventory* GetCurrentInventory() const;
     FindAllDialogs& GetFindAllDialogs() override { return *mFindAllDialogs; }
     CMouseFreeze& GetMouseFreeze() { return *mMouseFreeze; }
-    CRoomBase* GetGlobalMap() const;
+    void ResetMouseFreeze() override;
+    bool IsPlayingVideo() const override { return mState == STATE_VIDEO; }
+    bool IsPlayingComics() const override { return mState == STATE_COMICS; }
+    CInvestigation* GetInvestigation() override { return this; }
+    // The current room's items flying to the inventory strip.
+    std::size_t CountFlightsToStrip() const override;
+    CRoomBase* GetGlobalMap() const override;
     CRoomBase* GetInventoryRoom() const;
-    const std::vector<CRoomBase*>& GetRoomStack() const;
+    const std::vector<CRoomBase*>& GetRoomStack() const override;
     cDialogEvents* GetEventScript() const;
     cGlobalEventsMan* GetGlobalEvents() const;
-    RoomShowAnimationSet* GetRoomTransitions() const;
+    RoomShowAnimationSet* GetRoomTransitions() const override;
     CTipEvents* GetTipEvents() const;
     // A recorded jump or zoom request (JumpKind).
     std::int32_t GetJumpKind() const;

@@ -7,8 +7,8 @@
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/GlobalEventsMan.h"
-#include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 

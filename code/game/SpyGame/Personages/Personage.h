@@ -3,7 +3,7 @@
 // every scene item (reaction texts, use targets, counters) and of every room (task lists, hidden-object
 // lists, entry texts), marks tasks, runs item reactions and owns its inventory. Saved as the entity
 // "<Personage:" + name + ">". Main thread only.
-#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/ItemKey.h"
 #include "game/SpyGame/Personages/ItemsTask.h"
 #include "qorv/serialize/a_serialize_entity.h"

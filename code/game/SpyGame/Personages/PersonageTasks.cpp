@@ -3,9 +3,9 @@
 #include "game/SpyGame/Personages/Personage.h"
 
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Items/SpyItemManager.h"
+#include "game/SpyGame/Personages/PersonageRooms.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
-#include "game/SpyGame/Rooms/RoomBase.h"
-#include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/log/a_log.h"
 #include "qorv/util/a_random.h"
 #include "qorv/util/a_text_utils.h"
@@ -127,12 +127,13 @@ void CPersonage::PrepareRoomTasks(const std::wstring& room, PersonageRoomInfo& i
 
 void CPersonage::InitRoomTaskList(const std::wstring& room, PersonageRoomInfo& info)
 {
-    CRoomsManager* rooms = mOwner ? mOwner->GetRoomsManager() : nullptr;
-    if (!rooms || !rooms->IsRoomExist(room)) {
+    const PersonageRooms* rooms = mOwner ? mOwner->GetRooms() : nullptr;
+    const CSpyItemManager* roomItems = rooms ? rooms->FindRoomItems(room) : nullptr;
+    if (!roomItems) {
         Qorv::Log::LogError(L"CPersonage::InitRoomTaskList(). Room " + kQuote + room + kQuote + L" not exist!");
         return;
     }
-    const CSpyItemManager& items = rooms->GetRoom(room)->GetItems();
+    const CSpyItemManager& items = *roomItems;
     for (CGroupItemsTask& task : info.roomTasks) {
         if (!task.IsPlaceholder()) continue;
         const std::wstring name = task.GetName();

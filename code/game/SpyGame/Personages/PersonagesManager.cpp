@@ -1,11 +1,10 @@
 #include "game/SpyGame/Personages/PersonagesManager.h"
 
-#include "game/SpyGame/Dialogs/GameDialogSet.h"
-#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Items/SpyItemManager.h"
+#include "game/SpyGame/Personages/InventoryPanel.h"
 #include "game/SpyGame/Personages/Personage.h"
-#include "game/SpyGame/Rooms/RoomBase.h"
-#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "game/SpyGame/Personages/PersonageRooms.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/filesystem/a_string_file.h"
@@ -74,15 +73,15 @@ CPersonagesManager::CPersonagesManager() : aSerializeEntity(L"<PersonagesManager
 CPersonagesManager::~CPersonagesManager() = default;
 
 bool CPersonagesManager::CreatePersonages(const Qorv::aFileSystem::aOptionsFile& investigationFile,
-                                          GameDialogSet* dialogSet, CRoomsManager* roomsManager)
+                                          InventoryPanel* panel, PersonageRooms* rooms)
 {
-    mDialogSet = dialogSet;
-    mRoomsManager = roomsManager;
+    mPanel = panel;
+    mRooms = rooms;
     mPersonagesList = ReadNames(investigationFile, L"PersonagesList");
     for (const std::wstring& name : mPersonagesList) {
         auto personage = std::make_shared<CPersonage>(name);
         personage->SetOwner(this);
-        personage->GetInventory().Init(name, dialogSet, roomsManager);
+        personage->GetInventory().Init(name, panel, rooms);
         mPersonages.push_back(std::move(personage));
     }
     mStartPersonages.clear();
@@ -160,7 +159,7 @@ void CPersonagesManager::Clear()
 
 void CPersonagesManager::HoldGamePanel()
 {
-    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->HoldDynamicPanel(true);
+    if (mPanel) mPanel->HoldPanel();
 }
 
 ISpyPool* CPersonagesManager::GetISpyPool(const std::wstring& room)
@@ -171,8 +170,9 @@ ISpyPool* CPersonagesManager::GetISpyPool(const std::wstring& room)
 
 void CPersonagesManager::RegenerateISpyPool(const std::wstring& room)
 {
-    if (!mRoomsManager || !mRoomsManager->IsRoomExist(room)) return;
-    const CSpyItemManager& items = mRoomsManager->GetRoom(room)->GetItems();
+    const CSpyItemManager* roomItems = mRooms ? mRooms->FindRoomItems(room) : nullptr;
+    if (!roomItems) return;
+    const CSpyItemManager& items = *roomItems;
     ISpyPool& pool = mPools[room];
     pool.clear();
     const auto candidate = [](const CSpyItem* item) { return item->IsISpyItem() && !item->IsQuestItem(); };
@@ -199,11 +199,12 @@ void CPersonagesManager::RegenerateISpyPool(const std::wstring& room)
 void CPersonagesManager::InitISpyPools(bool full)
 {
     if (full) mPools.clear();
-    if (!mRoomsManager) return;
+    if (!mRooms) return;
+    const std::vector<std::wstring> rooms = mRooms->GetRoomNames();
     if (!full)
-        for (const auto& [name, room] : mRoomsManager->GetRooms())
-            if (room && room->IsEveryFullReset()) mPools.erase(name);
-    for (const auto& [name, room] : mRoomsManager->GetRooms())
+        for (const std::wstring& name : rooms)
+            if (mRooms->IsRoomEveryFullReset(name)) mPools.erase(name);
+    for (const std::wstring& name : rooms)
         if (full || mPools[name].empty()) RegenerateISpyPool(name);
 }
 
@@ -247,9 +248,4 @@ void CPersonagesManager::Serialize(aSerializeUnit& unit, std::uint8_t)
     });
     mCurrentPersonage = FindPersonage(current);
     if (!mCurrentPersonage && !mActivePersonages.empty()) mCurrentPersonage = FindPersonage(mActivePersonages.front());
-}
-
-CDialogSpyGamePanel* CPersonagesManager::GetGamePanel() const
-{
-    return mDialogSet ? &mDialogSet->GetGamePanel() : nullptr;
 }

@@ -16,9 +16,8 @@ class aOptionsFile;
 }
 
 class CPersonage;
-class CRoomsManager;
-class GameDialogSet;
-class CDialogSpyGamePanel;
+class InventoryPanel;
+class PersonageRooms;
 
 // One room's hidden-object candidates by tier (0 to 2); every candidate is a pick task with its replace flag.
 using ISpyPool = std::map<std::int32_t, GroupItemsTaskList>;
@@ -33,8 +32,8 @@ public:
     // Creates the personages of "PersonagesList" ("Personages" section) and initialises their inventories.
     // False, after logging, when the file names no personage or no usable start personage: the
     // investigation cannot be played (start names that are not personages are dropped with a log line).
-    bool CreatePersonages(const Qorv::aFileSystem::aOptionsFile& investigationFile, GameDialogSet* dialogSet,
-                          CRoomsManager* roomsManager);
+    bool CreatePersonages(const Qorv::aFileSystem::aOptionsFile& investigationFile, InventoryPanel* panel,
+                          PersonageRooms* rooms);
     // Every personage of the list reads its script file of the folder for the room.
     void LoadRoomAiForAll(const std::wstring& folder, const std::wstring& room);
     // The room and investigation script files of every personage.
@@ -63,14 +62,11 @@ public:
     const std::vector<std::wstring>& GetPersonagesList() const { return mPersonagesList; }
     const std::vector<std::wstring>& GetStartPersonages() const { return mStartPersonages; }
     const std::vector<std::wstring>& GetActivePersonages() const { return mActivePersonages; }
-    CRoomsManager* GetRoomsManager() const { return mRoomsManager; }
-    GameDialogSet* GetDialogSet() const { return mDialogSet; }
-    // The game panel of the dialog set, or null before CreatePersonages.
-    CDialogSpyGamePanel* GetGamePanel() const;
+    PersonageRooms* GetRooms() const { return mRooms; }
 
 private:
-    CRoomsManager* mRoomsManager = nullptr;
-    GameDialogSet* mDialogSet = nullptr;
+    PersonageRooms* mRooms = nullptr;
+    InventoryPanel* mPanel = nullptr;
     std::vector<std::shared_ptr<CPersonage>> mPersonages;
     std::vector<std::wstring> mPersonagesList;
     std::vector<std::wstring> mStartPersonages;

@@ -1,9 +1,9 @@
 // CRoomBase: the room's media in the resource manager and its saved state.
 #include "game/SpyGame/Rooms/RoomBase.h"
 
-#include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Items/Objects/SpyObjParticlesGroup.h"
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"

@@ -20,7 +20,7 @@ RoomShowAnimationSet::RoomShowAnimationSet()
 
 RoomShowAnimationSet::~RoomShowAnimationSet() = default;
 
-void RoomShowAnimationSet::Init(GameDialogSet* owner)
+void RoomShowAnimationSet::Init(TransitionDialogs* owner)
 {
     for (const auto& animation : mAnimations)
         animation->Init(owner, this);

@@ -15,7 +15,7 @@ class CBaseAnimation;
 }
 
 class CRoomBase;
-class GameDialogSet;
+class TransitionDialogs;
 
 class RoomShowAnimationSet {
 public:
@@ -34,7 +34,7 @@ public:
     RoomShowAnimationSet(const RoomShowAnimationSet&) = delete;
     RoomShowAnimationSet& operator=(const RoomShowAnimationSet&) = delete;
 
-    void Init(GameDialogSet* owner);
+    void Init(TransitionDialogs* owner);
     // Stops the running transition, starts the one of that index (None starts none), runs its first
     // update and answers it. Index 0 centres the zoom on the cursor.
     bool Start(CRoomBase* room, unsigned index, bool startFlag);

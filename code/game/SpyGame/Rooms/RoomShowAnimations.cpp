@@ -1,9 +1,7 @@
 #include "game/SpyGame/Rooms/RoomShowAnimations.h"
 
-#include "game/SpyGame/Dialogs/GameDialogSet.h"
-#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
-#include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/TransitionDialogs.h"
 #include "qorv/gfx/a_draw_helper.h"
 #include "qorv/gfx/a_font.h"
 #include "qorv/graphics/a_graph_server.h"
@@ -74,7 +72,7 @@ Qorv::aVector2 DisplayedSize(const CRoomBase& room)
 
 CBaseAnimation::~CBaseAnimation() = default;
 
-void CBaseAnimation::Init(GameDialogSet* owner, RoomShowAnimationSet* set)
+void CBaseAnimation::Init(TransitionDialogs* owner, RoomShowAnimationSet* set)
 {
     mOwner = owner;
     mSet = set;
@@ -96,12 +94,12 @@ void CBaseAnimation::OffsetCentre(const Qorv::aVector2&) {}
 
 void CBaseAnimation::SetButtonsAlpha(float alpha)
 {
-    if (mOwner) mOwner->GetGamePanel().GetRoomButtons().SetAlpha(alpha);
+    if (mOwner) mOwner->SetRoomButtonsAlpha(alpha);
 }
 
 void CBaseAnimation::SetPanelAlpha(float alpha)
 {
-    if (mOwner) mOwner->GetGamePanel().SetAlpha(alpha);
+    if (mOwner) mOwner->SetGamePanelAlpha(alpha);
 }
 
 void CBaseAnimation::UpdateDialogs(float dt)

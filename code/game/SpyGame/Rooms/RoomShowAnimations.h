@@ -15,7 +15,7 @@ class aSerializeUnit;
 } // namespace Qorv
 
 class CRoomBase;
-class GameDialogSet;
+class TransitionDialogs;
 class RoomShowAnimationSet;
 
 namespace CRoomShowAnimations {
@@ -28,8 +28,8 @@ public:
     CBaseAnimation& operator=(const CBaseAnimation&) = delete;
 
     virtual ~CBaseAnimation();
-    // Stores the in-game dialog set and the transition set.
-    virtual void Init(GameDialogSet* owner, RoomShowAnimationSet* set);
+    // Stores the in-game dialogs and the transition set.
+    virtual void Init(TransitionDialogs* owner, RoomShowAnimationSet* set);
     // Prepares a run (base: level 0).
     virtual void Start();
     // Called when the run is stopped (base: nothing).
@@ -51,7 +51,7 @@ protected:
     // The level and, in a child unit behind a version byte, its four raw bytes.
     void SerializeLevelUnit(Qorv::aSerialize::aSerializeUnit& unit);
 
-    GameDialogSet* mOwner = nullptr;
+    TransitionDialogs* mOwner = nullptr;
     RoomShowAnimationSet* mSet = nullptr;
     // Before any start the room counts as fully shown.
     float mLevel = 1.0f;

@@ -258,6 +258,41 @@ bool CRoomsManager::GetRoomView(const std::wstring& roomName, Qorv::aVector2*& p
     return true;
 }
 
+void CRoomsManager::ItemAddedToInventory(CSpyItem* item)
+{
+    if (CRoomBase* room = FindRoom(item->GetRoomName())) room->OnAddToInventory(item);
+}
+
+void CRoomsManager::ItemRemovedFromInventory(CSpyItem* item)
+{
+    if (CRoomBase* room = FindRoom(item->GetRoomName())) room->OnRemFromInventory(item);
+}
+
+void CRoomsManager::SerializeInventoryItem(Qorv::aSerialize::aSerializeUnit& unit, CSpyItem*& item) const
+{
+    SerializeItemPointer(unit, item, false);
+}
+
+const CSpyItemManager* CRoomsManager::FindRoomItems(const std::wstring& room) const
+{
+    CRoomBase* found = FindRoom(room);
+    return found ? &found->GetItems() : nullptr;
+}
+
+std::vector<std::wstring> CRoomsManager::GetRoomNames() const
+{
+    std::vector<std::wstring> names;
+    for (const auto& [name, room] : mRooms)
+        names.push_back(name);
+    return names;
+}
+
+bool CRoomsManager::IsRoomEveryFullReset(const std::wstring& room) const
+{
+    const CRoomBase* found = FindRoom(room);
+    return found && found->IsEveryFullReset();
+}
+
 bool CRoomsManager::HasItem(const std::wstring& roomName, const std::wstring& itemName) const
 {
     CRoomBase* room = FindRoom(roomName);

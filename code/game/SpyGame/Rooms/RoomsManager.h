@@ -3,6 +3,7 @@
 // their "room.ini", loaded one per frame, looked up by name and saved with their references. One instance
 // per gameplay controller (a singleton). Main thread only.
 #include "game/SpyGame/Items/ItemRoomView.h"
+#include "game/SpyGame/Personages/PersonageRooms.h"
 #include "qorv/filesystem/a_path.h"
 #include "qorv/filesystem/a_string_file.h"
 #include "qorv/serialize/a_serialize_entity.h"
@@ -23,8 +24,12 @@ class GameDialogSet;
 
 class CRoomsManager final : public Qorv::aSerialize::aSerializeEntity,
                       public Qorv::Templates::aSingleton<CRoomsManager>,
-                      public ItemRoomView {
+                      public ItemRoomView,
+                      public PersonageRooms {
 public:
+    using Qorv::Templates::aSingleton<CRoomsManager>::GetSingletonPtr;
+    using Qorv::Templates::aSingleton<CRoomsManager>::GetSingleton;
+
     // Every map orders its names ordinally (case-sensitive).
     using RoomGroups = std::map<std::wstring, std::set<std::wstring>>;
     using LoadGroups = std::map<std::wstring, std::set<std::wstring>>;
@@ -60,6 +65,15 @@ public:
     CRoomBase* GetRoom(const std::wstring& roomName) const;
     // The room's position and zoom, for the items' screen adapters; a missing room is logged as by GetRoom.
     bool GetRoomView(const std::wstring& roomName, Qorv::aVector2*& position, Qorv::aVector2*& zoom) override;
+    // The inventory's side: the item's room (when there is one) is told; references save as
+    // SerializeItemPointer's, an unknown item restoring as null.
+    void ItemAddedToInventory(CSpyItem* item) override;
+    void ItemRemovedFromInventory(CSpyItem* item) override;
+    void SerializeInventoryItem(Qorv::aSerialize::aSerializeUnit& unit, CSpyItem*& item) const override;
+    // The personages' side.
+    const CSpyItemManager* FindRoomItems(const std::wstring& room) const override;
+    std::vector<std::wstring> GetRoomNames() const override;
+    bool IsRoomEveryFullReset(const std::wstring& room) const override;
     // Never logs.
     bool HasItem(const std::wstring& roomName, const std::wstring& itemName) const;
     // The item of that room (missing room or item logged), or null.

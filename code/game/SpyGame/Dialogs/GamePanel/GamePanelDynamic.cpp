@@ -3,7 +3,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/DialogTaskPanel.h"
 #include "game/SpyGame/Dialogs/GamePanel/PanelInvestigation.h"
 #include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
-#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/gui/a_guieventset.h"

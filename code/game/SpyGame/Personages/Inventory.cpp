@@ -1,13 +1,10 @@
-#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Personages/Inventory.h"
 
-#include "game/SpyGame/Dialogs/GameDialogSet.h"
-#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
-#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/Objects/SpyObject.h"
 #include "game/SpyGame/Items/SpyItem.h"
-#include "game/SpyGame/Rooms/RoomBase.h"
-#include "game/SpyGame/Rooms/RoomsManager.h"
+#include "game/SpyGame/Personages/InventoryPanel.h"
+#include "game/SpyGame/Personages/InventoryRooms.h"
+#include "game/SpyGame/Personages/StripFlights.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gfx/a_font.h"
 #include "qorv/graphics/a_graph_server.h"
@@ -48,11 +45,6 @@ Qorv::aSound* FindSound(const wchar_t* name)
     return dynamic_cast<Qorv::aSound*>(resources->GetResource(name, L"", Qorv::ResKind::Sound, false));
 }
 
-CGamePanelDynamic* DynamicPanel(GameDialogSet* dialogSet)
-{
-    return dialogSet ? &dialogSet->GetGamePanel().GetDynamicPanel() : nullptr;
-}
-
 // The first item of that exact name in strip order.
 template <class Items>
 auto FindByName(Items& items, const std::wstring& name)
@@ -70,12 +62,12 @@ CInventory::CInventory() = default;
 
 CInventory::~CInventory() = default;
 
-void CInventory::Init(const std::wstring& personageName, GameDialogSet* dialogSet, CRoomsManager* roomsManager)
+void CInventory::Init(const std::wstring& personageName, InventoryPanel* panel, InventoryRooms* rooms)
 {
     SetEntityName(L"<Inventory: " + personageName + L">");
     SetStaticClassEntity(false);
-    mDialogSet = dialogSet;
-    mRoomsManager = roomsManager;
+    mPanel = panel;
+    mRooms = rooms;
     RefreshStripRect();
     if (sStripRowY == 0) sStripRowY = mStripRect.y;
     mOriginX = mStripRect.x;
@@ -132,11 +124,10 @@ void CInventory::UpdateLayout()
 
 void CInventory::ShowArrows()
 {
-    CGamePanelDynamic* panel = DynamicPanel(mDialogSet);
-    if (!panel) return;
+    if (!mPanel) return;
     const bool right = static_cast<std::size_t>(mFirstIndex) + static_cast<std::size_t>(std::max(mVisibleCells, 0)) <
                        mItems.size();
-    panel->ShowArrows(mFirstIndex != 0, right);
+    mPanel->ShowStripArrows(mFirstIndex != 0, right);
 }
 
 void CInventory::Update(float dt)
@@ -144,12 +135,12 @@ void CInventory::Update(float dt)
     for (CSpyItem* item : mItems)
         item->UpdateCurrentObject(dt);
     const auto cells = static_cast<std::size_t>(std::max(mVisibleCells, 0));
-    if (CGamePanelDynamic* panel = DynamicPanel(mDialogSet)) {
-        const std::int32_t command = panel->GetState();
-        if (command == CGamePanelDynamic::CMD_ARROW_LEFT && mFirstIndex > 0) {
+    if (mPanel) {
+        const InventoryPanel::Arrow arrow = mPanel->GetClickedStripArrow();
+        if (arrow == InventoryPanel::Arrow::Left && mFirstIndex > 0) {
             mOffset -= static_cast<float>(kCellPitch);
             --mFirstIndex;
-        } else if (command == CGamePanelDynamic::CMD_ARROW_RIGHT && mFirstIndex + cells < mItems.size()) {
+        } else if (arrow == InventoryPanel::Arrow::Right && mFirstIndex + cells < mItems.size()) {
             mOffset += static_cast<float>(kCellPitch);
             ++mFirstIndex;
         }
@@ -171,8 +162,7 @@ void CInventory::Draw(float alpha, bool withTooltip)
     std::int32_t mouseX = -1;
     std::int32_t mouseY = -1;
     if (input) input->GetMousePos(mouseX, mouseY);
-    const CGamePanelDynamic* panel = DynamicPanel(mDialogSet);
-    const bool sliding = panel && panel->IsSliding();
+    const bool sliding = mPanel && mPanel->IsStripSliding();
 
     CSpyItem* hovered = nullptr;
     int hoveredX = 0;
@@ -199,7 +189,7 @@ void CInventory::Draw(float alpha, bool withTooltip)
     }
     if (graphics) graphics->SetClippingRegion(savedClip);
 
-    if (!hovered || !withTooltip || !mDialogSet || !mDialogSet->GetGamePanel().IsModeNone()) return;
+    if (!hovered || !withTooltip || !mPanel || !mPanel->IsPanelModeNone()) return;
     if (!Qorv::RectContainsPoint(mStripRect, mouseX, mouseY)) return;
     if (graphics) {
         const Qorv::aShortRect screen{0, 0, graphics->GetScreenWidth(), graphics->GetScreenHeight()};
@@ -237,7 +227,7 @@ void CInventory::DrawTooltip(CSpyItem* item, int cellX, float alpha)
 void CInventory::SetVisible(bool show)
 {
     mVisible = show;
-    if (CGamePanelDynamic* panel = DynamicPanel(mDialogSet)) panel->SetInventoryActive(show);
+    if (mPanel) mPanel->SetStripActive(show);
 }
 
 void CInventory::Clear()
@@ -252,20 +242,14 @@ void CInventory::Clear()
 
 // ---- Arrivals and departures -----------------------------------------------------------------------
 
-CRoomBase* CInventory::RoomOf(const CSpyItem* item) const
-{
-    if (!item || !mRoomsManager || !mRoomsManager->IsRoomExist(item->GetRoomName())) return nullptr;
-    return mRoomsManager->GetRoom(item->GetRoomName());
-}
-
 void CInventory::TellAdded(CSpyItem* item) const
 {
-    if (CRoomBase* room = RoomOf(item)) room->OnAddToInventory(item);
+    if (item && mRooms) mRooms->ItemAddedToInventory(item);
 }
 
 void CInventory::TellRemoved(CSpyItem* item) const
 {
-    if (CRoomBase* room = RoomOf(item)) room->OnRemFromInventory(item);
+    if (item && mRooms) mRooms->ItemRemovedFromInventory(item);
 }
 
 bool CInventory::CheckNewItem(const CSpyItem* item) const
@@ -298,7 +282,7 @@ void CInventory::AddItem(CSpyItem* item, bool toBack, bool withSound)
     if (mFirstIndex + cells < mItems.size()) mFirstIndex = static_cast<std::uint32_t>(mItems.size() - cells);
     mOffset = 0.0f;
     UpdateLayout();
-    if (mDialogSet) mDialogSet->GetGamePanel().ResetHideTimer();
+    if (mPanel) mPanel->ResetPanelHideTimer();
     if (withSound) PlaySound(mAddSound);
 }
 
@@ -407,9 +391,8 @@ bool CInventory::HasItem(const CSpyItem* item) const
 Qorv::aShortRect CInventory::GetNextCellRect() const
 {
     // The flights still heading for the strip from the room the player is in.
-    const CInvestigation* investigation = CInvestigation::GetSingletonPtr();
-    CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
-    const std::size_t flights = room ? room->GetItemFlights().GetFlightCount() : 0;
+    const StripFlights* investigation = StripFlights::GetSingletonPtr();
+    const std::size_t flights = investigation ? investigation->CountFlightsToStrip() : 0;
     Range range{mFirstIndex, mOffset};
     CalcVisibleRange(flights + mItems.size() + 1, range);
     const int cellsBefore = static_cast<int>(range.end) - static_cast<int>(range.firstDrawn) - 1;
@@ -443,14 +426,14 @@ void CInventory::LoadSelf(Qorv::aSerialize::aSerializeUnit& unit, int mode)
     unit.SerializeBytes(&count, sizeof count);
     // Each reference is one child entry: a count beyond the entries saved cannot be real.
     if (restoring) mItems.assign(std::min<std::size_t>(count, unit.GetRemainingChildren()), nullptr);
-    CRoomsManager* rooms = mRoomsManager ? mRoomsManager : CRoomsManager::GetSingletonPtr();
+    const InventoryRooms* rooms = mRooms ? mRooms : InventoryRooms::GetSingletonPtr();
     for (CSpyItem*& item : mItems) {
-        if (rooms) rooms->SerializeItemPointer(unit, item, false);
+        if (rooms) rooms->SerializeInventoryItem(unit, item);
         else SerializeSpyItemRef(unit, item);
     }
     if (restoring) {
         mItems.erase(std::remove(mItems.begin(), mItems.end(), nullptr), mItems.end());
-        if (mRoomsManager) {
+        if (mRooms) {
             std::vector<CSpyItem*> loading;
             for (CSpyItem* item : mItems)
                 if (!item->IsResourcesInitialized()) {
