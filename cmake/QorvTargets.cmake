@@ -1,6 +1,38 @@
 # The source tree's root, also when another project (fuzz/) includes this file.
 get_filename_component(QORV_ROOT ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 
+# Precompiled headers (cmake/pch/): parsing the standard, Google Test, engine and game headers is most of
+# a test file's compile time and a third of a code file's. A header is precompiled once per set of
+# compile flags and reused by every target with those flags. On by default with clang; off with gcc, whose
+# build then checks that every file includes what it uses.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(_qorv_pch_default ON)
+else()
+  set(_qorv_pch_default OFF)
+endif()
+option(QORV_PCH "Precompile the most included headers once per set of compile flags" ${_qorv_pch_default})
+
+# qorv_precompiled_header(<target> HEADER <file> [DEPS <targets...>] [INCLUDES <folders...>])
+# <target> precompiles <file> with the flags of the folder it is made in, the usage requirements of DEPS
+# and the include folders INCLUDES; it holds no code. Its users must not define a macro the header sees differently.
+function(qorv_precompiled_header target)
+  cmake_parse_arguments(ARG "" "HEADER" "DEPS;INCLUDES" ${ARGN})
+  if(NOT QORV_PCH)
+    return()
+  endif()
+  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${QORV_ROOT}/cmake/empty.cpp)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  target_include_directories(${target} PRIVATE ${ARG_INCLUDES})
+  target_precompile_headers(${target} PRIVATE ${ARG_HEADER})
+endfunction()
+
+# qorv_use_precompiled_header(<target> <pch target>): <target> reuses the header <pch target> made.
+function(qorv_use_precompiled_header target pch)
+  if(QORV_PCH AND pch AND TARGET ${pch})
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+  endif()
+endfunction()
+
 # qorv_library(<target> DIR <folder> [DEPS <targets...>])
 # One library per code folder: every .cpp/.c below the folder is a source. Files register kinds, widgets
 # and other classes at static initialisation and are reached only through those registries, so every
@@ -16,6 +48,7 @@ function(qorv_library target)
     set_target_properties(${target}_archive PROPERTIES OUTPUT_NAME ${target})
     target_include_directories(${target}_archive PUBLIC ${QORV_ROOT}/code)
     target_link_libraries(${target}_archive PUBLIC ${ARG_DEPS})
+    qorv_use_precompiled_header(${target}_archive "${QORV_LIBRARY_PCH}") # set by the folder
     target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_archive>")
   else()
     target_include_directories(${target} INTERFACE ${QORV_ROOT}/code)
@@ -34,6 +67,7 @@ function(qorv_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} qorv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${QORV_ROOT}/tests)
+  qorv_use_precompiled_header(${target} "${QORV_TEST_PCH}") # set by the folder: engine or game tests
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
@@ -63,6 +97,7 @@ function(qorv_game_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${QORV_ROOT}/code)
   target_link_libraries(${target} PUBLIC qorv)
+  qorv_use_precompiled_header(${target} "${QORV_GAME_PCH}") # set by the folder
   set_property(GLOBAL APPEND PROPERTY QORV_GAME_LIBRARIES ${target})
 endfunction()
 
@@ -76,6 +111,7 @@ function(qorv_fuzz target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
   target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  qorv_use_precompiled_header(${target} spygame_pch) # the libraries' flags, so their header
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   set_property(GLOBAL APPEND PROPERTY QORV_FUZZ_TARGETS ${target})
 endfunction()
