@@ -11,6 +11,9 @@ else()
   set(_qorv_pch_default OFF)
 endif()
 option(QORV_PCH "Precompile the most included headers once per set of compile flags" ${_qorv_pch_default})
+# CMake marks a precompiled header as a system header, which would silence every warning in the headers
+# it holds: they are compiled as our own code, so -Werror covers them.
+set(CMAKE_PCH_PROLOGUE "")
 
 # qorv_precompiled_header(<target> HEADER <file> [DEPS <targets...>] [INCLUDES <folders...>])
 # <target> precompiles <file> with the flags of the folder it is made in, the usage requirements of DEPS

@@ -131,9 +131,9 @@ bool LockHalfFitsTile(std::int32_t half, std::int32_t tileType)
     return false;
 }
 
-CLockSwitch::CLockSwitch(CRoomBase* room, CSpyItem* openItem, CSpyItem* closedItem, std::int32_t type,
-                         float leftOffset, float rightOffset)
-    : mRoom(room), mType(type), mOpenItem(openItem), mClosedItem(closedItem), mLeftOffset(leftOffset),
+CLockSwitch::CLockSwitch(CSpyItem* openItem, CSpyItem* closedItem, std::int32_t type, float leftOffset,
+                         float rightOffset)
+    : mType(type), mOpenItem(openItem), mClosedItem(closedItem), mLeftOffset(leftOffset),
       mRightOffset(rightOffset)
 {
     if (openItem) openItem->GetLinkedItems(mOpenLinked);
@@ -331,7 +331,7 @@ std::unique_ptr<CLockTile> CLockField::MakeTile(std::int32_t type)
 
 void CLockField::AddSwitch(bool top, std::int32_t type, std::size_t column)
 {
-    auto lockSwitch = std::make_unique<CLockSwitch>(mRoom, top ? mTopOpen : mBottomOpen, top ? mTopClosed : mBottomClosed,
+    auto lockSwitch = std::make_unique<CLockSwitch>(top ? mTopOpen : mBottomOpen, top ? mTopClosed : mBottomClosed,
                                                     type, mLeftSwitchOffset, mRightSwitchOffset);
     const float x = mFieldPos.x + (mTileSize.x + mMargin) * static_cast<float>(column);
     const float y = top ? mFieldPos.y - mSwitchMargin - mSwitchSize.y
@@ -538,7 +538,7 @@ void CLockField::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     SerializeVector(unit, mSwitches, [&](aSerializeUnit& u, std::unique_ptr<CLockSwitch>& lockSwitch) {
         const bool top = static_cast<std::int64_t>(index++) < mTilesPerLine;
         if (!lockSwitch)
-            lockSwitch = std::make_unique<CLockSwitch>(mRoom, top ? mTopOpen : mBottomOpen, top ? mTopClosed : mBottomClosed,
+            lockSwitch = std::make_unique<CLockSwitch>(top ? mTopOpen : mBottomOpen, top ? mTopClosed : mBottomClosed,
                                                        LockTileType::kEmpty, 0.0f, 0.0f);
         SerializeChild(u, *lockSwitch);
     });

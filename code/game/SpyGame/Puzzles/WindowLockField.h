@@ -68,8 +68,7 @@ public:
     // The latch rectangles in their order: left closed, left open, right closed, right open.
     enum Latch { kLeftClosed, kLeftOpen, kRightClosed, kRightOpen };
 
-    CLockSwitch(CRoomBase* room, CSpyItem* openItem, CSpyItem* closedItem, std::int32_t type, float leftOffset,
-                float rightOffset);
+    CLockSwitch(CSpyItem* openItem, CSpyItem* closedItem, std::int32_t type, float leftOffset, float rightOffset);
     virtual ~CLockSwitch();
     virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
 
@@ -101,7 +100,6 @@ public:
 private:
     void DrawLatch(bool left, const Qorv::aVector2& zoom, float alpha) const;
 
-    CRoomBase* mRoom = nullptr;
     std::int32_t mType = LockTileType::kEmpty;
     CSpyItem* mOpenItem = nullptr;
     std::vector<CSpyItem*> mOpenLinked;
