@@ -37,6 +37,8 @@ function(qorv_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} qorv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${QORV_ROOT}/tests)
+  # The program's folder, for its reference files (__FILE__ can be relative: ccache's base folder).
+  target_compile_definitions(${target} PRIVATE QORV_TEST_DIR="${ARG_DIR}")
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
