@@ -34,7 +34,7 @@ constexpr uint32_t kBlack = 0xFF000000;
 
 std::filesystem::path ReferencePath(const char* name)
 {
-    return std::filesystem::path(__FILE__).parent_path() / name;
+    return std::filesystem::path(QORV_TEST_DIR) / name;
 }
 
 class SpriteRender : public QorvTest::HeadlessEngine {

@@ -26,7 +26,7 @@ namespace Inject = Qorv::Platform::Test;
 
 namespace {
 
-const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
+const std::filesystem::path kHere = std::filesystem::path(QORV_TEST_DIR);
 
 // Colours of the gallery's pictures.
 constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;

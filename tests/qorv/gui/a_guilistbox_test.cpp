@@ -26,7 +26,7 @@ using Qorv::aVector2;
 
 namespace {
 
-const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
+const std::filesystem::path kHere = std::filesystem::path(QORV_TEST_DIR);
 
 // A row of a height that fills its rectangle with its colour and orders by its key.
 class Row : public ListItem {

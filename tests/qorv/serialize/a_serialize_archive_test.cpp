@@ -43,7 +43,7 @@ std::string Hex(const Bytes& bytes)
 // The hex digits of a fixture file; lines starting with '#' are comments.
 std::string ReadHexFixture(const std::string& name)
 {
-    const auto folder = std::filesystem::path(__FILE__).parent_path();
+    const auto folder = std::filesystem::path(QORV_TEST_DIR);
     std::ifstream in(folder / name);
     std::string line;
     std::string hex;
