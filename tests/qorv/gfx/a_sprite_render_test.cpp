@@ -15,6 +15,7 @@
 #include "image_fixtures.h"
 #include "support/mem_file.h"
 #include "support/reference_picture.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ constexpr uint32_t kBlack = 0xFF000000;
 
 std::filesystem::path ReferencePath(const char* name)
 {
-    return std::filesystem::path(__FILE__).parent_path() / name;
+    return QorvTest::TestDataFolder() / name;
 }
 
 class SpriteRender : public QorvTest::HeadlessEngine {

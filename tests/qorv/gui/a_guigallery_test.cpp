@@ -11,6 +11,7 @@
 #include "platform/testing/display_hooks.h"
 
 #include "support/reference_picture.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ namespace Inject = Qorv::Platform::Test;
 
 namespace {
 
-const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
+const std::filesystem::path kHere = QorvTest::TestDataFolder();
 
 // Colours of the gallery's pictures.
 constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;

@@ -8,6 +8,7 @@
 #include "qorv/gui/a_guiscrollbar.h"
 
 #include "support/reference_picture.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ using Qorv::aVector2;
 
 namespace {
 
-const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
+const std::filesystem::path kHere = QorvTest::TestDataFolder();
 
 // A row of a height that fills its rectangle with its colour and orders by its key.
 class Row : public ListItem {

@@ -9,6 +9,7 @@
 #include "platform/testing/display_hooks.h"
 
 #include "support/reference_picture.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ framedwindow Window
 
     const auto tint = static_cast<uint32_t>(255.0f - 127.0f * files->Find(L"Window")->GetHoverFade() + 0.5f);
     QorvTest::ComparePicture(pixels, kW, kH, [tint](int x, int y) { return Model(x, y, tint); },
-                             std::filesystem::path(__FILE__).parent_path() / "a_guistyle_hover.png");
+                             QorvTest::TestDataFolder() / "a_guistyle_hover.png");
 }
 
 TEST_F(GuiStyle, AutoSliceCutsThreeEqualCellsAndDropsTheRest)

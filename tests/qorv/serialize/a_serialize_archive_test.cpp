@@ -7,6 +7,7 @@
 #include "support/capture_log.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -43,7 +44,7 @@ std::string Hex(const Bytes& bytes)
 // The hex digits of a fixture file; lines starting with '#' are comments.
 std::string ReadHexFixture(const std::string& name)
 {
-    const auto folder = std::filesystem::path(__FILE__).parent_path();
+    const auto folder = QorvTest::TestDataFolder();
     std::ifstream in(folder / name);
     std::string line;
     std::string hex;
