@@ -23,10 +23,13 @@ function(qorv_library target)
   endif()
 endfunction()
 
-# qorv_test(<target> DIR <folder> DEPS <targets...>)
-# One test program per test folder, every .cpp below it, discovered by CTest.
+# qorv_test(<target> DIR <folder> DEPS <targets...> [SHARDS <n>] [COST <n>])
+# One test program per test folder, every .cpp below it. CTest runs the program whole, once (a process per
+# test would cost each test the sanitizers' and the GL driver's start-up), or split into <n> shards of its
+# tests run side by side (GoogleTest's sharding) when it is long. COST orders the long ones first.
+# One test is run alone with `<program> --gtest_filter=Suite.Name`, from the program's folder.
 function(qorv_test target)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS;COST" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -34,20 +37,28 @@ function(qorv_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} qorv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${QORV_ROOT}/tests)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${ARG_DIR}
-    PROPERTIES TIMEOUT 300)
-  # A list value does not survive discovery's PROPERTIES, so the environment is set by a script that
-  # CTest reads after the discovered tests.
-  set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
-  file(WRITE ${env_script}
-    "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT\n"
-    "    \"QORV_HEADLESS=1;QORV_TEST_DATA=${ARG_DIR};LC_ALL=C.UTF-8\")\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
+  # The program's folder, for its reference files (__FILE__ can be relative: ccache's base folder).
+  target_compile_definitions(${target} PRIVATE QORV_TEST_DIR="${ARG_DIR}")
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
+  set(env "QORV_HEADLESS=1;QORV_TEST_DATA=${ARG_DIR};LC_ALL=C.UTF-8")
+  if(ARG_SHARDS EQUAL 1)
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${ARG_DIR})
+    set_tests_properties(${target} PROPERTIES TIMEOUT 1200 COST ${ARG_COST} ENVIRONMENT "${env}")
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(name ${target}.${number}of${ARG_SHARDS})
+    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${ARG_DIR})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1200 COST ${ARG_COST}
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # qorv_game_library(<target> DIR <folder>)

@@ -15,7 +15,6 @@
 #include "image_fixtures.h"
 #include "support/mem_file.h"
 #include "support/reference_picture.h"
-#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +34,7 @@ constexpr uint32_t kBlack = 0xFF000000;
 
 std::filesystem::path ReferencePath(const char* name)
 {
-    return QorvTest::TestDataFolder() / name;
+    return std::filesystem::path(QORV_TEST_DIR) / name;
 }
 
 class SpriteRender : public QorvTest::HeadlessEngine {

@@ -11,7 +11,6 @@
 #include "platform/testing/display_hooks.h"
 
 #include "support/reference_picture.h"
-#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,7 @@ namespace Inject = Qorv::Platform::Test;
 
 namespace {
 
-const std::filesystem::path kHere = QorvTest::TestDataFolder();
+const std::filesystem::path kHere = std::filesystem::path(QORV_TEST_DIR);
 
 // Colours of the gallery's pictures.
 constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;

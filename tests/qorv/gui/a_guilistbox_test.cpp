@@ -8,7 +8,6 @@
 #include "qorv/gui/a_guiscrollbar.h"
 
 #include "support/reference_picture.h"
-#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,7 @@ using Qorv::aVector2;
 
 namespace {
 
-const std::filesystem::path kHere = QorvTest::TestDataFolder();
+const std::filesystem::path kHere = std::filesystem::path(QORV_TEST_DIR);
 
 // A row of a height that fills its rectangle with its colour and orders by its key.
 class Row : public ListItem {

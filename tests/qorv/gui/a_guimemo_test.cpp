@@ -9,7 +9,6 @@
 #include "qorv/gui/a_guitextinput.h"
 
 #include "support/reference_picture.h"
-#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,7 @@ using namespace Qorv::GUI;
 
 namespace {
 
-const std::filesystem::path kHere = QorvTest::TestDataFolder();
+const std::filesystem::path kHere = std::filesystem::path(QORV_TEST_DIR);
 
 constexpr uint32_t kBackspace = 14, kY = 21, kEnter = 28, kZ = 44, kX = 45, kV = 47, kHome = 199, kUp = 200,
                    kPageUp = 201, kEnd = 207, kDown = 208, kPageDown = 209, kDelete = 211;

@@ -9,7 +9,6 @@
 #include "platform/testing/display_hooks.h"
 
 #include "support/reference_picture.h"
-#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +154,7 @@ framedwindow Window
 
     const auto tint = static_cast<uint32_t>(255.0f - 127.0f * files->Find(L"Window")->GetHoverFade() + 0.5f);
     QorvTest::ComparePicture(pixels, kW, kH, [tint](int x, int y) { return Model(x, y, tint); },
-                             QorvTest::TestDataFolder() / "a_guistyle_hover.png");
+                             std::filesystem::path(QORV_TEST_DIR) / "a_guistyle_hover.png");
 }
 
 TEST_F(GuiStyle, AutoSliceCutsThreeEqualCellsAndDropsTheRest)

@@ -9,7 +9,6 @@
 #include "platform/testing/display_hooks.h"
 
 #include "support/reference_picture.h"
-#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -384,5 +383,5 @@ TEST_F(MulticolumnListBox, DrawsHeaderAndItemTextsWhereTheLayoutPutThem)
     text(62, 34, 1, 0xFFFFFF00u);
     QorvTest::ComparePicture(graph->GetDevice().ReadPixels(0, 0, 120, 80), 120, 80,
                              [&model](int x, int y) { return model[static_cast<std::size_t>(y * 120 + x)]; },
-                             QorvTest::TestDataFolder() / "a_multicolumn_listbox.png");
+                             std::filesystem::path(QORV_TEST_DIR) / "a_multicolumn_listbox.png");
 }

@@ -7,7 +7,6 @@
 #include "support/capture_log.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
-#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -44,7 +43,7 @@ std::string Hex(const Bytes& bytes)
 // The hex digits of a fixture file; lines starting with '#' are comments.
 std::string ReadHexFixture(const std::string& name)
 {
-    const auto folder = QorvTest::TestDataFolder();
+    const auto folder = std::filesystem::path(QORV_TEST_DIR);
     std::ifstream in(folder / name);
     std::string line;
     std::string hex;
