@@ -6,8 +6,7 @@
 #    POSIX/system headers (the engine's own codecs, zlib, libpng, libjpeg, Ogg and Theora, are allowed);
 #  - the game (code/game) never includes the platform layer, and its folders (one library each) keep the
 #    order below: a file includes only from its own folder or from folders listed before it, and no game
-#    files include each other in a circle. An upward include named in code/game/upward-includes.txt
-#    ("<file> -> <included>", one a line) is still to be cut: it is counted, not failed.
+#    files include each other in a circle.
 # Prints every fault, with file and line, and exits 1 when there is one.
 set -euo pipefail
 code=${1:-$(cd "$(dirname "$0")/.." && pwd)/code}
@@ -20,16 +19,14 @@ game_order="SpyGame Shell Items/Objects Items Personages Rooms CutScenes Comics 
 
 edges=$(mktemp)
 file_edges=$(mktemp)
-known=$(mktemp)
-trap 'rm -f "$edges" "$file_edges" "$known"' EXIT
-[ -f game/upward-includes.txt ] && grep -vE '^[[:space:]]*(#|$)' game/upward-includes.txt >"$known"
+trap 'rm -f "$edges" "$file_edges"' EXIT
 
 # One line per include: "<file>:<text>"; awk maps files and quoted includes to libraries, writes the
 # edges to the file and prints the stray includes.
 set +e
 find . -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \) -print0 |
   xargs -0 -r grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' |
-  awk -v edges="$edges" -v file_edges="$file_edges" -v known="$known" -v game_order="$game_order" '
+  awk -v edges="$edges" -v file_edges="$file_edges" -v game_order="$game_order" '
     function library(path,   parts, n) {
       sub(/^\.\//, "", path)
       n = split(path, parts, "/")
@@ -46,8 +43,6 @@ find . -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \
     BEGIN {
       n = split(game_order, folders, /[[:space:]]+/)
       for (i = 1; i <= n; i++) rank["game/" folders[i]] = i
-      while ((getline entry < known) > 0) { allowed[entry] = 1; }
-      upward = 0
       forbidden = "^(SDL[^/]*\\.h|SDL2/.*|GL/.*|GLES[0-9]*/.*|EGL/.*|KHR/.*|X11/.*|vorbis/.*|mpg123\\.h|" \
                   "sndfile\\.h|ft2build\\.h|freetype/.*|fontconfig/.*|stb[_/].*|unistd\\.h|fcntl\\.h|sys/.*|" \
                   "dirent\\.h|dlfcn\\.h|pthread\\.h|signal\\.h|execinfo\\.h|poll\\.h|pwd\\.h|grp\\.h|" \
@@ -81,7 +76,6 @@ find . -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \
         if (from ~ /^game/ && to ~ /^game/) {
           print file, included > file_edges
           if ((from in rank) && (to in rank) && rank[to] > rank[from]) {
-            if ((file " -> " included) in allowed) { upward++; seen[file " -> " included] = 1; next }
             print "check-deps: game folder " substr(from, 6) " includes " substr(to, 6) ", which is above it: " \
                   file ":" line " -> " included
             faults = 1
@@ -96,12 +90,7 @@ find . -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \
         }
       }
     }
-    END {
-      if (upward > 0) print "check-deps: " upward " upward includes in the game are listed in game/upward-includes.txt"
-      for (entry in allowed)
-        if (!(entry in seen)) print "check-deps: note: game/upward-includes.txt lists an include no longer made: " entry
-      exit faults
-    }'
+    END { exit faults }'
 faults=$?
 set -e
 

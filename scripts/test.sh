@@ -4,12 +4,12 @@
 # CTest; prints how long each phase took at the end. Usage: scripts/test.sh [extra ctest arguments]
 #
 # QORV_TEST_TREES chooses the builds:
-#   gcc-and-fuzz (default)  the tests with gcc in build/test, the fuzz targets with clang in build/fuzz
-#   clang                   one clang tree, build/check, for both: the libraries carry the fuzzer's
-#                           coverage, so the engine and the game are compiled once
+#   clang (default)  one clang tree, build/check, for the tests and the fuzz targets: the libraries carry
+#                    the fuzzer's coverage, so the engine and the game are compiled once
+#   gcc-and-fuzz     the tests with gcc in build/test, the fuzz targets with clang in build/fuzz
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-trees=${QORV_TEST_TREES:-gcc-and-fuzz}
+trees=${QORV_TEST_TREES:-clang}
 jobs=${QORV_JOBS:-$(nproc)}
 export QORV_JOBS=$jobs
 # shellcheck source=phases.sh

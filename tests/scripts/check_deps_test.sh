@@ -28,8 +28,8 @@ make_tree() {
   printf '#include "game/SpyGame/Items/SpyItem.h"\n' >"$root/game/SpyGame/Rooms/RoomItems.h"
 }
 
-# name | line added | file it goes into | expected exit code | text the report must hold | line listed in
-# game/upward-includes.txt
+# name | line added | file it goes into | expected exit code | text the report must hold | line written to a
+# game/upward-includes.txt left in the tree (no such list allows an upward include)
 up_text="game folder Items includes Rooms, which is above it: game/SpyGame/Items/SpyItem.cpp:2 -> game/SpyGame/Rooms/RoomBase.h"
 cases=(
   "clean|||0|no cycle, no stray include"
@@ -39,9 +39,9 @@ cases=(
   "gl in the game|#include <GL/gl.h>|game/SpyGame/Items/SpyItem.cpp|1|-> <GL/gl.h>"
   "game includes the platform|#include \"platform/display/window.h\"|game/SpyGame/Rooms/RoomBase.cpp|1|game code includes the platform layer"
   "item includes its room|#include \"game/SpyGame/Rooms/RoomBase.h\"|game/SpyGame/Items/SpyItem.cpp|1|$up_text"
+  "room includes the investigation|#include \"game/SpyGame/Investigation/Investigation.h\"|game/SpyGame/Rooms/RoomBase.cpp|1|game folder Rooms includes Investigation, which is above it: game/SpyGame/Rooms/RoomBase.cpp:3 -> game/SpyGame/Investigation/Investigation.h"
   "room includes a puzzle|#include \"game/SpyGame/Rooms/Puzzles/Alpha.h\"|game/SpyGame/Rooms/RoomBase.cpp|1|game folder Rooms includes Rooms/Puzzles, which is above it"
-  "listed upward include|#include \"game/SpyGame/Rooms/RoomBase.h\"|game/SpyGame/Items/SpyItem.cpp|0|1 upward includes in the game are listed|game/SpyGame/Items/SpyItem.cpp -> game/SpyGame/Rooms/RoomBase.h"
-  "listed elsewhere|#include \"game/SpyGame/Rooms/RoomBase.h\"|game/SpyGame/Items/SpyItem.cpp|1|$up_text|game/SpyGame/Items/SpyItemManager.cpp -> game/SpyGame/Rooms/RoomBase.h"
+  "a list allows nothing|#include \"game/SpyGame/Rooms/RoomBase.h\"|game/SpyGame/Items/SpyItem.cpp|1|$up_text|game/SpyGame/Items/SpyItem.cpp -> game/SpyGame/Rooms/RoomBase.h"
   "folder out of the order|#include \"game/SpyGame/Items/SpyItem.h\"|game/SpyGame/Gadgets/Gadget.cpp|1|game folder Gadgets has no place in the game order"
   "circle of game files|#include \"game/SpyGame/Rooms/RoomBase.h\"|game/SpyGame/Rooms/RoomItems.h|1|game files include each other in a circle"
 )

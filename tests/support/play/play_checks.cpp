@@ -14,6 +14,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/Objects/SpyObjEdit.h"

@@ -13,6 +13,7 @@
 #include "game/SpyGame/Dialogs/FindAllDialogs.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
 #include "game/SpyGame/Dialogs/InvestigationCompleteMsg.h"
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
@@ -115,6 +116,68 @@ void GameDialogSet::HoldPanel() { mGamePanel->HoldDynamicPanel(true); }
 void GameDialogSet::SetRoomButtonsAlpha(float alpha) { mGamePanel->GetRoomButtons().SetAlpha(alpha); }
 
 void GameDialogSet::SetGamePanelAlpha(float alpha) { mGamePanel->SetAlpha(alpha); }
+
+void GameDialogSet::SetPanelMode(PanelMode mode)
+{
+    switch (mode) {
+    case PanelMode::None: mGamePanel->SetMode(CDialogSpyGamePanel::MODE_NONE); break;
+    case PanelMode::Blocked: mGamePanel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED); break;
+    case PanelMode::HoldingItem: mGamePanel->SetMode(CDialogSpyGamePanel::MODE_HOLDING_ITEM); break;
+    }
+}
+
+bool GameDialogSet::IsOverPanel(int x, int y) const { return mGamePanel->HitTest(x, y); }
+
+void GameDialogSet::SetPanelAutoHide(bool autoHide) { mGamePanel->SetAutoHide(autoHide); }
+
+void GameDialogSet::OnIdleMouse() { mGamePanel->OnIdleMouse(); }
+
+void GameDialogSet::ShowInventoryTab() { mGamePanel->ShowInventoryTab(); }
+
+bool GameDialogSet::IsInventoryPartOpen() const
+{
+    const std::int32_t slide = mGamePanel->GetDynamicPanel().GetSlideState();
+    return slide == CGamePanelDynamic::SLIDE_SHOWN || slide == CGamePanelDynamic::SLIDE_HELD;
+}
+
+void GameDialogSet::ReleasePanel() { mGamePanel->HoldDynamicPanel(false); }
+
+void GameDialogSet::SetRoomTaskList(GroupItemsTaskList* taskList, const std::wstring& textGroup)
+{
+    mGamePanel->SetRoomTaskList(taskList, textGroup);
+}
+
+bool GameDialogSet::HasRoomTasks() const { return mGamePanel->HasRoomTasks(); }
+
+void GameDialogSet::RefreshRoomTasks() { mGamePanel->RefreshRoomTasks(); }
+
+void GameDialogSet::RefreshTasksFrame(float dt, bool hold) { mGamePanel->CallRefreshTasks(dt, hold); }
+
+void GameDialogSet::UseHint() { mGamePanel->UseHint(); }
+
+void GameDialogSet::EnableHintButton(bool enable) { mGamePanel->GetStaticPanel().EnableHints(enable); }
+
+void GameDialogSet::ShowPanelForMap()
+{
+    mGamePanel->EnableMapButton(true);
+    mGamePanel->ShowWithMapPanel(false);
+}
+
+void GameDialogSet::UpdateRoomButtons(float dt, float* elapsed, bool blocked, bool hold)
+{
+    mGamePanel->GetRoomButtons().Update(dt, elapsed, blocked, hold);
+}
+
+void GameDialogSet::ShowRoomButtons(bool show, float elapsed)
+{
+    cRoomButtons& buttons = mGamePanel->GetRoomButtons();
+    buttons.Show(show, elapsed);
+    buttons.SetAlpha(1.0f);
+}
+
+void GameDialogSet::ClearSpeech() { mSpeechManager->Clear(); }
+
+void GameDialogSet::AddPickedPicture(Qorv::aImage* picture) { mPickItems->AddItem(picture); }
 
 void GameDialogSet::Draw()
 {

@@ -6,6 +6,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/PanelSpeech.h"
 #include "game/SpyGame/Personages/InventoryPanel.h"
 #include "game/SpyGame/Personages/PersonageTaskPanel.h"
+#include "game/SpyGame/Rooms/RoomDialogs.h"
 #include "game/SpyGame/Rooms/TransitionDialogs.h"
 
 #include <memory>
@@ -31,7 +32,8 @@ class CDialogEventsAndSpeakPers;
 class GameDialogSet final : public PanelSpeech,
                             public PersonageTaskPanel,
                             public InventoryPanel,
-                            public TransitionDialogs {
+                            public TransitionDialogs,
+                            public RoomDialogs {
 public:
     // Builds every dialog (the cut-scene player, the tips and the speech panels are singletons, so a
     // second set fails here).
@@ -58,6 +60,26 @@ public:
     // The room transitions' side.
     void SetRoomButtonsAlpha(float alpha) override;
     void SetGamePanelAlpha(float alpha) override;
+    // The rooms' side.
+    void SetPanelMode(PanelMode mode) override;
+    bool IsOverPanel(int x, int y) const override;
+    void SetPanelAutoHide(bool autoHide) override;
+    void OnIdleMouse() override;
+    void ShowInventoryTab() override;
+    bool IsInventoryPartOpen() const override;
+    void ReleasePanel() override;
+    void SetRoomTaskList(GroupItemsTaskList* taskList, const std::wstring& textGroup) override;
+    bool HasRoomTasks() const override;
+    void RefreshRoomTasks() override;
+    void RefreshTasksFrame(float dt, bool hold) override;
+    void UseHint() override;
+    void EnableHintButton(bool enable) override;
+    void ShowPanelForMap() override;
+    void UpdateRoomButtons(float dt, float* elapsed, bool blocked, bool hold) override;
+    void ShowRoomButtons(bool show, float elapsed) override;
+    void ClearSpeech() override;
+    void AddPickedPicture(Qorv::aImage* picture) override;
+    GameDialogSet* GetDialogSet() override { return this; }
 
     // Sets every dialog up from the GUI layouts (once, after they are loaded).
     void Init();

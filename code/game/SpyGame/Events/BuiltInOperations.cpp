@@ -1,6 +1,7 @@
 #include "game/SpyGame/Events/BuiltInOperations.h"
 
 #include "game/SpyGame/Events/CheckEvent.h"
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/ScriptWords.h"
 #include "game/SpyGame/Rooms/RoomBase.h"

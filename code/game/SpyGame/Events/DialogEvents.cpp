@@ -12,8 +12,32 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/log/a_log.h"
 
+namespace {
+
+// Every room makes its script here.
+std::unique_ptr<RoomScript> MakeRoomScript() { return std::make_unique<cDialogEvents>(); }
+
+[[maybe_unused]] const bool kRoomScriptMaker = RoomScript::SetMaker(&MakeRoomScript);
+
+} // namespace
+
 cDialogEvents::cDialogEvents() = default;
 cDialogEvents::~cDialogEvents() = default;
+
+void cDialogEvents::Init(CRoomsManager* roomsManager, CPersonagesManager* personagesManager,
+                         const std::wstring& scriptName, const Qorv::aFileSystem::aPath& scriptPath,
+                         GameDialogSet* dialogSet)
+{
+    cEventsData::Init(roomsManager, personagesManager, scriptName, scriptPath, dialogSet);
+}
+
+void cDialogEvents::SetPendingEvent(const std::wstring& name) { cEventsData::SetPendingEvent(name); }
+
+bool cDialogEvents::IsIdle() const { return cEventsData::IsIdle(); }
+
+std::int32_t& cDialogEvents::LocationComplete() { return cEventsData::LocationComplete(); }
+
+void cDialogEvents::Serialize(Qorv::aSerialize::aSerializeUnit& unit) { cEventsData::Serialize(unit); }
 
 bool cDialogEvents::ResetRoomScript()
 {
@@ -249,6 +273,8 @@ ScriptInvestigation* cDialogEvents::GetScriptInvestigation() const
 {
     return mContext ? mContext->mInvestigation : nullptr;
 }
+
+RoomInvestigation* cDialogEvents::GetRoomInvestigation() const { return GetScriptInvestigation(); }
 
 CInvestigation* cDialogEvents::GetInvestigation() const
 {

@@ -168,7 +168,7 @@ void ResetMouseFreeze::Execute()
         Qorv::Log::LogError(L"ResetMouseFreeze. Empty investigation ptr.");
         return;
     }
-    investigation->ResetMouseFreeze();
+    investigation->ResetMouseFreeze(true);
 }
 
 SPY_SCRIPT_COMMAND(ResetMouseFreeze);

@@ -2,6 +2,7 @@
 // item, act on a named set or the draw order of a room's items, or change an item's reactions and hints.
 // All are immediate. Items are resolved when the script loads; the names of the draw-order commands are
 // looked up when they run. Main thread only.
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/ScriptWords.h"
 #include "game/SpyGame/Items/SpyItem.h"

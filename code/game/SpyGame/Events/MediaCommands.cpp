@@ -3,6 +3,7 @@
 #include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/ScriptInvestigation.h"
 #include "game/SpyGame/Events/ScriptWords.h"

@@ -494,7 +494,9 @@ bool CInvestigation::CanAutoSave() const
 
 void CInvestigation::SetAutoSaveProgress() { mAutoSaveProgress = true; }
 
-void CInvestigation::ResetMouseFreeze() { mMouseFreeze->Reset(true); }
+void CInvestigation::ResetMouseFreeze(bool skipNext) { mMouseFreeze->Reset(skipNext); }
+
+bool CInvestigation::IsMouseFrozen() const { return mMouseFreeze->IsEnabled() && mMouseFreeze->IsFrozen(); }
 
 std::size_t CInvestigation::CountFlightsToStrip() const
 {

@@ -125,9 +125,9 @@ public:
     virtual void SetCurrentRoom(CRoomBase* room);
     CRoomBase* GetCurrentRoom() const override;
     // The room left last.
-    virtual CRoomBase* GetPreviousRoom() const;
+    CRoomBase* GetPreviousRoom() const override;
     // The room the current close-up was zoomed from.
-    virtual CRoomBase* GetParentRoom() const;
+    CRoomBase* GetParentRoom() const override;
     // Leaves the menu state 20 (also after a restore).
     virtual void Resume();
     // Developer console, active only with "EnableCheatKeys" (message kDebugInputMessage; kind 0 clear, 1
@@ -173,7 +173,7 @@ public:
     void ShowKeyItems() override;
     void ShowSurveyDialog() override;
     // In find-all mode, opens the second find-all message when its condition holds.
-    void CheckFindAllDialog();
+    void CheckFindAllDialog() override;
     void PlayMusic(const std::wstring& name, bool loop, float volume, float pan) override;
     void StopMusic() override;
     void StartPendingMusic();
@@ -220,7 +220,9 @@ public:
     CInventory* GetCurrentInventory() const;
     FindAllDialogs& GetFindAllDialogs() override { return *mFindAllDialogs; }
     CMouseFreeze& GetMouseFreeze() { return *mMouseFreeze; }
-    void ResetMouseFreeze() override;
+    void ResetMouseFreeze(bool skipNext) override;
+    bool IsMouseFrozen() const override;
+    bool IsPaused() const override { return mState == STATE_PAUSED; }
     bool IsPlayingVideo() const override { return mState == STATE_VIDEO; }
     bool IsPlayingComics() const override { return mState == STATE_COMICS; }
     CInvestigation* GetInvestigation() override { return this; }

@@ -1,11 +1,10 @@
 #include "game/SpyGame/Rooms/GlobalMap.h"
 
-#include "game/SpyGame/Dialogs/GameDialogSet.h"
-#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "game/SpyGame/Rooms/RoomDialogs.h"
+#include "game/SpyGame/Rooms/RoomInvestigation.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gfx/a_image.h"
@@ -228,10 +227,7 @@ void CGlobalMap::Reset(bool full)
 void CGlobalMap::Leave()
 {
     CRoomBase::Leave();
-    if (GameDialogSet* dialogs = GetDialogSet()) {
-        dialogs->GetGamePanel().EnableMapButton(true);
-        dialogs->GetGamePanel().ShowWithMapPanel(false);
-    }
+    if (RoomDialogs* dialogs = GetDialogs()) dialogs->ShowPanelForMap();
     for (auto& entry : mLocations)
         entry.second.ClearHover();
 }
@@ -261,7 +257,7 @@ void CGlobalMap::SkipPuzzle()
 
 void CGlobalMap::OnEntered()
 {
-    const CInvestigation* investigation = GetInvestigation();
+    const RoomInvestigation* investigation = GetRoomInvestigation();
     if (!investigation) return;
     const CRoomBase* from = investigation->GetParentRoom();
     if (!from) from = investigation->GetPreviousRoom();
@@ -281,7 +277,7 @@ void CGlobalMap::ProcessMouse(float dt)
 {
     const std::wstring name = TrackLocations(dt);
     if (!name.empty() && mRoomsManager && mRoomsManager->IsRoomExist(name)) {
-        if (CInvestigation* investigation = GetInvestigation()) {
+        if (RoomInvestigation* investigation = GetRoomInvestigation()) {
             investigation->JumpRoom(name, nullptr, nullptr);
             return;
         }

@@ -1,9 +1,9 @@
 #include "game/SpyGame/Rooms/RoomAutoTask.h"
 
-#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomScript.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
 #include "qorv/serialize/a_serialize_unit.h"
@@ -11,12 +11,11 @@
 RoomAutoTask::RoomAutoTask() = default;
 RoomAutoTask::~RoomAutoTask() = default;
 
-void RoomAutoTask::Init(cDialogEvents* events, CRoomBase* room, Qorv::aResManager* resManager, GameDialogSet* dialogSet)
+void RoomAutoTask::Init(RoomScript* events, CRoomBase* room, Qorv::aResManager* resManager)
 {
     mEvents = events;
     mRoom = room;
     mResManager = resManager;
-    mDialogSet = dialogSet;
 }
 
 std::wstring RoomAutoTask::RoomTaskName() const

@@ -13,8 +13,7 @@ class aSerializeUnit;
 #include <string>
 
 class CRoomBase;
-class GameDialogSet;
-class cDialogEvents;
+class RoomScript;
 class cPersonageMan;
 
 class RoomAutoTask {
@@ -24,9 +23,8 @@ public:
     RoomAutoTask();
     ~RoomAutoTask();
 
-    // Set up by CRoomBase::Load with the room's event script, the room, the resource manager and the
-    // in-game dialog set.
-    void Init(cDialogEvents* events, CRoomBase* room, Qorv::aResManager* resManager, GameDialogSet* dialogSet);
+    // Set up by CRoomBase::Load with the room's event script, the room and the resource manager.
+    void Init(RoomScript* events, CRoomBase* room, Qorv::aResManager* resManager);
     // Script operation "AddRoomAutoTaskGetSparkling": adds the task once until it completes.
     void StartSparklingTask();
     // Room frame (refresh on) and the script's owner-state reset (refresh off).
@@ -43,9 +41,8 @@ private:
     std::wstring RoomTaskName() const;
     bool AnyMagicStarsItemVisible() const;
 
-    cDialogEvents* mEvents = nullptr;
+    RoomScript* mEvents = nullptr;
     CRoomBase* mRoom = nullptr;
     Qorv::aResManager* mResManager = nullptr;
-    GameDialogSet* mDialogSet = nullptr;
     bool mStarted = false;
 };

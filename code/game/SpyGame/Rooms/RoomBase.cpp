@@ -1,14 +1,12 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 
-#include "game/SpyGame/Dialogs/GameDialogSet.h"
-#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
-#include "game/SpyGame/Dialogs/PersSpeechManager.h"
-#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "game/SpyGame/Rooms/RoomDialogs.h"
+#include "game/SpyGame/Rooms/RoomInvestigation.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/audio/a_ambientsoundsystem.h"
 #include "qorv/audio/a_music_player.h"
@@ -96,12 +94,12 @@ Qorv::aResManager* CRoomBase::ResManager() const
     return live && (live == mResManager || !mResManager) ? live : nullptr;
 }
 
-void CRoomBase::Create(CRoomsManager* roomsManager, CPersonagesManager* personagesManager, GameDialogSet* dialogSet)
+void CRoomBase::Create(CRoomsManager* roomsManager, CPersonagesManager* personagesManager, RoomDialogs* dialogs)
 {
     if (mRoomState != RoomState::New) return;
     mRoomsManager = roomsManager;
     mPersonagesManager = personagesManager;
-    mDialogSet = dialogSet;
+    mDialogs = dialogs;
     mResManager = Qorv::aResManager::GetSingletonPtr();
     mRoomState = RoomState::Created;
 }
@@ -123,8 +121,8 @@ void CRoomBase::Load(const std::wstring& roomName, const std::wstring& ownerName
     if (Qorv::aFileSystem::aFileSys::IsFileExist(extPath)) mRoomExtIni.Load(extPath);
     if (loadResources) InitResources();
     QueueLoadTimeResources();
-    mEvents.Init(mRoomsManager, mPersonagesManager, mRoomName, aPath(dataFolder + L"events.ini"), mDialogSet);
-    mAutoTask.Init(&mEvents, this, mResManager, mDialogSet);
+    mEvents->Init(mRoomsManager, mPersonagesManager, mRoomName, aPath(dataFolder + L"events.ini"), GetDialogSet());
+    mAutoTask.Init(mEvents.get(), this, mResManager);
     mRoomState = RoomState::Loaded;
 }
 
@@ -325,7 +323,7 @@ void CRoomBase::Reset(bool)
     mItemFlights.Clear();
     mVideoGroups.Build(mItems);
     mPhysics.Load(mRoomIni, mItems);
-    mEvents.ResetRoomScript();
+    mEvents->ResetRoomScript();
     mAutoTask.Reset();
     mArrivalItemName.clear();
     mFlyingItem = mFocusedItem = nullptr;
@@ -404,8 +402,8 @@ void CRoomBase::Enter(CSpyItem* entryItem)
     mClickMarkers.clear();
 
     RefreshPersonage();
-    if (mCurrentPersonage && mDialogSet)
-        mDialogSet->GetGamePanel().SetRoomTaskList(
+    if (RoomDialogs* dialogs = GetDialogs(); mCurrentPersonage && dialogs)
+        dialogs->SetRoomTaskList(
             &mCurrentPersonage->GetRoomInfo(mCurrentPersonage->GetCurrentRoomName()).roomTasks, mRoomName);
     if (mCurrentPersonage) mCurrentPersonage->GetInventory().SetVisible(mFlags.showInventory);
     if (mEntrySound && !mEntrySound->IsPlaying()) mEntrySound->Play(false, false);
@@ -439,7 +437,7 @@ void CRoomBase::Leave()
     if (!IsActive()) return;
 
     if (Qorv::aGraphServer* graphics = GraphServer()) graphics->SetCursor(L"arrow", L"");
-    mEvents.ResetOwnerState();
+    mEvents->ResetOwnerState();
     if (mCurrentPersonage) {
         PersonageRoomState& record = mCurrentPersonage->GetRoomState(mRoomName);
         record.released = !record.entries.empty() && mCurrentPersonage->IsAllRoomTasksComplete(mRoomName) &&
@@ -456,9 +454,9 @@ void CRoomBase::Leave()
 
     mRoomState = RoomState::Idle;
     if (mResourceState == ResourceState::FreeRequested) FreeResources();
-    if (mDialogSet) {
-        mDialogSet->GetGamePanel().HoldDynamicPanel(false);
-        mDialogSet->GetSpeechManager().Clear();
+    if (RoomDialogs* dialogs = GetDialogs()) {
+        dialogs->ReleasePanel();
+        dialogs->ClearSpeech();
     }
     HideAnimatedItems();
 }
@@ -565,8 +563,11 @@ CSpyItem* CRoomBase::GetFlyingItem() const
 
 CInvestigation* CRoomBase::GetInvestigation() const
 {
-    return mEvents.GetInvestigation();
+    RoomInvestigation* investigation = GetRoomInvestigation();
+    return investigation ? investigation->GetInvestigation() : nullptr;
 }
+
+GameDialogSet* CRoomBase::GetDialogSet() const { return mDialogs ? mDialogs->GetDialogSet() : nullptr; }
 
 // Operations of the room frame, input, hints and flights.
 
@@ -586,7 +587,7 @@ std::wstring CRoomBase::TakeJumpTarget()
     Leave();
     std::wstring target = std::move(mTargetRoomName);
     mTargetRoomName.clear();
-    mEvents.SetPendingEvent(L"");
+    mEvents->SetPendingEvent(L"");
     return target;
 }
 
@@ -596,7 +597,7 @@ std::wstring CRoomBase::TakeZoomTarget()
     Leave();
     std::wstring target = std::move(mTargetRoomName);
     mTargetRoomName.clear();
-    mEvents.SetPendingEvent(L"");
+    mEvents->SetPendingEvent(L"");
     return target;
 }
 
@@ -612,14 +613,14 @@ void CRoomBase::OnItemEvent(CSpyItem*, int, void*) {}
 
 void CRoomBase::JumpToRoom(const std::wstring& roomName)
 {
-    if (CInvestigation* investigation = GetInvestigation()) investigation->JumpRoom(roomName, nullptr, nullptr);
+    if (RoomInvestigation* investigation = GetRoomInvestigation()) investigation->JumpRoom(roomName, nullptr, nullptr);
     mTargetRoomName = roomName;
     mRoomState = RoomState::JumpPending;
 }
 
 void CRoomBase::ZoomToRoom(const std::wstring& roomName)
 {
-    if (CInvestigation* investigation = GetInvestigation()) investigation->ZoomRoom(roomName, nullptr);
+    if (RoomInvestigation* investigation = GetRoomInvestigation()) investigation->ZoomRoom(roomName, nullptr);
     mTargetRoomName = roomName;
     mRoomState = RoomState::ZoomPending;
 }

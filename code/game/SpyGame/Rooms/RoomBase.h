@@ -1,12 +1,12 @@
 #pragma once
 // CRoomBase: the room every scene, close-up and puzzle screen derives from (items, script, resources,
 // lifecycle, frame, input, hints, saved state). Main thread only.
-#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Rooms/HintRay.h"
 #include "game/SpyGame/Rooms/RoomAutoTask.h"
 #include "game/SpyGame/Rooms/RoomItemFlights.h"
 #include "game/SpyGame/Rooms/RoomPhysicsManager.h"
+#include "game/SpyGame/Rooms/RoomScript.h"
 #include "game/SpyGame/Rooms/RoomSwayItems.h"
 #include "game/SpyGame/Rooms/RoomVideoGroups.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -20,6 +20,7 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,13 +35,14 @@ class aSound;
 
 class CGroupItemsTask;
 class CInvestigation;
-class CDialogSpyGamePanel;
 class CPersonage;
 class CPersonagesManager;
 class CRoomsManager;
 class CSpyItem;
 class CSpyObjParticlesGroup;
 class GameDialogSet;
+class RoomDialogs;
+class RoomInvestigation;
 
 // The room state; a room is active in the states 6 to 10 and takes clicks only in 10.
 enum class RoomState : int {
@@ -106,7 +108,7 @@ public:
     ~CRoomBase() override;
     virtual std::wstring GetClassName() const { return GetClassStaticName(); }
     virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
-    virtual void Create(CRoomsManager* roomsManager, CPersonagesManager* personagesManager, GameDialogSet* dialogSet);
+    virtual void Create(CRoomsManager* roomsManager, CPersonagesManager* personagesManager, RoomDialogs* dialogs);
     virtual void Load(const std::wstring& roomName, const std::wstring& ownerName, const std::wstring& roomFolder,
                       const std::wstring& dataFolder, const Qorv::aFileSystem::aPath& roomIniPath, bool loadResources);
     // The argument is the investigation's inventory room (or null); the base ignores it.
@@ -287,11 +289,18 @@ public:
 
     // What the room works with.
     // The room's "events.ini" script.
-    cDialogEvents& GetEvents() { return mEvents; }
+    cDialogEvents& GetEvents() { return mEvents->GetDialogEvents(); }
+    // The same script as the folders below the event scripts ask it.
+    RoomScript& GetScript() { return *mEvents; }
+    // What the room asks of the investigation its script works for, and of the in-game dialogs it was
+    // given; null without them.
+    RoomInvestigation* GetRoomInvestigation() const { return mEvents->GetRoomInvestigation(); }
+    RoomDialogs* GetDialogs() const { return mDialogs; }
+    // The whole investigation and dialog set, for the code above the rooms that holds their classes.
     CInvestigation* GetInvestigation() const;
+    GameDialogSet* GetDialogSet() const;
     CRoomsManager* GetRoomsManager() const { return mRoomsManager; }
     CPersonagesManager* GetPersonagesManager() const { return mPersonagesManager; }
-    GameDialogSet* GetDialogSet() const { return mDialogSet; }
     CPersonage* GetCurrentPersonage() const { return mCurrentPersonage; }
     Qorv::aResManager* GetResManager() const { return mResManager; }
     Qorv::aFileSystem::aOptionsFile& GetRoomIni() { return mRoomIni; }
@@ -342,12 +351,12 @@ protected:
     void SerializeParts(Qorv::aSerialize::aSerializeUnit& unit);
     void RestoreResourceState(ResourceState saved);
     // Frame steps: the oldest finished flight arrives; the wanted cursor is applied.
-    void TakeArrivedItem(CDialogSpyGamePanel* panel);
+    void TakeArrivedItem(RoomDialogs* dialogs);
     void ApplyWantedCursor();
 
     RoomItemFlights mItemFlights;
     RoomAutoTask mAutoTask;
-    cDialogEvents mEvents;
+    std::unique_ptr<RoomScript> mEvents = RoomScript::Make();
     std::wstring mArrivalItemName;
     std::wstring mRoomName;
     std::wstring mDataFolder;
@@ -357,7 +366,7 @@ protected:
     Qorv::aResManager* mResManager = nullptr;
     CRoomsManager* mRoomsManager = nullptr;
     CPersonagesManager* mPersonagesManager = nullptr;
-    GameDialogSet* mDialogSet = nullptr;
+    RoomDialogs* mDialogs = nullptr;
     std::wstring mMusicName;
     bool mEveryFullReset = false;
     bool mAlwaysRender = false;

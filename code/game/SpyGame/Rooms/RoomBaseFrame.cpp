@@ -1,16 +1,12 @@
 // The room's frame: the per-frame update, drawing with clipping and overlays, the cursor, position, zoom
 // and screen rectangle, the particle warm-up and the hand-over to other rooms.
-#include "game/SpyGame/Dialogs/GameDialogSet.h"
-#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
-#include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
-#include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
-#include "game/SpyGame/Investigation/Investigation.h"
-#include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Items/Objects/SpyObjParticlesGroup.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomDialogs.h"
+#include "game/SpyGame/Rooms/RoomInvestigation.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/audio/a_ambientsoundsystem.h"
 #include "qorv/audio/a_sound_fmod.h"
@@ -83,15 +79,15 @@ RoomState CRoomBase::Update(float dt, bool busy)
     if (!IsActive()) return mRoomState;
 
     const Qorv::aInputServer::Point mouse = MousePoint();
-    CDialogSpyGamePanel* panel = mDialogSet ? &mDialogSet->GetGamePanel() : nullptr;
-    if (panel) panel->SetAutoHide(mItemFlights.IsIdle() && !mHeldItem);
+    RoomDialogs* dialogs = GetDialogs();
+    if (dialogs) dialogs->SetPanelAutoHide(mItemFlights.IsIdle() && !mHeldItem);
     mWantedCursor = L"arrow";
 
     if (!busy && !mHeldItem) mAutoTask.Update(dt, true);
-    if (panel) {
-        panel->GetRoomButtons().Update(dt, &mSkipTimer, busy, mEvents.LocationComplete() != 0);
-        panel->CallRefreshTasks(dt, busy || IsGlobalRoom());
-        panel->GetStaticPanel().EnableHints(!IsHintButtonBlocked());
+    if (dialogs) {
+        dialogs->UpdateRoomButtons(dt, &mSkipTimer, busy, mEvents->LocationComplete() != 0);
+        dialogs->RefreshTasksFrame(dt, busy || IsGlobalRoom());
+        dialogs->EnableHintButton(!IsHintButtonBlocked());
     }
     mItemFlights.UpdateParticles(dt);
     if (mAmbient) mAmbient->Update(dt);
@@ -114,7 +110,7 @@ RoomState CRoomBase::Update(float dt, bool busy)
     UpdateObjects(dt);
     if (mHeldItem) UpdateHeldItem(dt);
     mItemFlights.UpdateAll(dt);
-    if (mRoomState != RoomState::ItemArrived) TakeArrivedItem(panel);
+    if (mRoomState != RoomState::ItemArrived) TakeArrivedItem(dialogs);
 
     std::erase_if(mHintRays, [dt](CHintRay& ray) { return !ray.Update(dt); });
 
@@ -139,19 +135,19 @@ RoomState CRoomBase::Update(float dt, bool busy)
                 mWantedCursor = L"arrow";
             }
         }
-        if (mEvents.IsIdle() && mItemFlights.IsIdle()) {
-            mEvents.CheckISpyComplete();
-            mEvents.CheckTaskComplete();
+        if (mEvents->IsIdle() && mItemFlights.IsIdle()) {
+            mEvents->CheckISpyComplete();
+            mEvents->CheckTaskComplete();
         }
     } else if (ButtonState(kLeftButton) == Qorv::aInputServer::STATE_PRESSED) {
-        mEvents.ClickInterface();
+        mEvents->ClickInterface();
     }
 
     ApplyWantedCursor();
     return mRoomState;
 }
 
-void CRoomBase::TakeArrivedItem(CDialogSpyGamePanel* panel)
+void CRoomBase::TakeArrivedItem(RoomDialogs* dialogs)
 {
     CSpyItem* item = mItemFlights.PopFinished();
     if (!item) return;
@@ -165,16 +161,14 @@ void CRoomBase::TakeArrivedItem(CDialogSpyGamePanel* panel)
     mRoomState = RoomState::ItemArrived;
     mFlyingItem = item;
     item->SetColor(item->GetOrigColor(), false);
-    if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
+    if (dialogs) dialogs->SetPanelMode(RoomDialogs::PanelMode::None);
     FinishItemFlight(true);
 }
 
 void CRoomBase::ApplyWantedCursor()
 {
-    if (CInvestigation* investigation = GetInvestigation()) {
-        const CMouseFreeze& freeze = investigation->GetMouseFreeze();
-        if (freeze.IsEnabled() && freeze.IsFrozen()) mWantedCursor += L"F";
-    }
+    if (const RoomInvestigation* investigation = GetRoomInvestigation(); investigation && investigation->IsMouseFrozen())
+        mWantedCursor += L"F";
     if (mHeldItem || mWantedCursor == mAppliedCursor) return;
     std::wstring applied = L"empty";
     if (mCursorOverRoom) {
@@ -213,7 +207,8 @@ CSpyItem* CRoomBase::GetItemUnderCursor()
 bool CRoomBase::IsPointInView(int x, int y) const
 {
     if (!Qorv::RectContainsPoint(mScreenRect, x, y)) return false;
-    return !(mDialogSet && mDialogSet->GetGamePanel().HitTest(x, y));
+    const RoomDialogs* dialogs = GetDialogs();
+    return !(dialogs && dialogs->IsOverPanel(x, y));
 }
 
 // Drawing.
@@ -224,8 +219,8 @@ void CRoomBase::Render()
     Qorv::aGraphServer* graphics = Graphics();
     if (!graphics) return;
 
-    const CInvestigation* investigation = GetInvestigation();
-    if (IsActive() && !(investigation && investigation->GetState() == CInvestigation::STATE_PAUSED)) {
+    const RoomInvestigation* investigation = GetRoomInvestigation();
+    if (IsActive() && !(investigation && investigation->IsPaused())) {
         const Qorv::aInputServer::Point mouse = MousePoint();
         bool show = true;
         if (Qorv::aInputServer::IsInsideScreen(mouse.x, mouse.y, graphics->GetScreenWidth(), graphics->GetScreenHeight()))
@@ -377,18 +372,18 @@ void CRoomBase::GoBackRoom()
     if (mBackRoomName.empty()) return;
     if (CRoomBase* back = mRoomsManager ? mRoomsManager->GetRoom(mBackRoomName) : nullptr)
         back->SetBackRoomName(mRoomName);
-    if (CInvestigation* investigation = GetInvestigation()) investigation->JumpRoom(mBackRoomName, nullptr, nullptr);
+    if (RoomInvestigation* investigation = GetRoomInvestigation())
+        investigation->JumpRoom(mBackRoomName, nullptr, nullptr);
     mBackRoomName.clear();
 }
 
 void CRoomBase::SetSolveButtonEnabled(bool enabled)
 {
     mFlags.solveButton = enabled;
-    const CInvestigation* investigation = GetInvestigation();
-    if (!mDialogSet || !investigation || investigation->GetCurrentRoom() != this) return;
-    cRoomButtons& buttons = mDialogSet->GetGamePanel().GetRoomButtons();
-    buttons.Show(enabled, mSkipTimer);
-    buttons.SetAlpha(1.0f);
+    const RoomInvestigation* investigation = GetRoomInvestigation();
+    RoomDialogs* dialogs = GetDialogs();
+    if (!dialogs || !investigation || investigation->GetCurrentRoom() != this) return;
+    dialogs->ShowRoomButtons(enabled, mSkipTimer);
 }
 
 void CRoomBase::SetVisibleVideoGroup(const std::wstring& groupName, bool visible, CSpyItem* clip,

@@ -1,11 +1,10 @@
 // CRoomBase: hint candidate lists, hint presses and rays.
-#include "game/SpyGame/Dialogs/GameDialogSet.h"
-#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/ItemsTask.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomDialogs.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/log/a_log.h"
 #include "qorv/util/a_random.h"
@@ -130,7 +129,7 @@ void CRoomBase::PressHint(const std::wstring& itemName, bool record, bool fireSc
     // At most two rounds: the second starts a fresh cycle when every candidate was shown.
     for (int round = 0; round < 2; ++round) {
         if (mFirstHintList.empty() && mSecondHintList.empty()) {
-            if (fireScript) mEvents.PressHint();
+            if (fireScript) mEvents->PressHint();
             return;
         }
         std::vector<const std::wstring*> unhinted;
@@ -156,12 +155,12 @@ void CRoomBase::ShowHintForItem(const std::wstring& itemName, bool record)
     if (mRoomState != RoomState::Active) return;
     CSpyItem* item = mItems.GetItemConst(itemName, true);
     if (!item) return;
-    if (mDialogSet) mDialogSet->GetGamePanel().UseHint();
+    if (RoomDialogs* dialogs = GetDialogs()) dialogs->UseHint();
     if (record) mHintedNames.insert(itemName);
     mHintRays.emplace_back();
     mHintRays.back().Start(item, mScreenRect);
     if (Qorv::aSound* sound = GetSound(L"show_hint")) sound->Play(false, false);
-    mEvents.OnShowHint();
+    mEvents->OnShowHint();
 }
 
 void CRoomBase::StopHintForItem(CSpyItem* item)
@@ -178,7 +177,7 @@ bool CRoomBase::HasHintTargets() const { return !mFirstHintList.empty() || !mSec
 
 bool CRoomBase::IsHintButtonBlocked() const
 {
-    const bool hasTarget = HasHintTargets() || const_cast<cDialogEvents&>(mEvents).HasPressHint();
+    const bool hasTarget = HasHintTargets() || mEvents->HasPressHint();
     return !(hasTarget && mHintButtonEnabled && mHintRays.empty());
 }
 

@@ -2,16 +2,12 @@
 // collect-all and skip, and the calls between the room and its event script.
 #include "game/SpyGame/Rooms/RoomBase.h"
 
-#include "game/SpyGame/Dialogs/DialogPickItems.h"
-#include "game/SpyGame/Dialogs/GameDialogSet.h"
-#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
-#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
-#include "game/SpyGame/Investigation/Investigation.h"
-#include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Rooms/RoomDialogs.h"
+#include "game/SpyGame/Rooms/RoomInvestigation.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gfx/a_image.h"
@@ -67,13 +63,6 @@ ItemKey KeyOf(const CSpyItem& item)
     return ItemKey(item.GetName(), item.GetRoomName());
 }
 
-// The sliding part of the game panel is out (the landing cell can be seen).
-bool IsDynamicPanelOpen(CDialogSpyGamePanel& panel)
-{
-    const std::int32_t slide = panel.GetDynamicPanel().GetSlideState();
-    return slide == CGamePanelDynamic::SLIDE_SHOWN || slide == CGamePanelDynamic::SLIDE_HELD;
-}
-
 // The picture of the item's icon form, else of its room form, when that form is an image object.
 Qorv::aImage* ItemPicture(const CSpyItem& item)
 {
@@ -94,20 +83,20 @@ void CRoomBase::ProcessMouse(float)
     if (!item) {
         if (mouse.left != Qorv::aInputServer::STATE_PRESSED || !IsPointInView(mouse.x, mouse.y)) return;
         PlayFromStart(mBadClickSound);
-        if (mItemFlights.IsIdle() && !mItemFlights.HasPickParticles() && mDialogSet)
-            mDialogSet->GetGamePanel().OnIdleMouse();
+        if (RoomDialogs* dialogs = GetDialogs(); dialogs && mItemFlights.IsIdle() && !mItemFlights.HasPickParticles())
+            dialogs->OnIdleMouse();
         return;
     }
     if (mouse.left == Qorv::aInputServer::STATE_RELEASED) {
-        mEvents.OnMouseUp();
+        mEvents->OnMouseUp();
         return;
     }
     if (mouse.left != Qorv::aInputServer::STATE_PRESSED) return;
 
     const ItemKey key = Focus(mCurrentPersonage, *item);
     const bool locked = !item->IsUnlocked();
-    const bool handled = !locked && mEvents.ClickItem(item->GetName());
-    mEvents.OnClick();
+    const bool handled = !locked && mEvents->ClickItem(item->GetName());
+    mEvents->OnClick();
     if (!locked) {
         CPersonage* personage = mCurrentPersonage;
         if (personage && personage->HasItemReaction(key)) {
@@ -133,8 +122,8 @@ void CRoomBase::ProcessMouse(float)
     if (handled) return;
     Qorv::aSound* own = item->GetSoundOnBadClickUse();
     PlayFromStart(own ? own : mBadClickSound);
-    if (mItemFlights.IsIdle() && !mItemFlights.HasPickParticles() && mDialogSet)
-        mDialogSet->GetGamePanel().OnIdleMouse();
+    if (RoomDialogs* dialogs = GetDialogs(); dialogs && mItemFlights.IsIdle() && !mItemFlights.HasPickParticles())
+        dialogs->OnIdleMouse();
 }
 
 void CRoomBase::ProcessMouseWithItem(float)
@@ -149,7 +138,7 @@ void CRoomBase::ProcessMouseWithItem(float)
         if (!clicked) return;
         // The script may take the item off the cursor: its name is kept for the personage.
         const std::wstring heldName = mHeldItem->GetName();
-        const bool scriptRan = mEvents.ClickItemOnItem();
+        const bool scriptRan = mEvents->ClickItemOnItem();
         const bool listedUse = mCurrentPersonage && mCurrentPersonage->HasUseToTarget(heldName, key);
         if (listedUse && UseHeldItem()) return;
         if (scriptRan) {
@@ -209,8 +198,8 @@ bool CRoomBase::PickItemToCursor(CSpyItem* item)
 void CRoomBase::OnItemPicked(CSpyItem* item)
 {
     if (mCurrentPersonage) mCurrentPersonage->OnPickFocusedItem();
-    mEvents.PickItem(item);
-    CInvestigation* investigation = GetInvestigation();
+    mEvents->PickItem(item);
+    RoomInvestigation* investigation = GetRoomInvestigation();
     if (investigation && investigation->IsFindAllMode()) investigation->CheckFindAllDialog();
 }
 
@@ -231,7 +220,7 @@ bool CRoomBase::CollectItem(CSpyItem* item, bool fly, bool sound, bool toInvento
         } else {
             mFlyingItem = item;
             if (clickUse.empty() && !about.empty()) {
-                if (mDialogSet) mDialogSet->GetGamePanel().SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+                if (RoomDialogs* dialogs = GetDialogs()) dialogs->SetPanelMode(RoomDialogs::PanelMode::Blocked);
                 mRoomState = RoomState::ItemThought;
             }
         }
@@ -271,7 +260,7 @@ void CRoomBase::StartItemFlight(CSpyItem* item, int flightMode, float delay)
     if (!item) return;
     mFlyingItem = item;
     StopHintForItem(item);
-    if (CInvestigation* investigation = GetInvestigation()) investigation->GetMouseFreeze().Reset(false);
+    if (RoomInvestigation* investigation = GetRoomInvestigation()) investigation->ResetMouseFreeze(false);
     CPersonage* personage = mCurrentPersonage;
     if (!personage) return;
 
@@ -284,10 +273,9 @@ void CRoomBase::StartItemFlight(CSpyItem* item, int flightMode, float delay)
         flightMode = RoomItemFlights::ModeFade;
     } else {
         if (useToNone || !item->IsQuestItem()) flightMode = RoomItemFlights::ModeFade;
-        if (item->IsQuestItem() && flightMode != RoomItemFlights::ModeFade && mDialogSet) {
-            CDialogSpyGamePanel& panel = mDialogSet->GetGamePanel();
-            if (!panel.HasRoomTasks()) panel.ShowInventoryTab();
-        }
+        RoomDialogs* dialogs = GetDialogs();
+        if (item->IsQuestItem() && flightMode != RoomItemFlights::ModeFade && dialogs && !dialogs->HasRoomTasks())
+            dialogs->ShowInventoryTab();
     }
     mItemFlights.AddFlight(item, personage->GetInventory().GetNextCellRect(), flightMode, delay);
 }
@@ -318,7 +306,8 @@ void CRoomBase::FinishItemFlight(bool arrivedByFlight)
                 LogRoomError(L"FinishItemFlight", L"Item already Added to inventory \"" + item->GetName() + L"\"");
             } else {
                 inventory.AddItem(item, true, true);
-                if (arrivedByFlight && mDialogSet && IsDynamicPanelOpen(mDialogSet->GetGamePanel()))
+                const RoomDialogs* dialogs = GetDialogs();
+                if (arrivedByFlight && dialogs && dialogs->IsInventoryPartOpen())
                     mItemFlights.StartPickParticles(item->GetRect());
             }
         }
@@ -337,7 +326,7 @@ void CRoomBase::FinishAllItemFlights()
             FinishItemFlight(true);
         }
     }
-    if (mDialogSet) mDialogSet->GetGamePanel().RefreshRoomTasks();
+    if (RoomDialogs* dialogs = GetDialogs()) dialogs->RefreshRoomTasks();
 }
 
 void CRoomBase::ShowKeyItems(const std::wstring& roomName)
@@ -361,7 +350,7 @@ void CRoomBase::ShowKeyItems(const std::wstring& roomName)
             personage->SetFlightDelay(0.0f);
             for (CSpyItem* item : gathered) {
                 Qorv::aImage* picture = ItemPicture(*item);
-                if (picture && mDialogSet) mDialogSet->GetPickItems().AddItem(picture);
+                if (RoomDialogs* dialogs = GetDialogs(); picture && dialogs) dialogs->AddPickedPicture(picture);
                 record.entries.push_back({KeyOf(*item), personage->GetFlightDelay()});
                 personage->SetFlightDelay(personage->GetFlightDelay() + kFlightDelayStep);
             }
@@ -401,13 +390,13 @@ void CRoomBase::CollectAllItems(int passes)
     }
     RefreshPersonage();
     if (mFlags.solveButton) ++mSkipCount;
-    if (mDialogSet) mDialogSet->GetGamePanel().RefreshRoomTasks();
+    if (RoomDialogs* dialogs = GetDialogs()) dialogs->RefreshRoomTasks();
 }
 
 void CRoomBase::SkipPuzzle()
 {
     if (mRoomState != RoomState::Active) return;
-    mEvents.ExecAllAA();
+    mEvents->ExecAllAA();
     CollectAllItems(-1);
     if (mFlags.solveButton) ++mSkipCount;
 }
@@ -417,8 +406,8 @@ void CRoomBase::SkipPuzzle()
 void CRoomBase::SetHeldItem(CSpyItem* item)
 {
     mHeldItem = item;
-    if (mDialogSet)
-        mDialogSet->GetGamePanel().SetMode(item ? CDialogSpyGamePanel::MODE_HOLDING_ITEM : CDialogSpyGamePanel::MODE_NONE);
+    if (RoomDialogs* dialogs = GetDialogs())
+        dialogs->SetPanelMode(item ? RoomDialogs::PanelMode::HoldingItem : RoomDialogs::PanelMode::None);
     if (item) {
         item->SetLinkedItemsVisible(false);
         UpdateHeldItem(0.0f);
@@ -543,22 +532,22 @@ bool CRoomBase::CheckItemsFoundInOrigPlace(const std::wstring& groupName)
 void CRoomBase::OnAddToInventory(CSpyItem* item)
 {
     if (item && !item->IsResourcesInitialized()) item->InitResources(false);
-    mEvents.OnAddToInventory();
+    mEvents->OnAddToInventory();
 }
 
 void CRoomBase::OnRemFromInventory(CSpyItem*)
 {
-    mEvents.OnRemFromInventory();
+    mEvents->OnRemFromInventory();
 }
 
 bool CRoomBase::IsUserFunctionExist(const std::wstring& functionName)
 {
-    return mEvents.HasUserFunction(functionName);
+    return mEvents->HasUserFunction(functionName);
 }
 
 void CRoomBase::RunUserFunction(const std::wstring& functionName)
 {
-    mEvents.RunUserFunction(functionName);
+    mEvents->RunUserFunction(functionName);
 }
 
 bool CRoomBase::RunUserFunctionIfExist(const std::wstring& functionName)

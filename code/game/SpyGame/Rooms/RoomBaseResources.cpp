@@ -293,7 +293,7 @@ void CRoomBase::Serialize(aSerializeUnit& unit, std::uint8_t)
 
 void CRoomBase::SerializeParts(aSerializeUnit& unit)
 {
-    SerializeInChild(unit, L"", [this](aSerializeUnit& child) { mEvents.Serialize(child); });
+    SerializeInChild(unit, L"", [this](aSerializeUnit& child) { mEvents->Serialize(child); });
     SerializeInChild(unit, L"", [this](aSerializeUnit& child) { mAutoTask.Serialize(child); });
     SerializeInChild(unit, L"", [this](aSerializeUnit& child) { mItemFlights.Serialize(child); });
     Qorv::aSerialize::SerializeStringSet(unit, mHintedNames);

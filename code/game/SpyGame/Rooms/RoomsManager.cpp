@@ -100,10 +100,10 @@ CRoomsManager::~CRoomsManager()
     ClearRooms();
 }
 
-bool CRoomsManager::Create(CPersonagesManager* personagesManager, GameDialogSet* dialogSet)
+bool CRoomsManager::Create(CPersonagesManager* personagesManager, RoomDialogs* dialogs)
 {
     mPersonagesManager = personagesManager;
-    mDialogSet = dialogSet;
+    mDialogs = dialogs;
     return ScanFolders();
 }
 
@@ -190,7 +190,7 @@ bool CRoomsManager::AddRoom(const std::wstring& roomName, const std::wstring& ow
 
     const std::shared_ptr<CRoomBase> room = CreateRoomOfClass(className, roomName);
     if (!room) return false;
-    room->Create(this, mPersonagesManager, mDialogSet);
+    room->Create(this, mPersonagesManager, mDialogs);
     room->Load(roomName, ownerName, roomFolder, dataFolder, roomFile, loadResources);
     mRooms[roomName] = room;
 

@@ -20,7 +20,7 @@
 class CPersonagesManager;
 class CRoomBase;
 class CSpyItem;
-class GameDialogSet;
+class RoomDialogs;
 
 class CRoomsManager final : public Qorv::aSerialize::aSerializeEntity,
                       public Qorv::Templates::aSingleton<CRoomsManager>,
@@ -47,7 +47,7 @@ public:
     ~CRoomsManager();
 
     // Stores both pointers and scans "gamedata:_Locations/"; true when at least one group was found.
-    bool Create(CPersonagesManager* personagesManager, GameDialogSet* dialogSet);
+    bool Create(CPersonagesManager* personagesManager, RoomDialogs* dialogs);
     // Names the save entity, rescans the folders, loads the folder's lists and plans the loading.
     void Init(const Qorv::aFileSystem::aPath& folder, const std::wstring& investigationName,
               const std::vector<std::wstring>& roomsToLoadAtOnce);
@@ -117,7 +117,7 @@ public:
     const LoadPlan& GetLoadPlan() const { return mLoadPlan; }
     const RoomMap& GetRooms() const { return mRooms; }
     CPersonagesManager* GetPersonagesManager() const { return mPersonagesManager; }
-    GameDialogSet* GetDialogSet() const { return mDialogSet; }
+    RoomDialogs* GetDialogs() const { return mDialogs; }
 
 private:
     bool ScanFolders();
@@ -130,7 +130,7 @@ private:
 
     RoomGroups mRoomGroups;
     CPersonagesManager* mPersonagesManager = nullptr;
-    GameDialogSet* mDialogSet = nullptr;
+    RoomDialogs* mDialogs = nullptr;
     Qorv::aFileSystem::aStringFile mRoomsList;
     std::size_t mRoomsListCursor = 0;
     LoadGroups mLoadGroups;

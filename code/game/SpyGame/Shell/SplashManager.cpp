@@ -102,6 +102,7 @@ void SplashManager::Start(float soundVolume)
 void SplashManager::StartEntry(int32_t index)
 {
     mIndex = index;
+    mShown = index;
     mCurrent = mEntries[static_cast<std::size_t>(index)];
     SetClearColour(mCurrent.fadeInColor);
     mSound.reset();
@@ -157,7 +158,7 @@ bool SplashManager::Update(float elapsedSeconds)
         return false;
     if (mCurrent.video && mVideo)
         mVideo->Update(elapsedSeconds);
-    const Entry& entry = mEntries[static_cast<std::size_t>(mIndex)];
+    const Entry& entry = mEntries[static_cast<std::size_t>(mShown)];
     if (mCurrent.fadeInTime > 0.0f) {
         mCurrent.fadeInTime -= elapsedSeconds;
         if (mCurrent.fadeInTime >= 0.0f) {

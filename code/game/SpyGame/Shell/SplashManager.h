@@ -66,6 +66,9 @@ private:
 
     int32_t mIndex = -1;
     Entry mCurrent;
+    // The list entry mCurrent copies: its fade times scale the fades. A skip to the last entry moves the
+    // index while this entry still fades out.
+    int32_t mShown = -1;
     std::unique_ptr<Qorv::aImage> mPicture;
     std::unique_ptr<Qorv::aTheoraVideo> mVideo;
     std::unique_ptr<Qorv::aSound> mSound;

@@ -2,6 +2,7 @@
 // runs the room script's "OnCrossOutTask".
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game_panel_env.h"

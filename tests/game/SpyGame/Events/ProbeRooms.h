@@ -150,7 +150,7 @@ protected:
     ProbeInvestigation investigation;
     // What the rooms (and so their scripts) are given when LoadRooms creates them.
     CPersonagesManager* roomPersonages = nullptr;
-    GameDialogSet* roomDialogs = nullptr;
+    RoomDialogs* roomDialogs = nullptr;
 };
 
 } // namespace EventsTest

@@ -1,5 +1,6 @@
 // The demo's boathouse played with the mouse as the player meets it: the demo game data of this build, the
 // detective of the demo investigation with his boathouse file, the room's frame fed by the input server.
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"

@@ -1,5 +1,6 @@
 // A room's frame on the headless engine: where it sits on the screen, what its drawing covers, the cursor
 // it applies, the focus and the ageing of its markers, the particle warm-up and the hand-over.
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Items/Objects/SpyObjParticlesGroup.h"

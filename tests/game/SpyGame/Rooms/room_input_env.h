@@ -2,6 +2,7 @@
 // A room "Hall" entered on the headless engine, as the player meets it: pictured items, the room's event
 // script (its "Log" lines are what the tests read), the shared room sounds heard through the mixer, and the
 // input server's left button and mouse position set by the test.
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"

@@ -2,7 +2,14 @@
 
 #include "shell_files.h"
 
+#include "platform/display/input.h"
+#include "platform/system/native_path.h"
+#include "qorv/filesystem/a_fs_core.h"
+#include "support/engine/headless_engine.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -62,6 +69,51 @@ TEST_F(SplashTest, EachEntryFadesInShowsAndFadesOutAndAnEntryOfZeroTimesLastsOne
     }
     EXPECT_FALSE(splash.Update(0.02f)); // the entry of zero times ends in its first frame: finished
     EXPECT_EQ(splash.GetIndex(), -1);
+}
+
+// A skip in mode 2 moves the index to the last entry while the shown one fades out by its own fade time,
+// whatever the last entry's (none, or another).
+class SplashSkip : public QorvTest::HeadlessEngine {
+protected:
+    void SetUp() override
+    {
+        HeadlessEngine::SetUp();
+        UseDisplay({{1024, 768}});
+        MakeServers();
+        core.Init();
+    }
+    void TearDown() override
+    {
+        core.Shutdown();
+        Qorv::Platform::ClearPathCaseCache();
+        HeadlessEngine::TearDown();
+    }
+
+    Qorv::aFileSystem::aFSCore core;
+};
+
+TEST_F(SplashSkip, ToTheLastEntryFadesOutByTheShownEntrysOwnTime)
+{
+    for (const char* lastFadeOut : {"0", "2"}) {
+        SCOPED_TRACE(lastFadeOut);
+        temp.Write("home/branding/settings.ini", "[splash]\nskip=2\nshowtime=60\nfadeouttime=0.5\n[splash]\nshowtime=1\n"
+                                                 "[splash]\nshowtime=1\nfadeouttime=" + std::string(lastFadeOut));
+        SplashManager splash(L"home:branding/settings.ini");
+        splash.Start(1.0f);
+        EXPECT_TRUE(splash.Update(0.1f));
+        Qorv::Platform::Test::InjectKey(Qorv::Platform::Key::Space, true);
+        input->Update();
+        EXPECT_TRUE(splash.Update(0.1f)); // skipped: the index is on the last entry
+        EXPECT_EQ(splash.GetIndex(), 2);
+        Qorv::Platform::Test::InjectKey(Qorv::Platform::Key::Space, false);
+        input->Update();
+        for (const float fade : {0.5f, 0.0f}) {
+            EXPECT_TRUE(splash.Update(0.25f));
+            EXPECT_FLOAT_EQ(splash.GetFade(), fade);
+        }
+        EXPECT_FALSE(splash.Update(0.1f)); // faded out: the last entry does not play
+        EXPECT_EQ(splash.GetIndex(), -1);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/RoomScript.h"
 #include "qorv/gui/a_guieventset.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
@@ -257,7 +258,7 @@ void CGamePanelDynamic::RefreshRoomTasks()
         crossed.push_back(key);
         // The script's standard "Room OnCrossOutTask" block.
         if (CRoomBase* room = GamePanel::CurrentRoom())
-            room->GetEvents().OnCrossOutTask();
+            room->GetScript().OnCrossOutTask();
     }
     PanelInvestigation* investigation = GamePanel::Investigation();
     CRoomBase* room = GamePanel::CurrentRoom();
