@@ -21,7 +21,7 @@ namespace SpyTest {
 // A file beside the item tests (the build names their folder).
 inline std::filesystem::path ItemsTestFile(const std::string& name)
 {
-    return std::filesystem::path(QORV_ITEMS_TEST_DIR) / name;
+    return std::filesystem::path(QORV_TEST_DIR) / name;
 }
 
 class ItemsEngine : public ObjectsEngine {

@@ -1,9 +1,6 @@
 // The hint ray on real scene items of the headless engine: the circled area trimmed to the item's
 // visible pixels, the fade over its four seconds, the ring following the item, the items covering the
 // hint point, and the particles drawn around the item in the read-back frame.
-#ifndef QORV_ITEMS_TEST_DIR
-#define QORV_ITEMS_TEST_DIR "" // the item tests' own files are not used here
-#endif
 #include "../Items/items_test_env.h"
 #include "game/SpyGame/Rooms/HintRay.h"
 #include "qorv/gfx/a_particle_system.h"

@@ -26,7 +26,7 @@ class ObjectDraw : public SpyTest::ObjectsEngine {};
 // Beside this file (the build names the item tests' folder, this file's parent).
 std::filesystem::path ReferencePath(const std::string& name)
 {
-    return std::filesystem::path(QORV_ITEMS_TEST_DIR) / "Objects" / name;
+    return std::filesystem::path(QORV_TEST_DIR) / "Objects" / name;
 }
 
 struct Pass {
