@@ -17,6 +17,7 @@
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/Objects/SpyObjAdvAnim.h"
 #include "game/SpyGame/Items/Objects/SpyObjEdit.h"
 #include "game/SpyGame/Items/Objects/SpyObjVideo.h"
 #include "game/SpyGame/Items/SpyItem.h"
@@ -52,6 +53,7 @@
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WindowLock.h"
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
+#include "qorv/gfx/a_advanim.h"
 #include "qorv/gfx/a_image.h"
 #include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
 #include "game/SpyGame/Puzzles/LSCave.h"
@@ -1359,12 +1361,20 @@ std::string ValveCheck(const Arguments& a, const PlayView& view)
     return "valve needs won, open, danger, safe, v or h";
 }
 
-// The chamber lamp: "lamp lit|dark".
+// The chamber lamp: "lamp lit|dark", "lamp frame <n>" (the frame the bulb's animation stands at: the whole
+// seconds of it the turning has played).
 std::string LampCheck(const Arguments& a, const PlayView& view)
 {
-    const CUCLamp* room = CurrentRoomAs<CUCLamp>(view);
+    CUCLamp* room = CurrentRoomAs<CUCLamp>(view);
     if (!room) return "the room is not the chamber lamp";
-    if (a.empty() || (a[0] != "lit" && a[0] != "dark")) return "lamp needs lit or dark";
+    if (a.size() >= 2 && a[0] == "frame") {
+        const CSpyItem* bulb = room->GetItems().GetItemConst(L"LIGHTBULB", false);
+        const auto* object = bulb ? dynamic_cast<const CSpyObjAdvAnim*>(bulb->GetStateObject(0)) : nullptr;
+        const Qorv::aAdvAnim* anim = object ? object->GetAnim() : nullptr;
+        if (!anim) return "the bulb has no animation";
+        return std::to_string(anim->GetCurrentFrame()) == a[1] ? "" : "the bulb is at frame " + std::to_string(anim->GetCurrentFrame());
+    }
+    if (a.empty() || (a[0] != "lit" && a[0] != "dark")) return "lamp needs lit, dark or frame";
     return room->IsWon() == (a[0] == "lit") ? "" : "the lamp is not " + a[0];
 }
 

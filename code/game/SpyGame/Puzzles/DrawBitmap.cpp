@@ -11,6 +11,7 @@
 void DrawBitmap::Release()
 {
     mMask.clear();
+    mWidth = mHeight = 0; // the size goes with the mask: stamps and saves never outrun it
     mDrawn = false;
 }
 

@@ -56,6 +56,7 @@ public:
     {
         return CountFilledLines(x, y, w, h, minimum, false);
     }
+    // Empties the mask, its size with it (0 × 0), and clears drawn.
     void Release();
     // Origin, size, drawn and the mask; a load copies the mask into the texture at once. A loaded canvas of another size gets a texture of its size; a mask
     // that does not fit its size is logged and the canvas is left empty.

@@ -2,6 +2,7 @@
 
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "qorv/serialize/a_serialize_unit.h"
 
 #include <cmath>
 
@@ -188,4 +189,6 @@ void CSYTable::EndHold()
 void CSYTable::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     CRoomBase::SerializeBaseUnit(unit, *this);
+    // Saved so that a loose bug is not out again after a load; older saves end before it.
+    if (!unit.IsReading() || unit.GetRemainingBytes() > 0) SerializePuzzleFlag(unit, mBugLoose);
 }

@@ -2,8 +2,8 @@
 // CSYTable ("SYTable"): a table with two covers over a hidden bug. Each cover is dragged up by the mouse
 // until it has slid off ("CoverRemoved1" / "CoverRemoved2", once per cover); then the tweezers wiggle the
 // bug: every swing from one end of its play to the other widens the play by a degree, and past 15 degrees
-// the bug is out ("ExplodeBug", once). The room saves nothing of its own: the covers' places are their
-// items' positions. Main thread only.
+// the bug is out ("ExplodeBug", once). The room saves only whether the bug is out: the covers' places are
+// their items' positions. Main thread only.
 #include "game/SpyGame/Puzzles/FadeArrows.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/RoomBase.h"

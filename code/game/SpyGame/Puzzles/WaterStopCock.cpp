@@ -248,9 +248,10 @@ void CWaterStopCock::SkipPuzzle()
     if (!GetFlags().solveButton) return;
     CInvestigation* investigation = GetInvestigation();
     CInventory* inventory = investigation ? investigation->GetCurrentInventory() : nullptr;
-    for (auto& [name, slot] : mSlots) {
-        // A wrong cog on this slot leaves the train; the right one takes its place.
+    // Wrong cogs leave the train first: a cog on another's slot is then shown on its own.
+    for (auto& [name, slot] : mSlots)
         if (slot.placedCog && !slot.placedCog->NameEquals(slot.rightCog)) slot.placedCog->SetVisible(false);
+    for (auto& [name, slot] : mSlots) {
         slot.placedCog = RoomCog(slot.rightCog);
         if (inventory) inventory->PopItem(slot.rightCog);
         if (!slot.placedCog) continue;

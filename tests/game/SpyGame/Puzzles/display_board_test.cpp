@@ -257,6 +257,22 @@ TEST_F(Board, GeometryAndThresholdsFollowTheBoardItem)
     EXPECT_EQ(room.GetCanvas().GetWidth(), 300);
 }
 
+// A second reset of the room (a damaged save refused, then the fresh start) builds the canvas again: a
+// save right after it restores without a complaint, and strokes land in a mask of the board's size.
+TEST_F(Board, ASecondResetBuildsTheCanvasAgainForSavesAndStrokes)
+{
+    CDisplayBoard& room = Open("");
+    room.Reset(true);
+    QorvTest::CaptureLog log;
+    env->Restore(env->Save());
+    EXPECT_EQ(log.errors, std::vector<std::wstring>{});
+    const DrawBitmap& canvas = room.GetCanvas();
+    EXPECT_EQ(canvas.GetWidth(), 300);
+    ASSERT_EQ(canvas.GetMask().size(), static_cast<std::size_t>(canvas.GetWidth()) * static_cast<std::size_t>(canvas.GetHeight()));
+    room.DrawStroke(200, 52, 200, 100, 0, true);
+    EXPECT_GT(Covered(canvas), 0);
+}
+
 TEST_F(Board, MissingFillSettingsLeaveTheThresholdsAtZero)
 {
     CDisplayBoard& room = Open("");

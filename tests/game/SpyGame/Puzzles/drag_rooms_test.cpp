@@ -5,6 +5,7 @@
 #include "game/SpyGame/Puzzles/SYTable.h"
 #include "game/SpyGame/Puzzles/WiringCover.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "qorv/serialize/a_serialize_unit.h"
 #include "puzzle_room_env.h"
 #include "support/capture_log.h"
 
@@ -152,6 +153,44 @@ TEST_F(DragRoom, TableBugComesLooseByAlternateStrikesOnce)
     Release(room);
     PressOn(room, L"BUG");
     EXPECT_FALSE(room.IsGripping()) << "a loose bug is not gripped again";
+}
+
+// A loose bug stays out through a save: the restored table does not grip it, so "ExplodeBug" cannot run
+// again. A save made before the flag was saved (the base unit alone) still loads, as a bug not yet out.
+TEST_F(DragRoom, TableLooseBugStaysOutAfterARestoreAndOlderSavesLoad)
+{
+    auto& room = OpenRecording<CSYTable>(kTableItems, "");
+    room.SetHeldItem(room.GetItem(L"TWEEZER"));
+    PressOn(room, L"BUG");
+    Held(room, 20, 0);
+    for (int dx = -40, k = 0; room.calls.empty() && k < 10; dx = -dx, ++k)
+        Held(room, dx, 0);
+    ASSERT_EQ(room.calls, Calls{L"ExplodeBug"});
+    Release(room);
+    Qorv::aSerialize::aSerializeUnit saved;
+    saved.StartWrite();
+    room.Serialize(saved, 0);
+    saved.Finish();
+    Qorv::aSerialize::aSerializeUnit older;
+    older.StartWrite();
+    CRoomBase::SerializeBaseUnit(older, room);
+    older.Finish();
+
+    struct Case {
+        Qorv::aSerialize::aSerializeUnit* unit;
+        bool gripped;
+    };
+    for (const Case& c : {Case{&saved, false}, Case{&older, true}}) {
+        room.Reset(true);
+        room.SetHeldItem(room.GetItem(L"TWEEZER"));
+        c.unit->StartRead();
+        room.Serialize(*c.unit, 0);
+        EXPECT_NO_THROW(c.unit->Finish());
+        PressOn(room, L"BUG");
+        EXPECT_EQ(room.IsGripping(), c.gripped) << c.gripped;
+        Release(room);
+    }
+    EXPECT_EQ(room.calls, Calls{L"ExplodeBug"});
 }
 
 // A blocked room does not turn the bug; the grip shows the arrow; the button up ends the grip.
