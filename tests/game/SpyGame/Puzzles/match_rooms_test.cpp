@@ -188,3 +188,17 @@ TEST(MatchRooms, TheDrainWithoutItsLighterLogsAndABurningFireIsSaved)
     EXPECT_TRUE(listed.IsFireBurning());
     EXPECT_EQ(listed.GetGlints().size(), 2u);
 }
+
+// A light key with one number uses it for both ends, as in the cave: "LightAlpha = 0.6" is a fixed level
+// (read as 0.6 and 0 the light would wander down to 0).
+TEST(MatchRooms, TheDrainLightKeyWithOneNumberIsAFixedLevel)
+{
+    DrainFixture f("[LIGHTER]\nLightAlpha = 0.6\nLightDelay = 0\nLightSpeed = 2\n");
+    EXPECT_EQ(f.room.GetLighter().GetMinimum(), 0.6f);
+    EXPECT_EQ(f.room.GetLighter().GetMaximum(), 0.6f);
+    f.room.RunUserFuncFromCode(L"StartFire");
+    for (int frame = 0; frame < 50; ++frame) {
+        f.room.Update(0.04f, false);
+        ASSERT_NEAR(f.room.GetLighter().GetValue(), 0.6f, 0.09f) << frame;
+    }
+}
