@@ -367,9 +367,6 @@ TEST_F(CreditsSearch, AStepBelowAPixelLetsOneWordEnterPerUpdate)
         for (int i = 0; i < 200; ++i)
             element->Update(kDt);
         EXPECT_LE(element->GetList().GetItems().size(), 201u);
-        const auto lines = std::count_if(log.errors.begin(), log.errors.end(), [](const std::wstring& line) {
-            return line.find(L"search.ini SListInterval") != std::wstring::npos;
-        });
-        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(log.CountErrors(L"search.ini SListInterval"), 1u);
     }
 }

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,7 +128,7 @@ TEST(ChaseActor, LookSetCountsAreBoundedAndLoggedOnce)
     struct Case {
         const char* count;
         std::size_t sets;
-        int lines;
+        std::size_t lines;
     };
     const Case cases[] = {{"2000000000", 16, 1}, {"17", 16, 1}, {"16", 16, 0}, {"-5", 0, 0}};
     for (const Case& c : cases) {
@@ -138,10 +137,7 @@ TEST(ChaseActor, LookSetCountsAreBoundedAndLoggedOnce)
         HuntActor target;
         ASSERT_TRUE(f.Init(target, L"Target", 4));
         EXPECT_EQ(target.GetLookSetCount(), c.sets);
-        const auto lines = std::count_if(f.log.errors.begin(), f.log.errors.end(), [](const std::wstring& line) {
-            return line.find(L"room.ini [Target] LookAnimsCount") != std::wstring::npos;
-        });
-        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(f.log.CountErrors(L"room.ini [Target] LookAnimsCount"), c.lines);
     }
 }
 

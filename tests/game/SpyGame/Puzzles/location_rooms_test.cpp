@@ -140,7 +140,7 @@ TEST_F(AlcoveRoom, TimesThatAreNoTimesAreLoggedOncePerKey)
 {
     struct Case {
         std::string setup;
-        int lines;
+        std::size_t lines;
     };
     const Case cases[] = {{"TimeOpen = inf\nTimeFall = 1\n", 1}, {"TimeOpen = -1\nTimeFall = nan\n", 2},
                           {"TimeOpen = 0\nTimeFall = 0\n", 0}};
@@ -150,10 +150,7 @@ TEST_F(AlcoveRoom, TimesThatAreNoTimesAreLoggedOncePerKey)
         SetUp();
         QorvTest::CaptureLog log;
         Open(c.setup);
-        const auto lines = std::count_if(log.errors.begin(), log.errors.end(), [](const std::wstring& line) {
-            return line.find(L"room_ext.ini [SETUP] Time") != std::wstring::npos;
-        });
-        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(log.CountErrors(L"room_ext.ini [SETUP] Time"), c.lines);
     }
 }
 
@@ -299,10 +296,7 @@ TEST_F(BushRoom, SwingCountsAreBoundedAndLoggedOnce)
         SetUp();
         QorvTest::CaptureLog log;
         CCH_Exterior& room = Open(c.iterations + "RotRange = 10 10\n");
-        const auto lines = std::count_if(log.errors.begin(), log.errors.end(), [](const std::wstring& line) {
-            return line.find(L"room.ini [Kust] Iterations") != std::wstring::npos;
-        });
-        EXPECT_EQ(lines, c.logged ? 1 : 0);
+        EXPECT_EQ(log.CountErrors(L"room.ini [Kust] Iterations"), c.logged ? 1u : 0u);
         CCH_Exterior::BushShaker bush = room.GetBush();
         for (std::uint32_t seed = 1; seed <= 20; ++seed) {
             Qorv::SRand(seed);

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -386,10 +385,7 @@ TEST_F(LeafRoom, ClonesAreBoundedAndLoggedOnce)
     QorvTest::CaptureLog log;
     Leaves& room = Open("[Q1]\nClones = 2000000000\n[Q2]\nClones = 3\n");
     EXPECT_EQ(room.GetAllLeaves().size(), 2u + 100u + 3u);
-    const auto lines = std::count_if(log.errors.begin(), log.errors.end(), [](const std::wstring& line) {
-        return line.find(L"room.ini [Q1] Clones") != std::wstring::npos;
-    });
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(log.CountErrors(L"room.ini [Q1] Clones"), 1u);
 }
 
 // A leaf whose main object is no picture gets no outline, and none of the others does either: logged once
@@ -401,8 +397,5 @@ TEST(PatchOfLeaves, ALeafWithoutAPictureIsLoggedOnce)
     fixture.room.InitAfterResources();
     fixture.room.InitAfterResources();
     EXPECT_FALSE(fixture.room.IsPolygonsReady());
-    const auto lines = std::count_if(log.errors.begin(), log.errors.end(), [](const std::wstring& line) {
-        return line.find(L"is not a picture") != std::wstring::npos;
-    });
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(log.CountErrors(L"is not a picture"), 1u);
 }

@@ -243,10 +243,6 @@ TEST(WindowLock, TileCountsAreBoundedAndLoggedOnce)
         EXPECT_EQ(world.Field().GetTilesPerLine(), 64);
         EXPECT_EQ(world.Field().GetTiles().size(), 128u);
         EXPECT_TRUE(world.Field().IsWhole());
-        EXPECT_EQ(std::count_if(log.errors.begin(), log.errors.end(),
-                                [](const std::wstring& line) {
-                                    return line.find(L"room.ini [TileFieldData] TilesPerLine") != std::wstring::npos;
-                                }),
-                  1);
+        EXPECT_EQ(log.CountErrors(L"room.ini [TileFieldData] TilesPerLine"), 1u);
     }
 }
