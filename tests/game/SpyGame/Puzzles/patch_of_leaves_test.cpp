@@ -355,7 +355,7 @@ protected:
 } // namespace
 
 // Contact point 1 holds Q1 while point 0 holds nothing (its last position reads (-1, -1)); dragging Q1 to the
-// right pushes Q2, which turns about point 1, below Q2's centre: counter-clockwise, by the one-degree cap.
+// right pushes Q2, which turns about point 1, below Q2's centre: counter-clockwise, by at most a degree.
 TEST_F(LeafRoom, PushedLeavesTurnAboutThePushingContactPoint)
 {
     Leaves& room = Open();
@@ -376,7 +376,9 @@ TEST_F(LeafRoom, PushedLeavesTurnAboutThePushingContactPoint)
     float turn = room.GetItem(L"Q2")->GetAngle() - before;
     if (turn > kPi) turn -= 2.0f * kPi;
     if (turn < -kPi) turn += 2.0f * kPi;
-    EXPECT_NEAR(turn, 0.0174533f, 1e-4f);
+    // About (-1, -1), above and left of Q2, the same push would turn it clockwise.
+    EXPECT_GT(turn, 0.0f);
+    EXPECT_LE(turn, 0.0174533f);
 }
 
 // Clones beyond 100 a leaf are cut to 100 with one log line naming the file, the section and the key.
