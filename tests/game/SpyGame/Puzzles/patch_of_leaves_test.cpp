@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,12 @@ namespace {
 // (a placement area too small to scatter them) in a work area as large as the room.
 class LeafRoom : public PuzzleTest::PuzzleRoomTest {
 protected:
+    // Without a user-data folder the outline cache lands beside the test program: it goes with the test.
+    void TearDown() override
+    {
+        PuzzleRoomTest::TearDown();
+        std::filesystem::remove_all("Polygones");
+    }
     Leaves& Open(const std::string& options = "")
     {
         return PuzzleRoomTest::Open<Leaves>(
