@@ -2,6 +2,7 @@
 // A log sink that records every line, installed for the lifetime of the object.
 #include "qorv/log/a_log.h"
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ public:
         for (const auto& e : errors)
             if (e.find(part) != std::wstring::npos) return true;
         return false;
+    }
+    // The error lines that contain the text.
+    std::size_t CountErrors(const std::wstring& part) const
+    {
+        std::lock_guard lock(mMutex);
+        std::size_t count = 0;
+        for (const auto& e : errors)
+            if (e.find(part) != std::wstring::npos) ++count;
+        return count;
     }
     bool HasMessage(const std::wstring& part) const
     {

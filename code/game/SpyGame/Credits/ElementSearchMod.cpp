@@ -151,6 +151,11 @@ void SearchWordList::Load(const aOptionsFile& file, const std::vector<std::wstri
     mStep = FloatKey(file, L"SListInterval", 1.0f) * mLineHeight * mFontSize;
 }
 
+bool SearchWordList::IsStepBelowAPixel() const
+{
+    return !(mStep >= kMinStep) && mLineHeight * mFontSize > 0.0f;
+}
+
 void SearchWordList::Shuffle(int last)
 {
     for (int i = 0; i <= last; ++i) {
@@ -238,12 +243,13 @@ bool SearchWordList::Update(float dt)
         if (item.fresh) {
             float m = bottom - mStep - item.y;
             if (m >= 0.0f) {
-                // Without a step (no font) one word enters per update instead of without end.
+                // Without a step of a pixel at least (no font, a tiny interval) one word enters per update
+                // instead of without end.
                 do {
                     EmitNext(m);
                     std::prev(mItems.end(), 2)->fresh = false;
                     m -= mStep;
-                } while (m >= 0.0f && mStep > 0.0f);
+                } while (m >= 0.0f && mStep >= kMinStep);
                 break;
             }
         }
@@ -280,6 +286,9 @@ void ElementSearchMod::Load(const std::wstring& value, const Properties& propert
     aOptionsFile file(Qorv::aFileSystem::aPath(ScriptFolder() + value));
     file.FirstSection();
     LoadSettings(file, centring);
+    if (mList.IsStepBelowAPixel())
+        Qorv::Log::LogError(L"UC::ElementSearchMod::Load(). " + value + L" SListInterval = " +
+                            file.GetValueDef(L"SListInterval", L"") + L": a step below one pixel; one word enters per update");
     Qorv::aFileSystem::aStringFile lines;
     const std::wstring wordFile = file.GetValue(L"StringsFile");
     if (lines.LoadFromFile(Qorv::aFileSystem::aPath(ScriptFolder() + wordFile), false, 0))

@@ -85,6 +85,9 @@ struct SearchFlyingWord {
 
 class SearchWordList {
 public:
+    // The shortest step between two words of the column, in pixels; below it one word enters per update.
+    static constexpr float kMinStep = 1.0f;
+
     struct Rect {
         int16_t x = 100;
         int16_t y = 0;
@@ -108,6 +111,8 @@ public:
     const Rect& GetRect() const { return mRect; }
     float GetFontSize() const { return mFontSize; }
     float GetLineHeight() const { return mLineHeight; }
+    // A font gives the column a line height, yet the interval makes its step shorter than a pixel.
+    bool IsStepBelowAPixel() const;
 
 private:
     void EmitNext(float offset);

@@ -86,8 +86,10 @@ void TrCamera::Load(Qorv::aFileSystem::aOptionsFile& file)
             if (std::swscanf(line.c_str(), L"%f %f", &x, &y) != 2)
                 continue;
             state.stops.emplace_back(x, y);
-            state.path.AddPoint(kCentreX - x, kCentreY - y);
+            // The path is flattened once, after the last stop.
+            state.path.AddControlPoint(kCentreX - x, kCentreY - y);
         }
+        state.path.Rebuild();
     }
     state.showPeriod = ReadFloat(file.GetValue(L"PeriodShow"));
 }

@@ -328,20 +328,30 @@ void UCServer::AppendEntry(std::unique_ptr<UCEntry> entry)
         mEntries.push_back(std::move(entry));
 }
 
+// Depth first without recursion: a linked entry's chain is armed before the entry after the one that links
+// it, through a list of the entries still to arm; each entry is taken once, so a chain of any length or a
+// circle of links ends.
 void UCServer::ActivateFrom(int index)
 {
     const int count = static_cast<int>(mEntries.size());
-    for (int n = index; n >= 0 && n < count; ++n) {
+    std::vector<bool> taken(mEntries.size(), false);
+    std::vector<int> pending{index};
+    while (!pending.empty()) {
+        const int n = pending.back();
+        pending.pop_back();
+        if (n < 0 || n >= count || taken[static_cast<std::size_t>(n)])
+            continue;
+        taken[static_cast<std::size_t>(n)] = true;
         UCEntry& entry = *mEntries[static_cast<std::size_t>(n)];
         entry.Activate();
+        if (!(entry.GetSettings().startTime > 0.0f) && n + 1 < count &&
+            !(mEntries[static_cast<std::size_t>(n + 1)]->GetSettings().startTime < 0.0f))
+            pending.push_back(n + 1);
         const int link = entry.GetSettings().link;
         // A linked entry that is armed already has had its chain armed with it.
         if (link >= 0 && link < count && !mEntries[static_cast<std::size_t>(link)]->IsActive() &&
             !mEntries[static_cast<std::size_t>(link)]->IsFinished())
-            ActivateFrom(link);
-        if (entry.GetSettings().startTime > 0.0f || n + 1 >= count ||
-            mEntries[static_cast<std::size_t>(n + 1)]->GetSettings().startTime < 0.0f)
-            break;
+            pending.push_back(link);
     }
 }
 

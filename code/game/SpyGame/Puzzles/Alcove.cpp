@@ -6,18 +6,24 @@
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/graphics/a_graph_server.h"
 
+#include <cmath>
+
 SPY_REGISTER_ROOM_CLASS(CAlcove);
 
 namespace {
 
 constexpr std::uint32_t kLightColour = 0xFF00FF00u;
 
-// A time of the settings; 0 or less counts as one second (a negative time would run the door the wrong
-// way for ever).
-float ReadTime(const Qorv::aFileSystem::aOptionsFile& ini, const wchar_t* key, float defaultValue)
+// A time of the settings; 0 counts as one second. A negative time would run the door the wrong way for
+// ever and an endless one never move it: both are logged and count as one second too.
+float ReadTime(CRoomBase& room, const wchar_t* key, float defaultValue)
 {
-    const float seconds = ini.GetFloat(L"SETUP", key, defaultValue);
-    return seconds > 0.0f ? seconds : 1.0f;
+    const float seconds = room.GetRoomExtIni().GetFloat(L"SETUP", key, defaultValue);
+    if (seconds > 0.0f && std::isfinite(seconds)) return seconds;
+    if (seconds != 0.0f)
+        LogRoomDataLimit(room.GetRoomName(), L"CAlcove::Reset", {L"room_ext.ini", L"SETUP", key},
+                         std::to_wstring(seconds), L"no time; 1 is taken");
+    return 1.0f;
 }
 
 Qorv::aVector2 RoomPointOf(const CSpyItem* item)
@@ -51,9 +57,8 @@ void CAlcove::Reset(bool full)
         light->SetAlpha(0.0f, false);
         light->SetColor(kLightColour, false);
     }
-    const Qorv::aFileSystem::aOptionsFile& ini = GetRoomExtIni();
-    mTimeOpen = ReadTime(ini, L"TimeOpen", 2.0f);
-    mFadeRate = 1.0f / ReadTime(ini, L"TimeFall", 1.0f);
+    mTimeOpen = ReadTime(*this, L"TimeOpen", 2.0f);
+    mFadeRate = 1.0f / ReadTime(*this, L"TimeFall", 1.0f);
     mDoorStart = RoomPointOf(mDoor);
     MeasureDoor();
 }

@@ -49,7 +49,7 @@ void CBCLamp::UpdateHeldItem(float dt)
 
 void CBCLamp::SetHeldItem(CSpyItem* item)
 {
-    if (!item) DropBurningMatch(*this, mLit, mFlame);
+    if (!item) DropBurningMatch(*this, mLit, mFlame, true);
     CRoomBase::SetHeldItem(item);
 }
 

@@ -7,11 +7,15 @@
 #include "qorv/util/a_random.h"
 #include "qorv/util/a_text_utils.h"
 
+#include <algorithm>
+
 SPY_REGISTER_ROOM_CLASS(CCH_Exterior);
 
 namespace {
 
 constexpr float kPi = 3.1415927f;
+// Two curve points per swing; more swings than this are no longer seen in one shake.
+constexpr std::int32_t kMaxIterations = 1000;
 
 // Two integers of the current section ("%li %li"), or 0 0 when the key is absent.
 void ReadIntPair(const Qorv::aFileSystem::aOptionsFile& file, const wchar_t* key, std::int32_t& a, std::int32_t& b)
@@ -64,6 +68,14 @@ void CCH_Exterior::BushShaker::Load(CRoomBase& room, const Qorv::aFileSystem::aO
     item = room.GetItems().GetItemConst(file.GetValue(L"Item"), true);
     angleRange = file.GetCurrentVec2(L"RotRange", {});
     ReadIntPair(file, L"Iterations", iterationsMin, iterationsMax);
+    if (iterationsMin > kMaxIterations || iterationsMax > kMaxIterations) {
+        const std::wstring cap = std::to_wstring(kMaxIterations);
+        LogRoomDataLimit(room.GetRoomName(), L"CCH_Exterior::Load", {L"room.ini", L"Kust", L"Iterations"},
+                         std::to_wstring(iterationsMin) + L" " + std::to_wstring(iterationsMax),
+                         L"above " + cap + L"; " + cap + L" is taken");
+        iterationsMin = std::min(iterationsMin, kMaxIterations);
+        iterationsMax = std::min(iterationsMax, kMaxIterations);
+    }
     swingTime = file.GetCurrentVec2(L"Time", {});
     waitTime = file.GetCurrentVec2(L"WaitTime", {});
     const Qorv::aVector2 centre = file.GetCurrentVec2(L"RotCenter", {});
@@ -77,9 +89,11 @@ void CCH_Exterior::BushShaker::NewCycle()
 {
     curve = std::make_shared<Qorv::Math::aInterpolator<float, 0>>(Qorv::Math::IT_LINEAR);
     const float amplitude = RandomFloat(angleRange.x, angleRange.y) * kPi / 180.0f;
-    std::int32_t n = iterationsMin;
-    if (iterationsMax != iterationsMin) n = iterationsMin + Qorv::Rand() % (iterationsMax - iterationsMin);
-    iterations = n < 1 ? 1 : n;
+    // In 64 bits: the range of two counts of opposite sign does not fit 32.
+    std::int64_t n = iterationsMin;
+    if (iterationsMax != iterationsMin)
+        n = iterationsMin + Qorv::Rand() % (static_cast<std::int64_t>(iterationsMax) - iterationsMin);
+    iterations = n < 1 ? 1 : static_cast<std::int32_t>(n);
     const float e = 1.0f / static_cast<float>(2 * iterations + 1);
     for (std::int32_t i = 0; i < iterations; ++i) {
         const float g = 1.0f - static_cast<float>(i) / static_cast<float>(iterations);

@@ -29,15 +29,6 @@ float Length(const Qorv::aVector2& v)
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-// The first two values of a float list key of the current section; missing values are 0.
-std::pair<float, float> ReadPair(const Qorv::aFileSystem::aOptionsFile& file, const wchar_t* key)
-{
-    std::vector<float> values;
-    file.GetFloatList(key, values, L", ");
-    values.resize(std::max<std::size_t>(values.size(), 2), 0.0f);
-    return {values[0], values[1]};
-}
-
 void SetShown(CSpyItem* item, bool shown)
 {
     if (item) item->SetVisible(shown);
@@ -68,16 +59,9 @@ void CDrainGrating::AfterLoadInit(CRoomBase* inventoryRoom)
 void CDrainGrating::ReadSettings()
 {
     Qorv::aFileSystem::aOptionsFile& ext = GetRoomExtIni();
-    // Without the section or with short keys the light stays at 0 (the options file logs what is missing).
-    std::pair<float, float> alpha{0.0f, 0.0f}, delay{0.0f, 0.0f}, speed{0.0f, 0.0f};
-    if (ext.SetCurrentSection(L"LIGHTER")) {
-        alpha = ReadPair(ext, L"LightAlpha");
-        delay = ReadPair(ext, L"LightDelay");
-        speed = ReadPair(ext, L"LightSpeed");
-    } else {
+    // Without the section the light stays at 0 (the options file logs missing keys).
+    if (!InitLighterFromSettings(*this, mLighter))
         LogPuzzleError(*this, L"ReadSettings", L"no section [LIGHTER] in room_ext.ini: the glints stay dark");
-    }
-    mLighter.Init(alpha.first, alpha.second, speed.first, speed.second, delay.first, delay.second);
     mWire0Covers.clear();
     mWire3Covers.clear();
     if (ext.SetCurrentSection(L"WIRE0")) ReadCommaListKey(ext, L"Lighters", mWire0Covers, L", ");
@@ -207,7 +191,8 @@ void CDrainGrating::DrawHeldItem()
 
 void CDrainGrating::SetHeldItem(CSpyItem* item)
 {
-    if (!item) DropBurningMatch(*this, mCursorMatchLit, mCursorFlame);
+    // Silently, unlike the lamp's match.
+    if (!item) DropBurningMatch(*this, mCursorMatchLit, mCursorFlame, false);
     CRoomBase::SetHeldItem(item);
 }
 

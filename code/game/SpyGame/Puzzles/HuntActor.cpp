@@ -24,6 +24,8 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// The chase plays look sets 0 to 2; a count far beyond only hides more lists.
+constexpr std::int32_t kMaxLookSets = 16;
 
 Qorv::aAdvAnim* AnimOf(const CSpyItem* item)
 {
@@ -199,7 +201,10 @@ bool HuntActor::Init(CLogicMap* map, Qorv::aImage* marker, std::int32_t kind, Qo
     ReadList(file, L"RunAnims", items, zoom, mRunAnims);
     for (CSpyItem* item : mRunAnims)
         if (Qorv::aAdvAnim* anim = AnimOf(item)) anim->SetLoops(0);
-    const std::int32_t lookSets = std::max(0, file.GetCurrentInt(L"LookAnimsCount", 0));
+    const std::int32_t lookSets =
+        CapRoomDataCount(items.GetRoomName(), L"HuntActor::Init",
+                         {L"room.ini", file.GetCurrentSectionName(), L"LookAnimsCount"},
+                         std::max(0, file.GetCurrentInt(L"LookAnimsCount", 0)), kMaxLookSets);
     mLookSets.assign(static_cast<std::size_t>(lookSets), {});
     for (std::int32_t set = 0; set < lookSets; ++set) {
         wchar_t key[32];

@@ -80,6 +80,7 @@ public:
     std::int32_t GetKind() const { return mKind; }
     std::int32_t GetIdleStep() const { return mIdleStep; }
     std::int32_t GetCurrentLookSet() const { return mCurrentLookSet; }
+    std::size_t GetLookSetCount() const { return mLookSets.size(); }
     std::int32_t GetPathLength() const { return mPathLength; }
 
     // The centre of the run animation of the current direction, in room coordinates; (0, 0) without one.

@@ -52,7 +52,7 @@ MatchChange LightHeldMatch(CRoomBase& room, bool& lit, CSpyItem* flame, const st
     return MatchChange::PutOut;
 }
 
-void DropBurningMatch(CRoomBase& room, bool& lit, CSpyItem* flame)
+void DropBurningMatch(CRoomBase& room, bool& lit, CSpyItem* flame, bool withSound)
 {
     const CSpyItem* held = room.GetHeldItem();
     if (!held || !held->NameEquals(kMatch)) return;
@@ -60,8 +60,7 @@ void DropBurningMatch(CRoomBase& room, bool& lit, CSpyItem* flame)
     lit = false;
     CPersonage* personage = room.GetCurrentPersonage();
     CSpyItem* matches = InventoryMatches(room);
-    // With the strip's sound, as any item dropped back onto it.
-    if (personage && matches) personage->GetInventory().AddItem(matches, true, true);
+    if (personage && matches) personage->GetInventory().AddItem(matches, true, withSound);
 }
 
 void UpdateHiddenItem(CSpyItem* item, float dt)

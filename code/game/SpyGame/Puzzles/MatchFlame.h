@@ -15,8 +15,9 @@ class CSpyItem;
 enum class MatchChange { None, Lit, PutOut };
 MatchChange LightHeldMatch(CRoomBase& room, bool& lit, CSpyItem* flame, const std::wstring& firingSound);
 // Before the base's SetHeldItem(null): when the burning match is held it is dropped, the flame hidden, the
-// match unlit and the inventory's "MATCHES" added to the current character's inventory.
-void DropBurningMatch(CRoomBase& room, bool& lit, CSpyItem* flame);
+// match unlit and the inventory's "MATCHES" added to the current character's inventory, with the strip's
+// sound or silently.
+void DropBurningMatch(CRoomBase& room, bool& lit, CSpyItem* flame, bool withSound);
 // Shows the item, advances it by dt and hides it again (nothing without the item).
 void UpdateHiddenItem(CSpyItem* item, float dt);
 // Shows the item, draws it and hides it again (nothing without the item).

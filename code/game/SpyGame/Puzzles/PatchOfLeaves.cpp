@@ -30,6 +30,8 @@ namespace {
 constexpr float kPi = 3.1415927f;
 const wchar_t* const kBrushItem = L"SHETKA";
 const wchar_t* const kSkippedLeaf = L"Q50";
+// Clones of one leaf; the sweep pushes every leaf against every other, so a heap beyond this only stalls.
+constexpr std::int32_t kMaxClones = 100;
 
 bool IsLeafName(const std::wstring& name)
 {
@@ -142,8 +144,10 @@ void CPatchOfLeaves::MakeClones()
         const std::wstring name = leaf->GetName();
         if (!ini.HasSectionKey(name, L"Clones")) continue;
         ini.SetCurrentSection(name);
-        const int count = ini.GetCurrentInt(L"Clones", 0);
-        for (int d = 0; d < count; ++d) {
+        const std::int32_t count = CapRoomDataCount(GetRoomName(), L"CPatchOfLeaves::AfterLoadInit",
+                                                    {L"room.ini", name, L"Clones"}, ini.GetCurrentInt(L"Clones", 0),
+                                                    kMaxClones);
+        for (std::int32_t d = 0; d < count; ++d) {
             if (CSpyItem* clone = GetItems().CloneItem(name, name + L"_Clone_" + std::to_wstring(d)))
                 mAllLeaves.push_back(clone);
         }
@@ -154,6 +158,7 @@ void CPatchOfLeaves::Reset(bool full)
 {
     CRoomBase::Reset(full);
     mPolygonsReady = false;
+    mNoPictureLogged = false;
     mBrush.Reset();
     ReleaseAll();
     ReadSettings();
@@ -358,6 +363,14 @@ bool CPatchOfLeaves::PrepareOutlines()
 {
     std::vector<LeafOutlineEntry> entries;
     for (const CSubject& subject : mTemplates) {
+        if (!dynamic_cast<const CSpyObjImage*>(subject.item->GetStateObject(0))) {
+            if (!mNoPictureLogged)
+                LogPuzzleError(*this, L"CPatchOfLeaves::Enter",
+                               L"the main object of leaf \"" + subject.item->GetName() +
+                                   L"\" is not a picture; no leaf gets an outline");
+            mNoPictureLogged = true;
+            return false;
+        }
         const Qorv::aImage* image = ImageOf(subject.item);
         if (!image || image->GetWidth() == 0) return false;
         entries.push_back({subject.item->GetName(), image->GetWidth(), image->GetHeight(), {}});
@@ -723,7 +736,7 @@ void CPatchOfLeaves::DragHeldLeaves(std::vector<std::int32_t>& moved, bool& noth
         mInertia[static_cast<std::size_t>(s)].factor = 1.0f;
         mLastX[point] = p.x;
         mLastY[point] = p.y;
-        PushOverlapped(s, delta, moved);
+        PushOverlapped(s, delta, position, moved);
     }
     for (std::int32_t id : moved) {
         CInertia& record = mInertia[static_cast<std::size_t>(id)];
@@ -731,10 +744,11 @@ void CPatchOfLeaves::DragHeldLeaves(std::vector<std::int32_t>& moved, bool& noth
     }
 }
 
-// The leaves above the dragged one, then those below, each pushed less than the one before.
-void CPatchOfLeaves::PushOverlapped(std::int32_t s, const Qorv::aVector2& delta, std::vector<std::int32_t>& moved)
+// The leaves above the dragged one, then those below, each pushed less than the one before and turned about
+// the pushing contact point.
+void CPatchOfLeaves::PushOverlapped(std::int32_t s, const Qorv::aVector2& delta, const Qorv::aVector2& position,
+                                    std::vector<std::int32_t>& moved)
 {
-    const Qorv::aVector2 position(static_cast<float>(mLastX[0]), static_cast<float>(mLastY[0]));
     const auto push = [&](std::int32_t i, float& m) {
         if (std::find(moved.begin(), moved.end(), i) != moved.end()) return;
         const float f = SubjectOverlap(mSubjects[static_cast<std::size_t>(s)], mSubjects[static_cast<std::size_t>(i)]);

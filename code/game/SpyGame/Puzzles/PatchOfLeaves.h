@@ -118,14 +118,15 @@ private:
     void ScatterLeaves();
     void PlaceLeaf(CSpyItem& item, float minX, float minY, float maxY);
     // Outlines for the templates (cache or trace), then fitted to the live subjects; false while a leaf
-    // image is not ready yet.
+    // image is not ready yet, and for good (logged once a reset) when a leaf's main object is no picture.
     bool PrepareOutlines();
     bool ReadOutlineCache(std::vector<LeafOutlineEntry>& entries);
     void WriteOutlineCache(const std::vector<LeafOutlineEntry>& entries);
     void TakeHold();
     void StepDust();
     void DragHeldLeaves(std::vector<std::int32_t>& moved, bool& nothingMoved);
-    void PushOverlapped(std::int32_t s, const Qorv::aVector2& delta, std::vector<std::int32_t>& moved);
+    void PushOverlapped(std::int32_t s, const Qorv::aVector2& delta, const Qorv::aVector2& position,
+                        std::vector<std::int32_t>& moved);
     void Glide(const std::vector<std::int32_t>& moved);
     void TestEnd();
     void TurnSubject(CSubject& subject, const Qorv::aVector2& delta, const Qorv::aVector2& point, float factor,
@@ -139,6 +140,7 @@ private:
     std::vector<CSpyItem*> mBaseLeaves;
     std::vector<CSpyItem*> mAllLeaves;
     bool mPolygonsReady = false;
+    bool mNoPictureLogged = false;
     float mMoveKoef = 2.0f;
     float mTurnKoef = 4.0f;
     float mGlideKoef = 0.95f;

@@ -163,7 +163,28 @@ bool IsInGameMenuShown(const CRoomBase& room)
 
 void LogPuzzleError(const CRoomBase& room, const wchar_t* operation, const std::wstring& text)
 {
-    Qorv::Log::LogError(std::wstring(operation) + L"(). Room \"" + room.GetRoomName() + L"\", " + text);
+    LogPuzzleError(room.GetRoomName(), operation, text);
+}
+
+void LogPuzzleError(const std::wstring& roomName, const wchar_t* operation, const std::wstring& text)
+{
+    Qorv::Log::LogError(std::wstring(operation) + L"(). Room \"" + roomName + L"\", " + text);
+}
+
+void LogRoomDataLimit(const std::wstring& roomName, const wchar_t* operation, const RoomDataKey& key,
+                      const std::wstring& value, const std::wstring& outcome)
+{
+    LogPuzzleError(roomName, operation,
+                   std::wstring(key.file) + L" [" + key.section + L"] " + key.key + L" = " + value + L": " + outcome);
+}
+
+std::int32_t CapRoomDataCount(const std::wstring& roomName, const wchar_t* operation, const RoomDataKey& key,
+                              std::int32_t value, std::int32_t most)
+{
+    if (value <= most) return value;
+    const std::wstring cap = std::to_wstring(most);
+    LogRoomDataLimit(roomName, operation, key, std::to_wstring(value), L"above " + cap + L"; " + cap + L" is taken");
+    return most;
 }
 
 void SerializePuzzleFlag(Qorv::aSerialize::aSerializeUnit& unit, bool& flag)

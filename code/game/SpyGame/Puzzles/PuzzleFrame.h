@@ -112,6 +112,21 @@ bool IsInGameMenuShown(const CRoomBase& room);
 // Logs "<operation>(). Room \"<room>\", <text>" for a fault in a puzzle's data; the operation names the
 // class ("CAlpha::Reset").
 void LogPuzzleError(const CRoomBase& room, const wchar_t* operation, const std::wstring& text);
+void LogPuzzleError(const std::wstring& roomName, const wchar_t* operation, const std::wstring& text);
+
+// A key of a room's data file, named in the log lines of the limits below.
+struct RoomDataKey {
+    const wchar_t* file;  // "room.ini", "room_ext.ini"
+    std::wstring section; // without brackets
+    const wchar_t* key;
+};
+// Logs a value of the key that the room does not take as it stands:
+// "<operation>(). Room \"<room>\", <file> [<section>] <key> = <value>: <outcome>".
+void LogRoomDataLimit(const std::wstring& roomName, const wchar_t* operation, const RoomDataKey& key,
+                      const std::wstring& value, const std::wstring& outcome);
+// A count of the key cut to `most`: a larger one is logged ("above <most>; <most> is taken") and cut.
+std::int32_t CapRoomDataCount(const std::wstring& roomName, const wchar_t* operation, const RoomDataKey& key,
+                              std::int32_t value, std::int32_t most);
 
 // The picture of the item's state object (0: its main image) when that object is an image, else null.
 Qorv::aImage* ItemStateImage(const CSpyItem* item, std::int32_t state = 0);

@@ -154,7 +154,7 @@ void CWHHeatLamp::DrawHeldItem()
     mCanvas->Draw(letter.GetPos(), nullptr, 0xFFFFFFFFu);
     if (!mText) return;
     mText->SetPos(letter.GetPos() + mTextOffset, false);
-    mBrush.DrawImageAlpha(mText->GetPos(), nullptr, GetAlpha());
+    mBrush.DrawImageAlpha(mText->GetPos(), nullptr, GetAlpha(), &GetZoom());
 }
 
 RoomState CWHHeatLamp::Update(float dt, bool busy)

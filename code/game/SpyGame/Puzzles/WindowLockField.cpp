@@ -19,6 +19,9 @@ std::vector<Qorv::aVector2> CLockTile::sOverlayOffsets;
 
 namespace {
 
+// Far more tiles than a screen's width shows; the deal and its check grow with the square of the count.
+constexpr std::int32_t kMaxTilesPerLine = 64;
+
 constexpr const wchar_t* kTileKeys[] = {L"Tile_TopLeft",    L"Tile_TopRight",    L"Tile_TopBoth",
                                         L"Tile_BottomLeft", L"Tile_BottomRight", L"Tile_BottomBoth"};
 
@@ -293,7 +296,9 @@ void CLockField::ReadSettings(const std::wstring& sectionName)
         const CSpyItem* lowest = mTileItems.begin()->second;
         mTileSize = {lowest->GetWidth(), lowest->GetHeight()};
     }
-    mTilesPerLine = ini.GetCurrentInt(L"TilesPerLine", 0);
+    mTilesPerLine = CapRoomDataCount(mRoom->GetRoomName(), L"CLockField::ReadSettings",
+                                     {L"room.ini", sectionName, L"TilesPerLine"}, ini.GetCurrentInt(L"TilesPerLine", 0),
+                                     kMaxTilesPerLine);
     mMargin = ini.GetCurrentFloat(L"Margin", 0.0f);
     std::vector<std::int32_t> position;
     ReadCommaListKeyIfExist(ini, L"FieldPos", position, L", ");

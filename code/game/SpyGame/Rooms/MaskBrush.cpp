@@ -251,12 +251,13 @@ bool MaskBrush::Paint(const Qorv::aVector2& position, const Qorv::aVector2& cent
     return Reached(fraction);
 }
 
-bool MaskBrush::DrawImageAlpha(const Qorv::aVector2& position, const Qorv::aShortRect* sourceRect, float alpha)
+bool MaskBrush::DrawImageAlpha(const Qorv::aVector2& position, const Qorv::aShortRect* sourceRect, float alpha,
+                               const Qorv::aVector2* scale)
 {
     if (!mWorking) return false;
     const float clamped = std::clamp(alpha, 0.0f, 1.0f);
     const auto byte = static_cast<std::uint32_t>(Trunc(255.0f * clamped));
-    mWorking->Draw(position, sourceRect, byte << 24 | 0x00FFFFFFu);
+    mWorking->Draw(position, sourceRect, byte << 24 | 0x00FFFFFFu, scale);
     return true;
 }
 

@@ -37,8 +37,10 @@ public:
     bool Erase(const Qorv::aVector2& position, const Qorv::aVector2& centre, float fraction, bool count);
     // One stamp that raises alpha; true when the counted share reached the fraction.
     bool Paint(const Qorv::aVector2& position, const Qorv::aVector2& centre, float scale, float fraction, bool count);
-    // Draws the working image (alpha 0-1); false when there is none.
-    bool DrawImageAlpha(const Qorv::aVector2& position, const Qorv::aShortRect* sourceRect, float alpha);
+    // Draws the working image (alpha 0-1), scaled when a scale is given (a room's zoom); false when there is
+    // none.
+    bool DrawImageAlpha(const Qorv::aVector2& position, const Qorv::aShortRect* sourceRect, float alpha,
+                        const Qorv::aVector2* scale = nullptr);
     // A saved mask whose pixel count differs from the picture's is dropped and the picture starts afresh.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
     // The brush in an unnamed child unit of its own that begins with a version byte 0: how rooms save it.

@@ -110,3 +110,24 @@ TEST_F(CreditsCamera, ANewPresentationNumbersItsStopsFromZeroAgain)
     entry->Start();
     for (int i = 0; i < 10; ++i) EXPECT_EQ(entry->Update(0.02f), UC::Running);
 }
+
+// A stop file of 100000 lines loads in one pass (the path is flattened once, not once a line) and the
+// camera still walks to the next stop.
+TEST_F(CreditsCamera, AStopFileOfManyLinesLoadsAtOnce)
+{
+    std::string stops;
+    for (int i = 0; i < 100000; ++i)
+        stops += std::to_string(100 + 800 * (i % 2)) + " " + std::to_string(100 + i) + "\r\n";
+    Qorv::aFileSystem::aFileSys::WriteWholeFile(L"temp:many.txt", stops.data(), static_cast<std::uint32_t>(stops.size()));
+    UC::TrCamera prototype = Loaded("File = temp:many.txt\nPeriodShow = 0\n");
+    const auto first = prototype.Clone(true);
+    const auto second = prototype.Clone(true);
+    first->Start();
+    second->Start();
+    bool secondArrived = false;
+    for (int i = 0; i < 3000 && !secondArrived; ++i) {
+        first->Update(0.02f);
+        secondArrived = AtCentre(*second);
+    }
+    EXPECT_TRUE(secondArrived);
+}

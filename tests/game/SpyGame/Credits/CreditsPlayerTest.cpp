@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -131,6 +132,19 @@ TEST_F(CreditsPlayer, StartTimesReleasesAndLinksDecideWhenEntriesMove)
         auto player = Player(std::move(entries));
         EXPECT_EQ(FirstMoves(*player, 12), c.firstMoves) << c.name;
     }
+}
+
+// A chain of 200000 entries, each linked to the next, is armed whole at the start without a call per link
+// (which overflowed the stack).
+TEST_F(CreditsPlayer, ALongChainOfLinksIsArmedWhole)
+{
+    constexpr int kCount = 200000;
+    std::vector<std::unique_ptr<UCEntry>> entries;
+    for (int i = 0; i < kCount; ++i)
+        entries.push_back(Entry(-1.0f, 0, 2, i + 1 < kCount ? i + 1 : -1));
+    auto player = Player(std::move(entries));
+    const auto& armed = player->GetEntries();
+    EXPECT_TRUE(std::all_of(armed.begin(), armed.end(), [](const auto& entry) { return entry->IsActive(); }));
 }
 
 TEST_F(CreditsPlayer, EndsWhenEveryEntryIsIdleFinishedOrLoopingAndRestartPlaysAgain)

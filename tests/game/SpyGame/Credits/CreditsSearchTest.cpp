@@ -355,3 +355,18 @@ TEST_F(CreditsSearch, ColumnWithoutAFontStillRuns)
         element->Update(kDt);
     EXPECT_LE(element->GetList().GetItems().size(), 201u);
 }
+
+// An interval that makes the column's step shorter than a pixel (0 included) lets one word enter per
+// update, said once in the log with the file and the key; a tiny one no longer loops without end.
+TEST_F(CreditsSearch, AStepBelowAPixelLetsOneWordEnterPerUpdate)
+{
+    for (const char* interval : {"0.00000001", "0.05", "0"}) {
+        SCOPED_TRACE(interval);
+        QorvTest::CaptureLog log;
+        auto element = Make("t0\nw0\nw1\n", std::string("SListInterval = ") + interval + "\n");
+        for (int i = 0; i < 200; ++i)
+            element->Update(kDt);
+        EXPECT_LE(element->GetList().GetItems().size(), 201u);
+        EXPECT_EQ(log.CountErrors(L"search.ini SListInterval"), 1u);
+    }
+}

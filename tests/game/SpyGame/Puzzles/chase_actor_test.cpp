@@ -122,6 +122,25 @@ TEST(ChaseActor, TheTargetsLookSequenceAfterALongRun)
     EXPECT_EQ(target.GetIdleStep(), 1);
 }
 
+// A look-set count beyond 16 is cut to 16 with one log line naming the file, the section and the key.
+TEST(ChaseActor, LookSetCountsAreBoundedAndLoggedOnce)
+{
+    struct Case {
+        const char* count;
+        std::size_t sets;
+        std::size_t lines;
+    };
+    const Case cases[] = {{"2000000000", 16, 1}, {"17", 16, 1}, {"16", 16, 0}, {"-5", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        ActorFixture f(std::string("[Target]\nLookAnimsCount=") + c.count + "\n");
+        HuntActor target;
+        ASSERT_TRUE(f.Init(target, L"Target", 4));
+        EXPECT_EQ(target.GetLookSetCount(), c.sets);
+        EXPECT_EQ(f.log.CountErrors(L"room.ini [Target] LookAnimsCount"), c.lines);
+    }
+}
+
 // A walk saved half-way is read back into a fresh actor and goes on to the same end.
 TEST(ChaseActor, ASavedWalkGoesOnAfterReading)
 {

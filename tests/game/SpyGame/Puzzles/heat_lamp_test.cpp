@@ -1,6 +1,7 @@
 // The heat lamp's glow on the letter and its registration.
 #include "game/SpyGame/Puzzles/WHHeatLamp.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "platform/testing/display_hooks.h"
 #include "puzzle_room_env.h"
 
 #include <gtest/gtest.h>
@@ -91,4 +92,29 @@ TEST_F(HeatLampRoom, LetterOverTheFireShowsTheTextByTheFrameTime)
     EXPECT_TRUE(room.IsRevealed());
     room.Update(0.02f, false);
     EXPECT_TRUE(room.IsWon());
+}
+
+// The revealed text is drawn with the room's zoom: at zoom 2 the 20 x 20 text covers 40 x 40 pixels.
+TEST_F(HeatLampRoom, TheRevealedTextIsDrawnWithTheRoomZoom)
+{
+    CWHHeatLamp& room = Open("Step=255\nDensity=1\nPercent=0.2\n");
+    const Qorv::aVector2 fire = room.GetItem(L"FIRE")->GetPos();
+    MoveMouse(static_cast<int>(fire.x) - 5, static_cast<int>(fire.y) - 5);
+    room.SetHeldItem(room.GetItem(L"LETTER"));
+    room.Update(0.02f, false);
+    ASSERT_TRUE(room.IsRevealed());
+    for (const float zoom : {1.0f, 2.0f}) {
+        room.SetZoom(Qorv::aVector2(zoom, zoom), false);
+        Qorv::Platform::Test::ClearRecordedDraws();
+        Qorv::Platform::Test::RecordDraws(true);
+        room.DrawHeldItem();
+        graph->GetDevice().Flush();
+        Qorv::Platform::Test::RecordDraws(false);
+        const std::vector<Qorv::Platform::Test::DrawCall> draws = Qorv::Platform::Test::RecordedDraws();
+        ASSERT_FALSE(draws.empty());
+        const Qorv::Platform::Test::DrawCall& text = draws.back();
+        ASSERT_EQ(text.vertices.size(), 4u);
+        EXPECT_FLOAT_EQ(text.vertices[1].x - text.vertices[0].x, 20.0f * zoom);
+        EXPECT_FLOAT_EQ(text.vertices[2].y - text.vertices[0].y, 20.0f * zoom);
+    }
 }

@@ -95,6 +95,8 @@ TEST_F(AlcoveRoom, OpenDoorFadesTheLightsSlidesTheDoorAndReportsOnce)
         {"", 25, 50},                               // defaults 1 s and 2 s
         {"TimeOpen = 0\nTimeFall = 0\n", 25, 25},   // 0 counts as 1 s
         {"TimeOpen = -3\nTimeFall = -1\n", 25, 25}, // and so does a negative time
+        {"TimeOpen = 1e39\nTimeFall = inf\n", 25, 25}, // and an endless one
+        {"TimeOpen = nan\nTimeFall = nan\n", 25, 25},
         {"TimeOpen = 0.4\nTimeFall = 0.2\n", 5, 10},
     };
     for (const Case& c : cases) {
@@ -130,6 +132,25 @@ TEST_F(AlcoveRoom, OpenDoorFadesTheLightsSlidesTheDoorAndReportsOnce)
             room.Update(0.04f, false);
         EXPECT_EQ(room.runs[L"OnOpenDoor"], 1) << "a second call does nothing";
         EXPECT_EQ(room.GetPhase(), CAlcove::kNone);
+    }
+}
+
+// A time that is no time (below 0, endless, not a number) is logged once per key with its file; 0 is not.
+TEST_F(AlcoveRoom, TimesThatAreNoTimesAreLoggedOncePerKey)
+{
+    struct Case {
+        std::string setup;
+        std::size_t lines;
+    };
+    const Case cases[] = {{"TimeOpen = inf\nTimeFall = 1\n", 1}, {"TimeOpen = -1\nTimeFall = nan\n", 2},
+                          {"TimeOpen = 0\nTimeFall = 0\n", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        TearDown();
+        SetUp();
+        QorvTest::CaptureLog log;
+        Open(c.setup);
+        EXPECT_EQ(log.CountErrors(L"room_ext.ini [SETUP] Time"), c.lines);
     }
 }
 
@@ -251,6 +272,39 @@ TEST_F(BushRoom, EachSwingIsANewDampedZigZagOfTheDrawnLength)
             EXPECT_EQ(bush.state, CCH_Exterior::BushShaker::kWaiting);
         }
         EXPECT_EQ(seen, c.allowed);
+    }
+}
+
+// Counts beyond 1000 swings are cut to 1000 with one log line naming the file and key (two curve points a
+// swing: 2e8 would ask for gigabytes, 2^30 overflows the knot positions); counts of opposite sign draw
+// without overflowing their range.
+TEST_F(BushRoom, SwingCountsAreBoundedAndLoggedOnce)
+{
+    struct Case {
+        std::string iterations;
+        bool logged;
+        std::int32_t most;
+    };
+    const Case cases[] = {{"Iterations = 200000000 200000000\n", true, 1000},
+                          {"Iterations = 1073741824 1073741825\n", true, 1000},
+                          {"Iterations = 2 2000000000\n", true, 999},
+                          {"Iterations = -2147483648 1000\n", false, 999},
+                          {"Iterations = 1000 1000\n", false, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iterations);
+        TearDown();
+        SetUp();
+        QorvTest::CaptureLog log;
+        CCH_Exterior& room = Open(c.iterations + "RotRange = 10 10\n");
+        EXPECT_EQ(log.CountErrors(L"room.ini [Kust] Iterations"), c.logged ? 1u : 0u);
+        CCH_Exterior::BushShaker bush = room.GetBush();
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            Qorv::SRand(seed);
+            bush.NewCycle();
+            ASSERT_GE(bush.iterations, 1);
+            ASSERT_LE(bush.iterations, c.most);
+            ASSERT_EQ(bush.curve->GetKnotsCount(), static_cast<std::size_t>(2 * bush.iterations + 2));
+        }
     }
 }
 

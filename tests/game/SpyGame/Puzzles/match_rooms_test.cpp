@@ -2,9 +2,14 @@
 // missing items; the drain grating's fire, its wires and its glints.
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/BCLamp.h"
+#include "game/SpyGame/Investigation/Inventory.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Puzzles/DrainGrating.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "rooms_test_env.h"
+#include "support/engine/audio_engine.h"
+#include "support/picture_files.h"
 
 #include <gtest/gtest.h>
 
@@ -187,4 +192,72 @@ TEST(MatchRooms, TheDrainWithoutItsLighterLogsAndABurningFireIsSaved)
     f.env.Restore(saved);
     EXPECT_TRUE(listed.IsFireBurning());
     EXPECT_EQ(listed.GetGlints().size(), 2u);
+}
+
+// A light key with one number uses it for both ends, as in the cave: "LightAlpha = 0.6" is a fixed level
+// (read as 0.6 and 0 the light would wander down to 0).
+TEST(MatchRooms, TheDrainLightKeyWithOneNumberIsAFixedLevel)
+{
+    DrainFixture f("[LIGHTER]\nLightAlpha = 0.6\nLightDelay = 0\nLightSpeed = 2\n");
+    EXPECT_EQ(f.room.GetLighter().GetMinimum(), 0.6f);
+    EXPECT_EQ(f.room.GetLighter().GetMaximum(), 0.6f);
+    f.room.RunUserFuncFromCode(L"StartFire");
+    for (int frame = 0; frame < 50; ++frame) {
+        f.room.Update(0.04f, false);
+        ASSERT_NEAR(f.room.GetLighter().GetValue(), 0.6f, 0.09f) << frame;
+    }
+}
+
+// Dropping the burning match puts the box of matches back on the playing character's strip: with the strip's
+// sound over the lamp, silently over the drain grating.
+TEST(MatchRooms, TheDroppedMatchReturnsWithTheStripSoundOnlyOverTheLamp)
+{
+    Qorv::Platform::Audio::Test::ForceOutput(Qorv::Platform::Audio::OutputType::kNoSound);
+    for (const bool drain : {false, true}) {
+        SCOPED_TRACE(drain ? "drain" : "lamp");
+        Env env;
+        std::shared_ptr<Qorv::aSound> added = QorvTest::LoadSound(
+            QorvTest::AudioFixtures::MakeWav(QorvTest::AudioFixtures::Constant(4800, 0.5f), 1, 48000),
+            {{L"StreamPlay", L"0"}});
+        ASSERT_TRUE(env.resources->AddResource(L"add_2_inventory", L"", added));
+        // The box of matches is a quest item with a picture, as the strip takes only those.
+        env.Room("Case", "Inventory", "RoomBase", "RoomSize = 800 600\n");
+        env.Write("_Locations/Case/Inventory/layouts.list", "matches {X=10, Y=10}\n");
+        env.Write("_Locations/Case/Inventory/items.ini", "[MATCHES]\nObject=matches\nIsQuestItem=Inventory\n");
+        env.Write("_Locations/Case/Inventory/Images/matches.png",
+                  QorvTest::MakePng(20, 20, std::vector<std::uint32_t>(400, 0xFF808080u)));
+        const std::string room = drain ? "Drain" : "Lamp";
+        env.Room("Case", room, drain ? "DrainGrating" : "BCLamp", "RoomSize = 800 600\n");
+        WriteObjects(env, "_Locations/Case/" + room + "/", {"MATCH", "FIRE_EFFECTS_ON"});
+        env.Write("_Investigations/Case/_investigation.ini",
+                  "[Personages]\r\nPersonagesList = Hero\r\nStartPersonages = Hero\r\n");
+        env.Investigation("Case", "Inventory\n" + room + "\n");
+        CPersonagesManager personages;
+        env.rooms->Create(&personages, nullptr);
+        env.rooms->Init(Env::Folder(L"Case"), L"Case", {});
+        while (env.rooms->UpdateLoading()) {}
+        while (env.rooms->AfterLoadInitRooms(nullptr)) {}
+        const Qorv::aFileSystem::aOptionsFile file(
+            Qorv::aFileSystem::aPath(L"gamedata:_Investigations/Case/_investigation.ini"));
+        ASSERT_TRUE(personages.CreatePersonages(file, nullptr, env.rooms.get()));
+        CPersonage* hero = personages.Begin(false);
+        ASSERT_NE(hero, nullptr);
+        CRoomBase& over = *env.Get<CRoomBase>(std::wstring(room.begin(), room.end()));
+        over.Reset(true);
+        over.SetPosition({0.0f, 0.0f});
+        env.rooms->ActivateRoom(&over);
+        env.resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+        over.Enter(nullptr); // active, with the playing character
+        CSpyItem* matches = env.rooms->GetItem(L"Inventory", L"MATCHES");
+        ASSERT_NE(matches, nullptr);
+        over.SetHeldItem(matches); // the mouse rests at (0, 0), over the room
+        over.UpdateHeldItem(0.02f);
+        over.Update(0.02f, false);
+        ASSERT_NE(over.GetHeldItem(), nullptr);
+        ASSERT_EQ(over.GetHeldItem()->GetName(), L"MATCH");
+        over.SetHeldItem(nullptr);
+        ASSERT_EQ(hero->GetInventory().GetItems().size(), 1u);
+        EXPECT_EQ(added->IsPlaying(), !drain);
+        added->Stop();
+    }
 }

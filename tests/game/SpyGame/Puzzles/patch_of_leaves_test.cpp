@@ -6,11 +6,14 @@
 #include "game/SpyGame/Puzzles/PatchOfLeaves.h"
 #include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "puzzle_room_env.h"
 #include "rooms_test_env.h"
+#include "support/capture_log.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -324,4 +327,84 @@ TEST(PatchOfLeaves, MovingTheRoomMovesItsAreasAndTheSkipDoesNothing)
     room.SkipPuzzle();
     EXPECT_FALSE(room.IsDone());
     EXPECT_FALSE(room.GetFlags().solveButton);
+}
+
+namespace {
+
+// The leaf room with pictures: two 40 x 40 leaves, Q2 over Q1's upper right corner, kept where they are
+// (a placement area too small to scatter them) in a work area as large as the room.
+class LeafRoom : public PuzzleTest::PuzzleRoomTest {
+protected:
+    // Without a user-data folder the outline cache lands beside the test program: it goes with the test.
+    void TearDown() override
+    {
+        PuzzleRoomTest::TearDown();
+        std::filesystem::remove_all("Polygones");
+    }
+    Leaves& Open(const std::string& options = "")
+    {
+        return PuzzleRoomTest::Open<Leaves>(
+            "PatchOfLeaves",
+            {{"BACKGROUND", 0, 0, 500, 400}, {"SHETKA", 480, 380, 10, 10}, {"Q1", 100, 200, 40, 40}, {"Q2", 125, 175, 40, 40}},
+            "[SETUP]\nLimLeaves = 0\n",
+            "[Options]\nWorkAreaPolygon = 0 0, 500 0, 500 400, 0 400\nWorkAreaPolygonInit = 0 0, 1 0, 1 1, 0 1\n" +
+                options);
+    }
+    // One frame with the left button in the given state and the mouse at (x, y).
+    void Frame(Leaves& room, int x, int y, std::int32_t button)
+    {
+        MoveMouse(x, y);
+        input->mButtonStates[0] = button;
+        room.Update(0.02f, false);
+    }
+};
+
+} // namespace
+
+// Contact point 1 holds Q1 while point 0 holds nothing (its last position reads (-1, -1)); dragging Q1 to the
+// right pushes Q2, which turns about point 1, below Q2's centre: counter-clockwise, by at most a degree.
+TEST_F(LeafRoom, PushedLeavesTurnAboutThePushingContactPoint)
+{
+    Leaves& room = Open();
+    ASSERT_TRUE(room.IsPolygonsReady());
+    room.SetHeldItem(room.GetItem(L"SHETKA"));
+    const aVector2 q1 = room.GetItem(L"Q1")->GetCenter();
+    // Point 0 is the mouse, point 1 lies 20 left and 14 up of it: 10 below Q1's centre.
+    const int x = static_cast<int>(q1.x) + 20;
+    const int y = static_cast<int>(q1.y) + 24;
+    Frame(room, x, y, Qorv::aInputServer::STATE_PRESSED);
+    const std::int32_t q1Id = room.GetSubjects()[0].item->GetName() == L"Q1" ? room.GetSubjects()[0].id : room.GetSubjects()[1].id;
+    ASSERT_EQ(room.GetHeld()[0], -1);
+    ASSERT_EQ(room.GetHeld()[1], q1Id);
+    const float before = room.GetItem(L"Q2")->GetAngle();
+    const aVector2 q2 = room.GetItem(L"Q2")->GetPos();
+    Frame(room, x + 4, y, Qorv::aInputServer::STATE_HELD);
+    EXPECT_GT(room.GetItem(L"Q2")->GetPos().x, q2.x) << "Q2 is pushed";
+    float turn = room.GetItem(L"Q2")->GetAngle() - before;
+    if (turn > kPi) turn -= 2.0f * kPi;
+    if (turn < -kPi) turn += 2.0f * kPi;
+    // About (-1, -1), above and left of Q2, the same push would turn it clockwise.
+    EXPECT_GT(turn, 0.0f);
+    EXPECT_LE(turn, 0.0174533f);
+}
+
+// Clones beyond 100 a leaf are cut to 100 with one log line naming the file, the section and the key.
+TEST_F(LeafRoom, ClonesAreBoundedAndLoggedOnce)
+{
+    QorvTest::CaptureLog log;
+    Leaves& room = Open("[Q1]\nClones = 2000000000\n[Q2]\nClones = 3\n");
+    EXPECT_EQ(room.GetAllLeaves().size(), 2u + 100u + 3u);
+    EXPECT_EQ(log.CountErrors(L"room.ini [Q1] Clones"), 1u);
+}
+
+// A leaf whose main object is no picture gets no outline, and none of the others does either: logged once
+// for all the entries of a reset.
+TEST(PatchOfLeaves, ALeafWithoutAPictureIsLoggedOnce)
+{
+    QorvTest::CaptureLog log;
+    LeavesFixture fixture(kAreas);
+    fixture.room.InitAfterResources();
+    fixture.room.InitAfterResources();
+    EXPECT_FALSE(fixture.room.IsPolygonsReady());
+    EXPECT_EQ(log.CountErrors(L"is not a picture"), 1u);
 }

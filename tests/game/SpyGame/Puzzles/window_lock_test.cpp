@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <string>
 
 using RoomsTest::Env;
 using RoomsTest::LinesFrom;
@@ -225,4 +227,22 @@ TEST(WindowLock, TheSavedFieldComesBackWithItsCounts)
     world.env.Restore(empty);
     EXPECT_EQ(LinesFrom(log, L"CWindowLock::Serialize").size(), 1u);
     EXPECT_TRUE(world.Field().IsWhole());
+}
+
+// A row of more than 64 tiles is cut to 64 with one log line naming the file, the section and the key, and
+// the cut field is dealt whole.
+TEST(WindowLock, TileCountsAreBoundedAndLoggedOnce)
+{
+    WindowWorld world;
+    for (const wchar_t* count : {L"2000000000", L"65"}) {
+        SCOPED_TRACE(std::string(count, count + std::wcslen(count)));
+        world.room->GetRoomIni().SetSectionValue(L"TileFieldData", L"TilesPerLine", count);
+        QorvTest::CaptureLog log;
+        Qorv::SRand(3);
+        world.room->Reset(true);
+        EXPECT_EQ(world.Field().GetTilesPerLine(), 64);
+        EXPECT_EQ(world.Field().GetTiles().size(), 128u);
+        EXPECT_TRUE(world.Field().IsWhole());
+        EXPECT_EQ(log.CountErrors(L"room.ini [TileFieldData] TilesPerLine"), 1u);
+    }
 }
