@@ -1,6 +1,7 @@
 #include "game/SpyGame/Puzzles/MultiTouch.h"
 
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 
@@ -47,17 +48,25 @@ void CMultiTouch::Update(const Qorv::aVector2& offset)
     }
 }
 
-// The stored point count is kept for the file's sake; GetPointCount never reaches past the vector.
+// The stored point count is kept for the file's sake; GetPointCount never reaches past the vector. The
+// owner keeps a record per point, so a save with another number of points does not fit.
 void CMultiTouch::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     using namespace Qorv::aSerialize;
-    SerializeVector(unit, mPoints, [](aSerializeUnit& u, CTouchPoint& point) {
+    const SavedPartCheck check(unit, nullptr, L"CMultiTouch::Serialize");
+    std::vector<CTouchPoint> points = mPoints;
+    SerializeVector(unit, points, [](aSerializeUnit& u, CTouchPoint& point) {
         SerializeInUnnamedChild(u, [&](aSerializeUnit& child) {
             SerializeFourBytes(child, point.x);
             SerializeFourBytes(child, point.y);
         });
     });
+    if (unit.IsReading() && points.size() != kPoints) check.Refuse(std::to_wstring(points.size()) + L" brush points");
     SerializeRawVector(unit, mReserved);
-    SerializeFourBytes(unit, mPointCount);
+    std::int32_t count = mPointCount;
+    SerializeFourBytes(unit, count);
+    check.Count(count, kPoints, L"brush point count");
     SerializePuzzleFlag(unit, mTouching);
+    mPoints = std::move(points);
+    mPointCount = count;
 }
