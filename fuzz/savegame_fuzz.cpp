@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CSpyMain game;
     QorvFuzz::GameWorld::ToMainMenu(game);
-    if (game.LoadGame(world.Path(L"fuzz.save"))) QorvFuzz::GameWorld::Run(game, 120);
+    // The case's rooms are made one a frame: about two hundred frames bring a restore to play.
+    if (game.LoadGame(world.Path(L"fuzz.save"))) QorvFuzz::GameWorld::Run(game, 400);
     return 0;
 }

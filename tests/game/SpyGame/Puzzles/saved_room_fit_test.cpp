@@ -142,14 +142,18 @@ TEST_F(SavedRoomFit, AScrewSavedGrabbedIsBoundAgainOrLetGo)
                                       {{"SCREWTOPLEFT", 100, 100}, {"SCREWTOPLEFTCAP", 100, 100},
                                        {"SCREWTOPRIGHT", 200, 100}, {"SCREWTOPRIGHTCAP", 200, 100}, {"OTVERTKA", 400, 300}},
                                       "");
-    // The screw's record: its first child names the screw; the grabbed flag follows six floats, the two
-    // animation flags (none bound yet), the frames per degree and the angle.
+    // The screw's record: its first child names the screw; the grabbed flag follows the version byte, six
+    // floats, the two animation flags (none bound yet), the frames per degree and the angle.
     const std::vector<std::uint8_t> screw = ItemReference(L"Puzzle", L"SCREWTOPLEFT");
+    bool edited = false;
     const std::vector<std::uint8_t> saved = Rewrite(env->Save(), [&](auto&, std::vector<std::uint8_t>& data, auto& children) {
-        if (children.empty() || children.front()->GetData() != screw || data.size() < 35) return;
-        ASSERT_EQ(data[34], 0);
-        data[34] = 1;
+        if (children.empty() || children.front()->GetData() != screw) return;
+        ASSERT_GT(data.size(), 35u);
+        ASSERT_EQ(data[35], 0);
+        data[35] = 1;
+        edited = true;
     });
+    ASSERT_TRUE(edited);
     env->Restore(saved);
     EXPECT_FALSE(room.GetScrew(0).grabbed);
     room.SetHeldItem(room.GetItem(L"OTVERTKA"));
