@@ -4,11 +4,13 @@
 // changed, the tree written again with the archive.
 #include "support/capture_log.h"
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
+#include "game/SpyGame/Puzzles/DrainGrating.h"
 #include "game/SpyGame/Puzzles/GumMachine.h"
 #include "game/SpyGame/Puzzles/MultiTouch.h"
 #include "game/SpyGame/Puzzles/PSPowerPanel.h"
 #include "game/SpyGame/Puzzles/Rotator2D.h"
 #include "game/SpyGame/Puzzles/ScrewTop.h"
+#include "game/SpyGame/Puzzles/TheOldTunnels.h"
 #include "game/SpyGame/Puzzles/Trapdoor.h"
 #include "puzzle_room_env.h"
 #include "saved_tree_edit.h"
@@ -93,6 +95,26 @@ TEST_F(SavedRoomFit, AnEmptyReferenceTheRoomUsesRefusesTheSave)
                                           "");
          },
          L"POWER_HANDLE", L"handle"},
+        {"a glint of the drain grating",
+         [this]() -> CRoomBase& {
+             return Open<CDrainGrating>("DrainGrating", {{"BLIK11", 100, 100}, {"BLIK12", 150, 100}, {"FIRE_EFFECTS", 0, 0}},
+                                        "");
+         },
+         L"BLIK12", L"glints"},
+        {"a place of the old tunnels",
+         [this]() -> CRoomBase& {
+             return Open<TheOldTunnels>("TheOldTunnels",
+                                        {{"PLACE1", 50, 300}, {"PLACE2", 150, 300}, {"PLACE3", 250, 300}, {"BOX31", 250, 250}},
+                                        "", "[Settings]\nstartPlace = PLACE3\notherPlaces = PLACE2\nfinishPlace = PLACE1\n");
+         },
+         L"PLACE2", L"places"},
+        {"the place of a stack of the old tunnels",
+         [this]() -> CRoomBase& {
+             return Open<TheOldTunnels>("TheOldTunnels",
+                                        {{"PLACE1", 50, 300}, {"PLACE3", 250, 300}, {"BOX31", 250, 250}},
+                                        "", "[Settings]\nstartPlace = PLACE3\nfinishPlace = PLACE1\n");
+         },
+         L"BOX31", L"stacked boxes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
