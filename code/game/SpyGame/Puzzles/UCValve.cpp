@@ -378,6 +378,4 @@ void CUCValve::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     SerializeSoundPtr(mSteamSound1, unit);
     SerializeSoundPtr(mSteamSound2, unit);
     SerializeSoundPtr(mSteamSound3, unit);
-    // A grip without a valve to turn (a save whose drag names none) is let go.
-    if (unit.IsReading() && (!mActiveValve || !mGrabbed)) EndDrag();
 }
