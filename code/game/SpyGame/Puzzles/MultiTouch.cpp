@@ -49,11 +49,10 @@ void CMultiTouch::Update(const Qorv::aVector2& offset)
 }
 
 // The stored point count is kept for the file's sake; GetPointCount never reaches past the vector. The
-// owner keeps a record per point, so a save with another number of points does not fit.
+// owner keeps a record per point for six points, so a save with more does not fit.
 void CMultiTouch::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     using namespace Qorv::aSerialize;
-    const SavedPartCheck check(unit, nullptr, L"CMultiTouch::Serialize");
     std::vector<CTouchPoint> points = mPoints;
     SerializeVector(unit, points, [](aSerializeUnit& u, CTouchPoint& point) {
         SerializeInUnnamedChild(u, [&](aSerializeUnit& child) {
@@ -61,12 +60,10 @@ void CMultiTouch::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t
             SerializeFourBytes(child, point.y);
         });
     });
-    if (unit.IsReading() && points.size() != kPoints) check.Refuse(std::to_wstring(points.size()) + L" brush points");
-    SerializeRawVector(unit, mReserved);
-    std::int32_t count = mPointCount;
-    SerializeFourBytes(unit, count);
-    check.Count(count, kPoints, L"brush point count");
-    SerializePuzzleFlag(unit, mTouching);
+    SavedPartCheck(unit, nullptr, L"CMultiTouch::Serialize")
+        .Count(static_cast<std::int64_t>(points.size()), kPoints, L"brush points");
     mPoints = std::move(points);
-    mPointCount = count;
+    SerializeRawVector(unit, mReserved);
+    SerializeFourBytes(unit, mPointCount);
+    SerializePuzzleFlag(unit, mTouching);
 }

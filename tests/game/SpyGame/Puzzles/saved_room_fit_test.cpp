@@ -1,5 +1,5 @@
 // A room's part of a save that does not fit the room is refused as a damaged save, never trusted: item
-// references the room cannot go without left empty, brush points past the leaf room's lists, a dial angle
+// references the room cannot go without left empty, more brush points than the leaf room keeps, a dial angle
 // that is not finite, a screw saved grabbed. The damaged saves are the room's own save with one part
 // changed, the tree written again with the archive.
 #include "support/capture_log.h"
@@ -203,17 +203,16 @@ TEST(SavedAngles, DialAnglesWrapIntoOneTurnWithoutLooping)
     EXPECT_NEAR(CRotator2DEx::Wrap(-1.0f), CRotator2DEx::kTwoPi - 1.0f, 1e-6f);
 }
 
-// The leaf room's brush keeps six points, one per record of the room: a save with more points, or a point
-// count past six, is refused; six points load.
-TEST(SavedBrush, ABrushOfAnotherSizeIsRefused)
+// The leaf room keeps a record per brush point for six points: a save with more points is refused (the
+// brush keeps its own), fewer load and the count reads within them.
+TEST(SavedBrush, ABrushWithMorePointsThanTheRoomKeepsIsRefused)
 {
     struct Case {
         int points;
         std::int32_t count;
-        bool fits;
+        std::int32_t read; // -1: refused
     };
-    for (const Case c : {Case{6, 6, true}, Case{6, 4, true}, Case{9, 6, false}, Case{5, 5, false}, Case{6, 7, false},
-                         Case{6, -1, false}}) {
+    for (const Case c : {Case{6, 6, 6}, Case{6, 4, 4}, Case{5, 6, 5}, Case{6, 9, 6}, Case{7, 6, -1}, Case{9, 9, -1}}) {
         std::vector<std::uint8_t> bytes;
         {
             aSerializeArchive archive;
@@ -237,12 +236,12 @@ TEST(SavedBrush, ABrushOfAnotherSizeIsRefused)
         QorvTest::CaptureLog log;
         aSerializeArchive archive;
         archive.LoadFromBuffer(bytes);
-        if (c.fits) {
+        if (c.read >= 0) {
             brush.Serialize(archive, 0);
-            EXPECT_EQ(brush.GetPointCount(), c.count) << c.points << " points";
+            EXPECT_EQ(brush.GetPointCount(), c.read) << c.points << " points, count " << c.count;
         } else {
-            EXPECT_THROW(brush.Serialize(archive, 0), aSerializeException) << c.points << " points, count " << c.count;
-            EXPECT_TRUE(log.HasError(L"does not fit the room"));
+            EXPECT_THROW(brush.Serialize(archive, 0), aSerializeException) << c.points << " points";
+            EXPECT_TRUE(log.HasError(L"saved brush points " + std::to_wstring(c.points) + L" (at most 6) does not fit"));
             EXPECT_EQ(brush.GetPointCount(), CMultiTouch::kPoints) << "the brush keeps its own points";
         }
         archive.CancelOperation();
