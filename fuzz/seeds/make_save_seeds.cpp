@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The recordings whose first save becomes a seed.
-// A few: each seed restores the whole case, so each costs the fuzz run a second or more.
+// The recordings whose first save becomes a seed; a few, as each seed restores the whole case and so costs
+// the fuzz run a second or more.
 const char* const kRecordings[] = {"bc_lamp_save", "screw_top_save", "leaf_patch_save", "tunnels_save"};
 
 std::string Bytes(const fs::path& path)
