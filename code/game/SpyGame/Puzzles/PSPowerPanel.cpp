@@ -120,8 +120,10 @@ void CPSPowerPanel::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8
     SerializePuzzleFlag(unit, mLimits.lowerReached);
     SerializeFourBytes(unit, mLimits.upper);
     SerializePuzzleFlag(unit, mLimits.upperReached);
-    check.Finite(mHandleAngle, L"handle angle").Finite(mLimits.lower, L"handle limit").Finite(mLimits.upper, L"handle limit");
+    if (!unit.IsReading()) return;
+    check.Finite(mHandleAngle, L"handle angle").Finite(mLimits.lower, L"handle limit");
+    check.Finite(mLimits.upper, L"handle limit");
     if (!mHandle) mHolding = false;
     // A range already wider than the loose range is a handle that came loose before the save.
-    if (unit.IsReading()) mLoose = mLimits.Range() > mAreaAngle * kDegree;
+    mLoose = mLimits.Range() > mAreaAngle * kDegree;
 }

@@ -38,13 +38,6 @@ const SavedPartCheck& SavedPartCheck::Items(const std::vector<CSpyItem*>& items,
     return *this;
 }
 
-const SavedPartCheck& SavedPartCheck::Index(std::int64_t value, std::size_t size, const wchar_t* what) const
-{
-    if (mReading && (value < 0 || static_cast<std::uint64_t>(value) >= size))
-        Refuse(std::wstring(what) + L" " + std::to_wstring(value) + L" of " + std::to_wstring(size));
-    return *this;
-}
-
 const SavedPartCheck& SavedPartCheck::Count(std::int64_t value, std::size_t most, const wchar_t* what) const
 {
     if (mReading && (value < 0 || static_cast<std::uint64_t>(value) > most))
