@@ -1,11 +1,14 @@
 #pragma once
 // The world of the fuzz targets that drive the gameplay controller as the game does, without a window:
 // game data in "temp:<name>/" mounted as "gamedata:" (the investigations "Case" and "Next" over the rooms
-// "Hall" and "Study", whose doors lead to each other), the file-system core and resource manager made
-// once, saves turned off so no save is written beside the program, and a controller brought to its
-// main-menu state and then run frame by frame at a fixed time. Main thread.
+// "Hall" and "Study", whose doors lead to each other), or a game-data folder of the disk (the demo's, with
+// its puzzle case "02" and every puzzle room) mounted with the media assigns the game sets, the inputs'
+// files then written under "temp:<name>/"; the file-system core and resource manager made once, saves
+// turned off so no save is written beside the program, and a controller brought to its main-menu state
+// and then run frame by frame at a fixed time. Main thread.
 #include "game/SpyGame/Program/SpyMain.h"
 #include "game/SpyGame/Shell/GameIni.h"
+#include "platform/system/native_path.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/fuzz_input.h"
@@ -41,6 +44,20 @@ public:
                                                "Item Door\n{\n\tJumpRoom(Study)\n}\n");
             Write(folder + L"Study/events.ini", "Item Door\n{\n\tJumpRoom(Hall)\n}\n");
         }
+    }
+    // The game data of that folder of the disk (a native path).
+    GameWorld(const std::wstring& name, const std::string& gameData) : mRoot(L"temp:" + name + L"/")
+    {
+        QorvTest::EnsureFuzzServices();
+        if (!CGameIni::GetSingletonPtr()) mIni = std::make_unique<CGameIni>();
+        CGameIni::GetSingletonPtr()->DisableSaves = true;
+        Qorv::aFileSystem::aFileSys::CreateDir(Qorv::aFileSystem::aPath(mRoot));
+        Qorv::aFileSystem::aFSCore* core = Qorv::aFileSystem::aFSCore::GetInstance();
+        core->SetAssign(L"gamedata", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(gameData)));
+        for (const auto& [assign, target] : {std::pair{L"images", L"gamedata:Images"}, {L"sounds", L"gamedata:Sounds"},
+                                             {L"ambients", L"sounds:Ambient"}, {L"music", L"gamedata:Music"},
+                                             {L"particles", L"gamedata:Particles"}})
+            core->SetAssign(assign, Qorv::aFileSystem::aPath(target));
     }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;

@@ -36,8 +36,12 @@ fuzz() {
   local target=$1
   local corpus="$out/corpus/$target"
   mkdir -p "$corpus"
+  # Inputs up to 64 KiB, or as long as the target's longest seed (whole saved games).
+  local max_len
+  max_len=$(find "$root/fuzz/corpus/${target%%_*}" -type f -printf '%s\n' 2>/dev/null | sort -n | tail -1)
+  max_len=$(( ${max_len:-0} > 65536 ? max_len : 65536 ))
   echo "fuzz: $target for ${seconds}s"
-  "$out/$target" -max_total_time="$seconds" -max_len=65536 -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 \
+  "$out/$target" -max_total_time="$seconds" -max_len="$max_len" -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 \
     -print_final_stats=0 -artifact_prefix="$out/$target-" "$corpus" "$root/fuzz/corpus/${target%%_*}" \
     2>"$out/$target.log"
 }

@@ -4,6 +4,7 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/audio/a_sound_fmod.h"
@@ -64,8 +65,11 @@ void CBoardPuzzle::CCircle::Serialize(Qorv::aSerialize::aSerializeUnit& unit, st
     SerializeFourBytes(unit, direction);
     unit.SerializeBytes(rect, sizeof rect);
     SerializePuzzleFlag(unit, isPlaced);
-    for (float* value : {&centre[0], &centre[1], &halfSize[0], &halfSize[1], &angle, &radius})
+    const SavedPartCheck check(unit, nullptr, L"CBoardPuzzle::CCircle::Serialize");
+    for (float* value : {&centre[0], &centre[1], &halfSize[0], &halfSize[1], &angle, &radius}) {
         SerializeFourBytes(unit, *value);
+        check.Finite(*value, L"circle");
+    }
 }
 
 void CBoardPuzzle::CCircle::Setup(CSpyItem* bodyItem, CSpyItem* placedItem, CSpyItem* indicatorItem, float start)
@@ -426,7 +430,9 @@ void CBoardPuzzle::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_
         // A damaged save never holds more circles than the board takes.
         if (count < 0 || static_cast<std::size_t>(count) > kMaxCircles)
             throw aSerializeException(EXC_NO_MORE_DATA);
-        mCircles.resize(static_cast<std::size_t>(count));
+        // The links read from the room's data name its circles: a save with another number does not fit.
+        if (static_cast<std::size_t>(count) != mCircles.size())
+            SavedPartCheck(unit, this, L"CBoardPuzzle::Serialize").Refuse(std::to_wstring(count) + L" circles");
     }
     for (CCircle& circle : mCircles)
         CRotator2D::SerializeChild(unit, circle);

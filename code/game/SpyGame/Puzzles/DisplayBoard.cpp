@@ -5,6 +5,7 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/audio/a_sound_fmod.h"
@@ -800,5 +801,12 @@ void CDisplayBoard::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8
     });
     SerializeFourBytes(unit, mBoardX);
     SerializeFourBytes(unit, mBoardY);
-    if (unit.IsReading() && (mPhase < 0 || mPhase > 3)) mPhase = 0;
+    if (!unit.IsReading()) return;
+    if (mPhase < 0 || mPhase > 3) mPhase = 0;
+    // The cells of a phase: the whole board before the first rows are won, the last row after, none at the
+    // end. Winning the first rows removes all but the last row's, so no other count fits.
+    const std::size_t parts = static_cast<std::size_t>(std::max(mParts, 0));
+    const std::size_t cells = mPhase <= 1 ? parts * parts : mPhase == 2 ? parts : 0;
+    if (!mCells.empty() && mCells.size() != cells)
+        SavedPartCheck(unit, this, L"CDisplayBoard::Serialize").Refuse(std::to_wstring(mCells.size()) + L" card cells");
 }

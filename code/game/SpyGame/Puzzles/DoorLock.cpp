@@ -2,6 +2,7 @@
 
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/serialize/a_serialize_helpers.h"
@@ -123,11 +124,7 @@ void CDoorLock::StartTurn(float target)
 
 void CDoorLock::TurnDial(float dt)
 {
-    mDialAngle += mRotator.Update(dt);
-    while (mDialAngle > CRotator2DEx::kTwoPi)
-        mDialAngle -= CRotator2DEx::kTwoPi;
-    while (mDialAngle < 0.0f)
-        mDialAngle += CRotator2DEx::kTwoPi;
+    mDialAngle = CRotator2DEx::Wrap(mDialAngle + mRotator.Update(dt));
     if (mCircle) mCircle->SetAngle(mDialAngle, false);
     if (mArrow) mArrow->SetAngle(mDialAngle, true);
 }
@@ -376,6 +373,8 @@ void CDoorLock::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     });
     SerializeSoundPtr(mRotateSound, unit);
     if (!unit.IsReading()) return;
+    SavedPartCheck(unit, this, L"CDoorLock::Serialize").Finite(mDialAngle, L"dial angle");
+    mDialAngle = CRotator2DEx::Wrap(mDialAngle);
     // A damaged save's indices stay within the combinations and symbols.
     const auto count = static_cast<std::int32_t>(mCombinations.size());
     mCombinationIndex = std::clamp(mCombinationIndex, 0, count);

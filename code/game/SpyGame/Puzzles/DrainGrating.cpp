@@ -4,6 +4,7 @@
 #include "game/SpyGame/Puzzles/GlintLight.h"
 #include "game/SpyGame/Puzzles/MatchFlame.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
@@ -205,7 +206,7 @@ void CDrainGrating::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8
 {
     CRoomBase::SerializeBaseUnit(unit, *this);
     mLighter.Serialize(unit);
-    Qorv::aSerialize::SerializeVector(unit, mGlints);
+    SavedPartCheck(unit, this, L"CDrainGrating::Serialize").SerializeItems(unit, mGlints, L"glints");
     SerializeSpyItemRef(unit, mFlame);
     for (Qorv::aVector2* v : {&mFlameStart, &mFlameDirection, &mFlameOffset, &mMatchVector}) {
         SerializeFourBytes(unit, v->x);

@@ -2,6 +2,7 @@
 
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/serialize/a_serialize_helpers.h"
@@ -99,7 +100,7 @@ void CGumMachine::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t
     using namespace Qorv::aSerialize;
     CRoomBase::SerializeBaseUnit(unit, *this);
     SerializeSpyItemRef(unit, mPointer);
-    SerializeVector(unit, mPositions);
+    SavedPartCheck(unit, this, L"CGumMachine::Serialize").SerializeItems(unit, mPositions, L"pointer positions");
     SerializeFourBytes(unit, mPointerIndex);
     SerializeRawVector(unit, mWinning);
     SerializeSpyItemRef(unit, mLever);

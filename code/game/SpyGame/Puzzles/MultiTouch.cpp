@@ -1,6 +1,7 @@
 #include "game/SpyGame/Puzzles/MultiTouch.h"
 
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 
@@ -47,16 +48,21 @@ void CMultiTouch::Update(const Qorv::aVector2& offset)
     }
 }
 
-// The stored point count is kept for the file's sake; GetPointCount never reaches past the vector.
+// The stored point count is kept for the file's sake; GetPointCount never reaches past the vector. The
+// owner keeps a record per point for six points, so a save with more does not fit.
 void CMultiTouch::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     using namespace Qorv::aSerialize;
-    SerializeVector(unit, mPoints, [](aSerializeUnit& u, CTouchPoint& point) {
+    std::vector<CTouchPoint> points = mPoints;
+    SerializeVector(unit, points, [](aSerializeUnit& u, CTouchPoint& point) {
         SerializeInUnnamedChild(u, [&](aSerializeUnit& child) {
             SerializeFourBytes(child, point.x);
             SerializeFourBytes(child, point.y);
         });
     });
+    SavedPartCheck(unit, nullptr, L"CMultiTouch::Serialize")
+        .Count(static_cast<std::int64_t>(points.size()), kPoints, L"brush points");
+    mPoints = std::move(points);
     SerializeRawVector(unit, mReserved);
     SerializeFourBytes(unit, mPointCount);
     SerializePuzzleFlag(unit, mTouching);

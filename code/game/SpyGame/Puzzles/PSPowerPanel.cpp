@@ -1,6 +1,7 @@
 #include "game/SpyGame/Puzzles/PSPowerPanel.h"
 
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
@@ -111,13 +112,18 @@ void CPSPowerPanel::StopSounds()
 void CPSPowerPanel::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     CRoomBase::SerializeBaseUnit(unit, *this);
-    SerializeSpyItemRef(unit, mHandle);
+    const SavedPartCheck check(unit, this, L"CPSPowerPanel::Serialize");
+    check.SerializeItem(unit, mHandle, L"handle");
     SerializePuzzleFlag(unit, mHolding);
     SerializeFourBytes(unit, mHandleAngle);
     SerializeFourBytes(unit, mLimits.lower);
     SerializePuzzleFlag(unit, mLimits.lowerReached);
     SerializeFourBytes(unit, mLimits.upper);
     SerializePuzzleFlag(unit, mLimits.upperReached);
+    if (!unit.IsReading()) return;
+    check.Finite(mHandleAngle, L"handle angle").Finite(mLimits.lower, L"handle limit");
+    check.Finite(mLimits.upper, L"handle limit");
+    if (!mHandle) mHolding = false;
     // A range already wider than the loose range is a handle that came loose before the save.
-    if (unit.IsReading()) mLoose = mLimits.Range() > mAreaAngle * kDegree;
+    mLoose = mLimits.Range() > mAreaAngle * kDegree;
 }

@@ -1,6 +1,7 @@
 #include "game/SpyGame/Puzzles/Rotator2D.h"
 
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 
 #include <algorithm>
@@ -41,6 +42,9 @@ void CRotator2D::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     SerializeFourBytes(unit, mCurrent);
     SerializePuzzleFlag(unit, mRunning);
     SerializePuzzleFlag(unit, mEndless);
+    const SavedPartCheck check(unit, nullptr, L"CRotator2D::Serialize");
+    for (const float value : {mFrom, mTo, mSpeed, mCurrent})
+        check.Finite(value, L"turn");
 }
 
 void CRotator2D::SerializeChild(Qorv::aSerialize::aSerializeUnit& unit, CRotator2D& rotator)
@@ -54,11 +58,11 @@ void CRotator2D::SerializeChild(Qorv::aSerialize::aSerializeUnit& unit, CRotator
 
 float CRotator2DEx::Wrap(float angle)
 {
-    while (angle > kTwoPi)
-        angle -= kTwoPi;
-    while (angle < 0.0f)
-        angle += kTwoPi;
-    return angle;
+    // Without a loop: a huge angle (from a damaged save) would take ages to wind down, an infinite one forever.
+    if (!std::isfinite(angle)) return 0.0f;
+    if (angle >= 0.0f && angle <= kTwoPi) return angle;
+    angle = std::fmod(angle, kTwoPi);
+    return angle < 0.0f ? angle + kTwoPi : angle;
 }
 
 void CRotator2DEx::Init(float from, float to, float speed)

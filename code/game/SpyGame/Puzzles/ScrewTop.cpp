@@ -2,6 +2,7 @@
 
 #include "game/SpyGame/Items/Objects/SpyObjAdvAnim.h"
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gfx/a_advanim.h"
@@ -63,19 +64,29 @@ void Qorv::aSerialize::SerializeAdvAnimPtr(aSerializeUnit& unit, aAdvAnim* anim)
 void ScrewRecord::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
 {
     using namespace Qorv::aSerialize;
-    SerializeSpyItemRef(unit, screw);
-    SerializeSpyItemRef(unit, cap);
-    for (float* field : {&offset.x, &offset.y, &depth, &fullDepth, &direction.x, &direction.y})
+    const SavedPartCheck check(unit, nullptr, L"ScrewRecord::Serialize");
+    check.SerializeItem(unit, screw, L"screw");
+    check.SerializeItem(unit, cap, L"screw cap");
+    for (float* field : {&offset.x, &offset.y, &depth, &fullDepth, &direction.x, &direction.y}) {
         unit.SerializeBytes(field, 4);
+        check.Finite(*field, L"screw place");
+    }
     SerializeAdvAnimPtr(unit, screwAnim);
     SerializeAdvAnimPtr(unit, capAnim);
     unit.SerializeBytes(&framesPerDegree, 4);
     CRotator::SerializeUnit(unit, rotator);
     unit.SerializeBytes(&angle, 4);
+    check.Finite(framesPerDegree, L"screw frames").Finite(angle, L"screw angle");
     SerializePuzzleFlag(unit, grabbed);
     SerializeSoundPtr(turnSound, unit);
     SerializePuzzleFlag(unit, idle);
     hold.sound = turnSound;
+    if (!unit.IsReading() || !grabbed) return;
+    // The turn's animations are bound when the screw is grabbed: a screw saved grabbed is bound again, or
+    // let go when it cannot turn.
+    screwAnim = MainAnim(screw);
+    capAnim = MainAnim(cap);
+    if (!IsUsable() || !screwAnim || !capAnim) grabbed = false;
 }
 
 void ScrewRecord::SerializeChild(Qorv::aSerialize::aSerializeUnit& unit, ScrewRecord& record)

@@ -4,6 +4,7 @@
 
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
@@ -353,11 +354,15 @@ void TheOldTunnels::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8
 {
     using namespace Qorv::aSerialize;
     CRoomBase::SerializeBaseUnit(unit, *this);
-    SerializeVector(unit, mPlaces);
-    SerializeMap(unit, mStacks, [](aSerializeUnit& u, CSpyItem*& place, Stack& boxes) {
+    const SavedPartCheck check(unit, this, L"TheOldTunnels::Serialize");
+    check.SerializeItems(unit, mPlaces, L"places");
+    std::map<CSpyItem*, Stack> stacks = mStacks;
+    SerializeMap(unit, stacks, [&check](aSerializeUnit& u, CSpyItem*& place, Stack& boxes) {
         SerializeSpyItemRef(u, place);
         SerializeVector(u, boxes);
+        check.Item(place, L"stack place").Items(boxes, L"stacked boxes");
     });
+    mStacks = std::move(stacks);
     SerializeInUnnamedChild(unit, [this](aSerializeUnit& child) {
         SerializeSpyItemRef(child, mDropTarget.mayDrop);
         SerializeSpyItemRef(child, mDropTarget.mayNotDrop);

@@ -3,6 +3,7 @@
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -207,8 +208,9 @@ void CTrapdoor::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     unit.SerializeInt(mHits);
     unit.SerializeInt(mHitCount);
     SerializeWString(unit, mToolName);
-    SerializeVector(unit, mDents);
+    const SavedPartCheck check(unit, this, L"CTrapdoor::Serialize");
+    check.SerializeItems(unit, mDents, L"dents");
     unit.SerializeInt(mNextDent);
-    SerializeVector(unit, mDust);
+    check.SerializeItems(unit, mDust, L"dust clouds");
     unit.SerializeInt(mNextDust);
 }

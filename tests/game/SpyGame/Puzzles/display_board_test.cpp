@@ -5,6 +5,7 @@
 #include "qorv/gfx/a_image.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "rooms_test_env.h"
+#include "saved_tree_edit.h"
 #include "support/capture_log.h"
 #include "support/engine/headless_engine.h"
 #include "support/picture_files.h"
@@ -315,4 +316,46 @@ TEST_F(Canvas, AMarkerWithoutAStepStampsOnlyTheStrokesEnd)
     room.DrawStroke(0, 0, 40, 40, 0, true);
     EXPECT_EQ(Covered(room.GetCanvas()), 1);
     EXPECT_EQ(At(room.GetCanvas(), 40, 40), 255);
+}
+
+// Before the first rows are won the board has a cell per part; winning them removes all but the last row's.
+// A save in that phase with fewer cells (five of nine, fewer than the six the win removes) is refused, and
+// the board, reset as a fresh game resets it, has its nine cells again.
+TEST_F(Board, ASaveWithCellsThatDoNotFitItsPhaseIsRefused)
+{
+    CDisplayBoard& room = Open("");
+    ASSERT_EQ(room.GetCells().size(), 9u);
+    const std::vector<std::uint8_t> good = env->Save();
+    // The room's own data: version, phase, the three line-area counts, the last point, the cell count and
+    // the board's corner; the areas, the canvas and the cells are its children.
+    const auto data = [&](std::int32_t phase, std::int32_t cells) {
+        return PuzzleTest::Written([&](Qorv::aSerialize::aSerializeUnit& unit) {
+            std::uint8_t version = 0;
+            std::int32_t lines = 2, areas = 9, last = -1, x = 100, y = 50;
+            unit.SerializeBytes(&version, 1);
+            unit.SerializeBytes(&phase, 4);
+            for (std::int32_t* count : {&lines, &lines, &areas})
+                unit.SerializeInt(*count);
+            unit.SerializeBytes(&last, 4);
+            unit.SerializeBytes(&last, 4);
+            unit.SerializeInt(cells);
+            unit.SerializeBytes(&x, 4);
+            unit.SerializeBytes(&y, 4);
+        });
+    };
+    bool edited = false;
+    const std::vector<std::uint8_t> damaged = PuzzleTest::Rewrite(good, [&](const std::wstring& name, auto& bytes, auto& children) {
+        if (name != L"DisplayBoard : Board") return;
+        ASSERT_EQ(bytes, data(0, 9));
+        bytes = data(1, 5);
+        children.resize(children.size() - 4);
+        edited = true;
+    });
+    ASSERT_TRUE(edited);
+    QorvTest::CaptureLog log;
+    EXPECT_THROW(env->Restore(damaged), Qorv::aSerialize::aSerializeException);
+    EXPECT_TRUE(log.HasError(L"the saved 5 card cells does not fit the room"));
+    env->rooms->ResetRooms(Env::Folder(L"Case"), true);
+    EXPECT_EQ(room.GetCells().size(), 9u);
+    EXPECT_NO_THROW(env->Restore(good));
 }
