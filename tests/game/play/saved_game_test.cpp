@@ -397,3 +397,41 @@ TEST(PlaySavedGame, TheAutomaticSaveIsWrittenOnceAfterTheJump)
 }
 
 } // namespace
+
+namespace {
+
+// A save that cannot be written (a folder with files in it stands at its name, which no rename replaces,
+// also as root) is told to the player once, in the in-game message box; the saves after it say nothing.
+TEST(PlaySavedGame, ASaveThatCannotBeWrittenIsToldOnce)
+{
+    PlayOptions options;
+    const PlayDriver* self = nullptr;
+    int failedSaves = 0;
+    options.onFrame = [&](const PlayView& view) {
+        if (failedSaves >= 2 || !InFirstRoom(view)) return;
+        if (failedSaves == 0) {
+            const fs::path log = FindUserFile(*self, "qorv.log");
+            if (log.empty()) return;
+            fs::create_directories(log.parent_path() / "Player.save" / "inside");
+        }
+        if (!Controller(view)->SaveGameIfAllowed()) ++failedSaves;
+    };
+    PlayDriver driver(options);
+    self = &driver;
+    const PlayResult result = driver.Run(PlayScript::FromText(
+        std::string(kPlayToFirstRoom) +
+        "until widget DialogOkRED visible\n"
+        "expect text DialogOkRED/text Your progress cannot be saved: the game's folder cannot be written.\n"
+        "expect log Error saving game\n"
+        "move 512 424\n"
+        "frames 2\n"
+        "click\n"
+        "until widget DialogOkRED hidden\n"
+        "frames 30\n"
+        "expect widget DialogOkRED hidden\n"
+        "close\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(failedSaves, 2);
+}
+
+} // namespace
