@@ -28,7 +28,7 @@ void Walk(const aPath& folder, int depth)
         std::unique_ptr<std::uint8_t[]> bytes;
         std::uint32_t count = 0;
         aFileSys::ReadWholeFile(file, bytes, count);
-        std::uint32_t size = 0;
+        std::uint64_t size = 0;
         aFileSys::GetFileSize(file, size);
     }
     if (depth == 0) return;

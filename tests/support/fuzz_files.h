@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -37,15 +39,23 @@ inline std::string NativeInputPath(const Qorv::aFileSystem::aPath& path)
 }
 
 // Writes an input's file plainly: the file system's own writes wait for the disk to keep saves whole,
-// which would cost a fuzz run most of its time. False when it could not be written.
+// which would cost a fuzz run most of its time. A file that cannot be written (its folder missing, as
+// "temp:" under redirected user folders) ends the process: a target that read nothing would pass.
 inline bool WriteInputFile(const Qorv::aFileSystem::aPath& path, const void* bytes, std::size_t size)
 {
     const std::string native = NativeInputPath(path);
-    if (native.empty()) return false;
-    std::ofstream out(native, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    out.close();
-    return static_cast<bool>(out);
+    std::ofstream out;
+    if (!native.empty()) {
+        out.open(native, std::ios::binary | std::ios::trunc);
+        out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+        out.close();
+    }
+    if (native.empty() || !out) {
+        std::fprintf(stderr, "fuzz set-up: the input file \"%s\" (%ls) cannot be written\n", native.c_str(),
+                     path.GetText(true).c_str());
+        std::abort();
+    }
+    return true;
 }
 
 inline void RemoveInputFile(const Qorv::aFileSystem::aPath& path)
@@ -56,7 +66,7 @@ inline void RemoveInputFile(const Qorv::aFileSystem::aPath& path)
 }
 
 // The input cut at its first two zero bytes into three files of the given names in `folder` (each file
-// the whole input when it has no zero byte); false when one could not be written.
+// the whole input when it has no zero byte).
 inline bool WriteInputAtZeros(const std::wstring& folder, const std::uint8_t* data, std::size_t size,
                               const std::array<const wchar_t*, 3>& names)
 {

@@ -316,6 +316,15 @@ bool File::Size(std::uint64_t& size) const
     return true;
 }
 
+bool File::Identity(std::uint64_t& device, std::uint64_t& inode) const
+{
+    struct stat st {};
+    if (mFd < 0 || ::fstat(mFd, &st) != 0) return false;
+    device = static_cast<std::uint64_t>(st.st_dev);
+    inode = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+}
+
 MappedFile::~MappedFile()
 {
     Unmap();
@@ -520,10 +529,11 @@ bool ReplaceFile(const std::wstring& path, const void* bytes, std::size_t count)
     std::string temporary;
     const int out = CreateTemporaryBeside(target, temporary);
     if (out < 0) return false;
-    // An existing file keeps its permissions; a new one is the user's alone.
+    // An existing file keeps its permissions; a new one, and one replacing a link (whose target is not
+    // the file being written), is the user's alone.
     struct stat old {};
     bool ok = WriteAll(out, bytes, count);
-    if (ok && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (ok && ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ok = ::fchmod(out, old.st_mode & 07777) == 0;
     ok = ok && ::fsync(out) == 0; // the bytes are on disk before the rename makes them the file
     ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;

@@ -62,6 +62,8 @@ public:
     bool ReadAt(void* buffer, std::uint32_t count, std::uint64_t offset, std::uint32_t& moved);
     bool WriteAt(const void* buffer, std::uint32_t count, std::uint64_t offset, std::uint32_t& moved);
     bool Size(std::uint64_t& size) const;
+    // The device and file number: equal for every name (link, other spelling) of one file.
+    bool Identity(std::uint64_t& device, std::uint64_t& inode) const;
 
 private:
     friend class MappedFile;

@@ -2,6 +2,9 @@
 
 #include "qorv/filesystem/a_fs_core.h"
 
+#include <limits>
+#include <new>
+
 namespace Qorv::aFileSystem {
 
 namespace {
@@ -54,7 +57,7 @@ bool aFileSys::Close(FileHandlePtr& handle)
     return FirstThatSucceeds([&](aFileSysPlugin& p) { return p.Close(handle); });
 }
 
-bool aFileSys::GetSize(const FileHandlePtr& handle, std::uint32_t& size)
+bool aFileSys::GetSize(const FileHandlePtr& handle, std::uint64_t& size)
 {
     return FirstThatSucceeds([&](aFileSysPlugin& p) { return p.GetSize(handle, size); });
 }
@@ -132,22 +135,22 @@ bool aFileSys::ReadWholeFile(const aPath& path, std::unique_ptr<std::uint8_t[]>&
 {
     FileHandlePtr handle;
     if (!OpenRead(path, handle, kOpenExisting, kAccessRead)) return false;
-    std::uint32_t size = 0;
-    bool ok = GetSize(handle, size);
+    std::uint64_t size = 0;
+    bool ok = GetSize(handle, size) && size <= std::numeric_limits<std::uint32_t>::max();
     std::unique_ptr<std::uint8_t[]> buffer;
     if (ok && size) {
         buffer.reset(new (std::nothrow) std::uint8_t[size]);
         std::uint32_t position = 0;
-        ok = buffer && Read(handle, buffer.get(), size, position);
+        ok = buffer && Read(handle, buffer.get(), static_cast<std::uint32_t>(size), position);
     }
     ok = Close(handle) && ok;
     if (!ok) return false;
     bytes = std::move(buffer);
-    count = size;
+    count = static_cast<std::uint32_t>(size);
     return true;
 }
 
-bool aFileSys::GetFileSize(const aPath& path, std::uint32_t& size)
+bool aFileSys::GetFileSize(const aPath& path, std::uint64_t& size)
 {
     FileHandlePtr handle;
     if (!OpenRead(path, handle, kOpenExisting, kAccessRead)) return false;

@@ -16,7 +16,7 @@ public:
     static bool OpenWrite(const aPath& path, FileHandlePtr& handle, int disposition, std::uint32_t attributes);
     static bool OpenRead(const aPath& path, FileHandlePtr& handle, int mode, std::uint32_t access);
     static bool Close(FileHandlePtr& handle);
-    static bool GetSize(const FileHandlePtr& handle, std::uint32_t& size);
+    static bool GetSize(const FileHandlePtr& handle, std::uint64_t& size);
     static bool Read(const FileHandlePtr& handle, void* buffer, std::uint32_t count, std::uint32_t& position);
     static bool Write(const FileHandlePtr& handle, const void* buffer, std::uint32_t count,
                       std::uint32_t& position);
@@ -34,9 +34,9 @@ public:
 
     // Whole files.
     static bool WriteWholeFile(const aPath& path, const void* bytes, std::uint32_t count);
-    // On success the caller owns the buffer (null for an empty file).
+    // On success the caller owns the buffer (null for an empty file); a file of 4 GiB or more is not read.
     static bool ReadWholeFile(const aPath& path, std::unique_ptr<std::uint8_t[]>& bytes, std::uint32_t& count);
-    static bool GetFileSize(const aPath& path, std::uint32_t& size);
+    static bool GetFileSize(const aPath& path, std::uint64_t& size);
     // Renames a file or folder of a real folder to a new name; false when that name is taken.
     static bool MoveAside(const aPath& source, const aPath& destination);
     // A real-file copy in the temporary folder; out is in assign form ("temp:name").

@@ -19,7 +19,7 @@ bool AssignNameLess::operator()(std::wstring_view a, std::wstring_view b) const
 bool aFileSysPlugin::OpenWrite(const aPath&, FileHandlePtr&, int, std::uint32_t) { return false; }
 bool aFileSysPlugin::OpenRead(const aPath&, FileHandlePtr&, int, std::uint32_t) { return false; }
 bool aFileSysPlugin::Close(FileHandlePtr&) { return false; }
-bool aFileSysPlugin::GetSize(const FileHandlePtr&, std::uint32_t&) { return false; }
+bool aFileSysPlugin::GetSize(const FileHandlePtr&, std::uint64_t&) { return false; }
 bool aFileSysPlugin::Read(const FileHandlePtr&, void*, std::uint32_t, std::uint32_t&) { return false; }
 bool aFileSysPlugin::Write(const FileHandlePtr&, const void*, std::uint32_t, std::uint32_t&) { return false; }
 bool aFileSysPlugin::IsFileExist(const aPath&) { return false; }

@@ -63,6 +63,14 @@ struct FileInfo {
     bool operator==(const FileInfo& other) const;
 };
 
+// What identifies a file of the disk whatever name reaches it (a link, another spelling).
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FileId&) const = default;
+};
+
 // An open file. Each plugin derives its own handle; a plugin serves only the handles it owns.
 class FileHandle {
 public:
@@ -76,6 +84,8 @@ public:
     // The whole file, already in memory and handed over without a copy (an inflated container entry);
     // null when the handle reads from elsewhere.
     virtual std::shared_ptr<std::uint8_t[]> GetWholeData() const { return nullptr; }
+    // The identity of a file of the disk; false for one that has none (a container's entry).
+    virtual bool GetFileId(FileId&) const { return false; }
 
 protected:
     int mOwnerType;
@@ -102,12 +112,12 @@ public:
 
     virtual const wchar_t* GetName() const { return L"filesys_plugin"; }
 
-    // Files. Positions and sizes are 32-bit byte counts; Read and Write transfer at the position given
-    // and advance it by the bytes moved.
+    // Files. Positions are 32-bit byte counts, sizes 64-bit; Read and Write transfer at the position
+    // given and advance it by the bytes moved.
     virtual bool OpenWrite(const aPath& path, FileHandlePtr& handle, int disposition, std::uint32_t attributes);
     virtual bool OpenRead(const aPath& path, FileHandlePtr& handle, int mode, std::uint32_t access);
     virtual bool Close(FileHandlePtr& handle); // resets the handle on success
-    virtual bool GetSize(const FileHandlePtr& handle, std::uint32_t& size);
+    virtual bool GetSize(const FileHandlePtr& handle, std::uint64_t& size);
     virtual bool Read(const FileHandlePtr& handle, void* buffer, std::uint32_t count, std::uint32_t& position);
     virtual bool Write(const FileHandlePtr& handle, const void* buffer, std::uint32_t count,
                        std::uint32_t& position);

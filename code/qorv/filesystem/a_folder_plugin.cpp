@@ -122,13 +122,10 @@ bool aFileSysWin32Plugin::Close(FileHandlePtr& handle)
     return true;
 }
 
-bool aFileSysWin32Plugin::GetSize(const FileHandlePtr& handle, std::uint32_t& size)
+bool aFileSysWin32Plugin::GetSize(const FileHandlePtr& handle, std::uint64_t& size)
 {
     Win32Handle* own = Served(handle);
-    std::uint64_t full = 0;
-    if (!own || !own->file.Size(full)) return false;
-    size = static_cast<std::uint32_t>(full); // the low 32 bits
-    return true;
+    return own && own->file.Size(size);
 }
 
 bool aFileSysWin32Plugin::Read(const FileHandlePtr& handle, void* buffer, std::uint32_t count,

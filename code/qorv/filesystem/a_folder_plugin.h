@@ -20,6 +20,7 @@ public:
         {
             return type == mOwnerType || type == kPluginTypeVirtualFolders;
         }
+        bool GetFileId(FileId& id) const override { return file.Identity(id.device, id.inode); }
         Platform::File file;
     };
 
@@ -29,7 +30,7 @@ public:
     bool OpenWrite(const aPath& path, FileHandlePtr& handle, int disposition, std::uint32_t attributes) override;
     bool OpenRead(const aPath& path, FileHandlePtr& handle, int mode, std::uint32_t access) override;
     bool Close(FileHandlePtr& handle) override;
-    bool GetSize(const FileHandlePtr& handle, std::uint32_t& size) override;
+    bool GetSize(const FileHandlePtr& handle, std::uint64_t& size) override;
     // Transfer the whole count or fail (also when the file ends first); the position grows by the
     // bytes actually moved.
     bool Read(const FileHandlePtr& handle, void* buffer, std::uint32_t count, std::uint32_t& position) override;

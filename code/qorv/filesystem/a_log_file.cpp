@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 namespace Qorv::aFileSystem {
 
@@ -119,9 +120,10 @@ bool aLogFile::Open(const aPath& path, std::uint32_t maxLines)
             text.SetEncoding(aStringFile::kEncodingUtf8);
             text.SaveToFile(chosen, true);
         }
-        std::uint32_t size = 0;
-        if (aFileSys::OpenRead(chosen, mHandle, kOpenExisting, kAccessWrite) && aFileSys::GetSize(mHandle, size)) {
-            mWritePosition = size;
+        std::uint64_t size = 0;
+        if (aFileSys::OpenRead(chosen, mHandle, kOpenExisting, kAccessWrite) && aFileSys::GetSize(mHandle, size) &&
+            size <= std::numeric_limits<std::uint32_t>::max()) {
+            mWritePosition = static_cast<std::uint32_t>(size);
             ok = WriteBytes("\r\n\r\n\r\n");
         }
     } else if (aFileSys::OpenWrite(chosen, mHandle, kCreateAlways, kAttrNormal)) {

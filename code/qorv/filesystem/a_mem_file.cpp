@@ -34,6 +34,11 @@ std::shared_ptr<std::uint8_t[]> NewBytes(std::uint32_t size)
 
 bool aMemFile::Load(const aPath& path)
 {
+    return LoadChecked(path, nullptr);
+}
+
+bool aMemFile::LoadChecked(const aPath& path, const ReadCheck& check)
+{
     Close();
     CheckCore();
     if (!aFileSys::OpenRead(path, mHandle, kOpenExisting, kAccessRead)) {
@@ -42,8 +47,17 @@ bool aMemFile::Load(const aPath& path)
         return false;
     }
     mPath = path;
-    std::uint32_t size = 0;
-    bool ok = aFileSys::GetSize(mHandle, size);
+    OpenFacts facts;
+    bool ok = aFileSys::GetSize(mHandle, facts.size);
+    if (ok && check) {
+        facts.hasId = mHandle->GetFileId(facts.id);
+        ok = check(facts);
+    }
+    const std::uint32_t size = static_cast<std::uint32_t>(facts.size);
+    if (ok && size != facts.size) {
+        Log::LogError(L"fileread error. " + Quoted(path) + L" is 4 GiB or larger.");
+        ok = false;
+    }
     if (ok && size) {
         // An entry the container already holds in memory is taken over; anything else is read.
         std::shared_ptr<std::uint8_t[]> data = mHandle->GetWholeData();

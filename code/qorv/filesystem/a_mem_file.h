@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_path.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Qorv::aFileSystem {
@@ -15,8 +16,20 @@ public:
     aMemFile& operator=(const aMemFile&) = default;
     virtual ~aMemFile() = default;
 
-    // Reads the whole file through the file system; logs and returns false on failure.
+    // What is known of an open file before its bytes are read.
+    struct OpenFacts {
+        std::uint64_t size = 0;
+        bool hasId = false; // a file of the disk
+        FileId id;
+    };
+    // Says whether the file is read; it logs its own reason for a refusal.
+    using ReadCheck = std::function<bool(const OpenFacts&)>;
+
+    // Reads the whole file through the file system; logs and returns false on failure, also for a file of
+    // 4 GiB or more, which is refused before anything is read.
     virtual bool Load(const aPath& path);
+    // Load, with the check asked after the open and before the read; false when it refuses.
+    bool LoadChecked(const aPath& path, const ReadCheck& check);
     // Writes the buffer to the file (created or replaced).
     virtual bool Save(const aPath& path);
     virtual const aPath& GetPath() const { return mPath; }

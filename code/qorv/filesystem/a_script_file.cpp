@@ -79,37 +79,57 @@ bool aScriptFile::Parse(const aPath& path, bool reset)
         mBlocks.clear();
         mMacros.clear();
     }
-    return ParseFile(path);
+    return ParseFile(path) != ReadResult::Unreadable;
 }
 
-bool aScriptFile::ParseFile(const aPath& path)
+// The file's size and identity are checked once it is open, before its bytes are read: a file already
+// being read (under any name, links included) and one past the parse's bounds are not read.
+aScriptFile::ReadResult aScriptFile::ParseFile(const aPath& path)
 {
     if (mFiles.empty()) {
         mFilesRead = 0;
         mBytesRead = 0;
         mBudgetSpent = false;
+        mExpandedChars = 0;
+        mExpansionSpent = false;
         mTopPath = path;
     }
+    OpenFile opened{ResolvedPath(path), false, {}};
+    ReadResult result = ReadResult::Read;
     aMemFile bytes;
-    if (!bytes.Load(path)) return false;
-    if (!TakeFromBudget(path, bytes.GetData() ? bytes.GetSize() : 0)) return true;
+    const bool loaded = bytes.LoadChecked(path, [&](const aMemFile::OpenFacts& facts) {
+        opened.hasId = facts.hasId;
+        opened.id = facts.id;
+        if (IsBeingRead(opened)) result = ReadResult::Cycle;
+        else if (!TakeFromBudget(path, facts.size)) result = ReadResult::OverBudget;
+        return result == ReadResult::Read;
+    });
+    if (!loaded) return result == ReadResult::Read ? ReadResult::Unreadable : result;
     aStringFile file;
     file.LoadFromStream(bytes, false, 0);
+    bytes.Close();
     // The file leaves the list also when a callback throws, so a later load may include it again.
-    mFiles.push_back(ResolvedPath(path));
+    mFiles.push_back(std::move(opened));
     struct Leave {
-        std::vector<aPath>& files;
+        std::vector<OpenFile>& files;
         ~Leave() { files.pop_back(); }
     } leave{mFiles};
     int index = 0;
     for (const auto& line : file.GetLines())
         ProcessLine(line, path, index++);
     if (mFiles.size() == 1) mTopLineCount = index;
-    return true;
+    return ReadResult::Read;
+}
+
+bool aScriptFile::IsBeingRead(const OpenFile& file) const
+{
+    return std::any_of(mFiles.begin(), mFiles.end(), [&](const OpenFile& open) {
+        return open.resolved == file.resolved || (open.hasId && file.hasId && open.id == file.id);
+    });
 }
 
 // Counts the file against the parse's bounds; false (logged once per parse) when it would pass one.
-bool aScriptFile::TakeFromBudget(const aPath& path, std::uint32_t bytes)
+bool aScriptFile::TakeFromBudget(const aPath& path, std::uint64_t bytes)
 {
     if (mBudgetSpent) return false;
     if (mFilesRead < kMaxIncludedFiles && bytes <= kMaxIncludedBytes - mBytesRead) {
@@ -131,7 +151,7 @@ void aScriptFile::LogLineError(const aPath& path, int index)
 
 void aScriptFile::ProcessLine(std::wstring line, const aPath& path, int index)
 {
-    ExpandMacros(line);
+    if (!ExpandMacros(line, path, index)) return;
 
     const std::size_t first = line.find_first_not_of(kBlanks);
     if (first == std::wstring::npos) return;
@@ -159,21 +179,41 @@ void aScriptFile::ProcessLine(std::wstring line, const aPath& path, int index)
 }
 
 // "$NAME$" becomes the macro's value; the scan goes on behind the value, so values are not expanded
-// again. An unknown name leaves the pair as written and the second '$' may open the next pair.
-void aScriptFile::ExpandMacros(std::wstring& line) const
+// again. An unknown name leaves the pair as written and the second '$' may open the next pair. The line
+// is built anew, so many pairs on one line cost no more than its length. False, for a line to skip, when
+// the expansion would pass the parse's bound (logged once per parse).
+bool aScriptFile::ExpandMacros(std::wstring& line, const aPath& path, int index)
 {
-    std::size_t pos = 0;
-    while ((pos = line.find(L'$', pos)) != std::wstring::npos) {
+    std::size_t pos = line.find(L'$');
+    if (pos == std::wstring::npos) return true;
+    const std::size_t allowed = kMaxExpandedChars + kExpansionFactor * static_cast<std::size_t>(mBytesRead);
+    std::wstring expanded;
+    std::size_t copied = 0;
+    for (; pos != std::wstring::npos; pos = line.find(L'$', pos)) {
         const std::size_t close = line.find(L'$', pos + 1);
-        if (close == std::wstring::npos) return;
+        if (close == std::wstring::npos) break;
         const auto found = mMacros.find(line.substr(pos + 1, close - pos - 1));
         if (found == mMacros.end()) {
             ++pos;
             continue;
         }
-        line.replace(pos, close - pos + 1, found->second);
-        pos += found->second.size();
+        const std::wstring& value = found->second;
+        if (mExpansionSpent || value.size() > allowed - mExpandedChars) {
+            if (!mExpansionSpent)
+                Log::LogError(L"Error in script \"" + path.GetText() + L"\", line " + std::to_wstring(index) +
+                              L": its macros expand past " + std::to_wstring(allowed) +
+                              L" characters; the lines that use them are skipped.");
+            mExpansionSpent = true;
+            return false;
+        }
+        mExpandedChars += value.size();
+        expanded.append(line, copied, pos - copied).append(value);
+        copied = pos = close + 1;
     }
+    if (copied == 0) return true;
+    expanded.append(line, copied, std::wstring::npos);
+    line = std::move(expanded);
+    return true;
 }
 
 // #define NAME "value": the value lies between the first quote after the name and the last quote of the
@@ -200,7 +240,7 @@ bool aScriptFile::Define(const std::wstring& line, std::size_t start)
 
 // #include "path": the path is taken as written (it may begin with an assign) and read here, sharing the
 // pending line, blocks and macros. Includes deeper than kMaxIncludeDepth and a file that is already
-// being read under any spelling (an include cycle) are refused; past the parse's bounds includes are
+// being read under any name or link (an include cycle) are refused; past the parse's bounds includes are
 // skipped without a line error, the bound's own line said it.
 bool aScriptFile::Include(const std::wstring& line, std::size_t start, const aPath&)
 {
@@ -212,9 +252,7 @@ bool aScriptFile::Include(const std::wstring& line, std::size_t start, const aPa
 
     const aPath included(line.substr(open + 1, close - open - 1));
     if (static_cast<int>(mFiles.size()) > kMaxIncludeDepth) return false;
-    if (std::find(mFiles.begin(), mFiles.end(), ResolvedPath(included)) != mFiles.end()) return false;
-    if (!mBudgetSpent) ParseFile(included);
-    return true;
+    return mBudgetSpent || ParseFile(included) != ReadResult::Cycle;
 }
 
 bool aScriptFile::OpenBlock()

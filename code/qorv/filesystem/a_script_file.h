@@ -12,6 +12,7 @@
 // A content line is delivered when the next content line, brace line or block end arrives, so a line
 // followed by "{" is a block header. A null handle skips the block and everything inside it. Tokens
 // are separated by blanks (space, tab); a token beginning with a double quote runs to the next one.
+#include "qorv/filesystem/a_file_sys_plugin.h"
 #include "qorv/filesystem/a_path.h"
 
 #include <cstdint>
@@ -31,9 +32,15 @@ public:
     // Includes nested deeper than this are refused with an error line.
     static constexpr int kMaxIncludeDepth = 16;
     // What one top-level parse reads at most, its own file and every include together: past either
-    // bound the include is refused with one log line, and so are all later ones of that parse.
+    // bound the include is refused, by its size before it is read, with one log line, and so are all
+    // later ones of that parse.
     static constexpr int kMaxIncludedFiles = 1000;
-    static constexpr std::uint32_t kMaxIncludedBytes = 16u * 1024u * 1024u;
+    static constexpr std::uint64_t kMaxIncludedBytes = 16u * 1024u * 1024u;
+    // The characters macro expansion may add in one top-level parse: this many, and kExpansionFactor
+    // times the bytes read. A line whose expansion would pass that is skipped (one log line for the
+    // parse), so definitions that double each other end there.
+    static constexpr std::size_t kMaxExpandedChars = 1u << 20;
+    static constexpr std::size_t kExpansionFactor = 4;
 
     aScriptFile() = default;
     virtual ~aScriptFile() = default;
@@ -57,11 +64,20 @@ protected:
     virtual void OnLine(BlockHandle block, const Tokens& tokens) = 0;
 
 private:
-    bool ParseFile(const aPath& path);
-    bool TakeFromBudget(const aPath& path, std::uint32_t bytes);
+    // A file being read: its path with assigns resolved and, for a file of the disk, its identity.
+    struct OpenFile {
+        aPath resolved;
+        bool hasId = false;
+        FileId id;
+    };
+    enum class ReadResult { Read, Unreadable, Cycle, OverBudget };
+
+    ReadResult ParseFile(const aPath& path);
+    bool IsBeingRead(const OpenFile& file) const;
+    bool TakeFromBudget(const aPath& path, std::uint64_t bytes);
     void CloseOpenBlocks(const aPath& path);
     void ProcessLine(std::wstring line, const aPath& path, int index);
-    void ExpandMacros(std::wstring& line) const;
+    bool ExpandMacros(std::wstring& line, const aPath& path, int index);
     bool Define(const std::wstring& line, std::size_t start);
     bool Include(const std::wstring& line, std::size_t start, const aPath& path);
     bool OpenBlock();
@@ -74,12 +90,14 @@ private:
     Tokens mTokens;
     std::deque<BlockHandle> mBlocks;
     std::map<std::wstring, std::wstring> mMacros;
-    // The files being read, outermost first, by their resolved paths (include depth and cycle guard).
-    std::vector<aPath> mFiles;
-    // What the current top-level parse has read so far; spent once a bound was passed.
+    // The files being read, outermost first (include depth and cycle guard).
+    std::vector<OpenFile> mFiles;
+    // What the current top-level parse has read and expanded so far; spent once a bound was passed.
     int mFilesRead = 0;
-    std::uint32_t mBytesRead = 0;
+    std::uint64_t mBytesRead = 0;
     bool mBudgetSpent = false;
+    std::size_t mExpandedChars = 0;
+    bool mExpansionSpent = false;
     aPath mTopPath;
     // Lines of the outermost file of the last parse.
     int mTopLineCount = 0;

@@ -120,13 +120,15 @@ bool TZipFile::Open(const aPath& container, const std::wstring& mountPrefix)
     FileHandlePtr handle;
     if (!aFileSys::OpenRead(container, handle, kOpenExisting, kAccessRead))
         return false; // a missing container is not an error: language containers are optional
-    std::uint32_t size = 0;
+    std::uint64_t size = 0;
     std::wstring problem;
     bool ok = aFileSys::GetSize(handle, size);
     if (!ok)
         problem = L"its size cannot be read";
+    else if (size > std::numeric_limits<std::uint32_t>::max())
+        ok = false, problem = L"it is 4 GiB or larger";
     else
-        ok = ReadDirectory(size, FacadeReader(handle), problem);
+        ok = ReadDirectory(static_cast<std::uint32_t>(size), FacadeReader(handle), problem);
     if (!ok) {
         aFileSys::Close(handle);
         mRoot.reset();
@@ -619,7 +621,7 @@ bool aFileSysZipPlugin::Close(FileHandlePtr& handle)
     return true;
 }
 
-bool aFileSysZipPlugin::GetSize(const FileHandlePtr& handle, std::uint32_t& size)
+bool aFileSysZipPlugin::GetSize(const FileHandlePtr& handle, std::uint64_t& size)
 {
     if (!handle || !handle->IsOwnedBy(GetType())) {
         size = 0;

@@ -133,7 +133,7 @@ public:
     const wchar_t* GetName() const override { return L"filesys_zip"; }
     bool OpenRead(const aPath& path, FileHandlePtr& handle, int mode, std::uint32_t access) override;
     bool Close(FileHandlePtr& handle) override;
-    bool GetSize(const FileHandlePtr& handle, std::uint32_t& size) override;
+    bool GetSize(const FileHandlePtr& handle, std::uint64_t& size) override;
     bool Read(const FileHandlePtr& handle, void* buffer, std::uint32_t count, std::uint32_t& position) override;
     bool IsFileExist(const aPath& path) override;
     bool FindFiles(const aPath& folder, PathList& files, const std::wstring& masks, bool fullPaths) override;

@@ -57,6 +57,23 @@ Platform::CrashNotice MakeCrashNotice(const std::wstring& realUserDataFolder, co
     return notice;
 }
 
+// What saving needs of the folder: a new file in it that can be renamed (saves and profiles are written
+// to a temporary file and renamed over the old one). A folder made read-only may still let its existing
+// log be written.
+bool FolderTakesNewFiles(const std::wstring& folder)
+{
+    const aFileSystem::aPath probe(folder + L"qorv-write-check.tmp");
+    const aFileSystem::aPath renamed(folder + L"qorv-write-check.renamed.tmp");
+    aFileSystem::aFileSys::DeleteFile(renamed);
+    aFileSystem::FileHandlePtr handle;
+    if (!aFileSystem::aFileSys::OpenWrite(probe, handle, aFileSystem::kCreateAlways, aFileSystem::kAttrNormal))
+        return false;
+    aFileSystem::aFileSys::Close(handle);
+    const bool moved = aFileSystem::aFileSys::MoveAside(probe, renamed);
+    aFileSystem::aFileSys::DeleteFile(moved ? renamed : probe);
+    return moved;
+}
+
 } // namespace
 
 aApplication::aApplication()
@@ -162,7 +179,8 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
                                         MakeCrashNotice(mRealUserDataFolder, {}, 0));
     }
 
-    if (mGameLog.Open(aFileSystem::aPath(mUserDataFolder + L"qorv.log"), 500)) {
+    const bool logOpen = mGameLog.Open(aFileSystem::aPath(mUserDataFolder + L"qorv.log"), 500);
+    if (logOpen) {
         if (core && Platform::CrashHandler::IsInstalled())
             Platform::CrashHandler::SetNotice(
                 MakeCrashNotice(mRealUserDataFolder,
@@ -182,8 +200,13 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
                                           static_cast<unsigned>(local.second)));
         Log::LogMessage(L"");
         WriteSystemReport();
-    } else {
-        // Where the log cannot be written, neither can the players' profiles and saves.
+    }
+    // Where the log cannot be written, or no file can be made in the folder, neither can the players'
+    // profiles and saves.
+    if (!logOpen || !FolderTakesNewFiles(mUserDataFolder)) {
+        if (logOpen)
+            Log::LogError(L"aApplication. The user folder \"" + mUserDataFolder +
+                          L"\" takes no new files: saved games and profiles cannot be written.");
         MessageBox(L"The user folder \"" + Platform::FromUtf8(Platform::ToNativePath(mRealUserDataFolder)) +
                        L"\" cannot be written.\nPlease make it writable and start the game again.",
                    true);

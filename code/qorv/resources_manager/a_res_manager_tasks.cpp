@@ -151,7 +151,7 @@ bool aResManager::AddOneFileToTask(const aPath& file, const wchar_t* kind, const
         return true;
     }
 
-    std::uint32_t bytes = 0;
+    std::uint64_t bytes = 0;
     if (!aFileSys::GetFileSize(file, bytes)) {
         if (warnOnSize) Log::LogError(std::wstring(kFunction) + L"(). Error getting file size: " + file.GetText(true));
         return false;

@@ -121,7 +121,7 @@ void aSerializeArchive::LoadFromFile(const std::wstring& path)
     const aFileSystem::aPath filePath(resolved);
     if (!aFileSystem::aFileSys::IsFileExist(filePath)) throw aSerializeException(EXC_OPEN_FILE, resolved);
 
-    std::uint32_t size = 0;
+    std::uint64_t size = 0;
     if (aFileSystem::aFileSys::GetFileSize(filePath, size) && size > kMaxFileSize) {
         Log::LogError(L"Qorv::aSerialize::aSerializeArchive. The file \"" + resolved + L"\" is larger than " +
                       std::to_wstring(kMaxFileSize) + L" bytes; it is not read.");

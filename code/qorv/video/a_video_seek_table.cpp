@@ -25,8 +25,9 @@ uint32_t VideoSeekTable::Checksum(const unsigned char* bytes, std::size_t count)
 void VideoSeekTable::Stamp(const aFileSystem::FileHandlePtr& file, const ogg_page& firstPage, uint32_t& size,
                            uint32_t& checksum) const
 {
-    size = 0;
-    if (file) aFileSys::GetSize(file, size);
+    std::uint64_t fullSize = 0;
+    if (file) aFileSys::GetSize(file, fullSize);
+    size = static_cast<uint32_t>(fullSize); // the stamp's field holds the low 32 bits
     const std::size_t headerLength = firstPage.header && firstPage.header_len > 0 ? firstPage.header_len : 0;
     checksum = Checksum(firstPage.header, headerLength);
 }

@@ -397,3 +397,52 @@ TEST(PlaySavedGame, TheAutomaticSaveIsWrittenOnceAfterTheJump)
 }
 
 } // namespace
+
+namespace {
+
+// A save or the players' profiles that cannot be written (a folder with files in it stands at the file's
+// name, which no rename replaces, also as root) are told to the player once, in the in-game message box;
+// the writes that fail after it say nothing.
+TEST(PlaySavedGame, AFileThatCannotBeWrittenIsToldOnce)
+{
+    const std::string notice = "until widget DialogOkRED visible\n"
+                               "expect text DialogOkRED/text Your progress cannot be saved: the game's folder "
+                               "cannot be written.\n"
+                               "move 512 424\n"
+                               "frames 2\n"
+                               "click\n"
+                               "until widget DialogOkRED hidden\n"
+                               "frames 30\n"
+                               "expect widget DialogOkRED hidden\n";
+    struct Case {
+        const char* blocked; // the file a folder stands in for
+        bool inRoom;         // blocked once the first room is reached (a save), else from the start
+        std::string script;
+    };
+    const Case cases[] = {
+        {"Player.save", true, std::string(kPlayToFirstRoom) + notice + "expect log Error saving game\nclose\n"},
+        {"profiles.dat", false, std::string(kFirstPlayer) + notice + "expect log Error saving profiles\nclose\n"},
+    };
+    for (const Case& c : cases) {
+        PlayOptions options;
+        const PlayDriver* self = nullptr;
+        bool blocked = false;
+        int failedSaves = 0;
+        options.onFrame = [&](const PlayView& view) {
+            if (!blocked) {
+                const fs::path log = FindUserFile(*self, "qorv.log");
+                if (log.empty() || (c.inRoom && !InFirstRoom(view))) return;
+                fs::create_directories(log.parent_path() / c.blocked / "inside");
+                blocked = true;
+            }
+            if (failedSaves < 2 && InFirstRoom(view) && !Controller(view)->SaveGameIfAllowed()) ++failedSaves;
+        };
+        PlayDriver driver(options);
+        self = &driver;
+        const PlayResult result = driver.Run(PlayScript::FromText(c.script));
+        EXPECT_TRUE(result.failures.empty()) << c.blocked << "\n" << result.Report();
+        if (std::string(c.blocked) == "Player.save") EXPECT_EQ(failedSaves, 2);
+    }
+}
+
+} // namespace

@@ -278,11 +278,16 @@ TEST_F(PlatformFile, WritesNeverFollowALinkAtTheName)
 
     File reader;
     EXPECT_TRUE(reader.Open(Engine("user/link"), true, false, D::OpenExisting));
-    // Replacing the file puts a file of its own in place of the link.
+    // Replacing the file puts a file of its own in place of the link, the user's alone whatever the
+    // mode of the file the link named.
+    ::chmod((dir.Path() / "outside/secret").c_str(), 0644);
     for (const char* name : {"user/link", "user/dangling"}) {
         EXPECT_TRUE(ReplaceFile(Engine(name), "mine", 4));
         EXPECT_FALSE(IsSymbolicLink(Engine(name)));
         EXPECT_EQ(dir.Read(name), "mine");
+        struct stat st {};
+        ASSERT_EQ(::stat((dir.Path() / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
     }
     EXPECT_EQ(dir.Read("outside/secret"), "secret");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "outside/new"));

@@ -72,7 +72,7 @@ TEST_F(FolderPlugin, ReadsAtPositionsAndFailsShortReads)
     Put("home/data.bin", "0123456789");
     FileHandlePtr handle;
     ASSERT_TRUE(plugin.OpenRead(aPath(L"home:data.bin"), handle, kOpenExisting, kAccessRead));
-    std::uint32_t size = 0;
+    std::uint64_t size = 0;
     EXPECT_TRUE(plugin.GetSize(handle, size));
     EXPECT_EQ(size, 10u);
 
@@ -104,7 +104,7 @@ TEST_F(FolderPlugin, HandlesOfOtherPluginsAreRefused)
     EXPECT_TRUE(handle->IsOwnedBy(kPluginTypeVirtualFolders));
     EXPECT_FALSE(handle->IsOwnedBy(kPluginTypeZip));
     FileHandlePtr foreign = std::make_shared<FileHandle>(kPluginTypeZip);
-    std::uint32_t size = 0;
+    std::uint64_t size = 0;
     EXPECT_FALSE(plugin.GetSize(foreign, size));
     EXPECT_FALSE(plugin.Close(foreign));
     EXPECT_TRUE(plugin.Close(handle));

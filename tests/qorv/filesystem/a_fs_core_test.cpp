@@ -161,7 +161,7 @@ TEST_F(FSCore, WholeFileHelpersRoundTrip)
     const std::string text("some bytes\0with a zero", 22);
     ASSERT_TRUE(aFileSys::WriteWholeFile(aPath(L"home:w.bin"), text.data(), static_cast<std::uint32_t>(text.size())));
     EXPECT_EQ(ReadAll(aPath(L"home:w.bin")), text);
-    std::uint32_t size = 0;
+    std::uint64_t size = 0;
     EXPECT_TRUE(aFileSys::GetFileSize(aPath(L"home:w.bin"), size));
     EXPECT_EQ(size, text.size());
     EXPECT_FALSE(aFileSys::GetFileSize(aPath(L"home:missing.bin"), size));

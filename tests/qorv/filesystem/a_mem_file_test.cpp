@@ -47,6 +47,26 @@ TEST_F(MemFile, MissingFileLogsAndLeavesNoTraceOfThePreviousOne)
     EXPECT_EQ(file.GetData(), nullptr);
 }
 
+// A file of 4 GiB and more (sparse here) has its whole size, and a memory file refuses it before
+// reading anything, instead of reading the size's low 32 bits.
+TEST_F(MemFile, FileOf4GiBOrMoreIsRefusedUnread)
+{
+    const std::filesystem::path file = mTemp.Write("home/big.bin", "head");
+    const std::uint64_t size = (std::uint64_t{4} << 30) + 1024;
+    std::filesystem::resize_file(file, size);
+    std::uint64_t seen = 0;
+    EXPECT_TRUE(aFileSys::GetFileSize(aPath(L"home:big.bin"), seen));
+    EXPECT_EQ(seen, size);
+    CaptureLog log;
+    aMemFile memFile;
+    EXPECT_FALSE(memFile.Load(aPath(L"home:big.bin")));
+    EXPECT_TRUE(memFile.IsEmpty());
+    EXPECT_EQ(log.errors, std::vector<std::wstring>{L"fileread error. \"home:big.bin\" is 4 GiB or larger."});
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::uint32_t count = 0;
+    EXPECT_FALSE(aFileSys::ReadWholeFile(aPath(L"home:big.bin"), bytes, count));
+}
+
 TEST_F(MemFile, EmptyFileLoadsEmpty)
 {
     Put("home/empty.txt", "");

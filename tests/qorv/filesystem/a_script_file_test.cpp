@@ -2,6 +2,7 @@
 
 #include "platform/system/native_path.h"
 #include "qorv/filesystem/a_fs_core.h"
+#include "support/allocation_watch.h"
 #include "support/capture_log.h"
 #include "support/temp_dir.h"
 
@@ -231,6 +232,60 @@ TEST_F(ScriptFileTest, IncludedBytesAreBounded)
               (Events{L"begin 0: [B]", L"line 1: [x]", L"end 1"}));
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find(L"\"scripts:huge.ini\" and the includes after it are not read."), std::wstring::npos);
+}
+
+// An include's size is checked, in 64 bits, before it is read: one past the bound is refused unread, also
+// one whose size past 4 GiB looks small in its low 32 bits (sparse files).
+TEST_F(ScriptFileTest, IncludePastTheBoundIsRefusedBeforeItIsRead)
+{
+    for (const std::uint64_t size : {std::uint64_t{1536} << 20, (std::uint64_t{4} << 30) + 1024}) {
+        std::filesystem::resize_file(mTemp.Write("big.ini", "big\n"), size);
+        QorvTest::CaptureLog log;
+        QorvTest::LargestAllocation watch;
+        EXPECT_EQ(Run("B\n{\n#include \"scripts:big.ini\"\nx\n}\n"),
+                  (Events{L"begin 0: [B]", L"line 1: [x]", L"end 1"}))
+            << size;
+        ASSERT_EQ(log.errors.size(), 1u) << size;
+        EXPECT_NE(log.errors[0].find(L"\"scripts:big.ini\" and the includes after it are not read."),
+                  std::wstring::npos);
+        if (QorvTest::LargestAllocation::Available()) EXPECT_LT(watch.Bytes(), std::size_t{1} << 20) << size;
+    }
+}
+
+// Definitions that double each other ("$A0$$A0$", 31 times) stop at the parse's expansion bound: the
+// lines that would pass it are skipped (so the last name is never defined) with one log line, in
+// bounded memory, and the rest is read.
+TEST_F(ScriptFileTest, DoublingMacrosStopAtTheExpansionBound)
+{
+    std::string text = "B\n{\n#define A0 \"xx\"\n";
+    for (int i = 1; i <= 31; ++i) {
+        const std::string previous = "$A" + std::to_string(i - 1) + "$";
+        text += "#define A" + std::to_string(i) + " \"" + previous + previous + "\"\n";
+    }
+    text += "$A31$ end\nplain\n}\n";
+    QorvTest::CaptureLog log;
+    QorvTest::LargestAllocation watch;
+    EXPECT_EQ(Run(text), (Events{L"begin 0: [B]", L"line 1: [$A31$] [end]", L"line 1: [plain]", L"end 1"}));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0].rfind(L"Error in script \"scripts:main.ini\", line ", 0), 0u);
+    EXPECT_NE(log.errors[0].find(L": its macros expand past "), std::wstring::npos);
+    if (QorvTest::LargestAllocation::Available())
+        EXPECT_LT(watch.Bytes(), 16 * (aScriptFile::kMaxExpandedChars + 4096) * sizeof(wchar_t));
+
+    // Expansion within the bound is untouched, and a new parse gets the whole bound again.
+    EXPECT_EQ(Run("#define W \"w\"\nB\n{\n$W$$W$ $W$\n}\n"), (Events{L"begin 0: [B]", L"line 1: [ww] [w]", L"end 1"}));
+}
+
+// A file reached through a link under another name is the file being read: the include is refused as
+// a self-include and the file is read once.
+TEST_F(ScriptFileTest, SelfIncludeThroughALinkIsRefused)
+{
+    mTemp.Write("self.ini", "");
+    std::filesystem::create_symlink(mTemp.Path() / "self.ini", mTemp.Path() / "other.ini");
+    QorvTest::CaptureLog log;
+    EXPECT_EQ(Run("B\n{\n#include \"scripts:other.ini\"\nx\n}\n", "self.ini"),
+              (Events{L"begin 0: [B]", L"line 1: [x]", L"end 1"}));
+    EXPECT_EQ(log.errors, (std::vector<std::wstring>{L"Error in script \"scripts:self.ini\", line 2."}));
 }
 
 // A callback that throws out of an included file does not leave that file marked as being read.

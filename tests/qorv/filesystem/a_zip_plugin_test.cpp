@@ -106,7 +106,7 @@ TEST_F(ZipContainer, StoredEntryReadInHalvesEqualsWholeRead)
 
     FileHandlePtr handle;
     ASSERT_TRUE(aFileSys::OpenRead(aPath(L"gamedata:images\\title.png"), handle, kOpenExisting, kAccessRead));
-    std::uint32_t size = 0;
+    std::uint64_t size = 0;
     ASSERT_TRUE(aFileSys::GetSize(handle, size));
     ASSERT_EQ(size, 70000u);
 
@@ -177,7 +177,7 @@ TEST_F(ZipContainer, EmptyFilesAreFilesAndFolderRecordsAreFolders)
     EXPECT_TRUE(zip.IsDirExist(aPath(L"gamedata:parent")));
     CaptureLog log;
     for (const wchar_t* folder : {L"gamedata:images", L"gamedata:parent"}) {
-        std::uint32_t size = 1;
+        std::uint64_t size = 1;
         EXPECT_TRUE(zip.OpenRead(aPath(folder), handle, kOpenExisting, kAccessRead)) << folder;
         EXPECT_TRUE(zip.GetSize(handle, size)) << folder;
         EXPECT_EQ(size, 0u) << folder;
@@ -339,10 +339,11 @@ TEST_F(ZipContainer, DamagedEntriesFailToOpenWithALoggedReadFailure)
         aMemFile file;
         EXPECT_FALSE(file.Load(path)) << name;
         EXPECT_EQ(file.GetSize(), 0u) << name;
-        std::uint32_t size = 7;
+        std::uint64_t size = 7;
         EXPECT_FALSE(aFileSys::GetFileSize(path, size)) << name;
         std::unique_ptr<std::uint8_t[]> bytes;
-        EXPECT_FALSE(aFileSys::ReadWholeFile(path, bytes, size)) << name;
+        std::uint32_t count = 7;
+        EXPECT_FALSE(aFileSys::ReadWholeFile(path, bytes, count)) << name;
         EXPECT_TRUE(aFileSys::IsFileExist(path)) << name; // it is there, only unreadable
         EXPECT_TRUE(log.HasError(L"Cannot read \"" + std::wstring(name) + L"\"")) << name;
     }

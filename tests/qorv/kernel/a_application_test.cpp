@@ -239,34 +239,42 @@ TEST_F(Application, CopiesWithDifferentRuntimeFoldersShareTheUserFolderLock)
 }
 
 // A user folder that cannot be written: the box names it (the child drops root's right to write anywhere,
-// so the folder's own permissions count).
+// so the folder's own permissions count). Also when its log and lock files are still writable, so the
+// log opens: saving needs a new file in the folder.
 TEST_F(Application, ReadOnlyUserFolderIsNamedInTheErrorBox)
 {
-    const std::filesystem::path folder =
-        temp.Path() / "folders" / "userappdata" / "Test Co" / Qorv::Platform::ToUtf8(UniqueName());
-    std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const std::wstring name = UniqueName();
-    int status = 0;
-    const std::string boxes = CrashedChildErrors(
-        [&] {
-            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-            __user_cap_data_struct caps[2]{};
-            if (syscall(SYS_capget, &header, caps) == 0) {
-                caps[CAP_DAC_OVERRIDE / 32].effective &= ~(1u << (CAP_DAC_OVERRIDE % 32));
-                syscall(SYS_capset, &header, caps);
-            }
-            ScriptedApp other;
-            other.Init(name, nullptr, L"", L"Test Co", true);
-            for (const auto& box : Qorv::Platform::RecordedBoxes())
-                fprintf(stderr, "%s|%s\n", Qorv::Platform::ToUtf8(box.caption).c_str(),
-                        Qorv::Platform::ToUtf8(box.text).c_str());
-            other.Shutdown();
-        },
-        status);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    EXPECT_EQ(boxes, "Error!|The user folder \"" + folder.string() +
-                         "/\" cannot be written.\nPlease make it writable and start the game again.\n");
+    for (const bool writableFiles : {false, true}) {
+        const std::filesystem::path folder =
+            temp.Path() / "folders" / "userappdata" / "Test Co" / Qorv::Platform::ToUtf8(UniqueName());
+        std::filesystem::create_directories(folder);
+        if (writableFiles)
+            for (const char* file : {"qorv.log", "qorv.lock"})
+                temp.Write(std::filesystem::relative(folder / file, temp.Path()).string(), "");
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        const std::wstring name = UniqueName();
+        int status = 0;
+        const std::string boxes = CrashedChildErrors(
+            [&] {
+                __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+                __user_cap_data_struct caps[2]{};
+                if (syscall(SYS_capget, &header, caps) == 0) {
+                    caps[CAP_DAC_OVERRIDE / 32].effective &= ~(1u << (CAP_DAC_OVERRIDE % 32));
+                    syscall(SYS_capset, &header, caps);
+                }
+                ScriptedApp other;
+                other.Init(name, nullptr, L"", L"Test Co", true);
+                for (const auto& box : Qorv::Platform::RecordedBoxes())
+                    fprintf(stderr, "%s|%s\n", Qorv::Platform::ToUtf8(box.caption).c_str(),
+                            Qorv::Platform::ToUtf8(box.text).c_str());
+                other.Shutdown();
+            },
+            status);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        EXPECT_EQ(boxes, "Error!|The user folder \"" + folder.string() +
+                             "/\" cannot be written.\nPlease make it writable and start the game again.\n")
+            << "writable files " << writableFiles;
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST_F(Application, RunWithoutGraphicsServerLogsAndEnds)

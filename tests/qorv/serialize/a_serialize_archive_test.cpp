@@ -293,6 +293,18 @@ TEST_F(ArchiveTest, MissingFileThrowsCode2WithResolvedPath)
     EXPECT_EQ(CodeOf([&] { archive.LoadFromFile(L"saves:empty.dat"); }), EXC_OPEN_FILE);
 }
 
+// A file past the size bound by a multiple of 4 GiB (sparse) is refused by its whole size, not read as
+// its low 32 bits.
+TEST_F(ArchiveTest, FilePastTheBoundByAMultipleOf4GiBIsRefused)
+{
+    WriteFile("big.dat", Bytes(100, 1));
+    std::filesystem::resize_file(mTemp.Path() / "big.dat", (std::uint64_t{4} << 30) + 100);
+    QorvTest::CaptureLog log;
+    aSerializeArchive archive;
+    EXPECT_EQ(CodeOf([&] { archive.LoadFromFile(L"saves:big.dat"); }), EXC_OPEN_FILE);
+    EXPECT_TRUE(log.HasError(L"bytes; it is not read."));
+}
+
 TEST_F(ArchiveTest, CloseAfterPartialReadReportsUnclaimedChildren)
 {
     aSerializeArchive archive;

@@ -46,6 +46,7 @@ const std::wstring kMusicGroup = L"~Music~";
 const std::wstring kSfxGroup = L"~SFX~";
 // Shown when the data names no investigation that can start and has no "no_investigation" text.
 const std::wstring kNoInvestigationText = L"The game cannot start: its data holds no playable investigation.";
+const std::wstring kSaveFailedText = L"Your progress cannot be saved: the game's folder cannot be written.";
 
 Qorv::aGraphServer* Graphics()
 {
@@ -186,6 +187,7 @@ int32_t CGame::Update(float elapsedSeconds)
     default: // created, GUI loaded (left within its frame) and quit
         break;
     }
+    TellUnsavedProgress();
     return mState;
 }
 
@@ -550,6 +552,26 @@ bool CGame::StartGame(const std::wstring& gameName)
                         L"investigation.");
     ShowMessage(L"no_investigation", kNoInvestigationText);
     return false;
+}
+
+// A failed save or profile write is shown once a session, when the in-game message box is free (after
+// any notice it shows), over whatever screen is up; that notice closes with its OK.
+void CGame::TellUnsavedProgress()
+{
+    if (mSpyMain.TakeSaveFailure())
+        mUnsavedPending = true;
+    if (mProfiles && mProfiles->TakeWriteFailure())
+        mUnsavedPending = true;
+    GameDialogSet* dialogs = InGameDialogs(mSpyMain);
+    if (mUnsavedNoticeOpen && dialogs && dialogs->GetMessageBox().GetState() == CDialogOK::CMD_OK) {
+        dialogs->GetMessageBox().Hide();
+        mUnsavedNoticeOpen = false;
+    }
+    if (!mUnsavedPending || mUnsavedTold || !CanShowMessage() || dialogs->GetMessageBox().IsVisible())
+        return;
+    ShowMessage(L"save_failed", kSaveFailedText);
+    mUnsavedTold = true;
+    mUnsavedNoticeOpen = true;
 }
 
 bool CGame::CanShowMessage()

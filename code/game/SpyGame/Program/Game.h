@@ -106,6 +106,8 @@ private:
     bool CanShowMessage();
     // Shows the in-game OK message with the string resource's text (the fallback when it has none).
     void ShowMessage(const std::wstring& stringKey, const std::wstring& fallback = {});
+    // Tells the player, once a session, that a save or the profiles could not be written.
+    void TellUnsavedProgress();
     // Draws the sprite's image centred on the screen (the credits background and the end picture).
     void DrawCentred(const Qorv::aSprite& sprite) const;
     Qorv::aVector2 CentredOrigin(const Qorv::aSprite& sprite) const;
@@ -125,5 +127,9 @@ private:
     CSpyMain mSpyMain;
     std::wstring mGameName;
     bool mFirstEntry = true;
+    // A write failed; the notice was shown; it is still open.
+    bool mUnsavedPending = false;
+    bool mUnsavedTold = false;
+    bool mUnsavedNoticeOpen = false;
     std::unique_ptr<Qorv::aSprite> mEndPicture;
 };

@@ -266,6 +266,7 @@ bool CSpyMain::SaveGame(const std::wstring& path)
         return true;
     } catch (const aSerializeException& e) {
         Qorv::Log::LogError(L"Error saving game: " + e.GetText());
+        mSaveFailed = true;
         StopArchive();
         return false;
     }

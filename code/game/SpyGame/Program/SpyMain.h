@@ -112,6 +112,8 @@ public:
     const Qorv::aFileSystem::aStringFile& GetInvestigationList() const { return mInvestigationList; }
     // Where the last unreadable saved game was copied aside; empty when none was met.
     const std::wstring& GetDamagedSaveCopy() const { return mDamagedSaveCopy; }
+    // True once after a save could not be written (the player is to be told).
+    bool TakeSaveFailure() { return std::exchange(mSaveFailed, false); }
 
     // The file name of the copy of an unreadable save: "<path without .save>.damaged<n>.save" ("" for 1).
     static std::wstring DamagedCopyPath(const std::wstring& savePath, int number);
@@ -158,6 +160,7 @@ private:
     std::vector<std::wstring> mRoomNames;
     std::unique_ptr<CInvestigation> mInvestigation;
     std::wstring mDamagedSaveCopy;
+    bool mSaveFailed = false;
     // State 13 waits for the answer to the "bad_saves" notice of a save whose investigation part failed.
     bool mDamagedNoticePending = false;
 };

@@ -399,9 +399,10 @@ bool CPatchOfLeaves::ReadOutlineCache(std::vector<LeafOutlineEntry>& entries)
 {
     const Qorv::aFileSystem::aPath path(GetCachePath());
     if (!Qorv::aFileSystem::aFileSys::IsFileExist(path)) return false;
+    std::uint64_t fileSize = 0;
     std::uint32_t size = 0;
     std::unique_ptr<std::uint8_t[]> data;
-    if (!Qorv::aFileSystem::aFileSys::GetFileSize(path, size) || size > kLeafCacheMaxBytes ||
+    if (!Qorv::aFileSystem::aFileSys::GetFileSize(path, fileSize) || fileSize > kLeafCacheMaxBytes ||
         !Qorv::aFileSystem::aFileSys::ReadWholeFile(path, data, size)) {
         LogPuzzleError(*this, L"CPatchOfLeaves::Enter", L"the outline cache cannot be read; tracing again");
         return false;

@@ -20,6 +20,7 @@
 #include "qorv/util/a_random.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 SPY_REGISTER_ROOM_CLASS(CRoomBase);
@@ -178,24 +179,30 @@ void CRoomBase::TakeSharedSounds()
     mCursorChangeSound = shared(L"cursor_change");
 }
 
-// A side beyond the largest picture the engine reads (or below 0, or not a number) is logged and clamped.
-Qorv::aVector2 CRoomBase::ClampedRoomSize(Qorv::aVector2 size) const
+Qorv::aVector2 CRoomBase::ClampedRoomKey(const wchar_t* key, Qorv::aVector2 value, float low, float high,
+                                         float fallback) const
 {
-    static constexpr float kMaxSide = 8192.0f;
-    const auto clamp = [](float side) { return side >= 0.0f ? std::min(side, kMaxSide) : 0.0f; };
-    const Qorv::aVector2 clamped(clamp(size.x), clamp(size.y));
-    if (clamped.x != size.x || clamped.y != size.y) // also true for a side that is not a number
-        LogRoomError(L"AfterLoadInit", L"\"RoomSize\" " + std::to_wstring(size.x) + L" " + std::to_wstring(size.y) +
-                                  L" is out of range; clamped to " + std::to_wstring(clamped.x) + L" " +
-                                  std::to_wstring(clamped.y) + L".");
+    const auto clamp = [&](float part) { return std::isnan(part) ? fallback : std::clamp(part, low, high); };
+    const Qorv::aVector2 clamped(clamp(value.x), clamp(value.y));
+    if (clamped.x != value.x || clamped.y != value.y) // also true for a part that is not a number
+        LogRoomError(L"AfterLoadInit", L"\"" + std::wstring(key) + L"\" " + std::to_wstring(value.x) + L" " +
+                                           std::to_wstring(value.y) + L" is out of range; clamped to " +
+                                           std::to_wstring(clamped.x) + L" " + std::to_wstring(clamped.y) + L".");
     return clamped;
 }
 
 void CRoomBase::ReadRoomIniKeys()
 {
+    // A side beyond the largest picture the engine reads; a zoom at which the room can still be shown
+    // and clicked (0 or less would leave it nothing to hit).
+    static constexpr float kMaxSide = 8192.0f;
+    static constexpr float kMinZoom = 0.01f;
+    static constexpr float kMaxZoom = 100.0f;
     const aOptionsFile& ini = mRoomIni;
-    mRoomSize = ClampedRoomSize(ini.GetCurrentVec2(L"RoomSize", Qorv::aVector2(0.0f, 0.0f)));
-    mRoomZoom = ini.GetCurrentVec2(L"RoomZoom", Qorv::aVector2(1.0f, 1.0f));
+    mRoomSize = ClampedRoomKey(L"RoomSize", ini.GetCurrentVec2(L"RoomSize", Qorv::aVector2(0.0f, 0.0f)), 0.0f,
+                               kMaxSide, 0.0f);
+    mRoomZoom = ClampedRoomKey(L"RoomZoom", ini.GetCurrentVec2(L"RoomZoom", Qorv::aVector2(1.0f, 1.0f)), kMinZoom,
+                               kMaxZoom, 1.0f);
     const Qorv::aGraphServer* graphics = GraphServer();
     if (ini.HasKey(L"DefRoomPos") && graphics && graphics->GetScreenWidth() == 1024)
         mDefRoomPos = ini.GetCurrentVec2(L"DefRoomPos", Qorv::aVector2(0.0f, 0.0f));

@@ -326,7 +326,10 @@ public:
 protected:
     // Logs "CRoomBase::" + operation + "(). Room \"<name>\", " + text.
     void LogRoomError(const wchar_t* operation, const std::wstring& text) const;
-    Qorv::aVector2 ClampedRoomSize(Qorv::aVector2 size) const;
+    // A vector key of "room.ini" within [low, high] (a part that is not a number becomes fallback); a
+    // value out of range is logged with the key's name.
+    Qorv::aVector2 ClampedRoomKey(const wchar_t* key, Qorv::aVector2 value, float low, float high,
+                                  float fallback) const;
     // The live resource manager (the one taken at creation, while it exists).
     Qorv::aResManager* ResManager() const;
     void QueueLoadTimeResources();

@@ -190,6 +190,7 @@ void ProfilesManager::Write()
     } catch (const Qorv::aSerialize::aSerializeException& e) {
         archive.CancelOperation();
         Qorv::Log::LogError(L"Error saving profiles: " + e.GetText());
+        mWriteFailed = true;
     }
 }
 

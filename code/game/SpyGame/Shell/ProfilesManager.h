@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Qorv::GUI {
@@ -46,6 +47,8 @@ public:
     int32_t GetMode() const { return mMode; }
     // Where the last damaged file was copied; empty when none.
     const std::wstring& GetDamagedCopy() const { return mDamagedCopy; }
+    // True once after a write of the file failed (the player is to be told).
+    bool TakeWriteFailure() { return std::exchange(mWriteFailed, false); }
 
 private:
     void Write();
@@ -94,4 +97,5 @@ private:
     std::wstring mDamagedCopy;
     // A damaged file that could not be copied aside is never written over.
     bool mWriteBlocked = false;
+    bool mWriteFailed = false;
 };

@@ -104,6 +104,12 @@ TEST(RoomLifecycle, RoomIniKeysAndTheirDefaults)
         {"[Room]\nRoomSize = 100000 -5\n", {8192, 0}, {1, 1}, std::nullopt, false, false, 8192, 0,
          L"CRoomBase::AfterLoadInit(). Room \"Hall\", \"RoomSize\" 100000.000000 -5.000000 is out of range; "
          L"clamped to 8192.000000 0.000000."},
+        {"[Room]\nRoomZoom = 0 -2\n", {0, 0}, {0.01f, 0.01f}, std::nullopt, false, false, 0, 0,
+         L"CRoomBase::AfterLoadInit(). Room \"Hall\", \"RoomZoom\" 0.000000 -2.000000 is out of range; "
+         L"clamped to 0.010000 0.010000."},
+        {"[Room]\nRoomZoom = 1e30 2\n", {0, 0}, {100, 2}, std::nullopt, false, false, 0, 0,
+         L"CRoomBase::AfterLoadInit(). Room \"Hall\", \"RoomZoom\" "
+         L"1000000015047466219876688855040.000000 2.000000 is out of range; clamped to 100.000000 2.000000."},
     };
     for (const Case& c : cases) {
         Env env;
