@@ -27,6 +27,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -63,6 +65,7 @@ public:
         Qorv::Platform::SetHeadless(true);
         QorvTest::EnsureFuzzServices();
         mNative = QorvTest::NativeInputPath(aPath(mRoot));
+        RemoveStaleCopies();
         std::error_code error;
         std::filesystem::remove_all(mNative, error);
         std::filesystem::copy(QORV_DEMO_HOME "/GameData", mNative, std::filesystem::copy_options::recursive, error);
@@ -101,6 +104,24 @@ public:
     Qorv::aInputServer& Input() { return *mInput; }
 
 private:
+    // Copies left by processes that ended without their exit handlers (a crash, a kill).
+    void RemoveStaleCopies() const
+    {
+        std::string folder = mNative;
+        while (!folder.empty() && folder.back() == '/')
+            folder.pop_back();
+        const std::string prefix = "qorv_roomplay_fuzz_";
+        std::error_code error;
+        const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                std::filesystem::remove_all(entry.path(), error);
+        }
+    }
+
     std::wstring mRoot;
     std::string mNative;
     std::unique_ptr<Qorv::aApplication> mApp;
