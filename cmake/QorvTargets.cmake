@@ -114,14 +114,19 @@ function(qorv_game_library target)
   set_property(GLOBAL APPEND PROPERTY QORV_GAME_LIBRARIES ${target})
 endfunction()
 
-# qorv_fuzz(<target> SOURCES <files...> DEPS <targets...>)
+# qorv_fuzz(<target> SOURCES <files...> DEPS <targets...> [DEMO])
 # One libFuzzer target (fuzz/, built when QORV_FUZZ is on): its own sources with the fuzzer's coverage,
 # linked with the fuzzer's driver, made in <build>/fuzz/. scripts/fuzz.sh runs every target listed in
 # <build>/fuzz/targets.txt from its seeds in fuzz/corpus/<target's name up to the first "_">.
+# DEMO: it reads the demo game data, made first (QORV_DEMO_HOME names its folder form).
 function(qorv_fuzz target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DEMO" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  if(ARG_DEMO) # reads the demo game data (QORV_DEMO_HOME), made before it
+    target_compile_definitions(${target} PRIVATE QORV_DEMO_HOME="${QORV_DEMO_HOME}")
+    add_dependencies(${target} spygame_demo)
+  endif()
   target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   qorv_use_precompiled_header(${target} spygame_pch) # the libraries' flags, so their header

@@ -17,6 +17,8 @@ SPY_REGISTER_ROOM_CLASS(CBC_Cellar_Boiler);
 namespace {
 
 constexpr std::int64_t kMaxCells = 1 << 16;
+// A block's side in pixels; beyond it a figure's pixel size no longer fits an int.
+constexpr float kMaxBlockSide = 4096.0f;
 
 // The cells whose freedom solves the puzzle.
 constexpr BoilerCell kWinCells[] = {{0, 2}, {1, 2}, {0, 5}, {1, 5}};
@@ -171,6 +173,11 @@ void CBC_Cellar_Boiler::LoadMapRoute()
     mWidth = 0;
     mHeight = 0;
     if (ini.HasKey(L"ChestSize")) Qorv::Text::ReadPoint(ini.GetValue(L"ChestSize"), mWidth, mHeight);
+    if (!(mBlock.x <= kMaxBlockSide && mBlock.y <= kMaxBlockSide)) {
+        LogBoiler(L"room.ini [Puzzle] ScrBlockSize = " + ini.GetValue(L"ScrBlockSize") + L": above " +
+                  std::to_wstring(static_cast<int>(kMaxBlockSide)) + L" or not a number; the board is refused");
+        mBlock = Qorv::aVector2(0.0f, 0.0f);
+    }
     // A block without area has no cells to drag on: the board is refused (no figure can be grabbed).
     if (!HasBoard()) LogBoiler(L"Error block size");
     if (!ini.SetCurrentSection(L"MapRoute")) return;

@@ -144,12 +144,25 @@ void CDisplayBoard::ReadBoardSettings()
     LayOutGeometry();
 }
 
+// A fill percentage of "CheckFill"; one outside 0 to 100 (or not a number) is logged and the nearer end is
+// taken (0 for not a number).
+float CDisplayBoard::ReadFillPercent(Qorv::aFileSystem::aOptionsFile& ini, const wchar_t* key) const
+{
+    const float percent = ini.GetCurrentFloat(key, 1.0f);
+    if (percent >= 0.0f && percent <= 100.0f) return percent;
+    const float taken = percent > 100.0f ? 100.0f : 0.0f;
+    LogPuzzleError(*this, L"CDisplayBoard::ReadThresholds",
+                   L"room.ini [CheckFill] " + std::wstring(key) + L" = " + ini.GetValue(key) + L": outside 0 to 100; " +
+                       std::to_wstring(static_cast<int>(taken)) + L" is taken");
+    return taken;
+}
+
 // Without "CheckFill" the thresholds keep their values (0 from the start).
 void CDisplayBoard::ReadThresholds(Qorv::aFileSystem::aOptionsFile& ini)
 {
     if (!ini.SetCurrentSection(L"CheckFill")) return;
-    mRowFillPercent = ini.GetCurrentFloat(L"LineRowFillPercent", 1.0f);
-    mColFillPercent = ini.GetCurrentFloat(L"LineColFillPercent", 1.0f);
+    mRowFillPercent = ReadFillPercent(ini, L"LineRowFillPercent");
+    mColFillPercent = ReadFillPercent(ini, L"LineColFillPercent");
     mOtherAreaLimit = ini.GetCurrentFloat(L"OtherAreaFill", 10.0f) / 100.0f;
     mHasFillSettings = true;
 }

@@ -84,6 +84,7 @@ public:
 private:
     void ReadBoardSettings();
     void ReadThresholds(Qorv::aFileSystem::aOptionsFile& ini);
+    float ReadFillPercent(Qorv::aFileSystem::aOptionsFile& ini, const wchar_t* key) const;
     void LayOutGeometry();
     void GrowAreas(const LineArea& line, std::size_t index, bool vertical);
     void LayoutCells();

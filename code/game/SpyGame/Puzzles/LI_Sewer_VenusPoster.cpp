@@ -63,6 +63,8 @@ bool CLI_Sewer_VenusPoster::DragItem::Setup(Qorv::aFileSystem::aOptionsFile& ini
     std::wstring fault;
     if (!m_pickMask || !m_stick || !m_aniCount || !target) fault = L"an item of the handle is missing";
     else if (!(iterations > 0.0f)) fault = L"Iterations must be above 0";
+    else if (!std::isfinite(hardMove.x) || !std::isfinite(hardMove.y))
+        fault = L"room.ini [" + section + L"] HardMove = " + ini.GetValue(L"HardMove") + L": not two numbers";
     else if (Length(m_stick->GetOrigPos() - target->GetOrigPos()) == 0.0f) fault = L"the stick's path has no length";
     if (!fault.empty()) {
         LogPuzzleError(room, L"CLI_Sewer_VenusPoster::DragItem::Setup", L"handle " + section + L": " + fault);

@@ -17,6 +17,8 @@ SPY_REGISTER_ROOM_CLASS(CPW_Balcony_CombinationLock);
 namespace {
 
 constexpr wchar_t kPuzzle[] = L"Puzzle";
+// A number per tenth of a degree at most: the wheel's count stays an int.
+constexpr float kMostGraduation = 3600.0f;
 
 float WrapOnce(float angle)
 {
@@ -35,7 +37,7 @@ std::int32_t CPW_Balcony_CombinationLock::NumberAt(float angle, float graduation
     const float step = kTwoPi / graduation;
     const auto n = static_cast<std::int32_t>((WrapOnce(angle) + step / 2.0f) / step);
     const auto count = static_cast<std::int32_t>(graduation);
-    return ((n + offset) % count + count) % count;
+    return static_cast<std::int32_t>(((static_cast<std::int64_t>(n) + offset) % count + count) % count);
 }
 
 float CPW_Balcony_CombinationLock::Snapped(float angle, float graduation)
@@ -103,9 +105,10 @@ void CPW_Balcony_CombinationLock::ReadSettings()
     PivotOnCentre(mWheel);
     mGraduation = ini.GetCurrentFloat(L"Graduation", 10.0f);
     // Fewer than one number would leave no number to count in.
-    if (!(mGraduation >= 1.0f)) {
+    if (!(mGraduation >= 1.0f && mGraduation <= kMostGraduation)) {
         LogPuzzleError(*this, L"CPW_Balcony_CombinationLock::InitAfterResources",
-                       L"[Puzzle] Graduation must be 1 or more; the wheel takes 10");
+                       L"room.ini [Puzzle] Graduation = " + ini.GetValue(L"Graduation") +
+                           L": must be 1 to 3600; the wheel takes 10");
         mGraduation = 10.0f;
     }
     mNumberOffset = ini.GetCurrentInt(L"DeltaNum", 0);

@@ -25,6 +25,9 @@ constexpr std::int32_t kMaxTilesPerLine = 64;
 constexpr const wchar_t* kTileKeys[] = {L"Tile_TopLeft",    L"Tile_TopRight",    L"Tile_TopBoth",
                                         L"Tile_BottomLeft", L"Tile_BottomRight", L"Tile_BottomBoth"};
 
+// Pixels from the room's corner that a placement key may give, either way.
+constexpr std::int32_t kMaxPlacement = 4096;
+
 std::int16_t Trunc16(float value)
 {
     return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
@@ -316,8 +319,34 @@ void CLockField::ReadSettings(const std::wstring& sectionName)
     mBottomOpen = latch(L"SwitchItem_BottomUnlocked");
     mBottomClosed = latch(L"SwitchItem_BottomLocked");
     if (mTopOpen) mSwitchSize = {mTopOpen->GetWidth(), mTopOpen->GetHeight()};
+    BoundPlacement(sectionName);
     if (mTilesPerLine < 1)
         LogPuzzleError(*mRoom, L"CLockField::ReadSettings", L"TilesPerLine must be at least 1; the field stays empty");
+}
+
+// Offsets and a field position beyond any screen would not fit the tiles' and switches' screen rectangles:
+// such a key (or one that is not a number) is logged and 0 is taken.
+void CLockField::BoundPlacement(const std::wstring& sectionName)
+{
+    const Qorv::aFileSystem::aOptionsFile& ini = mRoom->GetRoomIni();
+    const auto refuse = [&](const wchar_t* key) {
+        LogPuzzleError(*mRoom, L"CLockField::ReadSettings",
+                       L"room.ini [" + sectionName + L"] " + key + L" = " + ini.GetValue(key) + L": outside -" +
+                           std::to_wstring(kMaxPlacement) + L" to " + std::to_wstring(kMaxPlacement) + L"; 0 is taken");
+    };
+    const auto within = [](float value) { return std::fabs(value) <= static_cast<float>(kMaxPlacement); };
+    for (const auto& [key, value] : {std::pair{L"Margin", &mMargin}, std::pair{L"SwitchMargin", &mSwitchMargin},
+                                     std::pair{L"LeftSwitchOffset", &mLeftSwitchOffset},
+                                     std::pair{L"RightSwitchOffset", &mRightSwitchOffset},
+                                     std::pair{L"LockOffset", &mLockOffset}})
+        if (!within(*value)) {
+            refuse(key);
+            *value = 0.0f;
+        }
+    if (!within(mFieldPos.x) || !within(mFieldPos.y)) {
+        refuse(L"FieldPos");
+        mFieldPos = Qorv::aVector2(0.0f, 0.0f);
+    }
 }
 
 Qorv::aVector2 CLockField::CellPosition(std::size_t cell) const

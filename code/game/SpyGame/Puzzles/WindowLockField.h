@@ -156,6 +156,7 @@ public:
 
 private:
     void ReadSettings(const std::wstring& sectionName);
+    void BoundPlacement(const std::wstring& sectionName);
     void Generate();
     // The shuffle can deal an arrangement that no slides can sort (the wrong parity with every tile
     // type different); two tiles then change places, which makes it sortable.

@@ -1,6 +1,7 @@
 // The boiler route: the route and figure maps as "room.ini" gives them, the clamped drag, the win test,
 // the key commands and the saved state.
 #include "game/SpyGame/Puzzles/BC_Cellar_Boiler.h"
+#include "qorv/util/a_text_utils.h"
 #include "rooms_test_env.h"
 
 #include <gtest/gtest.h>
@@ -169,17 +170,24 @@ TEST(BoilerRoute, KeysUnlockTheFirstTwoFiguresAndOfferTheSkip)
     EXPECT_FALSE(room.GetFlags().solveButton);
 }
 
-// A block size without area refuses the board: it is logged, and no drag moves anything.
-TEST(BoilerRoute, ABlockWithoutAreaIsRefused)
+// A block size without area, beyond 4096 pixels or not a number refuses the board: it is logged (the
+// oversized ones naming file and key), and no drag moves anything.
+TEST(BoilerRoute, ABlockWithoutAreaOrBeyondAnyScreenIsRefused)
 {
-    QorvTest::CaptureLog log;
-    Boiler boiler(BoilerIni(kStart, "0 0"));
-    EXPECT_TRUE(log.HasError(L"BC_Cellar_Boiler: Error block size"));
-    Qorv::aVector2 delta(0.0f, -20.0f);
-    boiler.room->ClampDragMove(boiler.room->GetFigures()[2], delta);
-    EXPECT_FLOAT_EQ(delta.y, 0.0f);
-    boiler.room->CheckWin();
-    EXPECT_FALSE(boiler.room->IsSolved());
+    for (const std::string block : {"0 0", "1e30 40", "40 2147483647", "nan 40", "5000 40"}) {
+        QorvTest::CaptureLog log;
+        Boiler boiler(BoilerIni(kStart, block));
+        EXPECT_TRUE(log.HasError(L"BC_Cellar_Boiler: Error block size")) << block;
+        EXPECT_EQ(log.HasError(L"BC_Cellar_Boiler: room.ini [Puzzle] ScrBlockSize = " + Qorv::Text::ToWide(block) +
+                               L": above 4096 or not a number; the board is refused"),
+                  block != "0 0")
+            << block;
+        Qorv::aVector2 delta(0.0f, -20.0f);
+        boiler.room->ClampDragMove(boiler.room->GetFigures()[2], delta);
+        EXPECT_FLOAT_EQ(delta.y, 0.0f) << block;
+        boiler.room->CheckWin();
+        EXPECT_FALSE(boiler.room->IsSolved()) << block;
+    }
 }
 
 // The saved puzzle comes back with its keys, locks, figure cells and win.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using Lock = CPW_Balcony_CombinationLock;
 using RoomsTest::Env;
 using RoomsTest::LinesFrom;
@@ -16,7 +18,8 @@ TEST(CombinationLock, TheNumberUnderThePointerCountsHalfAStepEitherSide)
     } cases[] = {
         {0.3f, 10.0f, 0, 0},   {0.4f, 10.0f, 0, 1},     {Lock::kTwoPi - 0.01f, 10.0f, 0, 0},
         {0.0f, 10.0f, 3, 3},   {8 * 0.6283185f, 10.0f, 3, 1}, {-0.4f, 10.0f, 0, 9},
-        {0.0f, 10.0f, -1, 9},  {3.2f, 1.0f, 0, 0},
+        {0.0f, 10.0f, -1, 9},  {3.2f, 1.0f, 0, 0},   {0.4f, 10.0f, 2147483647, 8},
+        {0.4f, 10.0f, -2147483647 - 1, 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Lock::NumberAt(c.angle, c.graduation, c.offset), c.number) << c.angle << " offset " << c.offset;
@@ -25,23 +28,32 @@ TEST(CombinationLock, TheNumberUnderThePointerCountsHalfAStepEitherSide)
     EXPECT_NEAR(Lock::Snapped(Lock::kTwoPi - 0.1f, 10.0f), 0.0f, 1e-5f) << "a whole turn is 0";
 }
 
-// A graduation below 1 is logged and the wheel takes ten numbers; a lock part without an item is left out.
-TEST(CombinationLock, RefusesAGraduationBelowOneAndLeavesOutMissingParts)
+// A graduation below 1, above 3600 or not a number is logged naming file and key and the wheel takes ten
+// numbers; a lock part without an item is left out.
+TEST(CombinationLock, RefusesAGraduationOutsideOneTo3600AndLeavesOutMissingParts)
 {
-    Env env;
-    env.Room("Case", "Lock", "PW_Balcony_CombinationLock",
-             "[Puzzle]\nRotateItem = WHEEL\nGraduation = 0.5\nCode = 4, 4\nLockItems = LOCK1, NOTHING\n");
-    env.Write("_Locations/Case/Lock/layouts.list", "wheel {X=100, Y=100}\nlock1 {X=400, Y=100}\n");
-    env.Write("_Investigations/Case/Lock/items_ext.ini", "[WHEEL]\nObject=wheel\n\n[LOCK1]\nObject=lock1\n");
-    env.Investigation("Case", "Lock\n");
-    env.LoadInvestigation(L"Case");
-    Lock& room = *env.Get<Lock>(L"Lock");
-    room.Reset(true);
-    QorvTest::CaptureLog log;
-    room.InitAfterResources();
-    EXPECT_EQ(LinesFrom(log, L"CPW_Balcony_CombinationLock::InitAfterResources").size(), 1u);
-    EXPECT_EQ(room.GetCode(), (std::vector<std::int32_t>{4, 4}));
-    ASSERT_EQ(room.GetLockItems().size(), 1u);
-    EXPECT_EQ(room.GetLeadLockItem(), room.GetLockItems().front());
-    EXPECT_EQ(room.GetNumber(), 0);
+    for (const std::string graduation : {"0.5", "3601", "2147483647", "1e30", "nan"}) {
+        Env env;
+        env.Room("Case", "Lock", "PW_Balcony_CombinationLock",
+                 "[Puzzle]\nRotateItem = WHEEL\nGraduation = " + graduation +
+                     "\nCode = 4, 4\nLockItems = LOCK1, NOTHING\n");
+        env.Write("_Locations/Case/Lock/layouts.list", "wheel {X=100, Y=100}\nlock1 {X=400, Y=100}\n");
+        env.Write("_Investigations/Case/Lock/items_ext.ini", "[WHEEL]\nObject=wheel\n\n[LOCK1]\nObject=lock1\n");
+        env.Investigation("Case", "Lock\n");
+        env.LoadInvestigation(L"Case");
+        Lock& room = *env.Get<Lock>(L"Lock");
+        room.Reset(true);
+        QorvTest::CaptureLog log;
+        room.InitAfterResources();
+        const std::vector<std::wstring> lines = LinesFrom(log, L"CPW_Balcony_CombinationLock::InitAfterResources");
+        ASSERT_EQ(lines.size(), 1u) << graduation;
+        EXPECT_NE(lines[0].find(L"room.ini [Puzzle] Graduation = " + std::wstring(graduation.begin(), graduation.end()) +
+                                L": must be 1 to 3600; the wheel takes 10"),
+                  std::wstring::npos)
+            << graduation;
+        EXPECT_EQ(room.GetCode(), (std::vector<std::int32_t>{4, 4}));
+        ASSERT_EQ(room.GetLockItems().size(), 1u);
+        EXPECT_EQ(room.GetLeadLockItem(), room.GetLockItems().front());
+        EXPECT_EQ(room.GetNumber(), 0);
+    }
 }

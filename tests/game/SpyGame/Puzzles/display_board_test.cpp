@@ -15,6 +15,9 @@
 #include <memory>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 using RoomsTest::Env;
@@ -280,6 +283,31 @@ TEST_F(Board, MissingFillSettingsLeaveTheThresholdsAtZero)
     EXPECT_EQ(room.GetRowsNeeded(), 0);
     EXPECT_EQ(room.GetBandMinimum(), 0);
     EXPECT_FLOAT_EQ(room.GetOtherAreaLimit(), 0.0f);
+}
+
+// A fill percentage outside 0 to 100 or not a number is logged naming file and key and the nearer end is
+// taken: 100 % needs the whole band and every row (240) and column (300), 0 % none.
+TEST_F(Board, FillPercentagesOutside0To100AreLoggedAndBroughtWithin)
+{
+    const struct {
+        const char* row;
+        const char* col;
+        int band, rows, columns;
+    } cases[] = {{"1e30", "2147483647", 10, 240, 300}, {"nan", "-7", 0, 0, 0}};
+    for (const auto& c : cases) {
+        QorvTest::CaptureLog log;
+        CDisplayBoard& room = Open(std::string("[CheckFill]\nLineRowFillPercent = ") + c.row + "\nLineColFillPercent = " +
+                                   c.col + "\nOtherAreaFill = 10\n");
+        EXPECT_EQ(room.GetBandMinimum(), c.band) << c.row;
+        EXPECT_EQ(room.GetRowsNeeded(), c.rows) << c.col;
+        EXPECT_EQ(room.GetColumnsNeeded(), c.columns) << c.col;
+        for (const auto& [key, value] : {std::pair{L"LineRowFillPercent", c.row}, std::pair{L"LineColFillPercent", c.col}})
+            EXPECT_TRUE(log.HasError(L"room.ini [CheckFill] " + std::wstring(key) + L" = " +
+                                     std::wstring(value, value + std::strlen(value)) + L": outside 0 to 100; "))
+                << value;
+        env.reset(); // the next case in a world of its own
+        env = std::make_unique<Env>();
+    }
 }
 
 // A stroke down the first upright band completes it (its ink goes); too much ink in an area blocks every

@@ -1,5 +1,6 @@
 // The drag rooms of the second hall: the table's covers and bug, the wiring, the car jack and the power
 // handle, each driven by the pointer's motion of the frame as the game reads it.
+#include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
 #include "game/SpyGame/Puzzles/LimoUnderside.h"
 #include "game/SpyGame/Puzzles/PSPowerPanel.h"
 #include "game/SpyGame/Puzzles/SYTable.h"
@@ -391,4 +392,25 @@ TEST_F(DragRoom, PowerHandleComesLooseOnceWithTheClipOff)
     Held(room, 40, 0);
     EXPECT_FALSE(room.IsHolding());
     EXPECT_EQ(room.calls.size(), 2u);
+}
+
+// A poster handle whose HardMove is not two numbers is logged naming file and key and left out; with two
+// numbers it is worked.
+TEST_F(DragRoom, PosterHandleWithoutANumericHardnessIsLeftOut)
+{
+    for (const std::string hardMove : {"nan 1", "1 inf", "2 0.5"}) {
+        QorvTest::CaptureLog log;
+        auto& room = Open<CLI_Sewer_VenusPoster>(
+            "LI_Sewer_VenusPoster", {{"PICK", 100, 100}, {"STICK", 100, 100}, {"STICKT", 100, 200}, {"COUNT", 300, 100}},
+            "", "[DragItems]\nItems = H1\n[H1]\nPickMask = PICK\nAniStick = STICK\nAniCount = COUNT\nHardMove = " +
+                    hardMove + "\n");
+        const bool numbers = hardMove == "2 0.5";
+        EXPECT_EQ(room.GetDragItems().size(), numbers ? 1u : 0u) << hardMove;
+        EXPECT_EQ(log.HasError(L"handle H1: room.ini [H1] HardMove = " + std::wstring(hardMove.begin(), hardMove.end()) +
+                               L": not two numbers"),
+                  !numbers)
+            << hardMove;
+        env.reset(); // the next case in a world of its own
+        env = std::make_unique<RoomsTest::Env>();
+    }
 }

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 using RoomsTest::Env;
 using RoomsTest::LinesFrom;
 
@@ -75,6 +78,34 @@ TEST(PuzzleClasses, WireLinksOutsideTheTenRecordsAreRefused)
     for (int i : {1, 2, 3, 4, 5, 6, 7, 8})
         EXPECT_EQ(wires.GetLinks()[i].diode, -1) << i;
     EXPECT_EQ(LinesFrom(log, L"CAlpha::Reset").size(), 5u);
+}
+
+// A clock time outside 0 to 99:59 is logged naming file and key and cut to that range, one that is not a
+// number takes the default 10 s; the clock shows what was taken.
+TEST(PuzzleClasses, WireClockTimesOutsideItsFourDigitsAreCut)
+{
+    const struct {
+        const char* timer;
+        std::array<std::int32_t, 4> digits;
+        const wchar_t* taken;
+    } cases[] = {{"1e30", {9, 9, 5, 9}, L"5999"}, {"6000", {9, 9, 5, 9}, L"5999"}, {"nan", {0, 0, 1, 0}, L"10"},
+                 {"-1e30", {0, 0, 0, 0}, L"0"}};
+    for (const auto& c : cases) {
+        Env env;
+        env.Room("Case", "Wires", "Alpha");
+        env.Write("_Investigations/Case/Wires/room_ext.ini", std::string("[SETUP]\ntimer = ") + c.timer + "\n");
+        env.Investigation("Case", "Wires\n");
+        env.LoadInvestigation(L"Case");
+        QorvTest::CaptureLog log;
+        CAlpha& wires = *env.Get<CAlpha>(L"Wires");
+        wires.Reset(true);
+        wires.Update(0.0f, false);
+        EXPECT_EQ(wires.GetDigits(), c.digits) << c.timer;
+        const std::string timer = c.timer;
+        EXPECT_TRUE(log.HasError(L"room_ext.ini [SETUP] timer = " + std::wstring(timer.begin(), timer.end()) +
+                                 L": outside 0 to 5999 (99:59); " + c.taken + L" is taken"))
+            << c.timer;
+    }
 }
 
 // A click queues frame count / 10 steps of 1/30 s and moves the digit on, wrapping 9 to 0; a drum of

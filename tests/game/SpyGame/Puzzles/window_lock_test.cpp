@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -124,6 +125,37 @@ TEST(WindowLock, EveryDealIsWholeSortableAndTheSkipSolvesIt)
     }
     ASSERT_EQ(world.room->GetTopLayer().size(), 1u);
     EXPECT_EQ(world.room->GetTopLayer()[0]->GetName(), L"FRAME");
+}
+
+// A placement key beyond 4096 pixels either way or not a number is logged naming file and key and 0 is
+// taken: the field is dealt at its place with the others kept.
+TEST(WindowLock, PlacementsBeyondAnyScreenAreLoggedAndTakeZero)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        const wchar_t* key;
+        const wchar_t* value;
+        Qorv::aVector2 secondCell;
+    } cases[] = {
+        {"Margin = 4", "Margin = 1e30", L"Margin", L"1e30", {200.0f, 200.0f}},
+        {"FieldPos = 100, 200", "FieldPos = 2147483647, 200", L"FieldPos", L"2147483647, 200", {104.0f, 0.0f}},
+        {"SwitchMargin = 6", "SwitchMargin = nan", L"SwitchMargin", L"nan", {204.0f, 200.0f}},
+        {"LeftSwitchOffset = 10", "LeftSwitchOffset = -1e30", L"LeftSwitchOffset", L"-1e30", {204.0f, 200.0f}},
+        {"RightSwitchOffset = 70", "RightSwitchOffset = 5000", L"RightSwitchOffset", L"5000", {204.0f, 200.0f}},
+    };
+    for (const auto& c : cases) {
+        std::string ini = kRoomIni;
+        ini.replace(ini.find(c.from), std::strlen(c.from), c.to);
+        QorvTest::CaptureLog log;
+        WindowWorld world(ini);
+        world.room->Reset(true);
+        EXPECT_TRUE(log.HasError(std::wstring(L"room.ini [TileFieldData] ") + c.key + L" = " + c.value +
+                                 L": outside -4096 to 4096; 0 is taken"))
+            << c.to;
+        EXPECT_EQ(world.Field().CellPosition(1), c.secondCell) << c.to;
+        EXPECT_TRUE(world.Field().IsWhole()) << c.to;
+    }
 }
 
 // In the solved arrangement: a closed latch pins its tile; opened, the tile slides into the empty cell
