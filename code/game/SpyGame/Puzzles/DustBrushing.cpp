@@ -236,8 +236,9 @@ void DustBrushing::Serialize(Qorv::aSerialize::aSerializeUnit& unit, bool withSt
         if (unit.IsReading() && mEffect) mEffect->SetVisible(mEffectShown);
     }
     SerializePuzzleFlag(unit, mCleared);
+    mSetUpGate.Serialize(unit, mCleared || !mBrush.GetAlphaValues().empty());
     if (!unit.IsReading()) return;
     mHold.sound = mEraseSound;
-    mOffsetShareDue = false; // the saved offset is the one in use
-    mSetUpGate.OnRestored();
+    // The saved offset is the one in use once the brush was set up; before that its share is still due.
+    if (mSetUpGate.IsSetUp()) mOffsetShareDue = false;
 }

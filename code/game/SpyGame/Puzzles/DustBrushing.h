@@ -51,8 +51,8 @@ public:
     void DrawDust(CRoomBase& room);
     void HideEffect();
     void StopSound();
-    // The save fields; the step alpha and the effect's shown flag only where the room saves them. Reading
-    // counts as set up: the read pixels are kept by the next preparation.
+    // The save fields, the last of the room's data; the step alpha and the effect's shown flag only where
+    // the room saves them. Read pixels of a brush that was set up are kept by the next preparation.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, bool withStepAlpha, bool withEffectShown);
 
     CSpyItem* GetEffect() const { return mEffect; }

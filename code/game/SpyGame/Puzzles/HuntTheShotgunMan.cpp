@@ -78,8 +78,8 @@ void CHuntTheShotgunMan::Reset(bool full)
 }
 
 // The settings and the map are read each time the media are ready. The chase itself starts over only
-// the first time after a reset: made ready again later (or after a saved game was read), the actors stay
-// where they are and the puzzle keeps its state.
+// the first time after a reset: made ready again later (or after a saved game of a started chase was
+// read), the actors stay where they are and the puzzle keeps its state.
 void CHuntTheShotgunMan::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
@@ -452,8 +452,9 @@ void CHuntTheShotgunMan::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::
     SerializeFourBytes(unit, mTracked.x);
     SerializeFourBytes(unit, mTracked.y);
     SerializePuzzleFlag(unit, mEntered);
+    const auto started = [](const HuntActor& actor) { return actor.GetState() != HuntActor::NotStarted; };
+    mSetUpGate.Serialize(unit, mPuzzleState != Playing || started(mTurino) || started(mLamonte) || started(mTarget));
     if (!unit.IsReading()) return;
     if (mPuzzleState < Playing || mPuzzleState > Skipped) mPuzzleState = Playing;
     if (mEntered) ShowDynamicPanel(false);
-    mSetUpGate.OnRestored();
 }

@@ -417,13 +417,13 @@ void CLI_Sewer_VenusPoster::Serialize(Qorv::aSerialize::aSerializeUnit& unit, st
     SerializeDragItems(unit);
     SerializeFourBytes(unit, m_fallProgress);
     SerializeFourBytes(unit, m_fallSpeed);
+    m_setUpGate.Serialize(unit, m_solved || m_finished || !m_dragItems.empty());
     if (!unit.IsReading()) return;
     if (!std::isfinite(m_fallProgress) || !std::isfinite(m_fallSpeed)) {
         m_fallProgress = 0.0f;
         m_fallSpeed = 1.0f;
     }
     m_fallProgress = std::clamp(m_fallProgress, 0.0f, 1.0f);
-    m_setUpGate.OnRestored();
     ShowState();
 }
 

@@ -227,9 +227,9 @@ void CLS_Interior_Couch::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::
     SerializePuzzleFlag(unit, dragging);
     SerializeFourBytes(unit, m_lastMouseX);
     SerializeFourBytes(unit, m_lastMouseY);
+    m_setUpGate.Serialize(unit, m_pullPos != 0.0f);
     if (!unit.IsReading()) return;
     m_pullPos = std::isfinite(m_pullPos) ? std::clamp(m_pullPos, 0.0f, 1.0f) : 0.0f;
-    m_setUpGate.OnRestored();
     m_dragging = false;
     ShowPull();
 }

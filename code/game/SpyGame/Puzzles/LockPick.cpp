@@ -315,6 +315,7 @@ void LockPick::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     }
     SerializeFourBytes(unit, mPhase);
     SerializeFourBytes(unit, mProgress);
+    mSetUpGate.Serialize(unit, mDone || !mPins.empty());
     if (!unit.IsReading()) return;
     // Links of a damaged save that name no pin are dropped; a pin index out of range rests the pick.
     for (Pin& pin : mPins)
@@ -323,5 +324,4 @@ void LockPick::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
         mCurrentPin = kRest;
         mPhase = 0;
     }
-    mSetUpGate.OnRestored();
 }

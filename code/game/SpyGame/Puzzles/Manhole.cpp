@@ -103,7 +103,7 @@ void CManhole::ReadSettings()
 }
 
 // The traces start invisible the first time after a reset; when the pictures are made ready again, or
-// after a save was read, the revealed pixels are put back.
+// after a save of a sprayed room was read, the revealed pixels are put back.
 void CManhole::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
@@ -325,7 +325,7 @@ void CManhole::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     for (float* field : {&mSlideOffset.x, &mSlideOffset.y, &mSlideProgress, &mCoverBaseOffset.x, &mCoverBaseOffset.y,
                          &mTraceOffset.x, &mTraceOffset.y})
         SerializeFourBytes(unit, *field);
-    if (unit.IsReading()) mSetUpGate.OnRestored();
+    mSetUpGate.Serialize(unit, !mOuterBrush.GetAlphaValues().empty() || !mCoverBrush.GetAlphaValues().empty());
 }
 
 // The ring keeps its 360 points: a saved count is read point by point (the archive stops a short one), and

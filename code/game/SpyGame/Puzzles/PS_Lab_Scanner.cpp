@@ -209,7 +209,7 @@ void CPS_Lab_Scanner::Reset(bool full)
 }
 
 // The first time after a reset the puzzle starts over (the sweep, the values, the orientation). When the
-// resources are made ready again later, or after a restored save, the puzzle keeps its state: a solved
+// resources are made ready again later, or after a restored save of a started puzzle, it keeps its state: a solved
 // scanner stays solved, and the photo is only filtered again.
 void CPS_Lab_Scanner::InitAfterResources()
 {
@@ -427,6 +427,7 @@ void CPS_Lab_Scanner::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uin
     SerializePuzzleFlag(unit, mSolved);
     SerializeFourBytes(unit, mChosen);
     mSlider.Serialize(unit);
+    mSetUpGate.Serialize(unit, mSolved || mLaserRunning || mLaserTime > 0.0f);
     if (!unit.IsReading()) return;
     // A save that does not fit the scanner (a damaged file) is logged and mended rather than read out of
     // bounds: three values, a quarter turn 0 to 3, a chosen value -1 to 2, a positive duration.
@@ -439,6 +440,5 @@ void CPS_Lab_Scanner::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uin
         mChosen = None;
         mLaserDuration = 1.0f;
     }
-    mSetUpGate.OnRestored();
     ApplyFilter();
 }

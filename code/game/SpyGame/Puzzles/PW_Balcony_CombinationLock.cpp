@@ -269,8 +269,8 @@ void CPW_Balcony_CombinationLock::Serialize(Qorv::aSerialize::aSerializeUnit& un
     SerializeRawVector(unit, mCode);
     SerializeFourBytes(unit, mStartNumber);
     SerializeFourBytes(unit, mDropTimer);
+    mSetUpGate.Serialize(unit, mState != 0 || !mCode.empty());
     if (!unit.IsReading()) return;
     // A damaged save's state is one of the three.
     if (mState < 0 || mState > 2) mState = 0;
-    mSetUpGate.OnRestored();
 }

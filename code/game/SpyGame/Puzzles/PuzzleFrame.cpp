@@ -194,6 +194,14 @@ void SerializePuzzleFlag(Qorv::aSerialize::aSerializeUnit& unit, bool& flag)
     flag = byte != 0;
 }
 
+void PuzzleSetUpGate::Serialize(Qorv::aSerialize::aSerializeUnit& unit, bool setUpFromData)
+{
+    if (unit.IsReading() && unit.GetRemainingBytes() == 0)
+        mDone = setUpFromData;
+    else
+        SerializePuzzleFlag(unit, mDone);
+}
+
 void SerializeFourBytes(Qorv::aSerialize::aSerializeUnit& unit, std::int32_t& value)
 {
     unit.SerializeBytes(&value, 4);

@@ -57,12 +57,15 @@ struct WiggleLimits {
 
 // The re-entry rule of puzzles that set up in InitAfterResources: the set-up runs the first time the
 // room's resources are ready after a reset; when they are made ready again later (the room was left and
-// its media let go), the puzzle keeps its state and only shows it again. A restored save holds the state,
-// so it counts as set up.
+// its media let go), the puzzle keeps its state and only shows it again. Saves keep whether the set-up
+// ran, so a room saved before its first entry still sets up when it is entered.
 class PuzzleSetUpGate {
 public:
     void OnReset() { mDone = false; }
-    void OnRestored() { mDone = true; }
+    // One byte after the room's own data (call it last): whether the set-up ran. A save written before
+    // the byte was kept has none; setUpFromData (the read data shows a puzzle that was set up) decides.
+    void Serialize(Qorv::aSerialize::aSerializeUnit& unit, bool setUpFromData);
+    bool IsSetUp() const { return mDone; }
     // True once after each reset: the caller runs its set-up then.
     bool TakeSetUp()
     {

@@ -206,8 +206,9 @@ void CSY_HutInterior_CupboardLock::Serialize(Qorv::aSerialize::aSerializeUnit& u
             SerializeRawVector(child, counter.steps);
         });
     });
+    mSetUpGate.Serialize(unit, mSolved || std::any_of(mCounters.begin(), mCounters.end(),
+                                                      [](const Counter& counter) { return counter.digit >= 0; }));
     if (!unit.IsReading()) return;
     // The lock has six counters whatever the save held.
     mCounters.resize(kCounters);
-    mSetUpGate.OnRestored();
 }

@@ -190,5 +190,5 @@ void CWHHeatLamp::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t
     CEraseMaskImage::SerializeChild(unit, mBrush);
     SerializePuzzleFlag(unit, mRevealed);
     SerializePuzzleFlag(unit, mWon);
-    if (unit.IsReading()) mSetUpGate.OnRestored();
+    mSetUpGate.Serialize(unit, mRevealed || mWon || !mBrush.GetAlphaValues().empty());
 }

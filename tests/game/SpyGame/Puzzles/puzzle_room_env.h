@@ -54,6 +54,22 @@ protected:
     Room& Open(const std::string& className, const std::vector<ItemSpec>& items, const std::string& roomExt,
                const std::string& roomIni = "")
     {
+        Room& room = Build<Room>(className, items, roomExt, roomIni);
+        env->rooms->ActivateRoom(&room);
+        env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+        room.Enter(nullptr);
+        Qorv::aVector2 position;
+        Qorv::aShortRect rect;
+        room.CalcDefaultPosition(position, rect);
+        room.SetPosition(position, &rect);
+        return room;
+    }
+
+    // The same room loaded and reset, never entered: its media are not loaded.
+    template <class Room>
+    Room& Build(const std::string& className, const std::vector<ItemSpec>& items, const std::string& roomExt,
+                const std::string& roomIni = "")
+    {
         env->Room("Lab", "Puzzle", className, "RoomSize = 500 400\n" + roomIni);
         std::string layout, itemsIni;
         for (const ItemSpec& item : items) {
@@ -72,15 +88,7 @@ protected:
         env->Investigation("Case", "Puzzle\n");
         env->LoadInvestigation(L"Case");
         env->rooms->ResetRooms(RoomsTest::Env::Folder(L"Case"), true);
-        Room& room = *env->Get<Room>(L"Puzzle");
-        env->rooms->ActivateRoom(&room);
-        env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
-        room.Enter(nullptr);
-        Qorv::aVector2 position;
-        Qorv::aShortRect rect;
-        room.CalcDefaultPosition(position, rect);
-        room.SetPosition(position, &rect);
-        return room;
+        return *env->Get<Room>(L"Puzzle");
     }
 
     void MoveMouse(int x, int y)
