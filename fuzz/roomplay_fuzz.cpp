@@ -129,50 +129,6 @@ private:
     std::unique_ptr<Qorv::aInputServer> mInput;
 };
 
-// Values whose bounds are being added elsewhere, capped here so the run looks past them: the bush's
-// "Iterations", the leaf room's "Clones", the chase's "LookAnimsCount", the window lock's "TilesPerLine"
-// (numbers above 64 become 64) and the alcove's "TimeOpen" and "TimeFall" (anything but a plain number
-// up to 1000 becomes 1).
-std::string CapPendingBounds(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string out;
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t equals = line.find('=');
-        std::string key = equals == std::string::npos ? std::string() : line.substr(0, equals);
-        std::erase_if(key, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-        for (char& c : key)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
-        if (key == "iterations" || key == "clones" || key == "lookanimscount" || key == "tilesperline") {
-            std::string capped;
-            std::string digits;
-            const auto flush = [&] {
-                if (!digits.empty()) capped += digits.size() > 2 || std::stoi(digits) > 64 ? "64" : digits;
-                digits.clear();
-            };
-            for (const char c : value) {
-                if (std::isdigit(static_cast<unsigned char>(c))) {
-                    digits += c;
-                    continue;
-                }
-                flush();
-                capped += c;
-            }
-            flush();
-            line = line.substr(0, equals + 1) + capped;
-        } else if (key == "timeopen" || key == "timefall") {
-            char* end = nullptr;
-            const double seconds = std::strtod(value.c_str(), &end);
-            const bool plain = end != value.c_str() && value.find_first_of("xXnNiI") == std::string::npos;
-            if (!plain || !(seconds >= -1000.0 && seconds <= 1000.0)) line = line.substr(0, equals + 1) + "1";
-        }
-        out += line + "\n";
-    }
-    return out;
-}
-
 // The input's script, turned into the pointer's state frame by frame.
 class Player {
 public:
@@ -356,7 +312,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::string> files;
     for (std::size_t i = 1; i < pieces.size(); ++i)
-        files.push_back(CapPendingBounds(pieces[i]));
+        files.push_back(pieces[i]);
     const auto piece = [&](std::size_t i) { return i - 1 < files.size() ? &files[i - 1] : nullptr; };
     world.Put(L"_Locations/Puzzles/" + room + L"/room.ini", piece(1));
     world.Put(L"_Locations/Puzzles/" + room + L"/layouts.list", piece(2));
