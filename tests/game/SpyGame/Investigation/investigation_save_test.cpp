@@ -1,10 +1,13 @@
 // The investigation's part of a saved game: a restore after the full reset brings back the room, the
 // room stack bottom first, the parent and previous rooms, the state and the scripts' counters, and saves
 // the same bytes again; a save naming a room the game no longer has is refused with the archive's code;
-// damaged parts (with a good check sum) are refused or restored without a crash, and the game plays on.
+// damaged parts (with a good check sum) are refused or restored without a crash, and the game plays on;
+// an item held at the save comes back held, the game panel in its holding mode.
 #include "investigation_env.h"
 
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Items/SpyItemManager.h"
 #include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "support/mutation_run.h"
@@ -209,4 +212,29 @@ TEST(InvestigationSave, AStackCountAboveTheRoomCountIsRefused)
     } catch (const Qorv::aSerialize::aSerializeException& e) {
         EXPECT_EQ(e.GetCode(), Qorv::aSerialize::EXC_SIZE_TYPE);
     }
+}
+
+// An item held on the cursor at the save comes back held after the restore, through the room's own
+// SetHeldItem: once the game resumes the game panel is in its holding mode, not in its normal one.
+TEST(InvestigationSave, AHeldItemComesBackHeldWithThePanelInItsHoldingMode)
+{
+    Env env;
+    House(env);
+    env.Start();
+    CRoomBase* hall = env.Get(L"Hall");
+    ASSERT_EQ(env.CurrentRoomName(), L"Hall");
+    auto tool = std::make_unique<CSpyItem>();
+    tool->Init({L"TOOL", L"Hall"}, env.rooms.get(), &hall->GetItems(), &hall->GetItems().GetObjManager());
+    CSpyItem* held = tool.get();
+    hall->GetItems().AddItem(std::move(tool));
+    hall->SetHeldItem(held);
+    CDialogSpyGamePanel& panel = env.dialogs->GetGamePanel();
+    ASSERT_EQ(panel.GetMode(), CDialogSpyGamePanel::MODE_HOLDING_ITEM);
+    const std::vector<std::uint8_t> saved = Save(*env.investigation);
+
+    hall->SetHeldItem(nullptr);
+    Restore(*env.investigation, saved);
+    env.investigation->Resume();
+    EXPECT_EQ(hall->GetHeldItem(), held);
+    EXPECT_EQ(panel.GetMode(), CDialogSpyGamePanel::MODE_HOLDING_ITEM);
 }
