@@ -7,6 +7,7 @@
 #include "game/SpyGame/Events/GlobalEventsMan.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
+#include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
@@ -54,6 +55,30 @@ bool IsMusicOn()
 {
     const CGameIni* ini = CGameIni::GetSingletonPtr();
     return !ini || ini->Music;
+}
+
+// A room's held item is read back by its reference alone. Once every room and personage is read it is
+// settled by one rule: held twice (the strip has it too) the strip's stays; in the current room it goes
+// back onto the cursor through the room's own SetHeldItem (its tracking, the panel's holding mode); in any
+// other room it goes back where it came from, as a room left does with it.
+void SettleRestoredHeldItem(CRoomBase& room, bool current, CPersonage* personage)
+{
+    CSpyItem* saved = room.GetHeldItem();
+    if (!saved) return;
+    room.CRoomBase::SetHeldItem(nullptr);
+    if (personage && personage->GetInventory().HasItem(saved)) return;
+    if (current) {
+        room.SetHeldItem(saved);
+        return;
+    }
+    if (saved->GetMode() == ITEM_MODE_ONLY_CURSOR) {
+        saved->SetState(ITEM_STATE_MAIN);
+        saved->SetPos(saved->GetOrigPos(), false);
+    } else if (saved->IsQuestItem() && personage) {
+        personage->GetInventory().AddItem(saved, true, false);
+    } else {
+        room.CRoomBase::SetHeldItem(saved); // kept on the cursor rather than lost
+    }
 }
 
 } // namespace
@@ -154,6 +179,9 @@ void CInvestigation::RestoreAfterRead()
         }
         personage->GetInventory().SetVisible(mCurrentRoom->GetFlags().showInventory);
     }
+    if (mRoomsManager)
+        for (const auto& [roomName, room] : mRoomsManager->GetRooms())
+            if (room) SettleRestoredHeldItem(*room, room.get() == mCurrentRoom, personage);
     for (CRoomBase* room : mRoomStack)
         if (room) room->WarmUpParticleGroups(0.0f, true);
     if (mCurrentRoom) mCurrentRoom->WarmUpParticleGroups(0.0f, true);

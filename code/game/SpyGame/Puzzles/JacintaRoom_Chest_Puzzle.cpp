@@ -8,6 +8,7 @@
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Rooms/RoomEffects.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
@@ -91,6 +92,25 @@ void SerializeFrontDisk(Qorv::aSerialize::aSerializeUnit& unit, CJacintaRoom_Che
     SerializeColor(unit, disk.mixedColor);
     SerializeOffset(unit, disk.keyOffset);
     unit.SerializeInt(disk.index);
+}
+
+// A key's cursor variant ("<key>T_CUR", "<key>F_CUR") stands for the key of the "KEYS" group it shows;
+// null for any other item.
+CSpyItem* KeyOfVariant(const CRoomBase& room, const CSpyItem* held)
+{
+    constexpr std::size_t kSuffix = 5;
+    const CRoomsManager* rooms = room.GetRoomsManager();
+    if (!held || !rooms || held->GetGroup() == L"KEYS") return nullptr;
+    const std::wstring& name = held->GetName();
+    if (name.size() <= kSuffix) return nullptr;
+    const std::wstring suffix = name.substr(name.size() - kSuffix);
+    if (suffix != L"T_CUR" && suffix != L"F_CUR") return nullptr;
+    const std::wstring keyName = name.substr(0, name.size() - kSuffix);
+    for (const auto& [roomName, other] : rooms->GetRooms()) {
+        CSpyItem* key = other && other->HasItem(keyName) ? other->GetItem(keyName) : nullptr;
+        if (key && key->GetGroup() == L"KEYS") return key;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -660,7 +680,10 @@ void CJacintaRoom_Chest_Puzzle::Serialize(Qorv::aSerialize::aSerializeUnit& unit
     if (unit.IsReading()) mPendingChanges.assign(changes.begin(), changes.end());
     SerializePuzzleFlag(unit, mOpen);
     unit.SerializeInt(mOpenedCount);
-    if (unit.IsReading()) ShowRestFrames();
+    if (!unit.IsReading()) return;
+    ShowRestFrames();
+    // The save names the key's cursor variant; the key itself is what comes back onto the cursor.
+    if (CSpyItem* key = KeyOfVariant(*this, GetHeldItem())) CRoomBase::SetHeldItem(key);
 }
 
 // Each disk video stepped to the frame its disk rests on: the videos loop, so their objects keep no frame

@@ -1,15 +1,23 @@
 // The investigation's part of a saved game: a restore after the full reset brings back the room, the
 // room stack bottom first, the parent and previous rooms, the state and the scripts' counters, and saves
 // the same bytes again; a save naming a room the game no longer has is refused with the archive's code;
-// damaged parts (with a good check sum) are refused or restored without a crash, and the game plays on.
+// damaged parts (with a good check sum) are refused or restored without a crash, and the game plays on;
+// an item held at the save comes back held, the game panel in its holding mode, and once only.
 #include "investigation_env.h"
 
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Items/SpyItemManager.h"
+#include "game/SpyGame/Personages/Inventory.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
 #include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "support/mutation_run.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using InvestigationTest::Env;
 using InvestigationTest::Lines;
@@ -209,4 +217,57 @@ TEST(InvestigationSave, AStackCountAboveTheRoomCountIsRefused)
     } catch (const Qorv::aSerialize::aSerializeException& e) {
         EXPECT_EQ(e.GetCode(), Qorv::aSerialize::EXC_SIZE_TYPE);
     }
+}
+
+// An item held on the cursor at the save comes back held after the restore, through the room's own
+// SetHeldItem: once the game resumes the game panel is in its holding mode, not in its normal one.
+TEST(InvestigationSave, AHeldItemComesBackHeldWithThePanelInItsHoldingMode)
+{
+    Env env;
+    House(env);
+    env.Start();
+    CRoomBase* hall = env.Get(L"Hall");
+    ASSERT_EQ(env.CurrentRoomName(), L"Hall");
+    auto tool = std::make_unique<CSpyItem>();
+    tool->Init({L"TOOL", L"Hall"}, env.rooms.get(), &hall->GetItems(), &hall->GetItems().GetObjManager());
+    CSpyItem* held = tool.get();
+    hall->GetItems().AddItem(std::move(tool));
+    hall->SetHeldItem(held);
+    CDialogSpyGamePanel& panel = env.dialogs->GetGamePanel();
+    ASSERT_EQ(panel.GetMode(), CDialogSpyGamePanel::MODE_HOLDING_ITEM);
+    const std::vector<std::uint8_t> saved = Save(*env.investigation);
+
+    hall->SetHeldItem(nullptr);
+    Restore(*env.investigation, saved);
+    env.investigation->Resume();
+    EXPECT_EQ(hall->GetHeldItem(), held);
+    EXPECT_EQ(panel.GetMode(), CDialogSpyGamePanel::MODE_HOLDING_ITEM);
+}
+
+// A save that holds an item twice (on the cursor and in the inventory strip) gives it back once: it stays
+// in the strip, the cursor is empty and the panel in its normal mode.
+TEST(InvestigationSave, AnItemBothHeldAndInTheStripComesBackOnceInTheStrip)
+{
+    Env env;
+    House(env);
+    env.data.Text("_Locations/House/Hall/layouts.list", L"key {X=0, Y=0}\n");
+    env.data.Png("_Locations/House/Hall/Images/key.png", 4, 4, std::vector<std::uint32_t>(16, 0xFF808080u));
+    env.data.Text("_Locations/House/Hall/items.ini", L"[KEY]\nObject=key\nIsQuestItem=Inventory\n");
+    env.Start();
+    CRoomBase* hall = env.Get(L"Hall");
+    ASSERT_TRUE(env.rooms->HasItem(L"Hall", L"KEY"));
+    CSpyItem* key = env.rooms->GetItem(L"Hall", L"KEY");
+    CInventory& inventory = env.personages->GetCurrentPersonage()->GetInventory();
+    inventory.AddItem(key, true, false);
+    hall->SetHeldItem(key);
+    ASSERT_TRUE(inventory.HasItem(key));
+    const std::vector<std::uint8_t> saved = Save(*env.investigation);
+
+    hall->SetHeldItem(nullptr);
+    Restore(*env.investigation, saved);
+    env.investigation->Resume();
+    EXPECT_EQ(hall->GetHeldItem(), nullptr);
+    const auto& strip = env.personages->GetCurrentPersonage()->GetInventory().GetItems();
+    EXPECT_EQ(std::count(strip.begin(), strip.end(), key), 1);
+    EXPECT_EQ(env.dialogs->GetGamePanel().GetMode(), CDialogSpyGamePanel::MODE_NONE);
 }
