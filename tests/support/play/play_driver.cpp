@@ -5,7 +5,6 @@
 #include "game/SpyGame/Program/SpyMain.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
-#include "game/SpyGame/Shell/Profile.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_event_connection.h"
 
@@ -149,14 +148,6 @@ public:
         mView.userFolders = std::move(userFolders);
     }
 
-    // The program starts as a new process does: without the process-wide player options of an earlier run
-    // (of this recording or of an earlier test in this process).
-    static int StartProgram()
-    {
-        Profile::GetCurrent() = Profile();
-        return WinMain(nullptr, nullptr, L"", 1);
-    }
-
     PlayResult Go()
     {
         PlayResult result;
@@ -172,7 +163,7 @@ public:
         if (mOptions.failDeviceCreate) Test::FailNextDeviceCreate(*mOptions.failDeviceCreate);
 
         result.ran = true;
-        result.exitCode = StartProgram();
+        result.exitCode = WinMain(nullptr, nullptr, L"", 1);
         while (mRestart && result.exitCode == 0 && mFailures.empty()) {
             // The player starts the program again; the recording goes on.
             mRestart = false;
@@ -184,7 +175,7 @@ public:
             mPointer = {0, 0};
             Test::SetCursorPos(mPointer);
             ++mView.run;
-            result.exitCode = StartProgram();
+            result.exitCode = WinMain(nullptr, nullptr, L"", 1);
         }
         if (mRestart && result.exitCode != 0) Fail(nullptr, "the program ended with a failure before its restart");
 

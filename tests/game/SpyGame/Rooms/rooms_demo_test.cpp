@@ -289,12 +289,12 @@ TEST_F(DemoRooms, MediaComeAndGoByOperation)
     EXPECT_EQ(present(), all);
 
     // What a carried lamp draws: its picture and its animation, both named "lamp", and the animation's strip
-    // (the room's chest, plant, bottle and stairs keep their pictures too: the room is entered below and its
-    // scene items ask for them).
+    // (the room's background, chest, plant, bottle and stairs keep their pictures too: the room is entered
+    // below and its scene items ask for them).
     CRoomBase::DeleteRoomMedia(*program.resources, L"KeepersRoom",
-                               {L"LAMP", L"lamp_flame", L"chest", L"plant", L"bottle", L"stairs_up"});
+                               {L"LAMP", L"lamp_flame", L"background", L"chest", L"plant", L"bottle", L"stairs_up"});
     std::vector<std::wstring> carried = loadTime;
-    carried.insert(carried.end(), {L"Image:lamp", L"Image:lamp_flame", L"AdvAnim:lamp"});
+    carried.insert(carried.end(), {L"Image:background", L"Image:lamp", L"Image:lamp_flame", L"AdvAnim:lamp"});
     EXPECT_EQ(present(), carried);
 
     keepers.Enter(nullptr);
