@@ -238,14 +238,16 @@ void PlayWithSaves(const std::string& recording, QorvTest::DataForm form, int at
     EXPECT_EQ(result.log.find("Serialization error"), std::string::npos);
 }
 
+// The chapter's rooms and, after its end, the hall of the case that follows it: each saved, quit and
+// restored; the game then plays to its end.
 TEST(PlayChapterSaves, EveryRoomOfTheChapterIsSavedQuitAndRestoredAsItWasAndTheChapterPlaysToItsEnd)
 {
-    PlayWithSaves("play_to_the_end.play", QorvTest::DataForm::Folder, 3);
+    PlayWithSaves("play_to_the_end.play", QorvTest::DataForm::Folder, 4);
 }
 
 TEST(PlayChapterSaves, TheSameFromTheDataContainer)
 {
-    PlayWithSaves("play_to_the_end.play", QorvTest::DataForm::Pak, 3);
+    PlayWithSaves("play_to_the_end.play", QorvTest::DataForm::Pak, 4);
 }
 
 // The quay's store: the key from the boathouse in the inventory on the way back, then the boat's gear
@@ -290,12 +292,14 @@ int LoadCode(const std::string& bytes, const std::wstring& path = {})
 // crash; the save itself then plays on.
 TEST(PlayChapterSaves, ASaveCutShortOrWithAnyByteChangedIsRefusedWithTheArchiveCodes)
 {
-    // The recording's way into its last room, and the save there.
+    // The recording's way into the chapter's last room, the chest's close-up, and the save there.
     const PlayScript recording = PlayScript::FromFile("play_to_the_end.play");
     PlayScript intoTheLastRoom;
     std::size_t last = 0;
     for (std::size_t i = 0; i < recording.steps.size(); ++i)
-        if (recording.steps[i].words.size() == 3 && recording.steps[i].words[1] == "room") last = i;
+        if (recording.steps[i].words.size() == 3 && recording.steps[i].words[1] == "room" &&
+            recording.steps[i].words[2] == "KeepersChest")
+            last = i;
     ASSERT_GT(last, 0u);
     intoTheLastRoom.steps.assign(recording.steps.begin(), recording.steps.begin() + std::ptrdiff_t(last) + 1);
     for (QorvTest::PlayStep step : PlayScript::FromText("until investigation 7\nwait 2.0\nsave\nclose\n").steps)

@@ -148,6 +148,9 @@ TEST(PlaySavedGame, TheFileHoldsTheControllerTheGameOverByteAndTheInvestigation)
 // the game is over without an investigation part, and the next Play offers to play again.
 TEST(PlaySavedGame, TheLastInvestigationEndsTheGameAndTheNextStartOffersToPlayAgain)
 {
+    // A new process's player options: the first player copies them, and an earlier test in this process
+    // may have played through the investigations.
+    Profile::GetCurrent() = Profile();
     PlayOptions options;
     options.dataFiles = {{"_Investigations/_investigations.list", "01\n"}}; // the chapter alone in the list
     bool finished = false;

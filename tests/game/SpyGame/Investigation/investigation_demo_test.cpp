@@ -5,6 +5,7 @@
 // room does with it: the item's click function in the room's script.
 #include "demo_investigation_env.h"
 
+#include "game/SpyGame/Events/GlobalEventsMan.h"
 #include "game/SpyGame/Shell/GameIni.h"
 #include "qorv/audio/a_fmod_engine.h"
 #include "qorv/audio/a_sound_fmod.h"
@@ -38,8 +39,8 @@ std::vector<std::wstring> Faults(const QorvTest::CaptureLog& log, const CRoomsMa
 
 // The demo's story: the quay is entered (its first-entry and entry events once each), its door leads into
 // the keeper's room, the chest there zooms into the close-up of the chest, reading the letter goes back
-// out of it and ends the investigation and with it the game (16): the puzzle case after it in the list is
-// started by name only.
+// out of it and ends the investigation, not the game: after its complete message the next investigation of
+// the list, the puzzle case, follows (15).
 TEST_F(DemoInvestigation, QuayDoorChestLetterAndTheEnd)
 {
     QorvTest::CaptureLog log;
@@ -63,7 +64,9 @@ TEST_F(DemoInvestigation, QuayDoorChestLetterAndTheEnd)
 
     Click(L"LETTER");
     EXPECT_EQ(Room(), L"(none)") << "the investigation has left its room";
-    EXPECT_EQ(investigation->GetState(), State::STATE_FINISHED_GAME);
+    EXPECT_EQ(investigation->GetState(), State::STATE_FINISHED_NEXT);
+    EXPECT_TRUE(investigation->GetGlobalEvents()->IsInvEnd());
+    EXPECT_FALSE(investigation->GetGlobalEvents()->IsGameEnd());
     EXPECT_TRUE(investigation->GetRoomStack().empty());
     EXPECT_EQ(Param(L"KeepersRoom", L"visits"), L"2") << "went back into the keeper's room before the end";
     EXPECT_EQ(Faults(log, *rooms), std::vector<std::wstring>{});

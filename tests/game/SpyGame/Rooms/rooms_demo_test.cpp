@@ -246,15 +246,15 @@ TEST_F(DemoRooms, TheQuayWalksItsLifecycleWithItsSounds)
     quay.Unload();
     EXPECT_EQ(quay.GetState(), RoomState::Created);
     EXPECT_EQ(quay.GetResourceState(), ResourceState::NoResources);
-    EXPECT_FALSE(program.Has(ResKind::Image, L"quay", L"Quay"));
+    EXPECT_FALSE(program.Has(ResKind::Image, L"background", L"Quay"));
     EXPECT_FALSE(program.Has(ResKind::Sound, L"gulls", L"Quay"));
-    EXPECT_TRUE(program.Has(ResKind::Image, L"keepers_room", L"KeepersRoom"));
+    EXPECT_TRUE(program.Has(ResKind::Image, L"background", L"KeepersRoom"));
 
     quay.Load(L"Quay", L"01", quay.GetRoomFolder(), quay.GetDataFolder(), aPath(quay.GetRoomFolder() + L"room.ini"),
               false);
     program.rooms->ActivateRoom(&quay);
     program.resources->LoadTasks(aResManager::LoadAtOnce);
-    EXPECT_TRUE(program.Has(ResKind::Image, L"quay", L"Quay"));
+    EXPECT_TRUE(program.Has(ResKind::Image, L"background", L"Quay"));
     EXPECT_TRUE(program.Has(ResKind::Sound, L"gulls", L"Quay"));
     EXPECT_EQ(Faults(log), std::vector<std::wstring>{});
 }
@@ -273,7 +273,7 @@ TEST_F(DemoRooms, MediaComeAndGoByOperation)
         std::vector<std::wstring> found;
         const std::vector<std::pair<const wchar_t*, std::wstring>> media{
             {ResKind::Sound, L"creak"},          {ResKind::String, L"lamp"},   {ResKind::String, L"room_common_back"},
-            {ResKind::Image, L"keepers_room"}, {ResKind::Image, L"lamp"},    {ResKind::Image, L"lamp_flame"},
+            {ResKind::Image, L"background"},    {ResKind::Image, L"lamp"},    {ResKind::Image, L"lamp_flame"},
             {ResKind::AdvAnim, L"lamp"}};
         for (const auto& [kind, name] : media)
             if (program.Has(kind, name, L"KeepersRoom")) found.push_back(std::wstring(kind) + L":" + name);
@@ -285,16 +285,16 @@ TEST_F(DemoRooms, MediaComeAndGoByOperation)
     program.rooms->ActivateRoom(&keepers);
     program.resources->LoadTasks(aResManager::LoadAtOnce);
     std::vector<std::wstring> all = loadTime;
-    all.insert(all.end(), {L"Image:keepers_room", L"Image:lamp", L"Image:lamp_flame", L"AdvAnim:lamp"});
+    all.insert(all.end(), {L"Image:background", L"Image:lamp", L"Image:lamp_flame", L"AdvAnim:lamp"});
     EXPECT_EQ(present(), all);
 
     // What a carried lamp draws: its picture and its animation, both named "lamp", and the animation's strip
-    // (the room's chest, plant, bottle and stairs keep their pictures too: the room is entered below and its
-    // scene items ask for them).
+    // (the room's background, chest, plant, bottle and stairs keep their pictures too: the room is entered
+    // below and its scene items ask for them).
     CRoomBase::DeleteRoomMedia(*program.resources, L"KeepersRoom",
-                               {L"LAMP", L"lamp_flame", L"chest", L"plant", L"bottle", L"stairs_up"});
+                               {L"LAMP", L"lamp_flame", L"background", L"chest", L"plant", L"bottle", L"stairs_up"});
     std::vector<std::wstring> carried = loadTime;
-    carried.insert(carried.end(), {L"Image:lamp", L"Image:lamp_flame", L"AdvAnim:lamp"});
+    carried.insert(carried.end(), {L"Image:background", L"Image:lamp", L"Image:lamp_flame", L"AdvAnim:lamp"});
     EXPECT_EQ(present(), carried);
 
     keepers.Enter(nullptr);
@@ -331,13 +331,13 @@ TEST_F(DemoRooms, SavedRoomsRestoreIntoAFreshProgram)
     Program program;
     program.LoadInvestigation({});
     program.rooms->ResetRooms(kCase, true);
-    ASSERT_FALSE(program.Has(ResKind::Image, L"quay", L"Quay"));
+    ASSERT_FALSE(program.Has(ResKind::Image, L"background", L"Quay"));
     program.Restore(saved);
     const CRoomBase& quay = program.Room(L"Quay");
     EXPECT_EQ(quay.GetState(), RoomState::Active);
     EXPECT_EQ(quay.GetResourceState(), ResourceState::Loaded);
-    EXPECT_TRUE(program.Has(ResKind::Image, L"quay", L"Quay"));
-    EXPECT_TRUE(program.Has(ResKind::Image, L"keepers_room", L"KeepersRoom")); // loaded as a load mate
+    EXPECT_TRUE(program.Has(ResKind::Image, L"background", L"Quay"));
+    EXPECT_TRUE(program.Has(ResKind::Image, L"background", L"KeepersRoom")); // loaded as a load mate
     EXPECT_EQ(quay.GetArrivalItemName(), L"Gangway");
     EXPECT_EQ(program.Save(), saved);
     EXPECT_EQ(Faults(log), std::vector<std::wstring>{});
