@@ -41,6 +41,7 @@ protected:
         resources->AddDirToTask(aPath(L"sounds:"), Qorv::ResKind::Sound, L"");
         resources->AddDirToTask(aPath(L"images:GamePanel/"), Qorv::ResKind::Image, L"GamePanel");
         resources->AddDirToTask(aPath(L"images:Menu/"), Qorv::ResKind::Image, L"Menu");
+        resources->AddDirToTask(aPath(L"images:Comics/"), Qorv::ResKind::Image, L"Comics"); // the comics' strip
         resources->AddDirToTask(aPath(L"images:NpcDialogs/Speech"), Qorv::ResKind::Image, L"Speech");
         resources->AddDirToTask(aPath(L"images:LoadingScreen/"), Qorv::ResKind::Image, L"LoadingScreen");
         const aPath particleImages(L"images:Particles/"); // the skip button's "CanSkipPuzzle" sparkle
