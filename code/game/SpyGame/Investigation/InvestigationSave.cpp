@@ -11,6 +11,7 @@
 #include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
+#include "game/SpyGame/Rooms/HeldItemReturn.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
@@ -71,14 +72,7 @@ void SettleRestoredHeldItem(CRoomBase& room, bool current, CPersonage* personage
         room.SetHeldItem(saved);
         return;
     }
-    if (saved->GetMode() == ITEM_MODE_ONLY_CURSOR) {
-        saved->SetState(ITEM_STATE_MAIN);
-        saved->SetPos(saved->GetOrigPos(), false);
-    } else if (saved->IsQuestItem() && personage) {
-        personage->GetInventory().AddItem(saved, true, false);
-    } else {
-        room.CRoomBase::SetHeldItem(saved); // kept on the cursor rather than lost
-    }
+    if (!ReturnItemFromCursor(*saved, personage)) room.CRoomBase::SetHeldItem(saved); // kept rather than lost
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "game/SpyGame/Rooms/HeldItemReturn.h"
 
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Inventory.h"
@@ -468,19 +469,23 @@ void CRoomBase::Leave()
     HideAnimatedItems();
 }
 
+bool ReturnItemFromCursor(CSpyItem& item, CPersonage* personage)
+{
+    if (item.GetMode() == ITEM_MODE_ONLY_CURSOR) {
+        item.SetState(ITEM_STATE_MAIN);
+        item.SetPos(item.GetOrigPos(), false);
+        return true;
+    }
+    if (item.IsQuestItem() && personage) {
+        personage->GetInventory().AddItem(&item, true, false);
+        return true;
+    }
+    return false;
+}
+
 void CRoomBase::ReturnHeldItem()
 {
-    CSpyItem* item = mHeldItem;
-    if (!item) return;
-    if (item->GetMode() == ITEM_MODE_ONLY_CURSOR) {
-        item->SetState(ITEM_STATE_MAIN);
-        item->SetPos(item->GetOrigPos(), false);
-    } else if (item->IsQuestItem() && mCurrentPersonage) {
-        mCurrentPersonage->GetInventory().AddItem(item, true, false);
-    } else {
-        return; // kept on the cursor rather than lost
-    }
-    SetHeldItem(nullptr);
+    if (mHeldItem && ReturnItemFromCursor(*mHeldItem, mCurrentPersonage)) SetHeldItem(nullptr);
 }
 
 void CRoomBase::ClearHintRays()
