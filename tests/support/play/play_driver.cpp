@@ -157,13 +157,12 @@ public:
         ClearRecordedBoxes();
         Test::ClearOpenedUrls();
         SetHeadless(true);
-        if (!mOptions.realClock) Test::SetFakeClockNs(mNow);
         [[maybe_unused]] const auto loads = Qorv::aResManager::ConnectStatic(this, &Run_::OnResourceEvent);
         Test::SetBeforePollHook([this] { OnFrame(); });
         if (mOptions.failDeviceCreate) Test::FailNextDeviceCreate(*mOptions.failDeviceCreate);
 
         result.ran = true;
-        result.exitCode = WinMain(nullptr, nullptr, L"", 1);
+        result.exitCode = RunProgram();
         while (mRestart && result.exitCode == 0 && mFailures.empty()) {
             // The player starts the program again; the recording goes on.
             mRestart = false;
@@ -175,7 +174,7 @@ public:
             mPointer = {0, 0};
             Test::SetCursorPos(mPointer);
             ++mView.run;
-            result.exitCode = WinMain(nullptr, nullptr, L"", 1);
+            result.exitCode = RunProgram();
         }
         if (mRestart && result.exitCode != 0) Fail(nullptr, "the program ended with a failure before its restart");
 
@@ -202,6 +201,19 @@ private:
     void OnResourceEvent(Qorv::aResManager*, int event, void*)
     {
         if (event == Qorv::aResManager::NotifyResourceCreated) Advance(mOptions.loadSecondsPerResource);
+    }
+
+    // One start of the program. The game seeds the random numbers from the clock at its start, so each
+    // start's clock is fixed by its index in the recording alone: a start draws the same numbers
+    // whatever ran before it in this test program (resources already cached, longer recordings).
+    int RunProgram()
+    {
+        if (!mOptions.realClock) {
+            std::lock_guard lock(mClockMutex);
+            mNow = std::max(mNow, kClockStart + int64_t{mView.run - 1} * kClockPerStart);
+            Test::SetFakeClockNs(mNow);
+        }
+        return WinMain(nullptr, nullptr, L"", 1);
     }
 
     // The fake clock is written from the main thread and the loading threads.
@@ -616,7 +628,9 @@ private:
     std::map<int, int> mKeyReleases;
     std::vector<std::string> mFailures;
     std::mutex mClockMutex;
-    int64_t mNow = 1'000'000'000'000; // an arbitrary start, far from 0
+    static constexpr int64_t kClockStart = 1'000'000'000'000; // an arbitrary start, far from 0
+    static constexpr int64_t kClockPerStart = 86'400'000'000'000; // a day between two starts
+    int64_t mNow = kClockStart;
 };
 
 PlayDriver::PlayDriver(PlayOptions options) : mOptions(std::move(options)) {}

@@ -49,7 +49,9 @@
 // XDG_RUNTIME_DIR (the single-copy lock) in the same temporary folder; as on a fresh account, only the
 // temporary folder exists there and the game makes the user folders. The
 // platform clock is faked: each frame advances it by the frame time, each resource the resource manager
-// creates by `loadSecondsPerResource`, so batch loads span frames as on a real machine. Main thread.
+// creates by `loadSecondsPerResource`, so batch loads span frames as on a real machine; each start of
+// the program (a restart too) begins at a clock fixed by its index in the recording, so the random numbers
+// the game seeds from it do not depend on what ran before. Main thread.
 #include "support/temp_dir.h"
 
 #include <filesystem>
