@@ -25,7 +25,7 @@ fi
 # Nothing to do when the test command has built its tree.
 phase "fuzz: build the targets" cmake --build "$build" -j "$jobs" --target qorv_fuzz_targets
 mapfile -t targets <"$build/fuzz/targets.txt"
-out=$build/fuzz
+out=$(cd "$build/fuzz" && pwd)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=32
 export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0 # third-party leaks, by name
@@ -41,9 +41,11 @@ fuzz() {
   max_len=$(find "$root/fuzz/corpus/${target%%_*}" -type f -printf '%s\n' 2>/dev/null | sort -n | tail -1)
   max_len=$(( ${max_len:-0} > 65536 ? max_len : 65536 ))
   echo "fuzz: $target for ${seconds}s"
-  "$out/$target" -max_total_time="$seconds" -max_len="$max_len" -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 \
+  # From the build folder: a target whose game writes files by relative paths (a user folder the harness
+  # leaves unset) writes them there, never into the checkout.
+  (cd "$out" && exec "$out/$target" -max_total_time="$seconds" -max_len="$max_len" -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 \
     -print_final_stats=0 -artifact_prefix="$out/$target-" "$corpus" "$root/fuzz/corpus/${target%%_*}" \
-    2>"$out/$target.log"
+    2>"$out/$target.log")
 }
 
 # Waits for the oldest running target; a failure shows its log and ends the script.
