@@ -11,7 +11,9 @@
 
 namespace {
 
+using QorvTest::DataForm;
 using QorvTest::PlayDriver;
+using QorvTest::PlayOptions;
 using QorvTest::PlayResult;
 using QorvTest::PlayScript;
 using QorvTest::PlayStep;
@@ -113,6 +115,18 @@ TEST_P(PlaySavedBeforeEntry, TheRoomIsWonAsIfItWasNeverSaved)
     const PlayScript script = SavedBeforeEntry(GetParam());
     ASSERT_FALSE(script.steps.empty()) << GetParam().recording << " never goes through a door into " << GetParam().room;
     const PlayResult result = PlayDriver().Run(script);
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+// The same from the packed game data, for the lock box (its pins are dealt by the set-up a restore must run).
+TEST(PlaySavedBeforeEntryPak, TheLockBoxIsWonAsIfItWasNeverSaved)
+{
+    const PlayScript script = SavedBeforeEntry({"lock_box.play", "LockBox"});
+    ASSERT_FALSE(script.steps.empty());
+    PlayOptions options{};
+    options.form = DataForm::Pak;
+    const PlayResult result = PlayDriver(std::move(options)).Run(script);
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
 }
