@@ -133,8 +133,8 @@ std::unique_ptr<cParamCalcer> cCheckEvent::MakeValueSource(const std::wstring& t
         SUBJ* subject = context.GetSubject();
         return subject ? std::make_unique<cSubjParamCalcer>(*subject) : nullptr;
     }
-    // Only the call form is random: a parameter whose name merely contains "rand" stays a parameter.
-    if (Contains(text, L"rand(")) {
+    // Any text containing "rand" is random, a parameter name too ("randHits" is rand with N = 1: always 0).
+    if (Contains(text, L"rand")) {
         const OperationContext::Args args = CallArgs(text);
         return std::make_unique<cRandParamGen>(args.empty() ? 1 : Qorv::Text::ToInt(args[0]));
     }

@@ -75,9 +75,8 @@ void CGroupItemsTask::Reset()
 {
     for (RoomTaskItem& item : mTasksList)
         item.done = false;
-    // A named record that no item of its room resolved stays open (a misspelt name must not finish the
-    // room); only a script marking it by name completes it.
-    mOpenCount = IsPlaceholder() ? 1 : static_cast<std::int32_t>(mTasksList.size());
+    // A named record that nothing resolved has no items: it counts as complete.
+    mOpenCount = static_cast<std::int32_t>(mTasksList.size());
     mWorkingReplace = mReplace;
     mFromOtherRoom = false;
 }
@@ -127,10 +126,8 @@ void CGroupItemsTask::MarkAll()
 
 void CGroupItemsTask::AddItem(const std::wstring& itemName, std::int32_t type)
 {
-    // The first item of an open unresolved record takes the place of its placeholder count.
-    const bool replacesPlaceholder = IsPlaceholder() && mOpenCount == 1;
     mTasksList.emplace_back(itemName, type);
-    SetOpenCount(replacesPlaceholder ? 1 : mOpenCount + 1);
+    SetOpenCount(mOpenCount + 1);
 }
 
 void CGroupItemsTask::Serialize(aSerializeUnit& unit)

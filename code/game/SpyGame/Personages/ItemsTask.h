@@ -55,8 +55,8 @@ public:
     // The last item whose name equals the key's item name (the room is not compared), or null.
     RoomTaskItem* FindItem(const ItemKey& key);
 
-    // Every item not done, open count = item count (1 for a named record without items, which stays open
-    // until marked), working replace flag = replace flag, from-other-room flag cleared. Raises no event.
+    // Every item not done, open count = item count (so a named record without items is complete), working
+    // replace flag = replace flag, from-other-room flag cleared. Raises no event.
     void Reset();
     // Stores n and raises EVENT_CHANGED, then EVENT_COMPLETED when n is 0.
     void SetOpenCount(std::int32_t n);

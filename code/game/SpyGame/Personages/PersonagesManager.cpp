@@ -21,7 +21,6 @@ using Qorv::aSerialize::aSerializeUnit;
 namespace {
 
 const wchar_t* const kSection = L"Personages";
-constexpr std::int32_t kTopTier = 2;
 const std::wstring kQuote = L"\"";
 
 std::vector<std::wstring> ReadNames(const Qorv::aFileSystem::aOptionsFile& file, const wchar_t* key)
@@ -176,8 +175,8 @@ void CPersonagesManager::RegenerateISpyPool(const std::wstring& room)
     ISpyPool& pool = mPools[room];
     pool.clear();
     const auto candidate = [](const CSpyItem* item) { return item->IsISpyItem() && !item->IsQuestItem(); };
-    // Tiers above the top one would never be drawn: harder items join the top tier.
-    const auto tierOf = [](unsigned level) { return std::min<std::int32_t>(static_cast<std::int32_t>(level), kTopTier); };
+    // A candidate's tier is its difficulty; drawing takes tiers 0 to 2 only, so harder ones stay in the pool.
+    const auto tierOf = [](unsigned level) { return static_cast<std::int32_t>(level); };
 
     for (const auto& [group, members] : items.GetISpyGroups()) {
         std::vector<RoomTaskItem> collected;

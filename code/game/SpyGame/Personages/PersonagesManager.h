@@ -19,7 +19,8 @@ class CPersonage;
 class InventoryPanel;
 class PersonageRooms;
 
-// One room's hidden-object candidates by tier (0 to 2); every candidate is a pick task with its replace flag.
+// One room's hidden-object candidates by tier, the difficulty level (a group's rounded mean); drawing takes
+// only tiers 0 to 2. Every candidate is a pick task with its replace flag.
 using ISpyPool = std::map<std::int32_t, GroupItemsTaskList>;
 
 class CPersonagesManager : public Qorv::aSerialize::aSerializeEntity {

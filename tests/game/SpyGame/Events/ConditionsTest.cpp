@@ -27,14 +27,16 @@ protected:
     }
 };
 
-// The script's parameters: n = 3, "brand" = 5 (its name contains "rand"), "neg" = -2, "text" without digits.
+// The script's parameters: n = 3, "brand" = 5 (its name contains "rand", so it is never read), "neg" = -2,
+// "text" without digits.
 const char* const kParams = "Room Reset\n{\n\tint n = 3\n\tint brand = 5\n\tint neg = -2\n\tint text = abc\n}\n";
 
 } // namespace
 
 // Every operator against a parameter, constants on either side, the script's locationComplete, and the
-// value sources a name falls back to: a parameter whose name contains "rand" is that parameter, an unknown
-// name is the integer of its text (0 without leading digits).
+// value sources a name falls back to: any text containing "rand", a parameter's name or a room-qualified one
+// too, is a random source (N = 1 without an argument, so it reads 0), an unknown name is the integer of its
+// text (0 without leading digits).
 TEST_F(Conditions, ComparisonsReadParametersCountersAndConstants)
 {
     ASSERT_EQ(Load(kParams), Lines{});
@@ -47,9 +49,10 @@ TEST_F(Conditions, ComparisonsReadParametersCountersAndConstants)
         {L"n==3", true},   {L"n==4", false},  {L"n>2", true},     {L"n>3", false},     {L"n>=3", true},
         {L"n>=4", false},  {L"n<4", true},    {L"n<3", false},    {L"n<=3", true},     {L"n<=2", false},
         {L"n<>4", true},   {L"n<>3", false},  {L"3==n", true},    {L"neg<n", true},    {L"neg==-2", true},
-        {L"text==0", true}, {L"brand==5", true}, {L"rand==0", true}, {L"ghost==0", true}, {L"12abc==12", true},
+        {L"text==0", true}, {L"brand==0", true}, {L"rand==0", true}, {L"ghost==0", true}, {L"12abc==12", true},
         {L"locationComplete==2", true},       {L"locationComplete>2", false},         {L"n == 3", true},
         {L"rand(1)==0", true},                {L"rand(0)==0", true}, // no modulo by 0: the source reads 0
+        {L"brand==5", false},                 {L"randHits==0", true},                 {L"Hall.brand==0", true},
     };
     for (const Case& c : cases) {
         auto condition = Build(c.expression);
@@ -185,7 +188,7 @@ TEST_F(Conditions, CountReadsTheRunsOfTheEnclosingRecord)
 TEST_F(Conditions, IfBlocksOfAScriptFollowTheirConditions)
 {
     ASSERT_EQ(Load(std::string(kParams) +
-                   "Room Entry\n{\n\tif n == 3 & !brand < 5\n\t{\n\t\tLog(yes)\n\t}\n\tif n = 3\n\t{\n\t\tLog(no)\n\t}\n"
+                   "Room Entry\n{\n\tif n == 3 & !neg > 0\n\t{\n\t\tLog(yes)\n\t}\n\tif n = 3\n\t{\n\t\tLog(no)\n\t}\n"
                    "\telse\n\t{\n\t\tLog(else)\n\t}\n\t++n\n\tif n == 4\n\t{\n\t\tLog(four)\n\t}\n}\n"),
               Lines{L"Hall. Unknown compare operator \"=\" (always false) in n=3"});
     script.RunFunction(Standard(L"Entry"));

@@ -2,6 +2,7 @@
 // the one regeneration and its shortfall messages.
 #include "personages_env.h"
 
+#include "support/named_save.h"
 #include "qorv/util/a_random.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ using PersonagesTest::Names;
 
 namespace {
 
-// Tiers 0 (LAMP), 1 (VASE, the group G01 of levels 0 and 1, the group G11), 2 (BOOK, HARP of level 4, the
-// group G12 of levels 1 and 2); the quest item KEY is never a candidate.
+// Tiers 0 (LAMP), 1 (VASE, the group G01 of levels 0 and 1, the group G11), 2 (BOOK, the group G12 of levels
+// 1 and 2) and 4 (HARP, never drawn); the quest item KEY is never a candidate.
 const wchar_t* const kHallItems =
     L"[LAMP]\r\nDiffLevel=0\r\n[VASE]\r\nDiffLevel=1\r\n[BOOK]\r\nDiffLevel=2\r\n[HARP]\r\nDiffLevel=4\r\n"
     L"[A1]\r\nISpyGroup=G12\r\nDiffLevel=1\r\n[A2]\r\nISpyGroup=G12\r\nDiffLevel=2\r\n"
@@ -45,7 +46,8 @@ TEST(ISpyTasks, PoolTiersByDifficulty)
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(Tiers(*pool), (std::map<std::int32_t, Lines>{{0, {L"LAMP"}},
                                                             {1, {L"G01", L"G11", L"VASE"}},
-                                                            {2, {L"G12", L"BOOK", L"HARP"}}}));
+                                                            {2, {L"G12", L"BOOK"}},
+                                                            {4, {L"HARP"}}}));
     EXPECT_EQ(env.personages->GetISpyPool(L"Attic"), nullptr);
 }
 
@@ -62,10 +64,10 @@ TEST(ISpyTasks, DrawsByLevelWithFallbacks)
     ASSERT_TRUE(env.Load());
     Qorv::SRand(7);
     CPersonage& hero = *env.personages->Begin(false);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 7; ++i)
         hero.GenISpyTaskInRoom(L"Hall", 1, false);
     const Lines drawn = Names(hero.GetRoomInfo(L"Hall").iSpyTasks);
-    ASSERT_EQ(drawn.size(), 7u);
+    ASSERT_EQ(drawn.size(), 6u) << "HARP of level 4 is never drawn";
     EXPECT_EQ(drawn[0], L"LAMP");
     for (std::size_t i = 1; i < 4; ++i)
         EXPECT_TRUE(drawn[i] == L"G01" || drawn[i] == L"G11" || drawn[i] == L"VASE") << drawn[i];
@@ -95,7 +97,7 @@ TEST(ISpyTasks, SeededDrawAtTheStartAndOneRegeneration)
     Qorv::SRand(1);
     CPersonage& hero = *env.personages->Begin(false);
     // Made by this test's first run with seed 1; every draw is a candidate of the room, none twice.
-    EXPECT_EQ(Names(hero.GetRoomInfo(L"Hall").iSpyTasks), (Lines{L"VASE", L"G01", L"HARP", L"G11"}));
+    EXPECT_EQ(Names(hero.GetRoomInfo(L"Hall").iSpyTasks), (Lines{L"VASE", L"G01", L"BOOK", L"G11"}));
     EXPECT_EQ(Names(hero.GetRoomInfo(L"Den").iSpyTasks).size(), 3u);
     EXPECT_EQ(env.Errors(), Lines{L"CPersonage::GenISpyTaskInRoom(). Room: Den. Warning, scarce ISpy items!"});
     EXPECT_FALSE(hero.IsRoomISpyComplete(L"Den", -1));
@@ -131,4 +133,47 @@ TEST(ISpyTasks, PersonagesShareThePools)
         left.erase(std::find(left.begin(), left.end(), name));
     EXPECT_NE(std::find(ann.begin(), ann.end(), left[0]), ann.end()) << "the one the first personage left";
     EXPECT_EQ(env.Errors(), Lines{});
+}
+
+// Tiers above 2 hold candidates that drawing never takes: a room whose hidden copy of an item has difficulty
+// 3 (a lone item) or 4 (a group of levels 3 and 4, 3.5 rounded up), and that asks for more tasks than the
+// drawable ones, gets those and the "scarce" warning, whatever the seed; the pool keeps the harder ones, and
+// its save holds every tier.
+TEST(ISpyTasks, HarderCandidatesAreNeverDrawn)
+{
+    const auto build = [](Env& env) {
+        env.Room("Den", L"[LAMP]\r\nDiffLevel=0\r\n[BOOK]\r\nDiffLevel=2\r\n[LAMP_COPY]\r\nVisible=0\r\nDiffLevel=3\r\n"
+                        L"[X1]\r\nISpyGroup=G\r\nDiffLevel=3\r\n[X2]\r\nISpyGroup=G\r\nDiffLevel=4\r\n");
+        env.Ai(L"[ROOM]\r\nISpyItemsCount = 4\r\nISpyDiffLevel = 5\r\n", "Den");
+        return env.Load();
+    };
+    std::vector<std::uint8_t> saved;
+    std::map<std::int32_t, Lines> left;
+    {
+        Env env;
+        ASSERT_TRUE(build(env));
+        for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+            Qorv::SRand(seed);
+            CPersonage& hero = *env.personages->Begin(false);
+            Lines drawn = Names(hero.GetRoomInfo(L"Den").iSpyTasks);
+            std::sort(drawn.begin(), drawn.end());
+            EXPECT_EQ(drawn, (Lines{L"BOOK", L"LAMP"})) << seed;
+            EXPECT_EQ(env.Errors(), Lines{L"CPersonage::GenISpyTaskInRoom(). Room: Den. Warning, scarce ISpy items!"})
+                << seed;
+            EXPECT_EQ(Tiers(*env.personages->GetISpyPool(L"Den")),
+                      (std::map<std::int32_t, Lines>{{3, {L"LAMP_COPY"}}, {4, {L"G"}}}))
+                << seed;
+        }
+
+        saved = QorvTest::SaveNamed(*env.personages);
+        left = Tiers(*env.personages->GetISpyPool(L"Den"));
+    }
+    Env second;
+    ASSERT_TRUE(build(second));
+    second.personages->Begin(false);
+    second.Errors();
+    QorvTest::RestoreNamed(*second.personages, saved);
+    EXPECT_EQ(Tiers(*second.personages->GetISpyPool(L"Den")), left);
+    EXPECT_EQ(QorvTest::SaveNamed(*second.personages), saved);
+    EXPECT_EQ(second.Errors(), Lines{});
 }

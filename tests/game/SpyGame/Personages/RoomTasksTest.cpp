@@ -69,10 +69,9 @@ TEST(RoomTasks, ListSyntaxTable)
 }
 
 // At the start of a game a room's named records take the room's items: an item name becomes a single-item
-// task, a hidden-object group a group task; a name that is neither is logged and stays open (a misspelt
-// name must not finish the room). Picks and clicks mark only records of their type, the later of two
-// records first; every change is sent to the class-wide subscribers, then to the record's own; the
-// completion event comes once.
+// task, a hidden-object group a group task; a name that is neither is logged and, without items, counts
+// as complete. Picks and clicks mark only records of their type, the later of two records first; every
+// change is sent to the class-wide subscribers, then to the record's own; the completion event comes once.
 TEST(RoomTasks, ResolutionMarkingEventsAndChecks)
 {
     Env env;
@@ -85,7 +84,7 @@ TEST(RoomTasks, ResolutionMarkingEventsAndChecks)
                                   L"item or ISpy group!"});
     PersonageRoomInfo& hall = hero.GetRoomInfo(L"Hall");
     EXPECT_EQ(Describe(hall.roomTasks), L"[LAMP,] Cups[CUP1,CUP2,] GHOST[] [VASE,] [VASE,] ");
-    EXPECT_EQ(Names(hall.roomTasks), (Lines{L"LAMP", L"Cups", L"GHOST", L"VASE", L"VASE"}));
+    EXPECT_EQ(Names(hall.roomTasks), (Lines{L"LAMP", L"Cups", L"GHOST*", L"VASE", L"VASE"}));
 
     EventLog events;
     const auto classWide = CGroupItemsTask::ConnectStatic(&events, &EventLog::Class);
@@ -104,14 +103,13 @@ TEST(RoomTasks, ResolutionMarkingEventsAndChecks)
     EXPECT_EQ(Names(hero.GetInvTaskList()), Lines{L"LAMP*"});
 
     hero.MarkClickInTasks(ItemKey(L"VASE", L"Hall"));
-    EXPECT_EQ(Names(hall.roomTasks), (Lines{L"LAMP*", L"Cups*", L"GHOST", L"VASE", L"VASE*"})) << "the later first";
-    hero.MarkClickInTasks(ItemKey(L"VASE", L"Hall"));
+    EXPECT_EQ(Names(hall.roomTasks), (Lines{L"LAMP*", L"Cups*", L"GHOST*", L"VASE", L"VASE*"})) << "the later first";
     int counter = 0;
-    EXPECT_FALSE(hero.IsAllRoomTasksComplete(L"Hall", &counter)) << "the unresolved record stays open";
-    EXPECT_EQ(counter, 3);
-    hall.roomTasks[2].MarkAll(); // what a script's mark by name does
+    EXPECT_FALSE(hero.IsAllRoomTasksComplete(L"Hall", &counter));
+    EXPECT_EQ(counter, 4);
+    hero.MarkClickInTasks(ItemKey(L"VASE", L"Hall"));
     counter = 0;
-    EXPECT_TRUE(hero.IsAllRoomTasksComplete(L"Hall", &counter));
+    EXPECT_TRUE(hero.IsAllRoomTasksComplete(L"Hall", &counter)) << "the unresolved record is no task left";
     EXPECT_EQ(counter, 5);
     EXPECT_TRUE(hero.IsAllRoomTasksComplete(L"Attic")) << "no info: nothing to do";
 
