@@ -326,11 +326,15 @@ void aSound::aFmodMainChannelsGroup::AddChannel(Audio::Channel channel, const st
         sub.CreateGroup(soundGroup, mHandle);
     if (channel.IsNull())
         return;
-    // Compared by identity, not by name: a channel in a like-named sub-group of another main group
-    // still moves. Emptied sub-groups are kept (their volume and pause settings stay).
+    // Compared by name: a channel in a like-named sub-group (of any main group) is already in place.
+    // Emptied sub-groups are kept (their volume and pause settings stay).
     Audio::ChannelGroup* current = nullptr;
-    if (channel.GetChannelGroup(&current) == Audio::kOk && current == sub.GetHandle())
-        return;
+    if (channel.GetChannelGroup(&current) == Audio::kOk && current) {
+        char name[129] = {};
+        current->GetName(name, static_cast<int>(sizeof(name)));
+        if (NarrowName(soundGroup) == name)
+            return;
+    }
     channel.SetChannelGroup(sub.GetHandle());
 }
 

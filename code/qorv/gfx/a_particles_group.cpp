@@ -47,7 +47,7 @@ uint32_t aParticlesGroup::GetAvgCreationSpeed(const std::wstring& extension) con
     return extension == L"psys_group" ? 25 : aResource::GetAvgCreationSpeed(extension);
 }
 
-bool aParticlesGroup::Load(aFileSystem::aMemFile& data, const std::wstring& group, const aResPropertyList*,
+bool aParticlesGroup::Load(aFileSystem::aMemFile& data, const std::wstring&, const aResPropertyList*,
                            const std::wstring*)
 {
     mMembers.clear();
@@ -58,9 +58,8 @@ bool aParticlesGroup::Load(aFileSystem::aMemFile& data, const std::wstring& grou
         member.offset = options.GetCurrentVec2(L"pos", aVector2());
         member.system = std::make_shared<aParticleSystem>();
         aParticleSystem& system = *member.system;
-        // Textures are looked up in the loading group, where the dependency hook queues them, then in
-        // "~Particles~".
-        system.LoadFromOptions(options, group);
+        // Members read with the group of the empty name: a texture is looked up there, then in "~Particles~".
+        system.LoadFromOptions(options, std::wstring());
         std::wstring& name = system.GetParams().name;
         if (!options.HasKey(L"name")) {
             const std::wstring section = options.GetCurrentSectionName();

@@ -59,13 +59,6 @@ void ButtonBase::OnMouseUp(MouseEventArgs& e)
     Widget::OnMouseUp(e);
 }
 
-// A button disabled through the widget base lets go of its push too.
-void ButtonBase::OnDisabled(WidgetEventArgs& e)
-{
-    mPushed = false;
-    Widget::OnDisabled(e);
-}
-
 void ButtonBase::SetEnabled(bool enabled)
 {
     Widget::SetEnabled(enabled);

@@ -21,9 +21,8 @@ public:
     void Draw() override;
     void OnMouseDown(MouseEventArgs& e) override;
     void OnMouseUp(MouseEventArgs& e) override;
-    void OnDisabled(WidgetEventArgs& e) override;
 
-    // Widget::SetEnabled, then not pushed.
+    // Widget::SetEnabled, then not pushed (only this one: a button disabled through the widget keeps its push).
     void SetEnabled(bool enabled);
     bool IsPushed() const { return mPushed; }
 

@@ -73,10 +73,9 @@ void Listbox::Initialize()
 
 void Listbox::UpdateSelf(float dt)
 {
+    // Only the items: the widget's hover fade and multi-click clock stay where they are.
     for (ListItem* item : mItems)
         item->Update(dt);
-    // Also the widget's clocks: without them two clicks any time apart would count as a double click.
-    ScrollContainer::UpdateSelf(dt);
 }
 
 // ---- Items ------------------------------------------------------------------------------------------

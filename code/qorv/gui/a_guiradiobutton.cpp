@@ -20,9 +20,8 @@ bool RadioButton::IsA(const std::wstring& typeWord) const
 void RadioButton::EndFillProperties()
 {
     Checkbox::EndFillProperties();
+    // "Checked" was applied before the group was known: several checked ones of a group stay checked.
     if (mProps.GroupID.isSet) mGroupID = StringToInt(mProps.GroupID.value);
-    // "Checked" came before the group was known: the group keeps one checked button, the last one.
-    if (mChecked) UncheckGroup();
 }
 
 void RadioButton::OnClick(MouseEventArgs& e)

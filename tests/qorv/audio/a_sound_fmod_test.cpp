@@ -338,4 +338,43 @@ TEST(Sound, MuteSurvivesSaveAndLoad)
     }
 }
 
+// A channel is sorted into a sub-group by the group's name: one already in a group of the sound group's
+// name stays there, also when that group belongs to another main group; another name moves it.
+TEST(Sound, AChannelInAGroupOfTheSoundGroupsNameIsAlreadyInPlace)
+{
+    const std::string wav = MakeWav(Constant(48000, 0.5f), 1, 48000);
+    auto first = LoadSound(wav, {{L"StreamPlay", L"0"}}, L"~GroupsA~");
+    auto second = LoadSound(wav, {{L"StreamPlay", L"0"}}, L"~GroupsB~");
+    auto* mainA = static_cast<aSound::aFmodMainChannelsGroup*>(aSound::GetMainChannelsGroup(L"~GroupsA~"));
+    auto* mainB = static_cast<aSound::aFmodMainChannelsGroup*>(aSound::GetMainChannelsGroup(L"~GroupsB~"));
+    ASSERT_NE(mainA, nullptr);
+    ASSERT_NE(mainB, nullptr);
+
+    Audio::System* system = aSound::GetEngine().GetSystem();
+    Audio::CreateSoundExInfo ex;
+    ex.length = static_cast<uint32_t>(wav.size());
+    Audio::Sound* raw = nullptr;
+    ASSERT_EQ(system->CreateSound(wav.data(), Audio::kCreateSample | Audio::kOpenMemory, &ex, &raw), Audio::kOk);
+    Audio::Channel channel;
+    ASSERT_EQ(system->PlaySound(Audio::kChannelFree, raw, true, &channel), Audio::kOk);
+    const auto groupOf = [&channel] {
+        Audio::ChannelGroup* group = nullptr;
+        channel.GetChannelGroup(&group);
+        return group;
+    };
+
+    mainA->AddChannel(channel, L"voices");
+    Audio::ChannelGroup* voicesA = mainA->FindSubGroup(L"voices")->GetHandle();
+    EXPECT_EQ(groupOf(), voicesA);
+    mainB->AddChannel(channel, L"voices");
+    ASSERT_NE(mainB->FindSubGroup(L"voices"), nullptr); // made, yet the channel stays where it is
+    EXPECT_NE(mainB->FindSubGroup(L"voices")->GetHandle(), voicesA);
+    EXPECT_EQ(groupOf(), voicesA);
+    mainB->AddChannel(channel, L"doors");
+    EXPECT_EQ(groupOf(), mainB->FindSubGroup(L"doors")->GetHandle());
+
+    channel.Stop();
+    raw->Release();
+}
+
 } // namespace

@@ -232,7 +232,9 @@ TEST_F(ParticleRender, EmitterImageAreaTakesThePixelsWithAlpha)
 
 TEST_F(ParticleRender, AGroupAndAMaskLoadedThroughTheManagerRunTheSameWithTheSameSeed)
 {
-    Write("fx/spark.png", WhitePng(8, 4));
+    // The texture lies in the shared particle folder: the group queues it into "~Particles~", where its
+    // members (which read with the group of the empty name) find it.
+    Write("particles/spark.png", WhitePng(8, 4));
     Write("fx/area.mask", MaskPng(60, 40, 30));
     Write("fx/effect.psys_group",
           "[ps_Sparks]\n"
@@ -249,12 +251,14 @@ TEST_F(ParticleRender, AGroupAndAMaskLoadedThroughTheManagerRunTheSameWithTheSam
           "blend_mode=1\n"
           "fps=30\nemitter_life=1 2\nemitter_rtime=0.2 0.4\nemit_per_sec=20 30\nparticle_life=1 1\n"
           "emitter_type=1\nemitter_size=20 5\nemitter_angle=0.3\nspin_by_dir=1\noldcolornd=1\n");
+    const Qorv::aFileSystem::aPath particles(L"res:particles\\");
     ASSERT_TRUE(manager->AddOneFileToTask(Qorv::aFileSystem::aPath(L"res:fx\\effect.psys_group"),
-                                          Qorv::ResKind::ParticlesGroup, L"room"));
+                                          Qorv::ResKind::ParticlesGroup, L"room", &particles));
     ASSERT_TRUE(manager->AddOneFileToTask(Qorv::aFileSystem::aPath(L"res:fx\\area.mask"), Qorv::ResKind::Mask,
                                           L"room"));
     manager->LoadTasks(Qorv::aResManager::LoadAtOnce);
-    ASSERT_NE(manager->GetResource(L"spark", L"room", Qorv::ResKind::Image), nullptr); // queued by the group
+    ASSERT_NE(manager->GetResource(L"spark", Qorv::aParticleSystem::kParticlesGroup, Qorv::ResKind::Image),
+              nullptr); // queued by the group
     auto* proto = static_cast<Qorv::aParticlesGroup*>(
         manager->GetResource(L"effect", L"room", Qorv::ResKind::ParticlesGroup));
     auto* mask = static_cast<Qorv::aMask*>(manager->GetResource(L"area", L"room", Qorv::ResKind::Mask));

@@ -1,5 +1,6 @@
 #include "qorv/gfx/a_particles_group.h"
 #include "qorv/gfx/a_particles_limits.h"
+#include "qorv/gfx/a_image.h"
 
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_mem_file.h"
@@ -218,4 +219,23 @@ TEST(ParticlesGroup, TextureDependenciesSkipSectionsWithoutTextureAndQueueTheOth
     bool waitMissing = false;
     EXPECT_FALSE(group.AddDependenciesToTask(Qorv::aFileSystem::aPath(L"res:fx\\none.psys_group"), base, L"room",
                                              waitMissing));
+}
+
+// Members read their keys with the group of the empty name, whatever group loads the file: a texture is
+// found there or in "~Particles~", never in the loading group alone.
+TEST(ParticlesGroup, MembersFindTheirTexturesInTheEmptyNamedGroupThenParticles)
+{
+    Qorv::aResManager manager;
+    auto roomOnly = std::make_shared<Qorv::aImage>(4, 4);
+    auto shared = std::make_shared<Qorv::aImage>(4, 4);
+    auto common = std::make_shared<Qorv::aImage>(4, 4);
+    ASSERT_TRUE(manager.AddResource(L"room_only", L"g", roomOnly));
+    ASSERT_TRUE(manager.AddResource(L"shared", L"", shared));
+    ASSERT_TRUE(manager.AddResource(L"common", Qorv::aParticleSystem::kParticlesGroup, common));
+    QorvTest::CaptureLog log;
+    auto group = GroupFrom("[ps_A]\ntexture=room_only\n[ps_B]\ntexture=shared\n[ps_C]\ntexture=common\n");
+    ASSERT_EQ(group->GetMemberCount(), 3u);
+    EXPECT_EQ(group->GetMember(0)->system->GetTexture(), nullptr);
+    EXPECT_NE(group->GetMember(1)->system->GetTexture(), nullptr);
+    EXPECT_NE(group->GetMember(2)->system->GetTexture(), nullptr);
 }

@@ -195,6 +195,11 @@ imagebutton Coloured
     MouseEventArgs right = MouseArgs(coloured, MouseRight, 5, 5);
     coloured->OnMouseDown(right);
     EXPECT_FALSE(coloured->IsPushed()) << "only the left button pushes";
+    // Disabled through the widget (not the button's own SetEnabled) a pushed button stays pushed.
+    MouseEventArgs again = MouseArgs(coloured, MouseLeft, 5, 5);
+    coloured->OnMouseDown(again);
+    static_cast<Widget*>(coloured)->SetEnabled(false);
+    EXPECT_TRUE(coloured->IsPushed());
 }
 
 TEST_F(GuiButton, CheckboxTogglesOnLeftClicksBeforeItsClick)
@@ -248,8 +253,8 @@ checkbox Bare
 
 TEST_F(GuiButton, RadioGroupKeepsOneCheckedAmongSiblings)
 {
-    // Ra and Rb both checked by the layout: the last one stays. Rd is in another group, Re in none, Rf
-    // is of group 1 under another parent.
+    // Ra and Rb both checked by the layout: both stay. Rd is in another group, Re in none, Rf is of
+    // group 1 under another parent.
     QorvTest::LoadLayout(files, R"(widget Panel
 {
   AreaRect 0 0 300 300
@@ -292,14 +297,15 @@ widget Other
             if (FindAs<RadioButton>(files, name)->IsChecked()) names += name[1];
         return names;
     };
-    EXPECT_EQ(checked(), L"bdef");
+    EXPECT_EQ(checked(), L"abdef");
     const auto changed = QorvTest::CountEvent(files.Find(L"Rc"), L"CheckChanged");
     struct Step {
         const wchar_t* clicked;
         int32_t button;
         const wchar_t* checked;
     };
-    for (const Step& s : {Step{L"Rb", MouseLeft, L"bdef"}, Step{L"Rc", MouseRight, L"bdef"}, Step{L"Rc", MouseLeft, L"cdef"},
+    for (const Step& s : {Step{L"Rb", MouseLeft, L"abdef"}, Step{L"Ra", MouseLeft, L"abdef"}, Step{L"Rc", MouseRight, L"abdef"},
+                          Step{L"Rc", MouseLeft, L"cdef"},
                           Step{L"Ra", MouseLeft, L"adef"}, Step{L"Re", MouseLeft, L"adef"}}) {
         Widget* radio = files.Find(s.clicked);
         MouseEventArgs down = MouseArgs(radio, s.button, 0, 0);

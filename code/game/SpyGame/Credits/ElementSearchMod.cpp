@@ -399,12 +399,18 @@ void ElementSearchMod::MoveFlyingWords(float dt)
     for (SearchFlyingWord& word : mFlyingWords) {
         if (word.position.x != word.target.x) {
             const float left = std::fabs(word.target.x - word.position.x);
+            const float direction = word.target.x > word.position.x ? 1.0f : -1.0f;
             const float factor = std::sin((left + 30.0f) / word.distance * std::numbers::pi_v<float> / 2.0f);
-            const float move = dt * factor * mSettings.flySpeed;
+            float move = dt * factor * mSettings.flySpeed;
+            // A flight of 30 pixels or less starts where the sine is not positive and would drift away for
+            // good; a step too small to change the position would never land either: such a step is taken
+            // at the full fly speed.
+            if (!(factor > 0.0f) || (move < left && word.position.x + direction * move == word.position.x))
+                move = dt * mSettings.flySpeed;
             if (move >= left)
                 word.position.x = word.target.x;
             else
-                word.position.x += word.target.x > word.position.x ? move : -move;
+                word.position.x += direction * move;
             allArrived = false;
         }
         word.scale = std::min(word.scale + dt * mGrowSpeed, mSettings.resultFontSize);

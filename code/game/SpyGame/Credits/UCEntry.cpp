@@ -62,7 +62,6 @@ void UCEntry::Activate()
         return;
     mDelay = mSettings.startTime;
     mActive = true;
-    mReleased = false;
     for (auto element = mElements.rbegin(); element != mElements.rend(); ++element)
         (*element)->Activate();
     ComputeBlockSize();
@@ -91,13 +90,7 @@ int UCEntry::Update(float dt)
     ComputeBlockSize();
     mTrajectory->SetSize(mBlockWidth, mBlockHeight);
     LayOut();
-    if (flags & UC::NextMayStart)
-        mReleased = true;
     if (flags & UC::Ended) {
-        // An entry that ends without having let the next one start lets it start now, so that the rest
-        // of the presentation still plays.
-        if (!mReleased)
-            flags |= UC::NextMayStart;
         mActive = false;
         mFinished = true;
     }

@@ -77,6 +77,4 @@ private:
     bool mActive = false;
     bool mFinished = false;
     float mDelay = -1.0f;
-    // The trajectory has let the next entry start in this run.
-    bool mReleased = false;
 };

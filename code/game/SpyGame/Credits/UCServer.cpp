@@ -16,6 +16,8 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_text_utils.h"
 
+#include <set>
+
 using Qorv::aFileSystem::aOptionsFile;
 using Qorv::aFileSystem::aPath;
 
@@ -334,16 +336,26 @@ void UCServer::AppendEntry(std::unique_ptr<UCEntry> entry)
 void UCServer::ActivateFrom(int index)
 {
     const int count = static_cast<int>(mEntries.size());
-    std::vector<bool> taken(mEntries.size(), false);
+    std::set<int> taken;
     std::vector<int> pending{index};
     while (!pending.empty()) {
         const int n = pending.back();
         pending.pop_back();
-        if (n < 0 || n >= count || taken[static_cast<std::size_t>(n)])
+        if (n < 0 || n >= count || !taken.insert(n).second)
             continue;
-        taken[static_cast<std::size_t>(n)] = true;
         UCEntry& entry = *mEntries[static_cast<std::size_t>(n)];
-        entry.Activate();
+        if (!entry.IsActive() && !entry.IsFinished()) {
+            if (mActiveCount >= kMaxActiveEntries) {
+                if (!mActiveBoundLogged)
+                    Qorv::Log::LogError(L"UC: more than " + std::to_wstring(kMaxActiveEntries) +
+                                        L" entries play at once; the entries started beyond them are left out");
+                mActiveBoundLogged = true;
+                continue;
+            }
+            entry.Activate();
+            if (entry.IsActive())
+                ++mActiveCount;
+        }
         if (!(entry.GetSettings().startTime > 0.0f) && n + 1 < count &&
             !(mEntries[static_cast<std::size_t>(n + 1)]->GetSettings().startTime < 0.0f))
             pending.push_back(n + 1);
@@ -359,6 +371,7 @@ void UCServer::Restart()
 {
     for (auto entry = mEntries.rbegin(); entry != mEntries.rend(); ++entry)
         (*entry)->Reset();
+    mActiveCount = 0;
     ActivateFrom(0);
     if (mCamera)
         mCamera->Reset();
@@ -370,7 +383,10 @@ bool UCServer::Update(float dt)
         mCamera->Update(dt);
     bool finished = true;
     for (std::size_t i = 0; i < mEntries.size(); ++i) {
+        const bool wasActive = mEntries[i]->IsActive();
         const int flags = mEntries[i]->Update(dt);
+        if (wasActive && !mEntries[i]->IsActive())
+            --mActiveCount;
         const bool last = i + 1 == mEntries.size();
         if ((flags & UC::NextMayStart) && !last)
             ActivateFrom(static_cast<int>(i + 1));

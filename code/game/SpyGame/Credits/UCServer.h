@@ -51,6 +51,9 @@ public:
     };
     // Styles that apply styles are followed this deep at most.
     static constexpr int kMaxStyleDepth = 16;
+    // Entries that play at once, at most: one started beyond them is left out (logged once), so the
+    // work and memory of a frame stay bounded however many entries a script starts together.
+    static constexpr int kMaxActiveEntries = 1024;
 
     // Registers the kinds, loads the script (its resources load at once, with whatever the caller
     // queued before) and restarts. The camera is optional and not owned.
@@ -80,6 +83,7 @@ public:
     const std::map<std::wstring, std::wstring>& GetProperties() const { return mProperties; }
     const std::map<std::wstring, int>& GetLabels() const { return mLabels; }
     UC::TrajectoryBase* GetCurrentTrajectory() const { return mCurrentTrajectory.get(); }
+    int GetActiveCount() const { return mActiveCount; }
 
 private:
     void RegisterKinds();
@@ -106,4 +110,7 @@ private:
     UC::Camera* mCamera = nullptr;
     std::unique_ptr<UCEntry> mOpenEntry;
     bool mBlockMode = false;
+    // Entries active now (armed, not yet ended).
+    int mActiveCount = 0;
+    bool mActiveBoundLogged = false;
 };

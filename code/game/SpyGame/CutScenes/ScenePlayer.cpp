@@ -2,6 +2,7 @@
 
 #include "game/SpyGame/CutScenes/CutSceneVideo.h"
 #include "qorv/audio/a_music_player.h"
+#include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/gfx/a_draw_helper.h"
@@ -150,9 +151,13 @@ void CScenePlayer::ShowAndPlayVideo(const std::wstring& path, bool restoreMusic)
         mSavedMusicGroup.clear();
     }
     mSavedVolume = 1.0f;
-    if (mSavedMusicPlaying)
+    mSavedPan = 0.5f;
+    if (mSavedMusicPlaying) {
         Music()->GetVolume(mSavedVolume);
-    mSavedPan = 0.5f; // the music player keeps no pan of its own
+        // The track's pan is its sound's.
+        if (Qorv::aSound* sound = Music()->GetCurrentSound())
+            mSavedPan = sound->GetPan();
+    }
     mVolumeNow = mSavedVolume;
     mRestoreMusic = restoreMusic;
     mOwnMusic = false;

@@ -132,9 +132,9 @@ void CPopUpHint::ShowFor(int32_t x, int32_t y, int32_t minWidth, const std::wstr
 {
     if (mState == STATE_NOT_SET_UP)
         return;
-    const std::wstring text = Qorv::GetStringResourceText(key, group, false);
+    std::wstring text = Qorv::GetStringResourceText(key, group, false);
     if (text.empty())
-        return; // an empty text shows nothing rather than a "not found" notice to the player
+        text = L"String '" + key + L"' not found!";
     const int32_t width = std::max(minWidth, mInitialWidth);
     mWindow->SetWidth(static_cast<uint16_t>(width));
     const int32_t margin = mText ? mText->GetX() : 0;

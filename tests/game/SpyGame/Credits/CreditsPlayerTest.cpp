@@ -21,8 +21,9 @@ public:
     Qorv::aVector2 GetBaseSize() const override { return {mWidth, mHeight}; }
     float GetWidth() const override { return mWidth; }
     float GetHeight() const override { return mHeight; }
-    void Draw(const Qorv::aVector2&) override {}
+    void Draw(const Qorv::aVector2&) override { ++draws; }
     void Update(float) override {}
+    static inline int draws = 0;
 
 private:
     float mWidth;
@@ -119,8 +120,8 @@ TEST_F(CreditsPlayer, StartTimesReleasesAndLinksDecideWhenEntriesMove)
         // A start time of 1 s after a -1 entry: armed with it, its delay over 1 s (2 updates) later; the
         // entry after it is armed then and moves in the same update.
         {"delays", {{-1.0f, 0, 9, -1}, {1.0f, 0, 9, -1}, {0.0f, 0, 9, -1}}, {1, 2, 2}},
-        // An entry ending without releasing still lets the next start.
-        {"end without release", {{-1.0f, 0, 3, -1}, {-1.0f, 0, 2, -1}}, {1, 3}},
+        // An entry ending without releasing lets no later entry start (0: never moves).
+        {"end without release", {{-1.0f, 0, 3, -1}, {-1.0f, 0, 2, -1}}, {1, 0}},
         // A link starts a later entry together with the linked one.
         {"link", {{-1.0f, 5, 6, 2}, {-1.0f, 0, 2, -1}, {-1.0f, 0, 2, -1}}, {1, 5, 1}},
         // Links that reach each other do not recurse for ever.
@@ -134,9 +135,9 @@ TEST_F(CreditsPlayer, StartTimesReleasesAndLinksDecideWhenEntriesMove)
     }
 }
 
-// A chain of 200000 entries, each linked to the next, is armed whole at the start without a call per link
-// (which overflowed the stack).
-TEST_F(CreditsPlayer, ALongChainOfLinksIsArmedWhole)
+// A chain of 200000 entries, each linked to the next, is armed at the start without a call per link
+// (which overflowed the stack), as far as the bound of entries playing at once.
+TEST_F(CreditsPlayer, ALongChainOfLinksIsArmedWithoutRecursion)
 {
     constexpr int kCount = 200000;
     std::vector<std::unique_ptr<UCEntry>> entries;
@@ -144,7 +145,42 @@ TEST_F(CreditsPlayer, ALongChainOfLinksIsArmedWhole)
         entries.push_back(Entry(-1.0f, 0, 2, i + 1 < kCount ? i + 1 : -1));
     auto player = Player(std::move(entries));
     const auto& armed = player->GetEntries();
-    EXPECT_TRUE(std::all_of(armed.begin(), armed.end(), [](const auto& entry) { return entry->IsActive(); }));
+    EXPECT_EQ(std::count_if(armed.begin(), armed.end(), [](const auto& entry) { return entry->IsActive(); }),
+              UCServer::kMaxActiveEntries);
+    EXPECT_EQ(player->GetActiveCount(), UCServer::kMaxActiveEntries);
+}
+
+// Many identical entries started together: no more than the bound play (are updated and drawn) at once,
+// the rest are left out with one log line, and entries that follow one another are not held back by it.
+TEST_F(CreditsPlayer, EntriesPlayingAtOnceAreBounded)
+{
+    constexpr int kTogether = UCServer::kMaxActiveEntries * 3;
+    std::vector<std::unique_ptr<UCEntry>> entries;
+    for (int i = 0; i < kTogether; ++i)
+        entries.push_back(Entry(0.0f, 0, 2));
+    auto player = Player(std::move(entries));
+    StubElement::draws = 0;
+    player->Draw(Qorv::aVector2());
+    EXPECT_EQ(StubElement::draws, UCServer::kMaxActiveEntries);
+    EXPECT_EQ(log.CountErrors(L"UC: more than 1024 entries play at once"), 1u);
+    int updates = 1;
+    while (!player->Update(0.1f) && updates < 10)
+        ++updates;
+    EXPECT_EQ(updates, 3); // the armed ones end in update 2; the left-out ones never start
+    EXPECT_EQ(player->GetActiveCount(), 0);
+    player->Restart();
+    EXPECT_EQ(player->GetActiveCount(), UCServer::kMaxActiveEntries);
+    EXPECT_EQ(log.CountErrors(L"UC: more than 1024 entries play at once"), 1u);
+
+    // A long roll of entries one after another never has more than one playing.
+    std::vector<std::unique_ptr<UCEntry>> roll;
+    for (int i = 0; i < kTogether; ++i)
+        roll.push_back(Entry(-1.0f, 2, 2));
+    auto rolling = Player(std::move(roll));
+    updates = 1;
+    while (!rolling->Update(0.1f) && updates < 3 * kTogether)
+        ++updates;
+    EXPECT_TRUE(rolling->GetEntries().back()->IsFinished());
 }
 
 TEST_F(CreditsPlayer, EndsWhenEveryEntryIsIdleFinishedOrLoopingAndRestartPlaysAgain)

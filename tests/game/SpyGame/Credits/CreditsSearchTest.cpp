@@ -333,6 +333,39 @@ TEST_F(CreditsSearch, FoundWordsFlyToTheirLinesThenTheResultIsHeldAndTheNextGrou
     }
 }
 
+// A flight longer than 30 pixels moves by sin((left + 30) / distance * pi/2) of the fly speed from its
+// first step; a shorter one, whose sine starts at 0 or below (it would drift away and never land), takes
+// its steps at the full fly speed. Every one lands and the result is held.
+TEST_F(CreditsSearch, ShortAndLongFlightsLand)
+{
+    constexpr float kHalfPi = 1.5707964f;
+    struct Case {
+        float distance; // from the column at x 100 to the result line, signed
+        float firstSpeed;
+    };
+    const Case cases[] = {
+        {400.0f, 1000.0f * std::sin(430.0f / 400.0f * kHalfPi)},
+        {31.0f, 1000.0f * std::sin(61.0f / 31.0f * kHalfPi)},
+        {30.0f, 1000.0f},
+        {20.0f, 1000.0f},
+        {-25.0f, 1000.0f},
+        {3.0f, 1000.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        auto element = Make("t0\nw0\nw1\nw2\n", "FListPos = " + std::to_string(100.0f + c.distance) + " 75\n");
+        ASSERT_GT(RunUntilState(*element, UC::ElementSearchMod::Searching), 0);
+        while (element->GetFlyingWords().empty())
+            element->Update(kDt);
+        const UC::SearchFlyingWord& first = element->GetFlyingWords().front();
+        const float step = std::min(kDt * c.firstSpeed, std::fabs(c.distance));
+        EXPECT_NEAR(first.position.x, 100.0f + (c.distance > 0.0f ? step : -step), 1e-3f);
+        EXPECT_GT(RunUntilState(*element, UC::ElementSearchMod::Holding), 0);
+        for (const UC::SearchFlyingWord& word : element->GetFlyingWords())
+            EXPECT_EQ(word.position, word.target);
+    }
+}
+
 TEST_F(CreditsSearch, HoldIsClampedBetweenItsBounds)
 {
     const auto hold = [&](const std::string& settings) {

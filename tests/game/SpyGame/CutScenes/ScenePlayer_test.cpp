@@ -4,6 +4,7 @@
 
 #include "game/SpyGame/CutScenes/CutSceneContent.h"
 #include "platform/system/native_path.h"
+#include "qorv/audio/a_music_player.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/gfx/a_draw_helper.h"
 #include "qorv/gui/a_guieventset.h"
@@ -12,6 +13,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/video/theora_fixture.h"
 #include "support/capture_log.h"
+#include "support/engine/audio_engine.h"
 #include "support/engine/layout_engine.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,29 @@ TEST_F(ScenePlayerTest, AMissingMovieIsLoggedAndNothingShows)
     player->ShowAndPlayVideo(L"video:none.ogv", false);
     EXPECT_FALSE(player->IsVisible());
     EXPECT_TRUE(log.HasError(L"CScenePlayer::ShowAndPlayVideo(). Error play movie \"none.ogv\""));
+}
+
+// The game's music, put back after a movie with music of its own, keeps the pan it had.
+TEST_F(ScenePlayerTest, TheGameMusicComesBackWithItsPan)
+{
+    Start(1024, 768);
+    const std::string wav =
+        QorvTest::AudioFixtures::MakeWav(QorvTest::AudioFixtures::Constant(96000, 0.5f), 1, 48000);
+    for (const wchar_t* name : {L"theme", L"movie_theme"})
+        ASSERT_TRUE(resources->AddResource(name, L"", std::shared_ptr<Qorv::aSound>(QorvTest::LoadSound(wav, {}, L"~Music~"))));
+    Qorv::aMusicPlayer music(1.0f);
+    ASSERT_TRUE(music.PlayMusic(L"theme", L"", 0, 0, 1.0f, -0.4f, true));
+    Put("m.ogv", WhiteMovie());
+    Put("movies.ini", "[Default]\nBackgroundMusic=movie_theme\n");
+    player->ShowAndPlayVideo(L"video:m.ogv", true);
+    ASSERT_TRUE(player->IsVisible());
+    ASSERT_NE(music.GetCurrentSound(), nullptr);
+    EXPECT_FLOAT_EQ(music.GetCurrentSound()->GetPan(), 0.5f); // the movie's own music
+    player->Hide();
+    std::wstring name, group;
+    ASSERT_TRUE(music.GetCurrentMusic(name, group));
+    EXPECT_EQ(name, L"theme");
+    EXPECT_FLOAT_EQ(music.GetCurrentSound()->GetPan(), -0.4f);
 }
 
 } // namespace

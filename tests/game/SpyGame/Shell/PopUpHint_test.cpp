@@ -107,13 +107,13 @@ TEST_F(PopUpHintTest, TheWindowGoesAboveThePointBelowItNearTheTopAndStaysOnTheSc
     EXPECT_LE(window->GetY() + h, 768);
 }
 
-TEST_F(PopUpHintTest, AnEmptyTextShowsNoHintAndNoNotFoundNotice)
+TEST_F(PopUpHintTest, AnEmptyTextShowsTheNotFoundNotice)
 {
     hint->ShowFor(500, 300, 300, L"hint.Empty", L"");
-    EXPECT_FALSE(window->IsVisible(true));
-    EXPECT_EQ(hint->GetState(), CPopUpHint::STATE_HIDDEN);
+    EXPECT_TRUE(window->IsVisible(true));
+    EXPECT_EQ(hint->GetState(), CPopUpHint::STATE_SHOWN);
     const Qorv::GUI::Widget* text = window->FindChild(L"text", true);
-    EXPECT_EQ(text->GetText().find(L"not found"), std::wstring::npos);
+    EXPECT_EQ(text->GetText(), L"String 'hint.Empty' not found!");
 }
 
 } // namespace
