@@ -97,7 +97,6 @@ void WriteCraftedSeeds(const QorvTest::PlayView& view, const fs::path& seeds, bo
         {"hall_no_room",
          [hall](CInvestigation& game, CRoomsManager&, bool in) { game.SetCurrentRoom(in ? nullptr : hall); }, nullptr},
         {"hall_gum_lever_emptied", nullptr, Emptied(L"Gum", L"LEVER")},
-        {"hall_trapdoor_door_emptied", nullptr, Emptied(L"Trapdoor", L"DOOR")},
         {"hall_foreign_held",
          [hall](CInvestigation&, CRoomsManager& manager, bool in) {
              hall->CRoomBase::SetHeldItem(in ? manager.GetItem(L"Gum", L"LEVER") : nullptr);
@@ -150,7 +149,8 @@ int main(int argc, char** argv)
     options.onSave = [&](const QorvTest::PlayView& view) { WriteCraftedSeeds(view, seeds, ok); };
     QorvTest::PlayDriver driver(options);
     const QorvTest::PlayResult hall =
-        driver.Run(QorvTest::PlayScript::FromText("start 02\nuntil room PuzzleHub\nwait 1.0\nsave\n"));
+        driver.Run(QorvTest::PlayScript::FromText("until state 9\nkey Escape\nuntil state 8\nstart 02\nuntil investigation 7\nexpect room PuzzleHub\n"
+                                          "until inventory NIPPERS\nwait 1.0\nsave\n"));
     if (!hall.failures.empty()) {
         std::cerr << "hall: " << hall.Report() << "\n";
         ok = false;
