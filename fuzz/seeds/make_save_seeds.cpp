@@ -148,9 +148,9 @@ int main(int argc, char** argv)
     QorvTest::PlayOptions options;
     options.onSave = [&](const QorvTest::PlayView& view) { WriteCraftedSeeds(view, seeds, ok); };
     QorvTest::PlayDriver driver(options);
-    const QorvTest::PlayResult hall =
-        driver.Run(QorvTest::PlayScript::FromText("until state 9\nkey Escape\nuntil state 8\nstart 02\nuntil investigation 7\nexpect room PuzzleHub\n"
-                                          "until inventory NIPPERS\nwait 1.0\nsave\n"));
+    const QorvTest::PlayResult hall = driver.Run(QorvTest::PlayScript::FromText(
+        "until state 9\nkey Escape\nuntil state 8\nstart 02\nuntil investigation 7\nexpect room PuzzleHub\n"
+        "until inventory NIPPERS\nwait 1.0\nsave\n"));
     if (!hall.failures.empty()) {
         std::cerr << "hall: " << hall.Report() << "\n";
         ok = false;

@@ -326,8 +326,8 @@ TEST(InvestigationSave, ASaveInARoomStateWithoutACurrentRoomIsRefused)
     } catch (const Qorv::aSerialize::aSerializeException& e) {
         EXPECT_EQ(e.GetCode(), Qorv::aSerialize::EXC_LOAD_OBJECT_NOT_EXIST);
     }
-    EXPECT_EQ(env.Errors(),
-              Lines{L"CInvestigation::Serialize(). The saved state 7 has no current room; the save does not fit the game."});
+    EXPECT_EQ(env.Errors(), Lines{L"CInvestigation::Serialize(). The saved state 7 has no current room; the save "
+                                  L"does not fit the game."});
     env.investigation->Begin(true);
     env.investigation->Entry();
     env.Frames(2);

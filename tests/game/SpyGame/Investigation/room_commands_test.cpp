@@ -209,11 +209,9 @@ TEST(RoomCommands, AScriptZoomIsBoundedAsTheRoomZoomOfRoomIni)
         SCOPED_TRACE(testing::Message() << c.argument);
         Rooms rooms(std::wstring(L"void Zoom\n{\n\tSetRoomZoom(") + c.argument + L")\n}\nvoid Centred\n{\n\t" +
                     L"SetRoomZoomCentered(" + c.argument + L", 0, 0, 0.1)\n}\n");
-        const Lines expected = c.logged ? Lines{std::wstring(L"CRoomBase::SetZoom(). Room \"Study\", \"SetRoomZoom\" ") +
-                                                    c.logged,
-                                                std::wstring(L"CRoomBase::SetZoom(). Room \"Study\", "
-                                                             L"\"SetRoomZoomCentered\" ") +
-                                                    c.logged}
+        const std::wstring room = L"CRoomBase::SetZoom(). Room \"Study\", ";
+        const Lines expected = c.logged ? Lines{room + L"\"SetRoomZoom\" " + c.logged,
+                                                room + L"\"SetRoomZoomCentered\" " + c.logged}
                                         : Lines{};
         EXPECT_EQ(rooms.env.Errors(), expected);
         RecordingRoom& study = rooms.Get(L"Study");

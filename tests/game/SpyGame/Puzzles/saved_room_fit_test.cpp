@@ -146,8 +146,8 @@ TEST_F(SavedRoomFit, AReferenceTheRoomsDataSetThatASaveEmptiesRefusesTheSave)
          L"P2"},
         {"the gum machine's lever",
          [this]() -> CRoomBase& {
-             return Open<CGumMachine>("GumMachine",
-                                      {{"STRELKA", 0, 0, 10, 10}, {"STRELKA1", 40, 50, 10, 10}, {"LEVER", 400, 300}}, "");
+             return Open<CGumMachine>(
+                 "GumMachine", {{"STRELKA", 0, 0, 10, 10}, {"STRELKA1", 40, 50, 10, 10}, {"LEVER", 400, 300}}, "");
          },
          L"LEVER"},
         {"the trapdoor's door",
