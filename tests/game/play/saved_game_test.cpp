@@ -4,6 +4,8 @@
 
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/SpyMain.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -246,6 +248,64 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
     ASSERT_FALSE(second.empty());
     EXPECT_EQ(ReadSave(second).investigationSaved, 1);
     EXPECT_TRUE(saved);
+}
+
+// The investigation's own state read back by the running program, the file's check sum good: a game saved
+// in a room state that names no room is set aside, the player told and the case started afresh; another
+// room's scene item saved on the cursor is let go, and the game goes on in its room with the cursor empty.
+TEST(PlaySavedGame, ASaveWithoutItsRoomIsSetAsideAndAnotherRoomsItemSavedHeldIsLetGo)
+{
+    struct Case {
+        const char* what;
+        // Puts the fault into the running game before its save (true) and takes it out after (false).
+        std::function<void(CInvestigation&, CRoomBase& room, bool)> fault;
+        std::string next; // the next Play's lines after the main menu's Play
+    };
+    const auto anotherRoomsItem = [](const CRoomBase& room) -> CSpyItem* {
+        for (const auto& [name, other] : CRoomsManager::GetSingleton().GetRooms())
+            if (other.get() != &room)
+                for (CSpyItem* item : other->GetItems().GetItems())
+                    if (!item->IsQuestItem()) return item;
+        return nullptr;
+    };
+    const Case cases[] = {
+        {"no current room",
+         [](CInvestigation& game, CRoomBase& room, bool in) { game.SetCurrentRoom(in ? nullptr : &room); },
+         std::string(kBadSavesNotice) + "until investigation 7\n"
+                                        "expect room Quay\n"
+                                        "expect log has no current room; the save does not fit the game.\n"
+                                        "expect userfile Player.damaged.save exists\n"},
+        {"another room's item held",
+         [&](CInvestigation&, CRoomBase& room, bool in) {
+             room.CRoomBase::SetHeldItem(in ? anotherRoomsItem(room) : nullptr);
+             ASSERT_TRUE(!in || room.GetHeldItem());
+         },
+         "until investigation 7\n"
+         "expect room Quay\n"
+         "expect held none\n"
+         "expect log was saved holding\n"
+         "expect log it is let go.\n"
+         "expect userfile Player.damaged.save missing\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayOptions options;
+        bool saved = false;
+        options.onFrame = [&](const PlayView& view) {
+            if (saved || !InFirstRoom(view)) return;
+            CInvestigation& game = *Controller(view)->GetInvestigation();
+            CRoomBase& room = *game.GetCurrentRoom();
+            c.fault(game, room, true);
+            saved = Controller(view)->SaveGameIfAllowed();
+            c.fault(game, room, false);
+        };
+        PlayDriver driver(options);
+        PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
+        ASSERT_TRUE(result.failures.empty()) << result.Report();
+        ASSERT_TRUE(saved);
+        result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + c.next + "close\n"));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+    }
 }
 
 // A save larger than any the game writes is not read, and a folder standing at the save's name is no

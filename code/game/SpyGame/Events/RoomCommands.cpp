@@ -20,6 +20,12 @@ float ReadFloat(const OperationContext& context, std::size_t index)
     return static_cast<float>(std::wcstod(text.c_str(), nullptr));
 }
 
+// A script's zoom is bounded as the room's "RoomZoom" is, once when the line is read.
+float ScriptZoom(const CRoomBase* room, const wchar_t* word, float zoom)
+{
+    return room ? room->ClampedZoom(L"SetZoom", word, Qorv::aVector2(zoom, zoom)).x : zoom;
+}
+
 } // namespace
 
 JumpRoom::JumpRoom(OperationContext& context)
@@ -87,7 +93,10 @@ cRoomBaseOp::cRoomBaseOp(OperationContext& context, std::size_t roomArgument)
 {
 }
 
-SetRoomZoom::SetRoomZoom(OperationContext& context) : cRoomBaseOp(context, 1), mZoom(ReadFloat(context, 0)) {}
+SetRoomZoom::SetRoomZoom(OperationContext& context)
+    : cRoomBaseOp(context, 1), mZoom(ScriptZoom(mRoom, L"SetRoomZoom", ReadFloat(context, 0)))
+{
+}
 
 void SetRoomZoom::Execute() { mRoom->SetZoom(Qorv::aVector2(mZoom, mZoom), true); }
 
@@ -103,7 +112,8 @@ void SetRoomCoord::Execute() { mRoom->SetPosition(Qorv::aVector2(mX, mY), nullpt
 SPY_SCRIPT_COMMAND(SetRoomCoord);
 
 SetRoomZoomCentered::SetRoomZoomCentered(OperationContext& context)
-    : mRoom(context.mOwnerRoom), mTargetZoom(ReadFloat(context, 0)), mCentreX(ReadFloat(context, 1)),
+    : mRoom(context.mOwnerRoom), mTargetZoom(ScriptZoom(mRoom, L"SetRoomZoomCentered", ReadFloat(context, 0))),
+      mCentreX(ReadFloat(context, 1)),
       mCentreY(ReadFloat(context, 2)), mDuration(ReadFloat(context, 3))
 {
 }

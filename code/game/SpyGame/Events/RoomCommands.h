@@ -101,7 +101,7 @@ protected:
     CRoomBase* mRoom;
 };
 
-// SetRoomZoom(zoom[, room]): the zoom on both axes, keeping the room's centre.
+// SetRoomZoom(zoom[, room]): the zoom on both axes, keeping the room's centre; bounded as "RoomZoom" is.
 class SetRoomZoom : public cRoomBaseOp {
 public:
     explicit SetRoomZoom(OperationContext& context);

@@ -19,6 +19,7 @@
 #include "game/SpyGame/Shell/TipEvents.h"
 #include "qorv/audio/a_music_player.h"
 #include "qorv/audio/a_sound_fmod.h"
+#include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 
 using Qorv::aSerialize::aSerializeException;
@@ -52,22 +53,58 @@ void SerializeStateNumber(aSerializeUnit& unit, std::int32_t& state, std::int32_
         throw aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
 }
 
+// Every state the game saves in shows a room, but for the two that end the investigation: a save in any
+// other state without a current room would leave the player nothing to click.
+void CheckSavedCurrentRoom(const aSerializeUnit& unit, std::int32_t state, const CRoomBase* room)
+{
+    if (!unit.IsReading() || room || state == CInvestigation::STATE_FINISHED_NEXT ||
+        state == CInvestigation::STATE_FINISHED_GAME)
+        return;
+    Qorv::Log::LogError(L"CInvestigation::Serialize(). The saved state " + std::to_wstring(state) +
+                        L" has no current room; the save does not fit the game.");
+    throw aSerializeException(Qorv::aSerialize::EXC_LOAD_OBJECT_NOT_EXIST, L"current room");
+}
+
 bool IsMusicOn()
 {
     const CGameIni* ini = CGameIni::GetSingletonPtr();
     return !ini || ini->Music;
 }
 
+// Another room's item that is no inventory item never reaches a room's cursor in play (a room left lets go
+// of its own): held, nothing could let go of it. It stays in its room, put back in its place when it
+// shows a cursor's form there.
+bool IsForeignSceneItem(const CRoomBase& room, const CSpyItem& item)
+{
+    return !item.IsQuestItem() && item.GetRoomName() != room.GetRoomName();
+}
+
+void LetGoOfForeignItem(const CRoomBase& room, CSpyItem& item)
+{
+    Qorv::Log::LogError(L"CInvestigation::Serialize(). Room \"" + room.GetRoomName() + L"\" was saved holding \"" +
+                        item.GetName() + L"\" of the room \"" + item.GetRoomName() + L"\"; it is let go.");
+    // A cursor shows a held item in its cursor or icon forms; a scene item shows those nowhere else.
+    const std::int32_t state = item.GetState();
+    if (state != ITEM_STATE_CURSOR && state != ITEM_STATE_CURSOR_ICON && state != ITEM_STATE_ICON) return;
+    item.SetState(ITEM_STATE_MAIN);
+    item.SetPos(item.GetOrigPos(), false);
+}
+
 // A room's held item is read back by its reference alone. Once every room and personage is read it is
-// settled by one rule: held twice (the strip has it too) the strip's stays; in the current room it goes
-// back onto the cursor through the room's own SetHeldItem (its tracking, the panel's holding mode); in any
-// other room it goes back where it came from, as a room left does with it.
+// settled by one rule: held twice (the strip has it too) the strip's stays; another room's scene item is
+// let go; in the current room it goes back onto the cursor through the room's own SetHeldItem (its
+// tracking, the panel's holding mode); in any other room it goes back where it came from, as a room left
+// does with it.
 void SettleRestoredHeldItem(CRoomBase& room, bool current, CPersonage* personage)
 {
     CSpyItem* saved = room.GetHeldItem();
     if (!saved) return;
     room.CRoomBase::SetHeldItem(nullptr);
     if (personage && personage->GetInventory().HasItem(saved)) return;
+    if (IsForeignSceneItem(room, *saved)) {
+        LetGoOfForeignItem(room, *saved);
+        return;
+    }
     if (current) {
         room.SetHeldItem(saved);
         return;
@@ -107,6 +144,7 @@ void CInvestigation::Serialize(aSerializeUnit& unit, std::uint8_t version)
             SerializeRoomRef(unit, room);
     };
     roomRef(mCurrentRoom);
+    CheckSavedCurrentRoom(unit, mState, mCurrentRoom);
     roomRef(mPreviousRoom);
     roomRef(mParentRoom);
     SerializeFlag(unit, mMapButtonEnabled);

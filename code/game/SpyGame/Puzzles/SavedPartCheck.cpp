@@ -2,14 +2,13 @@
 
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
-#include "qorv/log/a_log.h"
+#include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>
 #include <cmath>
 
-using Qorv::aSerialize::aSerializeException;
 using Qorv::aSerialize::aSerializeUnit;
 
 SavedPartCheck::SavedPartCheck(const aSerializeUnit& unit, const CRoomBase* room, const wchar_t* operation)
@@ -19,11 +18,7 @@ SavedPartCheck::SavedPartCheck(const aSerializeUnit& unit, const CRoomBase* room
 
 void SavedPartCheck::Refuse(const std::wstring& what, bool reference) const
 {
-    const std::wstring room = mRoom ? mRoom->GetRoomName() : std::wstring();
-    const std::wstring where = mRoom ? L"(). Room \"" + room + L"\", the saved " : std::wstring(L"(). The saved ");
-    Qorv::Log::LogError(mOperation + where + what + L" does not fit the room");
-    if (reference) throw aSerializeException(Qorv::aSerialize::EXC_LOAD_OBJECT_NOT_EXIST, room + L": " + what);
-    throw aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
+    RefuseSavedRoomPart(mRoom, mOperation, what, reference);
 }
 
 const SavedPartCheck& SavedPartCheck::Item(const CSpyItem* item, const wchar_t* what) const
@@ -51,9 +46,10 @@ const SavedPartCheck& SavedPartCheck::Finite(float value, const wchar_t* what) c
     return *this;
 }
 
+// Both forms read into a copy that starts empty, so the part is refused under its own name here.
 void SavedPartCheck::SerializeItem(aSerializeUnit& unit, CSpyItem*& item, const wchar_t* what) const
 {
-    CSpyItem* read = item;
+    CSpyItem* read = unit.IsReading() ? nullptr : item;
     SerializeSpyItemRef(unit, read);
     if (item) Item(read, what);
     item = read;
@@ -61,7 +57,8 @@ void SavedPartCheck::SerializeItem(aSerializeUnit& unit, CSpyItem*& item, const 
 
 void SavedPartCheck::SerializeItems(aSerializeUnit& unit, std::vector<CSpyItem*>& items, const wchar_t* what) const
 {
-    std::vector<CSpyItem*> read = items;
+    std::vector<CSpyItem*> read;
+    if (!unit.IsReading()) read = items;
     Qorv::aSerialize::SerializeVector(unit, read);
     Items(read, what);
     items = std::move(read);

@@ -5,7 +5,10 @@
 // the room" and refused with the archive's exception, so the game treats the save as damaged: the player
 // is told, the file is kept aside and the case starts afresh. Every check passes when the unit is not
 // reading. The Serialize* forms read into a copy and only take it when it fits, so a refused save leaves
-// the room's own references as its data made them. Main thread only.
+// the room's own references as its data made them. Every item reference of a room's own part is held to
+// one rule besides (CRoomsManager::SerializeItemPointer: what the room's data set is never emptied); these
+// checks add what that rule cannot see, such as lists that must hold items throughout, counts and angles.
+// Main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -180,30 +180,35 @@ void CRoomBase::TakeSharedSounds()
     mCursorChangeSound = shared(L"cursor_change");
 }
 
-Qorv::aVector2 CRoomBase::ClampedRoomKey(const wchar_t* key, Qorv::aVector2 value, float low, float high,
-                                         float fallback) const
+Qorv::aVector2 CRoomBase::ClampedRoomKey(const wchar_t* operation, const wchar_t* key, Qorv::aVector2 value,
+                                         float low, float high, float fallback) const
 {
     const auto clamp = [&](float part) { return std::isnan(part) ? fallback : std::clamp(part, low, high); };
     const Qorv::aVector2 clamped(clamp(value.x), clamp(value.y));
     if (clamped.x != value.x || clamped.y != value.y) // also true for a part that is not a number
-        LogRoomError(L"AfterLoadInit", L"\"" + std::wstring(key) + L"\" " + std::to_wstring(value.x) + L" " +
-                                           std::to_wstring(value.y) + L" is out of range; clamped to " +
-                                           std::to_wstring(clamped.x) + L" " + std::to_wstring(clamped.y) + L".");
+        LogRoomError(operation, L"\"" + std::wstring(key) + L"\" " + std::to_wstring(value.x) + L" " +
+                                    std::to_wstring(value.y) + L" is out of range; clamped to " +
+                                    std::to_wstring(clamped.x) + L" " + std::to_wstring(clamped.y) + L".");
     return clamped;
+}
+
+Qorv::aVector2 CRoomBase::ClampedZoom(const wchar_t* operation, const wchar_t* key, const Qorv::aVector2& zoom) const
+{
+    // A zoom at which the room can still be shown and clicked (0 or less would leave it nothing to hit, a
+    // huge one would put every item off the screen).
+    static constexpr float kMinZoom = 0.01f;
+    static constexpr float kMaxZoom = 100.0f;
+    return ClampedRoomKey(operation, key, zoom, kMinZoom, kMaxZoom, 1.0f);
 }
 
 void CRoomBase::ReadRoomIniKeys()
 {
-    // A side beyond the largest picture the engine reads; a zoom at which the room can still be shown
-    // and clicked (0 or less would leave it nothing to hit).
+    // A side beyond the largest picture the engine reads.
     static constexpr float kMaxSide = 8192.0f;
-    static constexpr float kMinZoom = 0.01f;
-    static constexpr float kMaxZoom = 100.0f;
     const aOptionsFile& ini = mRoomIni;
-    mRoomSize = ClampedRoomKey(L"RoomSize", ini.GetCurrentVec2(L"RoomSize", Qorv::aVector2(0.0f, 0.0f)), 0.0f,
-                               kMaxSide, 0.0f);
-    mRoomZoom = ClampedRoomKey(L"RoomZoom", ini.GetCurrentVec2(L"RoomZoom", Qorv::aVector2(1.0f, 1.0f)), kMinZoom,
-                               kMaxZoom, 1.0f);
+    mRoomSize = ClampedRoomKey(L"AfterLoadInit", L"RoomSize",
+                               ini.GetCurrentVec2(L"RoomSize", Qorv::aVector2(0.0f, 0.0f)), 0.0f, kMaxSide, 0.0f);
+    mRoomZoom = ClampedZoom(L"AfterLoadInit", L"RoomZoom", ini.GetCurrentVec2(L"RoomZoom", Qorv::aVector2(1.0f, 1.0f)));
     const Qorv::aGraphServer* graphics = GraphServer();
     if (ini.HasKey(L"DefRoomPos") && graphics && graphics->GetScreenWidth() == 1024)
         mDefRoomPos = ini.GetCurrentVec2(L"DefRoomPos", Qorv::aVector2(0.0f, 0.0f));

@@ -322,14 +322,18 @@ public:
     // The item whose rectangle clips the drawing of the room's items ("ClipItem"), or null.
     CSpyItem* GetClipItem() const { return mClipItem; }
     Qorv::aImage* GetBadUseImage() const { return mBadUseImage; }
+    // A zoom brought within the bounds of "RoomZoom" (0.01 to 100 on each axis, 1 for a part that is not a
+    // number), logged as "RoomZoom" is when it changes, with the operation that asks and the key or script
+    // word the value came from.
+    Qorv::aVector2 ClampedZoom(const wchar_t* operation, const wchar_t* key, const Qorv::aVector2& zoom) const;
 
 protected:
     // Logs "CRoomBase::" + operation + "(). Room \"<name>\", " + text.
     void LogRoomError(const wchar_t* operation, const std::wstring& text) const;
     // A vector key of "room.ini" within [low, high] (a part that is not a number becomes fallback); a
-    // value out of range is logged with the key's name.
-    Qorv::aVector2 ClampedRoomKey(const wchar_t* key, Qorv::aVector2 value, float low, float high,
-                                  float fallback) const;
+    // value out of range is logged with the operation and the key's name.
+    Qorv::aVector2 ClampedRoomKey(const wchar_t* operation, const wchar_t* key, Qorv::aVector2 value, float low,
+                                  float high, float fallback) const;
     // The live resource manager (the one taken at creation, while it exists).
     Qorv::aResManager* ResManager() const;
     void QueueLoadTimeResources();

@@ -233,6 +233,8 @@ void CRoomBase::RestoreResourceState(ResourceState saved)
 
 void CRoomBase::Serialize(aSerializeUnit& unit, std::uint8_t)
 {
+    // The held item, flights, hint rays and video clips change in play; they are settled where they are used.
+    const SavedRoomPartScope basePart(CRoomsManager::GetSingletonPtr(), nullptr);
     SerializeFlag(unit, mRoomHintsEnabled);
     SerializeFlag(unit, mHintButtonEnabled);
     ResourceState resourceState = mResourceState;

@@ -80,6 +80,7 @@ void SerializeItemReference(const CRoomsManager* manager, aSerializeUnit& unit, 
     child->SerializeString(roomName);
     child->SerializeString(itemName);
     if (child->IsReading()) {
+        const CSpyItem* const before = item;
         item = nullptr;
         if (!roomName.empty() && !itemName.empty()) {
             if (manager && manager->HasItem(roomName, itemName))
@@ -87,6 +88,10 @@ void SerializeItemReference(const CRoomsManager* manager, aSerializeUnit& unit, 
             else if (mustExist)
                 ThrowUnknownObject(roomName + L":" + itemName);
         }
+        // What the room's data set, the room goes on using: a save cannot empty it.
+        if (!item && before && manager && manager->GetSavedPartRoom())
+            RefuseSavedRoomPart(manager->GetSavedPartRoom(), L"CRoomsManager::Serialize",
+                                L"reference to " + before->GetName(), true);
     }
     child->Finish();
 }
@@ -383,6 +388,7 @@ void CRoomsManager::Serialize(aSerializeUnit& unit, std::uint8_t)
 {
     for (ResetRoomCursor(); !IsRoomCursorAtEnd(); AdvanceRoomCursor()) {
         CRoomBase* room = GetRoomAtCursor();
+        const SavedRoomPartScope part(this, unit.IsReading() ? room : nullptr);
         Qorv::aSerialize::SerializeNamedEntity(unit, *room);
         room->UpdateScreenPosition();
     }
@@ -416,6 +422,26 @@ CRoomBase* CRoomsManager::GetRoomAtCursor() const
 void CRoomsManager::AdvanceRoomCursor()
 {
     if (mRoomCursor != mRooms.end()) ++mRoomCursor;
+}
+
+SavedRoomPartScope::SavedRoomPartScope(CRoomsManager* manager, const CRoomBase* room)
+    : mManager(manager), mOuter(manager ? manager->mSavedPartRoom : nullptr)
+{
+    if (mManager) mManager->mSavedPartRoom = room;
+}
+
+SavedRoomPartScope::~SavedRoomPartScope()
+{
+    if (mManager) mManager->mSavedPartRoom = mOuter;
+}
+
+void RefuseSavedRoomPart(const CRoomBase* room, const std::wstring& operation, const std::wstring& what, bool reference)
+{
+    const std::wstring name = room ? room->GetRoomName() : std::wstring();
+    const std::wstring where = room ? L"(). Room \"" + name + L"\", the saved " : std::wstring(L"(). The saved ");
+    Qorv::Log::LogError(operation + where + what + L" does not fit the room");
+    if (reference) throw aSerializeException(Qorv::aSerialize::EXC_LOAD_OBJECT_NOT_EXIST, name + L": " + what);
+    throw aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
 }
 
 void SerializeRoomRef(aSerializeUnit& unit, CRoomBase*& room)

@@ -102,7 +102,11 @@ public:
     // A room reference by name; an unknown name on restore with mustExist throws code 11.
     void SerializeRoomPointer(Qorv::aSerialize::aSerializeUnit& unit, CRoomBase*& room, bool mustExist) const;
     // An item reference by room and item name; an unknown pair on restore with mustExist throws code 11.
+    // While a room's own part is restored (see SavedRoomPartScope), a reference that named an item before
+    // the read, as the room's data set it, and reads back empty refuses the save as damaged.
     void SerializeItemPointer(Qorv::aSerialize::aSerializeUnit& unit, CSpyItem*& item, bool mustExist) const;
+    // The room whose own part of a save is being read, or null.
+    const CRoomBase* GetSavedPartRoom() const { return mSavedPartRoom; }
 
     // The walk over all rooms in name order.
     void ResetRoomCursor();
@@ -120,6 +124,8 @@ public:
     RoomDialogs* GetDialogs() const { return mDialogs; }
 
 private:
+    friend class SavedRoomPartScope;
+
     bool ScanFolders();
     // The room of that name, or null, without logging.
     CRoomBase* FindRoom(const std::wstring& roomName) const;
@@ -139,7 +145,30 @@ private:
     LoadPlan::const_iterator mLoadPlanCursor = mLoadPlan.end();
     RoomMap mRooms;
     RoomMap::const_iterator mRoomCursor = mRooms.end();
+    const CRoomBase* mSavedPartRoom = nullptr;
 };
+
+// Names the room whose own part of a save is read for as long as it lives (null: none, as for the part every
+// room shares with the base, whose references change in play and are settled where they are used), and
+// names the one before it again at its end, also when the read throws. A null manager does nothing.
+class SavedRoomPartScope {
+public:
+    SavedRoomPartScope(CRoomsManager* manager, const CRoomBase* room);
+    ~SavedRoomPartScope();
+    SavedRoomPartScope(const SavedRoomPartScope&) = delete;
+    SavedRoomPartScope& operator=(const SavedRoomPartScope&) = delete;
+
+private:
+    CRoomsManager* mManager;
+    const CRoomBase* mOuter;
+};
+
+// A room's part of a save that does not fit the room: logs "<operation>(). Room \"<room>\", the saved
+// <what> does not fit the room" ("<operation>(). The saved <what> ..." without a room) and throws the
+// archive's exception, code 11 naming the room and the part for a reference, code 4 for anything else, so
+// the save is treated as damaged (the player told, the file kept aside, the case started afresh).
+[[noreturn]] void RefuseSavedRoomPart(const CRoomBase* room, const std::wstring& operation, const std::wstring& what,
+                                      bool reference);
 
 // The saved forms of room and item references used by rooms, items and the investigation: the
 // singleton's SerializeRoomPointer and SerializeItemPointer with must-exist set (without a rooms manager,

@@ -2,7 +2,9 @@
 // room stack bottom first, the parent and previous rooms, the state and the scripts' counters, and saves
 // the same bytes again; a save naming a room the game no longer has is refused with the archive's code;
 // damaged parts (with a good check sum) are refused or restored without a crash, and the game plays on;
-// an item held at the save comes back held, the game panel in its holding mode, and once only.
+// an item held at the save comes back held, the game panel in its holding mode, and once only; another
+// room's scene item saved held is let go; a room state without a room is refused; an item twice in the
+// strip loads.
 #include "investigation_env.h"
 
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
@@ -14,6 +16,7 @@
 #include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "support/mutation_run.h"
+#include "game/SpyGame/Puzzles/saved_tree_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -270,4 +273,101 @@ TEST(InvestigationSave, AnItemBothHeldAndInTheStripComesBackOnceInTheStrip)
     const auto& strip = env.personages->GetCurrentPersonage()->GetInventory().GetItems();
     EXPECT_EQ(std::count(strip.begin(), strip.end(), key), 1);
     EXPECT_EQ(env.dialogs->GetGamePanel().GetMode(), CDialogSpyGamePanel::MODE_NONE);
+}
+
+// A save whose held item is another room's scene item (no inventory item, so nothing could ever let go of
+// it) is repaired: the item is let go, back in its own room at its place, with a log line; the cursor is
+// empty, the panel in its normal mode and the in-game menu opens.
+TEST(InvestigationSave, AnotherRoomsSceneItemSavedHeldIsLetGo)
+{
+    Env env;
+    House(env);
+    env.data.Text("_Locations/House/Study/layouts.list", L"vase {X=40, Y=50}\n");
+    env.data.Png("_Locations/House/Study/Images/vase.png", 4, 4, std::vector<std::uint32_t>(16, 0xFF808080u));
+    env.data.Text("_Locations/House/Study/items.ini", L"[VASE]\nObject=vase\n");
+    env.Start();
+    CRoomBase* hall = env.Get(L"Hall");
+    CSpyItem* vase = env.rooms->GetItem(L"Study", L"VASE");
+    ASSERT_NE(vase, nullptr);
+    const Qorv::aVector2 place = vase->GetOrigPos();
+    hall->SetHeldItem(vase);
+    ASSERT_NE(vase->GetState(), ITEM_STATE_MAIN) << "the cursor's form";
+    const std::vector<std::uint8_t> saved = Save(*env.investigation); // the save's own check sum
+    hall->CRoomBase::SetHeldItem(nullptr);
+    env.Errors();
+
+    Restore(*env.investigation, saved);
+    env.investigation->Resume();
+    EXPECT_EQ(env.Errors(), Lines{L"CInvestigation::Serialize(). Room \"Hall\" was saved holding \"VASE\" of the room "
+                                  L"\"Study\"; it is let go."});
+    EXPECT_EQ(hall->GetHeldItem(), nullptr);
+    EXPECT_EQ(vase->GetState(), ITEM_STATE_MAIN);
+    EXPECT_EQ(vase->GetPos().x, place.x);
+    EXPECT_EQ(vase->GetPos().y, place.y);
+    EXPECT_EQ(env.dialogs->GetGamePanel().GetMode(), CDialogSpyGamePanel::MODE_NONE);
+    EXPECT_TRUE(env.investigation->OpenMenu());
+}
+
+// A save in a room state that names no current room leaves nothing to click: it is refused as damaged
+// (code 11 with a log line), and the fresh start after it enters the start room. A save of a finished
+// investigation needs no room.
+TEST(InvestigationSave, ASaveInARoomStateWithoutACurrentRoomIsRefused)
+{
+    Env env;
+    House(env);
+    env.Start();
+    ASSERT_EQ(env.investigation->GetState(), State::STATE_IN_ROOM);
+    env.investigation->SetCurrentRoom(nullptr);
+    const std::vector<std::uint8_t> saved = Save(*env.investigation);
+    env.Errors();
+    try {
+        Restore(*env.investigation, saved);
+        FAIL() << "restored a game in a room without its room";
+    } catch (const Qorv::aSerialize::aSerializeException& e) {
+        EXPECT_EQ(e.GetCode(), Qorv::aSerialize::EXC_LOAD_OBJECT_NOT_EXIST);
+    }
+    EXPECT_EQ(env.Errors(), Lines{L"CInvestigation::Serialize(). The saved state 7 has no current room; the save "
+                                  L"does not fit the game."});
+    env.investigation->Begin(true);
+    env.investigation->Entry();
+    env.Frames(2);
+    env.SettleTransition();
+    EXPECT_EQ(env.CurrentRoomName(), L"Hall");
+}
+
+// The inventory's restore keeps no check against an item held twice (its strip makes none when an item is
+// put in), so a save with one is the game's own: it loads with both. The save holds a second key, whose
+// reference is then made to name the first.
+TEST(InvestigationSave, AnInventoryHoldingAnItemTwiceLoads)
+{
+    Env env;
+    House(env);
+    env.data.Text("_Locations/House/Hall/layouts.list", L"key {X=0, Y=0}\nkey2 {X=10, Y=0}\n");
+    for (const char* picture : {"key", "key2"})
+        env.data.Png(std::string("_Locations/House/Hall/Images/") + picture + ".png", 4, 4,
+                     std::vector<std::uint32_t>(16, 0xFF808080u));
+    env.data.Text("_Locations/House/Hall/items.ini",
+                  L"[KEY]\nObject=key\nIsQuestItem=Inventory\n[KEY2]\nObject=key2\nIsQuestItem=Inventory\n");
+    env.Start();
+    CSpyItem* key = env.rooms->GetItem(L"Hall", L"KEY");
+    ASSERT_NE(key, nullptr);
+    CInventory& inventory = env.personages->GetCurrentPersonage()->GetInventory();
+    inventory.AddItem(key, true, false);
+    inventory.AddItem(env.rooms->GetItem(L"Hall", L"KEY2"), true, false);
+    const std::vector<std::uint8_t> second = PuzzleTest::ItemReference(L"Hall", L"KEY2");
+    const std::vector<std::uint8_t> first = PuzzleTest::ItemReference(L"Hall", L"KEY");
+    int changed = 0;
+    const std::vector<std::uint8_t> saved =
+        PuzzleTest::Rewrite(Save(*env.investigation), [&](auto&, std::vector<std::uint8_t>& data, auto&) {
+            if (data != second) return;
+            data = first;
+            ++changed;
+        });
+    ASSERT_EQ(changed, 1);
+
+    ASSERT_NO_THROW(Restore(*env.investigation, saved));
+    env.investigation->Resume();
+    const auto& strip = env.personages->GetCurrentPersonage()->GetInventory().GetItems();
+    EXPECT_EQ(std::count(strip.begin(), strip.end(), key), 2);
+    EXPECT_EQ(env.CurrentRoomName(), L"Hall");
 }

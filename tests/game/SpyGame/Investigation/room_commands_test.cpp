@@ -185,3 +185,44 @@ TEST(RoomCommands, GoBackCountsAndEndFlags)
     EXPECT_TRUE(global.IsInvEnd());
     EXPECT_TRUE(global.IsGameEnd());
 }
+
+// A script's zoom is bounded as "RoomZoom" of room.ini is, with the same log line when the line is read:
+// not a number is 1, 0 and below are 0.01, beyond 100 is 100 (a room zoomed so leaves its doors where no
+// click finds them); the centred zoom's target likewise.
+TEST(RoomCommands, AScriptZoomIsBoundedAsTheRoomZoomOfRoomIni)
+{
+    struct Case {
+        const wchar_t* argument;
+        float zoom;
+        const wchar_t* logged; // after "\"SetRoomZoom\" "; null: nothing logged
+    };
+    const Case cases[] = {
+        {L"nan", 1.0f, L"nan nan is out of range; clamped to 1.000000 1.000000."},
+        {L"0", 0.01f, L"0.000000 0.000000 is out of range; clamped to 0.010000 0.010000."},
+        {L"-3", 0.01f, L"-3.000000 -3.000000 is out of range; clamped to 0.010000 0.010000."},
+        {L"1e30", 100.0f,
+         L"1000000015047466219876688855040.000000 1000000015047466219876688855040.000000 is out of range; "
+         L"clamped to 100.000000 100.000000."},
+        {L"2.5", 2.5f, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.argument);
+        Rooms rooms(std::wstring(L"void Zoom\n{\n\tSetRoomZoom(") + c.argument + L")\n}\nvoid Centred\n{\n\t" +
+                    L"SetRoomZoomCentered(" + c.argument + L", 0, 0, 0.1)\n}\n");
+        const std::wstring room = L"CRoomBase::SetZoom(). Room \"Study\", ";
+        const Lines expected = c.logged ? Lines{room + L"\"SetRoomZoom\" " + c.logged,
+                                                room + L"\"SetRoomZoomCentered\" " + c.logged}
+                                        : Lines{};
+        EXPECT_EQ(rooms.env.Errors(), expected);
+        RecordingRoom& study = rooms.Get(L"Study");
+        study.zooms.clear();
+        rooms.Run(L"Zoom");
+        EXPECT_EQ(study.zooms, std::vector<float>{c.zoom});
+        study.zooms.clear();
+        rooms.Run(L"Centred", 0.2f);
+        ASSERT_FALSE(study.zooms.empty());
+        EXPECT_EQ(study.zooms.back(), c.zoom) << "the centred zoom ends on the bounded target";
+        for (const float zoom : study.zooms)
+            EXPECT_TRUE(zoom >= 0.01f && zoom <= 100.0f) << zoom;
+    }
+}

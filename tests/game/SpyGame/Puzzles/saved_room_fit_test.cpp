@@ -6,6 +6,7 @@
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DrainGrating.h"
 #include "game/SpyGame/Puzzles/GumMachine.h"
+#include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/MultiTouch.h"
 #include "game/SpyGame/Puzzles/PSPowerPanel.h"
 #include "game/SpyGame/Puzzles/Rotator2D.h"
@@ -121,6 +122,46 @@ TEST_F(SavedRoomFit, AnEmptyReferenceTheRoomUsesRefusesTheSave)
         TearDown();
         SetUp();
         ExpectRefused(c.open(), EmptyReference(c.item), c.part);
+    }
+}
+
+// One rule for every item reference of a room's own part, checked where the reference is resolved by its
+// name: what the room's data set (a pin of the lock box, the gum machine's lever, the trapdoor's door) a
+// save cannot empty; the lock would never open, the lever never pull, the door never break.
+TEST_F(SavedRoomFit, AReferenceTheRoomsDataSetThatASaveEmptiesRefusesTheSave)
+{
+    struct Case {
+        const char* what;
+        std::function<CRoomBase&()> open;
+        std::wstring item;
+    };
+    const Case cases[] = {
+        {"a pin of the lock box",
+         [this]() -> CRoomBase& {
+             return Open<LockPick>("LockPick",
+                                   {{"P1", 100, 100, 20, 60}, {"P2", 150, 100, 20, 60}, {"STOPP1", 100, 50},
+                                    {"STOPP2", 150, 50}, {"PICK", 300, 300}},
+                                   "", "[Pins]\nItems = P1, P2\nP1 = 0, 1\nP2 = 1\n");
+         },
+         L"P2"},
+        {"the gum machine's lever",
+         [this]() -> CRoomBase& {
+             return Open<CGumMachine>(
+                 "GumMachine", {{"STRELKA", 0, 0, 10, 10}, {"STRELKA1", 40, 50, 10, 10}, {"LEVER", 400, 300}}, "");
+         },
+         L"LEVER"},
+        {"the trapdoor's door",
+         [this]() -> CRoomBase& {
+             return Open<CTrapdoor>("Trapdoor", {{"DOOR", 200, 100, 100, 100}, {"DUST", 0, 300}, {"HAMMER", 400, 300}},
+                                    "");
+         },
+         L"DOOR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ExpectRefused(c.open(), EmptyReference(c.item), L"reference to " + c.item);
     }
 }
 
