@@ -104,8 +104,8 @@ bool CLS_Interior_Couch::TryStartDrag()
 {
     CSpyItem* focused = GetFocusedItem();
     if (!GetHeldItem() || !focused) return false;
-    // A finished pull takes no further grip: it would undo the solved puzzle and report it twice.
-    if (m_dragging || m_pullPos >= 1.0f || !m_curvesReady || LeftButtonState() != Qorv::aInputServer::STATE_PRESSED ||
+    // A finished pull (after a skip) still takes a grip: its first downward step completes it again.
+    if (m_dragging || !m_curvesReady || LeftButtonState() != Qorv::aInputServer::STATE_PRESSED ||
         !HoldsGrabber() || focused != m_moveItemMask)
         return false;
     m_dragging = true;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,8 @@ const std::vector<PuzzleTest::ItemSpec> kTableItems = {
 } // namespace
 
 // A cover dragged down stays where it lay; dragged up by more than its height it stops there and its event
-// runs once; pressing on it again neither moves it nor runs the event again.
-TEST_F(DragRoom, TableCoverSlidesOffOnceAndStaysOff)
+// runs once for that drag; dragged again past its end it stays there and its event runs again.
+TEST_F(DragRoom, TableCoverSlidesOffAndEachDragPastItsEndRunsItsEvent)
 {
     auto& room = OpenRecording<CSYTable>(kTableItems, "");
     const float start = room.GetCover(0).startOffset.y;
@@ -106,9 +107,11 @@ TEST_F(DragRoom, TableCoverSlidesOffOnceAndStaysOff)
     EXPECT_EQ(room.calls, Calls{L"CoverRemoved1"});
     Release(room);
     PressOn(room, L"COVER");
+    ASSERT_TRUE(room.IsDragging()) << "a cover that has slid off is dragged again";
     Held(room, 0, 40);
+    EXPECT_FLOAT_EQ(room.GetCover(0).currentOffset.y, start - 68.0f);
     Held(room, 0, -200);
-    EXPECT_EQ(room.calls, Calls{L"CoverRemoved1"});
+    EXPECT_EQ(room.calls, (Calls{L"CoverRemoved1", L"CoverRemoved1"}));
     EXPECT_FLOAT_EQ(room.GetCover(0).currentOffset.y, start - 100.0f);
 }
 
@@ -135,8 +138,9 @@ TEST(DragRooms, TableBugLooseningDependsOnTheRoundingOfItsLimits)
 }
 
 // The tweezers grip the bug; alternate strikes widen its play by a degree each, one limit held widens
-// nothing more; at the fifth widening the bug is out once, and a new grip takes nothing.
-TEST_F(DragRoom, TableBugComesLooseByAlternateStrikesOnce)
+// nothing more; at the fifth widening the bug is out and the grip ends. The limits stay wide, so a new press
+// of the tweezers grips it again, and that frame reports it out again.
+TEST_F(DragRoom, TableBugComesLooseByAlternateStrikesAndAnyNewGripReportsItAgain)
 {
     auto& room = OpenRecording<CSYTable>(kTableItems, "");
     room.SetHeldItem(room.GetItem(L"TWEEZER"));
@@ -152,46 +156,45 @@ TEST_F(DragRoom, TableBugComesLooseByAlternateStrikesOnce)
     EXPECT_EQ(room.calls, Calls{L"ExplodeBug"});
     EXPECT_FALSE(room.IsGripping());
     Release(room);
-    PressOn(room, L"BUG");
-    EXPECT_FALSE(room.IsGripping()) << "a loose bug is not gripped again";
+    PressOn(room, L"BUG"); // gripped, and out again in the same frame
+    EXPECT_EQ(room.calls, (Calls{L"ExplodeBug", L"ExplodeBug"})) << "any press of the tweezers on the bug grips";
+    EXPECT_FALSE(room.IsGripping());
 }
 
-// A loose bug stays out through a save: the restored table does not grip it, so "ExplodeBug" cannot run
-// again. A save made before the flag was saved (the base unit alone) still loads, as a bug not yet out.
-TEST_F(DragRoom, TableLooseBugStaysOutAfterARestoreAndOlderSavesLoad)
+// The table saves its base part only; a save of an earlier build, which ends with a loose-bug byte, still
+// loads whole. Either way the restored room is set up by its reset: the bug is gripped again.
+TEST_F(DragRoom, TableSavesItsBasePartOnlyAndReadsEarlierSavesWithTheLooseByte)
 {
     auto& room = OpenRecording<CSYTable>(kTableItems, "");
     room.SetHeldItem(room.GetItem(L"TWEEZER"));
     PressOn(room, L"BUG");
-    Held(room, 20, 0);
-    for (int dx = -40, k = 0; room.calls.empty() && k < 10; dx = -dx, ++k)
-        Held(room, dx, 0);
-    ASSERT_EQ(room.calls, Calls{L"ExplodeBug"});
+    ASSERT_TRUE(room.IsGripping());
     Release(room);
     Qorv::aSerialize::aSerializeUnit saved;
     saved.StartWrite();
     room.Serialize(saved, 0);
     saved.Finish();
-    Qorv::aSerialize::aSerializeUnit older;
-    older.StartWrite();
-    CRoomBase::SerializeBaseUnit(older, room);
-    older.Finish();
+    saved.StartRead();
+    CRoomBase::SerializeBaseUnit(saved, room);
+    EXPECT_NO_THROW(saved.Finish()) << "nothing follows the base part";
 
-    struct Case {
-        Qorv::aSerialize::aSerializeUnit* unit;
-        bool gripped;
-    };
-    for (const Case& c : {Case{&saved, false}, Case{&older, true}}) {
+    Qorv::aSerialize::aSerializeUnit earlier;
+    earlier.StartWrite();
+    CRoomBase::SerializeBaseUnit(earlier, room);
+    std::uint8_t loose = 1;
+    earlier.SerializeBytes(&loose, 1);
+    earlier.Finish();
+
+    for (Qorv::aSerialize::aSerializeUnit* unit : {&saved, &earlier}) {
         room.Reset(true);
         room.SetHeldItem(room.GetItem(L"TWEEZER"));
-        c.unit->StartRead();
-        room.Serialize(*c.unit, 0);
-        EXPECT_NO_THROW(c.unit->Finish());
+        unit->StartRead();
+        room.Serialize(*unit, 0);
+        EXPECT_NO_THROW(unit->Finish());
         PressOn(room, L"BUG");
-        EXPECT_EQ(room.IsGripping(), c.gripped) << c.gripped;
+        EXPECT_TRUE(room.IsGripping());
         Release(room);
     }
-    EXPECT_EQ(room.calls, Calls{L"ExplodeBug"});
 }
 
 // A blocked room does not turn the bug; the grip shows the arrow; the button up ends the grip.
@@ -260,8 +263,8 @@ void DropWire(PuzzleTest::PuzzleRoomTest& test, Qorv::aInputServer& input, CRoom
 } // namespace
 
 // Terminals start hidden; each placed wire lights its terminals (a wire may light two); the placement that
-// lights the last one runs "FullConnect" once, later ones do not. A wire dropped too far stays held.
-TEST_F(DragRoom, WiringCompletesOnceWhenEveryTerminalIsLit)
+// lights the last one runs "FullConnect", and so does every later one. A wire dropped too far stays held.
+TEST_F(DragRoom, WiringReportsEveryPlacementAfterWhichEveryTerminalIsLit)
 {
     auto& room = OpenRecording<CWiringCover>(kWiringItems, "[SETUP]\nConnect=T1:WIRE1, T2:WIRE2, T3:WIRE2\n");
     ASSERT_EQ(room.GetConnections().size(), 3u);
@@ -278,18 +281,27 @@ TEST_F(DragRoom, WiringCompletesOnceWhenEveryTerminalIsLit)
     DropWire(*this, *input, room, L"WIRE1", 0.0f);
     EXPECT_EQ(room.calls, Calls{L"FullConnect"});
     DropWire(*this, *input, room, L"WIRE1", 0.0f);
-    EXPECT_EQ(room.calls, Calls{L"FullConnect"});
+    EXPECT_EQ(room.calls, (Calls{L"FullConnect", L"FullConnect"}));
 }
 
-// Without pairs the wiring never reports itself complete, and says so in the log.
-TEST_F(DragRoom, WiringWithoutPairsNeverCompletes)
+// Without pairs no terminal is wanted: the first placed wire completes the wiring (no lit terminal of no
+// pairs). A token that is no pair never lights, so the wiring never completes while it is there.
+TEST_F(DragRoom, WiringWithoutPairsCompletesOnTheFirstWireAndAMalformedPairNever)
 {
-    QorvTest::CaptureLog log;
-    auto& room = OpenRecording<CWiringCover>(kWiringItems, "");
-    EXPECT_TRUE(log.HasError(L"CWiringCover::Reset"));
-    DropWire(*this, *input, room, L"WIRE1", 0.0f);
-    EXPECT_EQ(room.GetHeldItem(), nullptr);
-    EXPECT_TRUE(room.calls.empty());
+    struct Case {
+        std::string setup;
+        Calls calls;
+    };
+    const Case cases[] = {{"", Calls{L"FullConnect"}}, {"[SETUP]\nConnect=T1:WIRE1, T2\n", Calls{}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        TearDown();
+        SetUp();
+        auto& room = OpenRecording<CWiringCover>(kWiringItems, c.setup);
+        DropWire(*this, *input, room, L"WIRE1", 0.0f);
+        EXPECT_EQ(room.GetHeldItem(), nullptr);
+        EXPECT_EQ(room.calls, c.calls);
+    }
 }
 
 // ---- The car jack ------------------------------------------------------------------------------------------

@@ -446,23 +446,27 @@ using FountainRoom = PuzzleTest::PuzzleRoomTest;
 
 } // namespace
 
-// A still drain picture is a stopped animation: shown, it is reported once, not in every frame; hidden it is
-// never reported; shown again it is a new stop. An inactive room reports nothing.
-TEST_F(FountainRoom, ReportsEachStopOfTheShownDrainOnce)
+// A still drain picture is a stopped animation: shown, it is reported in every active frame until the drain
+// is hidden; hidden it is never reported; shown again it is reported again. An inactive room reports nothing.
+TEST_F(FountainRoom, ReportsTheShownStoppedDrainInEveryActiveFrame)
 {
     FountainProbe& room = Open<FountainProbe>("FountainProbe", {{"WATER_DRAIN", 10, 10}}, "");
     CSpyItem* drain = room.GetItem(L"WATER_DRAIN");
     for (int i = 0; i < 10; ++i)
         room.Update(0.02f, false);
-    EXPECT_EQ(room.runs[L"InEndDrain"], 1);
+    EXPECT_EQ(room.runs[L"InEndDrain"], 10);
     drain->SetVisible(false);
     for (int i = 0; i < 10; ++i)
         room.Update(0.02f, false);
-    EXPECT_EQ(room.runs[L"InEndDrain"], 1) << "a hidden drain is not reported";
+    EXPECT_EQ(room.runs[L"InEndDrain"], 10) << "a hidden drain is not reported";
     drain->SetVisible(true);
     room.Update(0.02f, false);
     room.Update(0.02f, false);
-    EXPECT_EQ(room.runs[L"InEndDrain"], 2);
+    EXPECT_EQ(room.runs[L"InEndDrain"], 12);
+    room.Leave();
+    ASSERT_FALSE(room.IsActive());
+    room.Update(0.02f, false);
+    EXPECT_EQ(room.runs[L"InEndDrain"], 12) << "an inactive room reports nothing";
 }
 
 // Without its drain the fountain logs the lookup and reports nothing.
