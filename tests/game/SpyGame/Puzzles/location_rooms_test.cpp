@@ -366,9 +366,11 @@ namespace {
 
 class InteriorRoom : public PuzzleTest::PuzzleRoomTest {
 protected:
-    // Still pictures A, B and C: an item without animation ends in the frame it is shown.
+    // Still pictures A, B and C: an item without animation ends in the frame it is shown. A and B start
+    // hidden ("items.ini"), as the reset shows the items as that file says.
     CBSInterior& Open(const std::string& roomExt)
     {
+        itemKeys = {{"A", "Visible=0\n"}, {"B", "Visible=0\n"}};
         return PuzzleRoomTest::Open<CBSInterior>("BSInterior", {{"A", 10, 10}, {"B", 40, 10}, {"C", 70, 10}}, roomExt);
     }
     static int ShownCount(CBSInterior& room)
@@ -423,21 +425,31 @@ TEST_F(InteriorRoom, NothingPlaysWithoutAWeightedItem)
     }
 }
 
-// A restored game starts the choice afresh: whatever the save showed, one item of the list at a time.
-TEST_F(InteriorRoom, ARestoredRoomShowsOneItemAtATime)
+// The room saves its base part only: a restored game shows the items as saved and keeps the list's choice
+// as it was. An item the save showed that is not the one playing now stays shown beside the next choice.
+TEST_F(InteriorRoom, ARestoredRoomKeepsItsChoiceAndShowsTheSavedItems)
 {
-    CBSInterior& room = Open("[SETUP]\nAnimList = A:1, B:1, C:1\n");
+    itemKeys = {{"A", "Visible=0\n"}, {"B", "Visible=0\n"}, {"C", "Visible=0\n"}};
+    CBSInterior& room = PuzzleRoomTest::Open<CBSInterior>("BSInterior", {{"A", 10, 10}, {"B", 40, 10}, {"C", 70, 10}},
+                                                          "[SETUP]\nAnimList = A:1, B:1, C:1\n");
+    Qorv::SRand(7);
     room.Update(0.02f, false);
-    const std::vector<std::uint8_t> saved = env->Save();
-    for (int i = 0; i < 5; ++i)
+    const CSpyItem* saved = room.GetAnimations().GetShown();
+    ASSERT_NE(saved, nullptr);
+    const std::vector<std::uint8_t> save = env->Save();
+    const CSpyItem* playing = saved;
+    for (int i = 0; i < 20 && playing == saved; ++i) {
         room.Update(0.02f, false);
-    env->Restore(saved);
-    EXPECT_EQ(ShownCount(room), 0);
-    EXPECT_EQ(room.GetAnimations().GetShown(), nullptr);
-    for (int i = 0; i < 10; ++i) {
-        room.Update(0.02f, false);
-        EXPECT_EQ(ShownCount(room), 1);
+        playing = room.GetAnimations().GetShown();
     }
+    ASSERT_NE(playing, saved) << "another item plays when the save is read";
+    env->Restore(save);
+    EXPECT_EQ(room.GetAnimations().GetShown(), playing);
+    EXPECT_TRUE(saved->IsVisible());
+    EXPECT_FALSE(playing->IsVisible());
+    room.Update(0.02f, false);
+    EXPECT_TRUE(saved->IsVisible()) << "no longer the item playing, it is not hidden";
+    EXPECT_EQ(ShownCount(room), room.GetAnimations().GetShown() == saved ? 1 : 2);
 }
 
 namespace {
