@@ -2,6 +2,7 @@
 // handle, each driven by the pointer's motion of the frame as the game reads it.
 #include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
 #include "game/SpyGame/Puzzles/LimoUnderside.h"
+#include "game/SpyGame/Puzzles/Manhole.h"
 #include "game/SpyGame/Puzzles/PSPowerPanel.h"
 #include "game/SpyGame/Puzzles/SYTable.h"
 #include "game/SpyGame/Puzzles/WiringCover.h"
@@ -36,6 +37,7 @@ SPY_REGISTER_ROOM_CLASS(Recording<CSYTable>);
 SPY_REGISTER_ROOM_CLASS(Recording<CWiringCover>);
 SPY_REGISTER_ROOM_CLASS(Recording<CLimoUnderside>);
 SPY_REGISTER_ROOM_CLASS(Recording<CPSPowerPanel>);
+SPY_REGISTER_ROOM_CLASS(Recording<CManhole>);
 
 using Calls = std::vector<std::wstring>;
 
@@ -73,7 +75,7 @@ protected:
 
 TEST(DragRooms, RegisterUnderTheirKeys)
 {
-    for (const wchar_t* key : {L"SYTable", L"WiringCover", L"LimoUnderside", L"PSPowerPanel"}) {
+    for (const wchar_t* key : {L"SYTable", L"WiringCover", L"LimoUnderside", L"PSPowerPanel", L"Manhole"}) {
         EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
         EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
     }
@@ -425,4 +427,52 @@ TEST_F(DragRoom, PosterHandleWithoutANumericHardnessIsLeftOut)
         env.reset(); // the next case in a world of its own
         env = std::make_unique<RoomsTest::Env>();
     }
+}
+
+// ---- The manhole ---------------------------------------------------------------------------------------------
+
+// The key on the cover before the spraying is done runs "OnBadClickKeyOnManhole". Once the ring is sprayed,
+// every key click on the cover lifts it from where it stands and runs "OnClickKeyOnManhole": a second click
+// lifts it once more (the script decides whether the key stays on hand).
+TEST_F(DragRoom, ManholeKeyLiftsTheCoverOnEveryClickAfterTheSpraying)
+{
+    itemKeys = {{"SHADOW", "Visible=0\n"}};
+    // The traces and the ring's centre under the cover, so that the cover takes the clicks.
+    auto& room = OpenRecording<CManhole>({{"SPRAY_CENTER", 250, 200},
+                                          {"#N_SPRAY2", 40, 30, 420, 340},
+                                          {"#N_SPRAY1", 150, 150, 200, 100},
+                                          {"SHADOW", 150, 150, 200, 100},
+                                          {"MANHOLE", 150, 150, 200, 100},
+                                          {"SPRAY_MASK", 0, 0, 40, 40},
+                                          {"SPRAY", 0, 0},
+                                          {"SEWER_KEY", 460, 10},
+                                          {"SILICON_SPRAY", 460, 40}},
+                                         "");
+    room.SetHeldItem(room.GetItem(L"SEWER_KEY"));
+    PressOn(room, L"MANHOLE");
+    Release(room);
+    EXPECT_EQ(room.calls, Calls{L"OnBadClickKeyOnManhole"});
+
+    room.SetHeldItem(room.GetItem(L"SILICON_SPRAY"));
+    PressOn(room, L"MANHOLE");
+    ASSERT_TRUE(room.IsSpraying());
+    for (int step = 0; step < 3 * 72 && !room.IsSprayDone(); ++step) {
+        const Qorv::aVector2 target = room.GetSprayPoints()[static_cast<std::size_t>(step % 72 * 5)].target;
+        MoveMouse(static_cast<int>(target.x), static_cast<int>(target.y));
+        Held(room, 0, 0);
+    }
+    ASSERT_TRUE(room.IsSprayDone());
+    Release(room);
+
+    room.SetHeldItem(room.GetItem(L"SEWER_KEY"));
+    PressOn(room, L"MANHOLE");
+    Release(room);
+    const Qorv::aVector2 first = room.GetCoverBaseOffset();
+    EXPECT_TRUE(room.IsSliding());
+    PressOn(room, L"MANHOLE");
+    Release(room);
+    EXPECT_EQ(room.calls, (Calls{L"OnBadClickKeyOnManhole", L"OnFinishSpray", L"OnClickKeyOnManhole",
+                                 L"OnClickKeyOnManhole"}));
+    EXPECT_FLOAT_EQ(room.GetCoverBaseOffset().x, first.x);
+    EXPECT_FLOAT_EQ(room.GetCoverBaseOffset().y, first.y - 34.0f) << "lifted once more from where it stood";
 }
