@@ -429,6 +429,36 @@ TEST_F(DragRoom, PosterHandleWithoutANumericHardnessIsLeftOut)
     }
 }
 
+// A poster handle's drag ends with the button's release, not with a frame in which the button is merely up;
+// a drag saved goes on in the room the save is read into.
+TEST_F(DragRoom, PosterDragEndsOnItsReleaseAndIsSaved)
+{
+    auto& room = Open<CLI_Sewer_VenusPoster>(
+        "LI_Sewer_VenusPoster",
+        {{"PICK", 100, 100}, {"STICK", 100, 100}, {"STICKT", 100, 200}, {"COUNT", 300, 100}, {"HAND_PICK", 400, 300}},
+        "", "[DragItems]\nItems = H1\n[H1]\nPickMask = PICK\nAniStick = STICK\nAniCount = COUNT\nHardMove = 1 1\n");
+    ASSERT_EQ(room.GetDragItems().size(), 1u);
+    room.SetHeldItem(room.GetItem(L"HAND_PICK"));
+    PressOn(room, L"PICK");
+    ASSERT_EQ(room.GetDragIndex(), 0);
+    Frame(room, Qorv::aInputServer::STATE_UP, 0, 0);
+    EXPECT_EQ(room.GetDragIndex(), 0) << "no release seen: the drag goes on";
+
+    Qorv::aSerialize::aSerializeUnit saved;
+    saved.StartWrite();
+    room.Serialize(saved, 0);
+    saved.Finish();
+    Release(room);
+    EXPECT_EQ(room.GetDragIndex(), -1);
+    saved.StartRead();
+    room.Serialize(saved, 0);
+    EXPECT_NO_THROW(saved.Finish());
+    EXPECT_EQ(room.GetDragIndex(), 0);
+    EXPECT_TRUE(room.GetItem(L"STICK")->IsVisible());
+    Release(room);
+    EXPECT_EQ(room.GetDragIndex(), -1);
+}
+
 // ---- The manhole ---------------------------------------------------------------------------------------------
 
 // The key on the cover before the spraying is done runs "OnBadClickKeyOnManhole". Once the ring is sprayed,
