@@ -390,13 +390,7 @@ void CLI_Sewer_VenusPoster::SkipPuzzle()
     CRoomBase::SkipPuzzle();
     GetFlags().solveButton = false;
     if (m_finished) return;
-    // A drag running at the skip ends; the fall begins on the next active frame.
-    if (m_dragIndex >= 0) {
-        m_dragItems[static_cast<std::size_t>(m_dragIndex)].m_stick->SetVisible(false);
-        m_dragItems[static_cast<std::size_t>(m_dragIndex)].m_arrow.ClearActive();
-        m_dragIndex = -1;
-        m_holdSound.Stop();
-    }
+    // The fall begins on the next active frame; the handles stay as they are (a running drag goes on).
     m_solved = true;
 }
 

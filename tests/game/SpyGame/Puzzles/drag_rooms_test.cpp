@@ -430,8 +430,8 @@ TEST_F(DragRoom, PosterHandleWithoutANumericHardnessIsLeftOut)
 }
 
 // A poster handle's drag ends with the button's release, not with a frame in which the button is merely up;
-// a drag saved goes on in the room the save is read into.
-TEST_F(DragRoom, PosterDragEndsOnItsReleaseAndIsSaved)
+// a drag saved goes on in the room the save is read into; the skip starts the fall and leaves a drag running.
+TEST_F(DragRoom, PosterDragEndsOnItsReleaseIsSavedAndOutlivesTheSkip)
 {
     auto& room = Open<CLI_Sewer_VenusPoster>(
         "LI_Sewer_VenusPoster",
@@ -455,6 +455,13 @@ TEST_F(DragRoom, PosterDragEndsOnItsReleaseAndIsSaved)
     EXPECT_NO_THROW(saved.Finish());
     EXPECT_EQ(room.GetDragIndex(), 0);
     EXPECT_TRUE(room.GetItem(L"STICK")->IsVisible());
+    Release(room);
+    EXPECT_EQ(room.GetDragIndex(), -1);
+
+    PressOn(room, L"PICK");
+    room.SkipPuzzle();
+    EXPECT_TRUE(room.IsSolved());
+    EXPECT_EQ(room.GetDragIndex(), 0) << "the skip leaves a running drag as it is";
     Release(room);
     EXPECT_EQ(room.GetDragIndex(), -1);
 }
