@@ -394,7 +394,7 @@ TEST(PlayPuzzleCase, TheCouchIsPulledIntoPlaceByTheGrabberAndAReleaseKeepsThePul
     ExpectCleanPlay("couch.play");
 }
 
-TEST(PlayPuzzleCase, TheCouchIsPutInPlaceByTheSkipAndTakesNoFurtherGrip)
+TEST(PlayPuzzleCase, TheCouchIsPutInPlaceByTheSkipAndALaterGripCompletesItAgain)
 {
     ExpectCleanPlay("couch_skip.play");
 }

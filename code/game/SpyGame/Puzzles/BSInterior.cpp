@@ -22,12 +22,9 @@ void CBSInterior::LoadAnimList()
     if (ini.SetCurrentSection(L"SETUP")) mAnimations.Load(ini.GetValue(L"AnimList"), this);
 }
 
-// The base reset shows the items as "items.ini" says; the list's items are hidden again and none plays, so
-// that one plays at a time.
 void CBSInterior::Reset(bool full)
 {
     CRoomBase::Reset(full);
-    LoadAnimList();
 }
 
 RoomState CBSInterior::Update(float dt, bool busy)
@@ -45,7 +42,4 @@ void CBSInterior::SkipPuzzle()
 void CBSInterior::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     CRoomBase::SerializeBaseUnit(unit, *this);
-    // The items come back shown as saved, but the choice is not saved: the list starts again, all hidden,
-    // so that no item shown at the save stays beside the next choice.
-    if (unit.IsReading()) LoadAnimList();
 }

@@ -13,18 +13,13 @@ void CFountain::Reset(bool full)
 {
     CRoomBase::Reset(full);
     mDrain = GetItem(L"WATER_DRAIN"); // a missing drain is logged there
-    mDrainReported = false;
 }
 
-// "InEndDrain" runs once when the shown drain's animation has stopped, and again only after the drain has
-// been hidden or its animation restarted: not in every frame of the stop.
+// "InEndDrain" runs in every active frame in which the drain is shown and its animation stopped: the script
+// hides the drain or restarts its animation.
 RoomState CFountain::Update(float dt, bool busy)
 {
-    if (IsActive() && mDrain) {
-        const bool stopped = mDrain->IsVisible() && !mDrain->IsAnimPlaying();
-        if (stopped && !mDrainReported) RunUserFunctionIfExist(L"InEndDrain");
-        mDrainReported = stopped;
-    }
+    if (IsActive() && mDrain && mDrain->IsVisible() && !mDrain->IsAnimPlaying()) RunUserFunctionIfExist(L"InEndDrain");
     return CRoomBase::Update(dt, busy);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // CFountain ("Fountain"): a scene that tells its script, by the user function "InEndDrain", when the
-// drain's animation ("WATER_DRAIN") has ended while the drain is shown; once for each stop, while the room
-// is active. Main thread only.
+// drain's animation ("WATER_DRAIN") has ended while the drain is shown; in every active frame until the
+// script hides the drain or restarts it. Main thread only.
 #include "game/SpyGame/Rooms/RoomBase.h"
 
 #include <cstdint>
@@ -21,5 +21,4 @@ public:
 
 private:
     CSpyItem* mDrain = nullptr;
-    bool mDrainReported = false; // the current stop of the drain has been reported
 };

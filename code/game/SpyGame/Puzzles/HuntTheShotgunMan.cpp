@@ -306,8 +306,10 @@ bool CHuntTheShotgunMan::IsLineClear(const CLogicMap& map, const CellPos& from, 
     });
     if (walls.empty()) return true;
     bool blocked = false;
-    // Every pixel of the line: a wall narrower than any sampling step would otherwise be seen through.
+    // The first point of the pixel line and every 32nd after it are tested.
+    std::size_t index = 0;
     WalkLine(clamp(fromPixel), clamp(toPixel), [&](const CellPos& p) {
+        if (index++ % kSightStep != 0) return false;
         blocked = std::any_of(walls.begin(), walls.end(), [&](const LevelRect& r) {
             return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
         });

@@ -18,6 +18,7 @@ class CHuntTheShotgunMan : public CRoomBase {
 public:
     enum PuzzleState : std::int32_t { Playing = 0, Won = 1, Skipped = 2 };
     static constexpr float kCatchDistance = 50.0f;
+    static constexpr std::size_t kSightStep = 32; // the pixel line is tested at every 32nd point
 
     struct LevelRect {
         std::int16_t x = 0;
@@ -43,7 +44,8 @@ public:
     void Draw() override;
 
     // Whether the straight line between two cells passes no wall: the wall cells on the cell line are
-    // tested against every pixel of the line between the two pixel points (relative to the map origin).
+    // tested against the first point and every 32nd point of the line between the two pixel points
+    // (relative to the map origin).
     static bool IsLineClear(const CLogicMap& map, const CellPos& from, const CellPos& to, const CellPos& fromPixel,
                             const CellPos& toPixel, const Qorv::aVector2& cellSize);
     // The index of the first level rectangle holding the cell; -1 when none does.

@@ -180,16 +180,26 @@ std::vector<std::wstring> CJacintaRoom_Chest_Puzzle::ReadSetupList(const wchar_t
     return list;
 }
 
-// Each entry starts from an empty record, so a disk whose items are missing never takes the items of the
-// entry before it. Names without a section are skipped.
+namespace {
+
+// The item of that name when the room has one; otherwise the field keeps what it held.
+void TakeItemIfAny(CJacintaRoom_Chest_Puzzle& room, CSpyItem*& field, const std::wstring& name)
+{
+    if (room.HasItem(name)) field = room.GetItem(name);
+}
+
+} // namespace
+
+// One working record serves every entry: an item the room lacks keeps the entry before it's item. Names
+// without a section are skipped.
 void CJacintaRoom_Chest_Puzzle::ReadTopDisks()
 {
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomExtIni();
+    TopDisk disk;
     for (const std::wstring& name : ReadSetupList(L"DisksTop")) {
         if (!ini.SetCurrentSection(name)) continue;
-        TopDisk disk;
-        disk.disk = ItemIfAny(ini.GetValue(L"Disk"));
-        disk.key = ItemIfAny(ini.GetValue(L"Key"));
+        TakeItemIfAny(*this, disk.disk, ini.GetValue(L"Disk"));
+        TakeItemIfAny(*this, disk.key, ini.GetValue(L"Key"));
         disk.delta = Qorv::HexStringToULong(ini.GetValue(L"Delta"));
         disk.mask = Qorv::HexStringToULong(ini.GetValue(L"Mask")) | 0xFF000000u;
         disk.index = TakeDiskNumber(name);
@@ -200,14 +210,14 @@ void CJacintaRoom_Chest_Puzzle::ReadTopDisks()
 void CJacintaRoom_Chest_Puzzle::ReadFrontDisks()
 {
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomExtIni();
+    FrontDisk disk;
     for (const std::wstring& name : ReadSetupList(L"DisksFront")) {
         if (!ini.SetCurrentSection(name)) continue;
-        FrontDisk disk;
-        disk.disk = ItemIfAny(ini.GetValue(L"Disk"));
-        disk.key = ItemIfAny(ini.GetValue(L"Key"));
-        disk.placedKey = ItemIfAny(ini.GetValue(L"Mem"));
-        disk.colorKey = ItemIfAny(ini.GetValue(L"ColorKey"));
-        disk.piece = ItemIfAny(ini.GetValue(L"Piece"));
+        TakeItemIfAny(*this, disk.disk, ini.GetValue(L"Disk"));
+        TakeItemIfAny(*this, disk.key, ini.GetValue(L"Key"));
+        TakeItemIfAny(*this, disk.placedKey, ini.GetValue(L"Mem"));
+        TakeItemIfAny(*this, disk.colorKey, ini.GetValue(L"ColorKey"));
+        TakeItemIfAny(*this, disk.piece, ini.GetValue(L"Piece"));
         disk.index = TakeDiskNumber(name);
         if (disk.index >= 0) mFrontDisks.push_back(disk);
     }

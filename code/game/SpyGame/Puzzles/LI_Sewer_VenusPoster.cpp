@@ -234,11 +234,15 @@ void CLI_Sewer_VenusPoster::LoadSettings(Qorv::aFileSystem::aOptionsFile& ini)
     }
 }
 
-void CLI_Sewer_VenusPoster::ShowState()
+void CLI_Sewer_VenusPoster::ShowState(std::int32_t keptDrag)
 {
-    m_dragIndex = -1;
-    for (DragItem& handle : m_dragItems) {
-        if (!handle.IsBuilt()) continue;
+    m_dragIndex = keptDrag >= 0 && static_cast<std::size_t>(keptDrag) < m_dragItems.size() &&
+                          m_dragItems[static_cast<std::size_t>(keptDrag)].IsBuilt()
+                      ? keptDrag
+                      : -1;
+    for (std::size_t i = 0; i < m_dragItems.size(); ++i) {
+        DragItem& handle = m_dragItems[i];
+        if (!handle.IsBuilt() || static_cast<std::int32_t>(i) == m_dragIndex) continue;
         handle.m_stick->SetVisible(false);
         handle.m_arrow.ClearActive();
         handle.Update(0.0f, true);
@@ -289,10 +293,8 @@ void CLI_Sewer_VenusPoster::UpdateDrag(float dt)
         m_dragIndex = -1;
         return;
     }
-    // Any frame without the button down ends the drag, so a release missed by the room cannot leave
-    // the handle following the mouse.
-    const std::int32_t button = LeftButtonState();
-    if (button != Qorv::aInputServer::STATE_PRESSED && button != Qorv::aInputServer::STATE_HELD) {
+    // The button's release ends the drag.
+    if (LeftButtonState() == Qorv::aInputServer::STATE_RELEASED) {
         EndDrag();
         return;
     }
@@ -388,13 +390,7 @@ void CLI_Sewer_VenusPoster::SkipPuzzle()
     CRoomBase::SkipPuzzle();
     GetFlags().solveButton = false;
     if (m_finished) return;
-    // A drag running at the skip ends; the fall begins on the next active frame.
-    if (m_dragIndex >= 0) {
-        m_dragItems[static_cast<std::size_t>(m_dragIndex)].m_stick->SetVisible(false);
-        m_dragItems[static_cast<std::size_t>(m_dragIndex)].m_arrow.ClearActive();
-        m_dragIndex = -1;
-        m_holdSound.Stop();
-    }
+    // The fall begins on the next active frame; the handles stay as they are (a running drag goes on).
     m_solved = true;
 }
 
@@ -411,8 +407,7 @@ void CLI_Sewer_VenusPoster::Serialize(Qorv::aSerialize::aSerializeUnit& unit, st
     CRoomBase::SerializeBaseUnit(unit, *this);
     SerializePuzzleFlag(unit, m_solved);
     SerializePuzzleFlag(unit, m_finished);
-    // A drag never outlives a save: it is stored as none.
-    std::int32_t dragIndex = -1;
+    std::int32_t dragIndex = m_dragIndex;
     SerializeFourBytes(unit, dragIndex);
     SerializeDragItems(unit);
     SerializeFourBytes(unit, m_fallProgress);
@@ -424,7 +419,7 @@ void CLI_Sewer_VenusPoster::Serialize(Qorv::aSerialize::aSerializeUnit& unit, st
         m_fallSpeed = 1.0f;
     }
     m_fallProgress = std::clamp(m_fallProgress, 0.0f, 1.0f);
-    ShowState();
+    ShowState(dragIndex); // a drag index naming no handle (a damaged save) is none
 }
 
 void CLI_Sewer_VenusPoster::SerializeDragItems(Qorv::aSerialize::aSerializeUnit& unit)

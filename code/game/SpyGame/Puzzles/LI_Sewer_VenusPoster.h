@@ -84,8 +84,9 @@ private:
     void CompleteHandle(DragItem& handle);
     void UpdateFall(float dt);
     void HideFinishedCounts();
-    // Shows the handles and the poster as their saved or kept state says.
-    void ShowState();
+    // Shows the handles and the poster as their saved or kept state says; the handle keptDrag (when there is
+    // one) stays dragged, any other drag ends.
+    void ShowState(std::int32_t keptDrag = -1);
     bool HoldsHandPick() const;
 
     std::vector<DragItem> m_dragItems;

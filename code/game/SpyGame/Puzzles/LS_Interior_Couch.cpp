@@ -104,8 +104,8 @@ bool CLS_Interior_Couch::TryStartDrag()
 {
     CSpyItem* focused = GetFocusedItem();
     if (!GetHeldItem() || !focused) return false;
-    // A finished pull takes no further grip: it would undo the solved puzzle and report it twice.
-    if (m_dragging || m_pullPos >= 1.0f || !m_curvesReady || LeftButtonState() != Qorv::aInputServer::STATE_PRESSED ||
+    // A finished pull (after a skip) still takes a grip: its first downward step completes it again.
+    if (m_dragging || !m_curvesReady || LeftButtonState() != Qorv::aInputServer::STATE_PRESSED ||
         !HoldsGrabber() || focused != m_moveItemMask)
         return false;
     m_dragging = true;
@@ -222,14 +222,15 @@ void CLS_Interior_Couch::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::
 {
     CRoomBase::SerializeBaseUnit(unit, *this);
     SerializeFourBytes(unit, m_pullPos);
-    // A grip never outlives a save: it is stored as none.
-    bool dragging = false;
-    SerializePuzzleFlag(unit, dragging);
+    SerializePuzzleFlag(unit, m_dragging);
     SerializeFourBytes(unit, m_lastMouseX);
     SerializeFourBytes(unit, m_lastMouseY);
     m_setUpGate.Serialize(unit, m_pullPos != 0.0f);
     if (!unit.IsReading()) return;
     m_pullPos = std::isfinite(m_pullPos) ? std::clamp(m_pullPos, 0.0f, 1.0f) : 0.0f;
-    m_dragging = false;
-    ShowPull();
+    // A grip saved goes on in the restored game (its mask stays hidden) until the button's next release.
+    if (m_dragging)
+        ApplyPosition(m_pullPos);
+    else
+        ShowPull();
 }

@@ -163,15 +163,14 @@ void CManhole::PressSpray(const PuzzleMouse& mouse)
     mSpray->RestartAnimation(false);
 }
 
-// Once the cover is lifted the key does nothing more: a second lift would start the slide again from
-// where the cover stands.
+// Every key click after the spraying lifts the cover from where it stands and starts its slide; the
+// script decides whether the key stays on hand.
 void CManhole::PressKey()
 {
     if (!mSprayDone) {
         RunUserFunctionIfExist(L"OnBadClickKeyOnManhole");
         return;
     }
-    if (mSliding || mSlideProgress > 0.0f) return;
     RunUserFunctionIfExist(L"OnClickKeyOnManhole");
     CSpyItem* cover = GetItem(kCover);
     mCoverBaseOffset = OffsetOf(cover);

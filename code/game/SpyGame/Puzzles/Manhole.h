@@ -4,8 +4,8 @@
 // "#N_SPRAY1" on it) through the spray mask (two CEraseMaskImage in reveal mode); a ring of 360 points on
 // an ellipse round "SPRAY_CENTER" counts up to 3 hits each, and past 1000 hits "OnFinishSpray" runs. Then
 // "SEWER_KEY" on "MANHOLE" lifts the cover ("OnClickKeyOnManhole") and slides it with the trace in step
-// with the "SHADOW" video ("OnAnimateEnd" at its end); the key before that runs
-// "OnBadClickKeyOnManhole", and once the cover is lifted further key clicks are ignored. The revealed
+// with the "SHADOW" video ("OnAnimateEnd" at its end), again on every further key click; the key before
+// the spraying is done runs "OnBadClickKeyOnManhole". The revealed
 // pixels are kept over re-entry and in saves. Missing items are logged and what needs them is skipped.
 // Main thread only.
 #include "game/SpyGame/Puzzles/EraseMaskImage.h"

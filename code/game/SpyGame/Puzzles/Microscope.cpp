@@ -477,7 +477,7 @@ RoomState CMicroscope::Update(float dt, bool busy)
             else if (mState == Scanning) StepScan(dt);
         }
         if (mScanSound && mScanSound->IsPlaying()) mScanSound->SetPaused(busy);
-        if (mBadCheckPending) StepBadCheck(dt);
+        if (mBadCheckPending) StepBadCheck();
         if (mPulseOn)
             for (MicroscopeSampler& sampler : mSamplers)
                 sampler.PulseStep(dt, mState == Solved);
@@ -515,19 +515,14 @@ void CMicroscope::StepFrameHover()
     }
 }
 
-// Once the speech that the bad check caused is over, a new round starts. A script that starts no speech
-// would leave the room in the bad check for good: after a short grace without speech the round starts too.
-void CMicroscope::StepBadCheck(float dt)
+// Once the speech that the bad check caused is over, a new round starts; until a speech has started the
+// room stays in the bad check.
+void CMicroscope::StepBadCheck()
 {
     CPersSpeechManager* speech = CPersSpeechManager::GetSingletonPtr();
     const bool idle = !speech || speech->IsIdle();
     if (!mSpeechStarted) {
-        if (!idle) {
-            mSpeechStarted = true;
-            return;
-        }
-        mBadCheckTime += dt;
-        if (mBadCheckTime >= kSpeechGrace) StartNewRound();
+        mSpeechStarted = !idle;
         return;
     }
     if (idle) StartNewRound();
@@ -637,7 +632,6 @@ bool CMicroscope::Check()
     } else {
         mBadCheckPending = true;
         mSpeechStarted = false;
-        mBadCheckTime = 0.0f;
         mState = BadCheck;
         RunUserFunctionIfExist(L"BadCheckSample");
     }
@@ -802,7 +796,6 @@ void CMicroscope::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t
         mSamplers[i].index = static_cast<std::int32_t>(i);
     mBench.overlayFrame = nullptr;
     mBench.pushed = false;
-    mBadCheckTime = 0.0f;
     // Sampler indices that name no sampler (a damaged save) are logged and dropped.
     bool fits = mState >= Arranging && mState <= Scanning;
     auto check = [&](std::int32_t& index) {

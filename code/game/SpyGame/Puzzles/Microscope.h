@@ -91,9 +91,6 @@ struct MicroscopeBench {
 class CMicroscope : public CRoomBase {
 public:
     enum State : std::int32_t { Arranging = 0, Checking = 1, Solved = 2, BadCheck = 3, Scanning = 4 };
-    // After a bad check the round starts again once the speech it caused is over; a script that starts
-    // no speech within this many seconds ends the bad check as well.
-    static constexpr float kSpeechGrace = 0.5f;
 
     CMicroscope();
     ~CMicroscope() override;
@@ -142,7 +139,7 @@ private:
     void StepScanButton();
     void StepFrameHover();
     void StepScan(float dt);
-    void StepBadCheck(float dt);
+    void StepBadCheck();
     void StartNewRound();
     void PutMainOnStage();
 
@@ -153,7 +150,6 @@ private:
     bool mBadCheckPending = false;
     bool mSpeechStarted = false;
     bool mPulseOn = false;
-    float mBadCheckTime = 0.0f;
     std::int32_t mState = Arranging;
     Qorv::aSound* mGetSound = nullptr;
     Qorv::aSound* mPutSound = nullptr;

@@ -54,7 +54,6 @@ void CSYTable::Reset(bool full)
     mBug = GetItem(L"BUG");
     mBugAngle = mBug ? mBug->GetAngle() : 0.0f;
     mLimits.Set(mBugAngle - kHalfPlay, mBugAngle + kHalfPlay);
-    mBugLoose = false;
     ResetCover(mFirstCover, L"COVER", L"CoverRemoved1");
     ResetCover(mSecondCover, L"COVER2", L"CoverRemoved2");
     mDragged = nullptr;
@@ -85,12 +84,11 @@ void CSYTable::ProcessMouse(float dt)
     CRoomBase::ProcessMouse(dt);
 }
 
-// The drag goes on from where the cover stands (also after a restored game); a cover that has slid off
-// stays off.
+// The drag goes on from where the cover stands (also after a restored game); a cover dragged again past
+// its end runs its event again.
 void CSYTable::StartDrag(SlidingCover& cover)
 {
     cover.currentOffset = RoomOffset(cover.item);
-    if (cover.currentOffset.y <= CoverEnd(cover)) return;
     mDragged = &cover;
     mDragging = true;
 }
@@ -100,7 +98,7 @@ void CSYTable::ProcessMouseWithItem(float dt)
     const CSpyItem* held = GetHeldItem();
     const CSpyItem* under = GetItemUnderCursor();
     if (ReadPuzzleMouse().leftPressed && mBug && under == mBug && held && held->NameEquals(kTweezers)) {
-        if (!mBugLoose) mGripping = true;
+        mGripping = true;
         return;
     }
     CRoomBase::ProcessMouseWithItem(dt);
@@ -161,7 +159,6 @@ bool CSYTable::TurnBug(float dx, float dy)
     if (IsLoose(mLimits.lower, mLimits.upper)) {
         mBugHold.Stop();
         mGripping = false;
-        mBugLoose = true;
         RunUserFunctionIfExist(L"ExplodeBug");
     }
     return idle;
@@ -189,6 +186,9 @@ void CSYTable::EndHold()
 void CSYTable::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     CRoomBase::SerializeBaseUnit(unit, *this);
-    // Saved so that a loose bug is not out again after a load; older saves end before it.
-    if (!unit.IsReading() || unit.GetRemainingBytes() > 0) SerializePuzzleFlag(unit, mBugLoose);
+    // Saves of earlier builds end with a loose-bug byte; it is read and dropped.
+    if (unit.IsReading() && unit.GetRemainingBytes() == 1) {
+        bool dropped = false;
+        SerializePuzzleFlag(unit, dropped);
+    }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // CSYTable ("SYTable"): a table with two covers over a hidden bug. Each cover is dragged up by the mouse
-// until it has slid off ("CoverRemoved1" / "CoverRemoved2", once per cover); then the tweezers wiggle the
-// bug: every swing from one end of its play to the other widens the play by a degree, and past 15 degrees
-// the bug is out ("ExplodeBug", once). The room saves only whether the bug is out: the covers' places are
-// their items' positions. Main thread only.
+// until it has slid off ("CoverRemoved1" / "CoverRemoved2", again for each drag past the end); then the
+// tweezers wiggle the bug: every swing from one end of its play to the other widens the play by a degree, and
+// past 15 degrees the bug is out ("ExplodeBug"). The room saves only its base part: the covers' places are
+// their items' positions, and Reset rebuilds the rest. Main thread only.
 #include "game/SpyGame/Puzzles/FadeArrows.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -68,7 +68,6 @@ private:
     bool mGripping = false;
     float mBugAngle = 0.0f;
     WiggleLimits mLimits;
-    bool mBugLoose = false;
     SlidingCover mFirstCover;
     SlidingCover mSecondCover;
     SlidingCover* mDragged = nullptr;

@@ -114,6 +114,10 @@ void CUCLamp::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     CRoomBase::SerializeBaseUnit(unit, *this);
     CRotator::SerializeUnit(unit, mControl);
     SerializeFourBytes(unit, mLampAngle);
-    // Saved so that a lit lamp is not lit again (and the sewer's steam doubled again) after a load.
-    SerializePuzzleFlag(unit, mWon);
+    // The won flag is not saved: a loaded lamp whose bulb has run out lights again on its next frame. Saves
+    // of earlier builds end with the flag; it is read and dropped.
+    if (unit.IsReading() && unit.GetRemainingBytes() == 1) {
+        bool dropped = false;
+        SerializePuzzleFlag(unit, dropped);
+    }
 }

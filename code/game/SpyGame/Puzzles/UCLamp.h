@@ -2,7 +2,7 @@
 // CUCLamp ("UndergroundChamber_Lamp"): the lamp of the underground chamber. The player grips the bulb
 // ("#M_LIGHTBULB") and turns it clockwise; the turn drives the bulb's own animation ("LIGHTBULB", radians
 // as seconds). When the animation has run out the lamp is lit: the steam of the room "LI_Sewer" brightens
-// and "OnWinPuzzle" runs, once. Main thread only.
+// and "OnWinPuzzle" runs, once until the next reset or load (the won flag is not saved). Main thread only.
 #include "game/SpyGame/Puzzles/FadeArrows.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/Puzzles/Rotator.h"
@@ -17,7 +17,7 @@ public:
 
     static std::wstring GetClassStaticName() { return L"UndergroundChamber_Lamp"; }
     std::wstring GetClassName() const override { return GetClassStaticName(); }
-    // The base unit, the control, the lamp angle and the won flag.
+    // The base unit, the control and the lamp angle.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
     void Reset(bool full) override;

@@ -90,9 +90,6 @@ void CWiringCover::ReadConnections()
             mConnections.push_back(pair);
         }
     }
-    // Without a pair the wiring could never be complete; it would report so on the first wire.
-    if (mConnections.empty())
-        LogPuzzleError(*this, L"CWiringCover::Reset", L"no [SETUP] \"Connect\" pairs: the wiring never completes");
 }
 
 void CWiringCover::InitAfterResources()
@@ -146,15 +143,13 @@ bool CWiringCover::PlaceHeldWire()
     CSpyItem* target = GetItem(wireName);
     if (!IsCloseEnough(target->GetOrigPos() + GetPosition(), held->GetPos())) return false;
 
-    const bool completeBefore = !mConnections.empty() && LitCount() == mConnections.size();
     SetHeldItem(nullptr);
     target->SetVisible(true);
     Spark(wireName);
     for (const WirePair& pair : mConnections)
         if (pair.wire == target && pair.terminal) pair.terminal->SetVisible(true);
-    // Reported once: when this wire completes the wiring.
-    if (!completeBefore && !mConnections.empty() && LitCount() == mConnections.size())
-        RunUserFunctionIfExist(L"FullConnect");
+    // Every placement after which all terminals are lit reports it (without pairs, the first one).
+    if (LitCount() == mConnections.size()) RunUserFunctionIfExist(L"FullConnect");
     return true;
 }
 

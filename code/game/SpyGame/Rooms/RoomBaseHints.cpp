@@ -51,9 +51,7 @@ void CRoomBase::GenItemsListForHints()
     mSecondHintList.clear();
     if (!mRoomHintsEnabled) return;
     if (!mCurrentPersonage) {
-        // Only an investigation with personages lacks one; rooms shown without personages stay quiet.
-        if (mPersonagesManager && !mPersonagesManager->GetPersonages().empty())
-            Qorv::Log::LogError(L"CRoomBase::GenItemsListForHints(). Current personage not define!");
+        Qorv::Log::LogError(L"CRoomBase::GenItemsListForHints(). Current personage not define!");
         return;
     }
     const RoomHintSettings& hints = mHintSettings;

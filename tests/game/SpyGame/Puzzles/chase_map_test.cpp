@@ -163,16 +163,34 @@ TEST(ChaseMap, CellAtAPoint)
         EXPECT_EQ(m.map.GetCellAtPoint(c.x, c.y, offset), c.cell) << c.x << " " << c.y;
 }
 
-// A wall cell on the line blocks the sight even when it is narrower than 32 pixels; beside the line it
-// does not.
-TEST(ChaseRoom, LineOfSightThroughAWall)
+// Only the first point of the pixel line and every 32nd after it are tested against the wall cells on the
+// cell line: along row 0 from the centre of cell 0 (x 10) they are x = 10, 42, 74, 106, ... A wall that no
+// tested point falls into is seen through; a wall beside the line never blocks.
+TEST(ChaseRoom, LineOfSightTestsEvery32ndPointAgainstTheWallsOnTheLine)
 {
-    MapFixture m(Grid("9 2", {"000010000", "000000000"}));
     const Qorv::aVector2 cell(20.0f, 20.0f);
     auto centre = [&](int x, int y) { return CellPos{x * 20 + 10, y * 20 + 10}; };
-    EXPECT_FALSE(CHuntTheShotgunMan::IsLineClear(m.map, {0, 0}, {8, 0}, centre(0, 0), centre(8, 0), cell));
-    EXPECT_TRUE(CHuntTheShotgunMan::IsLineClear(m.map, {0, 1}, {8, 1}, centre(0, 1), centre(8, 1), cell));
-    EXPECT_TRUE(CHuntTheShotgunMan::IsLineClear(m.map, {0, 0}, {3, 0}, centre(0, 0), centre(3, 0), cell));
+    struct Case {
+        const char* row0;
+        CellPos from, to;
+        bool clear;
+    };
+    const Case cases[] = {
+        {"000010000", {0, 0}, {8, 0}, true},  // the wall spans x 80-99: between 74 and 106
+        {"001000000", {0, 0}, {8, 0}, false}, // x 40-59 holds the point 42
+        {"100000000", {0, 0}, {8, 0}, false}, // the first point, on the detective's own cell
+        {"000010000", {0, 1}, {8, 1}, true},  // the wall beside the line
+        {"000010000", {0, 0}, {3, 0}, true},  // the wall beyond the target
+        {"010000000", {0, 0}, {7, 0}, true},  // x 20-39 lies between 10 and 42 ...
+        {"010000000", {7, 0}, {0, 0}, false}, // ... but from x 150 the points are 150, 118, 86, 54, 22
+    };
+    for (const Case& c : cases) {
+        MapFixture m(Grid("9 2", {c.row0, "000000000"}));
+        EXPECT_EQ(CHuntTheShotgunMan::IsLineClear(m.map, c.from, c.to, centre(c.from.x, c.from.y),
+                                                  centre(c.to.x, c.to.y), cell),
+                  c.clear)
+            << c.row0 << " from " << c.from.x << "," << c.from.y;
+    }
 }
 
 // Quarter-turn sectors of atan2 angles, y growing downwards; exactly +pi and -pi are left.

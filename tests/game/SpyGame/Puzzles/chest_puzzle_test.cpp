@@ -134,38 +134,46 @@ TEST(ChestPuzzle, TargetColoursAreShuffledOffTheirPlaces)
     EXPECT_EQ(white.room.GetFrontDisks()[0].disk->GetColor(), 0xFFFFFFFFu);
 }
 
-// A disk section naming items the room lacks leaves those fields empty rather than taking the entry
-// before it; a name without a section is skipped without a number; a seventh disk is refused and logged,
-// since the chest has six turning sounds.
-TEST(ChestPuzzle, DiskEntriesStartEmptyAndASeventhDiskIsRefused)
+// One working record serves the entries of a list: a disk section naming items the room lacks keeps the
+// items of the entry before it (the first entry's stay empty); a name without a section is skipped without
+// a number; a seventh disk is refused and logged, since the chest has six turning sounds.
+TEST(ChestPuzzle, DiskEntriesKeepTheItemsBeforeThemAndASeventhDiskIsRefused)
 {
     QorvTest::CaptureLog log;
-    ChestFixture chest("[SETUP]\nDisksTop = T1, NOSECTION, T2, T3, T4, T5\nDisksFront = F1, F2\nColorKeys = 550000\n"
+    ChestFixture chest("[SETUP]\nDisksTop = T0, T1, NOSECTION, T2, T3\nDisksFront = F1, F2, F3\nColorKeys = 550000\n"
+                       "[T0]\nDisk = GONE\nKey = GONE\nDelta = 0\nMask = 0\n"
                        "[T1]\nDisk = T1\nKey = K1T\nDelta = 00550000\nMask = 00FFFF\n"
                        "[T2]\nDisk = GONE\nKey = GONE\nDelta = 00005500\nMask = FFFF00\n"
                        "[T3]\nDisk = T2\nKey = K2T\nDelta = 0\nMask = 0\n"
-                       "[T4]\nDisk = GONE\nKey = GONE\nDelta = 0\nMask = 0\n"
-                       "[T5]\nDisk = GONE\nKey = GONE\nDelta = 0\nMask = 0\n"
                        "[F1]\nDisk = F1\nKey = K1F\nMem = NONE\nColorKey = CK1\nPiece = P1\n"
-                       "[F2]\nDisk = GONE\nKey = GONE\nMem = NONE\nColorKey = GONE\nPiece = GONE\n");
+                       "[F2]\nDisk = GONE\nKey = GONE\nMem = NONE\nColorKey = GONE\nPiece = P2\n"
+                       "[F3]\nDisk = F3\nKey = GONE\nMem = NONE\nColorKey = GONE\nPiece = GONE\n");
     const auto& top = chest.room.GetTopDisks();
-    ASSERT_EQ(top.size(), 5u);
+    ASSERT_EQ(top.size(), 4u);
     EXPECT_EQ(top.count(L"NOSECTION"), 0u);
-    EXPECT_EQ(chest.Name(top.at(L"T1").disk), L"T1");
-    EXPECT_EQ(top.at(L"T2").disk, nullptr);
-    EXPECT_EQ(top.at(L"T2").key, nullptr);
-    EXPECT_EQ(top.at(L"T2").delta, 0x5500u);
-    EXPECT_EQ(chest.Name(top.at(L"T3").key), L"K2T");
-    EXPECT_EQ(top.at(L"T4").disk, nullptr);
-    for (const auto& [name, index] : std::vector<std::pair<std::wstring, int>>{
-             {L"T1", 0}, {L"T2", 1}, {L"T3", 2}, {L"T4", 3}, {L"T5", 4}})
-        EXPECT_EQ(top.at(name).index, index) << name;
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* disk;
+        const wchar_t* key;
+        int index;
+    };
+    const Case cases[] = {{L"T0", L"(none)", L"(none)", 0}, {L"T1", L"T1", L"K1T", 1}, {L"T2", L"T1", L"K1T", 2},
+                          {L"T3", L"T2", L"K2T", 3}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(chest.Name(top.at(c.name).disk), c.disk) << c.name;
+        EXPECT_EQ(chest.Name(top.at(c.name).key), c.key) << c.name;
+        EXPECT_EQ(top.at(c.name).index, c.index) << c.name;
+    }
+    EXPECT_EQ(top.at(L"T2").delta, 0x5500u) << "the values are read for every entry";
     const auto& front = chest.room.GetFrontDisks();
-    ASSERT_EQ(front.size(), 1u);
-    EXPECT_EQ(front[0].index, 5);
-    EXPECT_EQ(chest.Name(front[0].colorKey), L"CK1");
+    ASSERT_EQ(front.size(), 2u);
+    EXPECT_EQ(front[0].index, 4);
+    EXPECT_EQ(front[1].index, 5);
+    EXPECT_EQ(chest.Name(front[1].disk), L"F1");
+    EXPECT_EQ(chest.Name(front[1].colorKey), L"CK1");
+    EXPECT_EQ(chest.Name(front[1].piece), L"P2") << "an item the room has replaces the one before";
     EXPECT_EQ(LinesFrom(log, L"CJacintaRoom_Chest_Puzzle::"),
-              std::vector<std::wstring>{L"CJacintaRoom_Chest_Puzzle::AfterLoadInit(). Room \"Lock\", disk F2 is one more "
+              std::vector<std::wstring>{L"CJacintaRoom_Chest_Puzzle::AfterLoadInit(). Room \"Lock\", disk F3 is one more "
                                         L"than the six disks the chest has; left out"});
     EXPECT_EQ(chest.room.DiskSound(6), nullptr);
     EXPECT_EQ(chest.room.DiskSound(-1), nullptr);

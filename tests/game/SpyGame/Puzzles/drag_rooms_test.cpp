@@ -2,6 +2,7 @@
 // handle, each driven by the pointer's motion of the frame as the game reads it.
 #include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
 #include "game/SpyGame/Puzzles/LimoUnderside.h"
+#include "game/SpyGame/Puzzles/Manhole.h"
 #include "game/SpyGame/Puzzles/PSPowerPanel.h"
 #include "game/SpyGame/Puzzles/SYTable.h"
 #include "game/SpyGame/Puzzles/WiringCover.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ SPY_REGISTER_ROOM_CLASS(Recording<CSYTable>);
 SPY_REGISTER_ROOM_CLASS(Recording<CWiringCover>);
 SPY_REGISTER_ROOM_CLASS(Recording<CLimoUnderside>);
 SPY_REGISTER_ROOM_CLASS(Recording<CPSPowerPanel>);
+SPY_REGISTER_ROOM_CLASS(Recording<CManhole>);
 
 using Calls = std::vector<std::wstring>;
 
@@ -72,7 +75,7 @@ protected:
 
 TEST(DragRooms, RegisterUnderTheirKeys)
 {
-    for (const wchar_t* key : {L"SYTable", L"WiringCover", L"LimoUnderside", L"PSPowerPanel"}) {
+    for (const wchar_t* key : {L"SYTable", L"WiringCover", L"LimoUnderside", L"PSPowerPanel", L"Manhole"}) {
         EXPECT_FALSE(IsRoomClassNotBuilt(key)) << key;
         EXPECT_EQ(RoomClassRegistry().at(key)()->GetClassName(), key);
     }
@@ -90,8 +93,8 @@ const std::vector<PuzzleTest::ItemSpec> kTableItems = {
 } // namespace
 
 // A cover dragged down stays where it lay; dragged up by more than its height it stops there and its event
-// runs once; pressing on it again neither moves it nor runs the event again.
-TEST_F(DragRoom, TableCoverSlidesOffOnceAndStaysOff)
+// runs once for that drag; dragged again past its end it stays there and its event runs again.
+TEST_F(DragRoom, TableCoverSlidesOffAndEachDragPastItsEndRunsItsEvent)
 {
     auto& room = OpenRecording<CSYTable>(kTableItems, "");
     const float start = room.GetCover(0).startOffset.y;
@@ -106,9 +109,11 @@ TEST_F(DragRoom, TableCoverSlidesOffOnceAndStaysOff)
     EXPECT_EQ(room.calls, Calls{L"CoverRemoved1"});
     Release(room);
     PressOn(room, L"COVER");
+    ASSERT_TRUE(room.IsDragging()) << "a cover that has slid off is dragged again";
     Held(room, 0, 40);
+    EXPECT_FLOAT_EQ(room.GetCover(0).currentOffset.y, start - 68.0f);
     Held(room, 0, -200);
-    EXPECT_EQ(room.calls, Calls{L"CoverRemoved1"});
+    EXPECT_EQ(room.calls, (Calls{L"CoverRemoved1", L"CoverRemoved1"}));
     EXPECT_FLOAT_EQ(room.GetCover(0).currentOffset.y, start - 100.0f);
 }
 
@@ -135,8 +140,9 @@ TEST(DragRooms, TableBugLooseningDependsOnTheRoundingOfItsLimits)
 }
 
 // The tweezers grip the bug; alternate strikes widen its play by a degree each, one limit held widens
-// nothing more; at the fifth widening the bug is out once, and a new grip takes nothing.
-TEST_F(DragRoom, TableBugComesLooseByAlternateStrikesOnce)
+// nothing more; at the fifth widening the bug is out and the grip ends. The limits stay wide, so a new press
+// of the tweezers grips it again, and that frame reports it out again.
+TEST_F(DragRoom, TableBugComesLooseByAlternateStrikesAndAnyNewGripReportsItAgain)
 {
     auto& room = OpenRecording<CSYTable>(kTableItems, "");
     room.SetHeldItem(room.GetItem(L"TWEEZER"));
@@ -152,46 +158,45 @@ TEST_F(DragRoom, TableBugComesLooseByAlternateStrikesOnce)
     EXPECT_EQ(room.calls, Calls{L"ExplodeBug"});
     EXPECT_FALSE(room.IsGripping());
     Release(room);
-    PressOn(room, L"BUG");
-    EXPECT_FALSE(room.IsGripping()) << "a loose bug is not gripped again";
+    PressOn(room, L"BUG"); // gripped, and out again in the same frame
+    EXPECT_EQ(room.calls, (Calls{L"ExplodeBug", L"ExplodeBug"})) << "any press of the tweezers on the bug grips";
+    EXPECT_FALSE(room.IsGripping());
 }
 
-// A loose bug stays out through a save: the restored table does not grip it, so "ExplodeBug" cannot run
-// again. A save made before the flag was saved (the base unit alone) still loads, as a bug not yet out.
-TEST_F(DragRoom, TableLooseBugStaysOutAfterARestoreAndOlderSavesLoad)
+// The table saves its base part only; a save of an earlier build, which ends with a loose-bug byte, still
+// loads whole. Either way the restored room is set up by its reset: the bug is gripped again.
+TEST_F(DragRoom, TableSavesItsBasePartOnlyAndReadsEarlierSavesWithTheLooseByte)
 {
     auto& room = OpenRecording<CSYTable>(kTableItems, "");
     room.SetHeldItem(room.GetItem(L"TWEEZER"));
     PressOn(room, L"BUG");
-    Held(room, 20, 0);
-    for (int dx = -40, k = 0; room.calls.empty() && k < 10; dx = -dx, ++k)
-        Held(room, dx, 0);
-    ASSERT_EQ(room.calls, Calls{L"ExplodeBug"});
+    ASSERT_TRUE(room.IsGripping());
     Release(room);
     Qorv::aSerialize::aSerializeUnit saved;
     saved.StartWrite();
     room.Serialize(saved, 0);
     saved.Finish();
-    Qorv::aSerialize::aSerializeUnit older;
-    older.StartWrite();
-    CRoomBase::SerializeBaseUnit(older, room);
-    older.Finish();
+    saved.StartRead();
+    CRoomBase::SerializeBaseUnit(saved, room);
+    EXPECT_NO_THROW(saved.Finish()) << "nothing follows the base part";
 
-    struct Case {
-        Qorv::aSerialize::aSerializeUnit* unit;
-        bool gripped;
-    };
-    for (const Case& c : {Case{&saved, false}, Case{&older, true}}) {
+    Qorv::aSerialize::aSerializeUnit earlier;
+    earlier.StartWrite();
+    CRoomBase::SerializeBaseUnit(earlier, room);
+    std::uint8_t loose = 1;
+    earlier.SerializeBytes(&loose, 1);
+    earlier.Finish();
+
+    for (Qorv::aSerialize::aSerializeUnit* unit : {&saved, &earlier}) {
         room.Reset(true);
         room.SetHeldItem(room.GetItem(L"TWEEZER"));
-        c.unit->StartRead();
-        room.Serialize(*c.unit, 0);
-        EXPECT_NO_THROW(c.unit->Finish());
+        unit->StartRead();
+        room.Serialize(*unit, 0);
+        EXPECT_NO_THROW(unit->Finish());
         PressOn(room, L"BUG");
-        EXPECT_EQ(room.IsGripping(), c.gripped) << c.gripped;
+        EXPECT_TRUE(room.IsGripping());
         Release(room);
     }
-    EXPECT_EQ(room.calls, Calls{L"ExplodeBug"});
 }
 
 // A blocked room does not turn the bug; the grip shows the arrow; the button up ends the grip.
@@ -260,8 +265,8 @@ void DropWire(PuzzleTest::PuzzleRoomTest& test, Qorv::aInputServer& input, CRoom
 } // namespace
 
 // Terminals start hidden; each placed wire lights its terminals (a wire may light two); the placement that
-// lights the last one runs "FullConnect" once, later ones do not. A wire dropped too far stays held.
-TEST_F(DragRoom, WiringCompletesOnceWhenEveryTerminalIsLit)
+// lights the last one runs "FullConnect", and so does every later one. A wire dropped too far stays held.
+TEST_F(DragRoom, WiringReportsEveryPlacementAfterWhichEveryTerminalIsLit)
 {
     auto& room = OpenRecording<CWiringCover>(kWiringItems, "[SETUP]\nConnect=T1:WIRE1, T2:WIRE2, T3:WIRE2\n");
     ASSERT_EQ(room.GetConnections().size(), 3u);
@@ -278,18 +283,27 @@ TEST_F(DragRoom, WiringCompletesOnceWhenEveryTerminalIsLit)
     DropWire(*this, *input, room, L"WIRE1", 0.0f);
     EXPECT_EQ(room.calls, Calls{L"FullConnect"});
     DropWire(*this, *input, room, L"WIRE1", 0.0f);
-    EXPECT_EQ(room.calls, Calls{L"FullConnect"});
+    EXPECT_EQ(room.calls, (Calls{L"FullConnect", L"FullConnect"}));
 }
 
-// Without pairs the wiring never reports itself complete, and says so in the log.
-TEST_F(DragRoom, WiringWithoutPairsNeverCompletes)
+// Without pairs no terminal is wanted: the first placed wire completes the wiring (no lit terminal of no
+// pairs). A token that is no pair never lights, so the wiring never completes while it is there.
+TEST_F(DragRoom, WiringWithoutPairsCompletesOnTheFirstWireAndAMalformedPairNever)
 {
-    QorvTest::CaptureLog log;
-    auto& room = OpenRecording<CWiringCover>(kWiringItems, "");
-    EXPECT_TRUE(log.HasError(L"CWiringCover::Reset"));
-    DropWire(*this, *input, room, L"WIRE1", 0.0f);
-    EXPECT_EQ(room.GetHeldItem(), nullptr);
-    EXPECT_TRUE(room.calls.empty());
+    struct Case {
+        std::string setup;
+        Calls calls;
+    };
+    const Case cases[] = {{"", Calls{L"FullConnect"}}, {"[SETUP]\nConnect=T1:WIRE1, T2\n", Calls{}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        TearDown();
+        SetUp();
+        auto& room = OpenRecording<CWiringCover>(kWiringItems, c.setup);
+        DropWire(*this, *input, room, L"WIRE1", 0.0f);
+        EXPECT_EQ(room.GetHeldItem(), nullptr);
+        EXPECT_EQ(room.calls, c.calls);
+    }
 }
 
 // ---- The car jack ------------------------------------------------------------------------------------------
@@ -413,4 +427,89 @@ TEST_F(DragRoom, PosterHandleWithoutANumericHardnessIsLeftOut)
         env.reset(); // the next case in a world of its own
         env = std::make_unique<RoomsTest::Env>();
     }
+}
+
+// A poster handle's drag ends with the button's release, not with a frame in which the button is merely up;
+// a drag saved goes on in the room the save is read into; the skip starts the fall and leaves a drag running.
+TEST_F(DragRoom, PosterDragEndsOnItsReleaseIsSavedAndOutlivesTheSkip)
+{
+    auto& room = Open<CLI_Sewer_VenusPoster>(
+        "LI_Sewer_VenusPoster",
+        {{"PICK", 100, 100}, {"STICK", 100, 100}, {"STICKT", 100, 200}, {"COUNT", 300, 100}, {"HAND_PICK", 400, 300}},
+        "", "[DragItems]\nItems = H1\n[H1]\nPickMask = PICK\nAniStick = STICK\nAniCount = COUNT\nHardMove = 1 1\n");
+    ASSERT_EQ(room.GetDragItems().size(), 1u);
+    room.SetHeldItem(room.GetItem(L"HAND_PICK"));
+    PressOn(room, L"PICK");
+    ASSERT_EQ(room.GetDragIndex(), 0);
+    Frame(room, Qorv::aInputServer::STATE_UP, 0, 0);
+    EXPECT_EQ(room.GetDragIndex(), 0) << "no release seen: the drag goes on";
+
+    Qorv::aSerialize::aSerializeUnit saved;
+    saved.StartWrite();
+    room.Serialize(saved, 0);
+    saved.Finish();
+    Release(room);
+    EXPECT_EQ(room.GetDragIndex(), -1);
+    saved.StartRead();
+    room.Serialize(saved, 0);
+    EXPECT_NO_THROW(saved.Finish());
+    EXPECT_EQ(room.GetDragIndex(), 0);
+    EXPECT_TRUE(room.GetItem(L"STICK")->IsVisible());
+    Release(room);
+    EXPECT_EQ(room.GetDragIndex(), -1);
+
+    PressOn(room, L"PICK");
+    room.SkipPuzzle();
+    EXPECT_TRUE(room.IsSolved());
+    EXPECT_EQ(room.GetDragIndex(), 0) << "the skip leaves a running drag as it is";
+    Release(room);
+    EXPECT_EQ(room.GetDragIndex(), -1);
+}
+
+// ---- The manhole ---------------------------------------------------------------------------------------------
+
+// The key on the cover before the spraying is done runs "OnBadClickKeyOnManhole". Once the ring is sprayed,
+// every key click on the cover lifts it from where it stands and runs "OnClickKeyOnManhole": a second click
+// lifts it once more (the script decides whether the key stays on hand).
+TEST_F(DragRoom, ManholeKeyLiftsTheCoverOnEveryClickAfterTheSpraying)
+{
+    itemKeys = {{"SHADOW", "Visible=0\n"}};
+    // The traces and the ring's centre under the cover, so that the cover takes the clicks.
+    auto& room = OpenRecording<CManhole>({{"SPRAY_CENTER", 250, 200},
+                                          {"#N_SPRAY2", 40, 30, 420, 340},
+                                          {"#N_SPRAY1", 150, 150, 200, 100},
+                                          {"SHADOW", 150, 150, 200, 100},
+                                          {"MANHOLE", 150, 150, 200, 100},
+                                          {"SPRAY_MASK", 0, 0, 40, 40},
+                                          {"SPRAY", 0, 0},
+                                          {"SEWER_KEY", 460, 10},
+                                          {"SILICON_SPRAY", 460, 40}},
+                                         "");
+    room.SetHeldItem(room.GetItem(L"SEWER_KEY"));
+    PressOn(room, L"MANHOLE");
+    Release(room);
+    EXPECT_EQ(room.calls, Calls{L"OnBadClickKeyOnManhole"});
+
+    room.SetHeldItem(room.GetItem(L"SILICON_SPRAY"));
+    PressOn(room, L"MANHOLE");
+    ASSERT_TRUE(room.IsSpraying());
+    for (int step = 0; step < 3 * 72 && !room.IsSprayDone(); ++step) {
+        const Qorv::aVector2 target = room.GetSprayPoints()[static_cast<std::size_t>(step % 72 * 5)].target;
+        MoveMouse(static_cast<int>(target.x), static_cast<int>(target.y));
+        Held(room, 0, 0);
+    }
+    ASSERT_TRUE(room.IsSprayDone());
+    Release(room);
+
+    room.SetHeldItem(room.GetItem(L"SEWER_KEY"));
+    PressOn(room, L"MANHOLE");
+    Release(room);
+    const Qorv::aVector2 first = room.GetCoverBaseOffset();
+    EXPECT_TRUE(room.IsSliding());
+    PressOn(room, L"MANHOLE");
+    Release(room);
+    EXPECT_EQ(room.calls, (Calls{L"OnBadClickKeyOnManhole", L"OnFinishSpray", L"OnClickKeyOnManhole",
+                                 L"OnClickKeyOnManhole"}));
+    EXPECT_FLOAT_EQ(room.GetCoverBaseOffset().x, first.x);
+    EXPECT_FLOAT_EQ(room.GetCoverBaseOffset().y, first.y - 34.0f) << "lifted once more from where it stood";
 }

@@ -366,9 +366,11 @@ namespace {
 
 class InteriorRoom : public PuzzleTest::PuzzleRoomTest {
 protected:
-    // Still pictures A, B and C: an item without animation ends in the frame it is shown.
+    // Still pictures A, B and C: an item without animation ends in the frame it is shown. A and B start
+    // hidden ("items.ini"), as the reset shows the items as that file says.
     CBSInterior& Open(const std::string& roomExt)
     {
+        itemKeys = {{"A", "Visible=0\n"}, {"B", "Visible=0\n"}};
         return PuzzleRoomTest::Open<CBSInterior>("BSInterior", {{"A", 10, 10}, {"B", 40, 10}, {"C", 70, 10}}, roomExt);
     }
     static int ShownCount(CBSInterior& room)
@@ -423,21 +425,31 @@ TEST_F(InteriorRoom, NothingPlaysWithoutAWeightedItem)
     }
 }
 
-// A restored game starts the choice afresh: whatever the save showed, one item of the list at a time.
-TEST_F(InteriorRoom, ARestoredRoomShowsOneItemAtATime)
+// The room saves its base part only: a restored game shows the items as saved and keeps the list's choice
+// as it was. An item the save showed that is not the one playing now stays shown beside the next choice.
+TEST_F(InteriorRoom, ARestoredRoomKeepsItsChoiceAndShowsTheSavedItems)
 {
-    CBSInterior& room = Open("[SETUP]\nAnimList = A:1, B:1, C:1\n");
+    itemKeys = {{"A", "Visible=0\n"}, {"B", "Visible=0\n"}, {"C", "Visible=0\n"}};
+    CBSInterior& room = PuzzleRoomTest::Open<CBSInterior>("BSInterior", {{"A", 10, 10}, {"B", 40, 10}, {"C", 70, 10}},
+                                                          "[SETUP]\nAnimList = A:1, B:1, C:1\n");
+    Qorv::SRand(7);
     room.Update(0.02f, false);
-    const std::vector<std::uint8_t> saved = env->Save();
-    for (int i = 0; i < 5; ++i)
+    const CSpyItem* saved = room.GetAnimations().GetShown();
+    ASSERT_NE(saved, nullptr);
+    const std::vector<std::uint8_t> save = env->Save();
+    const CSpyItem* playing = saved;
+    for (int i = 0; i < 20 && playing == saved; ++i) {
         room.Update(0.02f, false);
-    env->Restore(saved);
-    EXPECT_EQ(ShownCount(room), 0);
-    EXPECT_EQ(room.GetAnimations().GetShown(), nullptr);
-    for (int i = 0; i < 10; ++i) {
-        room.Update(0.02f, false);
-        EXPECT_EQ(ShownCount(room), 1);
+        playing = room.GetAnimations().GetShown();
     }
+    ASSERT_NE(playing, saved) << "another item plays when the save is read";
+    env->Restore(save);
+    EXPECT_EQ(room.GetAnimations().GetShown(), playing);
+    EXPECT_TRUE(saved->IsVisible());
+    EXPECT_FALSE(playing->IsVisible());
+    room.Update(0.02f, false);
+    EXPECT_TRUE(saved->IsVisible()) << "no longer the item playing, it is not hidden";
+    EXPECT_EQ(ShownCount(room), room.GetAnimations().GetShown() == saved ? 1 : 2);
 }
 
 namespace {
@@ -446,23 +458,27 @@ using FountainRoom = PuzzleTest::PuzzleRoomTest;
 
 } // namespace
 
-// A still drain picture is a stopped animation: shown, it is reported once, not in every frame; hidden it is
-// never reported; shown again it is a new stop. An inactive room reports nothing.
-TEST_F(FountainRoom, ReportsEachStopOfTheShownDrainOnce)
+// A still drain picture is a stopped animation: shown, it is reported in every active frame until the drain
+// is hidden; hidden it is never reported; shown again it is reported again. An inactive room reports nothing.
+TEST_F(FountainRoom, ReportsTheShownStoppedDrainInEveryActiveFrame)
 {
     FountainProbe& room = Open<FountainProbe>("FountainProbe", {{"WATER_DRAIN", 10, 10}}, "");
     CSpyItem* drain = room.GetItem(L"WATER_DRAIN");
     for (int i = 0; i < 10; ++i)
         room.Update(0.02f, false);
-    EXPECT_EQ(room.runs[L"InEndDrain"], 1);
+    EXPECT_EQ(room.runs[L"InEndDrain"], 10);
     drain->SetVisible(false);
     for (int i = 0; i < 10; ++i)
         room.Update(0.02f, false);
-    EXPECT_EQ(room.runs[L"InEndDrain"], 1) << "a hidden drain is not reported";
+    EXPECT_EQ(room.runs[L"InEndDrain"], 10) << "a hidden drain is not reported";
     drain->SetVisible(true);
     room.Update(0.02f, false);
     room.Update(0.02f, false);
-    EXPECT_EQ(room.runs[L"InEndDrain"], 2);
+    EXPECT_EQ(room.runs[L"InEndDrain"], 12);
+    room.Leave();
+    ASSERT_FALSE(room.IsActive());
+    room.Update(0.02f, false);
+    EXPECT_EQ(room.runs[L"InEndDrain"], 12) << "an inactive room reports nothing";
 }
 
 // Without its drain the fountain logs the lookup and reports nothing.

@@ -90,16 +90,21 @@ TEST(RoomHints, ListsFromExtraItemsExclusionsAndMagicStars)
         EXPECT_EQ(hall.room.GetSecondHintList(), c.second);
     }
 
-    // Without a personage, or with the room's hints switched off, there is nothing to hint.
+    // Without a personage, or with the room's hints switched off, there is nothing to hint; a room with its
+    // hints on but no personage logs it (whether or not the investigation has personages).
     Hall hall;
+    QorvTest::CaptureLog log;
+    const wchar_t* noPersonage = L"CRoomBase::GenItemsListForHints(). Current personage not define!";
     hall.room.AddExtItemForShowHint(L"A");
     hall.room.RoomHintsSwitch() = false;
-    hall.room.GenItemsListForHints();
-    EXPECT_FALSE(hall.room.HasHintTargets());
-    hall.room.RoomHintsSwitch() = true;
     hall.room.SetPersonage(nullptr);
     hall.room.GenItemsListForHints();
     EXPECT_FALSE(hall.room.HasHintTargets());
+    EXPECT_FALSE(log.HasError(noPersonage)) << "the switch is looked at first";
+    hall.room.RoomHintsSwitch() = true;
+    hall.room.GenItemsListForHints();
+    EXPECT_FALSE(hall.room.HasHintTargets());
+    EXPECT_TRUE(log.HasError(noPersonage));
 }
 
 // Open task items of the room's and the investigation's lists: pick items first, click and use items

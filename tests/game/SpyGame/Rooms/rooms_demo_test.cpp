@@ -39,10 +39,14 @@ namespace {
 
 const aPath kCase(L"gamedata:_Investigations/01/");
 
-// Every error line logged.
+// Every error line logged, but for the one a room with its hints on logs on entry when, as here, it runs
+// without an investigation and so without a current personage.
 std::vector<std::wstring> Faults(const QorvTest::CaptureLog& log)
 {
-    return log.errors;
+    std::vector<std::wstring> faults;
+    for (const std::wstring& line : log.errors)
+        if (line != L"CRoomBase::GenItemsListForHints(). Current personage not define!") faults.push_back(line);
+    return faults;
 }
 
 // The same, only those of the rooms and of the resource manager.

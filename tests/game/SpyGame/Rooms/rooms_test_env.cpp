@@ -76,7 +76,7 @@ std::vector<std::wstring> LinesFrom(const QorvTest::CaptureLog& log, const std::
 {
     std::vector<std::wstring> lines;
     for (const std::wstring& line : log.errors)
-        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+        if (line.rfind(prefix, 0) == 0 && line != kNoPersonageLine) lines.push_back(line);
     return lines;
 }
 

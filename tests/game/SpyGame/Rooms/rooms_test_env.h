@@ -39,7 +39,11 @@ public:
     void SetRoomState(RoomState state) { mRoomState = state; }
 };
 
-// Lines of the log that the named code wrote ("CRoomBase::", "CRoomsManager::").
+// The rooms of these tests run without an investigation: with its hints on, a room logs this line on every
+// entry, having no current personage.
+inline constexpr wchar_t kNoPersonageLine[] = L"CRoomBase::GenItemsListForHints(). Current personage not define!";
+
+// Lines of the log that the named code wrote ("CRoomBase::", "CRoomsManager::"), but for kNoPersonageLine.
 std::vector<std::wstring> LinesFrom(const QorvTest::CaptureLog& log, const std::wstring& prefix);
 
 class Env {
