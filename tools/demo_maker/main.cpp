@@ -8,6 +8,8 @@
 // Paths in it are relative to the GameData folder. Exits non-zero, naming the line, on any fault.
 #include "support/theora_writer.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <png.h>
 #include <theora/theora.h>
 
@@ -29,6 +31,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The folder of the TrueType fonts that "text" steps and fonts name.
+fs::path gFontFolder;
 
 struct Fault : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -153,6 +158,39 @@ bool InPolygon(const std::vector<std::pair<float, float>>& p, float x, float y)
     return in;
 }
 
+// "text <x> <y> <pixel size> <colour> <TrueType file> <words...>": one line of text (the words joined by
+// single spaces, characters 32 to 126), its baseline starting at (x, y).
+void DrawText(Canvas& canvas, const Words& w)
+{
+    if (w.size() < 7) throw Fault("text needs x, y, a pixel size, a colour, a TrueType file and its words");
+    const int x0 = Int(w, 1), baseline = Int(w, 2), size = Int(w, 3);
+    const Colour c = Col(w, 4);
+    std::string line;
+    for (std::size_t i = 6; i < w.size(); ++i) line += (i > 6 ? " " : "") + w[i];
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) throw Fault("FreeType cannot start");
+    FT_Face face = nullptr;
+    const std::string file = (gFontFolder / w[5]).string();
+    if (FT_New_Face(library, file.c_str(), 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0) {
+        FT_Done_FreeType(library);
+        throw Fault("cannot read the font " + file);
+    }
+    int pen = x0;
+    for (const char ch : line) {
+        if (FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(ch)), FT_LOAD_RENDER) != 0) continue;
+        const FT_GlyphSlot g = face->glyph;
+        for (unsigned row = 0; row < g->bitmap.rows; ++row)
+            for (unsigned col = 0; col < g->bitmap.width; ++col) {
+                const unsigned char cover = g->bitmap.buffer[row * unsigned(g->bitmap.pitch) + col];
+                canvas.Blend(pen + g->bitmap_left + int(col), baseline - g->bitmap_top + int(row), c,
+                             float(cover) / 255.0f);
+            }
+        pen += int(g->advance.x >> 6);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
 void Draw(Canvas& canvas, const Words& w)
 {
     const std::string& verb = w[0];
@@ -206,6 +244,8 @@ void Draw(Canvas& canvas, const Words& w)
                     if (d < 1.0f) canvas.Blend(x, y, c, 0.15f * (1.0f - d) * (1.0f - d));
                 }
         }
+    } else if (verb == "text") {
+        DrawText(canvas, w);
     } else {
         throw Fault("unknown drawing step: " + verb);
     }
@@ -516,6 +556,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <media.txt> <GameData folder> <qorv_fontmaker> <TrueType folder>\n", argv[0]);
         return 2;
     }
+    gFontFolder = argv[4];
     std::vector<Item> items;
     try {
         items = Read(argv[1]);

@@ -93,6 +93,7 @@
 #include "platform/system/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +142,23 @@ std::string LogCount(const Arguments& a, const PlayView& view)
 std::string NoLog(const Arguments& a, const PlayView& view)
 {
     return view.LogText().find(Joined(a)) == std::string::npos ? "" : "qorv.log has it";
+}
+
+// "cleanlog": no line of qorv.log says "not found" or "error" (in any case), the sound device's own lines
+// ("aFModEngine") aside. What it saw lists the first such lines.
+std::string CleanLog(const Arguments&, const PlayView& view)
+{
+    std::istringstream lines(view.LogText());
+    std::string seen;
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (line.find("aFModEngine") != std::string::npos) continue;
+        if (lower.find("not found") == std::string::npos && lower.find("error") == std::string::npos) continue;
+        if (++count <= 5) seen += (seen.empty() ? "" : "; ") + line;
+    }
+    return count == 0 ? "" : std::to_string(count) + " lines, such as: " + seen;
 }
 
 std::string Box(const Arguments& a, const PlayView&)
@@ -240,6 +258,49 @@ std::string Pixel(const Arguments& a, const PlayView&)
         }
     }
     return "";
+}
+
+// Words drawn in a colour inside a screen rectangle: some pixel row crosses into and out of the colour (each
+// channel within 24) at least 8 times, as a line of letters does and a plain bar or an empty box does not.
+std::string InkIn(int x, int y, int width, int height, uint32_t colour)
+{
+    Qorv::Platform::RenderDevice* device = Qorv::Platform::RenderDevice::Current();
+    if (!device) return "no render device";
+    if (width <= 0 || height <= 0) return "an empty box";
+    const std::vector<uint32_t> read =
+        device->ReadPixels(x, y, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    if (read.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return "nothing read back";
+    auto near = [colour](uint32_t c) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((c >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 24) return false;
+        return true;
+    };
+    int most = 0;
+    int inked = 0;
+    for (int row = 0; row < height; ++row) {
+        int crossings = 0;
+        bool in = false;
+        for (int col = 0; col < width; ++col) {
+            const bool now = near(read[static_cast<std::size_t>(row) * width + col]);
+            inked += now;
+            crossings += now != in;
+            in = now;
+        }
+        most = std::max(most, crossings);
+    }
+    if (most >= 8) return "";
+    std::ostringstream seen;
+    seen << inked << " pixels of the colour in " << width << " x " << height << " at " << x << " " << y
+         << ", at most " << most << " crossings in a row";
+    return seen.str();
+}
+
+// "ink <x> <y> <width> <height> <AARRGGBB>": words drawn in that colour inside the rectangle (see InkIn).
+std::string Ink(const Arguments& a, const PlayView&)
+{
+    if (a.size() < 5) return "ink needs x, y, width, height and an AARRGGBB colour";
+    return InkIn(std::atoi(a[0].c_str()), std::atoi(a[1].c_str()), std::atoi(a[2].c_str()), std::atoi(a[3].c_str()),
+                 static_cast<uint32_t>(std::strtoul(a[4].c_str(), nullptr, 16)));
 }
 
 // "display fullscreen|window W H": how the game is presented, and the size of its back buffer.
@@ -532,6 +593,37 @@ std::string QuestionCheck(const Arguments& a, const PlayView& view)
     const int y = std::atoi(a[2].c_str());
     const bool inside = x >= row.x && x < row.x + row.width && y >= row.y && y < row.y + row.height;
     return inside ? "" : report;
+}
+
+// "rowink line <AARRGGBB>" or "rowink question <n> <AARRGGBB>": the conversation's last spoken line, or its
+// n-th question row from the top, is drawn in words of that colour inside the row's text box (the part of
+// it within the log's visible area).
+std::string RowInk(const Arguments& a, const PlayView& view)
+{
+    const bool line = !a.empty() && a[0] == "line";
+    if (a.size() < (line ? 2u : 3u)) return "rowink needs line and a colour, or question, a row number and a colour";
+    CSpyMain* controller = Controller(view);
+    GameDialogSet* dialogs = controller ? controller->GetGameDialogSet() : nullptr;
+    const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
+    const Qorv::GUI::Widget* window = server ? server->GetRoot()->FindChild(L"PersDialogWindow", true) : nullptr;
+    const Qorv::GUI::Widget* rowTemplate = window ? window->FindChild(L"dialog_back", true) : nullptr;
+    const Qorv::GUI::Widget* text = rowTemplate ? rowTemplate->FindChild(L"msgText", true) : nullptr;
+    if (!dialogs || !text) return "no conversation window";
+    const CDialogEventsAndSpeakPers& conversation = dialogs->GetConversation();
+    if (!conversation.IsOpen()) return "the conversation window is closed";
+    const DialogMessage* row = nullptr;
+    std::size_t questions = 0;
+    const std::size_t wanted = line ? 0 : std::strtoul(a[1].c_str(), nullptr, 10);
+    for (const DialogMessage& message : conversation.GetMessages()) {
+        if (line && message.questionIndex == -1) row = &message;
+        if (!line && message.questionIndex != -1 && ++questions == wanted) row = &message;
+    }
+    if (!row) return line ? "no spoken line" : "no such question row";
+    const Qorv::aShortRect area = rowTemplate->GetScreenRect();
+    const int top = std::max(0, row->y);
+    const int bottom = std::min(static_cast<int>(area.height), row->y + row->height);
+    return InkIn(area.x + text->GetArea().x, area.y + top, static_cast<int>(text->GetWidth()), bottom - top,
+                 static_cast<uint32_t>(std::strtoul(a[line ? 1 : 2].c_str(), nullptr, 16)));
 }
 
 // The room buttons' skip: "skip hidden|charging|ready"; charging also takes "above <pixels>" for the drawn
@@ -1873,9 +1965,9 @@ std::string CreditsCheck(const Arguments& a, const PlayView& view)
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
-        {"state", State},   {"log", Log},         {"nolog", NoLog},     {"box", Box},
+        {"state", State},   {"log", Log},         {"nolog", NoLog},     {"cleanlog", CleanLog}, {"box", Box},
         {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"text", WidgetText}, {"loadbar", LoadBar},
-        {"pixel", Pixel},   {"display", Display}, {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
+        {"pixel", Pixel},   {"ink", Ink}, {"rowink", RowInk}, {"display", Display}, {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option},
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
@@ -1934,7 +2026,7 @@ const PlayCheck* FindPlayCheck(const std::string& word)
 
 bool PlayCheckReadsFrame(const std::string& word, const std::vector<std::string>& arguments)
 {
-    if (word == "pixel") return true;
+    if (word == "pixel" || word == "ink" || word == "rowink") return true;
     return word == "windowlock" && std::find(arguments.begin(), arguments.end(), "drawn") != arguments.end();
 }
 

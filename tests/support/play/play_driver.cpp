@@ -82,8 +82,8 @@ bool IsAfterExitCheck(const PlayStep& step)
 {
     if (step.words.size() < 2 || step.words[0] != "expect") return false;
     const std::string& check = step.words[1];
-    return check == "exit" || check == "log" || check == "nolog" || check == "box" || check == "url" ||
-           check == "nourl" || check == "userfile";
+    return check == "exit" || check == "log" || check == "nolog" || check == "cleanlog" || check == "box" ||
+           check == "url" || check == "nourl" || check == "userfile";
 }
 
 } // namespace

@@ -33,8 +33,9 @@
 //   until <check> <arguments> [within <seconds>]        run frames until it holds (30 s of game time)
 //   expect exit <code>                  the program ends by itself (within 5 s) with that exit code
 // Checks (see play_checks.cpp; later parts of the game add theirs there): state <n>, log <text>,
-// nolog <text>, box <text>, ini <key> <value>, widget <name> visible|hidden|missing, text <widget or window/widget> <text>, loadbar above|below
-// <pixels>, pixel <x> <y> <AARRGGBB>, frametime <seconds>, title <text>, url <text>, nourl,
+// nolog <text>, cleanlog (no "not found" or "error" line but the sound device's), box <text>, ini <key> <value>, widget <name> visible|hidden|missing, text <widget or window/widget> <text>, loadbar above|below
+// <pixels>, pixel <x> <y> <AARRGGBB>, ink <x> <y> <width> <height> <AARRGGBB> (words drawn in that colour),
+// rowink line <AARRGGBB> | question <n> <AARRGGBB> (a conversation row's words drawn), frametime <seconds>, title <text>, url <text>, nourl,
 // profile <current player's name>, profiles <count>, userfile <file name> exists|missing,
 // volume <channel group> <value>, option music|sound|ambient <value>, controller <gameplay controller
 // state>, investigation <investigation state>, room <current room name or none>, inventory <item names in

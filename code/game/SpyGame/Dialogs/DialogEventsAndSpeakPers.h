@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,7 @@ private:
     void UpdateWheel();
     int RowsHeight() const;
     bool IsSliderVisible() const;
+    uint32_t RowColour(const std::wstring& name, const wchar_t* function);
 
     GameDialogSet* mDialogSet = nullptr;
     Qorv::GUI::Widget* mMessagesList = nullptr;   // "messages_list"
@@ -119,6 +121,7 @@ private:
     uint32_t mQuestionGraySel = 0;
     std::vector<DialogMessage> mMessages;
     std::map<std::wstring, uint32_t> mColours; // speaker key -> ARGB
+    std::set<std::wstring> mMissingColours;    // names a row asked for and the map lacks (logged once)
     std::vector<DialogSubject> mSubjects;
     std::wstring mQuestionContext;
     std::wstring mStartRoomName;

@@ -22,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <list>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -458,4 +461,30 @@ TEST_F(DemoRooms, TheBoathouseKeepsItsItemsThroughEntryReleaseAndSave)
     EXPECT_TRUE(program.rooms->GetItem(L"Boathouse", L"KEY")->IsResourcesInitialized());
     EXPECT_EQ(program.Save(), saved);
     EXPECT_EQ(Faults(log), std::vector<std::wstring>{});
+}
+
+// Every puzzle and scene room of the demo (a room class of its own) says how it is played: its string table
+// has the "puzzle_help" text the task window shows.
+TEST(DemoPuzzleHelp, EveryRoomWithAClassOfItsOwnHasItsPuzzleHelp)
+{
+    namespace fs = std::filesystem;
+    const fs::path puzzles = fs::path(QORV_DEMO_HOME) / "GameData" / "_Locations" / "Puzzles";
+    auto text = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    int rooms = 0;
+    for (const fs::directory_entry& room : fs::directory_iterator(puzzles)) {
+        const std::string ini = text(room.path() / "room.ini");
+        if (ini.empty() || ini.find("Class = RoomBase") != std::string::npos) continue; // the halls, plain rooms
+        ++rooms;
+        bool help = false;
+        if (fs::is_directory(room.path() / "Locale"))
+            for (const fs::directory_entry& strings : fs::directory_iterator(room.path() / "Locale"))
+                help = help || text(strings.path()).find("\npuzzle_help = \"") != std::string::npos;
+        EXPECT_TRUE(help) << room.path().filename() << " has no \"puzzle_help\"";
+    }
+    EXPECT_GT(rooms, 40);
 }
