@@ -2,8 +2,8 @@
 // CPSPowerPanel ("PSPowerPanel"): a power panel whose handle is stuck. With the gloves on the cursor and
 // the clip taken off, the handle is gripped and wiggled by the mouse; each swing that reaches one end of
 // its free range widens the range at the other end by room_ext.ini [SETUP] "deltaAngle" degrees, and once
-// the range is wider than "areaAngle" the handle comes loose ("GetHandle"; a loose handle gripped again runs it
-// again at once). Gripping it before the clip is off runs "BadUseHandle". Main thread only.
+// the range is wider than "areaAngle" the handle comes loose ("GetHandle", again at each new grip of the
+// loose handle). Gripping it before the clip is off runs "BadUseHandle". Main thread only.
 #include "game/SpyGame/Puzzles/FadeArrows.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/RoomBase.h"

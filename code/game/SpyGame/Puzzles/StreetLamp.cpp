@@ -124,7 +124,7 @@ void CStreetLamp::LiftBulb(float amount)
     at.y -= lift;
     mBulb->SetPos(at, false);
     mBulbCentre.y -= lift;
-    // Every frame in which the bulb is shown above the limit; a script that wants one call hides the bulb.
+    // In every frame in which the bulb is shown above the limit; a script hides the bulb to end the calls.
     if (IsOut()) {
         RunUserFunctionIfExist(L"OnWinPuzzle");
         mDragging = false;

@@ -2,8 +2,8 @@
 // CStreetLamp ("StreetLamp"): a street lamp whose bulb is unscrewed. With "CLOTH" on the cursor the player
 // grips the bulb ("#M_LIGHTBULB") and turns it counter-clockwise; each turn plays the bulb's animation and
 // lifts it. The first lift switches the light ("OnOffLight"); risen by "Height" pixels the bulb is out
-// ("OnWinPuzzle", in every frame in which the bulb is shown out; the script hides it for one call). Main
-// thread only.
+// ("OnWinPuzzle", in every frame in which the bulb is shown out; a script hides the bulb to end the calls).
+// Main thread only.
 #include "game/SpyGame/Puzzles/FadeArrows.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/Puzzles/Rotator.h"

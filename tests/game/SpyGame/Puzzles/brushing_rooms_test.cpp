@@ -55,7 +55,8 @@ const std::vector<ZoomCase> kZoomCases = {{2.0f, 30, 15}, {0.5f, 10, 20}};
 // those at the pointer's screen offset.
 TEST_F(BrushingRoom, FootprintDustIsBrushedUnderThePointerAtTheRoomsZoom)
 {
-    CFootprint& room = Open<CFootprint>("Footprint", {{"DUST", 100, 50, 40, 40}, {"MASK", 300, 150, 4, 4}, {"SHETKA", 400, 150}},
+    CFootprint& room = Open<CFootprint>("Footprint",
+                                        {{"DUST", 100, 50, 40, 40}, {"MASK", 300, 150, 4, 4}, {"SHETKA", 400, 150}},
                                         "[INV3]\nStepAlpha = 255\nOffsetMask = 2 2\n", "RoomZoom = 2 2\n");
     ResetAndEnter(room);
     ASSERT_FLOAT_EQ(room.GetZoom().x, 2.0f);

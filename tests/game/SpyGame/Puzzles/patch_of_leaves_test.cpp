@@ -342,7 +342,8 @@ TEST(PatchOfLeaves, TheEndCountLooksAtEveryLeafButTheBackMost)
         std::int32_t count;
     };
     const std::vector<Case> cases = {
-        {{}, 1}, {{L"Q1"}, 1}, {{L"Q500"}, 0}, {{L"Q1", L"Q2"}, 0}, {{L"Q2", L"Q500"}, -1}, {{L"Q1", L"Q2", L"Q500"}, -1},
+        {{}, 1},           {{L"Q1"}, 1},           {{L"Q500"}, 0},
+        {{L"Q1", L"Q2"}, 0}, {{L"Q2", L"Q500"}, -1}, {{L"Q1", L"Q2", L"Q500"}, -1},
     };
     for (const Case& c : cases) {
         for (const wchar_t* name : {L"Q1", L"Q2", L"Q500"})
