@@ -1475,7 +1475,7 @@ std::string StreetLampCheck(const Arguments& a, const PlayView& view)
 {
     const CStreetLamp* room = CurrentRoomAs<CStreetLamp>(view);
     if (!room) return "the room is not the street lamp";
-    if (!a.empty() && (a[0] == "out" || a[0] == "in")) return room->IsWon() == (a[0] == "out") ? "" : "the bulb is not " + a[0];
+    if (!a.empty() && (a[0] == "out" || a[0] == "in")) return room->IsOut() == (a[0] == "out") ? "" : "the bulb is not " + a[0];
     if (a.size() >= 3 && a[0] == "rise") return InRange("the rise", room->GetRise(), a[1], a[2]);
     return "streetlamp needs out, in or rise";
 }

@@ -75,7 +75,7 @@ void CDisplayBoard::Reset(bool full)
 }
 
 // The brush shapes once the room's pictures are ready; a canvas that has them already (the room's media
-// made ready again) keeps them.
+// made ready again) keeps them. A board reset before its picture was ready is laid out now.
 void CDisplayBoard::CompleteInitResources()
 {
     CRoomBase::CompleteInitResources();
@@ -86,6 +86,7 @@ void CDisplayBoard::CompleteInitResources()
         if (mCanvas.HasShape(id) || !ini.HasKey(key)) continue;
         if (Qorv::aImage* image = Qorv::GetImageResource(ini.GetValue(key), GetRoomName())) mCanvas.AddShape(id, *image);
     }
+    LayOutOnceSized();
 }
 
 bool CDisplayBoard::IsInvestigation05() const
@@ -135,13 +136,36 @@ void CDisplayBoard::ReadBoardSettings()
         mVerticalLines.clear();
         mHorizontalLines.clear();
         mOtherAreas.clear();
-        const Qorv::aVector2 at = mBoardItem->GetPos();
-        mCanvas.Create(static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y), 1, 1);
     }
     for (const std::wstring& name : SplitNames(ini.GetValueDef(L"FrontItems", L"")))
         if (HasItem(name)) mFrontItems.push_back(GetItem(name));
     ReadThresholds(ini);
     LayOutGeometry();
+    CreateCanvas();
+}
+
+// The canvas over the board: 1 x 1 in the investigation "05", else the board's size. A board whose
+// picture is not ready has no size yet: the canvas waits for it (LayOutOnceSized).
+void CDisplayBoard::CreateCanvas()
+{
+    if (!mBoardItem) return;
+    if (IsInvestigation05()) {
+        mCanvas.Create(mBoardX, mBoardY, 1, 1);
+        return;
+    }
+    const std::int32_t w = mBoardItem->GetPixelWidth();
+    const std::int32_t h = mBoardItem->GetPixelHeight();
+    if (w > 0 && h > 0) mCanvas.Create(mBoardX, mBoardY, w, h);
+}
+
+// A board reset (or restored) before its picture was ready: the lines, areas, cells and thresholds and
+// the canvas follow its size once it is known. A canvas that has a size is never made again.
+void CDisplayBoard::LayOutOnceSized()
+{
+    if (!mBoardItem || mCanvas.GetWidth() > 0 || mBoardItem->GetPixelWidth() <= 0 || mBoardItem->GetPixelHeight() <= 0)
+        return;
+    LayOutGeometry();
+    CreateCanvas();
 }
 
 // A fill percentage of "CheckFill"; one outside 0 to 100 (or not a number) is logged and the nearer end is
@@ -167,9 +191,8 @@ void CDisplayBoard::ReadThresholds(Qorv::aFileSystem::aOptionsFile& ini)
     mHasFillSettings = true;
 }
 
-// The rectangles of the lines, areas and cells, the thresholds and the canvas follow the board item: its
-// size is known only once its picture is loaded, and a zoom moves it. Progress (done lines, pinned cards,
-// the ink of a canvas of the same size) stays.
+// The rectangles of the lines, areas and cells and the thresholds from the board item's place and size.
+// Done lines keep their areas grown.
 void CDisplayBoard::LayOutGeometry()
 {
     if (!mBoardItem) return;
@@ -222,10 +245,6 @@ void CDisplayBoard::LayOutGeometry()
         mRowsNeeded = static_cast<std::int32_t>(mColFillPercent / 100.0f * mBoardItem->GetHeight());
         mColumnsNeeded = static_cast<std::int32_t>(mColFillPercent / 100.0f * mBoardItem->GetWidth());
     }
-    if (IsInvestigation05() || w <= 0 || h <= 0) return;
-    if (mCanvas.GetWidth() != w || mCanvas.GetHeight() != h) mCanvas.Create(mBoardX, mBoardY, w, h);
-    else mCanvas.Move(Qorv::aVector2(static_cast<float>(mBoardX - mCanvas.GetOriginX()),
-                                     static_cast<float>(mBoardY - mCanvas.GetOriginY())));
 }
 
 void CDisplayBoard::LayoutCells()
@@ -312,7 +331,6 @@ void CDisplayBoard::BringFrontItems()
 
 RoomState CDisplayBoard::Update(float dt, bool busy)
 {
-    if (IsActive() && mPhase < 3) LayOutGeometry();
     if (IsActive() && mPhase == 0) {
         mCanvas.UpdateImage();
         if (!GetHeldItem()) {
@@ -518,9 +536,16 @@ void CDisplayBoard::DrawPhaseZero()
 void CDisplayBoard::SetPosition(const Qorv::aVector2& position, const Qorv::aShortRect* screenRect)
 {
     CRoomBase::SetPosition(position, screenRect);
+    // The board's whole-pixel move: the room's moves of the zoom into the room are fractions of a pixel,
+    // and each truncated on its own the canvas and the lines would drift off the board.
     const Qorv::aVector2& moved = GetLastMoveDelta();
-    const std::int32_t dx = static_cast<std::int32_t>(moved.x);
-    const std::int32_t dy = static_cast<std::int32_t>(moved.y);
+    std::int32_t dx = static_cast<std::int32_t>(moved.x);
+    std::int32_t dy = static_cast<std::int32_t>(moved.y);
+    if (mBoardItem) {
+        const Qorv::aVector2 at = mBoardItem->GetPos();
+        dx = static_cast<std::int32_t>(at.x) - mBoardX;
+        dy = static_cast<std::int32_t>(at.y) - mBoardY;
+    }
     mBoardX += dx;
     mBoardY += dy;
     mCanvas.Move(Qorv::aVector2(static_cast<float>(dx), static_cast<float>(dy)));
@@ -822,4 +847,6 @@ void CDisplayBoard::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8
     const std::size_t cells = mPhase <= 1 ? parts * parts : mPhase == 2 ? parts : 0;
     if (!mCells.empty() && mCells.size() != cells)
         SavedPartCheck(unit, this, L"CDisplayBoard::Serialize").Refuse(std::to_wstring(mCells.size()) + L" card cells");
+    // Saved before the board's picture was ready, read into a room whose pictures are.
+    LayOutOnceSized();
 }

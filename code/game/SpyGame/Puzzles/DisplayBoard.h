@@ -86,6 +86,8 @@ private:
     void ReadThresholds(Qorv::aFileSystem::aOptionsFile& ini);
     float ReadFillPercent(Qorv::aFileSystem::aOptionsFile& ini, const wchar_t* key) const;
     void LayOutGeometry();
+    void CreateCanvas();
+    void LayOutOnceSized();
     void GrowAreas(const LineArea& line, std::size_t index, bool vertical);
     void LayoutCells();
     void ReadCellsSection(Qorv::aFileSystem::aOptionsFile& ini);

@@ -130,8 +130,11 @@ bool DustBrushing::Frame(CRoomBase& room, float dt, bool effectWhenCleared)
         CSpyItem* held = room.GetHeldItem();
         if (mouse.leftDown && held) {
             idle = false;
+            // In the picture's pixels: the dust is drawn at the room's zoom.
             const Qorv::aShortRect dust = mDust ? mDust->GetRect() : Qorv::aShortRect{};
+            const Qorv::aVector2& zoom = room.GetZoom();
             mBrushPoint = cursor - Qorv::aVector2(static_cast<float>(dust.x), static_cast<float>(dust.y));
+            mBrushPoint = Qorv::aVector2(mBrushPoint.x / zoom.x, mBrushPoint.y / zoom.y);
             if (mBrush.Erase(mBrushPoint, mBrushOffset, mEraseFraction, true) && !mCleared) {
                 StopEffectEmission();
                 mEffectShown = false;
@@ -193,7 +196,7 @@ void DustBrushing::OnHeldItemDropped(CRoomBase& room, CSpyItem* newItem)
 
 void DustBrushing::DrawDust(CRoomBase& room)
 {
-    if (mDust) mBrush.DrawImageAlpha(mDust->GetPos(), nullptr, room.GetAlpha());
+    if (mDust) mBrush.DrawImageAlpha(mDust->GetPos(), nullptr, room.GetAlpha(), &room.GetZoom());
 }
 
 void DustBrushing::HideEffect()

@@ -47,7 +47,8 @@ public:
     bool Frame(CRoomBase& room, float dt, bool effectWhenCleared);
     // The brush item leaves the cursor: its angle goes back to 0.
     void OnHeldItemDropped(CRoomBase& room, CSpyItem* newItem);
-    // The working copy of the dust at the dust item's place with the room's alpha.
+    // The working copy of the dust at the dust item's place with the room's zoom and alpha; strokes land in
+    // it where the cursor is.
     void DrawDust(CRoomBase& room);
     void HideEffect();
     void StopSound();

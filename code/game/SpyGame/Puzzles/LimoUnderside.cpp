@@ -115,10 +115,10 @@ void CLimoUnderside::ReadSettings()
     mJackSpeed = 1.0f / mulSpeedD;
 }
 
-// Only "StartPuzzle" concerns the crank; other calls leave the puzzle as it is.
+// "StartPuzzle" starts the crank; any other call stops it (the jack's progress stays).
 void CLimoUnderside::RunUserFuncFromCode(const std::wstring& functionName)
 {
-    if (functionName == L"StartPuzzle") mStarted = true;
+    mStarted = functionName == L"StartPuzzle";
 }
 
 void CLimoUnderside::ProcessMouse(float dt)

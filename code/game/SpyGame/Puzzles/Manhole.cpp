@@ -230,8 +230,14 @@ void CManhole::Spray(const PuzzleMouse& mouse)
         StopSoundIfPlaying(mSpraySound);
         RunUserFunctionIfExist(L"OnFinishSpray");
     }
-    if (mOuterTrace) mOuterBrush.Paint(mSprayPosition - mOuterTrace->GetPos(), mMaskOffset, 1.0f, 1.0f, false);
-    if (mCoverTrace) mCoverBrush.Paint(mSprayPosition - mCoverTrace->GetPos(), mMaskOffset, 1.0f, 1.0f, false);
+    // In the traces' pixels: they are drawn at the room's zoom.
+    const Qorv::aVector2& zoom = GetZoom();
+    const auto inPicture = [&](const CSpyItem& trace) {
+        const Qorv::aVector2 offset = mSprayPosition - trace.GetPos();
+        return Qorv::aVector2(offset.x / zoom.x, offset.y / zoom.y);
+    };
+    if (mOuterTrace) mOuterBrush.Paint(inPicture(*mOuterTrace), mMaskOffset, 1.0f, 1.0f, false);
+    if (mCoverTrace) mCoverBrush.Paint(inPicture(*mCoverTrace), mMaskOffset, 1.0f, 1.0f, false);
 }
 
 void CManhole::StopSpraying()
@@ -266,8 +272,8 @@ void CManhole::Draw()
         const bool shown = mSpray && mSpray->IsVisible();
         if (shown) mSpray->SetVisible(false);
         CRoomBase::Draw();
-        if (mOuterTrace) mOuterBrush.DrawImageAlpha(mOuterTrace->GetPos(), nullptr, GetAlpha());
-        if (mCoverTrace) mCoverBrush.DrawImageAlpha(mCoverTrace->GetPos(), nullptr, GetAlpha());
+        if (mOuterTrace) mOuterBrush.DrawImageAlpha(mOuterTrace->GetPos(), nullptr, GetAlpha(), &GetZoom());
+        if (mCoverTrace) mCoverBrush.DrawImageAlpha(mCoverTrace->GetPos(), nullptr, GetAlpha(), &GetZoom());
         if (shown) ShowAndDraw(mSpray);
         return;
     }

@@ -44,7 +44,6 @@ void CPSPowerPanel::Reset(bool full)
         mHandleAngle = mHandle->GetAngle();
     }
     mLimits.Set(mHandleAngle, mHandleAngle);
-    mLoose = false;
     mArrow.SetArrow(GetItem(L"DIR_ARROW"));
 }
 
@@ -59,7 +58,7 @@ void CPSPowerPanel::ProcessMouseWithItem(float dt)
     }
     const CSpyItem* clip = HasItem(kClip) ? GetItem(kClip) : nullptr;
     if (clip && !clip->IsVisible()) {
-        if (!mLoose && mHandle) mHolding = true;
+        if (mHandle) mHolding = true;
     } else {
         RunUserFunctionIfExist(L"BadUseHandle");
     }
@@ -92,7 +91,6 @@ bool CPSPowerPanel::Wiggle(float dx, float dy)
         mHold.Stop();
         PivotOnCentre(mHandle);
         mHolding = false;
-        mLoose = true;
         RunUserFunctionIfExist(L"GetHandle");
     }
     return still;
@@ -124,6 +122,4 @@ void CPSPowerPanel::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8
     check.Finite(mHandleAngle, L"handle angle").Finite(mLimits.lower, L"handle limit");
     check.Finite(mLimits.upper, L"handle limit");
     if (!mHandle) mHolding = false;
-    // A range already wider than the loose range is a handle that came loose before the save.
-    mLoose = mLimits.Range() > mAreaAngle * kDegree;
 }

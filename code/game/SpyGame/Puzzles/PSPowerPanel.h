@@ -2,8 +2,8 @@
 // CPSPowerPanel ("PSPowerPanel"): a power panel whose handle is stuck. With the gloves on the cursor and
 // the clip taken off, the handle is gripped and wiggled by the mouse; each swing that reaches one end of
 // its free range widens the range at the other end by room_ext.ini [SETUP] "deltaAngle" degrees, and once
-// the range is wider than "areaAngle" the handle comes loose ("GetHandle", once). Gripping it before the
-// clip is off runs "BadUseHandle". Main thread only.
+// the range is wider than "areaAngle" the handle comes loose ("GetHandle", again at each new grip of the
+// loose handle). Gripping it before the clip is off runs "BadUseHandle". Main thread only.
 #include "game/SpyGame/Puzzles/FadeArrows.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -29,7 +29,6 @@ public:
     void StopSounds() override;
 
     bool IsHolding() const { return mHolding; }
-    bool IsLoose() const { return mLoose; }
     float GetHandleAngle() const { return mHandleAngle; }
     float GetLowerLimit() const { return mLimits.lower; }
     float GetUpperLimit() const { return mLimits.upper; }
@@ -44,7 +43,6 @@ private:
     WiggleLimits mLimits;
     float mDeltaAngle = 1.0f;
     float mAreaAngle = 15.0f;
-    bool mLoose = false;
     CFadeArrows mArrow;
     Qorv::aSound* mSound = nullptr;
     CHoldSound mHold;

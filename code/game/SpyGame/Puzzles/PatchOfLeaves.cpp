@@ -797,11 +797,24 @@ std::int32_t CPatchOfLeaves::CountLeavesOnGrass() const
     return count;
 }
 
-// Every live leaf counts, the back-most too. Without the grass item the sweeping cannot end.
+std::int32_t CPatchOfLeaves::EndCount() const
+{
+    std::int32_t count = static_cast<std::int32_t>(mSubjects.size()) - 2;
+    if (!mGrass) return count;
+    const Qorv::aShortRect grass = GetRoomRect(*mGrass);
+    for (std::size_t i = 1; i < mSubjects.size(); ++i) {
+        const CSpyItem* item = mSubjects[i].item;
+        if (!item || item->GetName() == kSkippedLeaf) continue;
+        if (!Qorv::RectsOverlap(grass, GetRoomRect(*item))) --count;
+    }
+    return count;
+}
+
+// Without the grass item the sweeping cannot end.
 void CPatchOfLeaves::TestEnd()
 {
     if (!mGrass) return;
-    mDone = CountLeavesOnGrass() <= mLimLeaves;
+    mDone = EndCount() <= mLimLeaves;
 }
 
 void CPatchOfLeaves::MoveSubject(CSubject& subject, const Qorv::aVector2& delta, const Qorv::aVector2& point,

@@ -107,6 +107,9 @@ public:
     const Qorv::aVector2& GetBrushOffset() const { return mBrushOffset; }
     // Leaves (not "Q50") whose room rectangle overlaps the grass.
     std::int32_t CountLeavesOnGrass() const;
+    // The end test's count: live subjects less 2, less one for each subject after the first (not "Q50")
+    // that lies off the grass. The sweeping ends once it is at most "LimLeaves".
+    std::int32_t EndCount() const;
 
 private:
     void MakeClones();

@@ -35,7 +35,6 @@ void CStreetLamp::Reset(bool full)
     mLampAngle = 0.0f;
     mDragging = false;
     mLightSwitched = false;
-    mWon = false;
     mArrow.SetArrow(HasItem(L"DIR_ARROW") ? GetItem(L"DIR_ARROW") : nullptr);
 }
 
@@ -63,12 +62,17 @@ float CStreetLamp::GetRise() const
     return mBulb ? mBulbStart.y - mBulb->GetPos().y : 0.0f;
 }
 
+bool CStreetLamp::IsOut() const
+{
+    return mBulb && mBulb->GetPos().y < mBulbStart.y - mHeight;
+}
+
 void CStreetLamp::ProcessMouseWithItem(float dt)
 {
     const CSpyItem* under = GetItemUnderCursor();
     const CSpyItem* held = GetHeldItem();
     const PuzzleMouse mouse = ReadPuzzleMouse();
-    if (mouse.leftPressed && under && !mDragging && !mWon && held && under->NameEquals(L"#M_LIGHTBULB") &&
+    if (mouse.leftPressed && under && !mDragging && held && under->NameEquals(L"#M_LIGHTBULB") &&
         held->NameEquals(L"CLOTH")) {
         mControl.SetCenter(mBulbCentre);
         mControl.SetLastPos(mouse.x, mouse.y);
@@ -120,10 +124,9 @@ void CStreetLamp::LiftBulb(float amount)
     at.y -= lift;
     mBulb->SetPos(at, false);
     mBulbCentre.y -= lift;
-    if (at.y < mBulbStart.y - mHeight && !mWon) {
-        // Once: the bulb is out.
+    // In every frame in which the bulb is shown above the limit; a script hides the bulb to end the calls.
+    if (IsOut()) {
         RunUserFunctionIfExist(L"OnWinPuzzle");
-        mWon = true;
         mDragging = false;
     }
 }
@@ -146,6 +149,4 @@ void CStreetLamp::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t
     SerializeFourBytes(unit, mLampAngle);
     SerializePuzzleFlag(unit, mDragging);
     SerializePuzzleFlag(unit, mLightSwitched);
-    // Saved so that an unscrewed bulb does not win again.
-    SerializePuzzleFlag(unit, mWon);
 }

@@ -2,7 +2,8 @@
 // CStreetLamp ("StreetLamp"): a street lamp whose bulb is unscrewed. With "CLOTH" on the cursor the player
 // grips the bulb ("#M_LIGHTBULB") and turns it counter-clockwise; each turn plays the bulb's animation and
 // lifts it. The first lift switches the light ("OnOffLight"); risen by "Height" pixels the bulb is out
-// ("OnWinPuzzle", once). Main thread only.
+// ("OnWinPuzzle", in every frame in which the bulb is shown out; a script hides the bulb to end the calls).
+// Main thread only.
 #include "game/SpyGame/Puzzles/FadeArrows.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/Puzzles/Rotator.h"
@@ -20,7 +21,7 @@ public:
 
     static std::wstring GetClassStaticName() { return L"StreetLamp"; }
     std::wstring GetClassName() const override { return GetClassStaticName(); }
-    // The base unit, the control, the lamp angle, dragging, light switched and the won flag.
+    // The base unit, the control, the lamp angle, dragging and light switched.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
     void Reset(bool full) override;
@@ -30,7 +31,8 @@ public:
     void ProcessMouseWithItem(float dt) override;
     void StopSounds() override;
 
-    bool IsWon() const { return mWon; }
+    // The bulb has risen above its limit.
+    bool IsOut() const;
     bool IsDragging() const { return mDragging; }
     bool IsLightSwitched() const { return mLightSwitched; }
     // Pixels the bulb has risen from its start.
@@ -48,7 +50,6 @@ private:
     CFadeArrows mArrow; // "DIR_ARROW", shown while the bulb is turned
     float mLampAngle = 0.0f;
     bool mLightSwitched = false;
-    bool mWon = false;
     float mRotateAccel = 1.0f;
     float mHeight = 24.0f;
     float mHeightAccel = 1.0f;

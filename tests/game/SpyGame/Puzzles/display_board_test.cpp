@@ -210,7 +210,8 @@ protected:
         Canvas::TearDown();
     }
 
-    CDisplayBoard& Open(const std::string& checkFill)
+    // Entered as the game enters it; resetAgain resets it once its pictures are ready.
+    CDisplayBoard& Open(const std::string& checkFill, bool resetAgain = true)
     {
         env->Room("Case", "Board", "DisplayBoard",
                   "RoomSize = 1024 768\n[Board]\nRectItemV = BOARD\nDivideParts = 3\nLineWidth = 10\n" + checkFill);
@@ -225,7 +226,7 @@ protected:
         env->rooms->ActivateRoom(&room);
         env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
         room.Enter(nullptr);
-        room.Reset(true); // the board's size is known now
+        if (resetAgain) room.Reset(true); // the board's size is known now
         room.GetCanvas().AddShape(0, Shape(12, 255));
         return room;
     }
@@ -275,6 +276,40 @@ TEST_F(Board, ASecondResetBuildsTheCanvasAgainForSavesAndStrokes)
     ASSERT_EQ(canvas.GetMask().size(), static_cast<std::size_t>(canvas.GetWidth()) * static_cast<std::size_t>(canvas.GetHeight()));
     room.DrawStroke(200, 52, 200, 100, 0, true);
     EXPECT_GT(Covered(canvas), 0);
+}
+
+// A board reset before its picture was ready (as every room is at the start of a case) is laid out when
+// the room is entered. The canvas made then is only moved after: frames at another zoom (the zoom into the
+// room) and a move of the room keep the ink and the canvas's size.
+TEST_F(Board, TheEnteredBoardIsLaidOutAndItsCanvasKeepsItsInkThroughZoomsAndMoves)
+{
+    CDisplayBoard& room = Open("[CheckFill]\nLineColFillPercent = 80\n", false);
+    EXPECT_EQ(Rect(room.GetVerticalLines()[0]), (std::vector<int>{195, 50, 10, 240}));
+    EXPECT_EQ(Rect(room.GetOtherAreas()[4]), (std::vector<int>{205, 135, 90, 70}));
+    EXPECT_EQ(room.GetRowsNeeded(), 192);
+    const DrawBitmap& canvas = room.GetCanvas();
+    ASSERT_EQ(canvas.GetWidth(), 300);
+    room.DrawStroke(200, 52, 200, 100, 0, true);
+    const int ink = Covered(canvas);
+    ASSERT_GT(ink, 0);
+    for (const float zoom : {0.1f, 0.5f, 1.0f}) {
+        room.SetZoom(Qorv::aVector2(zoom, zoom), false);
+        room.Update(0.02f, false);
+    }
+    room.SetPosition(room.GetPosition() + Qorv::aVector2(10.0f, 5.0f));
+    room.Update(0.02f, false);
+    EXPECT_EQ(Covered(canvas), ink);
+    EXPECT_EQ(canvas.GetWidth(), 300);
+    EXPECT_EQ(canvas.GetOriginX(), 110);
+    EXPECT_EQ(canvas.GetOriginY(), 55);
+    EXPECT_EQ(Rect(room.GetVerticalLines()[0]), (std::vector<int>{205, 55, 10, 240}));
+    // Moves of a fraction of a pixel (the zoom's) add up: the canvas and the lines stay on the board.
+    for (int i = 0; i < 10; ++i)
+        room.SetPosition(room.GetPosition() + Qorv::aVector2(0.5f, 0.25f));
+    EXPECT_EQ(canvas.GetOriginX(), 115);
+    EXPECT_EQ(canvas.GetOriginY(), static_cast<int>(room.GetItem(L"BOARD")->GetPos().y));
+    EXPECT_EQ(room.GetVerticalLines()[0].x, 210);
+    EXPECT_EQ(Covered(canvas), ink);
 }
 
 TEST_F(Board, MissingFillSettingsLeaveTheThresholdsAtZero)

@@ -1,10 +1,11 @@
-// The drag rooms of the second hall: the table's covers and bug, the wiring, the car jack and the power
-// handle, each driven by the pointer's motion of the frame as the game reads it.
+// The drag rooms of the second hall: the table's covers and bug, the wiring, the car jack, the power
+// handle and the street lamp's bulb, each driven by the pointer as the game reads it.
 #include "game/SpyGame/Puzzles/LI_Sewer_VenusPoster.h"
 #include "game/SpyGame/Puzzles/LimoUnderside.h"
 #include "game/SpyGame/Puzzles/Manhole.h"
 #include "game/SpyGame/Puzzles/PSPowerPanel.h"
 #include "game/SpyGame/Puzzles/SYTable.h"
+#include "game/SpyGame/Puzzles/StreetLamp.h"
 #include "game/SpyGame/Puzzles/WiringCover.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/serialize/a_serialize_unit.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@ SPY_REGISTER_ROOM_CLASS(Recording<CWiringCover>);
 SPY_REGISTER_ROOM_CLASS(Recording<CLimoUnderside>);
 SPY_REGISTER_ROOM_CLASS(Recording<CPSPowerPanel>);
 SPY_REGISTER_ROOM_CLASS(Recording<CManhole>);
+SPY_REGISTER_ROOM_CLASS(Recording<CStreetLamp>);
 
 using Calls = std::vector<std::wstring>;
 
@@ -327,20 +330,26 @@ const std::vector<PuzzleTest::ItemSpec> kJackItems = {
 
 } // namespace
 
-// Only "StartPuzzle" starts the crank; another call leaves it started. Before it, a press on the handle
-// grips nothing.
-TEST_F(DragRoom, JackStartsOnlyByItsCallAndOtherCallsLeaveIt)
+// Only "StartPuzzle" starts the crank; any other call stops it again (a press on the handle then grips
+// nothing) until "StartPuzzle" comes again; the jack's progress stays.
+TEST_F(DragRoom, JackStartsOnlyByItsCallAndOtherCallsStopIt)
 {
     auto& room = OpenRecording<CLimoUnderside>(kJackItems, "");
     PressOn(room, L"#M_HANDLE");
     EXPECT_FALSE(room.IsDragging());
+    Release(room);
     room.RunUserFuncFromCode(L"StartPuzzle");
     EXPECT_TRUE(room.IsStarted());
     room.RunUserFuncFromCode(L"Other");
-    EXPECT_TRUE(room.IsStarted());
+    EXPECT_FALSE(room.IsStarted());
+    PressOn(room, L"#M_HANDLE");
+    EXPECT_FALSE(room.IsDragging());
     Release(room);
+    room.RunUserFuncFromCode(L"StartPuzzle");
+    Frame(room, Qorv::aInputServer::STATE_UP, 0, 0); // the jack without a video has ended at once
     PressOn(room, L"#M_HANDLE");
     EXPECT_TRUE(room.IsDragging());
+    EXPECT_FLOAT_EQ(room.GetProgress(), 0.0f);
 }
 
 // Speeds and the frame count come from their settings; one of 0 would divide by zero: it is logged and 1
@@ -368,9 +377,9 @@ const std::vector<PuzzleTest::ItemSpec> kPanelItems = {
 
 // With the clip on, the gloves run "BadUseHandle" and grip nothing; another tool takes the base handling.
 // With the clip off, the handle is gripped: motions that cancel leave it still; alternate strikes widen
-// the range by deltaAngle until it passes areaAngle: "GetHandle" once, the pivot moves to the middle, and
-// a new grip takes nothing.
-TEST_F(DragRoom, PowerHandleComesLooseOnceWithTheClipOff)
+// the range by deltaAngle until it passes areaAngle: "GetHandle", the grip ends and the pivot moves to the
+// middle. The loose handle is gripped again like the stuck one, and each new grip runs "GetHandle" again.
+TEST_F(DragRoom, PowerHandleComesLooseWithTheClipOffAndEveryGripOfTheLooseHandleTellsIt)
 {
     auto& room = OpenRecording<CPSPowerPanel>(kPanelItems, "[SETUP]\ndeltaAngle=1\nareaAngle=3\n");
     room.SetHeldItem(room.GetItem(L"OTHER"));
@@ -403,9 +412,61 @@ TEST_F(DragRoom, PowerHandleComesLooseOnceWithTheClipOff)
     EXPECT_FLOAT_EQ(handle->GetPivot().x, handle->GetWidth() * 0.5f);
     Release(room);
     PressOn(room, L"POWER_HANDLE");
-    Held(room, 40, 0);
+    EXPECT_EQ(room.calls, (Calls{L"BadUseHandle", L"GetHandle", L"GetHandle"}));
     EXPECT_FALSE(room.IsHolding());
-    EXPECT_EQ(room.calls.size(), 2u);
+    Held(room, 40, 0);
+    Release(room);
+    EXPECT_EQ(room.calls.size(), 3u) << "no grip, no call";
+    PressOn(room, L"#M_PH");
+    EXPECT_EQ(room.calls.size(), 4u);
+}
+
+// ---- The street lamp ------------------------------------------------------------------------------------------
+
+namespace {
+
+const std::vector<PuzzleTest::ItemSpec> kLampItems = {
+    {"LIGHTBULB_C", 200, 200, 2, 2}, {"BULB", 190, 190}, {"#M_LIGHTBULB", 150, 150, 100, 100},
+    {"CLOTH", 400, 300}, {"DIR_ARROW", 10, 10},
+};
+
+} // namespace
+
+// Turned counter-clockwise the bulb rises ("OnOffLight" at the first lift); out above its limit, the room
+// tells "OnWinPuzzle" in every frame in which the bulb is shown, gripped or not. Hidden (as a script does
+// for one call), it tells nothing more, and the grip still takes hold.
+TEST_F(DragRoom, StreetLampTellsTheBulbIsOutInEveryFrameItIsShown)
+{
+    auto& room = OpenRecording<CStreetLamp>(kLampItems, "[SETUP]\nHeight=1\n");
+    room.SetHeldItem(room.GetItem(L"CLOTH"));
+    const Qorv::aVector2 centre = room.GetItem(L"LIGHTBULB_C")->GetPos();
+    const auto at = [&](float degrees) {
+        const float a = degrees * 0.0174533f;
+        MoveMouse(static_cast<int>(centre.x + 30.0f * std::cos(a)), static_cast<int>(centre.y - 30.0f * std::sin(a)));
+    };
+    at(0.0f);
+    Frame(room, Qorv::aInputServer::STATE_PRESSED, 0, 0);
+    ASSERT_TRUE(room.IsDragging());
+    float degrees = 0.0f;
+    while (!room.IsOut() && degrees < 360.0f) {
+        degrees += 20.0f;
+        at(degrees);
+        Held(room, 0, 0);
+    }
+    ASSERT_TRUE(room.IsOut());
+    EXPECT_EQ(room.calls, (Calls{L"OnOffLight", L"OnWinPuzzle"}));
+    EXPECT_FALSE(room.IsDragging());
+    Held(room, 0, 0);
+    Release(room);
+    room.Update(0.02f, false);
+    EXPECT_EQ(room.calls, (Calls{L"OnOffLight", L"OnWinPuzzle", L"OnWinPuzzle", L"OnWinPuzzle", L"OnWinPuzzle"}));
+
+    room.GetItem(L"BULB")->SetVisible(false);
+    at(0.0f);
+    Frame(room, Qorv::aInputServer::STATE_PRESSED, 0, 0);
+    EXPECT_TRUE(room.IsDragging());
+    Release(room);
+    EXPECT_EQ(room.calls.size(), 5u);
 }
 
 // A poster handle whose HardMove is not two numbers is logged naming file and key and left out; with two

@@ -329,6 +329,32 @@ TEST(PatchOfLeaves, MovingTheRoomMovesItsAreasAndTheSkipDoesNothing)
     EXPECT_FALSE(room.GetFlags().solveButton);
 }
 
+// The end test counts the live leaves less 2 and takes one off for each leaf after the back-most one that
+// lies off the grass; the back-most leaf is never looked at.
+TEST(PatchOfLeaves, TheEndCountLooksAtEveryLeafButTheBackMost)
+{
+    LeavesFixture fixture(kAreas, "@m_pale_grass {Class=object, X=250, Y=250, Width=100, Height=100}\n",
+                          "[#M_PALE_GRASS]\nObject=m_pale_grass\n");
+    Leaves& room = fixture.room;
+    ASSERT_EQ(room.GetSubjects().size(), 3u);
+    struct Case {
+        std::vector<const wchar_t*> offGrass;
+        std::int32_t count;
+    };
+    const std::vector<Case> cases = {
+        {{}, 1},           {{L"Q1"}, 1},           {{L"Q500"}, 0},
+        {{L"Q1", L"Q2"}, 0}, {{L"Q2", L"Q500"}, -1}, {{L"Q1", L"Q2", L"Q500"}, -1},
+    };
+    for (const Case& c : cases) {
+        for (const wchar_t* name : {L"Q1", L"Q2", L"Q500"})
+            room.GetItem(name)->SetPos(aVector2(290.0f, 290.0f), false);
+        for (const wchar_t* name : c.offGrass)
+            room.GetItem(name)->SetPos(aVector2(600.0f, 500.0f), false);
+        EXPECT_EQ(room.EndCount(), c.count) << c.offGrass.size() << " off the grass";
+    }
+    EXPECT_EQ(room.GetSubjects()[0].item->GetName(), L"Q1");
+}
+
 namespace {
 
 // The leaf room with pictures: two 40 x 40 leaves, Q2 over Q1's upper right corner, kept where they are

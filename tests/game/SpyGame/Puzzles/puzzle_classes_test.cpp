@@ -172,7 +172,7 @@ TEST(PuzzleClasses, TurningPuzzlesWithoutTheirItemsLogAndDoNothing)
     street.Reset(true);
     street.SetPosition({0.0f, 0.0f});
     street.Update(0.02f, false);
-    EXPECT_FALSE(street.IsWon());
+    EXPECT_FALSE(street.IsOut());
     EXPECT_EQ(street.GetRise(), 0.0f);
     EXPECT_TRUE(log.HasError(L"LIGHTBULB"));
     EXPECT_TRUE(log.HasError(L"BULB"));
