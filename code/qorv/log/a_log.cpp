@@ -68,7 +68,10 @@ void DeferError(const std::wstring& text)
     {
         std::lock_guard lock(gDeferredMutex);
         if (gCurrent.load() == &gNullLog) {
-            if (gDeferred.size() < kMaxDeferredErrors) gDeferred.push_back(text);
+            try {
+                if (gDeferred.size() < kMaxDeferredErrors) gDeferred.push_back(text);
+            } catch (...) {
+            }
             return;
         }
     }
