@@ -1,5 +1,6 @@
 #include "platform/system/file.h"
 
+#include "platform/system/detail/folder_sync.h"
 #include "platform/system/native_path.h"
 #include "platform/system/text.h"
 
@@ -166,6 +167,19 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary)
     }
     ::close(dirFd);
     return fd;
+}
+
+// Makes a rename in the folder last: without it a power cut may bring back the old name's file after
+// the write was reported done. A failure here does not undo the rename, so the caller's result stands.
+void SyncFolder(const std::string& folder)
+{
+    Detail::FolderSyncProbe& probe = Detail::FolderSync();
+    probe.calls.fetch_add(1);
+    if (probe.fail.load()) return;
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    ::fsync(dirFd);
+    ::close(dirFd);
 }
 
 bool WriteAll(int fd, const void* bytes, std::size_t count)
@@ -519,6 +533,7 @@ bool CopyFile(const std::wstring& source, const std::wstring& destination, bool 
     }
     if (!renamed) ::unlink(temporary.c_str()); // while still locked, so no cleaner races for it
     ok = (::close(out) == 0) && ok;
+    if (ok) SyncFolder(FolderOf(to));
     return ok;
 }
 
@@ -539,6 +554,7 @@ bool ReplaceFile(const std::wstring& path, const void* bytes, std::size_t count)
     ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str()); // while still locked, so no cleaner races for it
     ok = (::close(out) == 0) && ok;
+    if (ok) SyncFolder(FolderOf(target));
     return ok;
 }
 
@@ -546,6 +562,12 @@ void RemoveStaleTemporaryFiles(const std::wstring& folder)
 {
     const std::string native = ToNativePath(folder);
     if (!native.empty()) RemoveStaleTemporaries(native);
+}
+
+Detail::FolderSyncProbe& Detail::FolderSync()
+{
+    static FolderSyncProbe probe;
+    return probe;
 }
 
 } // namespace Qorv::Platform

@@ -7,6 +7,7 @@
 #include "qorv/filesystem/a_unique_paths.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <typeinfo>
 
@@ -133,8 +134,11 @@ bool aFileSysWin32Plugin::Read(const FileHandlePtr& handle, void* buffer, std::u
 {
     Win32Handle* own = Served(handle);
     if (!own || (!buffer && count)) return false;
+    // The position holds 32 bits: a transfer stops at its last value, as at the end of a file, instead
+    // of wrapping back to the start.
+    const std::uint32_t allowed = std::min(count, std::numeric_limits<std::uint32_t>::max() - position);
     std::uint32_t moved = 0;
-    const bool ok = own->file.ReadAt(buffer, count, position, moved);
+    const bool ok = own->file.ReadAt(buffer, allowed, position, moved) && allowed == count;
     position += moved;
     return ok;
 }
@@ -144,8 +148,11 @@ bool aFileSysWin32Plugin::Write(const FileHandlePtr& handle, const void* buffer,
 {
     Win32Handle* own = Served(handle);
     if (!own || (!buffer && count)) return false;
+    // The position holds 32 bits: a transfer stops at its last value, as at the end of a file, instead
+    // of wrapping back to the start.
+    const std::uint32_t allowed = std::min(count, std::numeric_limits<std::uint32_t>::max() - position);
     std::uint32_t moved = 0;
-    const bool ok = own->file.WriteAt(buffer, count, position, moved);
+    const bool ok = own->file.WriteAt(buffer, allowed, position, moved) && allowed == count;
     position += moved;
     return ok;
 }

@@ -128,20 +128,27 @@ bool aScriptFile::IsBeingRead(const OpenFile& file) const
     });
 }
 
-// Counts the file against the parse's bounds; false (logged once per parse) when it would pass one.
+// Counts the file against the parse's bounds; false, with a log line, when it would pass one. A file too
+// large for the bytes left is refused alone; past the files bound the rest of the parse is refused, with
+// one line for it all.
 bool aScriptFile::TakeFromBudget(const aPath& path, std::uint64_t bytes)
 {
     if (mBudgetSpent) return false;
-    if (mFilesRead < kMaxIncludedFiles && bytes <= kMaxIncludedBytes - mBytesRead) {
-        ++mFilesRead;
-        mBytesRead += bytes;
-        return true;
+    const std::wstring top = L"Error in script \"" + mTopPath.GetText() + L"\": ";
+    if (mFilesRead >= kMaxIncludedFiles) {
+        mBudgetSpent = true;
+        Log::LogError(top + L"its includes pass " + std::to_wstring(kMaxIncludedFiles) + L" files; \"" +
+                      path.GetText() + L"\" and the includes after it are not read.");
+        return false;
     }
-    mBudgetSpent = true;
-    Log::LogError(L"Error in script \"" + mTopPath.GetText() + L"\": its includes pass " +
-                  std::to_wstring(kMaxIncludedFiles) + L" files or " + std::to_wstring(kMaxIncludedBytes) +
-                  L" bytes; \"" + path.GetText() + L"\" and the includes after it are not read.");
-    return false;
+    ++mFilesRead;
+    if (bytes > kMaxIncludedBytes - mBytesRead) {
+        Log::LogError(top + L"\"" + path.GetText() + L"\" is not read: with it the includes would pass " +
+                      std::to_wstring(kMaxIncludedBytes) + L" bytes.");
+        return false;
+    }
+    mBytesRead += bytes;
+    return true;
 }
 
 void aScriptFile::LogLineError(const aPath& path, int index)
@@ -240,8 +247,8 @@ bool aScriptFile::Define(const std::wstring& line, std::size_t start)
 
 // #include "path": the path is taken as written (it may begin with an assign) and read here, sharing the
 // pending line, blocks and macros. Includes deeper than kMaxIncludeDepth and a file that is already
-// being read under any name or link (an include cycle) are refused; past the parse's bounds includes are
-// skipped without a line error, the bound's own line said it.
+// being read under any name or link (an include cycle) are refused; an include refused by the parse's
+// bounds is skipped without a line error, the bound's own line said it.
 bool aScriptFile::Include(const std::wstring& line, std::size_t start, const aPath&)
 {
     const std::size_t from = start + kInclude.size() + 1;

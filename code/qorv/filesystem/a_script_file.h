@@ -31,9 +31,10 @@ public:
 
     // Includes nested deeper than this are refused with an error line.
     static constexpr int kMaxIncludeDepth = 16;
-    // What one top-level parse reads at most, its own file and every include together: past either
-    // bound the include is refused, by its size before it is read, with one log line, and so are all
-    // later ones of that parse.
+    // What one top-level parse reads at most, its own file and every include together. An include
+    // whose size would pass the bytes bound is refused, before it is read, with one log line, and
+    // counts as a file; later includes that fit are still read. Past the files bound every later
+    // include of that parse is refused, with one log line for them all.
     static constexpr int kMaxIncludedFiles = 1000;
     static constexpr std::uint64_t kMaxIncludedBytes = 16u * 1024u * 1024u;
     // The characters macro expansion may add in one top-level parse: this many, and kExpansionFactor

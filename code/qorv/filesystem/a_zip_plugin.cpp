@@ -118,21 +118,25 @@ bool TZipFile::Open(const aPath& container, const std::wstring& mountPrefix)
     mResolvedPrefix = core->ResolveAssigns(aPath(mountPrefix), false);
 
     FileHandlePtr handle;
-    if (!aFileSys::OpenRead(container, handle, kOpenExisting, kAccessRead))
-        return false; // a missing container is not an error: language containers are optional
     std::uint64_t size = 0;
     std::wstring problem;
-    bool ok = aFileSys::GetSize(handle, size);
+    bool ok = aFileSys::OpenRead(container, handle, kOpenExisting, kAccessRead);
+    if (!ok && !aFileSys::IsFileExist(container))
+        return false; // a missing container is not an error: language containers are optional
     if (!ok)
+        problem = L"it cannot be read";
+    else if (!(ok = aFileSys::GetSize(handle, size)))
         problem = L"its size cannot be read";
     else if (size > std::numeric_limits<std::uint32_t>::max())
         ok = false, problem = L"it is 4 GiB or larger";
     else
         ok = ReadDirectory(static_cast<std::uint32_t>(size), FacadeReader(handle), problem);
     if (!ok) {
-        aFileSys::Close(handle);
+        if (handle)
+            aFileSys::Close(handle);
         mRoot.reset();
-        Log::LogError(kPlace + L"Container " + Quoted(container.GetText(true)) + L" not mounted: " + problem + L".");
+        // Containers are mounted before the log opens: the line waits for it.
+        Log::DeferError(kPlace + L"Container " + Quoted(container.GetText(true)) + L" not mounted: " + problem + L".");
         return false;
     }
     mContainerPath = container;

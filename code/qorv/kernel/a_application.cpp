@@ -200,6 +200,7 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
                                           static_cast<unsigned>(local.second)));
         Log::LogMessage(L"");
         WriteSystemReport();
+        Log::WriteDeferredErrors(); // what went wrong before the log opened (a refused container)
     }
     // Where the log cannot be written, or no file can be made in the folder, neither can the players'
     // profiles and saves.
@@ -406,7 +407,23 @@ void aApplication::MessageBox(const std::wstring& text, bool isError)
 {
     const bool fullscreen = mGraphics && mGraphics->IsFullscreen() && mWindow;
     if (fullscreen) mWindow->Minimize();
-    Platform::ShowMessageBox(mWindow, text, isError ? L"Error!" : L"Warning!",
+    const wchar_t* caption = isError ? L"Error!" : L"Warning!";
+    // Headless the box is not shown: the log tells what a player would have seen, on one line.
+    if (Platform::IsHeadless()) {
+        std::wstring line = std::wstring(L"MessageBox (") + (isError ? L"error" : L"warning") + L") " + caption + L": ";
+        bool lineBreak = false; // a run of line breaks between two lines of the text becomes one blank
+        for (const wchar_t c : text) {
+            if (c == L'\r' || c == L'\n') {
+                lineBreak = true;
+                continue;
+            }
+            if (lineBreak && line.back() != L' ') line += L' ';
+            lineBreak = false;
+            line += c;
+        }
+        Log::LogMessage(line);
+    }
+    Platform::ShowMessageBox(mWindow, text, caption,
                              isError ? Platform::BoxIcon::Error : Platform::BoxIcon::Warning);
     if (fullscreen) mWindow->Restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The process-wide log sink: one error entry and one message entry, silent until a sink is installed.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ aLogInterface* GetLogInterface();
 // Forward to the current sink; never throw (an exception from the sink is swallowed).
 void LogError(const std::wstring& text);
 void LogMessage(const std::wstring& text);
+
+// An error found before the log is open (while the null sink is current) is kept, up to
+// kMaxDeferredErrors lines, until WriteDeferredErrors; with another sink current it is logged at once.
+constexpr std::size_t kMaxDeferredErrors = 64;
+void DeferError(const std::wstring& text);
+// Logs the kept errors, oldest first, through the current sink and forgets them.
+void WriteDeferredErrors();
 
 // "Ns::Class::Function" out of the compiler's decorated function text (return type and parameters
 // dropped), for the qualified names that assertion and log texts begin with.

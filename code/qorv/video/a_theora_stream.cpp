@@ -7,6 +7,7 @@
 #include "qorv/util/a_text_utils.h"
 
 #include <cstring>
+#include <limits>
 #include <cwchar>
 #include <cwctype>
 
@@ -179,6 +180,14 @@ bool aTheoraStream::Open(const aPath& path, int loop, bool useSeekFile, const st
     ResetState();
     if (!aFileSys::IsFileExist(path)) return false;
     if (!aFileSys::OpenRead(path, mFile, aFileSystem::kOpenExisting, aFileSystem::kAccessRead)) {
+        mFile.reset();
+        return false;
+    }
+    // The read offset holds 32 bits: a longer file could not be read to its end.
+    std::uint64_t size = 0;
+    if (aFileSys::GetSize(mFile, size) && size > std::numeric_limits<uint32_t>::max()) {
+        Log::LogError(L"fileread error. \"" + path.GetText(true) + L"\" is 4 GiB or larger.");
+        aFileSys::Close(mFile);
         mFile.reset();
         return false;
     }

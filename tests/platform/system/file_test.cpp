@@ -1,6 +1,7 @@
 #include "platform/system/file.h"
 
 #include "platform/system/native_path.h"
+#include "platform/testing/system_hooks.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -356,4 +357,33 @@ TEST_F(PlatformFile, AFailedReplaceKeepsTheOldFileAndLeavesNothing)
     EXPECT_EQ(count, 1u);
     EXPECT_TRUE(ReplaceFile(Engine("user/save.dat"), big.data(), big.size()));
     EXPECT_EQ(dir.Read("user/save.dat"), big);
+}
+
+// A replacement and a copy sync their folder once the rename is done, so the new name lasts a power cut;
+// a write that failed syncs nothing, and a folder that cannot be synced fails no write.
+TEST_F(PlatformFile, ReplacingWritesSyncTheirFolderAfterTheRename)
+{
+    dir.Write("user/save.dat", "old");
+    namespace T = Qorv::Platform::Test;
+    std::uint64_t before = T::FolderSyncCount();
+    ASSERT_TRUE(ReplaceFile(Engine("user/save.dat"), "new", 3));
+    EXPECT_EQ(T::FolderSyncCount(), before + 1);
+    ASSERT_TRUE(CopyFile(Engine("user/save.dat"), Engine("user/copy.dat"), false));
+    EXPECT_EQ(T::FolderSyncCount(), before + 2);
+    EXPECT_FALSE(ReplaceFile(Engine("user/no/folder/save.dat"), "x", 1));
+    EXPECT_FALSE(CopyFile(Engine("user/save.dat"), Engine("user/copy.dat"), true));
+    EXPECT_EQ(T::FolderSyncCount(), before + 2);
+
+    T::SetFolderSyncFails(true);
+    before = T::FolderSyncCount();
+    EXPECT_TRUE(ReplaceFile(Engine("user/save.dat"), "newer", 5));
+    EXPECT_TRUE(CopyFile(Engine("user/save.dat"), Engine("user/copy.dat"), false));
+    T::SetFolderSyncFails(false);
+    EXPECT_EQ(T::FolderSyncCount(), before + 2);
+    EXPECT_EQ(dir.Read("user/save.dat"), "newer");
+    EXPECT_EQ(dir.Read("user/copy.dat"), "newer");
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path() / "user"))
+        ++count;
+    EXPECT_EQ(count, 2u); // no temporary file is left
 }

@@ -95,6 +95,33 @@ TEST_F(FolderPlugin, ReadsAtPositionsAndFailsShortReads)
     EXPECT_TRUE(plugin.Close(handle));
 }
 
+// In a file past 4 GiB (sparse) a 32-bit position ends at 0xFFFFFFFF: reads and writes stop there and
+// fail, as at the end of a file, instead of wrapping back to its start.
+TEST_F(FolderPlugin, TransfersStopAtTheLastThirtyTwoBitPosition)
+{
+    const std::filesystem::path file = mTemp.Write("home/big.bin", "head");
+    std::filesystem::resize_file(file, (std::uint64_t{4} << 30) + 4096);
+    FileHandlePtr handle;
+    ASSERT_TRUE(plugin.OpenRead(aPath(L"home:big.bin"), handle, kOpenExisting, kAccessRead | kAccessWrite));
+    constexpr std::uint32_t kLast = 0xFFFFFFFFu;
+    std::vector<char> buffer(4096, 'x');
+    std::uint32_t position = kLast - 16;
+    EXPECT_FALSE(plugin.Write(handle, "0123456789abcdefghij", 20, position));
+    EXPECT_EQ(position, kLast);
+    position = kLast - 16;
+    EXPECT_FALSE(plugin.Read(handle, buffer.data(), 4096, position));
+    EXPECT_EQ(position, kLast);
+    EXPECT_EQ(std::string(buffer.data(), 16), "0123456789abcdef");
+    // At the last position nothing moves any more.
+    EXPECT_FALSE(plugin.Read(handle, buffer.data(), 4096, position));
+    EXPECT_FALSE(plugin.Write(handle, "z", 1, position));
+    EXPECT_EQ(position, kLast);
+    position = 0;
+    EXPECT_TRUE(plugin.Read(handle, buffer.data(), 4, position));
+    EXPECT_EQ(std::string(buffer.data(), 4), "head"); // the start was never written over
+    EXPECT_TRUE(plugin.Close(handle));
+}
+
 TEST_F(FolderPlugin, HandlesOfOtherPluginsAreRefused)
 {
     Put("home/a.txt");

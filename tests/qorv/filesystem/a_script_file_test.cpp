@@ -217,21 +217,22 @@ TEST_F(ScriptFileTest, IncludeFanOutIsBoundedWithOneLogLine)
         // The main file and 999 included files, each delivering its one line.
         EXPECT_EQ(events.size(), 1u + (aScriptFile::kMaxIncludedFiles - 1) + 1u);
         ASSERT_EQ(log.errors.size(), 1u);
-        EXPECT_EQ(log.errors[0], L"Error in script \"scripts:main.ini\": its includes pass 1000 files or 16777216 "
-                                 L"bytes; \"scripts:f15.ini\" and the includes after it are not read.");
+        EXPECT_EQ(log.errors[0], L"Error in script \"scripts:main.ini\": its includes pass 1000 files; "
+                                 L"\"scripts:f15.ini\" and the includes after it are not read.");
     }
 }
 
-// The bytes of all files of one parse are bounded too: an include past them is not read.
-TEST_F(ScriptFileTest, IncludedBytesAreBounded)
+// The bytes of all files of one parse are bounded too: an include past them is not read, with one log
+// line, and the includes after it that fit are read.
+TEST_F(ScriptFileTest, IncludedBytesAreBoundedAndAnIncludePastThemSkipsOnlyItself)
 {
     mTemp.Write("small.ini", "s\n");
     mTemp.Write("huge.ini", "h\n" + std::string(aScriptFile::kMaxIncludedBytes, ' ') + "\n");
     QorvTest::CaptureLog log;
     EXPECT_EQ(Run("B\n{\n#include \"scripts:huge.ini\"\n#include \"scripts:small.ini\"\nx\n}\n"),
-              (Events{L"begin 0: [B]", L"line 1: [x]", L"end 1"}));
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find(L"\"scripts:huge.ini\" and the includes after it are not read."), std::wstring::npos);
+              (Events{L"begin 0: [B]", L"line 1: [s]", L"line 1: [x]", L"end 1"}));
+    EXPECT_EQ(log.errors, std::vector<std::wstring>{L"Error in script \"scripts:main.ini\": \"scripts:huge.ini\" is "
+                                                    L"not read: with it the includes would pass 16777216 bytes."});
 }
 
 // An include's size is checked, in 64 bits, before it is read: one past the bound is refused unread, also
@@ -246,7 +247,7 @@ TEST_F(ScriptFileTest, IncludePastTheBoundIsRefusedBeforeItIsRead)
                   (Events{L"begin 0: [B]", L"line 1: [x]", L"end 1"}))
             << size;
         ASSERT_EQ(log.errors.size(), 1u) << size;
-        EXPECT_NE(log.errors[0].find(L"\"scripts:big.ini\" and the includes after it are not read."),
+        EXPECT_NE(log.errors[0].find(L"\"scripts:big.ini\" is not read: with it the includes would pass"),
                   std::wstring::npos);
         if (QorvTest::LargestAllocation::Available()) EXPECT_LT(watch.Bytes(), std::size_t{1} << 20) << size;
     }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +220,27 @@ TEST_F(GuiLayout, AutoNamesCountAcrossFilesAndAnOpenBlockIsClosedAtTheEnd)
     EXPECT_EQ(log.errors, (Events{L"Error in script \"gui:one.agui\", line 8.", L"Error in script \"gui:one.agui\", line 8."}));
     Load("two.agui", "widget\n{\n}\n");
     EXPECT_EQ(Names(server->GetRoot()->GetChildren()), (Events{L"auto0000", L"Open", L"auto0002"}));
+}
+
+// A layout of three includes whose middle one is bad (past the size bound, missing, a folder, the layout
+// itself): that one is skipped alone and the widgets of the other two are built.
+TEST_F(GuiLayout, ABadIncludeSkipsOnlyItself)
+{
+    std::filesystem::resize_file(temp.Write("huge.agui", "widget Huge\n{\n}\n"), (std::uint64_t{4} << 30) + 1024);
+    std::filesystem::create_directories(temp.Path() / "folder.agui");
+    int round = 0;
+    for (const std::string middle : {"huge.agui", "missing.agui", "folder.agui", "index.agui"}) {
+        SCOPED_TRACE(middle);
+        const std::string n = std::to_string(round++);
+        temp.Write("first.agui", "widget First" + n + "\n{\n}\n");
+        temp.Write("third.agui", "widget Third" + n + "\n{\n}\n");
+        log.errors.clear();
+        Load("index.agui", "#include \"gui:first.agui\"\n#include \"gui:" + middle + "\"\n#include \"gui:third.agui\"\n");
+        EXPECT_NE(Find(L"First" + std::wstring(n.begin(), n.end())), nullptr);
+        EXPECT_NE(Find(L"Third" + std::wstring(n.begin(), n.end())), nullptr);
+        EXPECT_EQ(log.errors.size(), 1u);
+    }
+    EXPECT_EQ(Find(L"Huge"), nullptr);
 }
 
 TEST_F(GuiLayout, InitializeWidgetsVisitsParentsFirstAndSiblingsInReverse)

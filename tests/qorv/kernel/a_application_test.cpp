@@ -1,3 +1,4 @@
+#include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "support/engine/audio_engine.h"
 #include "support/engine/headless_engine.h"
@@ -512,6 +513,59 @@ TEST_F(Application, FatalErrorShowsTheMappedTextInAnErrorBox)
     EXPECT_EQ(boxes[0].caption, L"Error!");
     app->MessageBox(L"careful", false);
     EXPECT_EQ(Qorv::Platform::RecordedBoxes().back().caption, L"Warning!");
+}
+
+// Headless a box is not shown: its caption and text are a line of the log, its line breaks blanks.
+TEST_F(Application, HeadlessBoxesAreWrittenToTheLogOnOneLine)
+{
+    QorvTest::CaptureLog log;
+    app->MessageBox(L"The user folder \"/x\" cannot be written.\nPlease make it writable.\r\n", true);
+    app->FatalError(0x8A760001u);
+    app->MessageBox(L"careful", false);
+    EXPECT_EQ(log.messages,
+              (std::vector<std::wstring>{
+                  L"MessageBox (error) Error!: The user folder \"/x\" cannot be written. Please make it writable.",
+                  L"MessageBox (error) Error!: Could not initialize Direct3D. To solve this problem you may want to "
+                  L"check that the latest version of DirectX and latest version of drivers for your video card are "
+                  L"correctly installed.",
+                  L"MessageBox (warning) Warning!: careful",
+              }));
+    EXPECT_EQ(Qorv::Platform::RecordedBoxes().size(), 3u);
+}
+
+// Containers refused before the log opens (4 GiB or more, not a container) are named in the log once
+// it is open, after its banner.
+TEST_F(Application, ContainersRefusedBeforeTheLogOpensAreNamedInIt)
+{
+    std::filesystem::resize_file(temp.Write("home/Big.pak", "PK"), (std::uint64_t{4} << 30) + 1024);
+    temp.Write("home/Broken.pak", "not a container");
+    Qorv::aFileSystem::aFSCore core;
+    core.Init();
+    using Qorv::aFileSystem::aFileSys;
+    EXPECT_FALSE(aFileSys::AddContainer(L"gamedata:", Qorv::aFileSystem::aPath(L"home:Big.pak")));
+    EXPECT_FALSE(aFileSys::AddContainer(L"gamedata:", Qorv::aFileSystem::aPath(L"home:Broken.pak")));
+    EXPECT_FALSE(aFileSys::AddContainer(L"gamedata:", Qorv::aFileSystem::aPath(L"home:Missing.pak")));
+    ASSERT_EQ(InitApp(), 0);
+    const std::filesystem::path folder = Real(app->GetUserDataFolder());
+    app->Shutdown();
+    core.Shutdown();
+
+    const std::string log = ReadFile(folder / "qorv.log");
+    const char* expected[] = {
+        "\tqorv Engine v2.1 unicode started\r\n",
+        "\t             Drive Z : ",
+        "\tQorv::aFileSystem::TZipFile::Open(). Container \"home:Big.pak\" not mounted: it is 4 GiB or larger.\r\n",
+        "\tQorv::aFileSystem::TZipFile::Open(). Container \"home:Broken.pak\" not mounted: ",
+        "\tqorv Engine stopped\r\n",
+    };
+    size_t at = 0;
+    for (const char* line : expected) {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
+        at = found;
+    }
+    EXPECT_EQ(log.find("Missing.pak"), std::string::npos) << log; // an optional container may be absent
+    EXPECT_EQ(log.find("Big.pak", log.find("Big.pak") + 1), std::string::npos) << log; // said once
 }
 
 TEST_F(Application, CrashWritesAReportAndTheCriticalErrorLines)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 using namespace Qorv;
@@ -227,6 +228,9 @@ TEST(TheoraStream, BrokenFilesFailWithTheirLogLinesAndTruncatedDataStops)
     files.Write("garbage.ogv", std::string(9000, 'x'));
     files.Write("half.ogv", good.substr(0, good.size() - 150));
     files.Write("empty.ogv", "");
+    // A whole video whose file goes on (sparse) past 4 GiB, where a 32-bit read offset would wrap.
+    files.Write("big.ogv", good);
+    std::filesystem::resize_file(files.dir.Path() / "big.ogv", (std::uint64_t{4} << 30) + 4096);
     const std::wstring endOfFile =
         L"aTheoraStream::ParseHeaders() - End of file while searching for codec headers.";
     struct Case {
@@ -240,6 +244,7 @@ TEST(TheoraStream, BrokenFilesFailWithTheirLogLinesAndTruncatedDataStops)
         {L"vid:head.ogv", false, {endOfFile}},
         {L"vid:garbage.ogv", false, {endOfFile}},
         {L"vid:half.ogv", true, {}},
+        {L"vid:big.ogv", false, {L"fileread error. \"vid:big.ogv\" is 4 GiB or larger."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::string(c.path, c.path + wcslen(c.path)));
