@@ -48,7 +48,6 @@ std::uint32_t GetArgColor(const OperationContext& context, std::size_t index)
 class cBaseTimedAnim : public cEventsData::cBaseWaitOp {
 public:
     bool IsValid() const override { return mItem != nullptr; }
-    void OnEnter() override { mElapsed = 0.0f; }
     bool Update(float dt) override
     {
         if (mTime <= mElapsed) {
@@ -154,12 +153,6 @@ public:
     }
     bool IsValid() const override { return mItem && mSound; }
     std::wstring GetName() const override { return L"AnimateEnterText"; }
-    void OnEnter() override
-    {
-        mShown = 0;
-        mElapsed = mDelay = 0.0f;
-    }
-
     bool Update(float dt) override
     {
         if (mShown >= mText.size()) {
@@ -213,7 +206,6 @@ public:
     }
     bool IsValid() const override { return mRoom && !mItems.empty() && mAllFound; }
     std::wstring GetName() const override { return L"AnimateItemsByPosAndColor"; }
-    void OnEnter() override { mElapsed = 0.0f; }
 
     bool Update(float dt) override
     {
