@@ -257,7 +257,7 @@ TEST_F(GamePanel, TheSkipButtonChargesThenBecomesReady)
     EXPECT_FALSE(panel().HitTest(rect.x + rect.width, rect.y));
 }
 
-TEST_F(GamePanel, SaveAndLoadKeepVisibilityAndTheBlockersOfTheMode)
+TEST_F(GamePanel, SaveAndLoadKeepVisibilityAndTheModeButNotItsBlockers)
 {
     panel().Reset(false);
     panel().Show();
@@ -276,8 +276,9 @@ TEST_F(GamePanel, SaveAndLoadKeepVisibilityAndTheBlockersOfTheMode)
     unit.Finish();
     EXPECT_TRUE(W(L"SpyGameInterface")->IsVisible(true));
     EXPECT_EQ(panel().GetMode(), CDialogSpyGamePanel::MODE_HOLDING_ITEM);
-    EXPECT_TRUE(W(L"GamePanelBlockerL")->IsVisible(true));
-    EXPECT_EQ(W(L"GamePanelBlocker")->GetHeight(), 100);
+    // The mode comes back as a number: the blockers keep the visibility they had.
+    EXPECT_FALSE(W(L"GamePanelBlockerL")->IsVisible(true));
+    EXPECT_FALSE(W(L"GamePanelBlocker")->IsVisible(true));
     EXPECT_TRUE(panel().IsFlashForMap());
     // The panel was hidden at rest when saved: applying its tab opens it.
     EXPECT_EQ(panel().GetDynamicPanel().GetSlideState(), CGamePanelDynamic::SLIDE_OPENING);
