@@ -1,11 +1,13 @@
 // The investigation's part of a saved game: a restore after the full reset brings back the room, the
-// room stack bottom first, the parent and previous rooms, the state and the scripts' counters, and saves
-// the same bytes again; a save naming a room the game no longer has is refused with the archive's code;
+// room stack bottom first, the parent and previous rooms, the state and the scripts' counters, and (its
+// strip opened by the restore) saves the same bytes after its own restore; a save naming a room the game no longer has is refused with the archive's code;
 // damaged parts (with a good check sum) are refused or restored without a crash, and the game plays on;
-// an item held at the save comes back held, the game panel in its holding mode, and once only.
+// an item held at the save comes back held, the game panel in its holding mode, and once only; writing a
+// save ends a running click penalty.
 #include "investigation_env.h"
 
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Personages/Inventory.h"
@@ -13,6 +15,7 @@
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "support/engine/headless_engine.h"
 #include "support/mutation_run.h"
 
 #include <gtest/gtest.h>
@@ -275,4 +278,37 @@ TEST(InvestigationSave, AnItemBothHeldAndInTheStripComesBackOnceInTheStrip)
     const auto& strip = env.personages->GetCurrentPersonage()->GetInventory().GetItems();
     EXPECT_EQ(std::count(strip.begin(), strip.end(), key), 1);
     EXPECT_EQ(env.dialogs->GetGamePanel().GetMode(), CDialogSpyGamePanel::MODE_NONE);
+}
+
+namespace {
+
+// The click penalty needs the input server that counts the presses.
+class InvestigationSaveWithInput : public QorvTest::HeadlessEngine {
+protected:
+    void SetUp() override
+    {
+        HeadlessEngine::SetUp();
+        UseDisplay({{1024, 768}});
+        MakeServers();
+    }
+};
+
+} // namespace
+
+// Writing a save ends a running click penalty in full, as reading one does.
+TEST_F(InvestigationSaveWithInput, WritingASaveEndsTheClickPenalty)
+{
+    Env env;
+    House(env);
+    env.Start();
+    CMouseFreeze& freeze = env.investigation->GetMouseFreeze();
+    input->mButtonStates[0] = Qorv::aInputServer::STATE_PRESSED;
+    for (int click = 0; click < 5 && !freeze.IsFrozen(); ++click)
+        freeze.CountClick(0.1f);
+    ASSERT_TRUE(freeze.IsFrozen());
+    ASSERT_TRUE(freeze.IsMouseHooked());
+    Save(*env.investigation);
+    EXPECT_FALSE(freeze.IsFrozen());
+    EXPECT_FALSE(freeze.IsMouseHooked());
+    EXPECT_EQ(freeze.GetMode(), CMouseFreeze::MODE_STEADY);
 }
