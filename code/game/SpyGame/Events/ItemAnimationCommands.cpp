@@ -2,7 +2,7 @@
 // items, a typewriter text, a group moved and tinted as one, the pick flight of an item, the room's own
 // animation lists, the wrong-action sign, and the waits for item and room animations. The timed ones and
 // the waits are waiting commands; their elapsed time lives in the command, which runs again from its start
-// after it ends. In fast-forward the timed ones leave their items at their end values. Arguments are
+// after it ends (a run dropped in the middle leaves it where it was). In fast-forward the timed ones leave their items at their end values. Arguments are
 // resolved once, at load. Main thread only.
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/ScriptInvestigation.h"

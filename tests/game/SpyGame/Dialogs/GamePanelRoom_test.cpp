@@ -88,7 +88,8 @@ TEST_F(GamePanelRoom, OneHintRechargesInTheRoomAfterHintTime)
 // (a "*" entry) never does.
 TEST_F(GamePanelRoom, CrossOutRunsEveryFrameForEachDoneTask)
 {
-    GroupItemsTaskList list{Single(L"lamp"), Single(L"rope"), Single(L"key"), CGroupItemsTask(L"coin", TASK_PICK, false)};
+    GroupItemsTaskList list{Single(L"lamp"), Single(L"rope"), Single(L"key"),
+                            CGroupItemsTask(L"coin", TASK_PICK, false)};
     list[3].Reset();
     list[3].SetOpenCount(0);
     panel().SetRoomTaskList(&list, L"Room1");

@@ -1,9 +1,9 @@
 // The investigation's part of a saved game: a restore after the full reset brings back the room, the
 // room stack bottom first, the parent and previous rooms, the state and the scripts' counters, and (its
 // strip opened by the restore) saves the same bytes after its own restore; a save naming a room the game
-// no longer has is refused with the archive's code; damaged parts (with a good check sum) are refused or restored without a crash, and the game plays on;
-// an item held at the save comes back held, the game panel in its holding mode, and once only; writing a
-// save ends a running click penalty.
+// no longer has is refused with the archive's code; damaged parts (with a good check sum) are refused or
+// restored without a crash, and the game plays on; an item held at the save comes back held, the game
+// panel in its holding mode, and once only; writing a save ends a running click penalty.
 #include "investigation_env.h"
 
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
