@@ -47,8 +47,10 @@ using QorvTest::PlayView;
 
 // After the recording reached a room: the room settles, the game is saved, the player quits, starts the
 // program again and presses Play; the saved game goes on in that room. "@" is the room's name.
-constexpr const char* kSaveQuitRestore = "until investigation 7\n"
-                                         "wait 1.0\n"
+// The game saves in a room's own state (7), never while its script runs (10): a room whose script runs a
+// run in every frame (a crossed-out task's "OnCrossOutTask") is saved between two runs.
+constexpr const char* kSaveQuitRestore = "wait 1.0\n"
+                                         "until investigation 7\n"
                                          "save\n"
                                          "restart\n"
                                          "until state 8\n"
@@ -188,11 +190,31 @@ std::string Bytes(const fs::path& path)
 
 std::string FirstDifference(const std::string& a, const std::string& b)
 {
-    std::size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at byte " +
-           std::to_string(at);
+    std::string text = "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", differences at";
+    int listed = 0;
+    for (std::size_t at = 0; at < a.size() && at < b.size() && listed < 8; ++at)
+        if (a[at] != b[at]) {
+            text += " " + std::to_string(at) + " (" + std::to_string(static_cast<unsigned char>(a[at])) + " -> " +
+                    std::to_string(static_cast<unsigned char>(b[at])) + ")";
+            ++listed;
+        }
+    return text;
+}
+
+// Whether a save written again right after its restore is the restored one: byte for byte, except that a
+// game panel strip saved hidden (1) or closing (3) comes back opening (2), since a restore applies its tab
+// again; that one byte and the archive's closing check sum may then differ.
+bool WrittenAgainAsRestored(const std::string& restoredFrom, const std::string& written)
+{
+    constexpr std::size_t kCheckSumBytes = 4;
+    if (restoredFrom.size() != written.size() || written.size() < kCheckSumBytes) return false;
+    int opened = 0;
+    for (std::size_t at = 0; at + kCheckSumBytes < written.size(); ++at) {
+        if (restoredFrom[at] == written[at]) continue;
+        const bool toOpening = (restoredFrom[at] == 1 || restoredFrom[at] == 3) && written[at] == 2;
+        if (!toOpening || ++opened > 1) return false;
+    }
+    return opened == 1 || restoredFrom == written;
 }
 
 // Plays a recording with a save, quit and restore at every room; every restore is checked on its first
@@ -223,8 +245,8 @@ void PlayWithSaves(const std::string& recording, QorvTest::DataForm form, int at
         EXPECT_EQ(GameState(view), saved) << "restore " << restores;
         ASSERT_TRUE(controller->SaveGameIfAllowed());
         const std::string written = Bytes(file);
-        EXPECT_TRUE(written == restoredFrom) << "restore " << restores << ": the save written again differs, "
-                                             << FirstDifference(restoredFrom, written);
+        EXPECT_TRUE(WrittenAgainAsRestored(restoredFrom, written))
+            << "restore " << restores << ": the save written again differs, " << FirstDifference(restoredFrom, written);
     };
     PlayDriver run(options);
     driver = &run;

@@ -99,7 +99,11 @@ PlayScript SavedBeforeEntry(const RoomRecording& room)
                                               "start 02\n"
                                               "until investigation 7\n"
                                               "expect room " +
-                                              hall->words[2] + "\n");
+                                              hall->words[2] +
+                                              "\n"
+                                              // The restore opens the game panel's strip; off it, it slides away.
+                                              "move 512 300\n"
+                                              "until panel strip hidden\n");
     for (PlayStep& step : restart.steps) {
         step.line = door->line;
         step.text += "   (saved before the first entry)";

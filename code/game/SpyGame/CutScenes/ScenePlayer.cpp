@@ -380,11 +380,9 @@ void CScenePlayer::GoToNextKeyFrame()
         return;
     }
     const float time = mKeyFrames[mNextKeyFrame].time;
-    if (time < mContent->GetTotalTime()) {
-        // The video plays on where it is: say so rather than jump silently nowhere.
-        Qorv::Log::LogError(L"CScenePlayer::GoToNextKeyFrame(). Movie cannot seek to " + std::to_wstring(time));
-        mContent->Seek(time);
-    } else
+    if (time < mContent->GetTotalTime())
+        mContent->Seek(time); // the video content plays on where it is
+    else
         Qorv::Log::LogError(L"CScenePlayer::GoToNextKeyFrame(). Error jump to non-existent frame " +
                             std::to_wstring(time) + L" in movie!");
 }

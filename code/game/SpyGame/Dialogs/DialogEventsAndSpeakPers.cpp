@@ -186,7 +186,7 @@ void CDialogEventsAndSpeakPers::AddMessage(const std::wstring& textGroup, const 
             mSlider->SetPosition(1.0f);
         Scroll(1.0f);
     } else {
-        StackRowsFromLastLine();
+        StackRowsFromLastRow();
     }
     // A spoken line may be stepped on at once; question rows keep the delay Start set.
     if (!questionRow)
@@ -244,32 +244,22 @@ bool CDialogEventsAndSpeakPers::IsSliderVisible() const
     return mSlider && mSlider->IsVisible(false);
 }
 
-// The last spoken line at the top of the area with the question rows after it below, the earlier rows
-// stacked above it out of view. After a spoken line that line is the newest row; stacking every row up
-// from the newest question instead would push the other questions out of view.
-void CDialogEventsAndSpeakPers::StackRowsFromLastLine()
+// The last row's top at the top of the area, every earlier row directly above the next, out of view.
+void CDialogEventsAndSpeakPers::StackRowsFromLastRow()
 {
-    std::size_t line = mMessages.size();
-    while (line > 0 && mMessages[line - 1].questionIndex != -1)
-        --line;
-    const std::size_t top = line > 0 ? line - 1 : 0;
     int y = 0;
-    for (std::size_t i = top; i < mMessages.size(); ++i) {
-        mMessages[i].y = y;
-        y += mMessages[i].height;
-    }
-    y = 0;
-    for (std::size_t i = top; i-- > 0;) {
-        y -= mMessages[i].height;
+    for (std::size_t i = mMessages.size(); i-- > 0;) {
+        if (i + 1 < mMessages.size())
+            y -= mMessages[i].height;
         mMessages[i].y = y;
     }
 }
 
-// Floor rather than truncation: a negative offset truncated towards zero would sit one pixel low.
+// The first row's offset is the integer part of 0.5 - range x position; the rows follow it.
 void CDialogEventsAndSpeakPers::Scroll(float position)
 {
     const int range = RowsHeight() - mRowHeight;
-    int y = range > 0 ? static_cast<int>(std::floor(0.5f - static_cast<float>(range) * position)) : 0;
+    int y = range > 0 ? static_cast<int>(0.5f - static_cast<float>(range) * position) : 0;
     for (DialogMessage& row : mMessages) {
         row.y = y;
         y += row.height;
@@ -337,7 +327,7 @@ void CDialogEventsAndSpeakPers::UpdateQuestionRows()
             mMessages.pop_back();
         mMessages.push_back(chosen);
         mSelected = chosen.questionIndex;
-        StackRowsFromLastLine();
+        StackRowsFromLastRow();
         Hide();
         return;
     }

@@ -92,7 +92,7 @@ private:
     void ShowPortrait(const std::wstring& speakerKey);
     void ReleasePortrait();
     void LayOutWindow();
-    void StackRowsFromLastLine();
+    void StackRowsFromLastRow();
     void UpdateQuestionRows();
     void UpdateWheel();
     int RowsHeight() const;

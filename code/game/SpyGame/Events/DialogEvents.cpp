@@ -62,12 +62,9 @@ bool cDialogEvents::RunStandard(const wchar_t* name) { return RunFunction(FindSt
 bool cDialogEvents::Entry()
 {
     SetEntered(true);
-    // "FirstEntry" starts until it has run once: a room re-entered before its first "Entry" completed
-    // must not be set up a second time.
-    FUNCT* firstEntry = FindStandardFunction(L"FirstEntry");
+    // "FirstEntry" starts until "Entry" has completed once, so also on a re-entry before that.
     FUNCT* entry = FindStandardFunction(L"Entry");
-    if (entry && entry->mCounter == 0 && firstEntry && firstEntry->mCounter == 0 && !IsQueued(firstEntry))
-        RunFunction(firstEntry);
+    if (entry && entry->mCounter == 0) RunFunction(FindStandardFunction(L"FirstEntry"));
     return RunFunction(entry);
 }
 
@@ -258,13 +255,6 @@ void cDialogEvents::RearmTaskComplete()
 void cDialogEvents::RearmISpyComplete()
 {
     if (FUNCT* function = FindStandardFunction(L"ISpyComplete")) function->mCounter = 0;
-}
-
-bool cDialogEvents::IsQueued(const FUNCT* holder) const
-{
-    for (const RunFrame& frame : mRunQueue)
-        if (frame.mHolder == holder) return true;
-    return false;
 }
 
 CRoomBase* cDialogEvents::OwnerRoom() const { return mContext ? mContext->mOwnerRoom : nullptr; }

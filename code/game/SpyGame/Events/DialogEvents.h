@@ -95,7 +95,6 @@ public:
 
 private:
     bool RunStandard(const wchar_t* name);
-    bool IsQueued(const FUNCT* holder) const;
     // The room whose script this is, or null (the investigation's script).
     CRoomBase* OwnerRoom() const;
 

@@ -164,11 +164,9 @@ void cEventsData::Next(bool* functionEnded)
             mCurrentFunction = frame.mHolder;
             mCurrentItemBlock = frame.mItemBlock;
             SetCurrentOperation(frame.mHolder->mFunction.GetFirstOperation());
-        } else {
-            // A later run without an item block must not act on the block of this one.
-            mCurrentFunction = nullptr;
-            mCurrentItemBlock = nullptr;
         }
+        // With the queue empty the current function and item block keep their values: a later run started
+        // without a block takes this one's.
         if (functionEnded) *functionEnded = true;
     }
 }
@@ -242,7 +240,6 @@ bool cEventsData::Execute(float dt, bool holdMessages, bool* moreMessages, bool*
 void cEventsData::SetCurrentOperation(cOperation* op)
 {
     mCurrentOp = op;
-    if (op) op->OnEnter();
 }
 
 void cEventsData::StopRunawayRuns(const cOperation* at, const std::wstring& reason)
@@ -300,14 +297,13 @@ std::wstring cEventsData::JoinTokens(const std::vector<std::wstring>& tokens)
 void cEventsData::SetSubjectEnabled(SUBJ* subject, const std::wstring& itemName, bool enable)
 {
     if (!subject || (subject->mEnabled != 0) == enable) return;
-    // The block is looked up before the flag changes: a subject enabled without a block would be enabled
-    // at no position, never listed and never enabled again.
+    // The flag changes even when the block is missing; only the positions are left as they were.
+    subject->mEnabled = enable ? 1 : 0;
     EXFUNC* block = FindItemBlock(itemName);
     if (!block) {
         Qorv::Log::LogError(mScriptName + L". Error Enable/Disable Subject for item \"" + itemName + L"\"");
         return;
     }
-    subject->mEnabled = enable ? 1 : 0;
     if (enable) {
         std::int32_t listed = 0;
         for (const auto& [name, other] : block->mSubjects)

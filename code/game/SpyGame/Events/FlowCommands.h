@@ -18,8 +18,6 @@ class aSound;
 class WaitTime : public cEventsData::cBaseWaitOp {
 public:
     explicit WaitTime(OperationContext& context);
-    // Re-armed each time the run reaches it, also after a run abandoned in the middle of the wait.
-    void OnEnter() override { mRemaining = mDuration; }
     bool Update(float dt) override;
     std::wstring GetName() const override { return L"WaitTime"; }
 
@@ -32,7 +30,6 @@ private:
 class WaitRandomTime : public cEventsData::cBaseWaitOp {
 public:
     explicit WaitRandomTime(OperationContext& context);
-    void OnEnter() override { mRemaining = 0.0f; }
     bool Update(float dt) override;
     std::wstring GetName() const override { return L"WaitRandomTime"; }
 

@@ -165,7 +165,6 @@ public:
 // A waiting command that flies an item to a target rectangle and bursts the pick particles there.
 class cBaseMakeStars : public cEventsData::cBaseWaitOp {
 public:
-    void OnEnter() override { mStarted = false; }
     bool Update(float dt) override;
     // The target in screen coordinates; the base leaves it untouched.
     virtual void GetTargetRect(Qorv::aShortRect& rect) const;

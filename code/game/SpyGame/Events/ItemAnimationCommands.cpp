@@ -2,7 +2,7 @@
 // items, a typewriter text, a group moved and tinted as one, the pick flight of an item, the room's own
 // animation lists, the wrong-action sign, and the waits for item and room animations. The timed ones and
 // the waits are waiting commands; their elapsed time lives in the command, which runs again from its start
-// after it ends. In fast-forward the timed ones leave their items at their end values. Arguments are
+// after it ends (a run dropped in the middle leaves it where it was). In fast-forward the timed ones leave their items at their end values. Arguments are
 // resolved once, at load. Main thread only.
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/ScriptInvestigation.h"
@@ -48,7 +48,6 @@ std::uint32_t GetArgColor(const OperationContext& context, std::size_t index)
 class cBaseTimedAnim : public cEventsData::cBaseWaitOp {
 public:
     bool IsValid() const override { return mItem != nullptr; }
-    void OnEnter() override { mElapsed = 0.0f; }
     bool Update(float dt) override
     {
         if (mTime <= mElapsed) {
@@ -154,12 +153,6 @@ public:
     }
     bool IsValid() const override { return mItem && mSound; }
     std::wstring GetName() const override { return L"AnimateEnterText"; }
-    void OnEnter() override
-    {
-        mShown = 0;
-        mElapsed = mDelay = 0.0f;
-    }
-
     bool Update(float dt) override
     {
         if (mShown >= mText.size()) {
@@ -213,7 +206,6 @@ public:
     }
     bool IsValid() const override { return mRoom && !mItems.empty() && mAllFound; }
     std::wstring GetName() const override { return L"AnimateItemsByPosAndColor"; }
-    void OnEnter() override { mElapsed = 0.0f; }
 
     bool Update(float dt) override
     {

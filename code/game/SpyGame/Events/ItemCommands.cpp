@@ -464,8 +464,8 @@ public:
 };
 SPY_SCRIPT_COMMAND(DelExtItemForShowHint);
 
-// (key, value, item, room): changes the item's reaction for the personage the player plays now (not the
-// first of the investigation's list, which would change another character after a switch).
+// (key, value, item, room): changes the item's reaction for the first personage of the investigation's
+// "PersonagesList".
 class ChangeItemPersInfo : public cBaseItemOp {
 public:
     explicit ChangeItemPersInfo(OperationContext& context)
@@ -477,8 +477,9 @@ public:
     std::wstring GetName() const override { return L"ChangeItemPersInfo"; }
     void Execute() override
     {
-        CPersonage* personage = mPersonages ? mPersonages->GetCurrentPersonage() : nullptr;
-        if (!personage || !mItem || !mRoom) return;
+        if (!mPersonages || !mItem || !mRoom || mPersonages->GetPersonagesList().empty()) return;
+        CPersonage* personage = mPersonages->FindPersonage(mPersonages->GetPersonagesList().front());
+        if (!personage) return;
         personage->ChangeItemInfo(ItemKey(mItem->GetName(), mRoom->GetRoomName()), mKey, mValue);
         mRoom->RefreshPersonage();
     }

@@ -25,7 +25,6 @@ class cBaseSkipStopper : public cEventsData::cBaseWaitOp {
 public:
     bool IsValid() const override { return mInvestigation && mDialogSet; }
     void Execute() override {}
-    void OnEnter() override { mWaiting = false; }
     bool Update(float dt) override;
 
 protected:

@@ -15,10 +15,8 @@ public:
     virtual cOperation* GetNext() const { return mNext; }
     virtual void SetNext(cOperation* op) { mNext = op; }
 
-    // Run-time hooks of the script stepper. OnEnter: the operation has just become current (waits
-    // re-arm here, so a run abandoned in the middle of a wait does not shorten the next one).
-    virtual void OnEnter() {}
-    // A user-function call: where the run goes on once the called chain has ended (null: nowhere).
+    // Run-time hooks of the script stepper. A user-function call: where the run goes on once the called
+    // chain has ended (null: nowhere).
     virtual cOperation* GetReturnPoint() const { return nullptr; }
     // Passing this operation ends the whole run, callers of user functions included.
     virtual bool EndsRun() const { return false; }

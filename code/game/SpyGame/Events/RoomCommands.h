@@ -132,7 +132,6 @@ public:
     bool Update(float dt) override;
     bool IsValid() const override { return mRoom != nullptr; }
     std::wstring GetName() const override { return L"SetRoomZoomCentered"; }
-    void OnEnter() override { mElapsed = 0.0f; }
 
 private:
     void Apply(float zoom);
@@ -152,7 +151,6 @@ public:
     bool Update(float dt) override;
     bool IsValid() const override { return mRoom != nullptr; }
     std::wstring GetName() const override { return L"AnimateChangeRoomAlpha"; }
-    void OnEnter() override { mElapsed = 0.0f; }
 
 private:
     CRoomBase* mRoom;

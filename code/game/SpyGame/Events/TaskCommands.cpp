@@ -44,8 +44,8 @@ SPY_SCRIPT_COMMAND(ClearAllTasks);
 
 // ---- Adding to a room's notepad --------------------------------------------------------------------
 
-cBaseRoomNotepad::cBaseRoomNotepad(OperationContext& context, std::int32_t type, bool singleMode)
-    : mEntry(context.GetParam(0, {})), mRoomName(context.GetParamOrRoomName(1)), mType(type), mSingleMode(singleMode)
+cBaseRoomNotepad::cBaseRoomNotepad(OperationContext& context)
+    : mEntry(context.GetParam(0, {})), mRoomName(context.GetParamOrRoomName(1))
 {
 }
 
@@ -54,15 +54,15 @@ void cBaseRoomNotepad::Execute()
     cPersonageMan* helper = cPersonageMan::GetInstance();
     if (!helper) return;
     helper->SetRoom(mRoomName);
-    // Each entry is looked for by its task's name, so a group or "*" entry is not added twice either.
-    helper->AddNewTasks(mEntry, mType, mSingleMode);
+    // The entry as written is compared with the tasks' names: a group or "*" entry adds again.
+    if (!helper->IsRoomTaskExist(mEntry)) NotepadAction(*helper);
     helper->UpdateTaskPanel();
 }
 
-AddRoomMustClickItem::AddRoomMustClickItem(OperationContext& context) : cBaseRoomNotepad(context, TASK_CLICK, false) {}
-AddRoomMustUseItem::AddRoomMustUseItem(OperationContext& context) : cBaseRoomNotepad(context, TASK_USE, false) {}
-AddRoomMustPickItem::AddRoomMustPickItem(OperationContext& context) : cBaseRoomNotepad(context, TASK_PICK, true) {}
-AddRoomMustPickGroup::AddRoomMustPickGroup(OperationContext& context) : cBaseRoomNotepad(context, TASK_PICK, false) {}
+void AddRoomMustClickItem::NotepadAction(cPersonageMan& helper) { helper.AddRoomMustClickItem(mEntry); }
+void AddRoomMustUseItem::NotepadAction(cPersonageMan& helper) { helper.AddRoomMustUseItem(mEntry); }
+void AddRoomMustPickItem::NotepadAction(cPersonageMan& helper) { helper.AddRoomMustPickItem(mEntry); }
+void AddRoomMustPickGroup::NotepadAction(cPersonageMan& helper) { helper.AddRoomMustPickGroup(mEntry); }
 
 SPY_SCRIPT_COMMAND(AddRoomMustClickItem);
 SPY_SCRIPT_COMMAND(AddRoomMustUseItem);

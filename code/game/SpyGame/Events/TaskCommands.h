@@ -46,43 +46,54 @@ public:
     std::wstring GetName() const override { return L"ClearAllTasks"; }
 };
 
-// The add commands: (entry list[, room name]); the room name falls back to the script's room. Entries whose
-// task the room's list shows already are not added again.
+// The add commands: (entry[, room name]); the room name falls back to the script's room. Nothing is added
+// when a task is named like the entry as written.
 class cBaseRoomNotepad : public cEventsData::cBaseOp {
 public:
     bool IsValid() const override { return !mEntry.empty() && !mRoomName.empty(); }
     void Execute() override;
 
 protected:
-    cBaseRoomNotepad(OperationContext& context, std::int32_t type, bool singleMode);
+    explicit cBaseRoomNotepad(OperationContext& context);
+    virtual void NotepadAction(cPersonageMan& helper) = 0;
     std::wstring mEntry;
     std::wstring mRoomName;
-    std::int32_t mType;
-    bool mSingleMode;
 };
 
 class AddRoomMustClickItem : public cBaseRoomNotepad {
 public:
-    explicit AddRoomMustClickItem(OperationContext& context);
+    explicit AddRoomMustClickItem(OperationContext& context) : cBaseRoomNotepad(context) {}
     std::wstring GetName() const override { return L"AddRoomMustClickItem"; }
+
+protected:
+    void NotepadAction(cPersonageMan& helper) override;
 };
 
 class AddRoomMustUseItem : public cBaseRoomNotepad {
 public:
-    explicit AddRoomMustUseItem(OperationContext& context);
+    explicit AddRoomMustUseItem(OperationContext& context) : cBaseRoomNotepad(context) {}
     std::wstring GetName() const override { return L"AddRoomMustUseItem"; }
+
+protected:
+    void NotepadAction(cPersonageMan& helper) override;
 };
 
 class AddRoomMustPickItem : public cBaseRoomNotepad {
 public:
-    explicit AddRoomMustPickItem(OperationContext& context);
+    explicit AddRoomMustPickItem(OperationContext& context) : cBaseRoomNotepad(context) {}
     std::wstring GetName() const override { return L"AddRoomMustPickItem"; }
+
+protected:
+    void NotepadAction(cPersonageMan& helper) override;
 };
 
 class AddRoomMustPickGroup : public cBaseRoomNotepad {
 public:
-    explicit AddRoomMustPickGroup(OperationContext& context);
+    explicit AddRoomMustPickGroup(OperationContext& context) : cBaseRoomNotepad(context) {}
     std::wstring GetName() const override { return L"AddRoomMustPickGroup"; }
+
+protected:
+    void NotepadAction(cPersonageMan& helper) override;
 };
 
 // The name commands: (task name or title[, room]); after the change the room's hint list follows when the

@@ -248,7 +248,6 @@ void CInvestigation::Begin(bool fullReset)
     mCurrentMusic = mInvestigationMusic;
     mMusicLoop = true;
     mAutoSaveProgress = false;
-    mEndStarted = false;
     mMouseFreeze->Interrupt(true);
     mState = STATE_READY;
 }
@@ -515,8 +514,6 @@ void CInvestigation::SelectPersonage(const std::wstring& name)
         return;
     }
     mPersonagesManager->SelectPersonage(name);
-    // The room-task helper follows the personage the player plays (once bound at the start).
-    if (mPersonageMan->GetPersonage()) mPersonageMan->Init(GetCurrentPersonage(), mDialogSet, mName);
     if (CDialogSpyGamePanel* panel = GetGamePanel())
         if (CPersonage* personage = GetCurrentPersonage()) {
             panel->SetInventory(&personage->GetInventory());

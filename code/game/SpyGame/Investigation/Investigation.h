@@ -359,8 +359,6 @@ private:
     std::wstring mJumpTarget;
     Qorv::aSound* mJumpRequestSound = nullptr;
     std::int32_t mJumpKind = JUMP_NONE;
-    // "End" of the investigation-wide events has been started since Begin (it starts once).
-    bool mEndStarted = false;
     // The developer console's typed text.
     std::wstring mDebugText;
     GameDialogSet* mDialogSet = nullptr;

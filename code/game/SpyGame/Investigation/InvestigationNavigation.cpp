@@ -327,7 +327,7 @@ bool CInvestigation::CheckRoomsAndRequests()
         return false;
     }
 
-    if (!mEndStarted && !mGlobalEvents->IsInvEnd() && !mGlobalEvents->IsGameEnd() && mRoomsManager) {
+    if (!mGlobalEvents->IsInvEnd() && !mGlobalEvents->IsGameEnd() && mRoomsManager) {
         bool allComplete = true;
         for (const auto& [name, room] : mRoomsManager->GetRooms())
             if (room && !room->IsGlobalRoom() && room->GetEvents().LocationComplete() == 0) {
@@ -335,8 +335,7 @@ bool CInvestigation::CheckRoomsAndRequests()
                 break;
             }
         if (allComplete) {
-            // Started once: a global "End" that sets no end flag would otherwise start again every frame.
-            mEndStarted = true;
+            // Runs on every check until the script sets an end flag.
             script.RunGlobalEnd();
             ContinueRoomEvents();
             return true;

@@ -167,9 +167,8 @@ void CInvestigation::Serialize(aSerializeUnit& unit, std::uint8_t version)
     mEventScript->Serialize(unit);
     mGlobalEvents->SerializeFlags(unit);
     mTransitions->Serialize(unit, version, mCurrentRoom);
-    // A restored game starts without a click penalty. Writing leaves the penalty alone: once the story has
-    // moved on the game autosaves in every idle frame, which would otherwise end every penalty at once.
-    if (unit.IsReading()) mMouseFreeze->Interrupt(true);
+    // Saving and restoring both end a running click penalty.
+    mMouseFreeze->Interrupt(true);
 }
 
 void CInvestigation::SerializeMusic(aSerializeUnit& unit)

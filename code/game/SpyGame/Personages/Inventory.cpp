@@ -286,17 +286,13 @@ void CInventory::AddItem(CSpyItem* item, bool toBack, bool withSound)
     if (withSound) PlaySound(mAddSound);
 }
 
-// An item that is in the inventory already is refused: inserting it again would show it twice.
+// The item goes into the cell under the point; the strip is not searched for it first.
 bool CInventory::InsertItem(int x, int y, CSpyItem* item)
 {
     RefreshStripRect();
     if (!item || !Qorv::RectContainsPoint(mStripRect, x, y)) return false;
     if (!item->IsQuestItem()) {
         Qorv::Log::LogError(L"CInventory::InsertItem(). Error, item " + QuotedFullName(item) + L" is not quest!");
-        return false;
-    }
-    if (HasItem(item)) {
-        Qorv::Log::LogError(L"CInventory::InsertItem(). Error, item " + QuotedFullName(item) + L" is in inventory!");
         return false;
     }
     item->SetIconState();

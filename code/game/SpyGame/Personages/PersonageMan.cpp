@@ -38,23 +38,6 @@ void cPersonageMan::Add(const std::wstring& list, std::int32_t type, bool single
     mDirty = true;
 }
 
-bool cPersonageMan::AddNewTasks(const std::wstring& list, std::int32_t type, bool singleMode)
-{
-    if (!mPersonage || !mCurrentList) return false;
-    GroupItemsTaskList parsed;
-    mPersonage->ParseTaskList(list, parsed, type, singleMode);
-    bool added = false;
-    for (CGroupItemsTask& task : parsed) {
-        if (FindTask(task.GetCurrentItem().name)) continue;
-        task.Reset();
-        mCurrentList->push_back(std::move(task));
-        added = true;
-    }
-    // Dirty only with a new record: the update resets the last record, which must not be an old one.
-    if (added) mDirty = true;
-    return added;
-}
-
 void cPersonageMan::AddRoomMustClickItem(const std::wstring& list) { Add(list, TASK_CLICK, false); }
 
 void cPersonageMan::AddRoomMustUseItem(const std::wstring& list) { Add(list, TASK_USE, false); }

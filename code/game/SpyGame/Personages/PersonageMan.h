@@ -34,9 +34,6 @@ public:
     void AddRoomMustUseItem(const std::wstring& list);
     void AddRoomMustPickItem(const std::wstring& list);
     void AddRoomMustPickGroup(const std::wstring& list);
-    // The notepad commands' add: of the list's entries, those whose display name the current list does not
-    // show yet are appended, each reset (open, listed as written); true when one was added.
-    bool AddNewTasks(const std::wstring& list, std::int32_t type, bool singleMode);
 
     // Queries and changes on the current list.
     CGroupItemsTask* FindTask(const std::wstring& name);

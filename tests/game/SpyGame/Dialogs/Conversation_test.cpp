@@ -181,6 +181,19 @@ TEST_F(Conversation, HoverColoursTheQuestionUnderThePointerAndAnAskedOneGreyed)
     EXPECT_EQ(window->GetMessages()[2].colour, 0xff000004u);
 }
 
+// Rows that fit without the slider are stacked from the last row, a question row too: its top at the
+// area's top, the spoken line above it.
+TEST_F(Conversation, WithoutTheSliderTheLastRowSitsAtTheTop)
+{
+    window->AddMessage(L"Case", L"Hall", L"Holmes", L"hi_Holmes", -1);
+    window->Start({{L"ask_Watson", false}}, L"Keeper", L"Hall");
+    Step();
+    ASSERT_EQ(QuestionIndices(), (std::vector<int>{-1, 0}));
+    EXPECT_FALSE(Shown(L"messages_slider")); // 2 rows of 15 fit in 40
+    EXPECT_EQ(window->GetMessages()[1].y, 0);
+    EXPECT_EQ(window->GetMessages()[0].y, -15);
+}
+
 // A room script's lines wait in the window until "next"; the script ends when its last line is closed.
 TEST_F(Conversation, TheScriptsLinesWaitForThePlayerOneByOne)
 {
@@ -234,8 +247,9 @@ TEST_F(Conversation, SkipMarksPendingCloseEmptiesTheLogAndTheWheelMovesTheSlider
     Qorv::Platform::Test::InjectWheel(1);
     Step();
     EXPECT_FLOAT_EQ(slider->GetPosition(), 0.75f);
-    // Five rows of 15 in 40: the range is 35, so at 0.75 the first row sits at floor(0.5 - 26.25).
-    EXPECT_EQ(window->GetMessages()[0].y, -26);
+    // Five rows of 15 in 40: the range is 35, so at 0.75 the first row sits at the integer part of
+    // 0.5 - 26.25.
+    EXPECT_EQ(window->GetMessages()[0].y, -25);
 
     ClickOn(L"BtnClose");
     EXPECT_TRUE(window->GetMessages().empty());

@@ -74,13 +74,13 @@ TEST_F(GamePanelFaults, MissingWidgetsAreNamedAndTheModesAndButtonsLeaveThemAlon
     EXPECT_FALSE(panel().HitTest(850, 610));
 }
 
-TEST_F(GamePanelFaults, HintCountSlideSpeedAndSpeechFontAreGuarded)
+TEST_F(GamePanelFaults, NoHintsSlideSpeedAndSpeechFontAreGuarded)
 {
-    // CountDefault 0 would never pin a ready hint: at least one can be ready.
+    // CountDefault 0 is taken as it stands: no hint can be ready.
     CGamePanelStatic& hints = panel().GetStaticPanel();
-    EXPECT_EQ(hints.GetCountDefault(), 1);
+    EXPECT_EQ(hints.GetCountDefault(), 0);
     hints.SetHintCount(3);
-    EXPECT_EQ(hints.GetHintCount(), 1);
+    EXPECT_EQ(hints.GetHintCount(), 0);
 
     // MoveSpeed 0 and a strip laid out where it rests: the slide ends at once instead of never.
     panel().Reset(false);

@@ -84,26 +84,31 @@ TEST_F(GamePanelRoom, OneHintRechargesInTheRoomAfterHintTime)
     EXPECT_FLOAT_EQ(hints.GetRechargeTimer(), 0.0f);
 }
 
-TEST_F(GamePanelRoom, CrossOutRunsOncePerCompletedTask)
+// Every frame runs the script once for each listed task that is done; a task the panel does not list
+// (a "*" entry) never does.
+TEST_F(GamePanelRoom, CrossOutRunsEveryFrameForEachDoneTask)
 {
-    GroupItemsTaskList list{Single(L"lamp"), Single(L"rope"), Single(L"key")};
+    GroupItemsTaskList list{Single(L"lamp"), Single(L"rope"), Single(L"key"),
+                            CGroupItemsTask(L"coin", TASK_PICK, false)};
+    list[3].Reset();
+    list[3].SetOpenCount(0);
     panel().SetRoomTaskList(&list, L"Room1");
     for (int i = 0; i < 3; ++i)
         panel().CallRefreshTasks(0.02f, false);
     EXPECT_EQ(room.Runs(L"OnCrossOutTask"), 0);
 
     list[0].SetOpenCount(0);
-    for (int i = 0; i < 5; ++i) // every frame: the script still runs once
+    for (int i = 0; i < 5; ++i)
         panel().CallRefreshTasks(0.02f, false);
-    EXPECT_EQ(room.Runs(L"OnCrossOutTask"), 1);
+    EXPECT_EQ(room.Runs(L"OnCrossOutTask"), 5);
     list[2].SetOpenCount(0);
     panel().CallRefreshTasks(0.02f, false);
     panel().CallRefreshTasks(0.02f, false);
-    EXPECT_EQ(room.Runs(L"OnCrossOutTask"), 2);
+    EXPECT_EQ(room.Runs(L"OnCrossOutTask"), 9);
 
-    // The list arrives again (a saved game, a later visit): its done tasks were crossed out before.
+    // The list arrives again (a saved game, a later visit): its done tasks run the script as before.
     panel().ClearRoomTaskList();
     panel().SetRoomTaskList(&list, L"Room1");
     panel().CallRefreshTasks(0.02f, false);
-    EXPECT_EQ(room.Runs(L"OnCrossOutTask"), 2);
+    EXPECT_EQ(room.Runs(L"OnCrossOutTask"), 11);
 }

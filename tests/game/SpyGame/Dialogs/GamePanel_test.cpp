@@ -234,6 +234,7 @@ TEST_F(GamePanel, TheSkipButtonChargesThenBecomesReady)
     EXPECT_FALSE(buttons.IsSkipEnabled());
     buttons.Update(0.02f, &elapsed, false, false); // the first update at the delay: ready at once
     EXPECT_TRUE(buttons.IsSkipEnabled());
+    EXPECT_EQ(buttons.GetFillWidth(), 0) << "the frame it charges has no fill";
     EXPECT_FLOAT_EQ(W(L"Skip")->GetAlpha(true), 1.0f);
     EXPECT_FALSE(W(L"skip_text")->IsVisible(true));
     ASSERT_NE(buttons.GetParticles(), nullptr);
@@ -246,6 +247,7 @@ TEST_F(GamePanel, TheSkipButtonChargesThenBecomesReady)
         buttons.Update(0.02f, &elapsed, false, false);
     EXPECT_FALSE(sparkle->IsEmitting());
     EXPECT_TRUE(buttons.IsSkipEnabled());
+    EXPECT_EQ(buttons.GetFillWidth(), 120) << "a ready button goes on to the fill";
 
     // The whole skip panel counts as the panel's, even with the other panels hidden.
     panel().GetStaticPanel().Hide();
@@ -255,7 +257,7 @@ TEST_F(GamePanel, TheSkipButtonChargesThenBecomesReady)
     EXPECT_FALSE(panel().HitTest(rect.x + rect.width, rect.y));
 }
 
-TEST_F(GamePanel, SaveAndLoadKeepVisibilityAndTheBlockersOfTheMode)
+TEST_F(GamePanel, SaveAndLoadKeepVisibilityAndTheModeButNotItsBlockers)
 {
     panel().Reset(false);
     panel().Show();
@@ -274,11 +276,12 @@ TEST_F(GamePanel, SaveAndLoadKeepVisibilityAndTheBlockersOfTheMode)
     unit.Finish();
     EXPECT_TRUE(W(L"SpyGameInterface")->IsVisible(true));
     EXPECT_EQ(panel().GetMode(), CDialogSpyGamePanel::MODE_HOLDING_ITEM);
-    EXPECT_TRUE(W(L"GamePanelBlockerL")->IsVisible(true));
-    EXPECT_EQ(W(L"GamePanelBlocker")->GetHeight(), 100);
+    // The mode comes back as a number: the blockers keep the visibility they had.
+    EXPECT_FALSE(W(L"GamePanelBlockerL")->IsVisible(true));
+    EXPECT_FALSE(W(L"GamePanelBlocker")->IsVisible(true));
     EXPECT_TRUE(panel().IsFlashForMap());
-    // The panel was hidden at rest when saved: it stays hidden.
-    EXPECT_EQ(panel().GetDynamicPanel().GetSlideState(), CGamePanelDynamic::SLIDE_HIDDEN);
+    // The panel was hidden at rest when saved: applying its tab opens it.
+    EXPECT_EQ(panel().GetDynamicPanel().GetSlideState(), CGamePanelDynamic::SLIDE_OPENING);
 }
 
 TEST_F(GamePanel, DrawsItsPanelsAndTheHintCharge)

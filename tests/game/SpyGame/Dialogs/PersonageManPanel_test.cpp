@@ -29,13 +29,13 @@ TEST_F(PersonageManPanel, RowsFollowTheCurrentRoomsList)
 
     hero.EnterToRoom(L"Cellar");
     helper.SetRoom(L"Hall");
-    helper.AddNewTasks(L"lamp rope", TASK_PICK, true);
+    helper.AddRoomMustPickItem(L"lamp rope");
     helper.UpdateTaskPanel();
     EXPECT_EQ(rows.GetRowCount(), 0) << "another room's change leaves the panel alone";
 
     hero.EnterToRoom(L"Hall");
     helper.SetRoom(L"Hall");
-    helper.AddNewTasks(L"vase", TASK_PICK, true);
+    helper.AddRoomMustPickItem(L"vase");
     helper.UpdateTaskPanel();
     EXPECT_EQ(rows.GetRowCount(), 3);
     helper.SetRoom(L"Hall");

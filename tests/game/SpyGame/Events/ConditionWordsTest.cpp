@@ -339,7 +339,8 @@ TEST_F(ServiceWords, TaskHelperWordsAskTheRoomTheyName)
 {
     cPersonageMan& helper = *cPersonageMan::GetInstance();
     helper.SetRoom(L"Cellar");
-    ASSERT_TRUE(helper.AddNewTasks(L"Key", TASK_PICK, true));
+    helper.AddRoomMustPickItem(L"Key");
+    helper.UpdateTaskPanel();
     hero->GetRoomInfo(L"Cellar").iSpyTasks.emplace_back(L"Door", TASK_PICK, false).Reset();
     helper.SetRoom(L"Hall");
     EXPECT_TRUE(Holds(L"IsRoomTaskExsist(Key,Cellar)"));

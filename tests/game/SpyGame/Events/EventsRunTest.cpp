@@ -113,9 +113,9 @@ TEST_F(EventsRun, ResetRunsFastForwardAndRestoresParameters)
     EXPECT_TRUE(script.IsIdle());
 }
 
-// The pending event starts once the script is idle; the current item block is gone when the queue
-// empties, so a later run without a block does not act on the last clicked item.
-TEST_F(EventsRun, PendingEventStartsWhenIdleAndItemBlockEndsWithTheQueue)
+// The pending event starts once the script is idle; the current item block stays when the queue empties,
+// so a later run without a block runs with the last clicked item's.
+TEST_F(EventsRun, PendingEventStartsWhenIdleAndItemBlockOutlivesTheQueue)
 {
     Load("Item Butler\n{\n\tLog(butler)\n}\nRoom AfterSubject\n{\n\tLog(after)\n}\n");
     EXFUNC* butler = script.FindItemBlock(L"Butler");
@@ -126,11 +126,14 @@ TEST_F(EventsRun, PendingEventStartsWhenIdleAndItemBlockEndsWithTheQueue)
     EXPECT_FALSE(Step(0.1f));
     EXPECT_EQ(TakeLog(), Lines{L"butler"});
     EXPECT_EQ(butler->mCounter, 1);
-    EXPECT_EQ(script.GetCurrentItemBlock(), nullptr);
+    EXPECT_EQ(script.GetCurrentItemBlock(), butler);
     EXPECT_TRUE(script.GetPendingEvent().empty());
+    ASSERT_EQ(script.GetRunQueue().size(), 1u);
+    EXPECT_EQ(script.GetRunQueue().front().mItemBlock, butler) << "the pending run takes the block";
     EXPECT_FALSE(Step(0.1f)); // the pending function runs from the next step
     EXPECT_EQ(TakeLog(), Lines{L"after"});
     EXPECT_EQ(script.GetRunQueue().size(), 0u);
+    EXPECT_EQ(script.GetCurrentItemBlock(), butler);
 }
 
 // One user function returns to each caller; an empty one lets the caller go on; Exit inside a user
@@ -217,7 +220,7 @@ TEST_F(EventsRun, RunawayScriptStopsWithALogLineAndTheGameGoesOn)
 }
 
 // Waits frame by frame at a fixed frame time: WaitTime waits at least its time and is re-armed for the
-// next run, also when a run was abandoned in the middle of it.
+// next run; a run abandoned in the middle of a wait leaves the rest of it to the next run.
 TEST_F(EventsRun, WaitsLastTheirTimeAndRearmEveryRun)
 {
     struct Case {
@@ -236,12 +239,13 @@ TEST_F(EventsRun, WaitsLastTheirTimeAndRearmEveryRun)
             script.RunFunction(Standard(L"Entry"));
             EXPECT_EQ(RunUntilIdle(c.dt), c.steps) << c.wait << " run " << run;
         }
-        // Abandoned after one step, the wait starts afresh in the next run.
+        // Abandoned after one step, the next run goes on with the rest of the wait.
         script.RunFunction(Standard(L"Entry"));
         Step(c.dt);
         script.ResetRunState();
         script.RunFunction(Standard(L"Entry"));
-        EXPECT_EQ(RunUntilIdle(c.dt), c.steps) << c.wait << " after a reset";
+        const int rest = c.steps == 1 || c.dt == 0.0f ? c.steps : c.steps - 1;
+        EXPECT_EQ(RunUntilIdle(c.dt), rest) << c.wait << " after a reset";
         TakeLog();
     }
 }

@@ -180,13 +180,14 @@ TEST_F(ItemAnimationCommands, ItemsByPosAndColorMovesTheGroupRigidly)
 }
 
 // A run dropped in the middle of a timed command (a reset of the run state, as a restore or a runaway stop
-// does) leaves no progress behind: the next run that reaches the command starts it from its beginning.
-TEST_F(ItemAnimationCommands, EveryRunStartsATimedCommandAfresh)
+// does) leaves its progress in the command: the next run that reaches it goes on from there, as the
+// dropped run would have.
+TEST_F(ItemAnimationCommands, ARunDroppedInATimedCommandGoesOnFromThereNextTime)
 {
     AddTick();
     ASSERT_TRUE(resources->AddResource(L"note", L"Hall", std::make_shared<Qorv::aStringResource>(L"Hi!")));
     LoadRooms(L"void Move\n{\n\tAnimateMoveItem(0, 0, 40, 20, 2, Key)\n}\n"
-              L"void Type\n{\n\tAnimateEnterText(0.1, 0.1, tick, note, Clock)\n}\n"
+              L"void Type\n{\n\tAnimateEnterText(0.2, 0.2, tick, note, Clock)\n}\n"
               L"void Group\n{\n\tAnimateItemsByPosAndColor(200, 100, 0xff000000, 0xffffffff, 1, Door)\n}\n"
               L"void Fade\n{\n\tAnimateChangeRoomAlpha(0, 1, 1)\n}\n",
               L"");
@@ -211,17 +212,29 @@ TEST_F(ItemAnimationCommands, EveryRunStartsATimedCommandAfresh)
         {L"Fade", [&] { return std::to_wstring(hall.GetAlpha()); }, L"0.000000"},
     };
     for (const Case& c : cases) {
+        // A whole run: the state after its fourth frame.
         Start(c.function);
         EXPECT_TRUE(Step(0.1f)) << c.function;
         EXPECT_EQ(c.state(), c.first) << c.function;
-        EXPECT_TRUE(Step(0.1f)) << c.function;
-        EXPECT_TRUE(Step(0.1f)) << c.function;
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_TRUE(Step(0.1f)) << c.function;
+        const std::wstring fourth = c.state();
+        EXPECT_NE(fourth, c.first) << c.function;
+        for (int frame = 0; frame < 100 && Step(0.1f); ++frame) {
+        }
+        door.SetPos(Qorv::aVector2(10.0f, 10.0f), false);
+
+        // Dropped after three frames, the next run's first frame is the fourth.
+        Start(c.function);
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_TRUE(Step(0.1f)) << c.function;
         Script(L"Hall").ResetRunState();
-        if (c.function == std::wstring(L"Group")) door.SetPos(Qorv::aVector2(10.0f, 10.0f), false);
         Start(c.function);
         EXPECT_TRUE(Step(0.1f)) << c.function;
-        EXPECT_EQ(c.state(), c.first) << c.function << " starts over";
-        Script(L"Hall").ResetRunState();
+        EXPECT_EQ(c.state(), fourth) << c.function << " goes on";
+        for (int frame = 0; frame < 100 && Step(0.1f); ++frame) {
+        }
+        door.SetPos(Qorv::aVector2(10.0f, 10.0f), false);
     }
     EXPECT_EQ(Errors(), Lines{});
 }

@@ -244,9 +244,9 @@ TEST_F(ItemCommands, HintCommandsAskTheRoom)
     EXPECT_EQ(Errors(), Lines{L"Cann't Find Ext Item For Hint! \"Door\""});
 }
 
-// ChangeItemPersInfo changes the item's reaction for the personage played now, not for the first one of
-// the investigation's list.
-TEST_F(ItemCommands, PersonageInfoChangesForThePersonagePlayed)
+// ChangeItemPersInfo changes the item's reaction for the first personage of the investigation's list, also
+// while another one is played.
+TEST_F(ItemCommands, PersonageInfoChangesForTheFirstPersonageOfTheList)
 {
     CPersonagesManager personages;
     roomPersonages = &personages;
@@ -259,8 +259,8 @@ TEST_F(ItemCommands, PersonageInfoChangesForThePersonagePlayed)
     ASSERT_TRUE(ann && ann->GetName() == L"Ann");
     Errors();
     RunUser(L"Hall", L"Change");
-    EXPECT_EQ(ann->GetThinkAboutItem(ItemKey(L"Key", L"Hall")), L"A rusty key");
-    EXPECT_EQ(personages.FindPersonage(L"Hero")->GetThinkAboutItem(ItemKey(L"Key", L"Hall")), L"");
+    EXPECT_EQ(ann->GetThinkAboutItem(ItemKey(L"Key", L"Hall")), L"");
+    EXPECT_EQ(personages.FindPersonage(L"Hero")->GetThinkAboutItem(ItemKey(L"Key", L"Hall")), L"A rusty key");
     EXPECT_EQ(Errors(), Lines{});
     rooms.reset();
 }

@@ -28,9 +28,9 @@ const char* const kButler = "Item Butler\n{\n\tLog(butler)\n}\n"
 
 } // namespace
 
-// "FirstEntry" runs before "Entry" on the first entry only; a room entered again while its first "Entry"
-// still runs is not set up a second time; "Exit" clears the entered flag.
-TEST_F(RoomEvents, FirstEntryRunsOnceEvenWhenTheFirstEntryIsStillRunning)
+// "FirstEntry" runs before "Entry" until "Entry" has completed once: a room entered again while its first
+// "Entry" still runs starts "FirstEntry" again, later entries do not; "Exit" clears the entered flag.
+TEST_F(RoomEvents, FirstEntryRunsUntilTheFirstEntryHasCompleted)
 {
     ASSERT_EQ(Load("Room Reset\n{\n\tint firsts = 0\n\tint entries = 0\n}\n"
                    "Room FirstEntry\n{\n\t++firsts\n}\n"
@@ -43,8 +43,12 @@ TEST_F(RoomEvents, FirstEntryRunsOnceEvenWhenTheFirstEntryIsStillRunning)
     EXPECT_EQ(Param(L"firsts"), L"1");
     script.Entry();
     RunUntilIdle(0.5f);
-    EXPECT_EQ(Param(L"firsts"), L"1");
+    EXPECT_EQ(Param(L"firsts"), L"2");
     EXPECT_EQ(Param(L"entries"), L"2");
+    script.Entry();
+    RunUntilIdle(0.5f);
+    EXPECT_EQ(Param(L"firsts"), L"2") << "Entry has completed";
+    EXPECT_EQ(Param(L"entries"), L"3");
 
     EXPECT_TRUE(script.Exit());
     EXPECT_FALSE(script.IsEntered());
@@ -97,7 +101,7 @@ TEST_F(RoomEvents, RepeatedClicksQueueOnceAndClickRunsOnlyWhenIdle)
 }
 
 // Subjects of the clicked character: listed by position, with a gap left empty; enabling and disabling
-// keep the positions packed; a subject whose item has no block is refused and keeps its flag; a chosen
+// keep the positions packed; a subject whose item has no block takes its flag but no position; a chosen
 // subject runs with "AfterSubject" after it.
 TEST_F(RoomEvents, SubjectsListByPositionAndStayPacked)
 {
@@ -130,7 +134,8 @@ TEST_F(RoomEvents, SubjectsListByPositionAndStayPacked)
     SUBJ stray;
     script.SetSubjectEnabled(&stray, L"Ghost", true);
     EXPECT_EQ(TakeLog(), Lines{L"Hall. Error Enable/Disable Subject for item \"Ghost\""});
-    EXPECT_EQ(stray.mEnabled, 0);
+    EXPECT_EQ(stray.mEnabled, 1);
+    EXPECT_EQ(stray.mPosition, 0);
 
     EXPECT_TRUE(script.RunSubject(L"Alibi"));
     RunUntilIdle(0.1f);

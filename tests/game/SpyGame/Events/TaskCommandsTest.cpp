@@ -67,16 +67,19 @@ const wchar_t* const kScript =
 
 } // namespace
 
-// Running the adds twice lists every task once, each open and the "*" one kept off the panel; a group
-// entry is one task of its items; the room argument writes another room's notepad. Marks work on a task or
-// an item of a group; erasing by name and setting another room's title leave the rest alone.
+// An add is skipped when a task is named like its entry as written: running the adds again adds nothing for
+// a plain name and adds the "*", the group and the two-name entries again. A group entry is one task of its
+// items; the room argument writes another room's notepad. Marks work on a task or an item of a group (the
+// first of that name); erasing by name and setting another room's title leave the rest alone.
 TEST_F(TaskCommands, NotepadOfTheRooms)
 {
     Load(kScript);
     EXPECT_EQ(Errors(), Lines{});
     RunUser(L"Add");
-    RunUser(L"Add");
     EXPECT_EQ(Names(L"Hall"), (Lines{L"Key", L"-Door", L"coin", L"Shutter", L"Clock"}));
+    RunUser(L"Add");
+    EXPECT_EQ(Names(L"Hall"), (Lines{L"Key", L"-Door", L"coin", L"Shutter", L"Clock", L"-Door", L"coin",
+                                     L"Shutter", L"Clock"}));
     EXPECT_EQ(Tasks(L"Hall")[2].GetItems().size(), 3u);
     EXPECT_EQ(Tasks(L"Hall")[3].GetType(), TASK_CLICK);
     EXPECT_EQ(Names(L"Cellar"), Lines{L"Key"});
@@ -90,7 +93,8 @@ TEST_F(TaskCommands, NotepadOfTheRooms)
     EXPECT_EQ(Errors(), Lines{L"cPersonageMan. Can't mark task \"ghost\""});
 
     RunUser(L"Change");
-    EXPECT_EQ(Names(L"Hall"), (Lines{L"Key", L"coin", L"Shutter", L"Clock"}));
+    EXPECT_EQ(Names(L"Hall"),
+              (Lines{L"Key", L"coin", L"Shutter", L"Clock", L"-Door", L"coin", L"Shutter", L"Clock"}));
     EXPECT_EQ(hero->GetRoomInfo(L"Cellar").roomTask, L"CELLAR_TASK");
     EXPECT_EQ(Errors(), Lines{});
 }

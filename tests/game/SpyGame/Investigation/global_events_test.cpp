@@ -26,9 +26,9 @@ TEST(GlobalEvents, InvEntryBlocksAppendAndRunInTheStartRoom)
     EXPECT_EQ(env.Param(L"Hall", L"log"), L"3");
 }
 
-// With every room complete and no end flag, the global "End" runs in the current room's script, once
-// even when it sets no flag; its InvEnd then finishes the investigation.
-TEST(GlobalEvents, EndRunsOnceWhenEveryRoomIsComplete)
+// With every room complete and no end flag, the global "End" runs in the current room's script on every
+// check until it sets a flag; its InvEnd finishes the investigation after one run.
+TEST(GlobalEvents, EndRunsUntilItSetsAnEndFlag)
 {
     for (const bool ends : {false, true}) {
         Env env;
@@ -41,8 +41,15 @@ TEST(GlobalEvents, EndRunsOnceWhenEveryRoomIsComplete)
         cDialogEvents& hall = env.Script(L"Hall");
         hall.RunFunction(hall.FindUserFunction(L"Solve"));
         env.Frames(10);
-        EXPECT_EQ(env.Param(L"Hall", L"ends"), L"1");
-        EXPECT_EQ(env.State(), ends ? State::STATE_FINISHED_NEXT : State::STATE_IN_ROOM);
+        const int runs = std::stoi(env.Param(L"Hall", L"ends"));
+        if (ends) {
+            EXPECT_EQ(runs, 1);
+            EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT);
+        } else {
+            EXPECT_GT(runs, 1);
+            env.Frames(4);
+            EXPECT_GT(std::stoi(env.Param(L"Hall", L"ends")), runs) << "no flag: it starts again";
+        }
     }
 }
 

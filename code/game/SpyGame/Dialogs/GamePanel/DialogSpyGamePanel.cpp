@@ -91,8 +91,7 @@ void CDialogSpyGamePanel::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std:
             Show();
         else
             Hide();
-        // The blockers follow the restored mode (they would keep the look of the mode before the load).
-        ApplyMode(mMode);
+        // The mode is restored as a number only: the blockers keep the visibility they have.
     } else {
         unit.SerializeBytes(&visible, 1);
     }

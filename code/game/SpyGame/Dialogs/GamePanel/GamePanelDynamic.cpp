@@ -199,13 +199,8 @@ void CGamePanelDynamic::SetRoomTaskList(GroupItemsTaskList* taskList, const std:
     if (mRoomTaskList)
         mTaskPanel->RemoveTaskList(mRoomTaskList);
     mRoomTaskList = taskList;
-    mCrossedOut.clear();
     if (!taskList)
         return;
-    // Tasks already done when the list arrives were crossed out before (an earlier visit or a save).
-    for (const CGroupItemsTask& task : *taskList)
-        if (task.GetOpenCount() == 0)
-            mCrossedOut.insert(KeyOf(task));
     mTaskPanel->AddTaskList(taskList, textGroup);
     if (!taskList->empty()) {
         if (mTab != TAB_TASKS)
@@ -232,10 +227,11 @@ void CGamePanelDynamic::OnChangeRoomTaskList(bool reuseRows)
 void CGamePanelDynamic::ClearRoomTaskList()
 {
     mRoomTaskList = nullptr;
-    mCrossedOut.clear();
     mTaskPanel->ClearTaskLists();
 }
 
+// Every frame each shown task that is done runs the script's "OnCrossOutTask" again; a script that must act
+// once guards itself.
 void CGamePanelDynamic::RefreshRoomTasks()
 {
     if (m_state == STATE_NOT_SET_UP || !HasRoomTasks())
@@ -248,14 +244,9 @@ void CGamePanelDynamic::RefreshRoomTasks()
         if (!task.GetWorkingReplaceFlag())
             continue;
         ++shown;
-        const std::wstring key = KeyOf(task);
-        if (task.GetOpenCount() != 0) {
-            mCrossedOut.erase(key);
+        if (task.GetOpenCount() != 0)
             continue;
-        }
-        if (!mCrossedOut.insert(key).second)
-            continue; // crossed out once already
-        crossed.push_back(key);
+        crossed.push_back(KeyOf(task));
         // The script's standard "Room OnCrossOutTask" block.
         if (CRoomBase* room = GamePanel::CurrentRoom())
             room->GetScript().OnCrossOutTask();
@@ -269,7 +260,6 @@ void CGamePanelDynamic::RefreshRoomTasks()
         personages->SetRoom(room->GetRoomName());
         personages->EraseRoomTask(name);
         personages->AddOneISpyTask();
-        mCrossedOut.erase(name);
     }
 }
 
@@ -467,12 +457,10 @@ void CGamePanelDynamic::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::u
         mSlideState = SLIDE_HIDDEN;
     if (m_widget)
         m_widget->SetPosition(m_widget->GetX(), static_cast<int16_t>(windowY));
-    // The tab is applied afresh; the slide state stays as saved (a hidden panel stays hidden).
+    // The tab is applied afresh, which also opens a hidden or closing panel.
     const int32_t tab = mTab;
-    const int32_t slide = mSlideState;
     mTab = TAB_NONE;
     SetTab(tab);
-    mSlideState = slide;
 }
 
 void CGamePanelDynamic::SetInventory(CInventory* inventory)

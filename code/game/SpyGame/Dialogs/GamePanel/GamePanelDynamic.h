@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace Qorv::GUI {
@@ -105,8 +104,6 @@ private:
     std::unique_ptr<QE_Settings::TASK_PANEL::Settings> mTaskSettings;
     std::unique_ptr<CDialogTaskPanel> mTaskPanel;
     GroupItemsTaskList* mRoomTaskList = nullptr;
-    // Keys of the current list's tasks whose cross-out already ran (once per completion).
-    std::set<std::wstring> mCrossedOut;
     int32_t mSlideState = SLIDE_BEFORE_INIT;
     float mShownX = 0.0f;
     float mShownY = 0.0f;

@@ -76,8 +76,8 @@ void CGamePanelStatic::Init(Widget* gamePanelWindow)
     mMapPanelShown = false;
     QE_Settings::HINT_BUTTON::Settings hints;
     QE_Settings::HINT_BUTTON::GetSettings(hints);
-    // At least one hint must be able to be ready, or the recharge would restart every frame.
-    mCountDefault = std::max(hints.CountDefault, 1);
+    // Below 1 no hint is ever ready: the recharge then completes again in every frame.
+    mCountDefault = hints.CountDefault;
     mHintTime = hints.HintTime;
 
     m_widget = GamePanel::Find(gamePanelWindow, L"PanelLeft", kFunction);
@@ -170,7 +170,7 @@ int CGamePanelStatic::GetHintCount() const
 
 void CGamePanelStatic::UseHint()
 {
-    mReadyHints = std::clamp(mReadyHints - 1, 0, mCountDefault);
+    mReadyHints = std::clamp(mReadyHints - 1, 0, std::max(mCountDefault, 0));
     mRechargeTimer = 0.0f;
 }
 
@@ -226,8 +226,9 @@ void CGamePanelStatic::Recharge(float dt)
     mRechargeTimer += dt;
     if (mRechargeTimer < mHintTime)
         return;
-    mReadyHints = 1;
-    mRechargeTimer = mHintTime;
+    mReadyHints = std::min(mCountDefault, 1);
+    if (mReadyHints > 0)
+        mRechargeTimer = mHintTime;
     if (mHintsAllowed && mReadySound)
         mReadySound->Play(false, false);
 }
@@ -264,7 +265,7 @@ void CGamePanelStatic::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::ui
     Value(unit, mPulseTimer);
     Value(unit, mMapFlash);
     if (unit.IsReading()) {
-        mReadyHints = std::clamp(mReadyHints, 0, mCountDefault);
+        mReadyHints = std::clamp(mReadyHints, std::min(mCountDefault, 0), std::max(mCountDefault, 0));
         GamePanel::SetVisible(mMapPanel, mMapPanelShown);
         if (mReadySound)
             mReadySound->Stop();

@@ -97,22 +97,20 @@ void cRoomButtons::Update(float dt, float* elapsed, bool blocked, bool)
     if (!IsComplete() || !elapsed || !mSkipPanel->IsVisible(false))
         return;
     const bool charged = *elapsed >= mSkipDelay;
+    // The frame the button charges starts the sparkle and shows no fill.
+    bool fill = true;
     if (charged) {
-        // The sparkle starts once when the button charges (or is first seen ready after a save was read),
-        // and is not restarted when a finite one has stopped.
-        if (!mSkip->IsEnabled(true) || !mSparkleStarted) {
-            mSparkleStarted = true;
+        if (!mSkip->IsEnabled(true)) {
             Qorv::aVector2 at(0.0f, 0.0f);
             if (const CRoomBase* room = GamePanel::CurrentRoom())
                 at = room->GetPosition();
             mParticles->StartAt(at, false);
+            fill = false;
         }
-    } else {
-        mSparkleStarted = false;
-        if (!blocked || (mSpeech && !mSpeech->IsSpeechIdle()))
-            *elapsed += dt;
+    } else if (!blocked || (mSpeech && !mSpeech->IsSpeechIdle())) {
+        *elapsed += dt;
     }
-    if (!charged || mSkip->IsEnabled(true)) {
+    if (fill) {
         Qorv::aShortRect source;
         const auto* button = dynamic_cast<const Qorv::GUI::ImageButton*>(mSkip);
         if (button && button->GetDisabledImage(source)) {
@@ -142,8 +140,6 @@ void cRoomButtons::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
 {
     SerializeWidget(unit, mSkip);
     SerializeWidget(unit, mSkipPanel);
-    if (unit.IsReading())
-        mSparkleStarted = false;
 }
 
 void cRoomButtons::SerializeWidget(Qorv::aSerialize::aSerializeUnit& unit, Widget* widget)

@@ -62,5 +62,4 @@ private:
     int16_t mPanelY = 0;
     uint16_t mFillWidth = 0;
     std::shared_ptr<Qorv::aParticlesGroup> mParticles;
-    bool mSparkleStarted = false; // since the button last charged, or since a save was read
 };
