@@ -126,9 +126,9 @@ void SetRoomZoomCentered::Apply(float zoom)
 
 bool SetRoomZoomCentered::Update(float dt)
 {
-    if (mDuration <= mElapsed) {
-        // The last frame applies the target itself, so the zoom never stops one step short of it.
-        Apply(mTargetZoom);
+    // The frame the time runs out ends without applying the target: the last zoom is the previous frame's.
+    // A duration that is not a number ends at once, as one of 0 does.
+    if (!(mElapsed < mDuration)) {
         mElapsed = 0.0f;
         return false;
     }

@@ -18,9 +18,9 @@ void RoomAnimObject::Load(const std::wstring& list, CRoomBase* room)
     Qorv::Text::SplitToList(list, pieces, L", ");
     for (const std::wstring& piece : pieces) {
         const auto [weightText, name] = Qorv::Text::SplitAtColon(piece);
-        CSpyItem* item = room->GetItem(name); // a missing name is logged there
-        if (!item) continue;
-        item->SetVisible(false);
+        // A missing name is logged there and keeps its place and weight: choosing it shows nothing.
+        CSpyItem* item = room->GetItem(name);
+        if (item) item->SetVisible(false);
         mItems.push_back(item);
         mWeights.push_back(Qorv::Text::ToInt(weightText));
     }
@@ -33,6 +33,7 @@ void RoomAnimObject::PlayNext()
         const int index = PickWeightedIndex(mWeights);
         if (index < 0) return;
         mShown = mItems[static_cast<std::size_t>(index)];
+        if (!mShown) return;
     }
     mShown->SetVisible(true);
     mShown->RestartAnimation(true);

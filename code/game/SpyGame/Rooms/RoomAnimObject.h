@@ -14,7 +14,7 @@ public:
     ~RoomAnimObject();
 
     // Reads "item:weight" entries separated by commas and blanks and hides the items found; a name the
-    // room has no item for is logged by the room and skipped.
+    // room has no item for is logged by the room and keeps its entry (an empty one: its turns show nothing).
     void Load(const std::wstring& list, CRoomBase* room);
     // Every frame while the room is active: when the shown animation has ended, shows the next choice.
     void Update();
@@ -23,6 +23,7 @@ public:
     void PlayNext();
 
     CSpyItem* GetShown() const { return mShown; }
+    // The entries in list order; an entry whose name the room lacks is null.
     const std::vector<CSpyItem*>& GetItems() const { return mItems; }
 
 private:

@@ -70,8 +70,9 @@ struct Rooms {
 
 } // namespace
 
-// The centred zoom animates from 1 towards the target over the time and finishes on the target itself;
-// the position follows -(zoom - 1) * centre. In fast-forward it does nothing; run again it starts over.
+// The centred zoom animates from 1 towards the target over the time and ends on the frame the time runs
+// out without applying the target; the position follows -(zoom - 1) * centre. In fast-forward it does
+// nothing; run again it starts over.
 TEST(RoomCommands, CentredZoomReachesItsTargetAndFollowsTheCentre)
 {
     Rooms rooms(L"void Zoom\n{\n\tSetRoomZoomCentered(2, 100, 50, 1)\n}\n");
@@ -79,20 +80,29 @@ TEST(RoomCommands, CentredZoomReachesItsTargetAndFollowsTheCentre)
     study.zooms.clear();
     study.positions.clear();
     rooms.Run(L"Zoom", 0.125f);
-    EXPECT_EQ(study.zooms, (std::vector<float>{1.0f, 1.125f, 1.25f, 1.375f, 1.5f, 1.625f, 1.75f, 1.875f, 2.0f}))
-        << "the last frame applies the target";
+    EXPECT_EQ(study.zooms, (std::vector<float>{1.0f, 1.125f, 1.25f, 1.375f, 1.5f, 1.625f, 1.75f, 1.875f}))
+        << "the frame the time runs out applies nothing";
     EXPECT_FALSE(study.zoomKeepsCentre);
-    ASSERT_EQ(study.positions.size(), 9u);
+    ASSERT_EQ(study.positions.size(), 8u);
     EXPECT_EQ(study.positions[4].x, -50.0f);
     EXPECT_EQ(study.positions[4].y, -25.0f);
-    EXPECT_EQ(study.positions.back().x, -100.0f);
-    EXPECT_EQ(study.positions.back().y, -50.0f);
+    EXPECT_EQ(study.positions.back().x, -87.5f);
+    EXPECT_EQ(study.positions.back().y, -43.75f);
 
     study.zooms.clear();
     rooms.Run(L"Zoom", 5.0f);
     EXPECT_TRUE(study.zooms.empty()) << "fast-forward";
     rooms.Run(L"Zoom", 0.5f);
-    EXPECT_EQ(study.zooms, (std::vector<float>{1.0f, 1.5f, 2.0f}));
+    EXPECT_EQ(study.zooms, (std::vector<float>{1.0f, 1.5f}));
+}
+
+TEST(RoomCommands, CentredZoomWithADurationThatIsNotANumberEndsAtOnce)
+{
+    Rooms rooms(L"void Zoom\n{\n\tSetRoomZoomCentered(2, 100, 50, nan)\n}\n");
+    RecordingRoom& study = rooms.Get(L"Study");
+    study.zooms.clear();
+    rooms.Run(L"Zoom", 0.125f);
+    EXPECT_TRUE(study.zooms.empty());
 }
 
 // The fade ends on exactly the end alpha and starts over when run again; it fades another room when named.
@@ -219,9 +229,9 @@ TEST(RoomCommands, AScriptZoomIsBoundedAsTheRoomZoomOfRoomIni)
         rooms.Run(L"Zoom");
         EXPECT_EQ(study.zooms, std::vector<float>{c.zoom});
         study.zooms.clear();
-        rooms.Run(L"Centred", 0.2f);
-        ASSERT_FALSE(study.zooms.empty());
-        EXPECT_EQ(study.zooms.back(), c.zoom) << "the centred zoom ends on the bounded target";
+        rooms.Run(L"Centred", 0.05f);
+        ASSERT_EQ(study.zooms.size(), 2u);
+        EXPECT_NEAR(study.zooms[1], 1.0f + (c.zoom - 1.0f) * 0.5f, 1e-3f) << "half-way to the bounded target";
         for (const float zoom : study.zooms)
             EXPECT_TRUE(zoom >= 0.01f && zoom <= 100.0f) << zoom;
     }

@@ -265,14 +265,15 @@ TEST_F(RoomVideoEffects, GroupsAreSavedWithTheRoom)
     EXPECT_EQ(Tv().function, L"OnClip");
 }
 
-// The weighted animation choice: missing names are skipped (the mend of a null item), the chosen item
-// shows and restarts, a stopped animation is hidden and a new choice follows, and weights of 0 show nothing.
+// The weighted animation choice: missing names keep their place and weight, and a turn that falls on one
+// shows nothing; the chosen item shows and restarts, a stopped animation is hidden and a new choice
+// follows, and weights of 0 show nothing.
 TEST_F(RoomVideoEffects, AnimObjectShowsOneWeightedChoiceAtATime)
 {
     QorvTest::CaptureLog log;
     RoomAnimObject anim;
-    anim.Load(L"LAMP_1:1, LAMP_2:0,,Nope:5 Bare", room);
-    EXPECT_EQ(anim.GetItems(), (std::vector<CSpyItem*>{&Item(L"LAMP_1"), &Item(L"LAMP_2")}));
+    anim.Load(L"LAMP_1:1, LAMP_2:0,,Nope:0 Bare", room);
+    EXPECT_EQ(anim.GetItems(), (std::vector<CSpyItem*>{&Item(L"LAMP_1"), &Item(L"LAMP_2"), nullptr, nullptr}));
     EXPECT_FALSE(Item(L"LAMP_1").IsVisible());
     EXPECT_FALSE(Item(L"LAMP_2").IsVisible());
     EXPECT_EQ(log.errors.size(), 2u) << "the room logs the two names it has no item for";
@@ -295,6 +296,15 @@ TEST_F(RoomVideoEffects, AnimObjectShowsOneWeightedChoiceAtATime)
         none.Update();
     EXPECT_EQ(none.GetShown(), nullptr);
     EXPECT_FALSE(Item(L"LAMP_1").IsVisible());
+    EXPECT_FALSE(Item(L"LAMP_2").IsVisible());
+
+    // A missing name with all the weight: every turn falls on it, nothing shows and nothing crashes.
+    RoomAnimObject missing;
+    missing.Load(L"Nope:3, LAMP_2:0", room);
+    ASSERT_EQ(missing.GetItems(), (std::vector<CSpyItem*>{nullptr, &Item(L"LAMP_2")}));
+    for (int i = 0; i < 5; ++i)
+        missing.Update();
+    EXPECT_EQ(missing.GetShown(), nullptr);
     EXPECT_FALSE(Item(L"LAMP_2").IsVisible());
 }
 
