@@ -103,7 +103,7 @@ TEST(PlayRoomTasks, AnUnknownTaskNameAndAHarderCopyLeaveTheRoomWinnable)
         "move 230 158\n" // the key
         "frames 2\n"
         "click\n"
-        "until taskrow KEY struck Iron key\n"
+        "until taskrow KEY struck Brass key\n"
         "move 60 190\n" // the apple
         "frames 2\n"
         "click\n"
