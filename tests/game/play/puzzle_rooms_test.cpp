@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 using QorvTest::DataForm;
 using QorvTest::ExpectCleanPlay;
+using QorvTest::PlayDriver;
+using QorvTest::PlayOptions;
+using QorvTest::PlayResult;
+using QorvTest::PlayScript;
 
 TEST(PlayPuzzleCase, TheHallLeadsToAPuzzleRoomAndBackAndItsExitEndsTheCase)
 {
@@ -517,6 +524,70 @@ TEST(PlayPuzzleCase, TheCarJackIsSavedHalfUpWonByTheSkipAndAfterTheRestoreCranke
 TEST(PlayPuzzleCase, ThePowerHandleIsSavedHalfLooseWonByTheSkipAndAfterTheRestoreWiggledLoose)
 {
     ExpectCleanPlay("power_panel.play");
+}
+
+// The help button lies in the skip's panel: every puzzle room shows it from its first entry, before
+// anything in it is touched. The scene and location rooms that offer no skip are left out.
+void ExpectEveryHelpButtonOnEntry(DataForm form)
+{
+    struct Door {
+        const char* hall;
+        const char* door;
+        const char* room;
+    };
+    const Door doors[] = {
+        {"PuzzleHub", "DOOR_WIREBOX", "WireBox"},           {"PuzzleHub", "DOOR_LOCKBOX", "LockBox"},
+        {"PuzzleHub", "DOOR_CUPBOARD", "Cupboard"},         {"PuzzleHub", "DOOR_HEATLAMP", "HeatLamp"},
+        {"PuzzleHub", "DOOR_SCANNER", "LabScanner"},        {"PuzzleHub", "DOOR_MICROSCOPE", "Microscope"},
+        {"PuzzleHub", "DOOR_BOILER", "Boiler"},             {"PuzzleHub", "DOOR_DISPLAY_BOARD", "DisplayBoard"},
+        {"PuzzleHub", "DOOR_CHASE", "Chase"},               {"PuzzleHub", "DOOR_CHEST", "Chest"},
+        {"PuzzleHub", "DOOR_WINDOW", "Window"},             {"PuzzleHub", "DOOR_PHOTO", "Photo"},
+        {"PuzzleHub", "DOOR_BOARD", "CircleBoard"},         {"PuzzleHub", "DOOR_DIALLOCK", "DialLock"},
+        {"PuzzleHub", "DOOR_STOPCOCK", "StopCock"},         {"PuzzleHub", "DOOR_COMBOLOCK", "ComboLock"},
+        {"PuzzleHub2", "DOOR_TUNNELS", "Tunnels"},          {"PuzzleHub2", "DOOR_VALVE", "Valve"},
+        {"PuzzleHub2", "DOOR_CHAMBERLAMP", "ChamberLamp"},  {"PuzzleHub2", "DOOR_STREETLAMP", "StreetLamp"},
+        {"PuzzleHub2", "DOOR_DRAINGRATING", "DrainGrating"}, {"PuzzleHub2", "DOOR_POSTER", "VenusPoster"},
+        {"PuzzleHub2", "DOOR_COUCH", "Couch"},              {"PuzzleHub2", "DOOR_SCREWTOP", "ScrewTop"},
+        {"PuzzleHub2", "DOOR_TABLE", "Table"},              {"PuzzleHub2", "DOOR_WIRING", "Wiring"},
+        {"PuzzleHub2", "DOOR_CARJACK", "CarJack"},          {"PuzzleHub2", "DOOR_POWERPANEL", "PowerPanel"},
+        {"PuzzleHub2", "DOOR_SCREWDOWN", "ScrewDown"},      {"PuzzleHub2", "DOOR_MANHOLE", "Manhole"},
+        {"PuzzleHub2", "DOOR_FOOTPRINT", "Footprint"},      {"PuzzleHub2", "DOOR_LID", "Lid"},
+        {"PuzzleHub2", "DOOR_GUM", "Gum"},                  {"PuzzleHub2", "DOOR_TRAPDOOR", "Trapdoor"},
+    };
+    const std::string walk = "frames 2\nclick\nuntil room %s\nuntil investigation 7\nwait 1.0\n";
+    const auto through = [&](const std::string& door, const std::string& room) {
+        std::string steps = "point item " + door + "\n" + walk;
+        steps.replace(steps.find("%s"), 2, room);
+        return steps;
+    };
+    std::string text = "until state 9\nkey Escape\nuntil state 8\nstart 02\nuntil investigation 7\n"
+                       "expect room PuzzleHub\nuntil inventory NIPPERS\n";
+    std::string hall = "PuzzleHub";
+    for (const Door& door : doors) {
+        if (hall != door.hall) {
+            text += through("DOOR_HUB2", door.hall);
+            hall = door.hall;
+        }
+        text += through(door.door, door.room);
+        text += "expect skip charging\nexpect widget HelpPuzzle visible\n";
+        text += through("BACK", hall);
+    }
+    text += "close\nexpect exit 0\n";
+    PlayOptions options{};
+    options.form = form;
+    const PlayResult result = PlayDriver(std::move(options)).Run(PlayScript::FromText(text));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(PlayPuzzleCase, EveryPuzzleRoomShowsItsHelpButtonOnEntry)
+{
+    ExpectEveryHelpButtonOnEntry(DataForm::Folder);
+}
+
+TEST(PlayPuzzleCase, EveryPuzzleRoomShowsItsHelpButtonOnEntryFromTheDataContainer)
+{
+    ExpectEveryHelpButtonOnEntry(DataForm::Pak);
 }
 
 } // namespace
