@@ -47,8 +47,7 @@ using QorvTest::PlayView;
 
 // After the recording reached a room: the room settles, the game is saved, the player quits, starts the
 // program again and presses Play; the saved game goes on in that room. "@" is the room's name.
-// The game saves in a room's own state (7), never while its script runs (10): a room whose script runs a
-// run in every frame (a crossed-out task's "OnCrossOutTask") is saved between two runs.
+// The game saves in a room's own state (7), never while its script runs (10).
 constexpr const char* kSaveQuitRestore = "wait 1.0\n"
                                          "until investigation 7\n"
                                          "save\n"

@@ -14,15 +14,20 @@
 
 namespace {
 
+// `text` with `from` replaced by `to` (empty when the text is not there).
+std::string With(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) return {};
+    return text.replace(at, from.size(), to);
+}
+
 // A file of the demo's game data with `from` replaced by `to` (empty when the text is not there).
 std::string DemoFileWith(const std::string& path, const std::string& from, const std::string& to)
 {
     const char* data = std::getenv("QORV_TEST_DATA");
     std::ifstream file(std::filesystem::path(data ? data : ".") / "../../../demo/GameData" / path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) return {};
-    return text.replace(at, from.size(), to);
+    return With(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), from, to);
 }
 
 TEST(PlayRoomTasks, TasksHintSpeechAndSkipInTheBoathouseAreKeptByASave)
@@ -66,8 +71,9 @@ TEST(PlayRoomTasks, AnUnknownTaskNameAndAHarderCopyLeaveTheRoomWinnable)
          DemoFileWith(investigation + "Detective.ai", "MustPickItems=KEY\nISpyItemsCount=2",
                       "MustPickItems=KEY GHOST\nISpyItemsCount=3")},
         {investigation + "events.ini",
-         DemoFileWith(investigation + "events.ini", "\tint crossed = 0\n",
-                      "\tint crossed = 0\n\tint finished = 0\n}\nRoom TaskComplete\n{\n\t++finished\n")},
+         With(DemoFileWith(investigation + "events.ini", "\tint crossed = 0\n",
+                           "\tint crossed = 0\n\tint finished = 0\n"),
+              "Room TaskComplete\n{\n", "Room TaskComplete\n{\n\t++finished\n")},
         {"_Locations/Lighthouse/Boathouse/items.ini",
          DemoFileWith("_Locations/Lighthouse/Boathouse/items.ini", "[FRUIT]",
                       "[LANTERN_COPY]\nObject=lantern\nVisible=0\nDiffLevel=3\n\n[FRUIT]")},
