@@ -10,6 +10,7 @@
 #include "qorv/util/a_vector2.h"
 #include "qorv_base/templates/a_obj_factory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -349,5 +350,19 @@ bool RegisterItemClass();
 // Declared beside the item class so that the archive's vector form finds it; defined with the rooms
 // manager, whose item-pointer serializer it calls.
 void SerializeSpyItemRef(Qorv::aSerialize::aSerializeUnit& unit, CSpyItem*& item);
+// The entries of a map keyed by one room's items in the order of the items' names (a null key first), the
+// order a save writes them in: the order of the items' addresses changes from one program run to the next.
+template <class Map>
+std::vector<typename Map::value_type*> EntriesByItemName(Map& map)
+{
+    std::vector<typename Map::value_type*> entries;
+    entries.reserve(map.size());
+    for (auto& entry : map)
+        entries.push_back(&entry);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) {
+        return b->first && (!a->first || a->first->GetName() < b->first->GetName());
+    });
+    return entries;
+}
 // The item in the child unit named by its entity name: a version byte 0, then its Serialize.
 void SerializeSpyItem(Qorv::aSerialize::aSerializeUnit& unit, CSpyItem& item);

@@ -11,6 +11,7 @@
 
 #include <cwchar>
 #include <list>
+#include <type_traits>
 
 SPY_REGISTER_ROOM_CLASS(TheOldTunnels);
 
@@ -42,9 +43,16 @@ void SerializeMap(aSerializeUnit& unit, Map& map, Fn&& entry)
     std::int32_t count = static_cast<std::int32_t>(map.size());
     unit.SerializeInt(count);
     if (!unit.IsReading()) {
-        for (auto& [key, value] : map) {
-            auto writtenKey = key;
-            entry(unit, writtenKey, value);
+        if constexpr (std::is_same_v<typename Map::key_type, CSpyItem*>) {
+            for (auto* written : EntriesByItemName(map)) {
+                CSpyItem* writtenKey = written->first;
+                entry(unit, writtenKey, written->second);
+            }
+        } else {
+            for (auto& [key, value] : map) {
+                auto writtenKey = key;
+                entry(unit, writtenKey, value);
+            }
         }
         return;
     }

@@ -251,10 +251,10 @@ void CRoomPhysicsManager::Serialize(aSerializeUnit& unit)
 
     if (!unit.IsReading()) {
         SerializeChildCount(unit, mObjects.size());
-        for (auto& entry : mObjects) {
-            CSpyItem* reference = entry.first;
+        for (auto* entry : EntriesByItemName(mObjects)) {
+            CSpyItem* reference = entry->first;
             SerializeSpyItemRef(unit, reference);
-            auto& object = entry.second;
+            auto& object = entry->second;
             SerializeInChild(unit, [&object](aSerializeUnit& child) { SerializeObject(child, object); });
         }
         return;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,23 @@ TEST_F(SceneItem, SaveAndLoadKeepEveryRunTimeField)
         }
         EXPECT_EQ(loaded.GetMagicStarsSystem()->GetEmitterPosition(), aVector2(45.0f, 35.0f));
     }
+}
+
+// A save writes the entries of a map keyed by a room's items in the order of the items' names, never of
+// their addresses (which differ from one program run to the next): here the addresses run the other way.
+TEST(SceneItemOrder, MapEntriesAreWrittenInTheOrderOfTheItemsNames)
+{
+    CSpyItem items[3];
+    const wchar_t* const names[] = {L"PLACE3", L"PLACE2", L"PLACE1"};
+    std::map<CSpyItem*, int> map{{nullptr, 0}};
+    for (int i = 0; i < 3; ++i) {
+        items[i].Init({names[i], L"Tunnels"}, nullptr, nullptr, nullptr);
+        map[&items[i]] = i + 1;
+    }
+    std::vector<std::wstring> written;
+    for (const auto* entry : EntriesByItemName(map))
+        written.push_back(entry->first ? entry->first->GetName() + L"=" + std::to_wstring(entry->second) : L"none");
+    EXPECT_EQ(written, (std::vector<std::wstring>{L"none", L"PLACE1=3", L"PLACE2=2", L"PLACE3=1"}));
 }
 
 } // namespace
