@@ -415,7 +415,9 @@ void CSpyMain::UpdatePlaying(float elapsedSeconds)
     case CInvestigation::STATE_GLOBAL_MAP:
         if (mInvestigation->CanAutoSave()) {
             SaveGameIfAllowed();
-            mInvestigation->ClearAutoSaveProgress(); // saved once per progress, not on every idle frame
+            // Once per step forward: writing and syncing the whole save in every idle frame after it
+            // would stall each frame on the disk.
+            mInvestigation->ClearAutoSaveProgress();
         }
         break;
     case CInvestigation::STATE_ENTERING_ROOM: {
