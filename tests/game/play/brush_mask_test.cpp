@@ -105,13 +105,7 @@ QorvTest::PlayOptions WorkshopData()
 TEST(PlayBrushMask, DraggingTheBrushRubsTheDustAway)
 {
     const QorvTest::PlayResult result = QorvTest::PlayDriver(WorkshopData()).Run(QorvTest::PlayScript::FromText(
-        "until state 9\n"
-        "key Escape\n"
-        "until state 8\n"
-        "move 512 314\n" // "Play"
-        "frames 2\n"
-        "click\n"
-        "until investigation 7\n"
+        std::string(QorvTest::kPlayFromAFreshAccount) +
         "move 768 380\n" // the quay's door, now to the workshop
         "frames 5\n"
         "click\n"

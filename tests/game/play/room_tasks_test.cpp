@@ -81,13 +81,7 @@ TEST(PlayRoomTasks, AnUnknownTaskNameAndAHarderCopyLeaveTheRoomWinnable)
     for (const auto& [path, text] : options.dataFiles)
         ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
     const QorvTest::PlayResult result = QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(
-        "until state 9\n"
-        "key Escape\n"
-        "until state 8\n"
-        "move 512 314\n" // "Play"
-        "frames 2\n"
-        "click\n"
-        "until investigation 7\n"
+        std::string(QorvTest::kPlayFromAFreshAccount) +
         "move 200 410\n" // the shed
         "frames 2\n"
         "click\n"

@@ -34,14 +34,7 @@ using QorvTest::PlayScript;
 using QorvTest::PlayView;
 
 // A fresh account's first player, then Play from the main menu into the first room.
-constexpr const char* kPlayToFirstRoom = "until state 9\n"
-                                         "key Escape\n"
-                                         "until state 8\n"
-                                         "move 512 314\n"
-                                         "frames 2\n"
-                                         "click\n"
-                                         "until investigation 7\n"
-                                         "expect room Quay\n";
+const std::string kPlayToFirstRoom = std::string(QorvTest::kPlayFromAFreshAccount) + "expect room Quay\n";
 constexpr const char* kFirstPlayer = "until state 9\nkey Escape\n";
 // The same on an account that has its player already.
 constexpr const char* kPlayAgain = "until state 8\n"

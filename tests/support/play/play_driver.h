@@ -97,6 +97,16 @@ struct PlayOptions {
     std::function<void(const PlayView&)> onSave;
 };
 
+// The opening of many recordings: a fresh account's first player made under the default name, then
+// "Play" from the main menu until the first room takes input.
+inline constexpr const char* kPlayFromAFreshAccount = "until state 9\n"
+                                                     "key Escape\n"
+                                                     "until state 8\n"
+                                                     "move 512 314\n" // "Play"
+                                                     "frames 2\n"
+                                                     "click\n"
+                                                     "until investigation 7\n";
+
 struct PlayStep {
     int line = 0;
     std::string text;
