@@ -1,6 +1,7 @@
 // The drawing canvas on the headless engine (stamps, saturation, measurements, the texture copy, the
 // saved canvas) and the display board's drawing phase: its geometry, thresholds and line checks.
 #include "game/SpyGame/Puzzles/DisplayBoard.h"
+#include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/DrawBitmap.h"
 #include "qorv/gfx/a_image.h"
 #include "qorv/serialize/a_serialize_unit.h"
