@@ -158,11 +158,13 @@ void aTheoraStream::ResetState()
 
 bool aTheoraStream::Open(const aPath& path, int loop, bool useSeekFile, const std::wstring& layout)
 {
-    // A paused (or half-opened) stream is closed too, so its file and decoder are not leaked.
-    if (mState != kClosed) Close();
+    // A paused stream's decoder is cleared by the reset below and its file closed after it.
+    if (mState == kPlaying) Close();
     const std::wstring upper = ToUpper(layout);
     mLayout = upper == L"HRGBA" ? kLayoutHorizontal : (upper == L"VRGBA" ? kLayoutVertical : kLayoutNone);
     ResetState();
+    if (mFile) aFileSys::Close(mFile); // a paused stream's file
+    mFile.reset();
     if (!aFileSys::IsFileExist(path)) return false;
     if (!aFileSys::OpenRead(path, mFile, aFileSystem::kOpenExisting, aFileSystem::kAccessRead)) {
         mFile.reset();
