@@ -21,12 +21,12 @@ void Walk(Qorv::aCurve& curve)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     {
+        // What a refused image leaves read (type, closed word, the points the data holds) is walked too.
         Qorv::aCurve curve;
-        if (curve.ReadFromBuffer(data, size)) {
-            curve.Rebuild();
-            curve.Start();
-            Walk(curve);
-        }
+        curve.ReadFromBuffer(data, size);
+        curve.Rebuild();
+        curve.Start();
+        Walk(curve);
     }
     Qorv::aCurve walked;
     if (walked.LoadState(data, size))

@@ -145,7 +145,6 @@ bool aAmbientSoundSystem::LoadSound(aAmbientSound*& element, aFileSystem::aOptio
                                                    : nullptr);
     if (!resource)
         return false;
-    // Copy-constructed, not assigned: sets that use the same streamed sound must not share its stream.
     element = &mSounds.emplace_back(name, *resource);
     element->sound.SetSoundGroup(setGroup);
 

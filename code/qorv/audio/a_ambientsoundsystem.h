@@ -35,10 +35,11 @@ public:
     enum : int { StateEmpty = 0, StateLoaded = 1, StatePlaying = 2 };
 
     struct aAmbientSound {
-        aAmbientSound(std::wstring soundName, const aSound& source) : name(std::move(soundName)), sound(source) {}
+        // Assigned from the resource: a sample and a stream alike are shared with it.
+        aAmbientSound(std::wstring soundName, const aSound& source) : name(std::move(soundName)) { sound = source; }
 
         std::wstring name;
-        aSound sound; // own copy: a streamed sound gets its own stream
+        aSound sound;
         bool active = false;
         bool loop = false;
         RandomRangeList playtime{-1.0f};

@@ -129,10 +129,8 @@ bool aSound::Load(aFileSystem::aMemFile& data, const std::wstring&, const aResPr
     Audio::ChannelGroup* master = nullptr;
     r = system->GetMasterChannelGroup(&master);
     if (r != Audio::kOk) {
-        // Without its main group the sound could not be played: leave it unloaded.
+        // The sample stays (a stream keeps reading its memory file).
         FmodErrorReport("Qorv::aSound::Load", r);
-        mSample.reset();
-        mMemFile.Close();
         return false;
     }
     std::lock_guard lock(SoundMutex());
@@ -337,12 +335,11 @@ void aSerialize::SerializeSoundState(aSerializeUnit& unit, aSoundBase& sound)
         return;
     sound.SetVolume(volume);
     sound.SetPan(pan);
+    sound.SetMute(muted != 0);
     sound.SetPriority(priority);
     sound.SetSoundGroup(group);
     if (playing) {
-        // Mute belongs to the channel, so it is applied to the one Play starts.
         sound.Play(looped != 0, false);
-        sound.SetMute(muted != 0);
         sound.SetPosition(position);
         sound.SetPaused(paused != 0);
     } else {

@@ -212,20 +212,6 @@ void aAdvAnim::Play()
     }
 }
 
-void aAdvAnim::SetPass(uint32_t passes)
-{
-    mLoopCount = passes;
-    const bool reversed = mReverse != (mPingPong && (passes & 1u) != 0);
-    if (reversed == mReversedNow)
-        return;
-    mReversedNow = reversed;
-    if (!mPlaying || mPlayList.empty())
-        return;
-    mPlayIndex = mReversedNow ? static_cast<uint32_t>(mPlayList.size() - 1) : 0;
-    mCurrentFrame = mReversedNow ? static_cast<int32_t>(mTotalFrames - 1) : 0;
-    StartCurrentBlock();
-}
-
 void aAdvAnim::StepCurrentFrame()
 {
     mCurrentFrame += mReversedNow ? -1 : 1;
@@ -377,29 +363,12 @@ bool aAdvAnim::GetFrameRect(aShortRect& out, int flags) const
 
 namespace aSerialize {
 
-namespace {
-
-// The reverse byte keeps the configured direction in bit 0 and the passes already played in the bits
-// above, so a save taken in a later pass of a ping-pong list comes back in that pass and direction.
-// Beyond 127 passes the count stays at 126 or 127, keeping the direction.
-constexpr uint32_t kMaxSavedPasses = 127;
-
-uint8_t PackReverse(bool reverse, uint32_t passes)
-{
-    if (passes > kMaxSavedPasses)
-        passes = (kMaxSavedPasses - 1) | (passes & 1u);
-    return static_cast<uint8_t>((passes << 1) | (reverse ? 1u : 0u));
-}
-
-} // namespace
-
 void SerializeAdvAnimState(aSerializeUnit& unit, aAdvAnim& anim)
 {
-    // Playing and paused are kept apart, so a paused animation comes back paused, not stopped.
-    uint8_t playing = anim.mPlaying ? 1 : 0;
+    uint8_t playing = anim.mPlaying && !anim.mPaused ? 1 : 0;
     uint8_t paused = anim.mPaused ? 1 : 0;
     uint8_t pingPong = anim.mPingPong ? 1 : 0;
-    uint8_t reverse = PackReverse(anim.GetReverse(), anim.GetLoopCount());
+    uint8_t reverse = anim.GetReverse() ? 1 : 0;
     int32_t frame = anim.GetCurrentFrame();
     unit.SerializeBytes(&playing, 1);
     unit.SerializeBytes(&paused, 1);
@@ -410,8 +379,7 @@ void SerializeAdvAnimState(aSerializeUnit& unit, aAdvAnim& anim)
         return;
     anim.Play();
     anim.mPingPong = pingPong != 0;
-    anim.SetReverse((reverse & 1u) != 0);
-    anim.SetPass(reverse >> 1);
+    anim.SetReverse(reverse != 0);
     anim.SetFrame(static_cast<uint32_t>(frame));
     anim.mPaused = paused != 0;
     if (!playing)

@@ -54,9 +54,6 @@ public:
     void Draw(const aVector2& position, uint32_t colour = 0xFFFFFFFF, const aVector2* scale = nullptr,
               float angle = 0.0f, const aVector2* centre = nullptr, int flags = 0) const;
     void SetReverse(bool reverse);
-    // Stands at the start of the pass after `passes` completed ones, in that pass's direction (turned
-    // for every odd pass of a ping-pong list). Play first.
-    void SetPass(uint32_t passes);
     void SetSpeed(float speed);
     // Passes before the animation stops (0: endless).
     void SetLoops(uint32_t loops) { mNLoops = loops; }
@@ -112,9 +109,9 @@ private:
 };
 
 namespace aSerialize {
-// The play state (playing, paused, ping-pong, reverse with the passes played, frame number) written or
-// read and applied. A paused animation comes back paused and playing; one saved in a later pass of its
-// play list comes back in that pass, running in its direction.
+// The play state written or read and applied: playing (plays and is not paused), paused, ping-pong, the
+// configured reverse flag, frame number. Reading plays from the start, seeks to the frame and stops the
+// animation again when the first byte was 0 (so a paused animation comes back paused and stopped).
 void SerializeAdvAnimState(aSerializeUnit& unit, aAdvAnim& anim);
 } // namespace aSerialize
 

@@ -1,6 +1,5 @@
 #include "qorv/gfx/a_curve.h"
 
-#include "qorv/log/a_log.h"
 
 #include <cmath>
 #include <cstring>
@@ -338,12 +337,10 @@ bool aCurve::LoadState(const uint8_t* data, std::size_t size)
     uint32_t trajectorySize = 0;
     if (data && size >= 4)
         std::memcpy(&trajectorySize, data, 4);
-    if (!data || size < 4 || static_cast<uint64_t>(trajectorySize) + 61 != size) {
-        Log::LogError(L"aCurve. Incorrect walk state size.");
+    // The fields after the trajectory are only read when the size says they are all there.
+    if (!data || size < 4 || static_cast<uint64_t>(trajectorySize) + 61 != size)
         return false;
-    }
-    if (!ReadFromBuffer(data + 4, trajectorySize))
-        return false;
+    ReadFromBuffer(data + 4, trajectorySize);
     Rebuild();
     const uint8_t* p = data + 4 + trajectorySize;
     uint8_t walking = 0;

@@ -42,8 +42,13 @@ bool aMask::Load(aFileSystem::aMemFile& data, const std::wstring&, const aResPro
 
 bool aMask::CheckPosition(int x, int y) const
 {
-    if (!QORV_ASSERT(x >= 0 && x < (int)mMaskWidth && y >= 0 && y < (int)mMaskHeight))
+    // Outside the mask the assertion is logged (not thrown: a throw would end the game) and the point is
+    // outside the shape.
+    if (!(x >= 0 && x < (int)mMaskWidth && y >= 0 && y < (int)mMaskHeight)) {
+        Log::SoftAssertFailed("Qorv::aMask::CheckPosition",
+                              "x >= 0 && x < (int)mMaskWidth && y >= 0 && y < (int)mMaskHeight", "gfx/a_mask.cpp", 183);
         return false;
+    }
     return mMask->test(std::size_t(x) + std::size_t(y) * mMaskWidth);
 }
 

@@ -348,13 +348,15 @@ bool aParticleSystem::AddDependenciesToTask(const aFileSystem::aPath& file, cons
 {
     aFileSystem::aStringFile text;
     if (!text.LoadFromFile(file, false, 0)) return false;
-    // The same key parsing as Load, so only a real "texture" key queues an image.
-    const aKeyMap keys = ParseLines(text.GetLines());
-    const auto found = keys.find(L"texture");
-    if (found == keys.end()) return true;
+    // The first line that mentions "texture" names the image, from its first blank on.
+    const auto& lines = text.GetLines();
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::wstring& l) { return l.find(L"texture") != std::wstring::npos; });
+    if (line == lines.end()) return true;
     waitForPrevious = true;
-    const std::wstring name = Trim(found->second);
-    if (name.empty()) return true;
+    const auto blank = line->find(L' ');
+    if (blank == std::wstring::npos) return true;
+    const std::wstring name = Trim(line->substr(blank));
     aResManager* manager = aResManager::GetSingletonPtr();
     if (!manager) return true;
     if (manager->GetResource(name, group, ResKind::Image, false) ||

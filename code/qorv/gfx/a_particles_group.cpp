@@ -82,9 +82,8 @@ bool aParticlesGroup::AddDependenciesToTask(const aFileSystem::aPath& file, cons
     const aFileSystem::aPath folder(file.GetDirectory());
     const bool sameFolder = folder == baseFolder;
     for (options.FirstSection(); !options.IsSectionsEnd(); options.NextSection()) {
-        // A section without a texture has nothing to queue (the options reader has logged the key).
+        // A section without a texture (the options reader has logged the key) looks for the empty name.
         const std::wstring name = options.GetValue(L"texture");
-        if (name.empty()) continue;
         if (manager->GetResource(name, group, ResKind::Image, false) ||
             manager->GetResource(name, aParticleSystem::kParticlesGroup, ResKind::Image, false))
             continue;

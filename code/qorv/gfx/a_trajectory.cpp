@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_path.h"
 #include "qorv/log/a_log.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Qorv {
@@ -100,11 +101,10 @@ uint32_t aTrajectory::WriteToBuffer(uint8_t* buffer) const
 
 bool aTrajectory::ReadFromBuffer(const uint8_t* data, std::size_t size)
 {
-    // The header's words are only trusted once they add up to the data's length.
-    if (!data || size < 12) {
-        Log::LogError(L"aTrajectory. Incorrect file size, the file is damaged.");
+    // Type, closed word and points are kept as far as the data holds them, also when the sizes do not
+    // add up to the data's length (the result then is false).
+    if (!data || size < 12)
         return false;
-    }
     const uint32_t n = GetU32(data);
     if (n != kSizeWords)
         Log::LogError(L"aTrajectory. Possibly incorrect file, try converting...");
@@ -112,17 +112,16 @@ bool aTrajectory::ReadFromBuffer(const uint8_t* data, std::size_t size)
     if (settingsSize != kSettingsSize)
         Log::LogError(L"aTrajectory. Incorrect structure size, try converting...");
     const uint32_t pointsSize = GetU32(data + 8);
-    const uint64_t expected =
-        4 + 4 * static_cast<uint64_t>(n) + static_cast<uint64_t>(settingsSize) + static_cast<uint64_t>(pointsSize);
-    if (n < kSizeWords || settingsSize < kSettingsSize || expected != size) {
-        Log::LogError(L"aTrajectory. Incorrect file size, the file is damaged.");
-        return false;
-    }
-    const uint8_t* settings = data + 4 + 4 * static_cast<std::size_t>(n);
-    mType = static_cast<int32_t>(GetU32(settings));
-    mClosed = GetU32(settings + 4);
-    const uint8_t* p = settings + settingsSize;
-    mPoints.resize(pointsSize / kPointSize);
+    const uint64_t settingsAt = 4 + 4 * static_cast<uint64_t>(n);
+    if (settingsSize >= 4 && settingsAt + 4 <= size)
+        mType = static_cast<int32_t>(GetU32(data + settingsAt));
+    if (settingsSize >= 8 && settingsAt + 8 <= size)
+        mClosed = GetU32(data + settingsAt + 4);
+    const uint64_t pointsAt = settingsAt + settingsSize;
+    const uint64_t held = pointsAt < size ? (size - pointsAt) / kPointSize : 0;
+    const uint64_t count = std::min<uint64_t>(pointsSize / kPointSize, held);
+    mPoints.resize(static_cast<std::size_t>(count));
+    const uint8_t* p = data + (count ? pointsAt : 0);
     for (Point& point : mPoints) {
         point.x = GetF32(p);
         point.y = GetF32(p + 4);
@@ -130,7 +129,7 @@ bool aTrajectory::ReadFromBuffer(const uint8_t* data, std::size_t size)
         point.flag = p[12];
         p += kPointSize;
     }
-    return true;
+    return settingsAt + settingsSize + pointsSize == size;
 }
 
 bool aTrajectory::ReadFile(const std::wstring& path)

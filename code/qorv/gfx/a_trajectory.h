@@ -42,8 +42,8 @@ public:
 
     // The file image's size (20 + 16 per point); with a buffer, the image is written into it.
     uint32_t WriteToBuffer(uint8_t* buffer) const;
-    // False (logged) when the header's sizes do not add up to the data's length; the trajectory is then
-    // unchanged.
+    // False when the header's sizes do not add up to the data's length; type, closed word and the points
+    // that the data holds are read all the same. Data too short for the three size words changes nothing.
     bool ReadFromBuffer(const uint8_t* data, std::size_t size);
     // Reads the whole file through a memory file; false when it cannot be read or is malformed.
     bool ReadFile(const std::wstring& path);

@@ -103,13 +103,13 @@ bool IsImageTransparentAt(const aImage& image, const aShortRect& source, uint16_
     if (width == 0 || height == 0) return false;
     const int32_t fx = static_cast<int32_t>(static_cast<int64_t>(source.width) * x / width);
     const int32_t fy = static_cast<int32_t>(static_cast<int64_t>(source.height) * y / height);
-    const int32_t px = source.x + fx;
-    const int32_t py = source.y + fy;
-    if (px < 0 || py < 0 || px >= image.GetWidth() || py >= image.GetHeight()) {
+    // The pixel is counted from the image's top-left corner (the source rectangle's origin is not added);
+    // a point outside the image is logged and read as opaque, never read.
+    if (fx < 0 || fy < 0 || fx >= image.GetWidth() || fy >= image.GetHeight()) {
         Log::SoftAssertFailed(function, "fx < image->getWidth() && fy < image->getHeight()", __FILE__, __LINE__);
         return false;
     }
-    const float alpha = static_cast<float>(image.GetPixel(px, py) >> 24) * widgetAlpha;
+    const float alpha = static_cast<float>(image.GetPixel(fx, fy) >> 24) * widgetAlpha;
     const auto byte = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f));
     return byte < threshold;
 }

@@ -43,9 +43,9 @@ void SetWidgetImage(const PropertyRecord& image, const PropertyRecord& source, s
 
 // The pixel test of image widgets: whether the point (x, y) of a widget of width x height showing the
 // source rectangle of the image is transparent, i.e. the pixel's alpha times the widget's alpha lies
-// below the threshold. The point is scaled into the source rectangle and read from there. A point that
-// falls outside the image (a rectangle larger than the image) is logged, as the assertion of `function`,
-// and counts as opaque.
+// below the threshold. The point is scaled into the source rectangle's size and the pixel counted from
+// the image's top-left corner (the rectangle's origin is not added). A point that falls outside the image
+// is logged, as the assertion of `function`, and counts as opaque.
 bool IsImageTransparentAt(const aImage& image, const aShortRect& source, uint16_t width, uint16_t height, int32_t x,
                           int32_t y, float widgetAlpha, uint32_t threshold, const char* function);
 

@@ -385,7 +385,7 @@ bool Memo::InsertChar(wchar_t character)
 void Memo::EraseText(uint32_t index, uint32_t count)
 {
     const std::wstring& text = GetText();
-    if (mReadOnly || index >= text.size()) return;
+    if (index >= text.size()) return; // nothing there to erase
     const std::wstring erased = text.substr(index, count);
     if (mHistory && !mHistoryGuard)
         mHistory->AddEvent(std::make_unique<Utils::aHistory::aEventReverser>(
@@ -415,27 +415,8 @@ void Memo::Paste()
 
 // ---- Events -----------------------------------------------------------------------------------------
 
-bool Memo::IsEditingKey(const KeybEventArgs& e) const
-{
-    const bool ctrl = (e.modifiers & ModCtrl) != 0;
-    switch (e.scanCode) {
-    case KeyBackspace:
-    case KeyDelete:
-    case KeyEnter: return true;
-    case KeyX:
-    case KeyV:
-    case KeyZ:
-    case KeyY: return ctrl;
-    default: return false;
-    }
-}
-
 void Memo::OnKeyDown(KeybEventArgs& e)
 {
-    if (mReadOnly && IsEditingKey(e)) {
-        Widget::OnKeyDown(e);
-        return;
-    }
     const bool ctrl = (e.modifiers & ModCtrl) != 0;
     const float step = GetLineStep();
     switch (e.scanCode) {

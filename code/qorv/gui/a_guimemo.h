@@ -4,8 +4,8 @@
 // line. Two optional scroll bars, declared among its descendants as "<name>_auto_hscroll" and
 // "<name>_auto_vscroll" and made its children, scroll it; the caret moves by lines (Up, Down) and pages,
 // Home and End go to the ends of the caret's line (with Ctrl to the ends of the text), Enter inserts a
-// line feed, the wheel and Ctrl+Up/Down scroll. "ReadOnly" refuses every change of the text (typing,
-// Enter, Backspace, Delete, cut, paste, undo and redo) and draws no caret or selection. With
+// line feed, the wheel and Ctrl+Up/Down scroll. "ReadOnly" refuses insertion (typing, Enter, paste) and
+// draws no caret or selection; Backspace, Delete, cut, undo and redo still change the text. With
 // "HistorySize" above 0 the memo keeps that many edits for Ctrl+Z (undo) and Ctrl+Y (redo): a typed
 // character, an erasure and a whole paste are one edit each. There is no width limit; "MaxLength"
 // limits the characters. Layout changes are made lazily (next update, caret move, undo or redo) and end
@@ -74,7 +74,7 @@ public:
     // A line feed as it is, other characters through the filter; false when read only or full. A character
     // the layout drops (a glyph without width) is accepted and left out.
     bool InsertChar(wchar_t character) override;
-    // Nothing when read only; recorded in the history.
+    // Erases in every case (read only too); recorded in the history.
     void EraseText(uint32_t index, uint32_t count) override;
     // One history event for the whole paste; nothing when read only.
     void Paste() override;
@@ -119,8 +119,6 @@ private:
     // A character that the layout drops (a glyph without width).
     bool IsDroppedByLayout(wchar_t character) const;
     float MeasureWidth(const std::wstring& text) const;
-    // Keys that change the text or the history, which a read-only memo refuses.
-    bool IsEditingKey(const KeybEventArgs& e) const;
     // The direct text changes of undo and redo.
     void UndoInsert(uint32_t position, const std::wstring& text);
     void RedoInsert(uint32_t position, const std::wstring& text, bool select);

@@ -29,10 +29,7 @@ bool Region::load(const aFileSystem::aPath& path)
 {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
-    if (!aFileSystem::aFileSys::ReadWholeFile(path, bytes, size)) {
-        Log::LogError(L"Region::load - cannot read bitmap file " + path.GetText());
-        return false;
-    }
+    if (!aFileSystem::aFileSys::ReadWholeFile(path, bytes, size)) return false; // unread: nothing logged
     return LoadFromMemory(bytes.get(), size, path.GetText());
 }
 

@@ -5,6 +5,7 @@
 #include "qorv/resources_manager/a_string_resource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Qorv::GUI {
@@ -73,7 +74,7 @@ bool Scrollbar::OnThumbMouseMove(const EventArgs& args)
     const int32_t track = mParts.TrackLength(*this);
     const std::optional<int32_t> moved = mParts.Drag(static_cast<const MouseEventArgs&>(args), track);
     if (!moved) return true;
-    mValue = track > 0 ? MaxValue() * static_cast<float>(*moved) / static_cast<float>(track) : 0.0f;
+    mValue = track > 0 ? Range() * static_cast<float>(*moved) / static_cast<float>(track) : 0.0f;
     PositionChanged();
     return true;
 }
@@ -107,7 +108,7 @@ bool Scrollbar::OnPositionChanged(WidgetEventArgs& args)
 
 void Scrollbar::SetPageSize(float size)
 {
-    QORV_ASSERT(size);
+    if (size == 0.0f) Log::SoftAssertFailed("Qorv::GUI::Scrollbar::SetPageSize", "size", "gui/a_guiscrollbar.cpp", 319);
     mPageSize = size;
     UpdateThumb();
 }
@@ -118,27 +119,27 @@ void Scrollbar::SetDocumentSize(float size)
     UpdateThumb();
 }
 
-float Scrollbar::MaxValue() const
+float Scrollbar::Range() const
 {
-    const float range = mDocumentSize - mPageSize;
-    return range > 0.0f ? range : 0.0f;
+    return mDocumentSize - mPageSize;
 }
 
 void Scrollbar::SetValue(float value)
 {
-    const float clamped = value > 0.0f ? std::min(value, MaxValue()) : 0.0f; // not a number: 0
-    if (clamped == mValue) return;
+    // A document shorter than its page has a negative range, which every value above 0 becomes.
+    const float clamped = value < 0.0f ? 0.0f : (value > Range() ? Range() : value);
+    if (clamped == mValue || std::isnan(clamped)) return;
     mValue = clamped;
     PlaceThumb();
     PositionChanged();
 }
 
-// The thumb at the value's share of the track; at the start while the document fits the page.
+// The thumb at the value's share of the track (an empty range, which has no share, at the start).
 void Scrollbar::PlaceThumb()
 {
-    const float range = MaxValue();
-    const float share = range > 0.0f ? std::clamp(mValue / range, 0.0f, 1.0f) : 0.0f;
-    mParts.PlaceAt(*this, share);
+    const float range = Range();
+    const float share = range != 0.0f ? mValue / range : 0.0f;
+    mParts.PlaceAt(*this, std::isfinite(share) ? std::clamp(share, 0.0f, 1.0f) : 0.0f);
 }
 
 void Scrollbar::UpdateThumb()
@@ -158,7 +159,6 @@ void Scrollbar::UpdateThumb()
     } else if (mParts.thumb) {
         ShowFit(true);
     }
-    PlaceThumb();
 }
 
 // A document that fits hides a thumb that does not stretch and disables the buttons; a longer one

@@ -35,12 +35,12 @@ public:
     virtual bool OnThumbTrackFinished(WidgetEventArgs& args);
     virtual bool OnPositionChanged(WidgetEventArgs& args);
 
-    // The visible length (0 is logged and accepted) and the whole length; both update the thumb and
-    // leave the value.
+    // The visible length (0 is logged and accepted) and the whole length; both move the thumb to the
+    // start of its track, size it, and leave the value.
     void SetPageSize(float size);
     void SetDocumentSize(float size);
-    // Clamped to 0..max (0, document - page); a changed value moves the thumb and launches
-    // "PositionChanged".
+    // Below 0 gives 0, above document - page gives document - page (negative when the document is
+    // shorter than the page); a changed value moves the thumb and launches "PositionChanged".
     void SetValue(float value);
 
     float GetPageSize() const { return mPageSize; }
@@ -52,8 +52,8 @@ public:
     Widget* GetThumb() const { return mParts.thumb; }
 
 private:
-    // The greatest value: document size - page size, never below 0.
-    float MaxValue() const;
+    // Document size - page size.
+    float Range() const;
     void PlaceThumb();
     void UpdateThumb();
     void ShowFit(bool fits);

@@ -10,6 +10,8 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_string_resource.h"
 
+#include <algorithm>
+
 namespace Qorv::GUI {
 
 QORV_GUI_REGISTER_WIDGET(L"statictext", StaticText);
@@ -140,9 +142,11 @@ void StaticText::Layout()
     mNeedsLayout = false;
 }
 
+// A bar whose document was shorter than its page holds a negative value (layout sets the value before the
+// new document size); as an offset it would draw the text a page away, out of sight, so it counts as 0.
 bool StaticText::OnHScroll(const EventArgs&)
 {
-    if (mHorzScroll) mHorzOffset = mHorzScroll->GetValue();
+    if (mHorzScroll) mHorzOffset = std::max(0.0f, mHorzScroll->GetValue());
     return true;
 }
 
@@ -150,7 +154,7 @@ bool StaticText::OnVScroll(const EventArgs&)
 {
     if (mVertScroll && mVertScroll->IsVisible(false) &&
         mVertScroll->GetDocumentSize() > mVertScroll->GetPageSize())
-        mVertOffset = mVertScroll->GetValue();
+        mVertOffset = std::max(0.0f, mVertScroll->GetValue());
     return true;
 }
 

@@ -187,9 +187,9 @@ public:
     uint32_t GetHotkeyKey() const { return mHotkeyKey; }
     uint32_t GetHotkeyModifiers() const { return mHotkeyModifiers; }
 
-    // Saves or loads (as the unit's mode says) the base state of the widget and its subtree. Loading
-    // checks the whole saved subtree first and throws aSerializeException code 4 on a child-count
-    // mismatch without changing anything; it fires no events.
+    // Saves or loads (as the unit's mode says) the base state of the widget and its subtree, in one
+    // pass. Loading throws aSerializeException code 4 on a child-count mismatch; the fields read before
+    // it keep their new values (a damaged save is refused by its checksum earlier). It fires no events.
     void Serialize(aSerialize::aSerializeUnit& unit);
 
     // Hotkey text ("ctrl|shift|f5", "alt s") -> key scan code (0 when none) and modifier bits.
@@ -219,7 +219,6 @@ private:
     void ApplyLookProperties();
     void ApplyText(const std::wstring& value);
     void PlaySound(aSound* sound);
-    void SerializeState(aSerialize::aSerializeUnit& unit, bool apply);
 
     std::wstring mName;
     bool mEnabled = true;

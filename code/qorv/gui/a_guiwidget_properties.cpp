@@ -202,55 +202,27 @@ Widget::Hotkey Widget::StringToHotkey(const std::wstring& text)
 
 void Widget::Serialize(aSerialize::aSerializeUnit& unit)
 {
-    if (!unit.IsReading()) {
-        SerializeState(unit, true);
-        return;
-    }
-    // The whole subtree is read once without applying anything, so a mismatch deep down leaves every
-    // widget as it was; then it is read again and applied.
-    const std::size_t start = unit.GetData().size() - unit.GetRemainingBytes();
-    SerializeState(unit, false);
-    unit.SetLoadPos(start);
-    SerializeState(unit, true);
-}
-
-void Widget::SerializeState(aSerialize::aSerializeUnit& unit, bool apply)
-{
-    bool enabled = mEnabled, visible = mVisible, isStatic = mStatic;
-    float alpha = mAlpha, hoverFade = mHoverFade, fontSize = mFontSize;
-    aShortRect area = mArea;
-    std::wstring text = mText;
-    SerializeFlag(unit, enabled);
-    SerializeFlag(unit, visible);
-    SerializeFlag(unit, isStatic);
-    SerializeValue(unit, alpha);
-    SerializeValue(unit, hoverFade);
-    SerializeValue(unit, area.x);
-    SerializeValue(unit, area.y);
-    SerializeValue(unit, area.width);
-    SerializeValue(unit, area.height);
-    aSerialize::SerializeWString(unit, text);
-    SerializeValue(unit, fontSize);
+    // One pass: on reading, each field takes its value as it is read, so a failure (a child count
+    // that differs) leaves the fields read before it changed.
+    SerializeFlag(unit, mEnabled);
+    SerializeFlag(unit, mVisible);
+    SerializeFlag(unit, mStatic);
+    SerializeValue(unit, mAlpha);
+    SerializeValue(unit, mHoverFade);
+    SerializeValue(unit, mArea.x);
+    SerializeValue(unit, mArea.y);
+    SerializeValue(unit, mArea.width);
+    SerializeValue(unit, mArea.height);
+    aSerialize::SerializeWString(unit, mText);
+    SerializeValue(unit, mFontSize);
     uint32_t count = static_cast<uint32_t>(mChildren.size());
     unit.SerializeInt(count);
-    if (unit.IsReading()) {
-        if (count != mChildren.size()) throw aSerialize::aSerializeException(aSerialize::EXC_SIZE_TYPE);
-        if (apply) {
-            mEnabled = enabled;
-            mVisible = visible;
-            mStatic = isStatic;
-            mAlpha = alpha;
-            mHoverFade = hoverFade;
-            mArea = area;
-            mText = text;
-            mFontSize = fontSize;
-        }
-    }
+    if (unit.IsReading() && count != mChildren.size()) throw aSerialize::aSerializeException(aSerialize::EXC_SIZE_TYPE);
     for (Widget* child : mChildren) {
         const aSerialize::aSerializeUnitPtr childUnit = unit.GetChildSystem(child->mName, false);
         uint8_t zero = 0;
         SerializeValue(*childUnit, zero);
-        child->SerializeState(*childUnit, apply);
+        child->Serialize(*childUnit);
         childUnit->Finish();
     }
 }

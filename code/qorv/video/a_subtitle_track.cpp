@@ -27,17 +27,6 @@ bool HasVisibleCharacter(const std::wstring& line)
     return line.find_first_not_of(L" \t") != std::wstring::npos;
 }
 
-// The number line that precedes each timing line; blanks around it are allowed.
-bool IsIndexLine(const std::wstring& line)
-{
-    const std::size_t first = line.find_first_not_of(L" \t");
-    if (first == std::wstring::npos) return false;
-    const std::size_t last = line.find_last_not_of(L" \t");
-    for (std::size_t i = first; i <= last; ++i)
-        if (line[i] < L'0' || line[i] > L'9') return false;
-    return true;
-}
-
 std::wstring WithLineBreaks(std::wstring line)
 {
     for (std::size_t at = line.find(L"\\n"); at != std::wstring::npos; at = line.find(L"\\n", at + 1))
@@ -62,9 +51,8 @@ void SubtitleTrack::Load(const aFileSystem::aPath& path)
     for (const std::wstring& line : file.GetLines()) {
         Entry entry;
         if (ReadTiming(line, entry.start, entry.end)) {
-            // Only the index line of the new entry is dropped, not a text line of an entry that has none.
-            if (!mEntries.empty() && !mEntries.back().lines.empty() && IsIndexLine(mEntries.back().lines.back()))
-                mEntries.back().lines.pop_back();
+            // The previous entry's last line is the number line of this one.
+            if (!mEntries.empty() && !mEntries.back().lines.empty()) mEntries.back().lines.pop_back();
             mEntries.push_back(std::move(entry));
             continue;
         }

@@ -2,7 +2,6 @@
 
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_string_file.h"
-#include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/util/a_text_utils.h"
 
@@ -115,7 +114,6 @@ aTheoraStream::~aTheoraStream()
     Close();
     mSeekTable.DiscardPages();
     mSeekPath.Clear();
-    mShippedSeekPath.Clear();
     mPositions.clear();
     ogg_sync_clear(&mSync);
 }
@@ -154,30 +152,19 @@ void aTheoraStream::ResetState()
     mState = kReset;
     mPositions.clear();
     mSeekPath.Clear();
-    mShippedSeekPath.Clear();
     mSeekTable.Reset();
     ClearCodec();
 }
 
-aPath aTheoraStream::UserSeekPath(const aPath& video)
-{
-    std::wstring folder;
-    if (const aApplication* app = aApplication::GetApplication()) folder = app->GetUserDataFolder();
-    if (folder.empty()) folder = L"userappdata:";
-    // The video's whole path as one file name, so videos of the same title in other folders differ.
-    std::wstring name = video.GetDirectory() + video.GetFileTitle();
-    for (wchar_t& ch : name)
-        if (ch == L':' || ch == L'\\' || ch == L'/') ch = L'_';
-    return aPath(folder + L"VideoSeek\\" + name + L".seek");
-}
-
 bool aTheoraStream::Open(const aPath& path, int loop, bool useSeekFile, const std::wstring& layout)
 {
-    // A paused (or half-opened) stream is closed too, so its file and decoder are not leaked.
-    if (mState != kClosed) Close();
+    // A paused stream's decoder is cleared by the reset below and its file closed after it.
+    if (mState == kPlaying) Close();
     const std::wstring upper = ToUpper(layout);
     mLayout = upper == L"HRGBA" ? kLayoutHorizontal : (upper == L"VRGBA" ? kLayoutVertical : kLayoutNone);
     ResetState();
+    if (mFile) aFileSys::Close(mFile); // a paused stream's file
+    mFile.reset();
     if (!aFileSys::IsFileExist(path)) return false;
     if (!aFileSys::OpenRead(path, mFile, aFileSystem::kOpenExisting, aFileSystem::kAccessRead)) {
         mFile.reset();
@@ -192,10 +179,7 @@ bool aTheoraStream::Open(const aPath& path, int loop, bool useSeekFile, const st
         return false;
     }
     const std::wstring base = path.GetDirectory() + path.GetFileTitle();
-    if (useSeekFile) {
-        mSeekPath = UserSeekPath(path);
-        mShippedSeekPath = aPath(base + L".seek");
-    }
+    if (useSeekFile) mSeekPath = aPath(base + L".seek");
     if (!ParseHeaders()) return false;
     mFrameDuration = mInfo.fps_numerator != 0
                          ? static_cast<float>(mInfo.fps_denominator) / static_cast<float>(mInfo.fps_numerator)
@@ -262,12 +246,6 @@ int aTheoraStream::QueuePage()
     return ogg_stream_pagein(&mVideoStream, &mPage);
 }
 
-bool aTheoraStream::LoadSeekTable()
-{
-    if (mSeekTable.Load(mSeekPath, mFile, mPage)) return true;
-    return !mShippedSeekPath.IsEmpty() && mSeekTable.Load(mShippedSeekPath, mFile, mPage);
-}
-
 bool aTheoraStream::ParseHeaders()
 {
     if (ReadData() == 0) return false;
@@ -285,7 +263,7 @@ bool aTheoraStream::ParseHeaders()
         if (ogg_stream_packetout(&trial, &packet) == 1 && theora_decode_header(&mInfo, &mComment, &packet) >= 0) {
             mVideoStream = trial; // the stream state's buffers move with it
             mHeaders = 1;
-            if (!mSeekPath.IsEmpty() && !LoadSeekTable()) mSeekTable.BeginCollect(mFile, mPage);
+            if (!mSeekPath.IsEmpty() && !mSeekTable.Load(mSeekPath, mFile, mPage)) mSeekTable.BeginCollect(mFile, mPage);
             mSeekTable.AddPage(mPage);
             break;
         }

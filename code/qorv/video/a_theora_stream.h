@@ -4,8 +4,8 @@
 // conversion by integer tables with the optional alpha half ("HRGBA": right half, "VRGBA": bottom
 // half), and the side files: the per-frame ".pos" offsets and the ".seek" cache.
 //
-// The ".seek" file is kept in the user-data folder (game data may be read-only or inside a
-// container); one shipped next to the video is still read when the user-data folder has none.
+// The ".seek" file sits next to the video; where that folder cannot be written (a container, a
+// read-only folder) the video plays on without it.
 #include "qorv/filesystem/a_file_sys_plugin.h"
 #include "qorv/filesystem/a_path.h"
 #include "qorv/util/a_vector2.h"
@@ -76,15 +76,12 @@ public:
     float GetFrameDuration() const { return mFrameDuration; }
     bool IsNewFrame() const { return mNewFrame; }
     const VideoSeekTable& GetSeekTable() const { return mSeekTable; }
-    // Where the seek file is written ("" without a seek file) and the one shipped beside the video.
+    // The seek file beside the video ("" without a seek file).
     const aFileSystem::aPath& GetSeekPath() const { return mSeekPath; }
-    const aFileSystem::aPath& GetShippedSeekPath() const { return mShippedSeekPath; }
     const std::map<int, aVector2>& GetPositions() const { return mPositions; }
 
     // The offsets of a ".pos" file by frame number; none when it cannot be read.
     static std::map<int, aVector2> ReadPositions(const aFileSystem::aPath& path);
-    // The seek file of a video in the user-data folder: "<user data>VideoSeek\<path as one name>.seek".
-    static aFileSystem::aPath UserSeekPath(const aFileSystem::aPath& video);
     // The colour tables, for i from 0 to 255, and the clamp over -384 to 639.
     struct ColorTables {
         int y[256];
@@ -100,7 +97,6 @@ public:
 private:
     void ResetState();
     void ClearCodec();
-    bool LoadSeekTable();
 
     int mLayout = kLayoutNone;
     aFileSystem::FileHandlePtr mFile;
@@ -129,7 +125,6 @@ private:
     bool mDecoderReady = false;
 
     aFileSystem::aPath mSeekPath;
-    aFileSystem::aPath mShippedSeekPath;
     VideoSeekTable mSeekTable;
 };
 

@@ -36,16 +36,13 @@ bool aTheoraVideo::Open(const aFileSystem::aPath& path, int loop, const std::vec
     mHeight = mStream.GetHeight();
     PrepareImage(maskImage);
 
-    // Tracks of an earlier video of this object go: they belong to that video.
+    // Tracks of an earlier open stay in the list, stopped.
     StopSounds();
-    mSoundTracks.clear();
     if (soundTracks) LoadSoundTracks(*soundTracks);
 
     if (subtitles && !subtitles->IsEmpty()) {
         if (!mSubtitles) mSubtitles = std::make_unique<SubtitleTrack>();
         mSubtitles->Load(*subtitles);
-    } else if (mSubtitles) {
-        mSubtitles->Clear(); // an earlier video's texts do not belong to this one
     }
     mSoundOutput = aSound::GetEngine().IsOutputEnabled();
     if (mVisible) RenderIntoImage();

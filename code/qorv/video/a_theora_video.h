@@ -27,7 +27,9 @@ public:
     aTheoraVideo& operator=(const aTheoraVideo&) = delete;
 
     // Opens the video and shows its first frame. soundTracks and subtitles may be null; a track
-    // that does not load is left out. maskImage gives the alpha of layout-less videos (null: opaque).
+    // that does not load is left out, and tracks of an earlier open stay in the list, stopped. The
+    // subtitles are only touched when a path is given. maskImage gives the alpha of layout-less videos
+    // (null: opaque).
     bool Open(const aFileSystem::aPath& path, int loop, const std::vector<aFileSystem::aPath>* soundTracks,
               const aFileSystem::aPath* subtitles, aImage* maskImage, bool useSeekFile, const std::wstring& layout);
     // Advances the frame clock (by the first sound track's progress while it plays, else by dt), the

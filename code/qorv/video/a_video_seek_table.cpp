@@ -1,11 +1,17 @@
 #include "qorv/video/a_video_seek_table.h"
 
+#include "platform/system/file.h"
 #include "qorv/filesystem/a_file_sys.h"
+#include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_options_file.h"
+#include "qorv/filesystem/a_string_file.h"
+#include "qorv/log/a_log.h"
 #include "qorv/util/a_text_utils.h"
 
 #include <theora/theora.h>
 
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace Qorv {
@@ -116,23 +122,42 @@ std::vector<int> VideoSeekTable::GetKeyFrames() const
 bool VideoSeekTable::Save(const aPath& seekPath) const
 {
     if (mState != kComplete || mPages.empty()) return false;
-    aOptionsFile options;
-    if (!options.AddSection(L"File", true)) return false;
-    options.SetValue(L"Version", kVersion);
-    options.SetCurrentValueUInt(L"FileSize", mFileSize);
-    options.SetCurrentValueUInt(L"Checksum", mChecksum);
-    if (!options.AddSection(L"General", true)) return false;
-    options.SetCurrentValueUInt(L"TotalFrames", mTotalFrames);
     std::wstring keyFrames;
     for (int frame : GetKeyFrames()) {
         if (!keyFrames.empty()) keyFrames += L' ';
         keyFrames += std::to_wstring(frame);
     }
-    options.SetValue(L"KeyFrames", keyFrames);
-    options.SetValue(L"TotalTime", FloatToWString(mTotalTime));
-    const aPath folder(seekPath.GetDirectory());
-    if (!folder.IsEmpty() && !aFileSys::IsDirExist(folder)) aFileSys::CreateDir(folder);
-    return options.Save(seekPath);
+    // The options file's own layout: sections apart by an empty line, "key=value" lines.
+    aFileSystem::aStringFile text;
+    for (const std::wstring& line :
+         {std::wstring(L"[File]"), L"Version=" + std::wstring(kVersion), L"FileSize=" + std::to_wstring(mFileSize),
+          L"Checksum=" + std::to_wstring(mChecksum), std::wstring(), std::wstring(L"[General]"),
+          L"TotalFrames=" + std::to_wstring(mTotalFrames), L"KeyFrames=" + keyFrames,
+          L"TotalTime=" + FloatToWString(mTotalTime)})
+        text.AddLine(line);
+    // Other players may read the file while it is written (the game data is shared): the text goes
+    // to a temporary file in the same folder and is renamed over the seek file.
+    const aFileSystem::aFSCore* core = aFileSystem::aFSCore::GetInstance();
+    const std::wstring target =
+        core && core->CheckInsideAssign(seekPath) ? core->ResolveAssigns(seekPath, true) : std::wstring();
+    std::string bytes;
+    if (!target.empty() && text.Encode(bytes) && Platform::ReplaceFile(target, bytes.data(), bytes.size()))
+        return true;
+    ReportUnwritableOnce(target.empty() ? seekPath.GetText() : target);
+    return false;
+}
+
+void VideoSeekTable::ReportUnwritableOnce(const std::wstring& seekFile)
+{
+    static std::mutex mutex;
+    static std::set<std::wstring> reported;
+    const std::wstring folder = seekFile.substr(0, seekFile.find_last_of(L"\\/:") + 1);
+    {
+        std::lock_guard lock(mutex);
+        if (!reported.insert(folder).second) return;
+    }
+    Log::LogMessage(L"VideoSeekTable. The folder \"" + folder +
+                    L"\" cannot be written, its videos play without their seek files.");
 }
 
 } // namespace Qorv

@@ -1,7 +1,8 @@
 #pragma once
 // The ".seek" companion of a Theora video: the video's file stamp (size and a checksum of the first
 // page's header), its frame count, key frames and duration. The player collects the facts while a
-// video plays for the first time and writes them when its data ends.
+// video plays for the first time and writes them when its data ends. Used by the stream on the main
+// thread; the once-per-folder report of an unwritable folder is safe from any thread.
 #include "qorv/filesystem/a_file_sys_plugin.h"
 #include "qorv/filesystem/a_path.h"
 
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace Qorv {
@@ -32,15 +34,16 @@ public:
     // True when the seek file holds version "0.5a" and the stamp of this video; the table is then
     // complete. Missing, unreadable or stale files give false (not an error).
     bool Load(const aFileSystem::aPath& seekPath, const aFileSystem::FileHandlePtr& file, const ogg_page& firstPage);
-    // Starts collecting afresh: the stamp of this video, the pages of any earlier video dropped.
+    // Starts collecting afresh: the stamp of this video, the pages of any earlier video dropped (they
+    // would put that video's key frames into this one's file).
     void BeginCollect(const aFileSystem::FileHandlePtr& file, const ogg_page& firstPage);
     // While collecting only.
     void AddPage(const ogg_page& page);
     void AddPacket(ogg_packet& packet, int frame, float time);
     // At the end of the video's data: totals from the last packet, then Save (when a path is given).
     void Finish(const aFileSystem::aPath& seekPath);
-    // Writes the options file; false when incomplete, with no recorded pages, or when the file could
-    // not be written.
+    // Writes the options file whole (a temporary file renamed over it); false when incomplete, with no
+    // recorded pages, or when the file could not be written (logged once per folder).
     bool Save(const aFileSystem::aPath& seekPath) const;
 
     // State, size and checksum back to zero; the recorded pages stay.
@@ -60,6 +63,7 @@ public:
     static uint32_t Checksum(const unsigned char* bytes, std::size_t count);
 
 private:
+    static void ReportUnwritableOnce(const std::wstring& seekFile);
     void Stamp(const aFileSystem::FileHandlePtr& file, const ogg_page& firstPage, uint32_t& size,
                uint32_t& checksum) const;
 

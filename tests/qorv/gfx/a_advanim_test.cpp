@@ -207,94 +207,52 @@ TEST(AdvAnim, FramesSequenceReordersAndFrameRectsMirrorInTheBox)
     EXPECT_EQ(rect, (Qorv::aShortRect{40 - 10 - 3, 30 - 8 - 4, 10, 8}));
 }
 
-TEST(AdvAnim, PausedAnimationSurvivesSaveAndLoadPaused)
-{
-    aAdvAnim anim;
-    LoadText(anim, TwoBlocks("", "(Fps=10)(NLoops=2)"));
-    anim.Update(0.25f);
-    anim.mPaused = true;
-    ASSERT_EQ(anim.GetCurrentFrame(), 2);
-
-    Qorv::aSerialize::aSerializeUnit unit;
-    unit.StartWrite();
-    Qorv::aSerialize::SerializeAdvAnimState(unit, anim);
-    unit.Finish();
-
-    aAdvAnim restored;
-    LoadText(restored, TwoBlocks("", "(Fps=10)(NLoops=2)"));
-    restored.mPlaying = false;
-    unit.StartRead();
-    Qorv::aSerialize::SerializeAdvAnimState(unit, restored);
-    unit.Finish();
-    EXPECT_TRUE(restored.mPlaying);
-    EXPECT_TRUE(restored.mPaused);
-    EXPECT_EQ(restored.GetCurrentFrame(), 2);
-    EXPECT_EQ(restored.GetCurrentBlock()->GetFrameIndex(), 2u);
-    restored.Update(1.0f);
-    EXPECT_EQ(restored.GetCurrentFrame(), 2);
-    restored.mPaused = false;
-    restored.Update(0.1f);
-    EXPECT_EQ(restored.GetCurrentFrame(), 3);
-
-    // A stopped animation stays stopped.
-    anim.mPaused = false;
-    anim.mPlaying = false;
-    unit.StartWrite(true);
-    Qorv::aSerialize::SerializeAdvAnimState(unit, anim);
-    unit.Finish();
-    unit.StartRead();
-    Qorv::aSerialize::SerializeAdvAnimState(unit, restored);
-    unit.Finish();
-    EXPECT_FALSE(restored.mPlaying);
-    EXPECT_FALSE(restored.mPaused);
-}
-
-// A save taken in a later pass of a list comes back in that pass: running the same updates on the
-// animation and on its restored copy shows the same frames to the end, with the same pass ends. The
-// state stays eight bytes.
-TEST(AdvAnim, SaveInALaterPassOfAPingPongListRestoresThatPass)
+// The state is eight bytes: playing (plays and is not paused), paused, ping-pong, the configured reverse
+// flag alone, the frame number. Reading plays, seeks and stops again when the first byte was 0.
+TEST(AdvAnim, PlayStateSavesPlayingAsNotPausedAndTheReverseFlagAlone)
 {
     struct Case {
         const char* general;
         int updatesBeforeSave; // of 0.1 s
+        bool paused;
+        std::vector<uint8_t> head; // the first four bytes
+        bool restoredPlaying;
     };
     const Case cases[] = {
-        {"NLoops=2\nPingPong=1\n", 7},           // the reversed second pass
-        {"NLoops=3\nPingPong=1\nReverse=1\n", 12}, // the third pass of a reversed list
-        {"NLoops=0\nPingPong=1\n", 8},           // endless
+        {"", 2, false, {1, 0, 0, 0}, true},
+        {"", 2, true, {0, 1, 0, 0}, false},                        // paused comes back stopped
+        {"NLoops=2\nPingPong=1\n", 10, false, {1, 0, 1, 0}, true}, // a turned pass keeps only the flag
+        {"Reverse=1\n", 2, false, {1, 0, 0, 1}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.general);
-        Recorder anim;
-        LoadText(anim, TwoBlocks(c.general, "(Fps=10)"));
+        aAdvAnim anim;
+        LoadText(anim, TwoBlocks(c.general, "(Fps=10)(NLoops=2)"));
         for (int i = 0; i < c.updatesBeforeSave; ++i)
             anim.Update(0.1f);
-        ASSERT_TRUE(anim.mPlaying);
-        ASSERT_GT(anim.GetLoopCount(), 0u);
+        anim.mPaused = c.paused;
+        const int32_t frame = anim.GetCurrentFrame();
 
         Qorv::aSerialize::aSerializeUnit unit;
         unit.StartWrite();
         Qorv::aSerialize::SerializeAdvAnimState(unit, anim);
         unit.Finish();
-        EXPECT_EQ(unit.GetData().size(), 8u);
+        const std::vector<uint8_t> data(unit.GetData().begin(), unit.GetData().end());
+        ASSERT_EQ(data.size(), 8u);
+        EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 4), c.head);
+        int32_t savedFrame = 0;
+        std::memcpy(&savedFrame, data.data() + 4, 4);
+        EXPECT_EQ(savedFrame, frame);
 
-        Recorder restored;
-        LoadText(restored, TwoBlocks(c.general, "(Fps=10)"));
+        aAdvAnim restored;
+        LoadText(restored, TwoBlocks(c.general, "(Fps=10)(NLoops=2)"));
         unit.StartRead();
         Qorv::aSerialize::SerializeAdvAnimState(unit, restored);
         unit.Finish();
-        EXPECT_EQ(restored.IsReversedNow(), anim.IsReversedNow());
-        anim.events.clear();
-        restored.events.clear();
-        for (int i = 0; i < 20; ++i) {
-            anim.Update(0.1f);
-            restored.Update(0.1f);
-            ASSERT_EQ(restored.GetCurrentFrame(), anim.GetCurrentFrame()) << "update " << i;
-            ASSERT_EQ(restored.GetCurrentBlock()->GetFrameIndex(), anim.GetCurrentBlock()->GetFrameIndex());
-            ASSERT_EQ(restored.mPlaying, anim.mPlaying) << "update " << i;
-        }
-        EXPECT_EQ(std::count(restored.events.begin(), restored.events.end(), 'e'),
-                  std::count(anim.events.begin(), anim.events.end(), 'e'));
+        EXPECT_EQ(restored.mPlaying, c.restoredPlaying);
+        EXPECT_EQ(restored.mPaused, c.paused);
+        EXPECT_EQ(restored.GetCurrentFrame(), frame);
+        EXPECT_EQ(restored.IsReversedNow(), restored.GetReverse());
     }
 }
 

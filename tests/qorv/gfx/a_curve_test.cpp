@@ -165,7 +165,7 @@ TEST(Curve, WildPointsFlattenIntoABoundedPolyline)
     }
 }
 
-TEST(Curve, FileImageRoundTripsAndBadSizesAreRefused)
+TEST(Curve, FileImageRoundTripsAndBadSizesKeepWhatWasRead)
 {
     aCurve curve = Lines({{1, 2}, {3, 4}, {5, 6}});
     auto bytes = Image(curve, false);
@@ -179,13 +179,18 @@ TEST(Curve, FileImageRoundTripsAndBadSizesAreRefused)
     EXPECT_EQ(x, 5.0f);
     EXPECT_EQ(y, 6.0f);
 
+    // A false result keeps the type, the closed word and the points that the data holds.
     struct Case {
         const char* what;
         std::size_t size;
         uint32_t pointsSize;
+        int type;
+        uint32_t points;
     };
-    for (const Case& c : {Case{"truncated", bytes.size() - 5, 48}, Case{"too short for a header", 8, 48},
-                          Case{"points size past the end", bytes.size(), 0xFFFFFFF0u}}) {
+    for (const Case& c : {Case{"truncated", bytes.size() - 5, 48, aTrajectory::TYPE_LINES, 2},
+                          Case{"too short for a header", 8, 48, aTrajectory::TYPE_CATMULL_ROM, 1},
+                          Case{"points size past the end", bytes.size(), 0xFFFFFFF0u, aTrajectory::TYPE_LINES, 3},
+                          Case{"points size short of the end", bytes.size(), 16, aTrajectory::TYPE_LINES, 1}}) {
         QorvTest::CaptureLog log;
         auto broken = bytes;
         broken[8] = static_cast<uint8_t>(c.pointsSize);
@@ -195,8 +200,9 @@ TEST(Curve, FileImageRoundTripsAndBadSizesAreRefused)
         aTrajectory target;
         target.AddControlPoint(9, 9);
         EXPECT_FALSE(target.ReadFromBuffer(broken.data(), c.size)) << c.what;
-        EXPECT_TRUE(log.HasError(L"aTrajectory. Incorrect file size")) << c.what;
-        EXPECT_EQ(target.GetControlPointCount(), 1u) << c.what;
+        EXPECT_TRUE(log.errors.empty()) << c.what;
+        EXPECT_EQ(target.GetType(), c.type) << c.what;
+        EXPECT_EQ(target.GetControlPointCount(), c.points) << c.what;
     }
 }
 
@@ -237,10 +243,10 @@ TEST(Curve, SavedWalkResumesWithEqualPositions)
         EXPECT_EQ(ay, by);
     }
 
-    QorvTest::CaptureLog log;
+    // A record shorter than its size says is refused before anything is read.
     aCurve c;
     EXPECT_FALSE(c.LoadState(state.data(), state.size() - 1));
-    EXPECT_TRUE(log.HasError(L"aCurve. Incorrect walk state size."));
+    EXPECT_EQ(c.GetControlPointCount(), 0u);
 }
 
 } // namespace

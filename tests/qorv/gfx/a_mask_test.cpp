@@ -110,7 +110,7 @@ TEST(Mask, PositionOutsideLogsAndAnswersFalseInsteadOfEndingTheGame)
     EXPECT_FALSE(mask.CheckPosition(0, -1));
     ASSERT_EQ(log.errors.size(), 2u);
     EXPECT_TRUE(log.HasError(
-        L"Qorv::aMask::CheckPosition: x >= 0 && x < (int)mMaskWidth && y >= 0 && y < (int)mMaskHeight (a_mask.cpp, line "));
+        L"Qorv::aMask::CheckPosition: x >= 0 && x < (int)mMaskWidth && y >= 0 && y < (int)mMaskHeight (a_mask.cpp, line 183)"));
 }
 
 TEST(Mask, KindIsRegisteredAndCostsFiftyForMaskFiles)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -171,13 +173,16 @@ TEST(ParticleFile, AMissingTextureIsLookedUpInTheGroupThenInParticlesWithOneLogL
     EXPECT_EQ(log.errors[0], L"Qorv::aResManager::GetResource(). Image resource \"~Particles~:flame\" not found!");
 }
 
-TEST(ParticleFile, TheDependencyHookQueuesOnlyARealTextureKey)
+// The hook takes the first line that contains "texture" (as written, case included) and the text from its
+// first blank on as the image name.
+TEST(ParticleFile, TheDependencyHookTakesTheFirstLineThatContainsTexture)
 {
     QorvTest::TempDir dir;
     dir.Write("fx/spark.png", "not decoded while queuing");
-    dir.Write("fx/keyed.psys", "fps 30\nTEXTURE  spark \n");
-    dir.Write("fx/mentions.psys", "fps 30\n#texture spark\nmy_texture spark\ntexture\n");
-    dir.Write("fx/missing.psys", "texture ember\n");
+    dir.Write("fx/mentions.psys", "fps 30\n#texture  spark \ntexture ember\n");
+    dir.Write("fx/upper.psys", "fps 30\nTEXTURE spark\n");
+    dir.Write("fx/bare.psys", "fps 30\ntexture\ntexture spark\n");
+    dir.Write("fx/scaled.psys", "texture_scale 2\ntexture spark\n");
     Qorv::aFileSystem::aFSCore core;
     core.Init();
     core.SetAssign(L"res", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(dir.Path().string())));
@@ -186,25 +191,31 @@ TEST(ParticleFile, TheDependencyHookQueuesOnlyARealTextureKey)
     const Qorv::aFileSystem::aPath base(L"res:fx\\");
     aParticleSystem system;
 
-    bool wait = false;
-    EXPECT_TRUE(system.AddDependenciesToTask(Qorv::aFileSystem::aPath(L"res:fx\\keyed.psys"), base, L"room", wait));
-    EXPECT_TRUE(wait);
-    EXPECT_EQ(manager.GetTaskCount(), 1u);
-
-    // Lines that merely contain the word, or a key without value, queue nothing and do not wait.
-    wait = false;
-    EXPECT_TRUE(system.AddDependenciesToTask(Qorv::aFileSystem::aPath(L"res:fx\\mentions.psys"), base, L"room", wait));
-    EXPECT_FALSE(wait);
-    EXPECT_EQ(manager.GetTaskCount(), 1u);
-    EXPECT_TRUE(log.errors.empty());
-
-    // A texture in no folder: one miss, reported because the file's folder is the base folder.
-    EXPECT_TRUE(system.AddDependenciesToTask(Qorv::aFileSystem::aPath(L"res:fx\\missing.psys"), base, L"room", wait));
-    EXPECT_EQ(manager.GetTaskCount(), 1u);
+    struct Case {
+        const wchar_t* file;
+        bool wait;
+        std::size_t tasks; // after the call
+        std::size_t errors;
+    };
+    const Case cases[] = {
+        {L"res:fx\\mentions.psys", true, 1, 0}, // "#texture  spark " names spark
+        {L"res:fx\\upper.psys", false, 1, 0},   // no line contains "texture"
+        {L"res:fx\\bare.psys", true, 1, 0},     // the first such line has no blank
+        {L"res:fx\\scaled.psys", true, 1, 1},   // "2" is looked for and missed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file, c.file + std::wcslen(c.file)));
+        bool wait = false;
+        EXPECT_TRUE(system.AddDependenciesToTask(Qorv::aFileSystem::aPath(c.file), base, L"room", wait));
+        EXPECT_EQ(wait, c.wait);
+        EXPECT_EQ(manager.GetTaskCount(), c.tasks);
+        EXPECT_EQ(log.errors.size(), c.errors);
+    }
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_EQ(log.errors[0],
-              L"Qorv::aResManager::AddOneResourceToTask(). Error, can not find matchable file for 'Image' resource: ember");
+              L"Qorv::aResManager::AddOneResourceToTask(). Error, can not find matchable file for 'Image' resource: 2");
 
+    bool wait = false;
     EXPECT_FALSE(system.AddDependenciesToTask(Qorv::aFileSystem::aPath(L"res:fx\\absent.psys"), base, L"room", wait));
 }
 

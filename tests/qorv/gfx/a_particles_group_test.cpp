@@ -193,7 +193,7 @@ TEST(ParticlesLimits, ReadFromQuestEngineIniInGameData)
     EXPECT_EQ(limits.Names, std::vector<std::wstring>{L"fire"});
 }
 
-TEST(ParticlesGroup, TextureDependenciesSkipSectionsWithoutTextureAndQueueTheOthers)
+TEST(ParticlesGroup, TextureDependenciesLookForEverySectionsTextureTheEmptyNameIncluded)
 {
     QorvTest::TempDir dir;
     dir.Write("fx/effect.psys_group", "[ps_A]\nfps=30\n[ps_B]\ntexture=spark\n");
@@ -208,13 +208,12 @@ TEST(ParticlesGroup, TextureDependenciesSkipSectionsWithoutTextureAndQueueTheOth
     const Qorv::aFileSystem::aPath base(L"res:fx\\");
     EXPECT_TRUE(group.AddDependenciesToTask(file, base, L"room", wait));
     EXPECT_TRUE(wait);
-    // The missing key is the options reader's line; no resource is searched under an empty name.
+    // The missing key is the options reader's line; the empty name then goes the same way as "spark":
+    // each is in no folder, one miss each reported from the base folder (the same folder).
     EXPECT_TRUE(log.HasError(L"Cannot find key \"texture\" in section [ps_A] !"));
-    EXPECT_FALSE(log.HasError(L"resource: \"\""));
-    // "spark" is in no folder: one miss reported from the base folder (the same folder).
-    std::size_t misses = 0;
-    for (const std::wstring& e : log.errors) misses += e.find(L"can not find matchable file") != std::wstring::npos;
-    EXPECT_EQ(misses, 1u);
+    EXPECT_EQ(log.CountErrors(L"can not find matchable file for 'Image' resource: "), 2u);
+    EXPECT_TRUE(log.HasError(L"can not find matchable file for 'Image' resource: spark"));
+    EXPECT_EQ(manager.GetTaskCount(), 0u);
 
     bool waitMissing = false;
     EXPECT_FALSE(group.AddDependenciesToTask(Qorv::aFileSystem::aPath(L"res:fx\\none.psys_group"), base, L"room",

@@ -50,11 +50,10 @@ TEST(TrajectoryMutation, DamagedFilesAndWalkStatesNeverReadPastTheirData)
     QorvTest::CaptureLog quiet;
     QorvTest::RunMutations(files, 3000, [](const std::uint8_t* data, std::size_t size) {
         Qorv::aCurve curve;
-        if (curve.ReadFromBuffer(data, size)) {
-            curve.Rebuild();
-            curve.Start();
-            Exercise(curve);
-        }
+        curve.ReadFromBuffer(data, size); // a refused image keeps what it read: that is walked too
+        curve.Rebuild();
+        curve.Start();
+        Exercise(curve);
     });
     QorvTest::RunMutations(states, 3000, [](const std::uint8_t* data, std::size_t size) {
         Qorv::aCurve curve;

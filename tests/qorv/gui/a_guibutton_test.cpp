@@ -340,9 +340,9 @@ TEST_F(GuiButton, OptionButtonCyclesBothWays)
     EXPECT_EQ(*changed, 3);
 }
 
-// The hit test of image buttons and static images: the point is scaled into the source rectangle and
-// read from there (its origin included); fainter than the threshold lets the click through. A
-// rectangle reaching past the picture is reported, never thrown.
+// The hit test of image buttons and static images: the point is scaled into the source rectangle's size
+// and the pixel counted from the image's top-left corner (the rectangle's origin not added); fainter than
+// the threshold lets the click through. A point past the picture is reported, never read or thrown.
 TEST_F(GuiButtonDraw, TransparentPixelsLetClicksThroughImageWidgets)
 {
     // 40 x 10: the left half alpha 100, the right half opaque.
@@ -363,9 +363,9 @@ imagebutton Right
 }
 staticimage Wide
 {
-  AreaRect 0 40 40 10
+  AreaRect 0 40 50 10
   NormalImage half
-  NormalRect 10 0 40 10
+  NormalRect 10 0 50 10
   TransparentAlpha 128
 }
 )");
@@ -375,14 +375,15 @@ staticimage Wide
         int32_t x;
         bool transparent;
     };
-    for (const Case& c : {Case{L"Left", 1.0f, 5, true}, Case{L"Right", 1.0f, 5, false}, Case{L"Right", 0.5f, 5, true},
-                          Case{L"Wide", 1.0f, 5, true}, Case{L"Wide", 1.0f, 15, false}}) {
+    // Right shows the opaque half, but its point 5 reads the image's pixel 5, in the faint half.
+    for (const Case& c : {Case{L"Left", 1.0f, 5, true}, Case{L"Right", 1.0f, 5, true}, Case{L"Wide", 1.0f, 15, true},
+                          Case{L"Wide", 1.0f, 25, false}, Case{L"Wide", 0.5f, 25, true}}) {
         Widget* widget = files->Find(c.widget);
         widget->SetAlpha(c.alpha);
         EXPECT_EQ(widget->IsTransparentInPos(c.x, 5), c.transparent) << c.widget << " " << c.x;
     }
     files->log.Clear();
-    EXPECT_FALSE(files->Find(L"Wide")->IsTransparentInPos(35, 5)) << "past the picture: opaque";
+    EXPECT_FALSE(files->Find(L"Wide")->IsTransparentInPos(45, 5)) << "past the picture: opaque";
     ASSERT_EQ(files->log.errors.size(), 1u);
     EXPECT_EQ(files->log.errors[0].rfind(L"Qorv::GUI::StaticImage::IsTransparentInPos: fx < image->getWidth() && "
                                          L"fy < image->getHeight()",

@@ -1,7 +1,10 @@
 #include "qorv/gui/a_guiregion.h"
 
 #include "bmp_fixture.h"
+#include "platform/system/native_path.h"
+#include "qorv/filesystem/a_fs_core.h"
 #include "support/capture_log.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +100,20 @@ TEST(GuiRegion, DamagedBitmapsAreRefusedAndKeepThePreviousPicture)
         EXPECT_EQ(log.errors, std::vector<std::wstring>{L"Region::load - invalid bitmap file gui:mask.bmp"}) << what;
         EXPECT_EQ(ReadBack(region), (std::vector<std::string>{"01", "10"})) << what;
     }
+}
+
+// A file that cannot be read leaves the region as it was, and nothing is logged.
+TEST(GuiRegion, AnUnreadableFileChangesNothingAndLogsNothing)
+{
+    QorvTest::TempDir dir;
+    Qorv::aFileSystem::aFSCore core;
+    core.Init();
+    core.SetAssign(L"gui", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(dir.Path().string())));
+    Region region;
+    ASSERT_TRUE(Load(region, OneBitBmp({"01", "10"})));
+    QorvTest::CaptureLog log;
+    EXPECT_FALSE(region.load(Qorv::aFileSystem::aPath(L"gui:absent.bmp")));
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_EQ(ReadBack(region), (std::vector<std::string>{"01", "10"}));
 }

@@ -152,6 +152,21 @@ TEST_F(GuiValue, ScrollbarThumbShowsThePageShareAndTheValue)
     bar->SetValue(0);
     EXPECT_EQ(*changed, 3) << "the same value reports nothing";
 
+    // A new page or document size puts the thumb at the start of its track and leaves the value.
+    bar->SetValue(150);
+    ASSERT_EQ(thumb->GetY(), 75);
+    bar->SetDocumentSize(500);
+    EXPECT_EQ(thumb->GetY(), 0);
+    EXPECT_EQ(thumb->GetHeight(), 40);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 150.0f);
+    bar->SetPageSize(250);
+    EXPECT_EQ(thumb->GetY(), 0);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 150.0f);
+    bar->SetPageSize(100);
+    bar->SetDocumentSize(400);
+    bar->SetValue(0);
+    EXPECT_EQ(*changed, 5);
+
     // Dragged: the value follows the thumb over the track of 150.
     MouseEventArgs press = MouseArgs(thumb, MouseLeft, 5, 5);
     thumb->OnMouseDown(press);
@@ -159,12 +174,12 @@ TEST_F(GuiValue, ScrollbarThumbShowsThePageShareAndTheValue)
     thumb->OnMouseMove(move);
     EXPECT_EQ(thumb->GetY(), 30);
     EXPECT_FLOAT_EQ(bar->GetValue(), 60.0f);
-    EXPECT_EQ(*changed, 4);
+    EXPECT_EQ(*changed, 6);
 }
 
-// A document no longer than its page leaves a single value, 0, whatever is asked, and a thumb that
-// fills its bar has no track to drag along.
-TEST_F(GuiValue, DocumentShorterThanThePageKeepsTheValueAtZero)
+// A document shorter than its page has a negative range: every value above 0 (0 included) stores
+// document size - page size, one below 0 stores 0; a thumb that fills its bar has no track to drag along.
+TEST_F(GuiValue, DocumentShorterThanThePageStoresTheNegativeRange)
 {
     QorvTest::LoadLayout(files, Composite("scrollbar", "Fit", "0 0 200 10", "", {{"_auto_thumb", "0 0 10 10"}}) +
                                     Composite("scrollbar", "Hide", "0 20 200 10", "  AutoHide 1\n",
@@ -176,9 +191,10 @@ TEST_F(GuiValue, DocumentShorterThanThePageKeepsTheValueAtZero)
     fit->SetPageSize(100);
     fit->SetDocumentSize(80);
     EXPECT_EQ(fit->GetThumb()->GetWidth(), 200) << "the thumb fills the bar";
-    for (float asked : {0.0f, -1.0f, 50.0f}) {
+    for (auto [asked, stored] : {std::pair{0.0f, -20.0f}, {-1.0f, 0.0f}, {50.0f, -20.0f}}) {
         fit->SetValue(asked);
-        EXPECT_EQ(fit->GetValue(), 0.0f) << asked;
+        EXPECT_EQ(fit->GetValue(), stored) << asked;
+        EXPECT_EQ(fit->GetThumb()->GetX(), 0) << asked;
     }
     Widget* thumb = fit->GetThumb();
     MouseEventArgs press = MouseArgs(thumb, MouseLeft, 5, 5);
@@ -187,7 +203,7 @@ TEST_F(GuiValue, DocumentShorterThanThePageKeepsTheValueAtZero)
         MouseEventArgs move = MouseArgs(thumb, MouseLeft, 5 + dx, 5, dx, 0);
         thumb->OnMouseMove(move);
         EXPECT_EQ(thumb->GetX(), 0);
-        EXPECT_EQ(fit->GetValue(), 0.0f);
+        EXPECT_EQ(fit->GetValue(), -20.0f);
     }
 
     auto* hide = FindAs<Scrollbar>(files, L"Hide");
@@ -235,8 +251,7 @@ TEST_F(GuiValue, MissingPartsAreLoggedAndLeaveTheWidgetsWorking)
     files.log.Clear();
     bar->SetPageSize(0);
     ASSERT_EQ(files.log.errors.size(), 1u);
-    EXPECT_EQ(files.log.errors[0].rfind(L"Qorv::GUI::Scrollbar::SetPageSize: size (a_guiscrollbar.cpp, line ", 0), 0u)
-        << std::string(files.log.errors[0].begin(), files.log.errors[0].end());
+    EXPECT_EQ(files.log.errors[0], L"Qorv::GUI::Scrollbar::SetPageSize: size (a_guiscrollbar.cpp, line 319)");
     bar->SetDocumentSize(50);
     bar->SetValue(20);
     EXPECT_FLOAT_EQ(bar->GetValue(), 20.0f) << "a page of 0 is accepted";

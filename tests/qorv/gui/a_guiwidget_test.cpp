@@ -347,7 +347,7 @@ TEST(GuiWidget, DestroyingAWidgetDeletesOwnedChildrenAndLeavesItsParent)
     EXPECT_EQ(kept.GetParent(), nullptr);
 }
 
-TEST(GuiWidget, SavedStateRoundTripsAndAChildCountMismatchChangesNothing)
+TEST(GuiWidget, SavedStateRoundTripsAndAChildCountMismatchKeepsWhatWasRead)
 {
     auto build = [](Widget& root, bool extra) {
         Widget* a = AddNamed(root, L"a", {{L"AreaRect", L"1 2 3 4"}});
@@ -375,9 +375,11 @@ TEST(GuiWidget, SavedStateRoundTripsAndAChildCountMismatchChangesNothing)
     EXPECT_FALSE(restored.FindChild(L"b", false)->IsVisible(true));
     EXPECT_EQ(restored.FindChild(L"a", false)->GetArea(), (Qorv::aShortRect{1, 2, 3, 4}));
 
-    // "a" has a child more than was saved: the load throws before anything changes.
+    // "a" has a child more than was saved: the load throws at a's child count, in one pass: the root's
+    // fields and a's own fields have their saved values, "b" (after the failure) keeps its own.
     Widget other(L"root");
     build(other, true);
+    other.FindChild(L"a", false)->SetText(L"before");
     unit.StartRead();
     try {
         other.Serialize(unit);
@@ -385,6 +387,7 @@ TEST(GuiWidget, SavedStateRoundTripsAndAChildCountMismatchChangesNothing)
     } catch (const Qorv::aSerialize::aSerializeException& e) {
         EXPECT_EQ(e.GetCode(), Qorv::aSerialize::EXC_SIZE_TYPE);
     }
-    EXPECT_FLOAT_EQ(other.GetAlpha(true), 1.0f);
+    EXPECT_FLOAT_EQ(other.GetAlpha(true), 0.5f);
+    EXPECT_EQ(other.FindChild(L"a", false)->GetText(), L"");
     EXPECT_TRUE(other.FindChild(L"b", false)->IsVisible(true));
 }

@@ -61,7 +61,7 @@ TEST(SubtitleTrack, EntriesTakeTimingTextAndStringResources)
     EXPECT_EQ(entries[1].lines, Lines{L"Welcome aboard"});
 }
 
-TEST(SubtitleTrack, TextLinesBreakAtBackslashNAndOnlyIndexLinesAreDropped)
+TEST(SubtitleTrack, TextLinesBreakAtBackslashNAndEachTimingLineDropsTheLineBeforeIt)
 {
     SubtitleEnv env;
     CaptureLog log;
@@ -72,10 +72,10 @@ TEST(SubtitleTrack, TextLinesBreakAtBackslashNAndOnlyIndexLinesAreDropped)
     const auto& entries = track.GetEntries();
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_FLOAT_EQ(entries[0].start, 3723.004f);
-    // A text line before a timing line without an index line stays.
-    EXPECT_EQ(entries[0].lines, (Lines{L"first\nsecond", L"last line"}));
+    // The last line of the previous entry goes before every timing line, an index line or not.
+    EXPECT_EQ(entries[0].lines, Lines{L"first\nsecond"});
     EXPECT_EQ(entries[1].lines, Lines{});
-    EXPECT_EQ(entries[2].lines, Lines{L""});
+    EXPECT_EQ(entries[2].lines, Lines{});
     // Hours far out of range give a far time, not an overflow.
     EXPECT_FLOAT_EQ(entries[3].start, 7.2e12f);
     EXPECT_EQ(entries[3].lines, Lines{L"far"});

@@ -1,6 +1,7 @@
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/video/a_theora_stream.h"
 #include "support/capture_log.h"
+#include "support/file_size_limit.h"
 #include "support/mutation_run.h"
 #include "theora_fixture.h"
 
@@ -263,20 +264,20 @@ TEST(TheoraStream, BrokenFilesFailWithTheirLogLinesAndTruncatedDataStops)
     }
 }
 
-TEST(TheoraStream, SeekFileIsWrittenIntoUserDataAfterTheFirstPlayAndReadOnTheSecond)
+TEST(TheoraStream, SeekFileIsWrittenBesideTheVideoAfterTheFirstPlayAndReadOnTheSecond)
 {
     const std::string bytes = EncodeTheora(StillVideo(10));
     VideoFiles files;
     files.Write("clip.ogv", bytes);
-    const aPath seekPath = aTheoraStream::UserSeekPath(aPath(L"vid:clip.ogv"));
-    EXPECT_EQ(seekPath.GetText(), L"userappdata:VideoSeek\\vid_clip.seek");
-    const auto written = files.UserData() / "VideoSeek" / "vid_clip.seek";
+    const aPath seekPath(L"vid:clip.seek");
+    const auto written = files.dir.Path() / "clip.seek";
     const uint32_t expectedChecksum =
         VideoSeekTable::Checksum(reinterpret_cast<const unsigned char*>(bytes.data()),
                                  27 + static_cast<unsigned char>(bytes[26]));
     {
         aTheoraStream stream;
         ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, true, L""));
+        EXPECT_EQ(stream.GetSeekPath().GetText(), seekPath.GetText());
         EXPECT_EQ(stream.GetSeekTable().GetState(), VideoSeekTable::kCollecting);
         stream.Advance(0.5f, -1.0f);
         EXPECT_FALSE(std::filesystem::exists(written)); // closed before its end: nothing written
@@ -284,7 +285,7 @@ TEST(TheoraStream, SeekFileIsWrittenIntoUserDataAfterTheFirstPlayAndReadOnTheSec
         EXPECT_FALSE(stream.IsPlaying());
     }
     ASSERT_TRUE(std::filesystem::exists(written));
-    EXPECT_FALSE(files.dir.Exists("clip.seek"));
+    EXPECT_FALSE(std::filesystem::exists(files.UserData() / "VideoSeek"));
     aFileSystem::aOptionsFile seek;
     ASSERT_TRUE(seek.Load(seekPath));
     EXPECT_EQ(seek.GetSectionValue(L"File", L"Version"), L"0.5a");
@@ -308,6 +309,30 @@ TEST(TheoraStream, SeekFileIsWrittenIntoUserDataAfterTheFirstPlayAndReadOnTheSec
     EXPECT_EQ(std::filesystem::last_write_time(written), std::filesystem::file_time_type{});
 }
 
+// A folder whose files cannot be written: the video plays on without its seek file, the failure is
+// logged once for the folder, and an old seek file there is left whole.
+TEST(TheoraStream, AnUnwritableFolderPlaysWithoutItsSeekFileAndIsReportedOnce)
+{
+    VideoFiles files;
+    files.Write("clip.ogv", EncodeTheora(StillVideo(10)));
+    files.Write("clip.seek", "[File]\r\nVersion=0.4\r\n");
+    CaptureLog log;
+    for (int play = 0; play < 2; ++play) {
+        QorvTest::FileSizeLimit limit(8);
+        aTheoraStream stream;
+        ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, true, L""));
+        EXPECT_EQ(stream.GetSeekTable().GetState(), VideoSeekTable::kCollecting);
+        stream.Advance(2.0f, -1.0f);
+        EXPECT_FALSE(stream.IsPlaying());
+    }
+    std::size_t reports = 0;
+    for (const std::wstring& line : log.messages)
+        if (line.find(L"VideoSeekTable. The folder") != std::wstring::npos) ++reports;
+    EXPECT_EQ(reports, 1u);
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_EQ(files.dir.Read("clip.seek"), "[File]\r\nVersion=0.4\r\n");
+}
+
 TEST(TheoraStream, StaleOrForeignSeekFilesAreIgnoredAndRewritten)
 {
     const std::string bytes = EncodeTheora(PlainVideo(6));
@@ -321,23 +346,20 @@ TEST(TheoraStream, StaleOrForeignSeekFilesAreIgnoredAndRewritten)
                               "\r\n[General]\r\nTotalFrames=77\r\nTotalTime=7.5\r\n";
     struct Case {
         const char* what;
-        std::string userFile;    // "" for none
-        std::string shippedFile; // beside the video
+        std::string file; // beside the video, "" for none
         bool complete;
     };
     const Case cases[] = {
-        {"valid in user data", valid, "", true},
-        {"valid beside the video", "", valid, true},
-        {"old version", "[File]\r\nVersion=0.4\r\n[General]\r\n", "", false},
-        {"other size", "[File]\r\nVersion=0.5a\r\nFileSize=1\r\nChecksum=0\r\n[General]\r\n", "", false},
-        {"no General", "[File]\r\nVersion=0.5a\r\n", "", false},
+        {"none", "", false},
+        {"valid", valid, true},
+        {"old version", "[File]\r\nVersion=0.4\r\n[General]\r\n", false},
+        {"other size", "[File]\r\nVersion=0.5a\r\nFileSize=1\r\nChecksum=0\r\n[General]\r\n", false},
+        {"no General", "[File]\r\nVersion=0.5a\r\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(files.UserData() / "VideoSeek");
         std::filesystem::remove(files.dir.Path() / "clip.seek");
-        if (!c.userFile.empty()) files.Write("folders/userappdata/VideoSeek/vid_clip.seek", c.userFile);
-        if (!c.shippedFile.empty()) files.Write("clip.seek", c.shippedFile);
+        if (!c.file.empty()) files.Write("clip.seek", c.file);
         aTheoraStream stream;
         ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, true, L""));
         EXPECT_EQ(stream.GetSeekTable().GetState(), c.complete ? VideoSeekTable::kComplete : VideoSeekTable::kCollecting);
@@ -347,10 +369,8 @@ TEST(TheoraStream, StaleOrForeignSeekFilesAreIgnoredAndRewritten)
         stream.Advance(1.0f, -1.0f);
         EXPECT_FALSE(stream.IsPlaying());
         aFileSystem::aOptionsFile seek;
-        ASSERT_TRUE(seek.Load(aTheoraStream::UserSeekPath(aPath(L"vid:clip.ogv"))) || c.complete);
-        if (!c.complete) {
-            EXPECT_EQ(seek.GetSectionValue(L"General", L"TotalFrames"), L"6");
-        }
+        ASSERT_TRUE(seek.Load(aPath(L"vid:clip.seek")));
+        EXPECT_EQ(seek.GetSectionValue(L"General", L"TotalFrames"), c.complete ? L"77" : L"6");
     }
 }
 
@@ -366,7 +386,7 @@ TEST(TheoraStream, SeekFileOfTheNextVideoHoldsOnlyItsOwnKeyFrames)
         EXPECT_FALSE(stream.IsPlaying());
     }
     aFileSystem::aOptionsFile seek;
-    ASSERT_TRUE(seek.Load(aTheoraStream::UserSeekPath(aPath(L"vid:short.ogv"))));
+    ASSERT_TRUE(seek.Load(aPath(L"vid:short.seek")));
     EXPECT_EQ(seek.GetSectionValue(L"General", L"TotalFrames"), L"3");
     EXPECT_EQ(seek.GetSectionValue(L"General", L"KeyFrames"), L"0");
 }

@@ -121,17 +121,20 @@ TEST_F(TheoraVideo, PlaysAnAlphaVideoWithItsSoundTrackSubtitlesAndSeekFile)
     }
     EXPECT_FALSE(shown.empty());
 
-    // The first play to the end wrote the seek file into the user-data folder; the next open reads it.
-    EXPECT_TRUE(std::filesystem::exists(files->UserData() / "VideoSeek" / "vid_v.seek"));
-    EXPECT_FALSE(files->dir.Exists("v.seek"));
+    // The first play to the end wrote the seek file beside the video; the next open reads it.
+    EXPECT_TRUE(files->dir.Exists("v.seek"));
+    const std::size_t entries = video.GetSubtitleTrack()->GetEntries().size();
+    ASSERT_GT(entries, 0u);
     ASSERT_TRUE(video.Open(aPath(L"vid:v.ogv"), 1, &tracks, nullptr, nullptr, true, L"hrgba"));
     EXPECT_EQ(video.GetStream().GetSeekTable().GetState(), VideoSeekTable::kComplete);
     EXPECT_EQ(video.GetStream().GetSeekTable().GetTotalFrames(), 40u);
-    // Opened without a subtitle file: the earlier video's texts are gone.
-    EXPECT_TRUE(video.GetSubtitleTrack()->GetEntries().empty());
-    // Tracks of the earlier open are not kept.
-    EXPECT_EQ(video.GetSoundTracks().size(), 1u);
-    EXPECT_TRUE(video.GetSoundTracks().front()->IsLooped());
+    // Opened without a subtitle file: the subtitles are not touched.
+    EXPECT_EQ(video.GetSubtitleTrack()->GetEntries().size(), entries);
+    // The track of the earlier open stays in the list, stopped; the new one plays looped.
+    ASSERT_EQ(video.GetSoundTracks().size(), 2u);
+    EXPECT_FALSE(video.GetSoundTracks().front()->IsPlaying());
+    EXPECT_TRUE(video.GetSoundTracks().back()->IsLooped());
+    EXPECT_TRUE(video.GetSoundTracks().back()->IsPlaying());
 
     video.Stop();
     EXPECT_TRUE(video.IsPaused());
