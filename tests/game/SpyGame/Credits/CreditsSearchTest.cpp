@@ -421,4 +421,3 @@ TEST_F(CreditsSearch, AStepUnderAPixelLetsWordsEnterAtThatStepAndAStepOf0OnePerU
         EXPECT_EQ(log.CountErrors(L"search.ini SListInterval"), c.logged);
     }
 }
-}
