@@ -15,6 +15,7 @@
 #include "qorv/util/a_short_rect.h"
 
 #include <cmath>
+#include <cstdint>
 
 SPY_REGISTER_ROOM_CLASS(CBSInteriorCat);
 

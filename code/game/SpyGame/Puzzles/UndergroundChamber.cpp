@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 
 SPY_REGISTER_ROOM_CLASS(CUndergroundChamber);
