@@ -151,9 +151,9 @@ void SearchWordList::Load(const aOptionsFile& file, const std::vector<std::wstri
     mStep = FloatKey(file, L"SListInterval", 1.0f) * mLineHeight * mFontSize;
 }
 
-bool SearchWordList::IsStepBelowAPixel() const
+bool SearchWordList::HasNoStep() const
 {
-    return !(mStep >= kMinStep) && mLineHeight * mFontSize > 0.0f;
+    return !(mStep > 0.0f) && mLineHeight * mFontSize > 0.0f;
 }
 
 void SearchWordList::Shuffle(int last)
@@ -243,13 +243,14 @@ bool SearchWordList::Update(float dt)
         if (item.fresh) {
             float m = bottom - mStep - item.y;
             if (m >= 0.0f) {
-                // Without a step of a pixel at least (no font, a tiny interval) one word enters per update
-                // instead of without end.
+                // Without a step (no font, an interval of 0) one word enters per update instead of without
+                // end; a step so tiny that the words would never stop entering is cut at kMaxEntries.
+                int entered = 0;
                 do {
                     EmitNext(m);
                     std::prev(mItems.end(), 2)->fresh = false;
                     m -= mStep;
-                } while (m >= 0.0f && mStep >= kMinStep);
+                } while (m >= 0.0f && mStep > 0.0f && ++entered < kMaxEntries);
                 break;
             }
         }
@@ -286,9 +287,9 @@ void ElementSearchMod::Load(const std::wstring& value, const Properties& propert
     aOptionsFile file(Qorv::aFileSystem::aPath(ScriptFolder() + value));
     file.FirstSection();
     LoadSettings(file, centring);
-    if (mList.IsStepBelowAPixel())
+    if (mList.HasNoStep())
         Qorv::Log::LogError(L"UC::ElementSearchMod::Load(). " + value + L" SListInterval = " +
-                            file.GetValueDef(L"SListInterval", L"") + L": a step below one pixel; one word enters per update");
+                            file.GetValueDef(L"SListInterval", L"") + L": no step between the words; one word enters per update");
     Qorv::aFileSystem::aStringFile lines;
     const std::wstring wordFile = file.GetValue(L"StringsFile");
     if (lines.LoadFromFile(Qorv::aFileSystem::aPath(ScriptFolder() + wordFile), false, 0))
@@ -298,8 +299,15 @@ void ElementSearchMod::Load(const std::wstring& value, const Properties& propert
     mFlySound = FindSound(L"fly");
 }
 
+SearchSettings& ElementSearchMod::SharedSettings()
+{
+    static SearchSettings settings;
+    return settings;
+}
+
 void ElementSearchMod::LoadSettings(const aOptionsFile& file, float centring)
 {
+    mSettings = SearchSettings{};
     mSettings.textFont = FindFont(L"Text");
     mSettings.glowFont = FindFont(L"TextGlow");
     mTypewriter.Load(file, centring);

@@ -1,8 +1,10 @@
 #pragma once
 // The credits word search ("SearchMod"): for each group of its word file in turn, the heading is typed
 // letter by letter, every word scrolls up a dim shuffled column, the group's words light up and fly to
-// their lines of a result list, the result is held, and the next group follows, for ever. Every element
-// keeps its own settings. Without a group or a word the element stays empty. Main thread only.
+// their lines of a result list, the result is held, and the next group follows, for ever. The fonts, the
+// result list's place and size and the fly speed are shared by every search element: each load sets them,
+// so the last loaded element's values apply to all. Without a group or a word the element stays empty.
+// Main thread only.
 #include "game/SpyGame/Credits/ElementBase.h"
 
 #include <deque>
@@ -21,7 +23,7 @@ class aOptionsFile;
 
 namespace UC {
 
-// The settings the list, the result list and the flying words share within one element.
+// The settings the list, the result list and the flying words of every search element share.
 struct SearchSettings {
     Qorv::aFont* textFont = nullptr;
     Qorv::aFont* glowFont = nullptr;
@@ -85,8 +87,9 @@ struct SearchFlyingWord {
 
 class SearchWordList {
 public:
-    // The shortest step between two words of the column, in pixels; below it one word enters per update.
-    static constexpr float kMinStep = 1.0f;
+    // The most words that enter the column in one update (a step of a tiny fraction of a pixel would let
+    // millions enter).
+    static constexpr int kMaxEntries = 1000;
 
     struct Rect {
         int16_t x = 100;
@@ -111,8 +114,8 @@ public:
     const Rect& GetRect() const { return mRect; }
     float GetFontSize() const { return mFontSize; }
     float GetLineHeight() const { return mLineHeight; }
-    // A font gives the column a line height, yet the interval makes its step shorter than a pixel.
-    bool IsStepBelowAPixel() const;
+    // A font gives the column a line height, yet the interval makes its step 0 or less.
+    bool HasNoStep() const;
 
 private:
     void EmitNext(float offset);
@@ -161,6 +164,8 @@ public:
     const SearchWordList& GetList() const { return mList; }
     const std::vector<SearchFlyingWord>& GetFlyingWords() const { return mFlyingWords; }
     const SearchSettings& GetSettings() const { return mSettings; }
+    // The one set of settings of every search element.
+    static SearchSettings& SharedSettings();
 
 private:
     // False when there is nothing to show (no group or no word).
@@ -182,7 +187,7 @@ private:
     SearchWordList mList;
     std::vector<SearchFlyingWord> mFlyingWords;
     Qorv::aSound* mFlySound = nullptr;
-    SearchSettings mSettings;
+    SearchSettings& mSettings = SharedSettings();
     bool mActive = false;
 };
 

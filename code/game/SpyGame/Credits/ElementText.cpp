@@ -5,6 +5,7 @@
 #include "qorv/resources_manager/a_string_resource.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace UC {
 
@@ -132,9 +133,13 @@ void ElementFloatText::Update(float dt)
     mOffset.y += mSpeed.y * dt;
 }
 
+// The colour bytes with alpha trunc(alpha x factor) in the top byte, unclamped: a factor above 1 wraps the
+// alpha round (only its low byte is kept). A product too large to be a whole number gives alpha 0.
 uint32_t ElementFloatText::GhostColor(uint32_t color) const
 {
-    return ScaleAlpha(color, mGhostAlpha);
+    const double alpha = static_cast<double>(color >> 24) * static_cast<double>(mGhostAlpha);
+    const std::int64_t whole = std::isfinite(alpha) && std::fabs(alpha) < 9.0e15 ? static_cast<std::int64_t>(alpha) : 0;
+    return (color & 0x00FFFFFFu) | (static_cast<uint32_t>(static_cast<std::uint64_t>(whole) & 0xFFu) << 24);
 }
 
 void ElementFloatText::Draw(const Qorv::aVector2&)

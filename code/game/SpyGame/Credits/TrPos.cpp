@@ -230,8 +230,7 @@ int TrRandomPos::Draw(int low, int high, float blockSize)
     const long long hi = static_cast<long long>(high) - half;
     if (lo == hi)
         return static_cast<int>(lo);
-    if (hi < lo) // a block larger than the rectangle: its centre
-        return static_cast<int>((static_cast<long long>(low) + high) / 2);
+    // A block larger than the rectangle (hi below lo) draws an offset of 0 to lo - hi - 1 from lo.
     return static_cast<int>(lo + Qorv::Rand() % (hi - lo));
 }
 

@@ -130,7 +130,7 @@ void CAlcove::SetLightsAlpha()
 
 void CAlcove::SkipPuzzle()
 {
-    if (IsOpen()) SkipWithBase(*this);
+    if (IsOpen()) CRoomBase::SkipPuzzle();
 }
 
 void CAlcove::ProcessMouseWithItem(float dt)

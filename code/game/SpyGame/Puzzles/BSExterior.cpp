@@ -75,7 +75,6 @@ void CBSExterior::Reset(bool full)
     mOutOfAlarm = mUnderAlarm = false;
     mFlicker.SetAllAlphas(1.0f);
     mSignAlpha = 1.0f;
-    mDragging = false;
     mBox = GetItem(kBoxName);
     mSign = GetItem(kSignName);
     FindLine();
@@ -288,7 +287,6 @@ void CBSExterior::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t
     Qorv::aSerialize::SerializeSoundPtr(mSurgeSound, unit);
     Qorv::aSerialize::SerializeSoundPtr(mMoveSound, unit);
     if (!unit.IsReading()) return;
-    // A restored game goes on with no push under way; the items keep their saved places and zooms.
-    mDragging = false;
+    // The items keep their saved places and zooms; a push saved under way goes on while the button is down.
     mResidue = std::clamp(mResidue, 0.0f, 1.0f);
 }

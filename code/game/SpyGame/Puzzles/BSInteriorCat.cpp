@@ -9,10 +9,13 @@
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/gfx/a_advanim.h"
 #include "qorv/graphics/a_graph_server.h"
+#include "qorv/input/a_input_server.h"
+#include "qorv/kernel/a_application.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_short_rect.h"
 
 #include <cmath>
+#include <cstdint>
 
 SPY_REGISTER_ROOM_CLASS(CBSInteriorCat);
 
@@ -26,6 +29,14 @@ Qorv::aVector2 RoomPointOf(const CSpyItem* item)
     if (!item) return {};
     const CSpyItem::ScrAdapterPtr adapter = item->GetScrAdapter();
     return adapter ? adapter->GetObjectOffset() : item->GetPos();
+}
+
+// The mouse's raw horizontal movement of this frame, in device counts.
+std::int32_t RawMouseMoveX()
+{
+    const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
+    const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
+    return input ? input->GetMouseMoveX() : 0;
 }
 
 } // namespace
@@ -45,7 +56,7 @@ void CBSInteriorCat::AfterLoadInit(CRoomBase* inventoryRoom)
 void CBSInteriorCat::Reset(bool full)
 {
     CRoomBase::Reset(full);
-    mStart = mCurrent = RoomPointOf(mLid);
+    mStart = mCurrent = mLid ? mLid->GetPos() : Qorv::aVector2();
     mTarget = mStart + Qorv::aVector2(0.0f, kSlideLength);
     mSlideTotal = 0.0f;
     Qorv::aFileSystem::aOptionsFile& ext = GetRoomExtIni();
@@ -86,10 +97,7 @@ void CBSInteriorCat::RefreshLidAnim()
 void CBSInteriorCat::ProcessMouse(float dt)
 {
     const PuzzleMouse mouse = ReadPuzzleMouse();
-    if (mouse.leftPressed && !mHolding && mLid && GetItemUnderCursor() == mLid) {
-        mHolding = true;
-        mLastMouseX = mouse.x;
-    }
+    if (mouse.leftPressed && !mHolding && mLid && GetItemUnderCursor() == mLid) mHolding = true;
     CRoomBase::ProcessMouse(dt);
 }
 
@@ -100,8 +108,8 @@ bool CBSInteriorCat::SlideLid(float dt)
         mHolding = false;
         return true;
     }
-    // The pointer's motion of this frame stands for the mouse's raw counts: only its direction counts.
-    const std::int32_t dx = mouse.x - mLastMouseX;
+    // Only the direction of the mouse's raw movement counts.
+    const std::int32_t dx = RawMouseMoveX();
     const float dir = dx == 0 ? 0.0f : dx < 0 ? 1.0f : -1.0f;
     float s = mStep * dir * dt;
     mCurrent.y += s;
@@ -129,7 +137,7 @@ bool CBSInteriorCat::SlideLid(float dt)
             mLidAnim->Update(std::fabs(s));
             mLidAnim->mPaused = true;
         }
-        PlaceInRoom(mLid, mCurrent);
+        mLid->SetPos(mCurrent + GetPosition(), false);
     }
     return still;
 }
@@ -140,7 +148,7 @@ void CBSInteriorCat::Open()
     RunUserFunctionIfExist(L"OnLidOpen");
     if (mLid) mLid->SetVisible(false);
     if (mFallingLid) {
-        PlaceInRoom(mFallingLid, mCurrent + kFallOffset);
+        mFallingLid->SetPos((mLid ? mLid->GetPos() : Qorv::aVector2()) + kFallOffset, false);
         mFallingLid->SetVisible(true);
     }
     mHolding = false;
@@ -177,14 +185,12 @@ void CBSInteriorCat::PlaceInRoom(CSpyItem* item, const Qorv::aVector2& roomPoint
 RoomState CBSInteriorCat::Update(float dt, bool busy)
 {
     bool still = true;
-    const PuzzleMouse mouse = ReadPuzzleMouse();
     if (IsActive() && !busy) {
         if (mState == Closed && mHolding)
             still = SlideLid(dt);
         else if (mState == Falling)
             Fall(dt);
     }
-    mLastMouseX = mouse.x;
     mSlideHold.Update(dt, still);
     mArrow.Update(dt, !(mHolding && !busy));
     return CRoomBase::Update(dt, busy);
@@ -199,9 +205,7 @@ void CBSInteriorCat::Draw()
         return;
     }
     const Qorv::aShortRect saved = graphics->GetClippingRegion();
-    Qorv::aShortRect clip;
-    Qorv::RectIntersection(saved, background->GetRect(), clip);
-    graphics->SetClippingRegion(clip);
+    graphics->SetClippingRegion(background->GetRect());
     CRoomBase::Draw();
     graphics->SetClippingRegion(saved);
 }

@@ -67,5 +67,4 @@ private:
     CHoldSound mSlideHold;
     CFadeArrows mArrow; // "DIR_ARROW", faded in while the lid is held
     // The pointer's x in the last frame: its motion drives the slide.
-    std::int32_t mLastMouseX = 0;
 };

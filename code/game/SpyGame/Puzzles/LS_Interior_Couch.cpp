@@ -131,10 +131,8 @@ RoomState CLS_Interior_Couch::Update(float dt, bool busy)
 
 void CLS_Interior_Couch::UpdateDrag(float dt)
 {
-    // Any frame without the button down ends the grip, so a missed release cannot leave the item
-    // following the mouse.
-    const std::int32_t button = LeftButtonState();
-    if (button != Qorv::aInputServer::STATE_PRESSED && button != Qorv::aInputServer::STATE_HELD) {
+    // The grip ends on the frame the left button is released.
+    if (LeftButtonState() == Qorv::aInputServer::STATE_RELEASED) {
         m_dragging = false;
         if (m_moveItemMask) m_moveItemMask->SetVisible(true);
         return;

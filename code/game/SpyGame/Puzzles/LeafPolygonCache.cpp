@@ -6,72 +6,43 @@
 
 namespace {
 
-void SerializeEntries(Qorv::aSerialize::aSerializeUnit& unit, std::vector<LeafOutlineEntry>& entries)
+std::wstring SerializationError(const Qorv::aSerialize::aSerializeException& exception)
 {
-    using namespace Qorv::aSerialize;
-    SerializeVector(unit, entries, [](aSerializeUnit& u, LeafOutlineEntry& entry) {
-        u.SerializeString(entry.name);
-        u.SerializeInt(entry.width);
-        u.SerializeInt(entry.height);
-        SerializeVec2Vector(entry.outline, u);
-    });
-}
-
-bool SameLeaves(const std::vector<LeafOutlineEntry>& stored, const std::vector<LeafOutlineEntry>& expected)
-{
-    if (stored.size() != expected.size()) return false;
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i].name != expected[i].name || stored[i].width != expected[i].width ||
-            stored[i].height != expected[i].height)
-            return false;
-    }
-    return true;
+    return L"Serialization error: " + exception.GetText();
 }
 
 } // namespace
 
-std::vector<std::uint8_t> WriteLeafPolygonCache(std::vector<LeafOutlineEntry> entries)
+std::vector<std::uint8_t> WriteLeafPolygonCache(std::vector<LeafOutline> outlines)
 {
     std::vector<std::uint8_t> bytes;
     Qorv::aSerialize::aSerializeArchive archive;
     archive.StartWriteToBuffer(bytes, true);
-    SerializeEntries(archive, entries);
+    for (LeafOutline& outline : outlines)
+        Qorv::aSerialize::SerializeVec2Vector(outline, archive);
     archive.Close();
     return bytes;
 }
 
-bool WriteLeafPolygonCacheFile(const std::wstring& path, std::vector<LeafOutlineEntry> entries, std::wstring& error)
+LeafCacheRead ReadLeafPolygonCache(std::vector<std::uint8_t>& bytes, std::vector<LeafOutline>& outlines,
+                                   std::wstring& error)
 {
+    Qorv::aSerialize::aSerializeArchive archive;
     try {
-        Qorv::aSerialize::aSerializeArchive archive;
-        archive.StartWriteToFile(path, true);
-        SerializeEntries(archive, entries);
-        archive.Close();
-    } catch (const Qorv::aSerialize::aSerializeException& exception) {
-        error = L"Serialization error: " + exception.GetText();
-        return false;
-    }
-    return true;
-}
-
-bool ReadLeafPolygonCache(std::vector<std::uint8_t>& bytes, std::vector<LeafOutlineEntry>& expected,
-                          std::wstring& error)
-{
-    std::vector<LeafOutlineEntry> stored;
-    try {
-        Qorv::aSerialize::aSerializeArchive archive;
         archive.LoadFromBuffer(bytes);
-        SerializeEntries(archive, stored);
+        for (LeafOutline& outline : outlines)
+            Qorv::aSerialize::SerializeVec2Vector(outline, archive);
+    } catch (const Qorv::aSerialize::aSerializeException& exception) {
+        error = SerializationError(exception);
+        for (LeafOutline& outline : outlines)
+            outline.clear();
+        return LeafCacheRead::Refused;
+    }
+    try {
         archive.Close();
     } catch (const Qorv::aSerialize::aSerializeException& exception) {
-        error = L"Serialization error: " + exception.GetText();
-        return false;
+        error = SerializationError(exception);
+        return LeafCacheRead::WithUnreadData;
     }
-    if (!SameLeaves(stored, expected)) {
-        error = L"the cache holds other leaves";
-        return false;
-    }
-    for (std::size_t i = 0; i < stored.size(); ++i)
-        expected[i].outline = std::move(stored[i].outline);
-    return true;
+    return LeafCacheRead::Whole;
 }

@@ -139,12 +139,13 @@ RoomState CLimoUnderside::Update(float dt, bool busy)
     CSpyItem* jack = HasItem(kJack) ? GetItem(kJack) : nullptr;
     const bool crankVisible = crank && crank->IsVisible();
     const bool jackVisible = jack && jack->IsVisible();
+    const bool jackPlaying = jack && jack->IsAnimPlaying();
     // The crank and the jack move only by the turning: the room's own update passes them by.
     if (crank) crank->SetVisible(false);
     if (jack) jack->SetVisible(false);
     const RoomState state = CRoomBase::Update(dt, busy);
     if (IsActive() && !busy && mStarted) {
-        const float amount = crankVisible && jackVisible && jack->IsAnimPlaying() ? Crank() : 0.0f;
+        const float amount = mDragging && jackPlaying ? Crank() : 0.0f;
         if (crankVisible && jackVisible) {
             Drive(*crank, *jack, amount);
             Lift();
@@ -157,19 +158,18 @@ RoomState CLimoUnderside::Update(float dt, bool busy)
     return state;
 }
 
+// A dragging frame while the jack plays: the sound starts (the hold stops it 0.05 s after the last turning
+// frame), then the handle turns with the button down.
 float CLimoUnderside::Crank()
 {
-    if (!mDragging) return 0.0f;
+    PlaySoundLooped(mCrankSound);
     const PuzzleMouse mouse = ReadPuzzleMouse();
     if (!mouse.leftDown) {
         mDragging = false;
         return 0.0f;
     }
     const float step = mControl.Step(mCrankAngle, mouse.x, mouse.y);
-    if (step >= 0.0f) return 0.0f;
-    // The sound starts with the turning; holding the handle still lets the hold run out.
-    PlaySoundLooped(mCrankSound);
-    return std::fabs(step);
+    return step < 0.0f ? std::fabs(step) : 0.0f;
 }
 
 void CLimoUnderside::Drive(CSpyItem& crank, CSpyItem& jack, float amount)

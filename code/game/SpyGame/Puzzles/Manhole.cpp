@@ -116,14 +116,13 @@ void CManhole::InitAfterResources()
 // A new room position lays the ring out again and restarts the count.
 void CManhole::SetPosition(const Qorv::aVector2& position, const Qorv::aShortRect* screenRect)
 {
-    const bool moved = position.x != GetPosition().x || position.y != GetPosition().y;
     const CSpyItem* centreItem = HasItem(L"SPRAY_CENTER") ? GetItem(L"SPRAY_CENTER") : nullptr;
     const Qorv::aVector2 centre = centreItem ? centreItem->GetOrigPos() : Qorv::aVector2();
     const Qorv::aVector2& zoom = GetZoom();
     for (SprayPoint& point : mSprayPoints) {
         point.target = Qorv::aVector2((point.offset.x + centre.x) * zoom.x + position.x,
                                       (point.offset.y + centre.y) * zoom.y + position.y);
-        if (moved) point.hits = 0;
+        point.hits = 0;
     }
     CRoomBase::SetPosition(position, screenRect);
 }

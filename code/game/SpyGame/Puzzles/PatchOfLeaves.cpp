@@ -303,8 +303,8 @@ void CPatchOfLeaves::ScatterLeaves()
     }
 }
 
-// Up to five random places whose square around the leaf lies in the placement area. An area too small for
-// the leaf leaves it where it is.
+// Up to five random places whose square around the leaf lies in the placement area. An area exactly as wide
+// or as tall as the leaf's square leaves it where it is (a remainder by zero).
 void CPatchOfLeaves::PlaceLeaf(CSpyItem& item, float minX, float minY, float maxY)
 {
     const Qorv::aShortRect rect = item.GetRect();
@@ -315,7 +315,7 @@ void CPatchOfLeaves::PlaceLeaf(CSpyItem& item, float minX, float minY, float max
     for (int attempt = 0; attempt < 5; ++attempt) {
         const std::int32_t r1 = Qorv::Rand();
         const std::int32_t r2 = Qorv::Rand();
-        if (rangeX <= 0 || rangeY <= 0) return;
+        if (rangeX == 0 || rangeY == 0) return;
         const std::int32_t x = static_cast<std::int32_t>(minX) + half + r1 % rangeX;
         const std::int32_t y = static_cast<std::int32_t>(minY) + half + r2 % rangeY;
         const auto inside = [&](std::int32_t px, std::int32_t py) {
@@ -354,14 +354,11 @@ void CPatchOfLeaves::InitAfterResources()
 
 std::wstring CPatchOfLeaves::GetCachePath() const
 {
-    std::wstring folder;
-    if (const Qorv::aApplication* app = Qorv::aApplication::GetApplication()) folder = app->GetUserDataFolder();
-    return folder + L"Polygones/" + GetRoomName() + L"/polygon.data";
+    return GetRoomFolder() + L"Polygones/polygon.data";
 }
 
 bool CPatchOfLeaves::PrepareOutlines()
 {
-    std::vector<LeafOutlineEntry> entries;
     for (const CSubject& subject : mTemplates) {
         if (!dynamic_cast<const CSpyObjImage*>(subject.item->GetStateObject(0))) {
             if (!mNoPictureLogged)
@@ -373,18 +370,20 @@ bool CPatchOfLeaves::PrepareOutlines()
         }
         const Qorv::aImage* image = ImageOf(subject.item);
         if (!image || image->GetWidth() == 0) return false;
-        entries.push_back({subject.item->GetName(), image->GetWidth(), image->GetHeight(), {}});
     }
-    if (!ReadOutlineCache(entries)) {
+    std::vector<LeafOutline> outlines(mTemplates.size());
+    const OutlineCache cache = ReadOutlineCache(outlines);
+    if (cache != OutlineCache::Read) {
         for (std::size_t i = 0; i < mTemplates.size(); ++i) {
             mTemplates[i].polygon.clear();
             TraceOutline(mTemplates[i]);
-            entries[i].outline = mTemplates[i].polygon;
+            outlines[i] = mTemplates[i].polygon;
         }
-        WriteOutlineCache(entries);
+        // A refused file stays as it is: only a missing one is written.
+        if (cache == OutlineCache::Missing) WriteOutlineCache(outlines);
     } else {
         for (std::size_t i = 0; i < mTemplates.size(); ++i)
-            mTemplates[i].polygon = entries[i].outline;
+            mTemplates[i].polygon = outlines[i];
     }
     // Leaves turn about their centres, as their outlines do; the pivot set at reset predates the pictures.
     for (CSpyItem* leaf : mAllLeaves)
@@ -395,43 +394,41 @@ bool CPatchOfLeaves::PrepareOutlines()
     return true;
 }
 
-bool CPatchOfLeaves::ReadOutlineCache(std::vector<LeafOutlineEntry>& entries)
+// A file that cannot be loaded, or whose archive is damaged or holds too few outlines, would leave leaves
+// without outlines for good: it is refused and the outlines are traced again. More outlines than leaves
+// keep the outlines read.
+CPatchOfLeaves::OutlineCache CPatchOfLeaves::ReadOutlineCache(std::vector<LeafOutline>& outlines)
 {
     const Qorv::aFileSystem::aPath path(GetCachePath());
-    if (!Qorv::aFileSystem::aFileSys::IsFileExist(path)) return false;
+    if (!Qorv::aFileSystem::aFileSys::IsFileExist(path)) return OutlineCache::Missing;
     std::uint64_t fileSize = 0;
     std::uint32_t size = 0;
     std::unique_ptr<std::uint8_t[]> data;
     if (!Qorv::aFileSystem::aFileSys::GetFileSize(path, fileSize) || fileSize > kLeafCacheMaxBytes ||
         !Qorv::aFileSystem::aFileSys::ReadWholeFile(path, data, size)) {
-        LogPuzzleError(*this, L"CPatchOfLeaves::Enter", L"the outline cache cannot be read; tracing again");
-        return false;
+        LogPuzzleError(*this, L"CPatchOfLeaves::Enter", L"the outline cache " + GetCachePath() + L" cannot be read");
+        return OutlineCache::Refused;
     }
     std::vector<std::uint8_t> bytes(data.get(), data.get() + size);
     std::wstring error;
-    if (!ReadLeafPolygonCache(bytes, entries, error)) {
-        LogPuzzleError(*this, L"CPatchOfLeaves::Enter", L"outline cache refused (" + error + L"); tracing again");
-        return false;
-    }
-    Qorv::Log::LogMessage(L"CPatchOfLeaves::Enter(). Room \"" + GetRoomName() + L"\", outlines read from the cache " +
-                          GetCachePath());
-    return true;
+    const LeafCacheRead read = ReadLeafPolygonCache(bytes, outlines, error);
+    if (!error.empty()) Qorv::Log::LogError(error);
+    return read == LeafCacheRead::Refused ? OutlineCache::Refused : OutlineCache::Read;
 }
 
-// Written beside the saves through a temporary file, never into the game data.
-void CPatchOfLeaves::WriteOutlineCache(const std::vector<LeafOutlineEntry>& entries)
+// Into the room's own folder; where that cannot be written (a container, a read-only folder) the room goes
+// on without the file, logged once.
+void CPatchOfLeaves::WriteOutlineCache(const std::vector<LeafOutline>& outlines)
 {
-    std::wstring folder;
-    if (const Qorv::aApplication* app = Qorv::aApplication::GetApplication()) folder = app->GetUserDataFolder();
-    Qorv::aFileSystem::aFileSys::CreateDir(Qorv::aFileSystem::aPath(folder + L"Polygones"));
-    Qorv::aFileSystem::aFileSys::CreateDir(Qorv::aFileSystem::aPath(folder + L"Polygones/" + GetRoomName()));
-    std::wstring error;
-    if (!WriteLeafPolygonCacheFile(GetCachePath(), entries, error)) {
-        LogPuzzleError(*this, L"CPatchOfLeaves::Enter", L"the outline cache cannot be written (" + error + L")");
+    const std::vector<std::uint8_t> bytes = WriteLeafPolygonCache(outlines);
+    if (bytes.empty()) return;
+    if (Qorv::aFileSystem::aFileSys::WriteWholeFile(Qorv::aFileSystem::aPath(GetCachePath()), bytes.data(),
+                                                    static_cast<std::uint32_t>(bytes.size())))
         return;
-    }
-    Qorv::Log::LogMessage(L"CPatchOfLeaves::Enter(). Room \"" + GetRoomName() + L"\", outlines traced and written to " +
-                          GetCachePath());
+    if (!mCacheWriteLogged)
+        LogPuzzleError(*this, L"CPatchOfLeaves::Enter",
+                       L"the outline cache " + GetCachePath() + L" cannot be written; the outlines are traced each time");
+    mCacheWriteLogged = true;
 }
 
 // 360 rays from the image's corner radius inward; the first pixel with alpha bit 7 or 5 set ends a ray.
@@ -608,19 +605,21 @@ float CPatchOfLeaves::SubjectOverlap(const CSubject& s, const CSubject& t)
     return 0.0f;
 }
 
+// From the item's position and its current (zoomed) size; an item without a binding answers its screen
+// rectangle.
 Qorv::aShortRect CPatchOfLeaves::GetRoomRect(const CSpyItem& item)
 {
-    const Qorv::aShortRect rect = item.GetRect();
     const CSpyItem::ScrAdapterPtr binding = item.GetScrAdapter();
-    if (!binding) return rect;
+    if (!binding) return item.GetRect();
     const Qorv::aVector2 base = binding->GetBase();
     const Qorv::aVector2 scale = binding->GetScale();
-    if (scale.x == 0.0f || scale.y == 0.0f) return rect;
+    if (scale.x == 0.0f || scale.y == 0.0f) return item.GetRect();
+    const Qorv::aVector2 at = item.GetPos();
     Qorv::aShortRect room;
-    RectSet(room, static_cast<std::int16_t>((rect.x - base.x) / scale.x + 0.5f),
-            static_cast<std::int16_t>((rect.y - base.y) / scale.y + 0.5f),
-            static_cast<std::uint16_t>(rect.width / scale.x + 0.5f),
-            static_cast<std::uint16_t>(rect.height / scale.y + 0.5f));
+    RectSet(room, static_cast<std::int16_t>((at.x - base.x) / scale.x + 0.5f),
+            static_cast<std::int16_t>((at.y - base.y) / scale.y + 0.5f),
+            static_cast<std::uint16_t>(item.GetWidth() / scale.x + 0.5f),
+            static_cast<std::uint16_t>(item.GetHeight() / scale.y + 0.5f));
     return room;
 }
 
@@ -836,7 +835,8 @@ void CPatchOfLeaves::MoveSubject(CSubject& subject, const Qorv::aVector2& delta,
     UpdateBounds(subject);
 }
 
-// A free leaf pushed off its centre turns by at most one degree; a leaf without extent does not turn.
+// A free leaf pushed off its centre turns by at most one degree (also with a turn coefficient of 0). A turn
+// that reads 0 / 0 (no push with a coefficient of 0) is none.
 void CPatchOfLeaves::TurnSubject(CSubject& subject, const Qorv::aVector2& delta, const Qorv::aVector2& point,
                                  float factor, float oldMinX, float oldMinY, float oldMaxX, float oldMaxY)
 {
@@ -845,7 +845,6 @@ void CPatchOfLeaves::TurnSubject(CSubject& subject, const Qorv::aVector2& delta,
     const Qorv::aVector2 d = point - Qorv::aVector2(oldMinX + hw, oldMinY + hh);
     const float radius = std::sqrt(hw * hw + hh * hh);
     const float divisor = mTurnKoef * factor;
-    if (radius <= 0.0f || divisor == 0.0f) return;
     float w = delta.Length() * (d.Length() / radius * 0.017453293f) / divisor;
     if (!(w > 0.0001f)) return;
     if (w > 0.017453292519943295f) w = 0.0174533f;

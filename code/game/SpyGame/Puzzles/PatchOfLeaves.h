@@ -3,7 +3,7 @@
 // patch of pale grass. Six contact points (CMultiTouch) each take hold of a leaf and drag it; a dragged
 // leaf pushes and turns the leaves it overlaps, released leaves glide and slow down, and no leaf outline
 // may leave the work area. When few enough leaves lie on the grass the room runs "OnEndOfPart1".
-// Outlines are traced from the leaf images once and cached in the user-data folder. Main thread only.
+// Outlines are traced from the leaf images once and cached in the room's folder. Main thread only.
 #include "game/SpyGame/Puzzles/LeafPolygonCache.h"
 #include "game/SpyGame/Puzzles/MultiTouch.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
@@ -84,7 +84,7 @@ public:
     // Thins the raw ray hits: by distance, then drops points on nearly straight runs.
     static Polygon ThinOutline(const Polygon& raw);
     void FitSubjectPolygon(CSubject& subject) const;
-    // The cache file of this room's outlines in the user-data folder.
+    // The cache file of this room's outlines: the room's folder + "Polygones/polygon.data".
     std::wstring GetCachePath() const;
 
     // Moves the subject when its moved outline stays in the work area; free leaves turn as well.
@@ -123,8 +123,9 @@ private:
     // Outlines for the templates (cache or trace), then fitted to the live subjects; false while a leaf
     // image is not ready yet, and for good (logged once a reset) when a leaf's main object is no picture.
     bool PrepareOutlines();
-    bool ReadOutlineCache(std::vector<LeafOutlineEntry>& entries);
-    void WriteOutlineCache(const std::vector<LeafOutlineEntry>& entries);
+    enum class OutlineCache { Missing, Read, Refused };
+    OutlineCache ReadOutlineCache(std::vector<LeafOutline>& outlines);
+    void WriteOutlineCache(const std::vector<LeafOutline>& outlines);
     void TakeHold();
     void StepDust();
     void DragHeldLeaves(std::vector<std::int32_t>& moved, bool& nothingMoved);
@@ -144,6 +145,7 @@ private:
     std::vector<CSpyItem*> mAllLeaves;
     bool mPolygonsReady = false;
     bool mNoPictureLogged = false;
+    bool mCacheWriteLogged = false;
     float mMoveKoef = 2.0f;
     float mTurnKoef = 4.0f;
     float mGlideKoef = 0.95f;

@@ -84,11 +84,9 @@ void CSYTable::ProcessMouse(float dt)
     CRoomBase::ProcessMouse(dt);
 }
 
-// The drag goes on from where the cover stands (also after a restored game); a cover dragged again past
-// its end runs its event again.
+// The drag goes on from the cover's current offset; a cover dragged again past its end runs its event again.
 void CSYTable::StartDrag(SlidingCover& cover)
 {
-    cover.currentOffset = RoomOffset(cover.item);
     mDragged = &cover;
     mDragging = true;
 }

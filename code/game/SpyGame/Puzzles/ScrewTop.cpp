@@ -194,10 +194,7 @@ bool CScrewTop::TurnScrew(ScrewRecord& record, std::int32_t x, std::int32_t y, C
         record.depth = 0.0f;
         record.screw->SetVisible(false);
         record.cap->SetVisible(false);
-        if (fallingItem) {
-            fallingItem->SetVisible(true);
-            fallingItem->RestartAnimation(false);
-        }
+        if (fallingItem) fallingItem->SetVisible(true);
         record.grabbed = false;
         return true;
     }

@@ -105,8 +105,8 @@ RoomState CStreetLamp::Update(float dt, bool busy)
             RunUserFunctionIfExist(L"OnOffLight");
             mLightSwitched = true;
         }
+        mArrow.Update(dt, !mDragging);
     }
-    mArrow.Update(dt, !mDragging);
     const RoomState state = CRoomBase::Update(dt, busy);
     if (bulbShown) {
         mBulb->SetVisible(true);

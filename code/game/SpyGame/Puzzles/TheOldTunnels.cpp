@@ -90,13 +90,8 @@ TheOldTunnels::~TheOldTunnels() = default;
 
 int TheOldTunnels::PlaceNumber(const std::wstring& name)
 {
-    if (name.size() != 6 || name.compare(0, 5, L"PLACE") != 0 || !IsDigitChar(name[5])) return -1;
-    return name[5] - L'0';
-}
-
-bool TheOldTunnels::IsBoxName(const std::wstring& name)
-{
-    return name.size() == 5 && name.compare(0, 3, L"BOX") == 0 && IsDigitChar(name[3]) && IsDigitChar(name[4]);
+    if (name.size() < 6) return -1;
+    return IsDigitChar(name[5]) ? name[5] - L'0' : 0;
 }
 
 int TheOldTunnels::GetBoxSize(const CSpyItem* item)
@@ -253,7 +248,6 @@ void TheOldTunnels::Reset(bool full)
         ReadMargins();
     }
     RecordShadows();
-    CheckBoxNames();
     for (auto& [place, boxes] : mStacks) {
         for (CSpyItem* box : boxes)
             box->SetVisible(false);
@@ -264,14 +258,10 @@ void TheOldTunnels::Reset(bool full)
     GetFlags().solveButton = false;
 }
 
-// A place must be an item of the room named "PLACE<d>": the digit is the number of its box pictures.
+// A place must be an item of the room; the sixth character of its name is the number of its box pictures.
 bool TheOldTunnels::AddPlace(const std::wstring& name)
 {
     if (!HasItem(name)) return false;
-    if (PlaceNumber(name) < 0) {
-        LogPuzzleError(*this, L"TheOldTunnels::Reset", L"place " + name + L" is not named PLACE<digit>");
-        return false;
-    }
     CSpyItem* place = GetItem(name);
     mPlaces.push_back(place);
     mStacks.try_emplace(place);
@@ -324,15 +314,6 @@ void TheOldTunnels::RecordShadows()
                          shadow->SetVisible(false);
                      }
                  });
-}
-
-// Boxes of the group "BOX" must be named "BOX<place><size>": the play reads both digits from the name.
-void TheOldTunnels::CheckBoxNames()
-{
-    for (const CSpyItem* item : GetItems().GetItems())
-        if (item->GetGroup() == L"BOX" && !IsBoxName(item->GetName()))
-            LogPuzzleError(*this, L"TheOldTunnels::Reset",
-                           L"box " + item->GetName() + L" is not named BOX<place digit><size digit>; it is never moved");
 }
 
 void TheOldTunnels::StackStartBoxes()

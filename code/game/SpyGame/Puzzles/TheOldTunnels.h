@@ -73,10 +73,9 @@ public:
     // True when a box was put down (the base handling does not run then).
     bool HandleMouseWithItem(std::int32_t x, std::int32_t y, bool leftPressed);
 
-    // The place number of a name "PLACE<d>"; -1 for any other name.
+    // The place number: the sixth character of the name as a digit (0 for another character); -1 for a
+    // name shorter than six.
     static int PlaceNumber(const std::wstring& name);
-    // True for a name "BOX<d><d>".
-    static bool IsBoxName(const std::wstring& name);
 
     const std::vector<CSpyItem*>& GetPlaces() const { return mPlaces; }
     const std::map<CSpyItem*, Stack>& GetStacks() const { return mStacks; }
@@ -96,7 +95,6 @@ private:
     bool AddPlace(const std::wstring& name);
     void ReadMargins();
     void RecordShadows();
-    void CheckBoxNames();
     void StackStartBoxes();
     void Hover(CSpyItem* box);
     void LiftBox(CSpyItem* place, CSpyItem* box);

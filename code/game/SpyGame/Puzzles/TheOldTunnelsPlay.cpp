@@ -231,12 +231,11 @@ bool TheOldTunnels::DropHeldBox(CSpyItem* place)
 
 // ---- Drawing ------------------------------------------------------------------------------------------
 
-// The items in draw order, with the room's alpha as the base drawing has it; the previews go right after
-// the visible manhole cover.
+// The items in draw order, each as it stands; the previews go right after the visible manhole cover.
 void TheOldTunnels::Draw()
 {
     for (CSpyItem* item : GetItems().GetDrawOrder()) {
-        CSpyItemManager::DrawItem(*item, GetAlpha());
+        item->Draw(false);
         if (item->IsVisible() && (item->NameEquals(L"SEWER_CLOSED") || item->NameEquals(L"SEWER_OPEN")))
             DrawPreviews();
     }
@@ -271,12 +270,9 @@ void TheOldTunnels::SkipPuzzle()
         CRoomBase::SkipPuzzle();
         return;
     }
-    Hover(nullptr);
     if (CSpyItem* held = GetHeldItem()) {
         held->SetVisible(false);
         SetHeldItem(nullptr);
-        // Out of its cursor look, so that the solved stack can show it again.
-        held->SetMainState();
         mDropTarget = DropTarget{};
         ClearPlaceTargets();
         PlaySound(L"lise_box_put");

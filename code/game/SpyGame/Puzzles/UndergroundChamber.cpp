@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 
 SPY_REGISTER_ROOM_CLASS(CUndergroundChamber);
@@ -203,9 +204,10 @@ void CUndergroundChamber::WatchRunGroup()
 
 void CUndergroundChamber::StartGroup()
 {
-    const std::int32_t count = mGroupSizeMax > mGroupSizeMin
-                                   ? mGroupSizeMin + Qorv::Rand() % (mGroupSizeMax - mGroupSizeMin)
-                                   : mGroupSizeMin;
+    // A maximum below the minimum draws as well: the remainder by a negative span is below its size.
+    const std::int64_t span = static_cast<std::int64_t>(mGroupSizeMax) - mGroupSizeMin;
+    const std::int32_t count =
+        span != 0 ? mGroupSizeMin + static_cast<std::int32_t>(Qorv::Rand() % span) : mGroupSizeMin;
     std::vector<std::int32_t> excluded;
     for (const auto& [first, second] : mConflicts)
         excluded.push_back(Qorv::Rand() % 2 != 0 ? first : second);

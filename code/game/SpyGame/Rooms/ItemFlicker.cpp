@@ -69,7 +69,7 @@ void ItemFlicker::GenerateSteps()
     for (FlickerStep& step : mSteps) {
         step.wait = Draw(mWaitMin, mWaitMax);
         step.minAlpha = Draw(mAlphaMin, mAlphaMax);
-        step.fadeTime = std::max(Draw(mFadeMin, mFadeMax), kMinFadeTime);
+        step.fadeTime = Draw(mFadeMin, mFadeMax);
         step.repeats = Qorv::Rand() % 3 + 1;
     }
 }
@@ -99,7 +99,9 @@ void ItemFlicker::Update(float dt, Qorv::aSound* sound, const std::wstring& func
 {
     if (mSteps.empty()) GenerateSteps();
     if (mStepIndex >= mSteps.size()) mStepIndex = 0;
-    const FlickerStep step = mSteps[mStepIndex];
+    // The step of the frame's start, in place: a redraw of the schedule below redraws it too, and the
+    // burst's repeat test reads it as redrawn.
+    const FlickerStep& step = mSteps[mStepIndex];
 
     if (mWaiting) {
         mWaitTimer += dt;
@@ -158,8 +160,6 @@ void ItemFlicker::Serialize(aSerializeUnit& unit)
     unit.SerializeBytes(&waiting, 1);
     if (!unit.IsReading()) return;
     mWaiting = waiting != 0;
-    // A save may hold a zero fade time or an index past the steps; keep the flicker running.
-    for (FlickerStep& step : mSteps)
-        step.fadeTime = std::max(step.fadeTime, kMinFadeTime);
+    // A save may hold an index past the steps.
     if (mStepIndex >= mSteps.size()) mStepIndex = 0;
 }

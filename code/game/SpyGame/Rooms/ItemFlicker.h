@@ -40,9 +40,8 @@ public:
     // The flicker alpha of the item of that name; 1 when it does not flicker.
     float GetItemAlpha(const std::wstring& name) const;
 
+    // A step whose fade time is 0 never fades: the burst it starts stands still with the items at alpha 1.
     static constexpr std::size_t kStepCount = 50;
-    // Fade times are kept at least this long: a zero fade time would divide by zero and stall the flicker.
-    static constexpr float kMinFadeTime = 0.001f;
 
     const std::vector<std::pair<CSpyItem*, float>>& GetItems() const { return mItems; }
     const std::vector<FlickerStep>& GetSteps() const { return mSteps; }

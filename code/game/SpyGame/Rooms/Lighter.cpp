@@ -50,8 +50,11 @@ float CLighter::GetValue() const
 void CLighter::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
 {
     Qorv::aSerialize::SerializeInUnnamedChild(unit, [this](Qorv::aSerialize::aSerializeUnit& child) {
-        std::uint8_t version = 0;
-        child.SerializeBytes(&version, 1);
+        // Saves of earlier builds hold a second version byte; it is read and dropped.
+        if (child.IsReading() && child.GetRemainingBytes() == 1 + 10 * 4) {
+            std::uint8_t dropped = 0;
+            child.SerializeBytes(&dropped, 1);
+        }
         float* const values[] = {&mMinimum,  &mMaximum,  &mValue,    &mTarget,   &mMinSpeed,
                                  &mMaxSpeed, &mSpeed,    &mMinDelay, &mMaxDelay, &mDelayTimer};
         for (float* value : values)

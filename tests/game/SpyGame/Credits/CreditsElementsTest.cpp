@@ -181,6 +181,10 @@ TEST_F(CreditsElements, FloatingTextsGhostIsFaintAndWidensItsBlock)
     text.Activate();
     EXPECT_EQ(text.GhostColor(0xFFFFFFFFu), 0x4CFFFFFFu); // alpha 76 of an opaque text
     EXPECT_EQ(text.GhostColor(0x80102030u), 0x26102030u);
+    // A factor above 1 is not clamped: the alpha wraps round (255 x 1.5 = 382, whose low byte is 126).
+    UC::ElementFloatText bright;
+    bright.Load(L"none", {{L"FT_Alpha", L"1.5"}});
+    EXPECT_EQ(bright.GhostColor(0xFF102030u), 0x7E102030u);
     // The ghost on the left still counts its distance in the layout.
     EXPECT_EQ(text.GetWidth(), 50.0f);
     EXPECT_EQ(text.GetHeight(), 20.0f);

@@ -184,8 +184,12 @@ TEST_F(CreditsSearch, SettingsTakeTheirDefaultsWhenAbsent)
     EXPECT_EQ(set->GetList().GetRect().y, 40);
     EXPECT_EQ(set->GetSettings().resultPosition, Qorv::aVector2(300.0f, 90.0f));
     EXPECT_FLOAT_EQ(set->GetSettings().resultStep, 30.0f);
-    // Each element keeps its own settings.
-    EXPECT_EQ(plain->GetSettings().resultPosition, Qorv::aVector2(500.0f, 75.0f));
+    // The settings are shared: the last loaded element's apply to every search element.
+    EXPECT_EQ(plain->GetSettings().resultPosition, Qorv::aVector2(300.0f, 90.0f));
+    EXPECT_FLOAT_EQ(plain->GetSettings().resultStep, 30.0f);
+    // A load without the keys sets the defaults again for all.
+    auto again = Make("t0\nw0\nw1\n");
+    EXPECT_EQ(set->GetSettings().resultPosition, Qorv::aVector2(500.0f, 75.0f));
 }
 
 TEST_F(CreditsSearchWide, HeadingAndResultsMoveByTheCentringOffsetButNotTheList)
@@ -389,17 +393,31 @@ TEST_F(CreditsSearch, ColumnWithoutAFontStillRuns)
     EXPECT_LE(element->GetList().GetItems().size(), 201u);
 }
 
-// An interval that makes the column's step shorter than a pixel (0 included) lets one word enter per
-// update, said once in the log with the file and the key; a tiny one no longer loops without end.
-TEST_F(CreditsSearch, AStepBelowAPixelLetsOneWordEnterPerUpdate)
+// A step under a pixel lets as many words enter in an update as fit below the bottom line; a step of 0 lets
+// one enter per update, said once in the log with the file and the key; a tiny one is cut at the most
+// words an update takes.
+TEST_F(CreditsSearch, AStepUnderAPixelLetsWordsEnterAtThatStepAndAStepOf0OnePerUpdate)
 {
-    for (const char* interval : {"0.00000001", "0.05", "0"}) {
-        SCOPED_TRACE(interval);
+    struct Case {
+        const char* interval;
+        std::size_t lowest, highest;
+        std::size_t logged;
+    };
+    // 20 updates of 18.75 pixels each; a step of 0.5 pixels (interval 0.05 of a 10-pixel line) lets about
+    // 37 words enter per update.
+    const Case cases[] = {{"0.05", 20u * 30u, 20u * 40u + 50u, 0u},
+                          {"0.00000001", 20u, 20u * UC::SearchWordList::kMaxEntries + 1u, 0u},
+                          {"0", 1u, 21u, 1u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
         QorvTest::CaptureLog log;
-        auto element = Make("t0\nw0\nw1\n", std::string("SListInterval = ") + interval + "\n");
-        for (int i = 0; i < 200; ++i)
+        auto element = Make("t0\nw0\nw1\n", std::string("SListInterval = ") + c.interval + "\n");
+        const std::size_t before = element->GetList().GetItems().size();
+        for (int i = 0; i < 20; ++i)
             element->Update(kDt);
-        EXPECT_LE(element->GetList().GetItems().size(), 201u);
-        EXPECT_EQ(log.CountErrors(L"search.ini SListInterval"), 1u);
+        const std::size_t entered = element->GetList().GetItems().size() - before;
+        EXPECT_GE(entered, c.lowest);
+        EXPECT_LE(entered, c.highest);
+        EXPECT_EQ(log.CountErrors(L"search.ini SListInterval"), c.logged);
     }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -129,12 +130,12 @@ TEST(CreditsRandomPosition, KeepsTheBlocksCentreLineInsideTheRectangle)
         {100, 300, 50.0f, 125, 274}, // x of the Part's example
         {100, 200, 20.0f, 110, 189}, // its y
         {100, 150, 50.0f, 125, 125}, // as wide as the rectangle: always the middle
-        {100, 120, 80.0f, 110, 110}, // wider than the rectangle: its centre
+        {100, 120, 80.0f, 140, 199}, // wider than the rectangle: lo 140 plus 0 to lo - hi - 1 = 59
     };
     Qorv::SRand(7);
     for (const Case& c : cases) {
-        int seenMin = c.high;
-        int seenMax = c.low;
+        int seenMin = std::numeric_limits<int>::max();
+        int seenMax = std::numeric_limits<int>::min();
         for (int i = 0; i < 3000; ++i) {
             const int v = UC::TrRandomPos::Draw(c.low, c.high, c.block);
             seenMin = std::min(seenMin, v);

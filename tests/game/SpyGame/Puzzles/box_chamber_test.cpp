@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 using RoomsTest::Env;
 
@@ -249,6 +250,24 @@ TEST(BoxAndChamberRooms, TheRunGroupEndsInRandomGroupsOfRatsThatKeepTheirConflic
         room.Update(0.02f, false);
         EXPECT_TRUE(room.GetRunningList().empty());
     }
+}
+
+// A maximum below the minimum still draws: min + (rand() mod (max - min)), so 4 and 2 give groups of 4 or 5.
+TEST(BoxAndChamberRooms, AGroupMaximumBelowTheMinimumDrawsAboveTheMinimum)
+{
+    SceneFixture<ChamberRoom> f("UndergroundChamber", ChamberObjects(), "", ChamberRats("4, 2", ""));
+    ChamberRoom& room = f.room;
+    room.RunUserFuncFromCode(L"RatsRun");
+    room.Update(0.02f, false);
+    std::set<std::size_t> sizes;
+    for (int group = 0; group < 40; ++group) {
+        for (int k = 0; k < 10 && room.GetRunningList().empty(); ++k)
+            room.Update(0.02f, false);
+        sizes.insert(room.GetRunningList().size());
+        room.Update(0.02f, false);
+        room.Update(0.02f, false);
+    }
+    EXPECT_EQ(sizes, (std::set<std::size_t>{4u, 5u}));
 }
 
 // A strike shows its line's spark at the mouse's x only with the sledgehammer on the cursor; the first

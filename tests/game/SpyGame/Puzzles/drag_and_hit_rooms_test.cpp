@@ -29,9 +29,12 @@ TEST(DragAndHitRooms, RegisterUnderTheirKeys)
 
 class DragAndHitRoom : public PuzzleTest::PuzzleRoomTest {
 protected:
-    // One frame with the left button in that state and the pointer at (x, y).
+    // One frame with the left button in that state and the pointer at (x, y), the mouse's raw movement
+    // that of the pointer.
     void Frame(CRoomBase& room, int x, int y, std::int32_t button, float dt = kDt)
     {
+        input->mRawMouse.lX = x - input->mMouseX;
+        input->mRawMouse.lY = y - input->mMouseY;
         MoveMouse(x, y);
         input->mButtonStates[0] = button;
         room.Update(dt, false);
@@ -99,6 +102,7 @@ TEST_F(DragAndHitRoom, LidSlidesByThePointersDirectionAndFallsOutOfTheRoom)
     EXPECT_FALSE(room.IsHolding());
     EXPECT_FALSE(room.GetItem(L"LID")->IsVisible());
     EXPECT_TRUE(room.GetItem(L"LID_FALL")->IsVisible());
+    EXPECT_EQ(room.GetItem(L"LID_FALL")->GetPos(), room.GetItem(L"LID")->GetPos() + Qorv::aVector2(313.0f, 366.0f));
     float previous = room.GetItem(L"LID_FALL")->GetPos().y;
     float step = 0.0f;
     int frames = 0;

@@ -188,7 +188,7 @@ TEST_F(AlcoveRoom, SkipOnlyAfterTheOpeningAndNoClicksWhileItRuns)
         room.Update(0.04f, false);
     ASSERT_TRUE(room.IsOpen());
     EXPECT_GT(Skip(room), 0);
-    EXPECT_FALSE(room.GetFlags().solveButton) << "the skip takes the flag";
+    EXPECT_TRUE(room.GetFlags().solveButton) << "the alcove's skip leaves the solve-button flag alone";
 }
 
 // Saved half-way, the opening goes on from the saved phase and light level after the restore.

@@ -192,30 +192,34 @@ TEST_F(OldTunnels, TheMarginsWalkEndsAtTheFirstMissingFirstSize)
     EXPECT_EQ(room.GetPlaces().size(), 2u) << "no other places";
 }
 
-// A place the room lacks, or one not named "PLACE<digit>", leaves the room without places.
-TEST_F(OldTunnels, ABadPlaceNameLeavesNoPlaces)
+// Only a place the room lacks leaves the room without places; any item of the room may be a place, a name
+// shorter than six characters having no number (so no box pictures).
+TEST_F(OldTunnels, OnlyAPlaceTheRoomLacksLeavesNoPlaces)
 {
-    const std::pair<std::wstring, std::wstring> cases[] = {
-        {L"startPlace = PLACE3\r\notherPlaces = PLACE2, PLACE9\r\nfinishPlace = PLACE1\r\n", L""},
-        {L"otherPlaces = PLACE2\r\nfinishPlace = PLACE1\r\n", L""},
-        {L"startPlace = PLACE3\r\nfinishPlace = Chest\r\n",
-         L"TheOldTunnels::Reset(). Room \"Hall\", place Chest is not named PLACE<digit>"},
+    const std::wstring cases[] = {
+        L"startPlace = PLACE3\r\notherPlaces = PLACE2, PLACE9\r\nfinishPlace = PLACE1\r\n",
+        L"otherPlaces = PLACE2\r\nfinishPlace = PLACE1\r\n",
     };
-    for (const auto& [settings, naming] : cases) {
+    for (const std::wstring& settings : cases) {
         TunnelsProbe& room = Enter(settings);
         room.Reset(true);
-        Lines expected;
-        if (!naming.empty()) expected.push_back(naming);
-        expected.push_back(L"Incorrect place name.");
         Lines seen;
         for (const std::wstring& line : log.errors)
             if (line.find(L"Cannot find item") == std::wstring::npos) seen.push_back(line);
-        EXPECT_EQ(seen, expected) << settings;
+        EXPECT_EQ(seen, (Lines{L"Incorrect place name."})) << settings;
         EXPECT_TRUE(room.GetPlaces().empty());
         EXPECT_EQ(room.FindPlaceAt(PlaceX(3) + 50, kPlaceY + 20), nullptr);
         TearDown();
         SetUp();
     }
+    TunnelsProbe& room = Enter(L"startPlace = PLACE3\r\nfinishPlace = Chest\r\n");
+    room.Reset(true);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    ASSERT_EQ(room.GetPlaces().size(), 2u);
+    EXPECT_EQ(room.GetPlaces()[1]->GetName(), L"Chest");
+    EXPECT_EQ(TheOldTunnels::PlaceNumber(L"Chest"), -1);
+    EXPECT_EQ(TheOldTunnels::PlaceNumber(L"PLACE12"), 1);
+    EXPECT_EQ(TheOldTunnels::PlaceNumber(L"PLACE_"), 0);
 }
 
 // Not in normal mode there is no puzzle: no places, no start stack.
@@ -325,6 +329,23 @@ TEST_F(OldTunnels, OnlyTheTopBoxUnderTheCursorIsHighlighted)
     hoverOver(L"BOX32");
     EXPECT_EQ(room.GetHoveredBox(), nullptr);
     EXPECT_FALSE(Item(room, L"BOX14")->IsHighlight());
+}
+
+// The skip leaves the hover highlight as it stands.
+TEST_F(OldTunnels, TheSkipLeavesTheHoveredBoxHighlighted)
+{
+    TunnelsProbe& room = Enter();
+    room.InitAfterResources();
+    Move(room, 3, 1);
+    CSpyItem* top = Item(room, L"BOX33");
+    room.Focus(top);
+    MouseAt(static_cast<int>(top->GetCenter().x), static_cast<int>(top->GetCenter().y), Qorv::aInputServer::STATE_UP);
+    room.ProcessMouse(0.02f);
+    ASSERT_EQ(room.GetHoveredBox(), top);
+    room.SkipPuzzle();
+    EXPECT_TRUE(room.IsWon());
+    EXPECT_EQ(room.GetHoveredBox(), top);
+    EXPECT_TRUE(top->IsHighlight());
 }
 
 // A place without a picture of the box would lose it: the drop is refused, logged, and the box stays held.

@@ -1,5 +1,5 @@
 // The patch of leaves: its outline geometry, the thinning of traced outlines, its settings lists, the
-// outline cache (distrusted when read) and the brush tracker's saved form.
+// outline cache in the room's folder and the brush tracker's saved form.
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/LeafPolygonCache.h"
 #include "game/SpyGame/Puzzles/MultiTouch.h"
@@ -122,65 +122,62 @@ TEST(PatchOfLeaves, ColourAndZoomListsReadTheirTexts)
 
 namespace {
 
-std::vector<LeafOutlineEntry> TwoLeaves()
+std::vector<LeafOutline> TwoLeaves()
 {
-    return {{L"Q1", 64, 48, {{1.5f, 2.0f}, {60.0f, 3.25f}, {30.0f, 44.0f}}}, {L"Q2", 56, 56, {}}};
-}
-
-std::vector<LeafOutlineEntry> Expected()
-{
-    std::vector<LeafOutlineEntry> entries = TwoLeaves();
-    for (LeafOutlineEntry& entry : entries)
-        entry.outline.clear();
-    return entries;
+    return {{{1.5f, 2.0f}, {60.0f, 3.25f}, {30.0f, 44.0f}}, {}};
 }
 
 } // namespace
 
-TEST(PatchOfLeaves, TheCacheReadsBackWhatWasWrittenForTheSameLeaves)
+// The file holds, per leaf, the point count and the points' floats, with no header of its own.
+TEST(PatchOfLeaves, TheCacheIsTheOutlinesAloneAndReadsBackWhatWasWritten)
 {
     std::vector<std::uint8_t> bytes = WriteLeafPolygonCache(TwoLeaves());
-    std::vector<LeafOutlineEntry> read = Expected();
+    {
+        Qorv::aSerialize::aSerializeArchive archive;
+        std::vector<std::uint8_t> copy = bytes;
+        archive.LoadFromBuffer(copy);
+        std::int32_t count = 0;
+        archive.SerializeInt(count);
+        EXPECT_EQ(count, 3);
+        float x = 0.0f;
+        archive.SerializeBytes(&x, 4);
+        EXPECT_EQ(x, 1.5f);
+    }
+    std::vector<LeafOutline> read(2);
     std::wstring error;
-    ASSERT_TRUE(ReadLeafPolygonCache(bytes, read, error)) << std::string(error.begin(), error.end());
-    EXPECT_EQ(read[0].outline, TwoLeaves()[0].outline);
-    EXPECT_TRUE(read[1].outline.empty());
+    EXPECT_EQ(ReadLeafPolygonCache(bytes, read, error), LeafCacheRead::Whole);
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(read, TwoLeaves());
 }
 
-// A cut, changed or foreign cache is a miss (the room traces again), never a half-read set of outlines.
-TEST(PatchOfLeaves, ACacheThatIsCutDamagedOrForOtherLeavesIsRefused)
+// A cut or changed file, or one with fewer outlines than leaves, is refused with no outline kept (the room
+// traces again); one with more outlines keeps what it read and reports the rest.
+TEST(PatchOfLeaves, ACacheThatIsCutDamagedOrShortIsRefused)
 {
     const std::vector<std::uint8_t> good = WriteLeafPolygonCache(TwoLeaves());
+    std::wstring error;
     for (std::size_t length = 0; length < good.size(); ++length) {
         std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
-        std::vector<LeafOutlineEntry> read = Expected();
-        std::wstring error;
-        EXPECT_FALSE(ReadLeafPolygonCache(cut, read, error)) << length;
-        EXPECT_TRUE(read[0].outline.empty());
+        std::vector<LeafOutline> read(2);
+        EXPECT_EQ(ReadLeafPolygonCache(cut, read, error), LeafCacheRead::Refused) << length;
+        EXPECT_TRUE(read[0].empty());
     }
     std::vector<std::uint8_t> flipped = good;
     flipped[flipped.size() / 2] ^= 0x40;
-    std::vector<LeafOutlineEntry> read = Expected();
-    std::wstring error;
-    EXPECT_FALSE(ReadLeafPolygonCache(flipped, read, error));
+    std::vector<LeafOutline> read(2);
+    EXPECT_EQ(ReadLeafPolygonCache(flipped, read, error), LeafCacheRead::Refused);
     EXPECT_EQ(error.rfind(L"Serialization error: ", 0), 0u);
 
-    struct Change {
-        const char* what;
-        void (*apply)(std::vector<LeafOutlineEntry>&);
-    };
-    const std::vector<Change> changes = {
-        {"renamed leaf", [](std::vector<LeafOutlineEntry>& e) { e[1].name = L"Q3"; }},
-        {"resized picture", [](std::vector<LeafOutlineEntry>& e) { e[0].width = 65; }},
-        {"one leaf more", [](std::vector<LeafOutlineEntry>& e) { e.push_back({L"Q4", 8, 8, {}}); }},
-        {"one leaf less", [](std::vector<LeafOutlineEntry>& e) { e.pop_back(); }},
-    };
-    for (const Change& change : changes) {
-        std::vector<std::uint8_t> bytes = good;
-        std::vector<LeafOutlineEntry> expected = Expected();
-        change.apply(expected);
-        EXPECT_FALSE(ReadLeafPolygonCache(bytes, expected, error)) << change.what;
-    }
+    std::vector<std::uint8_t> bytes = good;
+    std::vector<LeafOutline> three(3);
+    EXPECT_EQ(ReadLeafPolygonCache(bytes, three, error), LeafCacheRead::Refused) << "one leaf more";
+    EXPECT_TRUE(three[0].empty());
+    error.clear();
+    std::vector<LeafOutline> one(1);
+    EXPECT_EQ(ReadLeafPolygonCache(bytes, one, error), LeafCacheRead::WithUnreadData) << "one leaf less";
+    EXPECT_EQ(one[0], TwoLeaves()[0]);
+    EXPECT_EQ(error.rfind(L"Serialization error: ", 0), 0u);
 }
 
 // Each point as two 4-byte floats after the count; a count the remaining bytes cannot hold is refused
@@ -361,12 +358,9 @@ namespace {
 // (a placement area too small to scatter them) in a work area as large as the room.
 class LeafRoom : public PuzzleTest::PuzzleRoomTest {
 protected:
-    // Without a user-data folder the outline cache lands beside the test program: it goes with the test.
-    void TearDown() override
-    {
-        PuzzleRoomTest::TearDown();
-        std::filesystem::remove_all("Polygones");
-    }
+    // The room's folder on disk.
+    std::filesystem::path RoomFolder() const { return env->data.Folder().Path() / "_Locations/Lab/Puzzle"; }
+    std::filesystem::path CacheFile() const { return RoomFolder() / "Polygones/polygon.data"; }
     Leaves& Open(const std::string& options = "")
     {
         return PuzzleRoomTest::Open<Leaves>(
@@ -375,6 +369,32 @@ protected:
             "[SETUP]\nLimLeaves = 0\n",
             "[Options]\nWorkAreaPolygon = 0 0, 500 0, 500 400, 0 400\nWorkAreaPolygonInit = 0 0, 1 0, 1 1, 0 1\n" +
                 options);
+    }
+    // Contact point 1 holds Q1 while point 0 holds nothing (its last position reads (-1, -1)); dragging Q1 to
+    // the right pushes Q2, which turns about point 1, below Q2's centre: counter-clockwise. Answers the turn.
+    float PushTurn(const std::string& options)
+    {
+        Leaves& room = Open(options);
+        EXPECT_TRUE(room.IsPolygonsReady());
+        room.SetHeldItem(room.GetItem(L"SHETKA"));
+        const aVector2 q1 = room.GetItem(L"Q1")->GetCenter();
+        // Point 0 is the mouse, point 1 lies 20 left and 14 up of it: 10 below Q1's centre.
+        const int x = static_cast<int>(q1.x) + 20;
+        const int y = static_cast<int>(q1.y) + 24;
+        Frame(room, x, y, Qorv::aInputServer::STATE_PRESSED);
+        const std::int32_t q1Id = room.GetSubjects()[0].item->GetName() == L"Q1" ? room.GetSubjects()[0].id : room.GetSubjects()[1].id;
+        EXPECT_EQ(room.GetHeld()[0], -1);
+        EXPECT_EQ(room.GetHeld()[1], q1Id);
+        const float before = room.GetItem(L"Q2")->GetAngle();
+        const aVector2 q2 = room.GetItem(L"Q2")->GetPos();
+        Frame(room, x + 4, y, Qorv::aInputServer::STATE_HELD);
+        EXPECT_GT(room.GetItem(L"Q2")->GetPos().x, q2.x) << "Q2 is pushed";
+        float turn = room.GetItem(L"Q2")->GetAngle() - before;
+        if (turn > kPi) turn -= 2.0f * kPi;
+        if (turn < -kPi) turn += 2.0f * kPi;
+        // About (-1, -1), above and left of Q2, the same push would turn it clockwise.
+        EXPECT_GT(turn, 0.0f);
+        return turn;
     }
     // One frame with the left button in the given state and the mouse at (x, y).
     void Frame(Leaves& room, int x, int y, std::int32_t button)
@@ -391,27 +411,62 @@ protected:
 // right pushes Q2, which turns about point 1, below Q2's centre: counter-clockwise, by at most a degree.
 TEST_F(LeafRoom, PushedLeavesTurnAboutThePushingContactPoint)
 {
+    EXPECT_LE(PushTurn(""), 0.0174533f);
+}
+
+// A turn coefficient of 0 turns the pushed leaf by the cap, one degree.
+TEST_F(LeafRoom, ATurnCoefficientOf0TurnsByTheCap)
+{
+    EXPECT_NEAR(PushTurn("KoefRotate = 0\n"), 0.0174533f, 1e-6f);
+}
+
+// Without the file the outlines are traced and written into the room's folder, and a later set-up reads
+// them from there; where the file cannot be written the room goes on with its traced outlines, logged once.
+TEST_F(LeafRoom, TheOutlinesAreTracedOnceIntoTheRoomsFolderAndReadFromThere)
+{
+    {
+        QorvTest::CaptureLog log;
+        Leaves& room = Open();
+        ASSERT_TRUE(room.IsPolygonsReady());
+        EXPECT_FALSE(room.GetTemplates()[0].polygon.empty());
+        EXPECT_FALSE(std::filesystem::exists(CacheFile()));
+        EXPECT_EQ(log.CountErrors(L"cannot be written"), 1u);
+        room.Reset(true);
+        room.Enter(nullptr);
+        EXPECT_TRUE(room.IsPolygonsReady());
+        EXPECT_EQ(log.CountErrors(L"cannot be written"), 1u) << "logged once";
+    }
+    TearDown();
+    SetUp();
+    std::filesystem::create_directories(RoomFolder() / "Polygones");
+    QorvTest::CaptureLog log;
     Leaves& room = Open();
     ASSERT_TRUE(room.IsPolygonsReady());
-    room.SetHeldItem(room.GetItem(L"SHETKA"));
-    const aVector2 q1 = room.GetItem(L"Q1")->GetCenter();
-    // Point 0 is the mouse, point 1 lies 20 left and 14 up of it: 10 below Q1's centre.
-    const int x = static_cast<int>(q1.x) + 20;
-    const int y = static_cast<int>(q1.y) + 24;
-    Frame(room, x, y, Qorv::aInputServer::STATE_PRESSED);
-    const std::int32_t q1Id = room.GetSubjects()[0].item->GetName() == L"Q1" ? room.GetSubjects()[0].id : room.GetSubjects()[1].id;
-    ASSERT_EQ(room.GetHeld()[0], -1);
-    ASSERT_EQ(room.GetHeld()[1], q1Id);
-    const float before = room.GetItem(L"Q2")->GetAngle();
-    const aVector2 q2 = room.GetItem(L"Q2")->GetPos();
-    Frame(room, x + 4, y, Qorv::aInputServer::STATE_HELD);
-    EXPECT_GT(room.GetItem(L"Q2")->GetPos().x, q2.x) << "Q2 is pushed";
-    float turn = room.GetItem(L"Q2")->GetAngle() - before;
-    if (turn > kPi) turn -= 2.0f * kPi;
-    if (turn < -kPi) turn += 2.0f * kPi;
-    // About (-1, -1), above and left of Q2, the same push would turn it clockwise.
-    EXPECT_GT(turn, 0.0f);
-    EXPECT_LE(turn, 0.0174533f);
+    EXPECT_EQ(log.CountErrors(L"outline cache"), 0u);
+    ASSERT_TRUE(std::filesystem::exists(CacheFile()));
+    const Leaves::Polygon traced = room.GetTemplates()[0].polygon;
+    EXPECT_FALSE(traced.empty());
+
+    // The file is read as it stands: outlines written for these leaves by someone else are taken as given.
+    const std::vector<LeafOutline> given = {{{1.0f, 1.0f}, {30.0f, 1.0f}, {15.0f, 30.0f}}, {{2.0f, 2.0f}}};
+    const std::vector<std::uint8_t> bytes = WriteLeafPolygonCache(given);
+    env->Write("_Locations/Lab/Puzzle/Polygones/polygon.data", bytes);
+    room.Reset(true);
+    room.Enter(nullptr);
+    ASSERT_TRUE(room.IsPolygonsReady());
+    EXPECT_EQ(room.GetTemplates()[0].polygon, given[0]);
+    EXPECT_EQ(room.GetTemplates()[1].polygon, given[1]);
+
+    // A damaged file is refused, logged, and the outlines are traced again; the file is left as it is.
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[damaged.size() / 2] ^= 0x40;
+    env->Write("_Locations/Lab/Puzzle/Polygones/polygon.data", damaged);
+    room.Reset(true);
+    room.Enter(nullptr);
+    ASSERT_TRUE(room.IsPolygonsReady());
+    EXPECT_EQ(room.GetTemplates()[0].polygon, traced);
+    EXPECT_EQ(log.CountErrors(L"Serialization error: "), 1u);
+    EXPECT_EQ(std::filesystem::file_size(CacheFile()), damaged.size());
 }
 
 // Clones beyond 100 a leaf are cut to 100 with one log line naming the file, the section and the key.

@@ -147,6 +147,34 @@ TEST(RoomEffects, StepDragAngleWrapsClampsAndKeepsTheAngleInRange)
 
 // The light value pauses for its delay, then moves at its speed to its target and turns round there: down
 // and up alternate, each after a pause, always within the limits.
+// The lighter's unnamed child unit holds one version byte, then its ten values; a save of an earlier build
+// with a second version byte reads back all the same.
+TEST(RoomEffects, TheLighterSavesOneVersionByteThenItsValues)
+{
+    using Qorv::aSerialize::aSerializeUnit;
+    Qorv::SRand(3);
+    CLighter lighter;
+    lighter.Init(0.2f, 0.8f, 1.0f, 2.0f, 0.1f, 0.3f);
+    const auto bytes = QorvTest::SaveWith([&](aSerializeUnit& unit) { lighter.Serialize(unit); });
+    QorvTest::RestoreWith(bytes, [&](aSerializeUnit& unit) {
+        const auto child = unit.GetChildSystem(Qorv::aSerialize::EmptyEntityName());
+        ASSERT_TRUE(child);
+        EXPECT_EQ(child->GetRemainingBytes(), 1u + 10u * 4u);
+    });
+    const auto older = QorvTest::SaveWith([&](aSerializeUnit& unit) {
+        const auto child = unit.GetChildSystem(Qorv::aSerialize::EmptyEntityName());
+        std::uint8_t versions[2] = {0, 0};
+        child->SerializeBytes(versions, 2);
+        float values[10] = {0.25f, 0.75f, 0.5f, 0.6f, 1.0f, 2.0f, 1.5f, 0.1f, 0.3f, 0.2f};
+        child->SerializeBytes(values, sizeof values);
+        child->Finish();
+    });
+    CLighter restored;
+    QorvTest::RestoreWith(older, [&](aSerializeUnit& unit) { restored.Serialize(unit); });
+    EXPECT_EQ(restored.GetValue(), 0.5f);
+    EXPECT_EQ(restored.GetTarget(), 0.6f);
+}
+
 TEST(RoomEffects, LighterAlternatesWithAPauseBeforeEachMove)
 {
     Qorv::SRand(3);

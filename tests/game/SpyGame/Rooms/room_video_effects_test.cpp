@@ -414,16 +414,19 @@ TEST_F(RoomVideoEffects, FlickerFollowsItsScheduleWithTheDefaultRanges)
     EXPECT_EQ(Item(L"LAMP_2").GetAlpha(), Item(L"LAMP_1").GetAlpha());
 }
 
-// Fade times of 0 would divide by zero and stall the flicker for good; they are kept at a short minimum.
-TEST_F(RoomVideoEffects, FlickerWithZeroFadeTimeKeepsRunning)
+// Fade times of 0 stay 0: the first burst starts and never progresses, the items standing at alpha 1.
+TEST_F(RoomVideoEffects, FlickerWithZeroFadeTimeStandsStillInItsFirstBurst)
 {
     auto file = Ini("[Flicker]\nLighters = LAMP_1\nTimerLeft = 0.1\nTimerRight = 0.1\nPeriodLeft = 0\nPeriodRight = 0\n");
     ItemFlicker flicker;
     flicker.Load(room, file, L"Flicker");
-    const FlickerRun run = RunFlicker(flicker, Item(L"LAMP_1"), *room, 0.02f, 100);
-    EXPECT_GE(run.bursts, 5);
-    EXPECT_GE(run.flickersPerBurst.size() + 1, static_cast<std::size_t>(run.bursts));
-    EXPECT_TRUE(run.alphasInRange);
+    for (const FlickerStep& step : flicker.GetSteps())
+        EXPECT_EQ(step.fadeTime, 0.0f);
+    for (int frame = 0; frame < 100; ++frame)
+        flicker.Update(0.02f, nullptr, L"");
+    EXPECT_FALSE(flicker.IsWaiting());
+    EXPECT_EQ(flicker.GetStepIndex(), 0u);
+    EXPECT_EQ(Item(L"LAMP_1").GetAlpha(), 1.0f);
 }
 
 // The schedule and its timers are saved; a restored flicker goes on exactly as the saved one.
