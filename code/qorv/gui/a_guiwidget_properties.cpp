@@ -229,7 +229,7 @@ void Widget::SerializeState(aSerialize::aSerializeUnit& unit, bool apply)
     SerializeValue(unit, area.y);
     SerializeValue(unit, area.width);
     SerializeValue(unit, area.height);
-    aSerialize::SerializeWString(unit, text);
+    aSerialize::SerializeString(unit, text);
     SerializeValue(unit, fontSize);
     uint32_t count = static_cast<uint32_t>(mChildren.size());
     unit.SerializeInt(count);
