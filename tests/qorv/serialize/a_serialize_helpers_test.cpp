@@ -267,3 +267,32 @@ TEST(SerializeHelpers, StateBlobWithMismatchedSizesThrowsCode4)
     std::vector<std::uint8_t> state;
     EXPECT_EQ(CodeOf([&] { SerializeStateBlob(unit, state); }), EXC_SIZE_TYPE);
 }
+
+// The (unit, string) form writes a plain 32-bit length, the (string, unit) form an archive integer; a
+// length longer than the data left is refused before the string is sized.
+TEST(SerializeHelpers, WideStringWithA32BitLength)
+{
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    std::wstring text = L"Ab\U0001F511";
+    SerializeWString(unit, text);
+    Reopen(unit);
+    std::uint32_t length = 0;
+    unit.SerializeBytes(&length, sizeof(length));
+    EXPECT_EQ(length, 4u) << "UTF-16 units";
+    EXPECT_EQ(unit.GetRemainingBytes(), 8u);
+    Reopen(unit);
+    std::wstring back;
+    SerializeWString(unit, back);
+    EXPECT_EQ(back, text);
+
+    aSerializeUnit archived(aSerializeUnit::MODE_WRITE);
+    SerializeWString(text, archived);
+    Reopen(archived);
+    EXPECT_NE(archived.GetRemainingBytes(), 12u) << "the archive integer carries a check header";
+
+    aSerializeUnit corrupt(aSerializeUnit::MODE_WRITE);
+    std::uint32_t huge = 0x7FFFFFFFu;
+    corrupt.SerializeBytes(&huge, sizeof(huge));
+    Reopen(corrupt);
+    EXPECT_EQ(CodeOf([&] { SerializeWString(corrupt, back); }), EXC_NO_MORE_DATA);
+}
