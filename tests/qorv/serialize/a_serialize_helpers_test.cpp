@@ -272,14 +272,17 @@ TEST(SerializeHelpers, StateBlobWithMismatchedSizesThrowsCode4)
 // length longer than the data left is refused before the string is sized.
 TEST(SerializeHelpers, WideStringWithA32BitLength)
 {
-    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
     std::wstring text = L"Ab\U0001F511";
-    SerializeWString(unit, text);
-    Reopen(unit);
+    aSerializeUnit raw(aSerializeUnit::MODE_WRITE);
+    SerializeWString(raw, text);
+    Reopen(raw);
     std::uint32_t length = 0;
-    unit.SerializeBytes(&length, sizeof(length));
+    raw.SerializeBytes(&length, sizeof(length));
     EXPECT_EQ(length, 4u) << "UTF-16 units";
-    EXPECT_EQ(unit.GetRemainingBytes(), 8u);
+    EXPECT_EQ(raw.GetRemainingBytes(), 8u);
+
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    SerializeWString(unit, text);
     Reopen(unit);
     std::wstring back;
     SerializeWString(unit, back);
