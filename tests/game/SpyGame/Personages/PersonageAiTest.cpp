@@ -111,7 +111,8 @@ TEST(PersonageAi, SectionsFilesAndOrder)
     env.personages->Begin(false);
     EXPECT_EQ(hero.FindItemInfo(ItemKey(L"LAMP", L"Hall"))->about, L"Dim.");
     EXPECT_EQ(hero.GetRoomInfo(L"Hall").roomTask, L"Tidy");
-    EXPECT_EQ(Names(hero.GetInvTaskList()), (Lines{L"KEY", L"Coin", L"OIL"})) << "open after the reset";
+    EXPECT_EQ(Names(hero.GetInvTaskList()), (Lines{L"KEY*", L"Coin", L"OIL"}))
+        << "open after the reset, but the record without items";
 
     // A second file for the room replaces the item's section entirely (no ClickUse left).
     env.Ai(L"[LAMP]\r\nAbout = Bright.\r\n", "Hall");
