@@ -2,7 +2,7 @@
 //
 //   qorv_demo_maker <media.txt> <GameData folder> <qorv_fontmaker> <TrueType folder>
 //
-// The description (demo/media.txt) lists pictures, masks and cursors drawn from simple steps, videos made of
+// The description (demo/media.txt) lists pictures, masks, GUI regions and cursors drawn from simple steps, videos made of
 // such pictures, curve trajectories, sounds synthesised from tones, and fonts rendered by qorv_fontmaker;
 // its head comment gives the forms.
 // Paths in it are relative to the GameData folder. Exits non-zero, naming the line, on any fault.
@@ -419,6 +419,33 @@ void AddTone(std::vector<float>& samples, const Words& w)
     }
 }
 
+// A GUI region: a one-bit BMP, bottom row first, whose first palette colour is black, so a 1 bit is set;
+// a pixel is set where the drawing covers it at least half.
+std::vector<uint8_t> EncodeRegion(const Canvas& canvas)
+{
+    const std::vector<uint8_t> rgba = canvas.Rgba();
+    const int w = canvas.Width(), h = canvas.Height();
+    const uint32_t stride = 4 * ((uint32_t(w) + 31) / 32);
+    const uint32_t offset = 14 + 40 + 8;
+    std::vector<uint8_t> out{'B', 'M'};
+    PutLE(out, offset + stride * uint32_t(h), 4);
+    PutLE(out, 0, 4);
+    PutLE(out, offset, 4);
+    for (uint32_t value : {40u, uint32_t(w), uint32_t(h)}) PutLE(out, value, 4);
+    PutLE(out, 1, 2);
+    PutLE(out, 1, 2);
+    for (uint32_t value : {0u, stride * uint32_t(h), 2835u, 2835u, 2u, 0u}) PutLE(out, value, 4);
+    PutLE(out, 0x00000000u, 4);
+    PutLE(out, 0x00FFFFFFu, 4);
+    for (int y = h - 1; y >= 0; --y) {
+        std::vector<uint8_t> row(stride, 0);
+        for (int x = 0; x < w; ++x)
+            if (rgba[(std::size_t(y) * w + x) * 4 + 3] >= 128) row[std::size_t(x) / 8] |= uint8_t(0x80u >> (x % 8));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
 std::vector<uint8_t> EncodeWav(const std::vector<float>& samples)
 {
     std::vector<uint8_t> out;
@@ -490,12 +517,14 @@ void Make(const Item& item, const fs::path& out, const std::string& fontmaker, c
     const Words& h = item.head;
     if (h.size() < 2) throw Fault(h[0] + " needs a path");
     const fs::path target = out / h[1];
-    if (h[0] == "picture" || h[0] == "cursor" || h[0] == "mask") {
+    if (h[0] == "picture" || h[0] == "cursor" || h[0] == "mask" || h[0] == "region") {
         const bool cursor = h[0] == "cursor";
         Canvas canvas(Int(h, 2), Int(h, cursor ? 2 : 3));
         for (const Words& step : item.steps) Draw(canvas, step);
         if (h[0] == "mask")
             WriteFile(target, EncodeMask(canvas));
+        else if (h[0] == "region")
+            WriteFile(target, EncodeRegion(canvas));
         else
             WriteFile(target, cursor ? EncodeCursor(canvas, Int(h, 3), Int(h, 4)) : EncodePng(canvas));
     } else if (h[0] == "video") {

@@ -213,7 +213,7 @@ void Widget::Serialize(aSerialize::aSerializeUnit& unit)
     SerializeValue(unit, mArea.y);
     SerializeValue(unit, mArea.width);
     SerializeValue(unit, mArea.height);
-    aSerialize::SerializeWString(unit, mText);
+    aSerialize::SerializeString(unit, mText);
     SerializeValue(unit, mFontSize);
     uint32_t count = static_cast<uint32_t>(mChildren.size());
     unit.SerializeInt(count);

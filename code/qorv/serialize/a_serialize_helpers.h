@@ -25,13 +25,14 @@ inline void SerializeString(std::wstring& text, aSerializeUnit& unit)
 {
     unit.SerializeString(text);
 }
-inline void SerializeWString(aSerializeUnit& unit, std::wstring& text)
-{
-    unit.SerializeString(text);
-}
 inline void SerializeWString(std::wstring& text, aSerializeUnit& unit)
 {
     unit.SerializeString(text);
+}
+// A wide string: its length as a plain 32-bit value, then the UTF-16LE code units.
+inline void SerializeWString(aSerializeUnit& unit, std::wstring& text)
+{
+    unit.SerializeString32(text);
 }
 
 // Count, then each string; reading resizes the vector with empty strings first.

@@ -254,6 +254,25 @@ void aSerializeUnit::SerializeString(std::wstring& text)
     }
 }
 
+void aSerializeUnit::SerializeString32(std::wstring& text)
+{
+    if (mMode == MODE_WRITE) {
+        std::string units = Platform::ToUtf16(text, false);
+        std::uint32_t length = static_cast<std::uint32_t>(units.size() / 2);
+        SerializeBytes(&length, sizeof(length));
+        SerializeBytes(units.data(), units.size());
+    } else if (mMode == MODE_READ) {
+        std::uint32_t length = 0;
+        SerializeBytes(&length, sizeof(length));
+        if (length > GetRemainingBytes() / 2) throw aSerializeException(EXC_NO_MORE_DATA);
+        text.clear();
+        if (length == 0) return;
+        std::string units(static_cast<std::size_t>(length) * 2, '\0');
+        SerializeBytes(units.data(), units.size());
+        text = Platform::FromUtf16(units, false);
+    }
+}
+
 void aSerializeUnit::SerializeTree(aSerializeUnit& stream)
 {
     SerializeTreeLevel(stream, 0);

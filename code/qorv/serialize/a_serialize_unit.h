@@ -83,6 +83,9 @@ public:
     std::uint16_t SerializeInt(std::uint32_t& value, bool staticSize = false);
     // Reading checks the length against the bytes that remain before the string is sized (code 6).
     void SerializeString(std::wstring& text);
+    // A wide string as a plain 32-bit length (no check header), then its UTF-16 code units; reading
+    // checks the length against the bytes that remain (code 6).
+    void SerializeString32(std::wstring& text);
 
     // Reads a count written with SerializeInt (or writes it) and, when reading, checks that
     // count * minBytesEach bytes remain (code 6), so a corrupt count never sizes a container.

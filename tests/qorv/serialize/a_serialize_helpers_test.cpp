@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 
 using namespace Qorv::aSerialize;
 
@@ -266,4 +268,36 @@ TEST(SerializeHelpers, StateBlobWithMismatchedSizesThrowsCode4)
     unit.StartRead(true);
     std::vector<std::uint8_t> state;
     EXPECT_EQ(CodeOf([&] { SerializeStateBlob(unit, state); }), EXC_SIZE_TYPE);
+}
+
+// The (unit, string) form writes a plain 32-bit length, the (string, unit) form an archive integer; a
+// length longer than the data left is refused before the string is sized.
+TEST(SerializeHelpers, WideStringWithA32BitLength)
+{
+    std::wstring text = L"Ab\U0001F511";
+    aSerializeUnit raw(aSerializeUnit::MODE_WRITE);
+    SerializeWString(raw, text);
+    Reopen(raw);
+    std::uint32_t length = 0;
+    raw.SerializeBytes(&length, sizeof(length));
+    EXPECT_EQ(length, 4u) << "UTF-16 units";
+    EXPECT_EQ(raw.GetRemainingBytes(), 8u);
+
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    SerializeWString(unit, text);
+    Reopen(unit);
+    std::wstring back;
+    SerializeWString(unit, back);
+    EXPECT_EQ(back, text);
+
+    aSerializeUnit archived(aSerializeUnit::MODE_WRITE);
+    SerializeWString(text, archived);
+    Reopen(archived);
+    EXPECT_NE(archived.GetRemainingBytes(), 12u) << "the archive integer carries a check header";
+
+    aSerializeUnit corrupt(aSerializeUnit::MODE_WRITE);
+    std::uint32_t huge = 0x7FFFFFFFu;
+    corrupt.SerializeBytes(&huge, sizeof(huge));
+    Reopen(corrupt);
+    EXPECT_EQ(CodeOf([&] { SerializeWString(corrupt, back); }), EXC_NO_MORE_DATA);
 }

@@ -67,6 +67,7 @@ public:
     std::wstring GetCurrentQuestion() const;
     // The dialogue holder's name given to Start.
     std::wstring GetQuestionContext() const;
+    void ClearQuestionContext() { mQuestionContext.clear(); }
     bool IsOpen() const;
     void SetPending(bool pending);
     bool IsPending() const;

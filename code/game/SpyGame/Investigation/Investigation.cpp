@@ -20,6 +20,7 @@
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "game/SpyGame/Shell/TipEvents.h"
+#include "qorv/audio/a_ambientsoundsystem.h"
 #include "qorv/audio/a_fmod_engine.h"
 #include "qorv/audio/a_music_player.h"
 #include "qorv/audio/a_sound_fmod.h"
@@ -171,6 +172,8 @@ void CInvestigation::AfterLoadInit()
     mZoomInSound = SharedSound(mResManager, L"closeup_zoomin");
     mZoomOutSound = SharedSound(mResManager, L"closeup_zoomout");
     mJumpSound = SharedSound(mResManager, L"move_next_location");
+    LoadViewSettings();
+    Qorv::aAmbientSoundSystem::ReleaseUnusedSounds();
 
     mGlobalEvents->Clear();
     mEventScript->Load(mGlobalEvents.get(), mName, this);
@@ -185,7 +188,6 @@ void CInvestigation::AfterLoadInit()
         room->GetEvents().Reload();
 
     mMouseFreeze->LoadSettings();
-    LoadViewSettings();
     mState = STATE_PREPARED;
 }
 
@@ -242,8 +244,7 @@ void CInvestigation::Begin(bool fullReset)
     mJumpKind = JUMP_NONE;
     mJumpTarget.clear();
     mJumpRequestSound = nullptr;
-    mPreviousStates.clear();
-    mPendingState = STATE_IN_ROOM;
+    mPreviousState = -1;
     mPendingTransition = TRANSITION_NONE;
     mCurrentMusic = mInvestigationMusic;
     mMusicLoop = true;
@@ -347,23 +348,17 @@ void CInvestigation::Finish(bool gameEnd)
 
 void CInvestigation::PushState(std::int32_t state)
 {
-    if (state == mState) return;
-    mPreviousStates.push_back(mState);
+    mPreviousState = mState;
     mState = state;
 }
 
 std::int32_t CInvestigation::PopState()
 {
-    if (mPreviousStates.empty()) return STATE_IN_ROOM;
-    const std::int32_t previous = mPreviousStates.back();
-    mPreviousStates.pop_back();
-    return previous;
+    // Only a damaged save leaves a modal state without the state it interrupted.
+    return mPreviousState < 0 ? STATE_IN_ROOM : mPreviousState;
 }
 
-std::int32_t CInvestigation::GetPreviousState() const
-{
-    return mPreviousStates.empty() ? -1 : mPreviousStates.back();
-}
+std::int32_t CInvestigation::GetPreviousState() const { return mPreviousState; }
 
 std::int32_t CInvestigation::Update(float dt)
 {
@@ -436,7 +431,6 @@ void CInvestigation::Draw()
     case STATE_FINDALL_SECOND:
     case STATE_MENU:
     case STATE_KEY_ITEMS:
-    case STATE_SURVEY:
         DrawRoomCover();
         if (mDialogSet) mDialogSet->Draw();
         break;
@@ -480,8 +474,6 @@ bool CInvestigation::CanAutoSave() const
     if (!mAutoSaveProgress || (mState != STATE_IN_ROOM && mState != STATE_GLOBAL_MAP)) return false;
     if (mDialogSet && !mDialogSet->GetGamePanel().IsModeNone()) return false;
     if (mJumpKind != JUMP_NONE || IsTransitionRunning()) return false;
-    // A save clears the map request: saving before it is carried out would lose the player's click.
-    if (mGoBackRequest > 0 || mGlobalMapRequest > 0) return false;
     if (!mEventScript->IsIdle()) return false;
     if (mCurrentRoom) {
         if (!mCurrentRoom->GetEvents().IsIdle()) return false;
@@ -561,6 +553,4 @@ void CInvestigation::ShowSurveyDialog()
     if (mDialogSet) mDialogSet->HideAllAndGamePanel();
     if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr()) music->PauseMusic(true, 0);
 }
-
-void CInvestigation::ClearGlobalMapRequest() { mGlobalMapRequest = 0; }
 

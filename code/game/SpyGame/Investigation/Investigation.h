@@ -184,12 +184,10 @@ public:
     // Saving.
     // Whether an automatic save may be written now.
     bool CanAutoSave() const;
-    // The autosave progress flag (jumps, the global map, the first "ISpyComplete"); only Begin clears it.
+    // The autosave progress flag, set by jumps, the global map and the first "ISpyComplete"; Begin and
+    // every save clear it, so one automatic save follows each step forward.
     void SetAutoSaveProgress() override;
-    // After an automatic save: the next one waits for the next progress.
     void ClearAutoSaveProgress();
-    // Clears the global-map request before a save is written.
-    void ClearGlobalMapRequest();
     virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
 
     // Room view drawing and the phone view.
@@ -240,8 +238,8 @@ public:
 
     // The state the running modal state returns to (-1 when none is stored).
     std::int32_t GetPreviousState() const;
-    // The state a room being entered (state 8) goes to once loaded.
-    std::int32_t GetPendingState() const { return mPendingState; }
+    // The state a room being entered (state 8) goes to once loaded: the same member.
+    std::int32_t GetPendingState() const { return mPreviousState; }
     // The global-map request and the go-back request count (carried out when the room is idle).
     std::int32_t GetGlobalMapRequest() const { return mGlobalMapRequest; }
     std::int32_t GetGoBackRequest() const { return mGoBackRequest; }
@@ -255,8 +253,9 @@ public:
     Qorv::aFileSystem::aOptionsFile& GetInvestigationFile() { return mInvestigationFile; }
 
 protected:
-    // Modal states: entering stores the interrupted state on a stack (re-entering the running state
-    // stores nothing); returning takes the latest one back (7 when none is stored).
+    // Modal states share one previous-state member (also the pending state of a room being entered):
+    // entering one stores the interrupted state, overwriting what another waiting one stored; returning
+    // gives it back (7 when none is stored).
     void PushState(std::int32_t state);
     std::int32_t PopState();
 
@@ -338,9 +337,7 @@ private:
     std::uint8_t mPendingTransition = TRANSITION_NONE;
     std::uint8_t mRunningTransition = TRANSITION_NONE;
     std::int32_t mState = STATE_CONSTRUCTED;
-    // The interrupted states of the modal states, innermost last.
-    std::vector<std::int32_t> mPreviousStates;
-    std::int32_t mPendingState = STATE_IN_ROOM;
+    std::int32_t mPreviousState = -1;
     std::int32_t mPauseState = STATE_CONSTRUCTED;
     CRoomsManager* mRoomsManager = nullptr;
     std::wstring mLastJumpTarget;

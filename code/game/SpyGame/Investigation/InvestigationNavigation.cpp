@@ -45,7 +45,7 @@ CRoomBase* CInvestigation::GetParentRoom() const { return mParentRoom; }
 
 void CInvestigation::EnterRoom(CRoomBase* room, std::int32_t pendingState, std::uint8_t transition)
 {
-    mPendingState = pendingState;
+    mPreviousState = pendingState;
     mCurrentRoom = room;
     mPendingTransition = transition;
     mState = STATE_ENTERING_ROOM;
@@ -62,7 +62,7 @@ void CInvestigation::OnRoomLoaded()
     mCurrentRoom->Enter(mCurrentRoom->GetEntryItem());
     UpdatePanelForRoom();
 
-    mState = mPendingState;
+    mState = mPreviousState;
     if (mState == STATE_ENTERING_ROOM) mState = IsInGlobalMap() ? STATE_GLOBAL_MAP : STATE_IN_ROOM;
 
     if (!mCurrentRoom->GetEvents().IsIdle()) {
@@ -135,8 +135,6 @@ void CInvestigation::CloseRoomInteraction()
 
 void CInvestigation::RequestGoBack()
 {
-    // Without a room to go back to and without a map, the request could only hide the room for good.
-    if (mRoomStack.empty() && !mGlobalMap) return;
     CloseRoomInteraction();
     mMouseFreeze->Reset(false);
     mGoBackRequest = std::max(mGoBackRequest, 1);
@@ -144,7 +142,6 @@ void CInvestigation::RequestGoBack()
 
 void CInvestigation::RequestGlobalMap()
 {
-    if (!mGlobalMap) return;
     CloseRoomInteraction();
     mGlobalMapRequest = 1;
 }
@@ -192,9 +189,13 @@ void CInvestigation::EndTransition(std::uint8_t number)
     case TRANSITION_JUMP_HIDE: {
         const std::wstring target = mCurrentRoom ? mCurrentRoom->TakeJumpTarget() : std::wstring();
         if (target == kBackTarget) {
+            // The room has already left: with no room to go back to and no map it is entered again
+            // rather than left without input.
+            if (mRoomStack.empty() && !mGlobalMap) {
+                if (mCurrentRoom) EnterRoom(mCurrentRoom, mState, TRANSITION_NONE);
+                break;
+            }
             RequestGoBack();
-            // Refused (nowhere to go back to): the room is entered again.
-            if (mGoBackRequest == 0 && mCurrentRoom) EnterRoom(mCurrentRoom, mState, TRANSITION_NONE);
             break;
         }
         if (!mRoomsManager || !mRoomsManager->IsRoomExist(target)) {
@@ -345,11 +346,6 @@ bool CInvestigation::CheckRoomsAndRequests()
     if (mGoBackRequest > 0 || mGlobalMapRequest > 0) {
         if (mRoomStack.empty()) {
             mGoBackRequest = 0;
-            if (!mGlobalMap) {
-                // Nowhere to go: the request is dropped rather than hiding the room for good.
-                mGlobalMapRequest = 0;
-                return false;
-            }
             mGlobalMapRequest = 1;
             StartTransition(mCurrentRoom, TRANSITION_BACK_HIDE);
         } else {

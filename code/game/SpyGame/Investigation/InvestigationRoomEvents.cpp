@@ -17,10 +17,7 @@ namespace {
 // Script steps one frame may take in state 10.
 constexpr int kMaxStepsPerFrame = 1000;
 
-bool HasRoomTarget(const CRoomBase& room)
-{
-    return room.GetState() == RoomState::JumpPending || room.GetState() == RoomState::ZoomPending;
-}
+bool HasRoomTarget(const CRoomBase& room) { return !room.GetTargetRoomName().empty(); }
 
 } // namespace
 
@@ -79,7 +76,7 @@ void CInvestigation::StepRoomEvents(float dt)
     CDialogEventsAndSpeakPers* conversation = mDialogSet ? &mDialogSet->GetConversation() : nullptr;
 
     if (conversation && conversation->UpdateConversation(dt, IsTransitionRunning())) {
-        if (conversation->IsPending() && script.IsIdle() && !HasRoomTarget(*mCurrentRoom) && mJumpKind == JUMP_NONE &&
+        if (conversation->IsPending() && script.IsIdle() && !HasRoomTarget(*mCurrentRoom) &&
             script.GetGoBackCount() <= 0)
             OpenSubjectsDialog();
     } else {
@@ -94,10 +91,11 @@ void CInvestigation::StepRoomEvents(float dt)
 
         if (script.GetGoBackCount() > 0) {
             script.SetCurrentItemBlock(nullptr);
+            if (conversation) conversation->ClearQuestionContext();
             RequestScriptedGoBacks(script.TakeGoBackCount());
             return;
         }
-        if (!HasRoomTarget(*mCurrentRoom) && mJumpKind == JUMP_NONE) OpenSubjectsDialog();
+        if (!HasRoomTarget(*mCurrentRoom)) OpenSubjectsDialog();
     }
 
     if (!mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle()) return;

@@ -126,12 +126,7 @@ void CInvestigation::Serialize(aSerializeUnit& unit, std::uint8_t version)
 
     SerializeFlag(unit, mFindAllMode);
     SerializeStateNumber(unit, mState, STATE_CONSTRUCTED);
-    std::int32_t previous = GetPreviousState();
-    SerializeStateNumber(unit, previous, -1);
-    if (unit.IsReading()) {
-        mPreviousStates.clear();
-        if (previous >= 0) mPreviousStates.push_back(previous);
-    }
+    SerializeStateNumber(unit, mPreviousState, -1);
     unit.SerializeString(mLastJumpTarget);
     SerializeFlag(unit, mMusicLoop);
     unit.SerializeString(mCurrentMusic);

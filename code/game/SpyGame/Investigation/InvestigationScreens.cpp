@@ -33,6 +33,7 @@
 #include "qorv/gfx/a_font.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/gui/a_guikeyboard.h"
+#include "qorv/gui/a_guiserver.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
 
@@ -126,7 +127,8 @@ void CInvestigation::UpdateScreenState(float dt)
         break;
     }
     case STATE_KEY_ITEMS: {
-        if (mDialogSet) mDialogSet->Update(dt);
+        // Only the GUI and the room: the rest of the dialog set (panel, tips, speech) stands still.
+        if (Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr()) gui->Update(dt);
         if (mCurrentRoom) mCurrentRoom->Update(dt, true);
         if (mDialogSet && mDialogSet->GetPickItems().GetState() == CDialogPickItems::CMD_CONTINUE) {
             if (mCurrentRoom) mCurrentRoom->GoBackRoom();

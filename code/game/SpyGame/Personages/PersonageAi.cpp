@@ -93,17 +93,17 @@ bool CPersonage::LoadRoomAiData(const std::wstring& folder, const std::wstring& 
 
 void CPersonage::ReadInvestigationSection(const std::list<std::pair<std::wstring, std::wstring>>& entries)
 {
-    // Plain entries become single-item tasks in every key, so that acting on the item completes them (a
-    // named record without items could only be completed by a script).
+    // A plain entry is a named record without items (marked by a script), but in "MustApplyItems", where
+    // it is a single-item task.
     for (const auto& [key, value] : entries) {
         if (key == L"InvTask")
             mInvTask = value;
         else if (key == L"MustClickItems")
-            ParseTaskList(value, mInvTaskList, TASK_CLICK, true);
+            ParseTaskList(value, mInvTaskList, TASK_CLICK, false);
         else if (key == L"MustUseItems")
-            ParseTaskList(value, mInvTaskList, TASK_USE, true);
+            ParseTaskList(value, mInvTaskList, TASK_USE, false);
         else if (key == L"MustPickItems")
-            ParseTaskList(value, mInvTaskList, TASK_PICK, true);
+            ParseTaskList(value, mInvTaskList, TASK_PICK, false);
         else if (key == L"MustApplyItems")
             ParseTaskList(value, mInvTaskList, TASK_APPLY, true);
     }

@@ -24,10 +24,10 @@ bool MatchesPattern(const std::wstring& pattern, const std::wstring& name)
     return true;
 }
 
-// A use target without a room name stands for the item of that name in whatever room it is used.
+// Both texts must match: a target without a room name matches no scene item.
 bool TargetMatches(const ItemKey& target, const ItemKey& key)
 {
-    return target.item == key.item && (target.room.empty() || target.room == key.room);
+    return target.item == key.item && target.room == key.room;
 }
 
 } // namespace
@@ -104,7 +104,7 @@ void CPersonage::OnClickAtFocusedItem(const ItemKey& key)
 {
     if (!IsUseToOneself(key)) {
         Qorv::Log::LogError(L"CPersonage::OnClickAtFocusedItem(). [" + kQuote + mName + kQuote +
-                            L"] No use defined for item " + kQuote + key.ToText() + kQuote);
+                            L"] Not specification use item " + kQuote + key.ToText() + kQuote);
         return;
     }
     PersonageItemInfo& info = mItemInfos[key];
@@ -120,7 +120,7 @@ void CPersonage::OnApplyItemToFocusedItem(const std::wstring& heldItemName)
 {
     const auto* held = FindInfoByItemName(heldItemName);
     if (!held) {
-        Qorv::Log::LogError(L"CPersonage::OnApplyItemToFocusedItem(). [" + mName + L"] No use defined for item '" +
+        Qorv::Log::LogError(L"CPersonage::OnApplyItemToFocusedItem(). [" + mName + L"] Not specification use item '" +
                             heldItemName + L"' to '" + mFocusedItem.item + L"'");
         return;
     }

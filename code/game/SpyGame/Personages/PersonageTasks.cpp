@@ -219,7 +219,7 @@ bool CPersonage::IsRoomISpyComplete(const std::wstring& room, int number) const
 
 void CPersonage::EraseRoomTask(const std::wstring& room)
 {
-    // Only the room's lists: the investigation's tasks belong to the whole chapter.
+    mInvTaskList.clear();
     const auto found = mRoomInfos.find(room);
     if (found == mRoomInfos.end()) {
         Qorv::Log::LogError(L"CPersonage::EraseRoomTask: Error erase room task for room - " + kQuote + room + kQuote +

@@ -144,7 +144,7 @@ bool CPersonagesManager::SelectPersonage(const std::wstring& name)
     if (!personage) return false;
     mCurrentPersonage = personage;
     mCurrentPersonage->GetInventory().UpdateLayout();
-    return true;
+    return false;
 }
 
 void CPersonagesManager::Clear()

@@ -44,7 +44,8 @@ public:
     CPersonage* Begin(bool keepPools);
     // The first personage of that exact name, or null.
     CPersonage* FindPersonage(const std::wstring& name) const;
-    // Makes the named active personage current (its strip laid out again); true when it did.
+    // Makes the named active personage current (its strip laid out again); false in either case (callers
+    // read the current personage instead).
     bool SelectPersonage(const std::wstring& name);
     // Drops every personage and the name lists; the pools stay.
     void Clear();

@@ -254,7 +254,7 @@ bool CSpyMain::SaveGame(const std::wstring& path)
     try {
         mArchive.StartWriteToFile(path);
         Qorv::aSerialize::SerializeNamedEntity(mArchive, *this);
-        mInvestigation->ClearGlobalMapRequest();
+        mInvestigation->ClearAutoSaveProgress();
         bool gameOver = mState == STATE_GAME_OVER;
         SerializeFlagByte(mArchive, gameOver);
         const int32_t state = mInvestigation->GetState();
@@ -413,12 +413,8 @@ void CSpyMain::UpdatePlaying(float elapsedSeconds)
     switch (mInvestigation->Update(elapsedSeconds)) {
     case CInvestigation::STATE_IN_ROOM:
     case CInvestigation::STATE_GLOBAL_MAP:
-        if (mInvestigation->CanAutoSave()) {
-            SaveGameIfAllowed();
-            // Once per step forward: writing and syncing the whole save in every idle frame after it
-            // would stall each frame on the disk.
-            mInvestigation->ClearAutoSaveProgress();
-        }
+        // The save clears the progress flag: one automatic save per step forward.
+        if (mInvestigation->CanAutoSave()) SaveGameIfAllowed();
         break;
     case CInvestigation::STATE_ENTERING_ROOM: {
         CRoomBase* room = mInvestigation->GetCurrentRoom();

@@ -659,19 +659,19 @@ void CJacintaRoom_Chest_Puzzle::Serialize(Qorv::aSerialize::aSerializeUnit& unit
         if (count < 0) throw aSerializeException(EXC_NO_MORE_DATA);
         for (std::int32_t i = 0; i < count; ++i) {
             std::wstring name;
-            SerializeWString(unit, name);
+            SerializeString(unit, name);
             SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeTopDisk(child, mTopDisks[name]); });
         }
     } else {
         for (auto& entry : mTopDisks) {
             std::wstring key = entry.first;
-            SerializeWString(unit, key);
+            SerializeString(unit, key);
             SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeTopDisk(child, entry.second); });
         }
     }
 
     SerializePuzzleFlag(unit, mDragging);
-    SerializeWString(unit, mDraggedTopDisk);
+    SerializeString(unit, mDraggedTopDisk);
     SerializeOffset(unit, mPressPosition);
 
     SerializeVector(unit, mFrontDisks, [](aSerializeUnit& u, FrontDisk& disk) {

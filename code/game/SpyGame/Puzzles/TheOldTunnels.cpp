@@ -76,7 +76,7 @@ void SerializeVec2(aSerializeUnit& unit, Qorv::aVector2& value)
 void SerializeNamedPositions(aSerializeUnit& unit, std::map<std::wstring, Qorv::aVector2>& positions)
 {
     SerializeMap(unit, positions, [](aSerializeUnit& u, std::wstring& name, Qorv::aVector2& at) {
-        Qorv::aSerialize::SerializeWString(u, name);
+        Qorv::aSerialize::SerializeString(u, name);
         SerializeVec2(u, at);
     });
 }
@@ -358,7 +358,7 @@ void TheOldTunnels::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8
         SerializeVec2(child, mDropTarget.position);
     });
     SerializeMap(unit, mBoxMargins, [](aSerializeUnit& u, std::wstring& name, BoxMargins& margins) {
-        SerializeWString(u, name);
+        SerializeString(u, name);
         SerializeInUnnamedChild(u, [&margins](aSerializeUnit& child) {
             SerializeFourBytes(child, margins.top);
             SerializeFourBytes(child, margins.bottom);

@@ -292,7 +292,7 @@ void CWaterStopCock::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint
         std::map<std::wstring, StopCockSlot> slots;
         for (std::int32_t i = 0; i < count; ++i) {
             std::wstring name;
-            SerializeWString(unit, name);
+            SerializeString(unit, name);
             SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeSlot(child, slots[name]); });
         }
         mSlots = std::move(slots);
@@ -300,7 +300,7 @@ void CWaterStopCock::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint
     }
     for (auto& entry : mSlots) {
         std::wstring key = entry.first;
-        SerializeWString(unit, key);
+        SerializeString(unit, key);
         SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeSlot(child, entry.second); });
     }
 }
@@ -309,7 +309,7 @@ void CWaterStopCock::SerializeSlot(Qorv::aSerialize::aSerializeUnit& unit, StopC
 {
     SerializeSpyItemRef(unit, slot.placedCog);
     SerializeSpyItemRef(unit, slot.sourceItem);
-    Qorv::aSerialize::SerializeWString(unit, slot.rightCog);
+    Qorv::aSerialize::SerializeString(unit, slot.rightCog);
     SerializeFourBytes(unit, slot.factor);
     SerializeFourBytes(unit, slot.dir);
 }

@@ -152,6 +152,8 @@ public:
     // In state 6 (7): leaves the room and hands back the requested room (cleared); else empty.
     virtual std::wstring TakeJumpTarget();
     virtual std::wstring TakeZoomTarget();
+    // The jump or zoom target recorded by JumpToRoom or ZoomToRoom and not yet taken (empty when none).
+    const std::wstring& GetTargetRoomName() const { return mTargetRoomName; }
     virtual CSpyItem* GetFlyingItem() const;
     virtual void FinishItemFlight(bool arrivedByFlight);
     virtual void RefreshPersonage();

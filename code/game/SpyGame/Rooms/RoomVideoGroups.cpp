@@ -174,7 +174,7 @@ void RoomVideoGroups::SerializeGroup(aSerializeUnit& unit, VideoGroup& group)
     SerializeSpyItemRef(unit, group.shown);
     SerializeSpyItemRef(unit, group.given);
     SerializeSpyItemRef(unit, group.followUp);
-    Qorv::aSerialize::SerializeWString(unit, group.function);
+    Qorv::aSerialize::SerializeString(unit, group.function);
 }
 
 void RoomVideoGroups::Serialize(aSerializeUnit& unit)
@@ -183,7 +183,7 @@ void RoomVideoGroups::Serialize(aSerializeUnit& unit)
     if (!unit.IsReading()) {
         for (auto& entry : mGroups) {
             std::wstring key = entry.first;
-            Qorv::aSerialize::SerializeWString(unit, key);
+            Qorv::aSerialize::SerializeString(unit, key);
             auto& group = entry.second;
             Qorv::aSerialize::SerializeInUnnamedChild(unit, [&group](aSerializeUnit& child) { SerializeGroup(child, group); });
         }
@@ -192,7 +192,7 @@ void RoomVideoGroups::Serialize(aSerializeUnit& unit)
     mGroups.clear();
     for (std::int32_t i = 0; i < count; ++i) {
         std::wstring name;
-        Qorv::aSerialize::SerializeWString(unit, name);
+        Qorv::aSerialize::SerializeString(unit, name);
         VideoGroup& group = mGroups[name];
         group = VideoGroup{};
         Qorv::aSerialize::SerializeInUnnamedChild(unit, [&group](aSerializeUnit& child) { SerializeGroup(child, group); });

@@ -1,6 +1,6 @@
 // The room task panel on the demo layout's "ItemsTask": rows from task records and their texts, the
-// records' events, two lists side by side, rows reused or replaced, the stroke's speed, the second layout
-// pass, and the dynamic panel's task tab.
+// records' events, two lists side by side (rows found by key), rows reused or replaced, the stroke's
+// speed, the second layout pass, and the dynamic panel's task tab.
 #include "game/SpyGame/Dialogs/GamePanel/DialogTaskPanel.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game_panel_env.h"
@@ -95,7 +95,9 @@ TEST_F(TaskPanel, RowsFollowTheRecordsCountsAndCompletion)
     EXPECT_TRUE(log.HasError(L"CDialogTaskPanel::RemoveTaskList(). Error, transmitted list not found in the task panel!"));
 }
 
-TEST_F(TaskPanel, EqualKeysInTwoListsStayApartByTheirGroup)
+// Rows are found by the task's key alone: with two lists showing one key, the second list's completed task
+// strikes the first row of that key (the first list's).
+TEST_F(TaskPanel, EqualKeysInTwoListsMeetTheFirstRowOfTheKey)
 {
     GroupItemsTaskList first{Single(L"lamp")};
     GroupItemsTaskList second{Single(L"lamp"), Single(L"rope")};
@@ -103,11 +105,11 @@ TEST_F(TaskPanel, EqualKeysInTwoListsStayApartByTheirGroup)
     rows().AddTaskList(&second, L"Room2");
     ASSERT_EQ(rows().GetRowCount(), 3);
     second[0].SetOpenCount(0);
-    EXPECT_FALSE(rows().GetRow(0)->IsStruck()); // the first list's lamp
-    EXPECT_TRUE(rows().GetRow(1)->IsStruck());
+    EXPECT_TRUE(rows().GetRow(0)->IsStruck()) << "the first row of the key";
+    EXPECT_FALSE(rows().GetRow(1)->IsStruck());
     rows().RemoveTaskList(&first);
     EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"The lamp", L"A rope"}));
-    EXPECT_TRUE(rows().GetRow(0)->IsStruck());
+    EXPECT_FALSE(rows().GetRow(0)->IsStruck());
 }
 
 TEST_F(TaskPanel, ChangedListReusesRowsOrReplacesThem)

@@ -186,6 +186,19 @@ TEST_F(GamePanel, TheDynamicPanelRestsAtMinusEightAndOpensUnderTheMouse)
     EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_OPENING);
 }
 
+// A fresh panel remembers the mouse at (-1, -1): the first move is a path from there, and one that crosses
+// the strip's top edge and ends beside the strip opens it.
+TEST_F(GamePanel, TheFirstMoveIsAPathFromTheCorner)
+{
+    panel().Reset(false);
+    panel().Show();
+    CGamePanelDynamic& strip = panel().GetDynamicPanel();
+    ASSERT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_HIDDEN);
+    MoveTo(800, 767); // beside the strip (its right edge at 794), across its top edge at y 760
+    Frame(0.02f);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_OPENING);
+}
+
 TEST_F(GamePanel, SlideOnlyModeRunsTheHideTimerAndNeverOpens)
 {
     panel().Reset(false);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 namespace {
 
 using Qorv::aFileSystem::aPath;
@@ -210,8 +213,8 @@ TEST_F(GameTasksTest, WrapBreaksAtBlanksAndLineBreaksAndCutsLongWords)
     EXPECT_TRUE(empty.lines.empty());
 }
 
-// Wrapping measures with the widget's font size, as drawing does: at size 2 a line is twice as wide and
-// breaks where the wider text no longer fits.
+// Wrapping measures with the widget's font size: at size 2 a line is twice as wide and breaks where the
+// wider text no longer fits. The drawing places the characters without it: the line pitch stays.
 TEST_F(GameTasksTest, WrapScalesWithTheFontSize)
 {
     Qorv::GUI::Widget* region = W(L"TextRegion");
@@ -227,7 +230,8 @@ TEST_F(GameTasksTest, WrapScalesWithTheFontSize)
     doubled.Wrap(words, region, 1000.0f);
     ASSERT_EQ(doubled.lines.size(), 1u);
     EXPECT_NEAR(doubled.lines[0].width, 2.0f * width, 0.01f);
-    EXPECT_NEAR(doubled.LinePitch(), 2.0f * pitch, 0.01f);
+    EXPECT_NEAR(doubled.LinePitch(), pitch, 0.01f);
+    EXPECT_NEAR(doubled.height, plain.height, 0.01f) << "one line: the font's line height";
     doubled.Wrap(words, region, 1.5f * width);
     EXPECT_GT(doubled.lines.size(), 1u);
     for (const TaskText::Line& line : doubled.lines)
@@ -260,6 +264,26 @@ TEST_F(GameTasksTest, SaveAndLoadSettleTheLines)
     EXPECT_TRUE(panel().IsTaskComplete(L"t2"));
     EXPECT_EQ(tasks().GetSlideState(), CGameTasks::SLIDE_CLOSED);
     EXPECT_FALSE(tasks().IsVisible());
+
+    // A line's record: version, state, timer, then its id as a plain 32-bit length and UTF-16 units.
+    Qorv::aSerialize::aSerializeUnit layout;
+    layout.StartWrite();
+    tasks().Serialize(layout, 0);
+    layout.Finish();
+    layout.StartRead();
+    std::int32_t count = 0;
+    layout.SerializeInt(count);
+    ASSERT_EQ(count, 2);
+    const auto line = layout.GetChildSystem(L"");
+    std::uint8_t head[9] = {};
+    line->SerializeBytes(head, sizeof(head));
+    std::uint32_t length = 0;
+    line->SerializeBytes(&length, sizeof(length));
+    EXPECT_EQ(length, 3u);
+    char16_t id[3] = {};
+    line->SerializeBytes(id, sizeof(id));
+    EXPECT_EQ(std::u16string(id, 3), u"t20");
+    EXPECT_EQ(line->GetRemainingBytes(), 0u);
 }
 
 TEST_F(GameTasksTest, DrawsTheStateIconAndTheStroke)

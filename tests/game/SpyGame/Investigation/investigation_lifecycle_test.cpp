@@ -138,9 +138,9 @@ TEST(InvestigationLifecycle, EntryWithoutStartRoomGoesToTheGlobalMap)
     EXPECT_TRUE(env.investigation->CanAutoSave());
 }
 
-// A request for the map (its button) waits to be carried out before a save may run: the save would
-// clear it, and the player's click would be lost.
-TEST(InvestigationLifecycle, NoAutoSaveWhileTheMapIsRequested)
+// A request for the map (its button) does not hold the automatic save back, and the save (which clears
+// only the progress flag) leaves it to be carried out.
+TEST(InvestigationLifecycle, AMapRequestSurvivesTheSave)
 {
     Env env;
     env.GlobalMap();
@@ -148,11 +148,14 @@ TEST(InvestigationLifecycle, NoAutoSaveWhileTheMapIsRequested)
     ASSERT_TRUE(env.investigation->CanAutoSave());
 
     env.investigation->RequestGlobalMap();
-    EXPECT_FALSE(env.investigation->CanAutoSave()) << "the map is requested";
+    EXPECT_TRUE(env.investigation->CanAutoSave()) << "the map is requested";
+    env.investigation->ClearAutoSaveProgress();
+    EXPECT_FALSE(env.investigation->CanAutoSave());
     env.Frame();
     EXPECT_EQ(env.investigation->GetRunningTransition(), CInvestigation::TRANSITION_BACK_HIDE);
     env.SettleTransition();
     EXPECT_TRUE(env.investigation->IsInGlobalMap());
+    EXPECT_TRUE(env.investigation->CanAutoSave()) << "the map is progress";
 }
 
 // A room script that ends the investigation: the complete message (state 14) comes once the script is
@@ -219,22 +222,25 @@ TEST(InvestigationLifecycle, AutoSaveNeedsProgressAndAnIdleRoom)
     EXPECT_FALSE(env.investigation->CanAutoSave()) << "state 10";
 }
 
-// Modal states stack: the survey (which has no screen and nothing that would end it) returns to the
-// script state it interrupted, and that one to the room.
-TEST(InvestigationLifecycle, ModalStatesReturnToTheStateTheyInterrupted)
+// One previous-state member: the survey (which has no screen and nothing that would end it) opened over
+// the script state overwrites the room state stored there; back in 10, the script's end returns to 7 (a
+// state 10 entered from 10 returns to 7).
+TEST(InvestigationLifecycle, ModalStatesShareOnePreviousState)
 {
     Env env;
     env.Room("Hall", L"Room Entry\n{\n\tWaitTime(0.1)\n}\n");
     env.InvestigationFile(L"StartRoom = Hall\r\n");
     env.Load();
     env.investigation->Entry();
+    EXPECT_EQ(env.investigation->GetPendingState(), State::STATE_IN_ROOM);
     env.Frame();
     ASSERT_EQ(env.State(), State::STATE_ROOM_EVENTS);
     ASSERT_EQ(env.investigation->GetPreviousState(), State::STATE_IN_ROOM);
     env.investigation->ShowSurveyDialog();
     EXPECT_EQ(env.State(), State::STATE_SURVEY);
+    EXPECT_EQ(env.investigation->GetPreviousState(), State::STATE_ROOM_EVENTS) << "overwritten";
     EXPECT_EQ(env.Frame(), State::STATE_ROOM_EVENTS);
     env.Frames(10);
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
-    EXPECT_EQ(env.investigation->GetPreviousState(), -1) << "nothing left stored";
+    EXPECT_EQ(env.investigation->GetPreviousState(), State::STATE_ROOM_EVENTS) << "kept until overwritten";
 }

@@ -150,7 +150,8 @@ TEST(InvestigationNavigation, ZoomsStackTheRoomsAndGoBackPopsOneLevel)
 
 // GoMap's ten go-backs, like two GoBack lines, lead one level back; from a room with nothing on the
 // stack a go-back leads to the global map (the stack emptied, progress for the automatic save); without
-// a map the request is dropped and the player stays in the room, which keeps taking input.
+// a map the hide transition runs, the map is not entered, the request stays cleared and the player stays
+// in the room, which keeps taking input.
 TEST(InvestigationNavigation, GoBackWithAnEmptyStackGoesToTheMapOrIsRefused)
 {
     for (const bool withMap : {true, false}) {
@@ -176,8 +177,12 @@ TEST(InvestigationNavigation, GoBackWithAnEmptyStackGoesToTheMapOrIsRefused)
             EXPECT_TRUE(env.investigation->IsAutoSaveProgress());
             EXPECT_FALSE(env.Get(L"Hall")->IsActive());
         } else {
+            EXPECT_EQ(env.CurrentRoomName(), L"Hall");
+            EXPECT_EQ(env.investigation->GetGoBackRequest(), 0);
+            EXPECT_EQ(env.investigation->GetGlobalMapRequest(), 0);
             env.investigation->RequestGlobalMap();
-            env.Frames(4);
+            EXPECT_EQ(env.investigation->GetGlobalMapRequest(), 1);
+            env.Frames(40);
             EXPECT_EQ(env.CurrentRoomName(), L"Hall");
             EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
             EXPECT_EQ(env.investigation->GetGoBackRequest(), 0);

@@ -47,7 +47,7 @@ TEST(InvestigationRoomEvents, SubjectsAreOfferedAfterTheClickAndClosingRunsClose
     EXPECT_EQ(env.Param(L"Hall", L"closed"), L"1");
     EXPECT_EQ(env.Param(L"Hall", L"hellos"), L"0");
     EXPECT_FALSE(env.Script(L"Hall").GetClickFlag());
-    EXPECT_EQ(env.investigation->GetPreviousState(), -1);
+    EXPECT_EQ(env.investigation->GetPreviousState(), State::STATE_IN_ROOM);
 }
 
 // The choice is offered for the clicked character although the click's run (and with it the current item
@@ -67,20 +67,26 @@ TEST(InvestigationRoomEvents, TheChoiceBelongsToTheClickedCharacter)
     EXPECT_EQ(env.dialogs->GetConversation().GetQuestionContext(), L"Butler");
 }
 
-// A click whose function asks for a jump never opens the subject choice.
-TEST(InvestigationRoomEvents, PendingJumpSuppressesTheSubjects)
+// The subject choice is held back only by the room's own recorded jump or zoom target: a room that asked
+// for a jump never opens it; a script's JumpRoom (a request of the investigation, no target of the room)
+// lets the choice open first, and the jump follows once it is closed.
+TEST(InvestigationRoomEvents, OnlyTheRoomsRecordedTargetSuppressesTheSubjects)
 {
-    Env env;
-    env.Room("Hall", kButlerEvents);
-    env.Room("Study", L"");
-    env.InvestigationFile(L"StartRoom = Hall\r\n");
-    env.Start();
-    EnableSubjects(env, L"Porter");
-    env.Script(L"Hall").ClickItem(L"Porter");
-    for (int i = 0; i < 40; ++i)
-        EXPECT_NE(env.Frame(), State::STATE_SUBJECTS) << i;
-    EXPECT_EQ(env.CurrentRoomName(), L"Study");
-    EXPECT_EQ(env.Param(L"Hall", L"closed"), L"0");
+    for (const bool roomTarget : {true, false}) {
+        Env env;
+        env.Room("Hall", kButlerEvents);
+        env.Room("Study", L"");
+        env.InvestigationFile(L"StartRoom = Hall\r\n");
+        env.Start();
+        EnableSubjects(env, roomTarget ? L"Butler" : L"Porter");
+        env.Script(L"Hall").ClickItem(roomTarget ? L"Butler" : L"Porter");
+        if (roomTarget) env.Get(L"Hall")->JumpToRoom(L"Study");
+        bool offered = false;
+        for (int i = 0; i < 40; ++i)
+            offered = env.Frame() == State::STATE_SUBJECTS || offered;
+        EXPECT_EQ(offered, !roomTarget) << roomTarget;
+        EXPECT_EQ(env.CurrentRoomName(), L"Study") << roomTarget;
+    }
 }
 
 // A script whose run never waits cannot hold the game: its run is stopped within the frame, the error

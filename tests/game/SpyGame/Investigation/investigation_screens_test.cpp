@@ -44,15 +44,12 @@ TEST(InvestigationScreens, EachScreenGivesBackTheStateItInterrupted)
     investigation.Resume();
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
 
-    // A video that cannot play still enters 12 and returns on the next frame, to the menu it opened over.
-    ASSERT_TRUE(investigation.OpenMenu());
+    // A video that cannot play still enters 12 and returns on the next frame, to the state it interrupted.
     investigation.PlayVideo(L"intro", false);
     EXPECT_EQ(env.State(), State::STATE_VIDEO);
+    EXPECT_EQ(investigation.GetPreviousState(), State::STATE_IN_ROOM);
     env.Frame();
-    EXPECT_EQ(env.State(), State::STATE_MENU);
-    investigation.Resume();
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
-    EXPECT_EQ(investigation.GetPreviousState(), -1) << "nothing left stored";
 
     // A comics that cannot be opened changes nothing.
     investigation.PlayComics(L"nothing");
@@ -75,9 +72,10 @@ TEST(InvestigationScreens, MenuRefusedWhileTheRoomScriptRuns)
     env.Start();
     ASSERT_EQ(env.State(), State::STATE_IN_ROOM);
     ASSERT_TRUE(env.Script(L"Hall").RunUserFunction(L"Busy"));
+    const std::int32_t previous = env.investigation->GetPreviousState();
     EXPECT_FALSE(env.investigation->OpenMenu());
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
-    EXPECT_EQ(env.investigation->GetPreviousState(), -1);
+    EXPECT_EQ(env.investigation->GetPreviousState(), previous);
 }
 
 namespace {

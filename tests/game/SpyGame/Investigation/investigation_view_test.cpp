@@ -279,8 +279,8 @@ TEST_F(RoomView, ThePhoneMagnifiesTheRoomAroundTheCursor)
     EXPECT_TRUE(QorvTest::ColorNear(draw(530, 384), 0xFF000000)) << "no view without the phone on the cursor";
 }
 
-// States without a screen of their own (here 5, ready for entry) show "Error - unknown state!" in red at
-// the top-left corner, with the game's text font; entering a room (8) draws nothing.
+// States without a screen of their own (here 5, ready for entry, and the survey) show "Error - unknown
+// state!" in red at the top-left corner, with the game's text font; entering a room (8) draws nothing.
 TEST_F(RoomView, StatesWithoutAScreenShowTheErrorText)
 {
     auto glyphs = std::make_shared<Qorv::aImage>(6u, 10u);
@@ -316,5 +316,12 @@ TEST_F(RoomView, StatesWithoutAScreenShowTheErrorText)
     env->investigation->Entry();
     ASSERT_EQ(env->State(), State::STATE_ENTERING_ROOM);
     EXPECT_TRUE(QorvTest::ColorNear(frame(2, 2), 0xFF000000));
+    env->SettleTransition();
+    ASSERT_EQ(env->State(), State::STATE_IN_ROOM);
+    EXPECT_TRUE(QorvTest::ColorNear(frame(600, 400), kGreen));
+    // The survey (22) shows the text too, for as long as it lasts, and not the room.
+    env->investigation->ShowSurveyDialog();
+    EXPECT_TRUE(QorvTest::ColorNear(frame(2, 2), kRed));
+    EXPECT_TRUE(QorvTest::ColorNear(frame(600, 400), 0xFF000000));
     helper->SetFont(nullptr);
 }

@@ -17,7 +17,7 @@ protected:
         env.Room("Hall", L"[LAMP]\r\n[VASE]\r\n[CUP1]\r\n[CUP2]\r\n[BOX]\r\n[KEY]\r\nIsQuestItem=Inventory\r\n");
         env.Ai(L"[ROOM]\r\nISpyItemsCount = 1\r\nMustUseItems = BOX\r\nMustApplyItems = KEY\r\n"
                L"[LAMP]\r\nUseTo = ONESELF\r\nAbout = A lamp.\r\nChangeItemInfoAtUse = $BOX:About:Lit, #Hall:$ROOM:RoomTask:Lit\r\n"
-               L"[KEY]\r\nUseTo = BOX\r\nChangeItemInfoAtUse = $CUP?:ClickUse:Gone, @ALL:$VASE:About:Seen\r\n"
+               L"[KEY]\r\nUseTo = Hall:BOX\r\nChangeItemInfoAtUse = $CUP?:ClickUse:Gone, @ALL:$VASE:About:Seen\r\n"
                L"[BOX]\r\nAbout = Shut.\r\nClickUse = Open it\r\n[CUP1]\r\n[CUP2]\r\n[VASE]\r\n",
                "Hall");
         env.Ai(L"[VASE]\r\n", "Hall", "Ann");
@@ -54,7 +54,10 @@ TEST_F(ItemReactions, ReactionQueries)
         EXPECT_EQ(hero->IsUseToOneself(Key(c.item.c_str())), c.oneself) << c.item;
     }
     EXPECT_FALSE(hero->IsUseToNone(Key(L"KEY")));
-    EXPECT_TRUE(hero->HasUseToTarget(L"KEY", Key(L"BOX"))) << "a target without a room matches in any room";
+    EXPECT_TRUE(hero->HasUseToTarget(L"KEY", Key(L"BOX")));
+    hero->ChangeItemInfo(Key(L"KEY"), L"UseTo", L"BOX");
+    EXPECT_FALSE(hero->HasUseToTarget(L"KEY", Key(L"BOX"))) << "a target without a room name never matches";
+    hero->ChangeItemInfo(Key(L"KEY"), L"UseTo", L"Hall:BOX");
     EXPECT_FALSE(hero->HasUseToTarget(L"KEY", Key(L"VASE")));
     EXPECT_FALSE(hero->HasUseToTarget(L"GHOST", Key(L"BOX")));
     EXPECT_EQ(hero->GetItemClickUse(Key(L"BOX")), L"Open it");
@@ -92,8 +95,8 @@ TEST_F(ItemReactions, ActionsMarkTasksAndRunChanges)
 
     hero->OnApplyItemToFocusedItem(L"GHOST");
     hero->GetThinkAboutItem(ItemKey(L"BOX", L""));
-    EXPECT_EQ(env.Errors(), (Lines{L"CPersonage::OnClickAtFocusedItem(). [\"Hero\"] No use defined for item \"Hall:BOX\"",
-                                   L"CPersonage::OnApplyItemToFocusedItem(). [Hero] No use defined for item 'GHOST' to 'BOX'",
+    EXPECT_EQ(env.Errors(), (Lines{L"CPersonage::OnClickAtFocusedItem(). [\"Hero\"] Not specification use item \"Hall:BOX\"",
+                                   L"CPersonage::OnApplyItemToFocusedItem(). [Hero] Not specification use item 'GHOST' to 'BOX'",
                                    L"CPersonage::GetThinkAboutItem(). Room or item parameter is empty!"}));
 }
 

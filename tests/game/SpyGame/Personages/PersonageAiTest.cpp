@@ -90,6 +90,10 @@ TEST(PersonageAi, SectionsFilesAndOrder)
     CPersonage& hero = env.Hero();
     EXPECT_EQ(hero.GetInvTask(), L"Solve it");
     EXPECT_EQ(Names(hero.GetInvTaskList()), (Lines{L"KEY*", L"Coin*", L"OIL*"})) << "not reset yet";
+    // A plain entry names a record without items, but in "MustApplyItems", where it is the item's task.
+    ASSERT_EQ(hero.GetInvTaskList().size(), 3u);
+    EXPECT_TRUE(hero.GetInvTaskList()[0].GetItems().empty());
+    EXPECT_EQ(hero.GetInvTaskList()[2].GetItems().size(), 1u);
     const PersonageRoomInfo& hall = hero.GetRoomInfo(L"Hall");
     EXPECT_EQ(hall.roomTaskInitial, L"Tidy");
     EXPECT_EQ(hall.iSpyDiffLevel, 5u);
@@ -107,7 +111,8 @@ TEST(PersonageAi, SectionsFilesAndOrder)
     env.personages->Begin(false);
     EXPECT_EQ(hero.FindItemInfo(ItemKey(L"LAMP", L"Hall"))->about, L"Dim.");
     EXPECT_EQ(hero.GetRoomInfo(L"Hall").roomTask, L"Tidy");
-    EXPECT_EQ(Names(hero.GetInvTaskList()), (Lines{L"KEY", L"Coin", L"OIL"})) << "open after the reset";
+    EXPECT_EQ(Names(hero.GetInvTaskList()), (Lines{L"KEY*", L"Coin", L"OIL"}))
+        << "open after the reset, but the record without items";
 
     // A second file for the room replaces the item's section entirely (no ClickUse left).
     env.Ai(L"[LAMP]\r\nAbout = Bright.\r\n", "Hall");

@@ -41,7 +41,8 @@ TEST(PersonagesManager, TheSecondOfTwoStarts)
     EXPECT_EQ(current->GetRoomInfo(L"Hall").roomTask, L"Hero's");
     EXPECT_EQ(current->GetInventory().GetEntityName(), L"<Inventory: Hero>");
     EXPECT_FALSE(manager.SelectPersonage(L"Ann")) << "not active";
-    EXPECT_TRUE(manager.SelectPersonage(L"Hero"));
+    EXPECT_EQ(manager.GetCurrentPersonage(), &env.Hero());
+    EXPECT_FALSE(manager.SelectPersonage(L"Hero")) << "false also when it switched";
     EXPECT_EQ(manager.GetCurrentPersonage(), &env.Hero());
     EXPECT_EQ(env.Errors(), Lines{});
 }
@@ -97,7 +98,8 @@ TEST(PersonagesManager, SaveRoundTrip)
         hero.ChangeRoomInfo(L"Hall", L"RoomTask", L"Done");
         hero.GetRoomState(L"Hall").entries.push_back({ItemKey(L"KEY", L"Hall"), 0.5f});
         first.personages->FindPersonage(L"Ann")->MarkClickInTasks(ItemKey(L"BOOK", L"Hall"));
-        ASSERT_TRUE(first.personages->SelectPersonage(L"Ann"));
+        first.personages->SelectPersonage(L"Ann");
+        ASSERT_EQ(first.personages->GetCurrentPersonage(), first.personages->FindPersonage(L"Ann"));
         drawn = Names(hero.GetRoomInfo(L"Hall").iSpyTasks);
         saved = QorvTest::SaveNamed(*first.personages);
     }

@@ -98,9 +98,12 @@ TEST(RoomTasks, ResolutionMarkingEventsAndChecks)
     EXPECT_EQ(events.seen, (Lines{L"class Cups 1", L"own Cups 1", L"class Cups 1", L"own Cups 1", L"class Cups 2",
                                   L"own Cups 2"}));
     events.seen.clear();
-    hero.MarkItemInTasks(ItemKey(L"LAMP", L"Hall")); // the investigation's record and the room's
-    EXPECT_EQ(events.seen, (Lines{L"class LAMP 1", L"class LAMP 2", L"class LAMP 1", L"class LAMP 2"}));
+    // The investigation's plain entry is a named record without items (complete from its reset): only
+    // the room's record is marked.
+    hero.MarkItemInTasks(ItemKey(L"LAMP", L"Hall"));
+    EXPECT_EQ(events.seen, (Lines{L"class LAMP 1", L"class LAMP 2"}));
     EXPECT_EQ(Names(hero.GetInvTaskList()), Lines{L"LAMP*"});
+    EXPECT_TRUE(hero.GetInvTaskList()[0].GetItems().empty());
 
     hero.MarkClickInTasks(ItemKey(L"VASE", L"Hall"));
     EXPECT_EQ(Names(hall.roomTasks), (Lines{L"LAMP*", L"Cups*", L"GHOST*", L"VASE", L"VASE*"})) << "the later first";
@@ -115,7 +118,7 @@ TEST(RoomTasks, ResolutionMarkingEventsAndChecks)
 
     hero.EraseRoomTask(L"Hall");
     EXPECT_TRUE(hall.roomTasks.empty());
-    EXPECT_EQ(Names(hero.GetInvTaskList()), Lines{L"LAMP*"}) << "the investigation's tasks stay";
+    EXPECT_TRUE(hero.GetInvTaskList().empty()) << "the investigation's tasks go with them";
     hero.EraseRoomTask(L"Attic");
     EXPECT_EQ(env.Errors(), Lines{L"CPersonage::EraseRoomTask: Error erase room task for room - \"Attic\"."});
 }

@@ -77,9 +77,9 @@ inline const wchar_t* const kItems = L"[Coin]\r\nObject=coin\r\nIsISpyItem=1\r\n
 inline const std::wstring kItemsExt = L"[Key]\r\nIsISpyItem=0\r\n[Chest]\r\nIsISpyItem=0\r\n[Safe]\r\nIsISpyItem=0\r\n"
                                         L"[Vase]\r\nIsISpyItem=0\r\n[Box]\r\nIsISpyItem=0\r\n[Ring]\r\nIsISpyItem=0\r\n";
 // What the personage "Hero" makes of them.
-inline const wchar_t* const kHeroAi = L"[Coin]\r\nUseTo=NONE\r\n[Key]\r\nUseTo=Box\r\n"
-                                      L"[Ring]\r\nAbout=A gold ring.\r\nUseTo=Box\r\n[Vase]\r\nUseTo=ONESELF\r\n"
-                                      L"[Pearl]\r\nUseTo=Box\r\n";
+inline const wchar_t* const kHeroAi = L"[Coin]\r\nUseTo=NONE\r\n[Key]\r\nUseTo=Hall:Box\r\n"
+                                      L"[Ring]\r\nAbout=A gold ring.\r\nUseTo=Hall:Box\r\n[Vase]\r\nUseTo=ONESELF\r\n"
+                                      L"[Pearl]\r\nUseTo=Hall:Box\r\n";
 inline const wchar_t* const kScript = L"Room Click\r\n{\r\n\tLog(Click)\r\n}\r\n"
                                       L"Room OnMouseUp\r\n{\r\n\tLog(OnMouseUp)\r\n}\r\n"
                                       L"Item Chest\r\n{\r\n\tLog(Chest)\r\n}\r\n"

@@ -199,11 +199,11 @@ aMCBox_Task* CDialogTaskPanel::GetRow(int32_t index) const
     return static_cast<aMCBox_Task*>(mListBox.GetItem(index).get());
 }
 
-int32_t CDialogTaskPanel::FindRow(const std::wstring& key, const std::wstring& textGroup) const
+int32_t CDialogTaskPanel::FindRow(const std::wstring& key) const
 {
     for (int32_t i = 0; i < GetRowCount(); ++i) {
         const aMCBox_Task* row = GetRow(i);
-        if (row && row->GetKey() == key && row->GetTextGroup() == textGroup)
+        if (row && row->GetKey() == key)
             return i;
     }
     return -1;
@@ -397,12 +397,6 @@ CDialogTaskPanel::TaskListEntry* CDialogTaskPanel::FindTaskList(CGroupItemsTask*
 {
     if (!task)
         return nullptr;
-    // The list that holds this very record first: two lists may hold records of the same key.
-    for (TaskListEntry& entry : mTaskLists)
-        if (entry.list)
-            for (const CGroupItemsTask& candidate : *entry.list)
-                if (&candidate == task)
-                    return &entry;
     const std::wstring key = aMCBox_Task::KeyOf(*task);
     for (TaskListEntry& entry : mTaskLists)
         if (entry.list)
@@ -447,7 +441,7 @@ void CDialogTaskPanel::OnTaskShownChanged(CGroupItemsTask* task)
     TaskListEntry* entry = FindTaskList(task);
     if (!entry)
         return;
-    const int32_t row = FindRow(aMCBox_Task::KeyOf(*task), entry->textGroup);
+    const int32_t row = FindRow(aMCBox_Task::KeyOf(*task));
     if (task->GetWorkingReplaceFlag() && row == -1) {
         AddTaskRow(task, entry->textGroup);
     } else if (!task->GetWorkingReplaceFlag() && row != -1) {
@@ -465,7 +459,7 @@ void CDialogTaskPanel::OnTaskChanged(CGroupItemsTask* task)
     TaskListEntry* entry = FindTaskList(task);
     if (!entry)
         return;
-    const int32_t row = FindRow(aMCBox_Task::KeyOf(*task), entry->textGroup);
+    const int32_t row = FindRow(aMCBox_Task::KeyOf(*task));
     if (row == -1)
         return;
     GetRow(row)->OnChangeTask(task);
@@ -475,10 +469,9 @@ void CDialogTaskPanel::OnTaskChanged(CGroupItemsTask* task)
 
 void CDialogTaskPanel::OnTaskCompleted(CGroupItemsTask* task)
 {
-    TaskListEntry* entry = FindTaskList(task);
-    if (!entry)
+    if (!task)
         return;
-    const int32_t row = FindRow(aMCBox_Task::KeyOf(*task), entry->textGroup);
+    const int32_t row = FindRow(aMCBox_Task::KeyOf(*task));
     if (row == -1)
         return;
     GetRow(row)->MarkStruck();

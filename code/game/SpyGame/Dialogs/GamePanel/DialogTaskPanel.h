@@ -106,8 +106,8 @@ public:
     const std::vector<TaskListEntry>& GetTaskLists() const { return mTaskLists; }
 
 private:
-    // The row of that key under that text group, or -1. Equal keys of two lists stay apart by group.
-    int32_t FindRow(const std::wstring& key, const std::wstring& textGroup) const;
+    // The first row whose key equals the key, or -1.
+    int32_t FindRow(const std::wstring& key) const;
     TaskListEntry* FindEntry(const GroupItemsTaskList* list);
     // The task a row shows: the one of its key in its group's list.
     CGroupItemsTask* TaskOfRow(int32_t row);

@@ -272,12 +272,10 @@ bool CGamePanelDynamic::HitTest(int x, int y) const
 {
     if (!m_widget || !m_widget->IsVisible(false) || !mTabInv || !mTabInv->IsVisible(false))
         return false;
-    // A widget without a region mask counts by its rectangle.
-    if (GamePanel::InScreenRect(mTabInv, x, y) && (!mTabInv->GetRegion() || GamePanel::MaskTest(mTabInv, x, y)))
+    // By the region masks only: the layout gives both widgets one (without, nothing is hit).
+    if (GamePanel::MaskTest(mTabInv, x, y))
         return true;
-    if (!GamePanel::InScreenRect(m_widget, x, y))
-        return false;
-    return !m_widget->GetRegion() || GamePanel::MaskTest(m_widget, x, y);
+    return GamePanel::MaskTest(m_widget, x, y);
 }
 
 void CGamePanelDynamic::OnIdleMouse()
@@ -432,8 +430,7 @@ bool CGamePanelDynamic::MouseApproaches(int x, int y) const
     const float bottom = std::min(top + m_widget->GetHeight(), static_cast<float>(GamePanel::ScreenHeight()));
     if (x >= left && x < right && y >= top && y < bottom)
         return true;
-    if (mLastMouseX < 0 && mLastMouseY < 0)
-        return false;
+    // Also from the (-1, -1) of a fresh panel.
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
     const auto lx = static_cast<float>(mLastMouseX), ly = static_cast<float>(mLastMouseY);
     return SegmentsCross(lx, ly, fx, fy, left, top, right, top) ||

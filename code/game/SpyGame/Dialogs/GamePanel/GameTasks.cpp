@@ -12,6 +12,7 @@
 #include "qorv/input/a_input_server.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ float TaskText::LinePitch() const
     if (!font || !font->GetData())
         return 0.0f;
     const auto& data = *font->GetData();
-    return (static_cast<float>(data.mLineHeight) + data.mLineSpacing + GamePanel::LineSpacing(widget)) * Scale();
+    return static_cast<float>(data.mLineHeight) + data.mLineSpacing + GamePanel::LineSpacing(widget);
 }
 
 void TaskText::Wrap(const std::wstring& value, const Widget* textWidget, float widthLimit)
@@ -142,7 +143,7 @@ void TaskText::Wrap(const std::wstring& value, const Widget* textWidget, float w
                 ++i;
         }
     }
-    const float lineHeight = static_cast<float>(data.mLineHeight) * scale;
+    const float lineHeight = static_cast<float>(data.mLineHeight);
     height = lineHeight * static_cast<float>(lines.size()) +
              GamePanel::LineSpacing(widget) * scale * static_cast<float>(lines.size() - 1);
     visible = static_cast<uint32_t>(n);
@@ -152,9 +153,8 @@ void TaskText::Draw(float x, float y, uint32_t colour) const
 {
     if (!font || !font->GetData() || visible == 0)
         return;
+    // Placed without the font-size scale (the wrapping measured with it).
     auto& data = *font->GetData();
-    const float scale = Scale();
-    const Qorv::aVector2 scaleVector(scale, scale);
     const float pitch = LinePitch();
     uint32_t drawn = 0;
     float lineY = y;
@@ -163,10 +163,9 @@ void TaskText::Draw(float x, float y, uint32_t colour) const
         const Qorv::aFontDetail::aGlyph* previous = nullptr;
         for (uint32_t k = 0; k < line.count && drawn < visible; ++k, ++drawn) {
             const Qorv::aFontDetail::aGlyph* glyph = nullptr;
-            pen += Advance(data, static_cast<uint32_t>(text[line.first + k]), previous, glyph) * scale;
-            if (glyph->image)
-                glyph->image->Draw(std::round(pen), std::round(lineY), &glyph->rect, colour, &scaleVector);
-            pen += static_cast<float>(glyph->rect.width) * scale;
+            pen += Advance(data, static_cast<uint32_t>(text[line.first + k]), previous, glyph);
+            if (glyph->image) glyph->image->Draw(std::round(pen), std::round(lineY), &glyph->rect, colour);
+            pen += static_cast<float>(glyph->rect.width);
             previous = glyph;
         }
         if (drawn >= visible)
@@ -553,7 +552,7 @@ void CGameTasks::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
         Value(*child, version);
         Value(*child, line.state);
         Value(*child, line.timer);
-        child->SerializeString(line.id);
+        Qorv::aSerialize::SerializeWString(*child, line.id);
     }
     const std::size_t completed = unit.SerializeCount(mCompleted.size(), 4);
     if (unit.IsReading())

@@ -37,8 +37,9 @@ struct TaskText {
 
     // Lays the text out within widthLimit; every character visible.
     void Wrap(const std::wstring& value, const Qorv::GUI::Widget* textWidget, float widthLimit);
+    // The widget's font size: the wrapping measures with it; the drawing does not scale.
     float Scale() const;
-    // The pitch between wrapped lines.
+    // The pitch between wrapped lines: the font's line height and line gap plus the widget's line spacing.
     float LinePitch() const;
     void Draw(float x, float y, uint32_t colour) const;
 };
