@@ -51,7 +51,7 @@ TEST(PlayPuzzleCase, TheWireBoxSavedHalfWayIsWonAfterTheRestoreAndStaysWonOnReen
     ExpectCleanPlay("wire_box_save.play");
 }
 
-TEST(PlayPuzzleCase, TheLockBoxOpensByTwoStrokesAndStaysOpenOnReentry)
+TEST(PlayPuzzleCase, TheLockBoxOpensByTwoStrokesAndStartsOverWithItsMedia)
 {
     ExpectCleanPlay("lock_box.play");
 }
@@ -81,7 +81,7 @@ TEST(PlayPuzzleCase, TheCupboardLockOpensByTheSkip)
     ExpectCleanPlay("cupboard_skip.play");
 }
 
-TEST(PlayPuzzleCase, TheCupboardLockSavedHalfWayOpensAfterTheRestoreAndStaysOpenOnReentry)
+TEST(PlayPuzzleCase, TheCupboardLockSavedHalfWayOpensAfterTheRestoreAndStartsOverWithItsMedia)
 {
     ExpectCleanPlay("cupboard_save.play");
 }
@@ -101,7 +101,7 @@ TEST(PlayPuzzleCase, TheHeatLampIsWonByTheSkip)
     ExpectCleanPlay("heat_lamp_skip.play");
 }
 
-TEST(PlayPuzzleCase, TheHeatLampSavedHalfWayKeepsTheShownTextAndStaysWonOnReentry)
+TEST(PlayPuzzleCase, TheHeatLampSavedHalfWayKeepsTheShownTextAndStartsOverWithItsMedia)
 {
     ExpectCleanPlay("heat_lamp_save.play");
 }
@@ -121,7 +121,7 @@ TEST(PlayPuzzleCase, TheLabScannerIsSetRightByTheSkip)
     ExpectCleanPlay("lab_scanner_skip.play");
 }
 
-TEST(PlayPuzzleCase, TheLabScannerSavedHalfWayKeepsItsSettingsAndStaysSolvedOnReentry)
+TEST(PlayPuzzleCase, TheLabScannerSavedHalfWayKeepsItsSettingsAndStartsOverWithItsMedia)
 {
     ExpectCleanPlay("lab_scanner_save.play");
 }
@@ -276,7 +276,7 @@ TEST(PlayPuzzleCase, TheScrewTopPlaysFromTheDataContainer)
     ExpectCleanPlay("screw_top.play", DataForm::Pak);
 }
 
-TEST(PlayPuzzleCase, TheChaseTargetFleesAndIsCaughtAtTheDeadEndAndStaysCaughtOnReentry)
+TEST(PlayPuzzleCase, TheChaseTargetFleesAndIsCaughtAtTheDeadEndAndStartsOverWithItsMedia)
 {
     ExpectCleanPlay("chase.play");
 }
@@ -376,7 +376,7 @@ TEST(PlayPuzzleCase, ThePhotoEditorPlaysFromTheDataContainer)
     ExpectCleanPlay("photo_editor.play", DataForm::Pak);
 }
 
-TEST(PlayPuzzleCase, ThePosterFallsOnceBothHandlesHaveTravelledTheirPathAndStaysDownOnReentry)
+TEST(PlayPuzzleCase, ThePosterFallsOnceBothHandlesHaveTravelledTheirPathAndStartsOverWithItsMedia)
 {
     ExpectCleanPlay("poster.play");
 }
@@ -466,7 +466,7 @@ TEST(PlayPuzzleCase, TheCombinationLockIsOpenedByTheSkip)
     ExpectCleanPlay("combo_lock_skip.play");
 }
 
-TEST(PlayPuzzleCase, TheCombinationLockSavedHalfWayKeepsItsDigitAndStaysOpenOnReentry)
+TEST(PlayPuzzleCase, TheCombinationLockSavedHalfWayKeepsItsDigitAndStartsOverWithItsMedia)
 {
     ExpectCleanPlay("combo_lock_save.play");
 }

@@ -14,8 +14,8 @@ void CBSInterior::AfterLoadInit(CRoomBase* inventoryRoom)
     LoadAnimList();
 }
 
-// Every item of the list hidden and none playing; entries naming no item of the room are logged and left
-// out. Without [SETUP] the list is empty.
+// Every item of the list hidden and none playing; an entry naming no item of the room is logged and keeps
+// its place and weight (its turns show nothing). Without [SETUP] the list is empty.
 void CBSInterior::LoadAnimList()
 {
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomExtIni();

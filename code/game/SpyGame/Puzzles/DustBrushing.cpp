@@ -54,7 +54,6 @@ void DustBrushing::ReadResetSettings(CRoomBase& room, const std::wstring& sectio
     ApplyOffsetShare();
     mTravel = 0.0f;
     mCleared = false;
-    mSetUpGate.OnReset();
 }
 
 // "Percent": the offset is a share of the mask's size. Before the mask's picture is ready its size is
@@ -80,7 +79,6 @@ void DustBrushing::BindEffect(CRoomBase& room)
 
 void DustBrushing::Prepare(CRoomBase& room, const std::wstring& section)
 {
-    const bool fresh = mSetUpGate.TakeSetUp();
     if (!mDust || !mMask) return;
     ApplyOffsetShare();
     const Qorv::aFileSystem::aOptionsFile& ini = room.GetRoomExtIni();
@@ -91,8 +89,7 @@ void DustBrushing::Prepare(CRoomBase& room, const std::wstring& section)
     std::vector<Qorv::aVector2> outline;
     for (int i = 0; room.HasItem(L"M" + std::to_wstring(i)); ++i)
         outline.push_back(room.GetItem(L"M" + std::to_wstring(i))->GetPos() - mDust->GetPos());
-    mBrush.Prepare(ItemStateImage(mDust), ItemStateImage(mMask), &outline, &mEraseRect, mStepAlpha, mThreshold,
-                   false, fresh);
+    mBrush.Prepare(ItemStateImage(mDust), ItemStateImage(mMask), &outline, &mEraseRect, mStepAlpha, mThreshold, false);
 }
 
 // "Rect" gives x, y, width and height; without it, or with fewer than four values, the whole dust item.
@@ -239,9 +236,10 @@ void DustBrushing::Serialize(Qorv::aSerialize::aSerializeUnit& unit, bool withSt
         if (unit.IsReading() && mEffect) mEffect->SetVisible(mEffectShown);
     }
     SerializePuzzleFlag(unit, mCleared);
-    mSetUpGate.Serialize(unit, mCleared || !mBrush.GetAlphaValues().empty());
+    DropOldSetUpByte(unit);
     if (!unit.IsReading()) return;
     mHold.sound = mEraseSound;
-    // The saved offset is the one in use once the brush was set up; before that its share is still due.
-    if (mSetUpGate.IsSetUp()) mOffsetShareDue = false;
+    // A brush that was prepared took the share into its offset: the saved offset is in pixels then. A
+    // room saved before that keeps the share due for its first preparation.
+    if (!mBrush.GetAlphaValues().empty()) mOffsetShareDue = false;
 }

@@ -3,7 +3,7 @@
 // "SHETKA" on the cursor and the left button held, each frame erases the dust picture ("DUST") under the
 // brush shape ("MASK") at the cursor; the brush wobbles, a looped erase sound plays and a particle effect
 // ("DUST_EFFECT", optional) follows the cursor. Settings come from one section of "room_ext.ini"; the
-// erased pixels survive the room's pictures being made ready again and saves. A room member; the room
+// dust starts afresh each time the room's pictures are made ready, and saves keep it. A room member; the room
 // calls it from its own overrides and runs its own user function when the dust is first cleared. Main
 // thread only.
 #include "game/SpyGame/Puzzles/EraseMaskImage.h"
@@ -31,13 +31,12 @@ public:
 
     // After loading: the erase sound (shared by the hold sound); with items, the mask and dust items.
     void Bind(CRoomBase& room, const std::wstring& soundName, bool items);
-    // The reset's part: "BrushSpeed", "OffsetMask", "Percent" from the section; brushing stops; the next
-    // preparation starts the dust afresh.
+    // The reset's part: "BrushSpeed", "OffsetMask", "Percent" from the section; brushing stops.
     void ReadResetSettings(CRoomBase& room, const std::wstring& section);
     // Binds the effect item (null when the room has none), pauses and hides it.
     void BindEffect(CRoomBase& room);
     // When the pictures are ready: "PercOfErase", "StepAlpha", "Threshold", "Rect" and the outline
-    // points "M0", "M1", …, then the brush preparation (kept erased pixels come back unless fresh).
+    // points "M0", "M1", …, then the brush preparation: the dust starts afresh.
     void Prepare(CRoomBase& room, const std::wstring& section);
     // The press with the brush: brushing and wobbling start, the erase sound loops.
     void Start(const PuzzleMouse& mouse);
@@ -53,7 +52,7 @@ public:
     void HideEffect();
     void StopSound();
     // The save fields, the last of the room's data; the step alpha and the effect's shown flag only where
-    // the room saves them. Read pixels of a brush that was set up are kept by the next preparation.
+    // the room saves them.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, bool withStepAlpha, bool withEffectShown);
 
     CSpyItem* GetEffect() const { return mEffect; }
@@ -98,5 +97,4 @@ private:
     bool mEffectShown = false;
     float mTravel = 0.0f;
     bool mCleared = false;
-    PuzzleSetUpGate mSetUpGate;
 };

@@ -1,16 +1,15 @@
 #pragma once
 // CEraseMaskImage: the mask brush as the brushing and spraying rooms hold it. Prepare binds the pictures
-// and builds the working copy each time the room's pictures are made ready; unless the puzzle starts
-// afresh, the erased (or revealed) pixels from before are put back: kept over the room's resources being
-// freed, or read from a save before the pictures were ready. Saved with the room through SerializeChild
-// (an unnamed child unit with a version byte 0). Main thread only.
+// and builds the working copy afresh each time the room's pictures are made ready. Saved with the room
+// through SerializeChild (an unnamed child unit with a version byte 0); a save read once the pictures are
+// ready shows its erased (or revealed) pixels. Main thread only.
 #include "game/SpyGame/Rooms/MaskBrush.h"
 
 class CEraseMaskImage : public MaskBrush {
 public:
     // Setup and preparation in one: the picture, the brush image, the outline (null or empty: the counted
     // rectangle's corners), the counted rectangle (null: the whole picture), the erase step, the threshold
-    // and reveal mode. With fresh false, values kept from before that fit the picture are put back.
+    // and reveal mode.
     void Prepare(Qorv::aImage* picture, Qorv::aImage* brush, const std::vector<Qorv::aVector2>* outline,
-                 const Qorv::aShortRect* rect, int step, int threshold, bool reveal, bool fresh);
+                 const Qorv::aShortRect* rect, int step, int threshold, bool reveal);
 };

@@ -2,7 +2,8 @@
 // CFootprint ("Footprint"): with a section "INV3" in "room_ext.ini" the dust is brushed off a footprint
 // with the brush "SHETKA" (DustBrushing, settings read from "INV3" by name); once enough of it is gone
 // "WinPuzzle" runs, once. Without that section the room is a plain scene that hides "BOTTLE" and "MASK"
-// at reset. The erased pixels are kept over re-entry and in saves. Main thread only.
+// at reset. The dust starts afresh each time the room's pictures are made ready; saves keep the erased
+// pixels. Main thread only.
 #include "game/SpyGame/Puzzles/DustBrushing.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 

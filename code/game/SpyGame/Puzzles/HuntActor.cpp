@@ -252,31 +252,6 @@ void HuntActor::Rebind(CLogicMap* map, Qorv::aImage* marker, Qorv::aVector2* ori
     mTracked = tracked;
 }
 
-// Poses that end in idle (weapon or hands going down) are shown as idle; raised weapon and hands stand on
-// their last frame.
-void HuntActor::ShowAgain()
-{
-    if (mState == NotStarted) return;
-    if (mState == Running) {
-        UpdateAnimation();
-        return;
-    }
-    PlaceAtCell();
-    CSpyItem* pose = nullptr;
-    if (mState == WeaponUp) pose = ItemAt(mWeaponAnims, mDirection);
-    if (mState == HandsUp) pose = ItemAt(mHandsUpAnims, mDirection);
-    if (!pose) {
-        mState = NotStarted;
-        SetState(Idle);
-        return;
-    }
-    Show(pose, true);
-    SetReverse(pose, false);
-    Restart(pose);
-    SetFrame(pose, FrameCountOf(pose) - 1);
-    Pause(pose, true);
-}
-
 void HuntActor::LoadCrySound(Qorv::aFileSystem::aOptionsFile& file, Qorv::aResManager* resources,
                              const std::wstring& group)
 {

@@ -46,11 +46,9 @@ public:
     // Reads the options file's current section; false when the map holds no cell of the kind.
     bool Init(CLogicMap* map, Qorv::aImage* marker, std::int32_t kind, Qorv::aFileSystem::aOptionsFile& file,
               CSpyItemManager& items, Qorv::aVector2* origin, Qorv::aVector2* cellSize, Qorv::aVector2* tracked);
-    // After the room's media were made ready again or a saved game was read: takes the room's pointers
-    // again and shows the actor in its state where it stands, without starting it over.
+    // Takes the room's map, marker, origin, cell size and tracked point (Init does so first).
     void Rebind(CLogicMap* map, Qorv::aImage* marker, Qorv::aVector2* origin, Qorv::aVector2* cellSize,
                 Qorv::aVector2* tracked);
-    void ShowAgain();
     void LoadCrySound(Qorv::aFileSystem::aOptionsFile& file, Qorv::aResManager* resources, const std::wstring& group);
     void SetState(std::int32_t state);
     void Update(float dt);

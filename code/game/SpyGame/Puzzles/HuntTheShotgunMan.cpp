@@ -74,28 +74,17 @@ void CHuntTheShotgunMan::Reset(bool full)
 {
     CRoomBase::Reset(full);
     mEntered = false;
-    mSetUpGate.OnReset();
 }
 
-// The settings and the map are read each time the media are ready. The chase itself starts over only
-// the first time after a reset: made ready again later (or after a saved game of a started chase was
-// read), the actors stay where they are and the puzzle keeps its state.
+// Each time the media are ready the settings and the map are read and the chase starts over.
 void CHuntTheShotgunMan::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
     ReadSettings();
-    if (mSetUpGate.TakeSetUp()) {
-        InitActors();
-        mReserved = 0.0f;
-        mPuzzleState = Playing;
-        mLamonte.SetSelected(true);
-        return;
-    }
-    ClearStartCells();
-    for (HuntActor* actor : {&mTurino, &mLamonte, &mTarget}) {
-        actor->Rebind(&mMap, mMarker, &mOrigin, &mCellSize, &mTracked);
-        actor->ShowAgain();
-    }
+    InitActors();
+    mReserved = 0.0f;
+    mPuzzleState = Playing;
+    mLamonte.SetSelected(true);
 }
 
 void CHuntTheShotgunMan::ReadSettings()
@@ -133,19 +122,6 @@ void CHuntTheShotgunMan::InitActors()
         entry.actor->Init(&mMap, mMarker, entry.kind, ini, GetItems(), &mOrigin, &mCellSize, &mTracked);
         if (entry.kind != 4) entry.actor->LoadCrySound(ini, GetResManager(), GetRoomName());
     }
-}
-
-// The map read again still holds the start letters; the actors stand elsewhere by now.
-void CHuntTheShotgunMan::ClearStartCells()
-{
-    for (const std::int32_t kind : {2, 3, 4}) {
-        CellPos cell;
-        if (mMap.FindCellByValue(kind, cell)) mMap.GetCell(cell) = CLogicMap::kFree;
-    }
-    // The cry sounds are resources of the room, taken again with them.
-    Qorv::aFileSystem::aOptionsFile& ini = GetRoomIni();
-    if (ini.SetCurrentSection(L"Lamonte")) mLamonte.LoadCrySound(ini, GetResManager(), GetRoomName());
-    if (ini.SetCurrentSection(L"Turino")) mTurino.LoadCrySound(ini, GetResManager(), GetRoomName());
 }
 
 void CHuntTheShotgunMan::Enter(CSpyItem* entryItem)
@@ -454,8 +430,7 @@ void CHuntTheShotgunMan::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::
     SerializeFourBytes(unit, mTracked.x);
     SerializeFourBytes(unit, mTracked.y);
     SerializePuzzleFlag(unit, mEntered);
-    const auto started = [](const HuntActor& actor) { return actor.GetState() != HuntActor::NotStarted; };
-    mSetUpGate.Serialize(unit, mPuzzleState != Playing || started(mTurino) || started(mLamonte) || started(mTarget));
+    DropOldSetUpByte(unit);
     if (!unit.IsReading()) return;
     if (mPuzzleState < Playing || mPuzzleState > Skipped) mPuzzleState = Playing;
     if (mEntered) ShowDynamicPanel(false);

@@ -4,7 +4,7 @@
 // a far cell when a detective comes within its view range on its level, or is sent along a path that comes
 // that near. A detective with a clear line of sight raises its weapon and the target its hands; a
 // detective within 50 units of the target catches it ("OnPuzzleWin"). The skip sends both detectives to
-// the target, which then stays. A caught target stays caught when the room's media are made ready again.
+// the target, which then stays. The chase starts over each time the room's media are made ready.
 // Main thread only.
 #include "game/SpyGame/Puzzles/HuntActor.h"
 #include "game/SpyGame/Puzzles/LogicMap.h"
@@ -61,8 +61,6 @@ public:
 private:
     void ReadSettings();
     void InitActors();
-    void ShowActorsAgain();
-    void ClearStartCells();
     void CheckFlee();
     void Flee();
     bool TryFleeRoute(const CellPath& standing, const CellPath& moving);
@@ -88,5 +86,4 @@ private:
     Qorv::aVector2 mCellSize;
     Qorv::aSound* mCatchSound = nullptr;
     Qorv::aImage* mMarker = nullptr;
-    PuzzleSetUpGate mSetUpGate;
 };

@@ -165,36 +165,16 @@ void CLI_Sewer_VenusPoster::AfterLoadInit(CRoomBase* inventoryRoom)
     m_countR = GetItem(L"COUNT_R");
 }
 
-void CLI_Sewer_VenusPoster::Reset(bool full)
-{
-    CRoomBase::Reset(full);
-    m_setUpGate.OnReset();
-}
-
-// The first time after a reset the poster is set up afresh. When the resources are made ready again
-// later (re-entry, or a restore of a loaded room), the handles and the fall are rebuilt from the settings
-// and keep their progress.
+// Each time the resources are ready the poster is set up afresh from the settings; a restore of a loaded
+// room reads the saved progress over it.
 void CLI_Sewer_VenusPoster::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
-    if (m_setUpGate.TakeSetUp()) {
-        m_fallProgress = 0.0f;
-        m_solved = false;
-        m_finished = false;
-        m_fallSpeed = 1.0f;
-        LoadSettings(GetRoomIni());
-        return;
-    }
-    const std::vector<DragItem> kept = std::move(m_dragItems);
+    m_fallProgress = 0.0f;
+    m_solved = false;
+    m_finished = false;
+    m_fallSpeed = 1.0f;
     LoadSettings(GetRoomIni());
-    for (std::size_t i = 0; i < m_dragItems.size() && i < kept.size(); ++i) {
-        DragItem& handle = m_dragItems[i];
-        handle.m_progress = kept[i].m_progress;
-        handle.m_pos = kept[i].m_pos;
-        handle.m_lastMouseX = kept[i].m_lastMouseX;
-        handle.m_lastMouseY = kept[i].m_lastMouseY;
-    }
-    ShowState();
 }
 
 void CLI_Sewer_VenusPoster::LoadSettings(Qorv::aFileSystem::aOptionsFile& ini)
@@ -412,7 +392,7 @@ void CLI_Sewer_VenusPoster::Serialize(Qorv::aSerialize::aSerializeUnit& unit, st
     SerializeDragItems(unit);
     SerializeFourBytes(unit, m_fallProgress);
     SerializeFourBytes(unit, m_fallSpeed);
-    m_setUpGate.Serialize(unit, m_solved || m_finished || !m_dragItems.empty());
+    DropOldSetUpByte(unit);
     if (!unit.IsReading()) return;
     if (!std::isfinite(m_fallProgress) || !std::isfinite(m_fallSpeed)) {
         m_fallProgress = 0.0f;

@@ -60,8 +60,6 @@ public:
     std::wstring GetClassName() const override { return GetClassStaticName(); }
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
-    // Forwards to the base and marks the poster for a fresh set-up.
-    void Reset(bool full) override;
     void InitAfterResources() override;
     RoomState Update(float dt, bool busy) override;
     void DrawHeldItem() override;
@@ -106,5 +104,4 @@ private:
     CSpyItem* m_countR = nullptr;
     bool m_fallReady = false; // the fall's items and curve are bound
     CHoldSound m_holdSound;
-    PuzzleSetUpGate m_setUpGate;
 };

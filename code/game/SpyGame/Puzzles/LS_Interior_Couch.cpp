@@ -24,18 +24,11 @@ void CLS_Interior_Couch::AfterLoadInit(CRoomBase* inventoryRoom)
     m_holdSound.sound = m_moveSound;
 }
 
-void CLS_Interior_Couch::Reset(bool full)
-{
-    CRoomBase::Reset(full);
-    m_setUpGate.OnReset();
-}
-
-// The first time after a reset the pull starts at 0; when the resources are made ready again later the
-// pull keeps its position (a grip ends: the room was left).
+// Each time the resources are ready the pull starts over at 0.
 void CLS_Interior_Couch::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
-    if (m_setUpGate.TakeSetUp()) m_pullPos = 0.0f;
+    m_pullPos = 0.0f;
     m_dragging = false;
     LoadSettings(GetRoomIni());
     ShowPull();
@@ -223,7 +216,7 @@ void CLS_Interior_Couch::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::
     SerializePuzzleFlag(unit, m_dragging);
     SerializeFourBytes(unit, m_lastMouseX);
     SerializeFourBytes(unit, m_lastMouseY);
-    m_setUpGate.Serialize(unit, m_pullPos != 0.0f);
+    DropOldSetUpByte(unit);
     if (!unit.IsReading()) return;
     m_pullPos = std::isfinite(m_pullPos) ? std::clamp(m_pullPos, 0.0f, 1.0f) : 0.0f;
     // A grip saved goes on in the restored game (its mask stays hidden) until the button's next release.

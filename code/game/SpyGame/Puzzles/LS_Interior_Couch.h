@@ -23,8 +23,6 @@ public:
     std::wstring GetClassName() const override { return GetClassStaticName(); }
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
-    // Forwards to the base and marks the pull for a fresh set-up.
-    void Reset(bool full) override;
     void InitAfterResources() override;
     RoomState Update(float dt, bool busy) override;
     void DrawHeldItem() override;
@@ -61,5 +59,4 @@ private:
     std::int32_t m_lastMouseX = 0;
     std::int32_t m_lastMouseY = 0;
     bool m_curvesReady = false; // both curves have their ends
-    PuzzleSetUpGate m_setUpGate;
 };

@@ -38,25 +38,12 @@ void LockPick::AfterLoadInit(CRoomBase* inventoryRoom)
     mOpenSound = GetSound(L"lelp_open");
 }
 
-void LockPick::Reset(bool full)
-{
-    CRoomBase::Reset(full);
-    mSetUpGate.OnReset();
-}
-
+// Each time the media are ready the lock starts over.
 void LockPick::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
     mPick = HasItem(L"PICK") ? GetItem(L"PICK") : nullptr;
-    if (mSetUpGate.TakeSetUp()) {
-        SetUp();
-        return;
-    }
-    // Made ready again after the resources were freed: the lock stays as it was; the pins show it.
-    ReadSettings();
-    for (Pin& pin : mPins)
-        SetPinAnimation(pin);
-    if (mPhase == 0) PlacePickAtRest();
+    SetUp();
 }
 
 void LockPick::SetUp()
@@ -315,7 +302,7 @@ void LockPick::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     }
     SerializeFourBytes(unit, mPhase);
     SerializeFourBytes(unit, mProgress);
-    mSetUpGate.Serialize(unit, mDone || !mPins.empty());
+    DropOldSetUpByte(unit);
     if (!unit.IsReading()) return;
     // Links of a damaged save that name no pin are dropped; a pin index out of range rests the pick.
     for (Pin& pin : mPins)

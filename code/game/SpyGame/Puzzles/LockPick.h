@@ -25,8 +25,6 @@ public:
     std::wstring GetClassName() const override { return GetClassStaticName(); }
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
-    // Forwards to the base and marks the lock for a fresh set-up.
-    void Reset(bool full) override;
     void InitAfterResources() override;
     RoomState Update(float dt, bool busy) override;
     void SkipPuzzle() override;
@@ -41,8 +39,7 @@ public:
 private:
     static constexpr std::int32_t kRest = -1;
 
-    // The set-up from "room.ini": pins, links and modes. Runs once the room's resources are first ready
-    // and again after a reset; later re-entries keep the lock as it is.
+    // The set-up from "room.ini": pins, links and modes, each time the room's resources are ready.
     void SetUp();
     // The modes and speed of "Pins"; false without the section.
     bool ReadSettings();
@@ -72,5 +69,4 @@ private:
     float mMoveSpeed = 1.0f;
     Qorv::aSound* mCatchUpSound = nullptr;
     Qorv::aSound* mOpenSound = nullptr;
-    PuzzleSetUpGate mSetUpGate;
 };

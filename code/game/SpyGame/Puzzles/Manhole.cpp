@@ -83,7 +83,6 @@ void CManhole::Reset(bool full)
     mMaskOffset = mSprayMask ? Qorv::aVector2(mSprayMask->GetWidth() * 0.5f, mSprayMask->GetHeight() * 0.5f)
                              : Qorv::aVector2();
     ReadSettings();
-    mSetUpGate.OnReset();
     CRoomBase::Reset(full);
 }
 
@@ -102,15 +101,15 @@ void CManhole::ReadSettings()
     mTiltAngle = ini.GetFloat(L"SPRAY", L"Angle", 45.0f) * kDegreesToRadians;
 }
 
-// The traces start invisible the first time after a reset; when the pictures are made ready again, or
-// after a save of a sprayed room was read, the revealed pixels are put back.
+// Until the spraying is done the traces start invisible each time the pictures are ready; once it is done
+// the brushes are no longer drawn and are left as they are.
 void CManhole::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
-    const bool fresh = mSetUpGate.TakeSetUp();
+    if (mSprayDone) return;
     Qorv::aImage* mask = ItemStateImage(mSprayMask);
-    mOuterBrush.Prepare(ItemStateImage(mOuterTrace), mask, nullptr, nullptr, mStepAlpha, 0, true, fresh);
-    mCoverBrush.Prepare(ItemStateImage(mCoverTrace), mask, nullptr, nullptr, mStepAlpha, 0, true, fresh);
+    mOuterBrush.Prepare(ItemStateImage(mOuterTrace), mask, nullptr, nullptr, mStepAlpha, 0, true);
+    mCoverBrush.Prepare(ItemStateImage(mCoverTrace), mask, nullptr, nullptr, mStepAlpha, 0, true);
 }
 
 // A new room position lays the ring out again and restarts the count.
@@ -329,7 +328,7 @@ void CManhole::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     for (float* field : {&mSlideOffset.x, &mSlideOffset.y, &mSlideProgress, &mCoverBaseOffset.x, &mCoverBaseOffset.y,
                          &mTraceOffset.x, &mTraceOffset.y})
         SerializeFourBytes(unit, *field);
-    mSetUpGate.Serialize(unit, !mOuterBrush.GetAlphaValues().empty() || !mCoverBrush.GetAlphaValues().empty());
+    DropOldSetUpByte(unit);
 }
 
 // The ring keeps its 360 points: a saved count is read point by point (the archive stops a short one), and

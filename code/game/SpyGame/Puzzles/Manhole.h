@@ -5,8 +5,8 @@
 // an ellipse round "SPRAY_CENTER" counts up to 3 hits each, and past 1000 hits "OnFinishSpray" runs. Then
 // "SEWER_KEY" on "MANHOLE" lifts the cover ("OnClickKeyOnManhole") and slides it with the trace in step
 // with the "SHADOW" video ("OnAnimateEnd" at its end), again on every further key click; the key before
-// the spraying is done runs "OnBadClickKeyOnManhole". The revealed
-// pixels are kept over re-entry and in saves. Missing items are logged and what needs them is skipped.
+// the spraying is done runs "OnBadClickKeyOnManhole". Until then the traces start hidden each time the
+// room's pictures are made ready; saves keep them. Missing items are logged and what needs them is skipped.
 // Main thread only.
 #include "game/SpyGame/Puzzles/EraseMaskImage.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
@@ -91,5 +91,4 @@ private:
     Qorv::aVector2 mRotationCentre;
     float mTiltAngle = 0.0f;
     Qorv::aSound* mSpraySound = nullptr;
-    PuzzleSetUpGate mSetUpGate;
 };

@@ -202,28 +202,14 @@ void CPS_Lab_Scanner::AfterLoadInit(CRoomBase* inventoryRoom)
     mRotateButtons = {GetItem(L"BTN_RL"), GetItem(L"BTN_RR")};
 }
 
-void CPS_Lab_Scanner::Reset(bool full)
-{
-    CRoomBase::Reset(full);
-    mSetUpGate.OnReset();
-}
-
-// The first time after a reset the puzzle starts over (the sweep, the values, the orientation). When the
-// resources are made ready again later, or after a restored save of a started puzzle, it keeps its state: a solved
-// scanner stays solved, and the photo is only filtered again.
+// Each time the resources are ready the puzzle starts over (the sweep, the values, the orientation).
 void CPS_Lab_Scanner::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
     for (CSpyItem* button : mValueButtons)
         if (button) button->SetHighlightForLocked(true);
     if (mClip) mClip->SetVisible(false);
-    if (mSetUpGate.TakeSetUp()) {
-        StartPuzzle();
-        return;
-    }
-    BindResources();
-    mSlider.Place(*this);
-    ApplyFilter();
+    StartPuzzle();
 }
 
 void CPS_Lab_Scanner::BindResources()
@@ -427,7 +413,7 @@ void CPS_Lab_Scanner::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uin
     SerializePuzzleFlag(unit, mSolved);
     SerializeFourBytes(unit, mChosen);
     mSlider.Serialize(unit);
-    mSetUpGate.Serialize(unit, mSolved || mLaserRunning || mLaserTime > 0.0f);
+    DropOldSetUpByte(unit);
     if (!unit.IsReading()) return;
     // A save that does not fit the scanner (a damaged file) is logged and mended rather than read out of
     // bounds: three values, a quarter turn 0 to 3, a chosen value -1 to 2, a positive duration.

@@ -84,8 +84,6 @@ public:
     std::wstring GetClassName() const override { return GetClassStaticName(); }
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
-    // Forwards to the base and marks the puzzle for a fresh start.
-    void Reset(bool full) override;
     void InitAfterResources() override;
     RoomState Update(float dt, bool busy) override;
     void SkipPuzzle() override;
@@ -137,5 +135,4 @@ private:
     std::int32_t mChosen = None;
     LabScannerSlider mSlider;
     bool mSolved = false;
-    PuzzleSetUpGate mSetUpGate;
 };

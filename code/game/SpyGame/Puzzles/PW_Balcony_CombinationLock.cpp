@@ -60,23 +60,12 @@ void CPW_Balcony_CombinationLock::AfterLoadInit(CRoomBase* inventoryRoom)
     mHold.sound = mTurnSound;
 }
 
-void CPW_Balcony_CombinationLock::Reset(bool full)
-{
-    CRoomBase::Reset(full);
-    mSetUpGate.OnReset();
-}
-
 void CPW_Balcony_CombinationLock::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
-    if (mSetUpGate.TakeSetUp()) {
-        SetUp();
-        mStartNumber = GetNumber();
-        mDropTimer = 0.0f;
-        return;
-    }
-    // Made ready again after the media were let go: the code, the lights and the drop stay as they were.
-    ReadSettings();
+    SetUp();
+    mStartNumber = GetNumber();
+    mDropTimer = 0.0f;
 }
 
 void CPW_Balcony_CombinationLock::SetUp()
@@ -93,7 +82,7 @@ void CPW_Balcony_CombinationLock::SetUp()
         mCode.push_back(static_cast<std::int32_t>(std::wcstol(digit.c_str(), nullptr, 10)));
 }
 
-// The wheel, the numbers, the drop and the lock's parts: not saved, read at every set-up and re-entry.
+// The wheel, the numbers, the drop and the lock's parts: not saved, read at every set-up.
 void CPW_Balcony_CombinationLock::ReadSettings()
 {
     mLockItems.clear();
@@ -269,7 +258,7 @@ void CPW_Balcony_CombinationLock::Serialize(Qorv::aSerialize::aSerializeUnit& un
     SerializeRawVector(unit, mCode);
     SerializeFourBytes(unit, mStartNumber);
     SerializeFourBytes(unit, mDropTimer);
-    mSetUpGate.Serialize(unit, mState != 0 || !mCode.empty());
+    DropOldSetUpByte(unit);
     if (!unit.IsReading()) return;
     // A damaged save's state is one of the three.
     if (mState < 0 || mState > 2) mState = 0;

@@ -21,9 +21,7 @@ public:
     std::wstring GetClassName() const override { return GetClassStaticName(); }
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
-    // Forwards to the base and marks the lock for a fresh set-up.
-    void Reset(bool full) override;
-    // The set-up the first time after a reset; later the lock keeps its state and only reads its settings.
+    // The set-up, each time the room's resources are ready: the lock starts over.
     void InitAfterResources() override;
     RoomState Update(float dt, bool busy) override;
     void SkipPuzzle() override;
@@ -68,5 +66,4 @@ private:
     std::int32_t mStartNumber = 0;
     float mDropTimer = 0.0f;
     CHoldSound mHold;
-    PuzzleSetUpGate mSetUpGate;
 };

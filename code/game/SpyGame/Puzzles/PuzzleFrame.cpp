@@ -194,12 +194,11 @@ void SerializePuzzleFlag(Qorv::aSerialize::aSerializeUnit& unit, bool& flag)
     flag = byte != 0;
 }
 
-void PuzzleSetUpGate::Serialize(Qorv::aSerialize::aSerializeUnit& unit, bool setUpFromData)
+void DropOldSetUpByte(Qorv::aSerialize::aSerializeUnit& unit)
 {
-    if (unit.IsReading() && unit.GetRemainingBytes() == 0)
-        mDone = setUpFromData;
-    else
-        SerializePuzzleFlag(unit, mDone);
+    if (!unit.IsReading() || unit.GetRemainingBytes() != 1) return;
+    std::uint8_t dropped = 0;
+    unit.SerializeBytes(&dropped, 1);
 }
 
 void SerializeFourBytes(Qorv::aSerialize::aSerializeUnit& unit, std::int32_t& value)

@@ -55,28 +55,10 @@ struct WiggleLimits {
     float Range() const { return upper - lower; }
 };
 
-// The re-entry rule of puzzles that set up in InitAfterResources: the set-up runs the first time the
-// room's resources are ready after a reset; when they are made ready again later (the room was left and
-// its media let go), the puzzle keeps its state and only shows it again. Saves keep whether the set-up
-// ran, so a room saved before its first entry still sets up when it is entered.
-class PuzzleSetUpGate {
-public:
-    void OnReset() { mDone = false; }
-    // One byte after the room's own data (call it last): whether the set-up ran. A save written before
-    // the byte was kept has none; setUpFromData (the read data shows a puzzle that was set up) decides.
-    void Serialize(Qorv::aSerialize::aSerializeUnit& unit, bool setUpFromData);
-    bool IsSetUp() const { return mDone; }
-    // True once after each reset: the caller runs its set-up then.
-    bool TakeSetUp()
-    {
-        const bool first = !mDone;
-        mDone = true;
-        return first;
-    }
-
-private:
-    bool mDone = false;
-};
+// Puzzles that set up in InitAfterResources once wrote one more byte after their own data (whether the
+// set-up had run). Call after the room's last field: reading, a single byte left in the unit is that byte
+// and is dropped; more is left to the unit's own check.
+void DropOldSetUpByte(Qorv::aSerialize::aSerializeUnit& unit);
 
 // The mouse of this frame: the client position, the pointer's motion of the frame in screen pixels
 // (counts of the mouse as the drag puzzles read them: one a pixel), whether the left button went down

@@ -37,23 +37,12 @@ void CSY_HutInterior_CupboardLock::AfterLoadInit(CRoomBase* inventoryRoom)
     mClickSound = GetSound(L"syhc_cnt_click");
 }
 
-void CSY_HutInterior_CupboardLock::Reset(bool full)
-{
-    CRoomBase::Reset(full);
-    mSetUpGate.OnReset();
-}
-
-// The first time after a reset: the drums get random digits and unset targets. When the resources are
-// made ready again later, the digits, targets and the solved flag stay; the drums only show them again.
+// Each time the resources are ready the drums start over: random digits, unset targets.
 void CSY_HutInterior_CupboardLock::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
-    if (mSetUpGate.TakeSetUp()) {
-        mSolved = false;
-        SetUp();
-        return;
-    }
-    BindAnimations();
+    mSolved = false;
+    SetUp();
 }
 
 void CSY_HutInterior_CupboardLock::SetUp()
@@ -206,8 +195,7 @@ void CSY_HutInterior_CupboardLock::Serialize(Qorv::aSerialize::aSerializeUnit& u
             SerializeRawVector(child, counter.steps);
         });
     });
-    mSetUpGate.Serialize(unit, mSolved || std::any_of(mCounters.begin(), mCounters.end(),
-                                                      [](const Counter& counter) { return counter.digit >= 0; }));
+    DropOldSetUpByte(unit);
     if (!unit.IsReading()) return;
     // The lock has six counters whatever the save held.
     mCounters.resize(kCounters);

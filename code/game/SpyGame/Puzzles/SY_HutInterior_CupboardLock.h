@@ -34,8 +34,6 @@ public:
     std::wstring GetClassName() const override { return GetClassStaticName(); }
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
-    // Forwards to the base and marks the drums for a fresh set-up.
-    void Reset(bool full) override;
     void InitAfterResources() override;
     RoomState Update(float dt, bool busy) override;
     void SkipPuzzle() override;
@@ -58,5 +56,4 @@ private:
     std::vector<CSpyItem*> mCounterItems;
     std::vector<Counter> mCounters{kCounters};
     Qorv::aSound* mClickSound = nullptr;
-    PuzzleSetUpGate mSetUpGate;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // CScrewDown ("ScrewDown"): the screw-top in two stages. First the dust is brushed off the plate with the
 // brush "SHETKA" (DustBrushing, section "SETUP"); once enough of it is gone "CommentScraped" runs and the
-// two screws can be turned out with the screwdriver as in the screw-top. The erased pixels are kept over
-// re-entry and in saves. Main thread only.
+// two screws can be turned out with the screwdriver as in the screw-top. The dust starts afresh each time
+// the room's pictures are made ready; saves keep the erased pixels. Main thread only.
 #include "game/SpyGame/Puzzles/DustBrushing.h"
 #include "game/SpyGame/Puzzles/ScrewTop.h"
 

@@ -71,8 +71,8 @@ void ScrewRecord::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
         unit.SerializeBytes(field, 4);
         check.Finite(*field, L"screw place");
     }
-    SerializeAdvAnimPtr(unit, screwAnim);
-    SerializeAdvAnimPtr(unit, capAnim);
+    SerializeAdvAnimPtr(unit, ScrewAnim());
+    SerializeAdvAnimPtr(unit, CapAnim());
     unit.SerializeBytes(&framesPerDegree, 4);
     CRotator::SerializeUnit(unit, rotator);
     unit.SerializeBytes(&angle, 4);
@@ -84,9 +84,18 @@ void ScrewRecord::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
     if (!unit.IsReading() || !grabbed) return;
     // The turn's animations are bound when the screw is grabbed: a screw saved grabbed is bound again, or
     // let go when it cannot turn.
-    screwAnim = MainAnim(screw);
-    capAnim = MainAnim(cap);
-    if (!IsUsable() || !screwAnim || !capAnim) grabbed = false;
+    animsBound = true;
+    if (!IsUsable() || !ScrewAnim() || !CapAnim()) grabbed = false;
+}
+
+Qorv::aAdvAnim* ScrewRecord::ScrewAnim() const
+{
+    return animsBound ? MainAnim(screw) : nullptr;
+}
+
+Qorv::aAdvAnim* ScrewRecord::CapAnim() const
+{
+    return animsBound ? MainAnim(cap) : nullptr;
 }
 
 void ScrewRecord::SerializeChild(Qorv::aSerialize::aSerializeUnit& unit, ScrewRecord& record)
@@ -128,7 +137,7 @@ void CScrewTop::SetupScrew(ScrewRecord& record, const wchar_t* screwName, const 
                        std::wstring(L"the screw \"") + screwName + L"\" or its cap is missing; it cannot turn");
         record.screw = record.cap = nullptr;
     }
-    record.screwAnim = record.capAnim = nullptr;
+    record.animsBound = false;
     record.offset = Qorv::aVector2(dx, dy);
     record.fullDepth = record.depth = std::sqrt(dx * dx + dy * dy);
     record.direction = Qorv::aVector2(dx / record.fullDepth, dy / record.fullDepth);
@@ -166,10 +175,9 @@ void CScrewTop::GrabScrew(ScrewRecord& record, std::int32_t x, std::int32_t y)
 {
     record.rotator.SetCenter(static_cast<float>(x), static_cast<float>(y));
     record.rotator.SetLastPos(static_cast<float>(x), static_cast<float>(y));
-    record.screwAnim = MainAnim(record.screw);
-    record.capAnim = MainAnim(record.cap);
+    record.animsBound = true;
     const auto frames = [](const Qorv::aAdvAnim* anim) { return anim ? anim->GetTotalFrames() : 0u; };
-    const std::uint32_t fewest = std::min(frames(record.screwAnim), frames(record.capAnim));
+    const std::uint32_t fewest = std::min(frames(record.ScrewAnim()), frames(record.CapAnim()));
     if (fewest == 0) {
         LogPuzzleError(*this, L"CScrewTop::GrabScrew",
                        L"the screw \"" + record.screw->GetName() + L"\" or its cap is not an advanced animation");
@@ -198,15 +206,16 @@ bool CScrewTop::TurnScrew(ScrewRecord& record, std::int32_t x, std::int32_t y, C
         record.grabbed = false;
         return true;
     }
+    Qorv::aAdvAnim* screwAnim = record.ScrewAnim();
     std::int32_t offset = 0;
     if (record.depth >= record.fullDepth) {
         record.depth = record.fullDepth;
-        offset = static_cast<std::int32_t>(record.screwAnim->GetTotalFrames());
+        offset = screwAnim ? static_cast<std::int32_t>(screwAnim->GetTotalFrames()) : 0;
     } else {
         offset = static_cast<std::int32_t>(record.angle * kDegPerRad * record.framesPerDegree);
     }
-    ShowTurnFrame(record.screwAnim, offset);
-    ShowTurnFrame(record.capAnim, offset);
+    ShowTurnFrame(screwAnim, offset);
+    ShowTurnFrame(record.CapAnim(), offset);
     record.offset = record.direction * record.depth;
     if (step != 0.0f) {
         PlaySoundLooped(record.turnSound);

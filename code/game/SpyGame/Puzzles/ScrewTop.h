@@ -23,8 +23,9 @@ struct ScrewRecord {
     float depth = 0.0f;
     float fullDepth = 0.0f;
     Qorv::aVector2 direction;
-    Qorv::aAdvAnim* screwAnim = nullptr;
-    Qorv::aAdvAnim* capAnim = nullptr;
+    // The turn's animations are bound when the screw is grabbed. They are looked up in the items at each
+    // use: freeing the room's media deletes them.
+    bool animsBound = false;
     float framesPerDegree = 0.0f;
     CRotator rotator;
     float angle = 0.0f;
@@ -35,6 +36,9 @@ struct ScrewRecord {
 
     // Both items are bound: the screw can turn.
     bool IsUsable() const { return screw && cap; }
+    // The bound animations as the items hold them now (null when unbound or the media are not loaded).
+    Qorv::aAdvAnim* ScrewAnim() const;
+    Qorv::aAdvAnim* CapAnim() const;
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
     static void SerializeChild(Qorv::aSerialize::aSerializeUnit& unit, ScrewRecord& record);
 };

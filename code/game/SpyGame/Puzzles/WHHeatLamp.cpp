@@ -50,17 +50,13 @@ void CWHHeatLamp::Reset(bool full)
         mPercent = ini.GetCurrentFloat(L"Percent", 0.98f);
     }
     mRevealed = mWon = false;
-    mSetUpGate.OnReset();
 }
 
-// The brush takes the pictures afresh each time they are made ready (the old ones may be gone). Only the
-// first time after a reset does the text start hidden; later the revealed pixels (kept, or read from a
-// save) are put back.
+// Each time the pictures are ready the brush takes them afresh and the text starts hidden again.
 void CWHHeatLamp::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
-    const bool fresh = mSetUpGate.TakeSetUp();
-    mBrush.Prepare(ItemStateImage(mText), ItemStateImage(mFire), nullptr, nullptr, mStep, 0, true, fresh);
+    mBrush.Prepare(ItemStateImage(mText), ItemStateImage(mFire), nullptr, nullptr, mStep, 0, true);
 
     mCanvas.reset();
     CSpyItem* fix = GetItem(L"LETTER_FIX");
@@ -190,5 +186,5 @@ void CWHHeatLamp::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t
     CEraseMaskImage::SerializeChild(unit, mBrush);
     SerializePuzzleFlag(unit, mRevealed);
     SerializePuzzleFlag(unit, mWon);
-    mSetUpGate.Serialize(unit, mRevealed || mWon || !mBrush.GetAlphaValues().empty());
+    DropOldSetUpByte(unit);
 }

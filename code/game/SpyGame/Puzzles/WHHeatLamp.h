@@ -64,5 +64,4 @@ private:
     float mPercent = 0.98f;
     bool mRevealed = false;
     bool mWon = false;
-    PuzzleSetUpGate mSetUpGate;
 };

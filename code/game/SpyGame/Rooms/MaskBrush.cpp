@@ -286,16 +286,6 @@ void MaskBrush::SerializeChild(aSerializeUnit& unit, MaskBrush& brush)
     Qorv::aSerialize::SerializeInUnnamedChild(unit, [&brush](aSerializeUnit& child) { brush.Serialize(child); });
 }
 
-bool MaskBrush::RestoreValues(std::vector<float> alpha, std::int32_t counted)
-{
-    const std::size_t pixels = static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight);
-    if (alpha.empty() || alpha.size() != pixels) return false;
-    mAlpha = std::move(alpha);
-    mCounted = counted;
-    if (mWorking) WriteAllAlpha();
-    return true;
-}
-
 void MaskBrush::WriteAllAlpha()
 {
     Qorv::aShortRect whole;

@@ -45,10 +45,6 @@ public:
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit);
     // The brush in an unnamed child unit of its own that begins with a version byte 0: how rooms save it.
     static void SerializeChild(Qorv::aSerialize::aSerializeUnit& unit, MaskBrush& brush);
-    // Puts back alpha values and a count kept from before the last Init (the room's pictures were made
-    // ready again, or a save was read before they were); false, and nothing changed, when the values do
-    // not fit the picture.
-    bool RestoreValues(std::vector<float> alpha, std::int32_t counted);
 
     // Ray-crossing test; fewer than two points contain nothing.
     static bool PointInPolygon(const std::vector<Qorv::aVector2>& polygon, float px, float py);

@@ -1,6 +1,5 @@
-// The erase mask as the brushing rooms hold it: prepared again when the room's pictures come back, it keeps
-// the erased pixels (and their count) unless the puzzle starts afresh; a save read before the pictures
-// were ready comes back with the next preparation.
+// The erase mask as the brushing rooms hold it: prepared again when the room's pictures come back, it
+// starts afresh; a save read once it is prepared shows the erased pixels and their count.
 #include "game/SpyGame/Puzzles/EraseMaskImage.h"
 
 #include "qorv/gfx/a_image.h"
@@ -48,47 +47,33 @@ protected:
     std::vector<std::unique_ptr<Qorv::aImage>> images;
 };
 
-TEST_F(EraseMaskImageTest, ErasedPixelsSurviveANewPreparationAndASaveUnlessFresh)
+TEST_F(EraseMaskImageTest, APreparationStartsAfreshAndASaveReadOverItShowsTheErasedPixels)
 {
     const std::vector<aVector2> none;
     CEraseMaskImage dust;
-    dust.Prepare(Solid(8, 8), Solid(3, 3), &none, nullptr, 255, 40, false, true);
+    dust.Prepare(Solid(8, 8), Solid(3, 3), &none, nullptr, 255, 40, false);
     EXPECT_FALSE(dust.Erase({1.0f, 1.0f}, {0.0f, 0.0f}, 0.9f, true));
     const std::int32_t counted = dust.GetCounted();
     EXPECT_GT(counted, 0);
     EXPECT_EQ(AlphaAt(dust, 1, 1), 0u);
-
-    // The room's pictures made ready again: new images, the erased pixels kept.
-    dust.Prepare(Solid(8, 8), Solid(3, 3), &none, nullptr, 255, 40, false, false);
-    EXPECT_EQ(dust.GetCounted(), counted);
-    EXPECT_EQ(AlphaAt(dust, 1, 1), 0u);
-    EXPECT_EQ(AlphaAt(dust, 6, 6), 255u);
 
     Qorv::aSerialize::aSerializeUnit unit;
     unit.StartWrite();
     CEraseMaskImage::SerializeChild(unit, dust);
     unit.Finish();
 
-    // After a reset: the dust is whole again.
-    dust.Prepare(Solid(8, 8), Solid(3, 3), &none, nullptr, 255, 40, false, true);
+    // The room's pictures made ready again: new images, the dust whole.
+    dust.Prepare(Solid(8, 8), Solid(3, 3), &none, nullptr, 255, 40, false);
     EXPECT_EQ(dust.GetCounted(), 0);
     EXPECT_EQ(AlphaAt(dust, 1, 1), 255u);
 
-    // A save read before the pictures were ready: the next preparation shows it.
-    CEraseMaskImage loaded;
+    // A restore reads the save over the prepared mask.
     unit.StartRead();
-    CEraseMaskImage::SerializeChild(unit, loaded);
+    CEraseMaskImage::SerializeChild(unit, dust);
     unit.Finish();
-    EXPECT_EQ(loaded.GetWorkingImage(), nullptr);
-    loaded.Prepare(Solid(8, 8), Solid(3, 3), &none, nullptr, 255, 40, false, false);
-    EXPECT_EQ(loaded.GetCounted(), counted);
-    EXPECT_EQ(AlphaAt(loaded, 1, 1), 0u);
-    EXPECT_EQ(AlphaAt(loaded, 6, 6), 255u);
-
-    // Kept values of another picture size do not fit: that picture starts whole.
-    loaded.Prepare(Solid(6, 6), Solid(3, 3), &none, nullptr, 255, 40, false, false);
-    EXPECT_EQ(loaded.GetCounted(), 0);
-    EXPECT_EQ(AlphaAt(loaded, 1, 1), 255u);
+    EXPECT_EQ(dust.GetCounted(), counted);
+    EXPECT_EQ(AlphaAt(dust, 1, 1), 0u);
+    EXPECT_EQ(AlphaAt(dust, 6, 6), 255u);
 }
 
 } // namespace

@@ -141,9 +141,9 @@ TEST_F(LabScannerRoom, SweepTakesOneAndAHalfSecondsAndEditingWaitsForIt)
 }
 
 // After the sweep: the slider with no value chosen changes nothing; turning left from 0 gives 3; the
-// gamma taken down by the minus button twenty times solves the photo mirrored; a solved scanner stays
-// solved when its resources are made ready again.
-TEST_F(LabScannerRoom, GammaDownWithTheMirrorSolvesAndStaysSolved)
+// gamma taken down by the minus button twenty times solves the photo mirrored; the scanner starts over
+// when its resources are made ready again.
+TEST_F(LabScannerRoom, GammaDownWithTheMirrorSolvesAndStartsOverWithItsResources)
 {
     CPS_Lab_Scanner& room = Open();
     for (int frame = 0; frame < 100 && room.GetReveal() < 1.0f; ++frame)
@@ -164,6 +164,8 @@ TEST_F(LabScannerRoom, GammaDownWithTheMirrorSolvesAndStaysSolved)
     EXPECT_TRUE(room.IsSolved());
     EXPECT_NEAR(room.GetValues()[2], 0.01f, 1e-4f);
     room.InitAfterResources();
-    EXPECT_TRUE(room.IsSolved());
-    EXPECT_TRUE(room.IsMirroredH());
+    EXPECT_FALSE(room.IsSolved());
+    EXPECT_FALSE(room.IsMirroredH());
+    EXPECT_EQ(room.GetReveal(), 0.0f);
+    EXPECT_EQ(room.GetValues(), (std::vector<float>{0.0f, 0.0f, 1.0f}));
 }

@@ -1,11 +1,13 @@
-// Puzzle rooms saved before their first entry: read back, they set up when their media are first ready, as
-// a room never entered does. A save written before the rooms kept whether they were set up lets the saved
-// data decide.
+// Puzzle rooms set up each time their media are ready. Saved before their first entry and read back, they
+// set up when their media are first ready, as a room never entered does; saved once set up, they come back
+// as saved, and start over when their media are made ready again. Saves written while the rooms kept one
+// more byte (whether the set-up had run) are read with that byte dropped.
 #include "game/SpyGame/Puzzles/Footprint.h"
 #include "game/SpyGame/Puzzles/HuntTheShotgunMan.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
 #include "game/SpyGame/Puzzles/PS_Lab_Scanner.h"
 #include "game/SpyGame/Puzzles/PW_Balcony_CombinationLock.h"
+#include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "puzzle_room_env.h"
 #include "rooms_test_env.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,16 +29,19 @@ public:
     using aSerializeUnit::Data;
 };
 
-enum class SaveForm { WithSetUpFlag, WrittenBeforeTheFlag };
+enum class SaveForm { Current, WithOldSetUpByte };
 
-// The room saved and read back into itself after a reset, as a new run of the game reads a save.
-void SaveAndRestore(CRoomBase& room, SaveForm form)
+const char* Named(SaveForm form) { return form == SaveForm::Current ? "" : ", save with the old set-up byte"; }
+
+// The room saved and read back into itself after a reset, as a new run of the game reads a save. The old
+// form ends with the byte that told whether the set-up had run.
+void SaveAndRestore(CRoomBase& room, SaveForm form, std::uint8_t setUpRan)
 {
     CutUnit unit;
     unit.StartWrite();
     room.Serialize(unit, 0);
     unit.Finish();
-    if (form == SaveForm::WrittenBeforeTheFlag) unit.Data().pop_back();
+    if (form == SaveForm::WithOldSetUpByte) unit.Data().push_back(setUpRan);
     room.Reset(true);
     unit.StartRead();
     room.Serialize(unit, 0);
@@ -73,53 +79,94 @@ const SetUpCase kCases[] = {
 
 TEST(PuzzleSavedBeforeEntry, SetsUpOnItsFirstEntryAfterTheRestore)
 {
-    for (const SaveForm form : {SaveForm::WithSetUpFlag, SaveForm::WrittenBeforeTheFlag})
+    for (const SaveForm form : {SaveForm::Current, SaveForm::WithOldSetUpByte})
         for (const SetUpCase& c : kCases) {
             Env env;
             QorvTest::CaptureLog log; // the rooms' missing items are logged
             CRoomBase& room = OpenRoom(env, c.className, c.settings);
-            SaveAndRestore(room, form);
-            ASSERT_FALSE(c.setUp(room)) << c.className;
+            SaveAndRestore(room, form, 0);
+            ASSERT_FALSE(c.setUp(room)) << c.className << Named(form);
             room.InitAfterResources();
-            EXPECT_TRUE(c.setUp(room)) << c.className << (form == SaveForm::WithSetUpFlag ? "" : ", older save");
+            EXPECT_TRUE(c.setUp(room)) << c.className << Named(form);
         }
 }
 
-// Saved once set up, the room keeps its state: here the lock opened by the skip stays open.
-TEST(PuzzleSavedBeforeEntry, ASetUpRoomKeepsItsStateAfterTheRestore)
+// Saved once set up, the room comes back as saved: here the lock opened by the skip is open. Its media
+// made ready again, it starts over.
+TEST(PuzzleSavedBeforeEntry, ASetUpRoomComesBackAsSavedAndStartsOverWithItsMedia)
 {
-    for (const SaveForm form : {SaveForm::WithSetUpFlag, SaveForm::WrittenBeforeTheFlag}) {
+    for (const SaveForm form : {SaveForm::Current, SaveForm::WithOldSetUpByte}) {
         Env env;
         QorvTest::CaptureLog log;
         auto& lock = dynamic_cast<LockPick&>(OpenRoom(env, "LockPick", kCases[0].settings));
         lock.InitAfterResources();
         lock.SkipPuzzle();
         ASSERT_TRUE(lock.IsDone());
-        SaveAndRestore(lock, form);
+        SaveAndRestore(lock, form, 1);
+        EXPECT_TRUE(lock.IsDone()) << Named(form);
+        EXPECT_EQ(lock.GetPins().size(), 2u);
         lock.InitAfterResources();
-        EXPECT_TRUE(lock.IsDone()) << (form == SaveForm::WithSetUpFlag ? "" : "older save");
+        EXPECT_FALSE(lock.IsDone()) << Named(form);
         EXPECT_EQ(lock.GetPins().size(), 2u);
     }
 }
 
-class DustSavedBeforeEntry : public PuzzleTest::PuzzleRoomTest {};
+// More than the one old byte after a room's data is the archive's error, as any surplus data is.
+TEST(PuzzleSavedBeforeEntry, MoreThanTheOldByteIsRefused)
+{
+    Env env;
+    QorvTest::CaptureLog log;
+    CRoomBase& room = OpenRoom(env, "LockPick", kCases[0].settings);
+    CutUnit unit;
+    unit.StartWrite();
+    room.Serialize(unit, 0);
+    unit.Finish();
+    unit.Data().push_back(1);
+    unit.Data().push_back(1);
+    unit.StartRead();
+    room.Serialize(unit, 0);
+    EXPECT_THROW(unit.Finish(), Qorv::aSerialize::aSerializeException);
+}
+
+class DustSavedBeforeEntry : public PuzzleTest::PuzzleRoomTest {
+protected:
+    static constexpr char kDustSettings[] = "[INV3]\nOffsetMask = 0.5 0.5\nPercent = 1\n";
+
+    void EnterAgain(CRoomBase& room)
+    {
+        env->rooms->ActivateRoom(&room);
+        env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+        room.Enter(nullptr);
+    }
+};
 
 // A brush offset given as a share of the mask ("Percent") becomes pixels when the mask's picture is first
 // ready, also in a room saved before that.
 TEST_F(DustSavedBeforeEntry, TheBrushOffsetIsAShareOfTheMaskOnTheFirstEntry)
 {
-    for (const SaveForm form : {SaveForm::WithSetUpFlag, SaveForm::WrittenBeforeTheFlag}) {
+    for (const SaveForm form : {SaveForm::Current, SaveForm::WithOldSetUpByte}) {
         CFootprint& room = Build<CFootprint>("Footprint", {{"DUST", 100, 100, 80, 60}, {"MASK", 0, 0, 20, 10}},
-                                             "[INV3]\nOffsetMask = 0.5 0.5\nPercent = 1\n");
-        SaveAndRestore(room, form);
-        env->rooms->ActivateRoom(&room);
-        env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
-        room.Enter(nullptr);
-        EXPECT_EQ(room.GetDust().GetBrushOffset(), Qorv::aVector2(10.0f, 5.0f))
-            << (form == SaveForm::WithSetUpFlag ? "" : "older save");
+                                             kDustSettings);
+        SaveAndRestore(room, form, 0);
+        EnterAgain(room);
+        EXPECT_EQ(room.GetDust().GetBrushOffset(), Qorv::aVector2(10.0f, 5.0f)) << Named(form);
         env.reset();
         env = std::make_unique<RoomsTest::Env>();
     }
+}
+
+// A room saved after its brush was prepared (here with its media freed since) holds the offset in pixels:
+// entered after the restore, the share is not taken again.
+TEST_F(DustSavedBeforeEntry, AnOffsetSavedInPixelsIsNotTakenAsAShareAgain)
+{
+    CFootprint& room = Open<CFootprint>("Footprint", {{"DUST", 100, 100, 80, 60}, {"MASK", 0, 0, 20, 10}},
+                                        kDustSettings);
+    ASSERT_EQ(room.GetDust().GetBrushOffset(), Qorv::aVector2(10.0f, 5.0f));
+    room.Leave();
+    room.FreeResources();
+    SaveAndRestore(room, SaveForm::Current, 0);
+    EnterAgain(room);
+    EXPECT_EQ(room.GetDust().GetBrushOffset(), Qorv::aVector2(10.0f, 5.0f));
 }
 
 } // namespace

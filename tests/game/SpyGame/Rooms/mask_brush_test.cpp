@@ -251,9 +251,8 @@ TEST_F(MaskBrushTest, SavedMaskRestoresOrStartsAfreshForAnotherSize)
 } // namespace
 
 // Rooms save the brush in a child unit of its own that begins with the version byte 0; read back into a
-// brush prepared again, it restores the picture. Values kept across a new Init go back only when they fit
-// the picture.
-TEST_F(MaskBrushTest, ChildUnitAndKeptValuesRestoreThePicture)
+// brush prepared again, it restores the picture.
+TEST_F(MaskBrushTest, ChildUnitRestoresThePicture)
 {
     auto text = [](int x, int) { return x < 4 ? 0xFF402010u : 0x00000000u; };
     MaskBrush mask;
@@ -283,14 +282,4 @@ TEST_F(MaskBrushTest, ChildUnitAndKeptValuesRestoreThePicture)
     EXPECT_EQ(again.GetCounted(), 9);
     EXPECT_EQ(AlphaAt(again, 2, 2), 255u);
     EXPECT_EQ(AlphaAt(again, 5, 2), 0u);
-
-    std::vector<float> kept = again.GetAlphaValues();
-    again.Init(nullptr, 255, 0, true);
-    EXPECT_EQ(AlphaAt(again, 2, 2), 0u);
-    EXPECT_TRUE(again.RestoreValues(kept, 9));
-    EXPECT_EQ(again.GetCounted(), 9);
-    EXPECT_EQ(AlphaAt(again, 2, 2), 255u);
-    kept.pop_back();
-    EXPECT_FALSE(again.RestoreValues(kept, 3));
-    EXPECT_EQ(again.GetCounted(), 9);
 }
