@@ -716,7 +716,6 @@ void CMicroscope::SkipPuzzle()
     for (std::int32_t index : {mBench.mainSampler, mWinIndex})
         if (MicroscopeSampler* sampler = SamplerAt(index)) sampler->SetColour(0xFFFFFFFFu);
     mBadCheckPending = mSpeechStarted = false;
-    if (mScanSound) mScanSound->Stop();
     RunUserFunctionIfExist(L"GoodCheckSample");
     mPulseOn = true;
     mState = Solved;
