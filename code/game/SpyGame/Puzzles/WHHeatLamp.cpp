@@ -81,17 +81,16 @@ bool CWHHeatLamp::IsLetterHeld() const
 void CWHHeatLamp::UpdateHeldItem(float dt)
 {
     CRoomBase::UpdateHeldItem(dt);
-    if (IsLetterHeld()) Heat(dt);
+    if (IsLetterHeld()) Heat();
 }
 
-// The fire reveals the text in proportion to the frame time, so that the reveal takes as long at any frame
-// rate; a frame without time (a redraw) only rebuilds the canvas.
-void CWHHeatLamp::Heat(float dt)
+// The fire reveals the text by Density once per frame, whatever the frame time.
+void CWHHeatLamp::Heat()
 {
     CSpyItem& letter = *GetHeldItem();
-    if (dt > 0.0f && mFire) {
-        const bool reached = mBrush.Paint(mFire->GetPos() - letter.GetPos(), Qorv::aVector2(0.0f, 0.0f),
-                                          mDensity * dt / kReferenceFrame, mPercent, true);
+    if (mFire) {
+        const bool reached = mBrush.Paint(mFire->GetPos() - letter.GetPos(), Qorv::aVector2(0.0f, 0.0f), mDensity,
+                                          mPercent, true);
         if (!mRevealed) mRevealed = reached;
     }
     RebuildCanvas(letter);
