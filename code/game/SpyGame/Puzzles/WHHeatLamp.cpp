@@ -81,14 +81,16 @@ bool CWHHeatLamp::IsLetterHeld() const
 void CWHHeatLamp::UpdateHeldItem(float dt)
 {
     CRoomBase::UpdateHeldItem(dt);
-    if (IsLetterHeld()) Heat();
+    // The frame's call heats; the base's calls without time (placing the item as it is put on the cursor or
+    // drawn) only rebuild the canvas.
+    if (IsLetterHeld()) Heat(dt > 0.0f);
 }
 
 // The fire reveals the text by Density once per frame, whatever the frame time.
-void CWHHeatLamp::Heat()
+void CWHHeatLamp::Heat(bool frame)
 {
     CSpyItem& letter = *GetHeldItem();
-    if (mFire) {
+    if (frame && mFire) {
         const bool reached = mBrush.Paint(mFire->GetPos() - letter.GetPos(), Qorv::aVector2(0.0f, 0.0f), mDensity,
                                           mPercent, true);
         if (!mRevealed) mRevealed = reached;

@@ -39,7 +39,7 @@ public:
 private:
     // The held item is the letter on its cursor form over the room.
     bool IsLetterHeld() const;
-    void Heat();
+    void Heat(bool frame);
     void RebuildCanvas(const CSpyItem& letter);
     void Flicker(float dt);
 

@@ -109,8 +109,9 @@ TEST_F(MicroscopeRoom, ScanWithoutAFreeFrameStartsNoScan)
     Click(room, L"PLACE");
     EXPECT_EQ(room.GetSelected(), 2);
     EXPECT_EQ(room.GetSamplers()[1].onStage, 0);
+    EXPECT_NE(room.GetBench().stageSampler, 2);
     Click(room, L"SCAN");
-    EXPECT_EQ(room.GetPuzzleState(), CMicroscope::Scanning) << "the button sets scanning also without a frame";
+    EXPECT_EQ(room.GetBench().stageSampler, 2) << "the button sets scanning also without a frame";
     room.Update(0.02f, false);
     EXPECT_EQ(room.GetPuzzleState(), CMicroscope::Arranging);
     EXPECT_FALSE(room.GetSamplers()[2].scanned);

@@ -167,6 +167,12 @@ TEST(WindowLock, LatchesPinTilesAndCloseOnlyOverTheirHooks)
     CLockField& field = world.Field();
     field.UpdateScreenRects({}, {1.0f, 1.0f});
     field.AutoSolve();
+    // The skip's arrangement closes every latch; only the latches each switch asks for stay closed here.
+    for (const auto& s : field.GetSwitches()) {
+        const std::int32_t t = s->GetType();
+        if (s->IsLeftClosed() != (t == 1 || t == 3 || t == 4 || t == 6)) s->ToggleLeft();
+        if (s->IsRightClosed() != (t == 2 || t == 3 || t == 5 || t == 6)) s->ToggleRight();
+    }
     const std::size_t empty = world.EmptyCell();
     const std::size_t beside = empty ^ 1u;   // same row, the other column
     const std::size_t diagonal = empty ^ 3u; // the other row and column
