@@ -26,7 +26,7 @@ constexpr wchar_t kLink[] = L"LINK";
 constexpr float kColonPeriod = 0.5f;
 constexpr float kDiodePeriod = 0.8f;
 // The clock's four digits show at most 99:59.
-constexpr float kMostSeconds = 5999.0f;
+constexpr float kSecondsLimit = 2147483520.0f;
 const wchar_t* const kDigitNames[4] = {L"MINA", L"MINB", L"SECA", L"SECB"};
 const wchar_t* const kPairKeys[4] = {L"minA", L"minB", L"secA", L"secB"};
 
@@ -140,12 +140,11 @@ void CAlpha::ReadSetup()
     Qorv::aFileSystem::aOptionsFile& ext = GetRoomExtIni();
     if (!ext.SetCurrentSection(kSetup)) return;
     mTimeLimit = ext.GetCurrentFloat(L"timer", 10.0f);
-    if (!(mTimeLimit >= 0.0f && mTimeLimit <= kMostSeconds)) {
-        const float taken = std::isnan(mTimeLimit) ? 10.0f : std::clamp(mTimeLimit, 0.0f, kMostSeconds);
+    // The clock counts whole seconds in 32 bits: a time beyond that, or not a number, has no seconds.
+    if (!(mTimeLimit > -kSecondsLimit && mTimeLimit < kSecondsLimit)) {
         LogPuzzleError(*this, L"CAlpha::Reset",
-                       L"room_ext.ini [SETUP] timer = " + ext.GetValue(L"timer") + L": outside 0 to 5999 (99:59); " +
-                           std::to_wstring(static_cast<int>(taken)) + L" is taken");
-        mTimeLimit = taken;
+                       L"room_ext.ini [SETUP] timer = " + ext.GetValue(L"timer") + L": not a number of seconds; 10 is taken");
+        mTimeLimit = 10.0f;
     }
     if (ext.HasKey(L"accel")) ext.GetFloatList(L"accel", mFactors, L", ");
     mToolName = ext.GetValueDef(L"nippers", L"");

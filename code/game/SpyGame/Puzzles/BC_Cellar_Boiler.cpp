@@ -157,13 +157,6 @@ void CBC_Cellar_Boiler::Reset(bool full)
 }
 
 // The figures' items show where the figures are, also after the room's media were made ready again.
-void CBC_Cellar_Boiler::InitAfterResources()
-{
-    CRoomBase::InitAfterResources();
-    for (BoilerFigure& figure : mFigures)
-        if (figure.item) figure.item->SetPos(figure.position, true);
-}
-
 void CBC_Cellar_Boiler::LoadMapRoute()
 {
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomIni();
@@ -576,9 +569,6 @@ void CBC_Cellar_Boiler::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::u
     SerializeFourBytes(unit, mKeysSet);
     SerializeFourBytes(unit, mOrigin.x);
     SerializeFourBytes(unit, mOrigin.y);
-    if (!unit.IsReading()) return;
-    // A saved drag of a figure that no longer exists ends; the items show the restored places.
-    if (mDragged >= static_cast<std::int32_t>(mFigures.size()) || mDragged < -1) mDragged = -1;
-    for (BoilerFigure& figure : mFigures)
-        if (figure.item) figure.item->SetPos(figure.position, true);
+    // A saved drag of a figure that no longer exists ends.
+    if (unit.IsReading() && (mDragged >= static_cast<std::int32_t>(mFigures.size()) || mDragged < -1)) mDragged = -1;
 }

@@ -69,7 +69,6 @@ public:
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
     void Reset(bool full) override;
-    void InitAfterResources() override;
     RoomState Update(float dt, bool busy) override;
     void SetPosition(const Qorv::aVector2& position, const Qorv::aShortRect* screenRect = nullptr) override;
     void SkipPuzzle() override;

@@ -303,9 +303,10 @@ void CBoardPuzzle::ProcessMouse(float dt)
         if (mPlacedCount > 0 && mouse.leftPressed &&
             std::any_of(mCircles.begin(), mCircles.end(), [&](const CCircle& circle) { return circle.Owns(under); }))
             RunUserFunctionIfExist(L"OnClickBeforeStart");
-    } else if (!mSolved && !AnyTurning() && under) {
+    } else if (!mSolved && !AnyTurning()) {
         const bool down = mouse.leftState == Qorv::aInputServer::STATE_HELD;
-        if ((mouse.leftPressed || (down && mHeld)) && StartTurn(under, mouse.x, mouse.leftPressed, down)) return;
+        if (under && (mouse.leftPressed || (down && mHeld)) && StartTurn(under, mouse.x, mouse.leftPressed, down))
+            return;
         mActiveCircle = kNoCircle;
         mHeld = false;
     }
@@ -390,7 +391,8 @@ void CBoardPuzzle::HighlightUnder()
 }
 
 // Places every piece the detective carries, circle by circle, and turns each circle home; a missing piece
-// stops the skip there, unsolved.
+// stops the skip there, unsolved. The solve-button flag stays for the next update, which finds the board
+// solved and clears it.
 void CBoardPuzzle::SkipPuzzle()
 {
     if (mSolved || !GetFlags().solveButton) return;
@@ -409,7 +411,7 @@ void CBoardPuzzle::SkipPuzzle()
         circle.ApplyStep(0.0f, GetPosition());
     }
     mStarted = true;
-    SkipWithBase(*this);
+    CRoomBase::SkipPuzzle();
 }
 
 void CBoardPuzzle::StopSounds()
@@ -440,9 +442,4 @@ void CBoardPuzzle::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_
     unit.SerializeInt(mPlacedCount);
     SerializePuzzleFlag(unit, mStarted);
     SerializePuzzleFlag(unit, mSolved);
-    if (!unit.IsReading()) return;
-    mHeld = false;
-    mActiveCircle = kNoCircle;
-    for (CCircle& circle : mCircles)
-        circle.turnTime = mTurnTime;
 }

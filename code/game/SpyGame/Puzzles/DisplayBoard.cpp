@@ -585,10 +585,9 @@ void CDisplayBoard::PinCard(std::size_t n, CSpyItem* held)
     CSpyItem* old = cell.card;
     cell.card = held;
     if (old) {
+        // The old card's attached items stay where they are until it is pinned again; its copy is drawn
+        // at the cursor while it is held.
         HideLabCopy(old);
-        // The old card leaves the board with its attached items.
-        SetAttachedVisible(cell.cardCopy, false);
-        if (cell.cardCopy) cell.cardCopy->SetVisible(false);
         SetHeldItem(old);
     } else {
         SetHeldItem(nullptr);

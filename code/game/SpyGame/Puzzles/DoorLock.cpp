@@ -58,8 +58,6 @@ void CDoorLock::ReadSettings()
     mArrow = itemOf(ini.GetValueDef(L"Arrow", L""));
     const std::wstring center = ini.GetValueDef(L"Center", L"");
     mCenter = HasItem(center) ? GetItem(center) : nullptr;
-    if (!mCenter)
-        LogPuzzleError(*this, L"CDoorLock::AfterLoadInit", L"no Center item; the dial turns about its own middle");
     mTurnSpeed = ini.GetCurrentFloat(L"SpeedRotate", 90.0f) * kDegrees;
     mPause = ini.GetCurrentFloat(L"Pause", 2.0f);
     mFadeSpeed = ini.GetCurrentFloat(L"Speed", 1.0f);

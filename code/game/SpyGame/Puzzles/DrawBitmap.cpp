@@ -196,9 +196,7 @@ void DrawBitmap::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
     mOriginX = x;
     mOriginY = y;
     mMask = std::move(mask);
-    // The texture shows the loaded mask at once; the drawn flag stays as saved, so saving again writes
-    // the same bytes.
+    // A load counts as drawn: the texture shows the loaded mask at once.
     mDrawn = true;
     UpdateImage();
-    mDrawn = drawn != 0;
 }

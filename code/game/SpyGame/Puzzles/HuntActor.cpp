@@ -168,15 +168,14 @@ void HuntActor::ReadList(Qorv::aFileSystem::aOptionsFile& file, const std::wstri
     for (std::wstring name : names) {
         std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return std::towupper(c); });
         CSpyItem* item = items.GetItemConst(name, true);
-        if (item) {
-            item->SetVisible(false);
-            // Item zooms carry the room's zoom on top of their own (the room adds its changes to them).
-            const auto adapter = item->GetScrAdapter();
-            const Qorv::aVector2 roomZoom = adapter ? adapter->GetScale() : Qorv::aVector2(1.0f, 1.0f);
-            item->SetZoom(Qorv::aVector2(zoom + roomZoom.x - 1.0f, zoom + roomZoom.y - 1.0f), false, false);
-            item->SetAngle(0.0f, false);
-        }
-        // A missing item keeps its slot: the directions after it keep their indices.
+        // A missing item is left out of the list (the lookup logs it).
+        if (!item) continue;
+        item->SetVisible(false);
+        // Item zooms carry the room's zoom on top of their own (the room adds its changes to them).
+        const auto adapter = item->GetScrAdapter();
+        const Qorv::aVector2 roomZoom = adapter ? adapter->GetScale() : Qorv::aVector2(1.0f, 1.0f);
+        item->SetZoom(Qorv::aVector2(zoom + roomZoom.x - 1.0f, zoom + roomZoom.y - 1.0f), false, false);
+        item->SetAngle(0.0f, false);
         out.push_back(item);
     }
 }

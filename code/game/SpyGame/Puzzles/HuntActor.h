@@ -63,6 +63,7 @@ public:
     const CellPos& GetCell() const { return mCell; }
     const CellPos& GetDestination() const { return mDestination; }
     const CellPath& GetZone() const { return mZone; }
+    const ItemList& GetRunAnims() const { return mRunAnims; }
     float GetViewRange() const { return mViewRange; }
     bool IsSelected() const { return mSelected; }
     void SetSelected(bool selected) { mSelected = selected; }

@@ -166,7 +166,7 @@ RoomState CHuntTheShotgunMan::Update(float dt, bool busy)
         CheckFlee();
         React();
         CheckCatch();
-        if (skipped && mPuzzleState == Skipped) ChaseLinkedDetectives();
+        if (skipped) ChaseLinkedDetectives();
     }
     return CRoomBase::Update(dt, busy);
 }

@@ -313,12 +313,9 @@ void CJacintaRoom_Chest_Puzzle::SetHeldItem(CSpyItem* item)
         CRoomBase::SetHeldItem(item);
         return;
     }
-    // A key that leaves the cursor other than into a disk goes back to the inventory (unless the caller put
-    // it there already, as a drop onto the strip does).
+    // A key that leaves the cursor other than into a disk goes back to the inventory.
     if (mHeldKey) {
-        CPersonage* personage = GetCurrentPersonage();
-        if (personage && !personage->GetInventory().FindItem(mHeldKey->GetName()))
-            personage->GetInventory().AddItem(mHeldKey, true, true);
+        if (CPersonage* personage = GetCurrentPersonage()) personage->GetInventory().AddItem(mHeldKey, true, true);
         mCursorVariant = -1;
     }
     mHeldKey = nullptr;

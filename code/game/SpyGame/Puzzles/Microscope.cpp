@@ -412,18 +412,11 @@ bool CMicroscope::Scan(std::int32_t index, bool forced)
     return true;
 }
 
-// The scan button pressed with a slide on the stage. A comparison with no free frame is refused (the
-// state stays at arranging): a scan could not start, and the scanning step would run on the timing
-// values of an earlier scan.
+// The scan button pressed with a slide on the stage. A comparison with no free frame starts no scan; the
+// scanning step then ends at once.
 void CMicroscope::PressScanButton()
 {
     MicroscopeSampler& sampler = mSamplers[static_cast<std::size_t>(mSelected)];
-    const bool freeFrame = std::any_of(mBench.frames.begin(), mBench.frames.end(),
-                                       [](const MicroscopeFrame& f) { return f.sampler < 0; });
-    if (mBench.mainSampler >= 0 && !sampler.main && !sampler.scanned && !freeFrame) {
-        LogPuzzleError(*this, L"CMicroscope::ProcessMouse", L"no free frame for the comparison scan");
-        return;
-    }
     mState = Scanning;
     mBench.stageSampler = mSelected;
     if (mBench.mainSampler < 0 && !sampler.main) {
@@ -716,7 +709,6 @@ void CMicroscope::SkipPuzzle()
     for (std::int32_t index : {mBench.mainSampler, mWinIndex})
         if (MicroscopeSampler* sampler = SamplerAt(index)) sampler->SetColour(0xFFFFFFFFu);
     mBadCheckPending = mSpeechStarted = false;
-    if (mScanSound) mScanSound->Stop();
     RunUserFunctionIfExist(L"GoodCheckSample");
     mPulseOn = true;
     mState = Solved;

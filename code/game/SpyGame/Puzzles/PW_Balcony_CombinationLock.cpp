@@ -18,7 +18,8 @@ namespace {
 
 constexpr wchar_t kPuzzle[] = L"Puzzle";
 // A number per tenth of a degree at most: the wheel's count stays an int.
-constexpr float kMostGraduation = 3600.0f;
+// The count of numbers is taken as a 32-bit integer: a graduation from here on would overflow it.
+constexpr float kGraduationLimit = 2147483648.0f;
 
 float WrapOnce(float angle)
 {
@@ -93,13 +94,9 @@ void CPW_Balcony_CombinationLock::ReadSettings()
     mWheel = wheel.empty() ? nullptr : GetItem(wheel);
     PivotOnCentre(mWheel);
     mGraduation = ini.GetCurrentFloat(L"Graduation", 10.0f);
-    // Fewer than one number would leave no number to count in.
-    if (!(mGraduation >= 1.0f && mGraduation <= kMostGraduation)) {
-        LogPuzzleError(*this, L"CPW_Balcony_CombinationLock::InitAfterResources",
-                       L"room.ini [Puzzle] Graduation = " + ini.GetValue(L"Graduation") +
-                           L": must be 1 to 3600; the wheel takes 10");
-        mGraduation = 10.0f;
-    }
+    // Fewer than one number would leave no number to count in (a remainder by 0), and a count beyond 32 bits
+    // or not a number has no integer part: the wheel then takes ten numbers.
+    if (!(mGraduation >= 1.0f && mGraduation < kGraduationLimit)) mGraduation = 10.0f;
     mNumberOffset = ini.GetCurrentInt(L"DeltaNum", 0);
     mDropTime = ini.GetCurrentFloat(L"LockDropTime", 1.0f);
     std::list<std::wstring> names;

@@ -35,6 +35,7 @@ public:
 
     std::int32_t GetLockState() const { return mState; }
     const std::vector<std::int32_t>& GetCode() const { return mCode; }
+    float GetGraduation() const { return mGraduation; }
     std::int32_t GetNumber() const;
     bool IsDragging() const { return mDragging; }
     const std::vector<CSpyItem*>& GetLockItems() const { return mLockItems; }

@@ -59,7 +59,7 @@ void CSY_HutInterior_CupboardLock::SetUp()
 }
 
 // Finds the counter items of "Counters" and takes each one's animation and frame count. Only six
-// counters exist: further items are logged and left out.
+// counters exist: further items are left out.
 void CSY_HutInterior_CupboardLock::BindAnimations()
 {
     mCounterItems.clear();
@@ -70,11 +70,7 @@ void CSY_HutInterior_CupboardLock::BindAnimations()
         for (const std::wstring& name : names)
             if (HasItem(name)) mCounterItems.push_back(GetItem(name));
     }
-    if (mCounterItems.size() > kCounters) {
-        LogPuzzleError(*this, L"CSY_HutInterior_CupboardLock::InitAfterResources",
-                       L"more than six counters in [Counters]; the lock has six");
-        mCounterItems.resize(kCounters);
-    }
+    if (mCounterItems.size() > kCounters) mCounterItems.resize(kCounters);
     for (std::size_t i = 0; i < mCounterItems.size(); ++i) {
         CSpyObjAdvAnim* object = AnimObjectOf(mCounterItems[i]);
         Qorv::aAdvAnim* anim = object ? object->GetAnim() : nullptr;
@@ -162,7 +158,7 @@ void CSY_HutInterior_CupboardLock::Solve()
 }
 
 // A coin key gives the first counter's index and the targets of that counter and the next; indices
-// outside the six counters and targets that are not digits are logged and change nothing.
+// outside the six counters and targets that are not digits change nothing.
 void CSY_HutInterior_CupboardLock::TakeCoin(const std::wstring& name)
 {
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomIni();
@@ -171,11 +167,8 @@ void CSY_HutInterior_CupboardLock::TakeCoin(const std::wstring& name)
     ini.GetIntList(name, values, L", ");
     if (values.size() != 3) return;
     const int first = values[0];
-    if (first < 0 || static_cast<std::size_t>(first) + 1 >= kCounters || !IsDigit(values[1]) || !IsDigit(values[2])) {
-        LogPuzzleError(*this, L"CSY_HutInterior_CupboardLock::RunUserFuncFromCode",
-                       L"coin " + name + L" must name counters 0 to 5 and digits 0 to 9");
+    if (first < 0 || static_cast<std::size_t>(first) + 1 >= kCounters || !IsDigit(values[1]) || !IsDigit(values[2]))
         return;
-    }
     mCounters[static_cast<std::size_t>(first)].target = values[1];
     mCounters[static_cast<std::size_t>(first) + 1].target = values[2];
 }

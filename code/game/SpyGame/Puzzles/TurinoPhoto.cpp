@@ -508,27 +508,6 @@ void CTurinoPhoto::SkipPuzzle()
 {
     CRoomBase::SkipPuzzle();
     GetFlags().solveButton = false;
-    DropDragged(false);
-    for (std::size_t i = 0; i < mSources.size(); ++i) {
-        mSources[i]->SetVisible(false);
-        if (EditorImage* image = mEditor.Image(static_cast<std::int32_t>(i))) image->added = true;
-    }
-    if (!mCutOutPlaced) {
-        if (EditorImage* figure = mEditor.Image(1)) Remove(figure->items, mCutOut);
-        mFigureSelected = true;
-        mCutOutPasted = true;
-        PlaceCutOut();
-    }
-    if (!mTextPlaced) {
-        if (EditorImage* source = mEditor.Image(2)) Remove(source->items, mText);
-        mTextSelected = true;
-        mTextPasted = true;
-        PlaceText();
-    }
-    for (std::size_t line = 0; line < 3 && !mLinesReplaced; ++line)
-        ReplaceLine(line);
-    mLinesReplaced = true;
-    CheckPictureComplete();
     if (mEditor.IsVisible()) mEditor.Show(false, GetItems());
 }
 

@@ -60,7 +60,7 @@ public:
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
     void Reset(bool full) override;
     RoomState Update(float dt, bool busy) override;
-    // Completes the picture (the figure and the text placed, the lines replaced), then closes the editor.
+    // Closes the editor; the puzzle's own state stays as it is (the room's script shows what the skip does).
     void SkipPuzzle() override;
     void RunUserFuncFromCode(const std::wstring& functionName) override;
     void CompleteInitResources() override;

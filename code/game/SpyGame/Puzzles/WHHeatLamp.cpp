@@ -77,17 +77,18 @@ bool CWHHeatLamp::IsLetterHeld() const
 void CWHHeatLamp::UpdateHeldItem(float dt)
 {
     CRoomBase::UpdateHeldItem(dt);
-    if (IsLetterHeld()) Heat(dt);
+    // The frame's call heats; the base's calls without time (placing the item as it is put on the cursor or
+    // drawn) only rebuild the canvas.
+    if (IsLetterHeld()) Heat(dt > 0.0f);
 }
 
-// The fire reveals the text in proportion to the frame time, so that the reveal takes as long at any frame
-// rate; a frame without time (a redraw) only rebuilds the canvas.
-void CWHHeatLamp::Heat(float dt)
+// The fire reveals the text by Density once per frame, whatever the frame time.
+void CWHHeatLamp::Heat(bool frame)
 {
     CSpyItem& letter = *GetHeldItem();
-    if (dt > 0.0f && mFire) {
-        const bool reached = mBrush.Paint(mFire->GetPos() - letter.GetPos(), Qorv::aVector2(0.0f, 0.0f),
-                                          mDensity * dt / kReferenceFrame, mPercent, true);
+    if (frame && mFire) {
+        const bool reached = mBrush.Paint(mFire->GetPos() - letter.GetPos(), Qorv::aVector2(0.0f, 0.0f), mDensity,
+                                          mPercent, true);
         if (!mRevealed) mRevealed = reached;
     }
     RebuildCanvas(letter);

@@ -13,9 +13,6 @@
 
 class CWHHeatLamp : public CRoomBase {
 public:
-    // The fire's amount ("Density") is given per frame of this length and scaled by the frame time.
-    static constexpr float kReferenceFrame = 1.0f / 60.0f;
-
     CWHHeatLamp();
     ~CWHHeatLamp() override;
 
@@ -42,7 +39,7 @@ public:
 private:
     // The held item is the letter on its cursor form over the room.
     bool IsLetterHeld() const;
-    void Heat(float dt);
+    void Heat(bool frame);
     void RebuildCanvas(const CSpyItem& letter);
     void Flicker(float dt);
 

@@ -54,9 +54,6 @@ void CWaterStopCock::Reset(bool full)
     for (std::size_t i = 0; i < mCogs.size(); ++i) {
         const std::wstring name = CogName(mCogs.size() - 1 - i);
         mCogs[i] = HasItem(name) ? GetItem(name) : nullptr;
-        if (!mCogs[i]) continue;
-        mCogs[i]->SetVisible(false);
-        mCogs[i]->SetLocked(false);
     }
     mWaterKey = HasItem(L"WATER_KEY") ? GetItem(L"WATER_KEY") : nullptr;
 }
@@ -125,10 +122,10 @@ bool CWaterStopCock::PutCog(CSpyItem* under, CSpyItem* held)
         handBack = old.sourceItem;
         old.placedCog = old.sourceItem = nullptr;
     }
+    const std::wstring slotName = slot->first;
     slot->second.placedCog = cog;
     slot->second.sourceItem = held;
-    PlaceCog(cog, centre);
-    cog->SetTag(slot->first);
+    // The script hears of the put before the cog is shown, moved and tagged.
     if (cog->NameEquals(slot->second.rightCog)) {
         if (++mCorrectCount == kComplete)
             CompleteTrain();
@@ -138,6 +135,8 @@ bool CWaterStopCock::PutCog(CSpyItem* under, CSpyItem* held)
         RunUserFunctionIfExist(L"BadPut");
     }
     PlaySoundOnce(mPutSound);
+    cog->SetTag(slotName);
+    PlaceCog(cog, centre);
     SetHeldItem(handBack);
     return true;
 }
@@ -153,15 +152,12 @@ void CWaterStopCock::PlaceCog(CSpyItem* cog, const Qorv::aVector2& centre)
     if (CSpyItem* linked = cog->GetLinkedItem()) linked->SetPos(pos + (linked->GetOrigPos() - cog->GetOrigPos()), false);
 }
 
-// The fourth right cog: the mechanism's own cog takes its slot, shown at its place, and the train locks.
+// The fourth right cog: the mechanism's own cog takes its slot and the train locks; showing that cog is
+// the script's part.
 void CWaterStopCock::CompleteTrain()
 {
     StopCockSlot& last = mSlots[kLastSlot];
     last.placedCog = RoomCog(last.rightCog);
-    if (last.placedCog) {
-        PlaceAtOrigin(last.placedCog);
-        last.placedCog->SetTag(kLastSlot);
-    }
     for (auto& [name, slot] : mSlots)
         if (slot.placedCog) slot.placedCog->SetLocked(true);
     RunUserFunctionIfExist(L"FullPut");

@@ -3,6 +3,7 @@
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/gfx/a_comma_list.h"
 #include "qorv/graphics/a_graph_server.h"
@@ -228,12 +229,6 @@ bool WantsRight(std::int32_t type)
 bool CLockSwitch::IsSatisfied() const
 {
     return (!WantsLeft(mType) || mLeftClosed) && (!WantsRight(mType) || mRightClosed);
-}
-
-void CLockSwitch::CloseWanted()
-{
-    mLeftClosed = WantsLeft(mType);
-    mRightClosed = WantsRight(mType);
 }
 
 void CLockSwitch::Draw(const Qorv::aVector2&, const Qorv::aVector2& zoom, float alpha) const
@@ -523,8 +518,10 @@ void CLockField::AutoSolve()
         mTiles.push_back(std::move(*found));
         left.erase(found);
     }
-    for (auto& lockSwitch : mSwitches)
-        lockSwitch->CloseWanted();
+    for (auto& lockSwitch : mSwitches) {
+        lockSwitch->ToggleLeft();
+        lockSwitch->ToggleRight();
+    }
 }
 
 void CLockField::Draw(const Qorv::aVector2& roomPosition, const Qorv::aVector2& zoom, float alpha) const
@@ -555,25 +552,22 @@ bool CLockField::IsWhole() const
            std::all_of(mSwitches.begin(), mSwitches.end(), [&](const auto& s) { return known(s->GetType()); });
 }
 
-// The settings, then the tiles and the switches, each list with its count. Loading fills the field built
-// by the reset; cells beyond it get new tiles and switches (a switch with the latch items of its row).
+// The settings, then every tile in cell order and every switch in switch order. The counts are not saved:
+// loading fills the field built by the reset, and a saved row length that does not fit it is refused.
 void CLockField::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     using namespace Qorv::aSerialize;
-    SerializeFourBytes(unit, mTilesPerLine);
+    std::int32_t tilesPerLine = mTilesPerLine;
+    SerializeFourBytes(unit, tilesPerLine);
+    const std::size_t cells = tilesPerLine > 0 ? 2 * static_cast<std::size_t>(tilesPerLine) : 0;
+    if (unit.IsReading() && (cells != mTiles.size() || cells != mSwitches.size()))
+        SavedPartCheck(unit, mRoom, L"CLockField::Serialize").Refuse(std::to_wstring(cells) + L" field cells");
+    mTilesPerLine = tilesPerLine;
     for (float* value : {&mMargin, &mSwitchMargin, &mFieldPos.x, &mFieldPos.y, &mTileSize.x, &mTileSize.y,
                          &mSwitchSize.x, &mSwitchSize.y, &mLeftSwitchOffset, &mRightSwitchOffset, &mLockOffset})
         SerializeFourBytes(unit, *value);
-    SerializeVector(unit, mTiles, [&](aSerializeUnit& u, std::unique_ptr<CLockTile>& tile) {
-        if (!tile) tile = std::make_unique<CLockTile>(mRoom, nullptr, LockTileType::kEmpty);
-        SerializeChild(u, *tile);
-    });
-    std::size_t index = 0;
-    SerializeVector(unit, mSwitches, [&](aSerializeUnit& u, std::unique_ptr<CLockSwitch>& lockSwitch) {
-        const bool top = static_cast<std::int64_t>(index++) < mTilesPerLine;
-        if (!lockSwitch)
-            lockSwitch = std::make_unique<CLockSwitch>(top ? mTopOpen : mBottomOpen, top ? mTopClosed : mBottomClosed,
-                                                       LockTileType::kEmpty, 0.0f, 0.0f);
-        SerializeChild(u, *lockSwitch);
-    });
+    for (auto& tile : mTiles)
+        SerializeChild(unit, *tile);
+    for (auto& lockSwitch : mSwitches)
+        SerializeChild(unit, *lockSwitch);
 }

@@ -84,8 +84,6 @@ public:
     void ToggleRight() { mRightClosed = !mRightClosed; }
     // The latches the type asks for are closed (a type-0 switch asks for none).
     bool IsSatisfied() const;
-    // The latches the type asks for closed, the others open.
-    void CloseWanted();
     void Draw(const Qorv::aVector2& roomPosition, const Qorv::aVector2& zoom, float alpha) const;
 
     std::int32_t GetType() const { return mType; }
@@ -135,8 +133,8 @@ public:
 
     ClickResult Click(const Qorv::aVector2& point, const Qorv::aVector2& roomPosition);
     bool IsSolved() const;
-    // Every switch gets a tile of its type under it, with the latches it asks for closed and the others
-    // open.
+    // Every switch gets a tile of its type under it; then every latch is inverted (open ones close, closed
+    // ones open).
     void AutoSolve();
     void Draw(const Qorv::aVector2& roomPosition, const Qorv::aVector2& zoom, float alpha) const;
     void UpdateScreenRects(const Qorv::aVector2& roomPosition, const Qorv::aVector2& zoom);

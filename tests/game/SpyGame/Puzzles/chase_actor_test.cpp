@@ -77,6 +77,14 @@ TEST(ChaseActor, StartCellZonesAndTheEndOfAWalk)
     EXPECT_TRUE(lamonte.IsIdle());
     EXPECT_EQ(lamonte.GetZone().size(), 5u);
 
+    EXPECT_TRUE(lamonte.GetRunAnims().empty());
+
+    // Animation items the room does not have are left out of their list.
+    HuntActor missing;
+    ActorFixture g("[Lamonte]\nRunAnims = NO_RUN_UP, NO_RUN_RIGHT\n");
+    ASSERT_TRUE(g.Init(missing, L"Lamonte", 3));
+    EXPECT_TRUE(missing.GetRunAnims().empty());
+
     lamonte.MoveAlong(Row(2, 4, 1));
     EXPECT_TRUE(lamonte.IsRunning());
     EXPECT_EQ(lamonte.GetDestination(), (CellPos{4, 1}));

@@ -28,11 +28,16 @@ TEST(CombinationLock, TheNumberUnderThePointerCountsHalfAStepEitherSide)
     EXPECT_NEAR(Lock::Snapped(Lock::kTwoPi - 0.1f, 10.0f), 0.0f, 1e-5f) << "a whole turn is 0";
 }
 
-// A graduation below 1, above 3600 or not a number is logged naming file and key and the wheel takes ten
-// numbers; a lock part without an item is left out.
-TEST(CombinationLock, RefusesAGraduationOutsideOneTo3600AndLeavesOutMissingParts)
+// A graduation below 1, beyond a 32-bit count or not a number gives the wheel ten numbers, without a log
+// line of the room's own; a large one in range is taken; a lock part without an item is left out.
+TEST(CombinationLock, AGraduationWithoutAWholeCountTakesTenAndMissingPartsAreLeftOut)
 {
-    for (const std::string graduation : {"0.5", "3601", "2147483647", "1e30", "nan"}) {
+    const struct {
+        const char* text;
+        float graduation;
+    } cases[] = {{"0.5", 10.0f}, {"3601", 3601.0f}, {"2147483647", 10.0f}, {"1e30", 10.0f}, {"nan", 10.0f}};
+    for (const auto& c : cases) {
+        const std::string graduation = c.text;
         Env env;
         env.Room("Case", "Lock", "PW_Balcony_CombinationLock",
                  "[Puzzle]\nRotateItem = WHEEL\nGraduation = " + graduation +
@@ -45,12 +50,8 @@ TEST(CombinationLock, RefusesAGraduationOutsideOneTo3600AndLeavesOutMissingParts
         room.Reset(true);
         QorvTest::CaptureLog log;
         room.InitAfterResources();
-        const std::vector<std::wstring> lines = LinesFrom(log, L"CPW_Balcony_CombinationLock::InitAfterResources");
-        ASSERT_EQ(lines.size(), 1u) << graduation;
-        EXPECT_NE(lines[0].find(L"room.ini [Puzzle] Graduation = " + std::wstring(graduation.begin(), graduation.end()) +
-                                L": must be 1 to 3600; the wheel takes 10"),
-                  std::wstring::npos)
-            << graduation;
+        EXPECT_TRUE(LinesFrom(log, L"CPW_Balcony_CombinationLock::").empty()) << graduation;
+        EXPECT_EQ(room.GetGraduation(), c.graduation) << graduation;
         EXPECT_EQ(room.GetCode(), (std::vector<std::int32_t>{4, 4}));
         ASSERT_EQ(room.GetLockItems().size(), 1u);
         EXPECT_EQ(room.GetLeadLockItem(), room.GetLockItems().front());

@@ -144,7 +144,7 @@ TEST_F(Canvas, MeasurementsCountCoveredPixelsRowsAndColumns)
 }
 
 // The mask reaches the texture's alpha only once something is drawn: not after a create or release,
-// and at once after a load. A saved canvas of another size gets a texture of that size; a mask that
+// and at once after a load, which counts as drawn. A saved canvas of another size gets a texture of that size; a mask that
 // does not fit its size is logged and the canvas starts empty.
 TEST_F(Canvas, TheTextureShowsTheMaskAndASavedCanvasRestores)
 {
@@ -174,6 +174,18 @@ TEST_F(Canvas, TheTextureShowsTheMaskAndASavedCanvasRestores)
     EXPECT_EQ(other.GetWidth(), 6);
     EXPECT_EQ(other.GetImage().GetWidth(), 6);
     EXPECT_EQ(other.GetImage().GetPixel(2, 1) >> 24, 180u);
+
+    // A canvas saved before anything was drawn also loads as drawn.
+    Qorv::aSerialize::aSerializeUnit blank;
+    blank.StartWrite();
+    canvas.Create(0, 0, 6, 4);
+    canvas.Serialize(blank);
+    blank.Finish();
+    blank.StartRead();
+    other.Serialize(blank);
+    blank.Finish();
+    EXPECT_TRUE(other.IsDrawn());
+    EXPECT_EQ(other.GetImage().GetPixel(2, 1) >> 24, 0u);
 
     DrawBitmap broken;
     Qorv::aSerialize::aSerializeUnit wrong;

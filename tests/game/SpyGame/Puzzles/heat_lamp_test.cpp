@@ -65,10 +65,10 @@ TEST_F(HeatLampRoom, LightFlickersOncePerSecond)
     EXPECT_NEAR(room.GetLightAlpha(), 1.0f, 2e-3f);
 }
 
-// The letter held over the room is heated by the fire in proportion to the frame time: a frame of no time
-// shows nothing, one of a thousandth of a second little; held outside the room's view it is not heated.
-// Enough shown runs the win once.
-TEST_F(HeatLampRoom, LetterOverTheFireShowsTheTextByTheFrameTime)
+// The letter held over the room is heated by the fire once per frame by Density, whatever the frame time:
+// a frame of a thousandth of a second shows as much as any other; held outside the room's view it is not
+// heated, nor by the base's calls without time. Enough shown runs the win once.
+TEST_F(HeatLampRoom, LetterOverTheFireShowsTheTextOncePerFrame)
 {
     CWHHeatLamp& room = Open("Step=255\nDensity=1\nPercent=0.2\n");
     CSpyItem* letter = room.GetItem(L"LETTER");
@@ -85,9 +85,6 @@ TEST_F(HeatLampRoom, LetterOverTheFireShowsTheTextByTheFrameTime)
     EXPECT_EQ(room.GetBrush().GetCounted(), 0);
     MoveMouse(x, y);
     room.Update(0.001f, false);
-    EXPECT_EQ(room.GetBrush().GetCounted(), 0);
-    EXPECT_FALSE(room.IsRevealed());
-    room.Update(0.02f, false);
     EXPECT_EQ(room.GetBrush().GetCounted(), 100);
     EXPECT_TRUE(room.IsRevealed());
     room.Update(0.02f, false);

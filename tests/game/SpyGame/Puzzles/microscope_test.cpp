@@ -71,9 +71,9 @@ protected:
 } // namespace
 
 // The settings: one frame, no test button (its entry lacks the colour), three samplers, no winner; both
-// faults are logged. A comparison scan with no free frame left is refused: the state stays at arranging
-// and the sample stays unscanned on the stage.
-TEST_F(MicroscopeRoom, ScanWithoutAFreeFrameIsRefused)
+// faults are logged. A comparison scan with no free frame left sets the scanning state, starts no scan and
+// ends at the next step: the sample stays unscanned on the stage.
+TEST_F(MicroscopeRoom, ScanWithoutAFreeFrameStartsNoScan)
 {
     QorvTest::CaptureLog log;
     CMicroscope& room = Open();
@@ -109,9 +109,13 @@ TEST_F(MicroscopeRoom, ScanWithoutAFreeFrameIsRefused)
     Click(room, L"PLACE");
     EXPECT_EQ(room.GetSelected(), 2);
     EXPECT_EQ(room.GetSamplers()[1].onStage, 0);
+    EXPECT_NE(room.GetBench().stageSampler, 2);
     Click(room, L"SCAN");
+    EXPECT_EQ(room.GetBench().stageSampler, 2) << "the button sets scanning also without a frame";
+    room.Update(0.02f, false);
     EXPECT_EQ(room.GetPuzzleState(), CMicroscope::Arranging);
     EXPECT_FALSE(room.GetSamplers()[2].scanned);
     EXPECT_EQ(room.GetSamplers()[2].onStage, 1);
-    EXPECT_EQ(LinesFrom(log, L"CMicroscope::ProcessMouse").size(), 1u);
+    EXPECT_EQ(room.GetBench().frames[0].sampler, 1);
+    EXPECT_TRUE(LinesFrom(log, L"CMicroscope::ProcessMouse").empty());
 }

@@ -80,16 +80,16 @@ TEST(PuzzleClasses, WireLinksOutsideTheTenRecordsAreRefused)
     EXPECT_EQ(LinesFrom(log, L"CAlpha::Reset").size(), 5u);
 }
 
-// A clock time outside 0 to 99:59 is logged naming file and key and cut to that range, one that is not a
-// number takes the default 10 s; the clock shows what was taken.
-TEST(PuzzleClasses, WireClockTimesOutsideItsFourDigitsAreCut)
+// A clock time beyond 32-bit seconds or not a number is logged naming file and key and the default 10 s
+// taken; any other time is taken as written; the clock shows what was taken.
+TEST(PuzzleClasses, WireClockTimesWithoutWholeSecondsTakeTheDefault)
 {
     const struct {
         const char* timer;
         std::array<std::int32_t, 4> digits;
-        const wchar_t* taken;
-    } cases[] = {{"1e30", {9, 9, 5, 9}, L"5999"}, {"6000", {9, 9, 5, 9}, L"5999"}, {"nan", {0, 0, 1, 0}, L"10"},
-                 {"-1e30", {0, 0, 0, 0}, L"0"}};
+        bool logged;
+    } cases[] = {{"1e30", {0, 0, 1, 0}, true}, {"6000", {10, 0, 0, 0}, false}, {"nan", {0, 0, 1, 0}, true},
+                 {"-1e30", {0, 0, 1, 0}, true}, {"75", {0, 1, 1, 5}, false}};
     for (const auto& c : cases) {
         Env env;
         env.Room("Case", "Wires", "Alpha");
@@ -102,8 +102,9 @@ TEST(PuzzleClasses, WireClockTimesOutsideItsFourDigitsAreCut)
         wires.Update(0.0f, false);
         EXPECT_EQ(wires.GetDigits(), c.digits) << c.timer;
         const std::string timer = c.timer;
-        EXPECT_TRUE(log.HasError(L"room_ext.ini [SETUP] timer = " + std::wstring(timer.begin(), timer.end()) +
-                                 L": outside 0 to 5999 (99:59); " + c.taken + L" is taken"))
+        EXPECT_EQ(log.HasError(L"room_ext.ini [SETUP] timer = " + std::wstring(timer.begin(), timer.end()) +
+                               L": not a number of seconds; 10 is taken"),
+                  c.logged)
             << c.timer;
     }
 }

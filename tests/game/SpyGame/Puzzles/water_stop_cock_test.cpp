@@ -7,9 +7,9 @@
 
 using RoomsTest::Env;
 
-// The reset takes every cog off the train (hidden and unlocked), so no locked cog stays over an empty
-// slot; the slots take Factor and Dir from their sections and 1 without one.
-TEST(WaterStopCock, ResetTakesTheCogsOffAndReadsEachSlotsFactors)
+// The reset starts the count at 1 with empty slots (the cog items themselves are left to the room base's
+// reset); the slots take Factor and Dir from their sections and 1 without one.
+TEST(WaterStopCock, ResetEmptiesTheSlotsAndReadsEachSlotsFactors)
 {
     Env env;
     env.Room("Case", "Cock", "WaterStopCock");
@@ -28,18 +28,8 @@ TEST(WaterStopCock, ResetTakesTheCogsOffAndReadsEachSlotsFactors)
     CWaterStopCock& room = *env.Get<CWaterStopCock>(L"Cock");
 
     room.Reset(true);
-    for (int i = 1; i <= 5; ++i) {
-        CSpyItem* cog = room.GetItem(L"COG" + std::to_wstring(i));
-        ASSERT_NE(cog, nullptr);
-        cog->SetVisible(true);
-        cog->SetLocked(true);
-    }
-    room.Reset(true);
-    for (int i = 1; i <= 5; ++i) {
-        const CSpyItem* cog = room.GetItem(L"COG" + std::to_wstring(i));
-        EXPECT_FALSE(cog->IsVisible()) << i;
-        EXPECT_TRUE(cog->IsUnlocked()) << i;
-    }
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_NE(room.GetItem(L"COG" + std::to_wstring(i)), nullptr) << i;
     EXPECT_EQ(room.GetCorrectCount(), 1);
     ASSERT_EQ(room.GetSlots().size(), 5u);
     const auto& second = room.GetSlots().at(L"#M_COG2");

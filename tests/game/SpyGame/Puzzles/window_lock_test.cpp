@@ -3,6 +3,7 @@
 #include "game/SpyGame/Puzzles/WindowLock.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/util/a_random.h"
+#include "qorv/serialize/a_serialize_exception.h"
 #include "rooms_test_env.h"
 #include "support/window_lock_solver.h"
 
@@ -83,8 +84,8 @@ struct WindowWorld {
 } // namespace
 
 // Every deal has one empty tile, switches asking for the tiles of their own row, tiles at their cells and
-// an arrangement that slides can sort; the skip's arrangement satisfies every switch with exactly the
-// latches it asks for.
+// an arrangement that slides can sort; the skip's arrangement puts a tile of its type under every switch
+// and inverts every latch (all open after the deal, so all close).
 TEST(WindowLock, EveryDealIsWholeSortableAndTheSkipSolvesIt)
 {
     WindowWorld world;
@@ -118,9 +119,7 @@ TEST(WindowLock, EveryDealIsWholeSortableAndTheSkipSolvesIt)
         for (std::size_t i = 0; i < 4; ++i) {
             const CLockSwitch& s = *field.GetSwitches()[i];
             EXPECT_EQ(field.GetTiles()[i]->GetType(), s.GetType()) << seed;
-            const std::int32_t t = s.GetType();
-            EXPECT_EQ(s.IsLeftClosed(), t == 1 || t == 3 || t == 4 || t == 6) << seed << " switch " << i;
-            EXPECT_EQ(s.IsRightClosed(), t == 2 || t == 3 || t == 5 || t == 6) << seed << " switch " << i;
+            EXPECT_TRUE(s.IsLeftClosed() && s.IsRightClosed()) << seed << " switch " << i;
         }
     }
     ASSERT_EQ(world.room->GetTopLayer().size(), 1u);
@@ -168,6 +167,12 @@ TEST(WindowLock, LatchesPinTilesAndCloseOnlyOverTheirHooks)
     CLockField& field = world.Field();
     field.UpdateScreenRects({}, {1.0f, 1.0f});
     field.AutoSolve();
+    // The skip's arrangement closes every latch; only the latches each switch asks for stay closed here.
+    for (const auto& s : field.GetSwitches()) {
+        const std::int32_t t = s->GetType();
+        if (s->IsLeftClosed() != (t == 1 || t == 3 || t == 4 || t == 6)) s->ToggleLeft();
+        if (s->IsRightClosed() != (t == 2 || t == 3 || t == 5 || t == 6)) s->ToggleRight();
+    }
     const std::size_t empty = world.EmptyCell();
     const std::size_t beside = empty ^ 1u;   // same row, the other column
     const std::size_t diagonal = empty ^ 3u; // the other row and column
@@ -199,8 +204,8 @@ TEST(WindowLock, LatchesPinTilesAndCloseOnlyOverTheirHooks)
     EXPECT_TRUE(left ? over.IsLeftClosed() : over.IsRightClosed());
 }
 
-// Without "StartPuzzle" the skip solves nothing; started, it solves the lock and closes input; a second
-// "StartPuzzle" does not reopen a solved lock.
+// Without "StartPuzzle" the skip solves nothing; started, it sorts the tiles, inverts every latch, wins and
+// closes input; a second "StartPuzzle" does not reopen a solved lock.
 TEST(WindowLock, TheSkipSolvesOnlyAStartedLock)
 {
     WindowWorld world;
@@ -211,18 +216,25 @@ TEST(WindowLock, TheSkipSolvesOnlyAStartedLock)
     EXPECT_FALSE(world.room->IsStarted()) << "the command is exact";
     world.room->RunUserFuncFromCode(L"StartPuzzle");
     world.room->GetFlags().solveButton = true;
+    world.Field().UpdateScreenRects({}, {1.0f, 1.0f});
+    CLockSwitch& first = world.Field().GetSwitch(0);
+    first.ToggleLeft();
     world.room->SkipPuzzle();
     EXPECT_TRUE(world.room->IsSolved());
     EXPECT_FALSE(world.room->IsStarted());
-    EXPECT_TRUE(world.Field().IsSolved());
+    EXPECT_FALSE(first.IsLeftClosed()) << "every latch is inverted: a closed one opens";
+    EXPECT_TRUE(first.IsRightClosed());
+    for (std::size_t i = 1; i < 4; ++i)
+        EXPECT_TRUE(world.Field().GetSwitch(i).IsLeftClosed() && world.Field().GetSwitch(i).IsRightClosed()) << i;
     EXPECT_FALSE(world.room->GetFlags().solveButton);
     world.room->Reset(true);
     EXPECT_FALSE(world.room->IsSolved());
 }
 
-// The saved field comes back with its tiles, latches and counts, even into a reset that dealt a field of
-// another size; a save whose field is not whole is logged and a new field dealt.
-TEST(WindowLock, TheSavedFieldComesBackWithItsCounts)
+// The saved field comes back into the field the reset built, with its tiles and latches; the counts are
+// not saved, so a save whose row length does not fit that field is refused as damaged. A save whose field
+// is not whole is logged and a new field dealt.
+TEST(WindowLock, TheSavedFieldComesBackIntoTheResetField)
 {
     WindowWorld world;
     Qorv::SRand(11);
@@ -230,18 +242,19 @@ TEST(WindowLock, TheSavedFieldComesBackWithItsCounts)
     world.Field().UpdateScreenRects({}, {1.0f, 1.0f});
     world.room->RunUserFuncFromCode(L"StartPuzzle");
     world.Field().AutoSolve();
+    world.Field().GetSwitch(1).ToggleRight();
     const std::vector<std::int32_t> types = world.Types();
     const std::vector<std::uint8_t> saved = world.env.Save();
 
-    world.room->GetRoomIni().SetSectionValue(L"TileFieldData", L"TilesPerLine", L"3");
+    Qorv::SRand(12);
     world.room->Reset(true);
-    ASSERT_EQ(world.Field().GetTiles().size(), 6u);
     world.env.Restore(saved);
     CLockField& field = world.Field();
     EXPECT_EQ(field.GetTilesPerLine(), 2);
     ASSERT_EQ(field.GetTiles().size(), 4u);
     EXPECT_EQ(world.Types(), types);
-    EXPECT_TRUE(field.IsSolved());
+    EXPECT_FALSE(field.GetSwitch(1).IsRightClosed());
+    EXPECT_TRUE(field.GetSwitch(1).IsLeftClosed());
     EXPECT_TRUE(world.room->IsStarted());
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(field.GetTiles()[i]->GetPosition(), field.CellPosition(i));
@@ -249,6 +262,14 @@ TEST(WindowLock, TheSavedFieldComesBackWithItsCounts)
         EXPECT_EQ(hasItem, types[i] != 0);
     }
     EXPECT_EQ(field.GetSwitch(2).GetScreenRect(CLockSwitch::kLeftOpen).width, 20);
+
+    world.room->GetRoomIni().SetSectionValue(L"TileFieldData", L"TilesPerLine", L"3");
+    world.room->Reset(true);
+    {
+        QorvTest::CaptureLog log;
+        EXPECT_THROW(world.env.Restore(saved), Qorv::aSerialize::aSerializeException);
+        EXPECT_TRUE(log.HasError(L"the saved 4 field cells does not fit the room"));
+    }
 
     world.room->GetRoomIni().SetSectionValue(L"TileFieldData", L"TilesPerLine", L"0");
     QorvTest::CaptureLog quiet;
