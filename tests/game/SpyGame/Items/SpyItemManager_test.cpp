@@ -175,7 +175,7 @@ TEST_F(ItemManager, FadedDrawScalesEveryAlphaOnlyForTheDraw)
     EXPECT_EQ(Item(L"TWO").GetAlpha(), 0.5f);
 }
 
-TEST_F(ItemManager, SavedDrawOrderComesBackAndLaterItemsStayDrawn)
+TEST_F(ItemManager, SavedDrawOrderComesBackAndLaterItemsWaitForReset)
 {
     AddImages({L"a", L"b", L"c", L"d"}, 4, 4);
     WriteRoom("a {}\nb {}\nc {}\n", "", "");
@@ -193,10 +193,13 @@ TEST_F(ItemManager, SavedDrawOrderComesBackAndLaterItemsStayDrawn)
     unit.StartRead();
     items->Serialize(unit);
     unit.Finish();
-    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"B", L"A", L"D"}));
+    // D is not in the saved order: it is not drawn until Reset rebuilds the order.
+    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"B", L"A"}));
     EXPECT_FALSE(Item(L"B").IsVisible());
     EXPECT_TRUE(Item(L"D").IsVisible());
-    EXPECT_EQ(Record([&] { items->Draw(1.0f); }).size(), 2u) << "A and D";
+    EXPECT_EQ(Record([&] { items->Draw(1.0f); }).size(), 1u) << "A only";
+    items->Reset();
+    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"D", L"A", L"B"}));
 }
 
 TEST_F(ItemManager, CorruptDrawOrderIsBoundedAndDeduplicated)
@@ -277,6 +280,11 @@ TEST_F(ItemManager, DuplicateNamesAreRefusedAndLookupsLogTheRoom)
     EXPECT_EQ(items->GetItems().size(), 1u);
     EXPECT_EQ(items->GetItemConst(L"a", true), nullptr);
     EXPECT_TRUE(log.HasError(L"CSpyItemManager::GetItemConst(). Cannot find item: \"a\" from room \"room\""));
+    // The room named is the first item's: a manager without items names "".
+    log.Clear();
+    CSpyItemManager empty;
+    EXPECT_EQ(empty.GetItemConst(L"a", true), nullptr);
+    EXPECT_TRUE(log.HasError(L"CSpyItemManager::GetItemConst(). Cannot find item: \"a\" from room \"\""));
     EXPECT_EQ(CreateItemByClass(L"item"), nullptr);
     EXPECT_FALSE(RegisterItemClass());
 }
