@@ -152,7 +152,7 @@ TEST_F(RoomClicks, ArrivalOfAnItemAlreadyInTheInventoryIsLogged)
     log.Clear();
     hall.FinishItemFlight(false);
     EXPECT_EQ(RunScript(hall),
-              Lines{L"CRoomBase::FinishItemFlight(). Room \"Hall\", Item already Added to inventory \"Ring\""});
+              Lines{L"Item already Added to inventory \"Ring\""});
     EXPECT_EQ(hero->GetInventory().GetItems().size(), 1u);
     EXPECT_EQ(hall.GetState(), RoomState::Active);
 }
