@@ -227,7 +227,7 @@ TEST_F(ItemManager, CorruptDrawOrderIsBoundedAndDeduplicated)
     auto twice = saved(3, {L"B", L"B", L"Z"});
     items->Serialize(*twice);
     twice->Finish();
-    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"B", L"A"}));
+    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"B"})) << "A, not named, waits for Reset";
 
     CSpyItem* ref = &Item(L"A");
     aSerializeUnit refs(aSerializeUnit::MODE_WRITE);
@@ -265,6 +265,9 @@ TEST_F(ItemManager, AnItemOfAnEmptySectionNameIsLeftOutOfTheSave)
         unit.Finish();
     });
     EXPECT_FALSE(Item(L"A").IsVisible());
+    // The unnamed item is not named in the saved draw order either: it waits for Reset.
+    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"A"}));
+    items->Reset();
     EXPECT_EQ(items->GetDrawOrder().size(), 2u);
 }
 
