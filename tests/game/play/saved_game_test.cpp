@@ -229,9 +229,11 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
         archive.Close();
         Put(file, std::string(bytes.begin(), bytes.end()));
     }
-    // It restarts fresh within the same load, without a notice.
+    // It restarts fresh within the same load, without a notice (the restore stopped half-way: the fresh
+    // start follows a frame later).
     saved = false;
     result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                             "until controller 16\n"
                                              "until investigation 7\n"
                                              "expect room Quay\n"
                                              "expect widget DialogOkRED hidden\n"
@@ -266,7 +268,8 @@ TEST(PlaySavedGame, ASaveWithoutItsRoomIsSetAsideAndAnotherRoomsItemSavedHeldIsL
     const Case cases[] = {
         {"no current room",
          [](CInvestigation& game, CRoomBase& room, bool in) { game.SetCurrentRoom(in ? nullptr : &room); },
-         std::string("until investigation 7\n"
+         std::string("until controller 16\n"
+                     "until investigation 7\n"
                      "expect room Quay\n"
                      "expect widget DialogOkRED hidden\n"
                      "expect log has no current room; the save does not fit the game.\n"
