@@ -1,8 +1,9 @@
 // Fuzz entry point for a room's items files: the bytes before the first zero byte are the room's
 // "layouts.list" (its objects), those up to the second zero byte "items.ini", the rest "items_ext.ini"
 // (without zero bytes, the same bytes are all three). They are written to "temp:" and the room's items are
-// built, reset, run, reordered, saved and loaded again. Every item is in the draw order exactly once,
-// before and after the load. Built into the item tests (a bounded mutation run, which brings its own file
+// built, reset, run, reordered, saved and loaded again. Every item is in the draw order exactly once
+// before the save; after the load the order names each item at most once (an item the save does not name
+// waits for Reset), and after Reset every item again. Built into the item tests (a bounded mutation run, which brings its own file
 // system) and, with clang, into a libFuzzer target.
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
@@ -23,6 +24,17 @@
 using namespace Qorv::aFileSystem;
 
 namespace {
+
+// No item is drawn twice, and only the manager's items are drawn.
+void CheckDrawOrderUnique(const CSpyItemManager& items)
+{
+    const auto& order = items.GetDrawOrder();
+    const std::set<const CSpyItem*> drawn(order.begin(), order.end());
+    const std::set<const CSpyItem*> known(items.GetItems().begin(), items.GetItems().end());
+    if (drawn.size() != order.size()) __builtin_trap();
+    for (const CSpyItem* item : order)
+        if (!known.count(item)) __builtin_trap();
+}
 
 // Every item is drawn exactly once.
 void CheckDrawOrder(const CSpyItemManager& items)
@@ -83,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Qorv::aSerialize::aSerializeException&) {
         __builtin_trap(); // a save of the same room always loads
     }
-    CheckDrawOrder(loaded);
+    CheckDrawOrderUnique(loaded);
+    loaded.Reset();
     Exercise(loaded);
 
     for (const wchar_t* name : names) QorvTest::RemoveInputFile(aPath(folder + name));

@@ -49,7 +49,7 @@ TEST(PlayMainMenu, AHintShowsAfterTheRestTimeAndGoesWithThePointer)
     EXPECT_TRUE(result.failures.empty()) << result.Report();
 }
 
-TEST(PlayMainMenu, AHintDoesNotStayOverTheHelpPageOrTheExitQuestion)
+TEST(PlayMainMenu, AHintIsNotHiddenByTheChangeOfTheMenusState)
 {
     const QorvTest::PlayResult result = QorvTest::Play("hint_over_windows.play");
     EXPECT_TRUE(result.failures.empty()) << result.Report();

@@ -229,10 +229,14 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
         archive.Close();
         Put(file, std::string(bytes.begin(), bytes.end()));
     }
+    // It restarts fresh within the same load, without a notice (the restore stopped half-way: the fresh
+    // start follows a frame later).
     saved = false;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                             "until controller 16\n"
                                              "until investigation 7\n"
                                              "expect room Quay\n"
+                                             "expect widget DialogOkRED hidden\n"
                                              "expect log Save-file does not approach for this version, investigation restart.\n"
                                              "close\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
@@ -244,7 +248,7 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
 }
 
 // The investigation's own state read back by the running program, the file's check sum good: a game saved
-// in a room state that names no room is set aside, the player told and the case started afresh; another
+// in a room state that names no room is set aside and the case started afresh within the same load; another
 // room's scene item saved on the cursor is let go, and the game goes on in its room with the cursor empty.
 TEST(PlaySavedGame, ASaveWithoutItsRoomIsSetAsideAndAnotherRoomsItemSavedHeldIsLetGo)
 {
@@ -264,10 +268,12 @@ TEST(PlaySavedGame, ASaveWithoutItsRoomIsSetAsideAndAnotherRoomsItemSavedHeldIsL
     const Case cases[] = {
         {"no current room",
          [](CInvestigation& game, CRoomBase& room, bool in) { game.SetCurrentRoom(in ? nullptr : &room); },
-         std::string(kBadSavesNotice) + "until investigation 7\n"
-                                        "expect room Quay\n"
-                                        "expect log has no current room; the save does not fit the game.\n"
-                                        "expect userfile Player.damaged.save exists\n"},
+         std::string("until controller 16\n"
+                     "until investigation 7\n"
+                     "expect room Quay\n"
+                     "expect widget DialogOkRED hidden\n"
+                     "expect log has no current room; the save does not fit the game.\n"
+                     "expect userfile Player.damaged.save exists\n")},
         {"another room's item held",
          [&](CInvestigation&, CRoomBase& room, bool in) {
              room.CRoomBase::SetHeldItem(in ? anotherRoomsItem(room) : nullptr);

@@ -425,12 +425,6 @@ void CSpyItem::PlaceStars()
         mMagicStars->MoveTo(at + Qorv::aVector2(main->GetWidth() * 0.5f, main->GetHeight() * 0.5f));
 }
 
-void CSpyItem::RefreshMagicStarsPlacement()
-{
-    PlaceStars();
-    SizeStars();
-}
-
 float CSpyItem::GetAngle() const
 {
     const CSpyObject* main = GetStateObject(ITEM_STATE_MAIN);
@@ -1106,12 +1100,7 @@ void CSpyItem::CloneFrom(const CSpyItem& source, const std::wstring& newName, co
         mStateObjects[ITEM_STATE_MAIN] = copy;
         mObjectName = copy ? objectName : std::wstring();
     }
-    // The clone gets an adapter and stars of its own: sharing them would map the clone through the
-    // source and let one item's star timing drive the other's particles.
-    if (source.mScrAdapter)
-        mScrAdapter = std::make_shared<ScrAdapter>(source.mScrAdapter->GetBase(), source.mScrAdapter->GetScale(), *this);
-    mMagicStars.reset();
-    if (source.mMagicStarsState != MAGIC_STARS_NONE) SetMagicStars(source.mMagicStarsName);
+    // The screen adapter and the magic stars stay shared with the source (reference-counted handles).
 }
 
 // ---- Accessors --------------------------------------------------------------------------------------

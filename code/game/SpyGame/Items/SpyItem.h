@@ -247,8 +247,6 @@ public:
     float GetRestartDelayMax() const { return mRestartDelayMax; }
     float GetRestartTimer() const { return mRestartTimer; }
     bool IsInitialVisible() const { return mInitialVisible; }
-    // Places and sizes the stars on the main object as it stands now (after the objects were loaded).
-    void RefreshMagicStarsPlacement();
     // The glow strength the next Draw uses for the object (0 none, 1 full).
     float GetGlowStrength(const CSpyObject* object) const;
 

@@ -242,7 +242,7 @@ CSpyItem* CSpyItemManager::GetItemConst(const std::wstring& name, bool log) cons
     if (found != mNames.end()) return found->second;
     if (log)
         Qorv::Log::LogError(L"CSpyItemManager::GetItemConst(). Cannot find item: " + Quoted(name) + L" from room " +
-                            Quoted(mRoomName));
+                            Quoted(mItems.empty() ? std::wstring() : mItems.front()->GetRoomName()));
     return nullptr;
 }
 
@@ -439,13 +439,11 @@ void CSpyItemManager::SerializeItemRef(Qorv::aSerialize::aSerializeUnit& unit, C
 
 void CSpyItemManager::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
 {
-    ItemList loaded;
     for (CSpyItem* item : mItems) {
         // An item of an empty section name has no child unit of its own to be found by: not saved.
         if (item->GetName().empty()) continue;
         if (unit.IsReading() && !unit.IsExistSavedEntity(item->GetName())) continue;
         SerializeSpyItem(unit, *item);
-        loaded.push_back(item);
     }
 
     // The count is checked against the data; entries are read one by one, so a corrupt count never
@@ -464,16 +462,10 @@ void CSpyItemManager::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
             SerializeItemRef(unit, entry, false);
             if (entry && seen.insert(entry).second) order.push_back(entry);
         }
-        // Items made after the save was written are not in it: they go on top, in creation order, so
-        // that they are still drawn.
-        for (CSpyItem* item : mItems)
-            if (!seen.count(item)) order.push_back(item);
+        // Items made after the save was written are not in it: they are not drawn until Reset rebuilds
+        // the draw order.
         mDrawOrder.swap(order);
     }
 
     Qorv::aSerialize::SerializeNamedEntity(unit, mObjManager);
-    // The items re-placed their stars before their objects came back: the stars follow the objects'
-    // loaded places now.
-    if (unit.IsReading())
-        for (CSpyItem* item : loaded) item->RefreshMagicStarsPlacement();
 }

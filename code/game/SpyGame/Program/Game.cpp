@@ -44,8 +44,6 @@ constexpr int kFadeOutAndPause = 3;
 
 const std::wstring kMusicGroup = L"~Music~";
 const std::wstring kSfxGroup = L"~SFX~";
-// Shown when the data names no investigation that can start and has no "no_investigation" text.
-const std::wstring kNoInvestigationText = L"The game cannot start: its data holds no playable investigation.";
 const std::wstring kSaveFailedText = L"Your progress cannot be saved: the game's folder cannot be written.";
 
 Qorv::aGraphServer* Graphics()
@@ -231,12 +229,6 @@ void CGame::PlayMenuMusicWhenLoaded()
     const std::wstring name = QE_Settings::MUSIC::GetMenuMusic();
     if (name.empty() || !mResManager || !mResManager->IsSoundExist(name, L""))
         return;
-    // Started once: asked again every frame of the load, a fade-in from the start would restart the
-    // track each frame and keep it silent until the load ends.
-    std::wstring playing, group;
-    if (Qorv::aMusicPlayer* player = MusicPlayer(); player && player->GetCurrentMusic(playing, group) &&
-                                                    Qorv::Text::ToLower(playing) == Qorv::Text::ToLower(name))
-        return;
     if (Qorv::aChannelsGroup* music = Qorv::aSound::GetMainChannelsGroup(kMusicGroup))
         music->SetVolume(Profile::GetCurrent().GetMusicVolume());
     PlayMusic(name, kFadeInFromStart, kStop);
@@ -419,9 +411,6 @@ void CGame::UpdateMainMenu()
     default:
         break;
     }
-    // A hint of the menu is not left over the window that now takes the screen.
-    if (mState != STATE_MAIN_MENU)
-        mMenuDialogs.GetPopUpHint().Hide();
 }
 
 void CGame::UpdateMenuDialogs(float elapsedSeconds)
@@ -546,11 +535,6 @@ bool CGame::StartGame(const std::wstring& gameName)
         mState = STATE_PLAY_AGAIN;
         return false;
     }
-    // Refused for another reason (no playable investigation in the list): the player is told instead
-    // of the Play button doing nothing; the notice closes with its OK over the menu.
-    Qorv::Log::LogError(L"CGame::StartGame(). Error, the game \"" + gameName + L"\" cannot start: no playable "
-                        L"investigation.");
-    ShowMessage(L"no_investigation", kNoInvestigationText);
     return false;
 }
 

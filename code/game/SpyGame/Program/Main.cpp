@@ -107,8 +107,7 @@ void CMain::SetMediaAssigns()
 std::wstring CMain::WindowTitle(const std::wstring& productName) const
 {
     Qorv::aFileSystem::aStringFile names;
-    if (names.LoadFromFile(aPath(L"gamedata:text/App_name.txt"), false, 0) && names.GetLineCount() > 0 &&
-        !names.GetLine(0).empty())
+    if (names.LoadFromFile(aPath(L"gamedata:text/App_name.txt"), false, 0) && names.GetLineCount() > 0)
         return names.GetLine(0);
     return productName;
 }

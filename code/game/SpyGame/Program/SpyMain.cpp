@@ -178,7 +178,6 @@ bool CSpyMain::StartGame(const std::wstring& gameName, bool restart)
     mNamedGame = !gameName.empty();
     mSavePath = Profile::GetCurrent().GetSavePath(gameName);
     mDamagedSaveCopy.clear();
-    mDamagedNoticePending = false;
 
     bool damaged = false;
     // A folder standing at the save's name hides the save and stops every later one.
@@ -344,7 +343,7 @@ int32_t CSpyMain::Update(float elapsedSeconds)
         mState = STATE_BEGIN;
         break;
     case STATE_BEGIN:
-        if (mDamagedNoticePending && !WaitForDamagedSaveNotice()) break;
+        ShowChapterNumber();
         if (mOptions) mOptions->ApplyOptions();
         if (!BeginInvestigation()) break;
         if (mResLoader && mResLoader->GetWindow()) mResLoader->GetWindow()->SetVisible(false);
@@ -474,6 +473,15 @@ void CSpyMain::UpdateMenu(float elapsedSeconds)
     }
 }
 
+void CSpyMain::ShowChapterNumber()
+{
+    const Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr();
+    Qorv::GUI::Widget* root = gui ? gui->GetRoot() : nullptr;
+    Qorv::GUI::Widget* panel = root ? root->FindChild(L"SpyGameInterface", true) : nullptr;
+    if (Qorv::GUI::Widget* number = panel ? panel->FindChild(L"ChapterNumber", true) : nullptr)
+        number->SetText(std::to_wstring(mInvestigationIndex + 1));
+}
+
 bool CSpyMain::BeginInvestigation()
 {
     switch (mStartKind) {
@@ -485,9 +493,8 @@ bool CSpyMain::BeginInvestigation()
             Qorv::Log::LogError(L"Serialization error: " + e.GetText());
             Qorv::Log::LogError(L"Save-file does not approach for this version, investigation restart.");
             StopArchive();
-            // The next save would write over the player's game: it is copied aside and the player told.
+            // The next save would write over the player's game: it is copied aside first.
             KeepDamagedSave(mSavePath);
-            mDamagedNoticePending = true;
             mStartKind = START_FRESH;
             return false;
         }
@@ -520,26 +527,6 @@ void CSpyMain::RestoreInvestigation()
         mInvestigation->Entry();
     }
     mArchive.Close();
-}
-
-bool CSpyMain::WaitForDamagedSaveNotice()
-{
-    CDialogOK& box = mDialogs->GetMessageBox();
-    if (box.GetState() == CDialogBase::STATE_NOT_SET_UP) {
-        Qorv::Log::LogError(L"CSpyMain::Update(). " + Qorv::GetStringResourceText(L"bad_saves", L"", false));
-        mDamagedNoticePending = false;
-        return true;
-    }
-    if (!box.IsVisible() && box.GetState() != CDialogOK::CMD_OK) {
-        box.SetText(Qorv::GetStringResourceText(L"bad_saves", L"", true));
-        box.Show();
-        return false;
-    }
-    mDialogs->Update(0.0f);
-    if (box.GetState() != CDialogOK::CMD_OK) return false;
-    box.Hide();
-    mDamagedNoticePending = false;
-    return true;
 }
 
 // Changing and ending investigations.
@@ -629,10 +616,7 @@ void CSpyMain::Draw()
     case STATE_BEGIN:
     case STATE_ROOM_LOADING:
     case STATE_WAITING_FOR_ROOM:
-        if (mDamagedNoticePending) {
-            // The notice over the loading screen.
-            if (Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr()) gui->Render();
-        } else if (mResLoader && mResLoader->GetWindow() && mResLoader->GetState() >= CResLoader::STATE_PREPARED) {
+        if (mResLoader && mResLoader->GetWindow() && mResLoader->GetState() >= CResLoader::STATE_PREPARED) {
             mResLoader->GetWindow()->Render();
         }
         break;

@@ -124,15 +124,14 @@ private:
     // The frame of state 16 (playing) and of state 18 (the in-game menu).
     void UpdatePlaying(float elapsedSeconds);
     void UpdateMenu(float elapsedSeconds);
+    // The chapter number (index + 1) in the game panel's "ChapterNumber" text, beside the hint button.
+    void ShowChapterNumber();
     // State 13: begins the investigation by the start kind; false after a restore error.
     bool BeginInvestigation();
     // Reads the rest of the saved game into the investigation (start kind 1).
     void RestoreInvestigation();
     // Copies the unreadable save at the path aside (never over an earlier copy); logs where.
     void KeepDamagedSave(const std::wstring& path);
-    // State 13 after a restore error: the "bad_saves" notice is shown; true once it is answered (or when
-    // there is no message box to show it in).
-    bool WaitForDamagedSaveNotice();
     // The ready hints of the game panel, carried to the next investigation and into the save (while playing).
     void TakeHintCount();
     void StopArchive();
@@ -162,7 +161,6 @@ private:
     std::wstring mDamagedSaveCopy;
     bool mSaveFailed = false;
     // State 13 waits for the answer to the "bad_saves" notice of a save whose investigation part failed.
-    bool mDamagedNoticePending = false;
 };
 
 // Writes or reads the second member, then the first, each as a wide string (used by the rooms manager).

@@ -120,7 +120,7 @@ void MaskBrush::FillFromSource()
     mCounted = 0;
 }
 
-// The one rule for which pixels make the total, so that no stamp counts a pixel the total left out.
+// Whether the source pixel makes part of the total (stamps count by their own alpha test and the polygon).
 bool MaskBrush::InTotal(std::size_t index, int x, int y) const
 {
     const std::uint8_t alpha = mSourceAlpha[index];
@@ -208,7 +208,7 @@ bool MaskBrush::Erase(const Qorv::aVector2& position, const Qorv::aVector2& cent
                 const std::size_t index = static_cast<std::size_t>(y) * mWidth + x;
                 float& alpha = mAlpha[index];
                 if (alpha < 0.0f || Trunc(alpha) >= mThreshold) continue;
-                if (!InTotal(index, x, y)) continue;
+                if (!PointInPolygon(mPolygon, static_cast<float>(x), static_cast<float>(y))) continue;
                 alpha = kRubbedCounted;
                 ++mCounted;
             }
@@ -242,7 +242,7 @@ bool MaskBrush::Paint(const Qorv::aVector2& position, const Qorv::aVector2& cent
                 const std::size_t index = static_cast<std::size_t>(y) * mWidth + x;
                 float& alpha = mAlpha[index];
                 if (!(alpha > 0.0f && alpha <= 255.0f) || RoundHalfUp(alpha) != mSourceAlpha[index]) continue;
-                if (!InTotal(index, x, y)) continue;
+                if (!PointInPolygon(mPolygon, static_cast<float>(x), static_cast<float>(y))) continue;
                 alpha = kPaintedCounted;
                 ++mCounted;
             }

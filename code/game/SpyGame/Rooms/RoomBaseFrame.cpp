@@ -350,8 +350,6 @@ bool CRoomBase::WarmUpParticleGroups(float dt, bool allAtOnce)
         for (std::size_t i = 0; i < mWarmUpGroups.size(); ++i)
             advance(mWarmUpGroups[i], i == 0 ? mWarmUpBudget : mWarmUpTime);
         mWarmUpGroups.clear();
-        // The budget belonged to the first group, which is done now.
-        mWarmUpBudget = mWarmUpTime;
         return true;
     }
     mWarmUpBudget -= dt;

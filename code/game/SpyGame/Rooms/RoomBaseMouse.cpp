@@ -11,6 +11,7 @@
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gfx/a_image.h"
+#include "qorv/log/a_log.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
@@ -141,14 +142,7 @@ void CRoomBase::ProcessMouseWithItem(float)
         const bool scriptRan = mEvents->ClickItemOnItem();
         const bool listedUse = mCurrentPersonage && mCurrentPersonage->HasUseToTarget(heldName, key);
         if (listedUse && UseHeldItem()) return;
-        if (scriptRan) {
-            // The script carries out a use the personage lists: its tasks and reactions follow.
-            if (listedUse) {
-                mCurrentPersonage->OnApplyItemToFocusedItem(heldName);
-                RefreshPersonage();
-            }
-            return;
-        }
+        if (scriptRan) return;
     } else if (!clicked || !IsPointInView(mouse.x, mouse.y)) {
         return;
     }
@@ -303,7 +297,7 @@ void CRoomBase::FinishItemFlight(bool arrivedByFlight)
         if (personage && !personage->IsUseToNone(KeyOf(*item))) {
             CInventory& inventory = personage->GetInventory();
             if (inventory.FindItem(item->GetName())) {
-                LogRoomError(L"FinishItemFlight", L"Item already Added to inventory \"" + item->GetName() + L"\"");
+                Qorv::Log::LogError(L"Item already Added to inventory \"" + item->GetName() + L"\"");
             } else {
                 inventory.AddItem(item, true, true);
                 const RoomDialogs* dialogs = GetDialogs();
@@ -522,8 +516,7 @@ bool CRoomBase::CheckItemsFoundInOrigPlace(const std::wstring& groupName)
     return std::all_of(group->begin(), group->end(), [this](const CSpyItem* item) {
         const Qorv::aVector2 place = item->GetOrigPos() + mPosition;
         const Qorv::aVector2 position = item->GetPos();
-        // Half a pixel of slack: positions go through zoom and move arithmetic before they are compared.
-        return std::fabs(position.x - place.x) <= 0.5f && std::fabs(position.y - place.y) <= 0.5f;
+        return position.x == place.x && position.y == place.y;
     });
 }
 

@@ -215,8 +215,8 @@ void CRoomPhysicsManager::MoveObject(CSpyItem* item, RoomPhysicsObject& object, 
     const Qorv::aVector2 p = adapter->GetObjectOffset();
     const Qorv::aVector2 next = p + (object.velocity + a * (h / 2.0f)) * h;
     object.velocity = object.velocity + a * h;
-    // Each component through its own zoom, so a room zoomed unevenly keeps the path in room units.
-    adapter->SetObjectPosition(next);
+    // Placed through the room's horizontal zoom on both axes.
+    item->SetPos(adapter->GetBase() + next * adapter->GetScale().x, false);
 
     const Qorv::aVector2 moved = item->GetPos() - before;
     float angle = item->GetAngle() + h * std::atan2(moved.x, moved.y);

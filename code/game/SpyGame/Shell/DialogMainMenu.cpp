@@ -5,6 +5,7 @@
 #include "qorv/audio/a_ambientsoundsystem.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_options_file.h"
+#include "qorv/gfx/a_image.h"
 #include "qorv/gfx/a_particles_group.h"
 #include "qorv/gui/a_guieventset.h"
 #include "qorv/gui/a_guiwidget.h"
@@ -106,8 +107,10 @@ void CDialogMainMenu::Build(GameDialogSet* gameDialogs)
         return;
     mGameDialogs = gameDialogs;
     m_widget = FindIn(GetRootWidget(), L"MainMenu");
-    if (!m_widget)
-        return; // no window: the menu stays inert
+    if (!m_widget) {
+        OneTimeInit(); // logs the missing window; the menu stays inert
+        return;
+    }
 
     if (Widget* city = FindIn(m_widget, L"City")) {
         city->SetNotifyRender(true);
@@ -157,9 +160,13 @@ void CDialogMainMenu::BuildTitleScreen()
     mTree.Load(settings);
 
     const aPath water(L"gamedata:TitleScreen/Video/water.ogv");
-    if (Qorv::aFileSystem::aFileSys::IsFileExist(water)) {
+    // The video draws over the "Image" resource "water", which gives its alpha; without it there is no water.
+    auto* waterImage = resources ? dynamic_cast<Qorv::aImage*>(
+                                       resources->GetResource(L"water", kGroup, Qorv::ResKind::Image, false))
+                                 : nullptr;
+    if (waterImage && Qorv::aFileSystem::aFileSys::IsFileExist(water)) {
         mWater = std::make_unique<Qorv::aTheoraVideo>();
-        mWaterOpen = mWater->Open(water, 1, nullptr, nullptr, nullptr, false, L"");
+        mWaterOpen = mWater->Open(water, 1, nullptr, nullptr, waterImage, false, L"");
     }
     ReadWater(settings);
 

@@ -130,25 +130,22 @@ void CPopUpHint::Update(float frameSeconds)
 
 void CPopUpHint::ShowFor(int32_t x, int32_t y, int32_t minWidth, const std::wstring& key, const std::wstring& group)
 {
-    if (mState == STATE_NOT_SET_UP)
-        return;
+    if (mState == STATE_NOT_SET_UP || !mText)
+        return; // without its "text" widget the hint never shows
     std::wstring text = Qorv::GetStringResourceText(key, group, false);
     if (text.empty())
         text = L"String '" + key + L"' not found!";
     const int32_t width = std::max(minWidth, mInitialWidth);
     mWindow->SetWidth(static_cast<uint16_t>(width));
-    const int32_t margin = mText ? mText->GetX() : 0;
-    int32_t height = mWindow->GetHeight();
-    if (mText) {
-        mText->SetWidth(static_cast<uint16_t>(std::max(0, width - 2 * margin)));
-        mText->SetHeight(kLayoutHeight);
-        mText->SetText(text);
-        auto* staticText = dynamic_cast<Qorv::GUI::StaticText*>(mText);
-        const auto textHeight = static_cast<int32_t>(std::lround(staticText ? staticText->GetTextHeight() : 0.0f));
-        mText->SetHeight(static_cast<uint16_t>(std::max(0, textHeight)));
-        height = textHeight + 2 * margin;
-        mWindow->SetHeight(static_cast<uint16_t>(std::max(0, height)));
-    }
+    const int32_t margin = mText->GetX();
+    mText->SetWidth(static_cast<uint16_t>(std::max(0, width - 2 * margin)));
+    mText->SetHeight(kLayoutHeight);
+    mText->SetText(text);
+    auto* staticText = dynamic_cast<Qorv::GUI::StaticText*>(mText);
+    const auto textHeight = static_cast<int32_t>(std::lround(staticText ? staticText->GetTextHeight() : 0.0f));
+    mText->SetHeight(static_cast<uint16_t>(std::max(0, textHeight)));
+    const int32_t height = textHeight + 2 * margin;
+    mWindow->SetHeight(static_cast<uint16_t>(std::max(0, height)));
     const Qorv::aGraphServer* graphics = Graphics();
     const int32_t screenWidth = graphics ? graphics->GetScreenWidth() : 0;
     const int32_t screenHeight = graphics ? graphics->GetScreenHeight() : 0;

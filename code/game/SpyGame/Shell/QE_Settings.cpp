@@ -6,7 +6,11 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_text_utils.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace QE_Settings {
 
@@ -57,29 +61,63 @@ std::wstring Text(const wchar_t* section, const wchar_t* key)
     return Store().GetValueDef(key, L"");
 }
 
-// The template with its one "%d" replaced by the number ("%%" stands for one "%"); nothing for a
-// template with another conversion or not exactly one "%d", since the text comes from the data.
+// One printf conversion of an integer, checked: flags, a width and a precision of at most three digits
+// each (no "*"), the length modifiers h, hh, l, ll, j, z, t, and one of d i u o x X. The returned spec holds
+// the flags, width, precision and conversion only, for an int argument; nothing for anything else.
+std::optional<std::string> ReadIntConversion(const std::wstring& pattern, std::size_t& i)
+{
+    std::string spec = "%";
+    auto digits = [&]() {
+        int count = 0;
+        for (; i < pattern.size() && pattern[i] >= L'0' && pattern[i] <= L'9'; ++i, ++count)
+            spec += static_cast<char>(pattern[i]);
+        return count <= 3;
+    };
+    for (; i < pattern.size() && std::wstring_view(L"-+ #0").find(pattern[i]) != std::wstring_view::npos; ++i)
+        spec += static_cast<char>(pattern[i]);
+    if (!digits())
+        return std::nullopt;
+    if (i < pattern.size() && pattern[i] == L'.') {
+        spec += '.';
+        ++i;
+        if (!digits())
+            return std::nullopt;
+    }
+    while (i < pattern.size() && std::wstring_view(L"hljzt").find(pattern[i]) != std::wstring_view::npos)
+        ++i; // the number is an int whatever the size named
+    if (i >= pattern.size() || std::wstring_view(L"diuoxX").find(pattern[i]) == std::wstring_view::npos)
+        return std::nullopt;
+    spec += static_cast<char>(pattern[i]);
+    return spec;
+}
+
+// The template formatted as a printf pattern with the number as its one argument ("%%" stands for one
+// "%"); nothing for a pattern that would read no argument, another one, or one of another kind: the text
+// comes from the data and is never handed to printf as it stands.
 std::optional<std::wstring> FormatDeleteImageName(const std::wstring& pattern, int number)
 {
     std::wstring name;
-    int numbers = 0;
+    int conversions = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != L'%') {
             name += pattern[i];
             continue;
         }
-        const wchar_t next = i + 1 < pattern.size() ? pattern[i + 1] : L'\0';
-        if (next == L'%') {
-            name += L'%';
-        } else if (next == L'd') {
-            name += std::to_wstring(number);
-            ++numbers;
-        } else {
-            return std::nullopt;
-        }
         ++i;
+        if (i < pattern.size() && pattern[i] == L'%') {
+            name += L'%';
+            continue;
+        }
+        const std::optional<std::string> spec = ReadIntConversion(pattern, i);
+        if (!spec || ++conversions > 1)
+            return std::nullopt;
+        char text[1024];
+        const int length = std::snprintf(text, sizeof text, spec->c_str(), number);
+        if (length < 0)
+            return std::nullopt;
+        name += Qorv::Text::ToWide(std::string(text, std::min<std::size_t>(length, sizeof text - 1)));
     }
-    if (numbers != 1)
+    if (conversions != 1)
         return std::nullopt;
     return name;
 }
@@ -249,7 +287,7 @@ void TASK_PANEL::CreateTaskDelImagesList(Settings& settings)
         const std::optional<std::wstring> name = FormatDeleteImageName(settings.TaskDelImageTemplate, number);
         if (!name) {
             Qorv::Log::LogError(kFunction + L"(). Bad image name template \"" + settings.TaskDelImageTemplate +
-                                L"\": it must hold one %d.");
+                                L"\": it must hold one integer conversion such as %d.");
             break;
         }
         auto* image = dynamic_cast<Qorv::aImage*>(

@@ -175,7 +175,7 @@ TEST_F(ItemManager, FadedDrawScalesEveryAlphaOnlyForTheDraw)
     EXPECT_EQ(Item(L"TWO").GetAlpha(), 0.5f);
 }
 
-TEST_F(ItemManager, SavedDrawOrderComesBackAndLaterItemsStayDrawn)
+TEST_F(ItemManager, SavedDrawOrderComesBackAndLaterItemsWaitForReset)
 {
     AddImages({L"a", L"b", L"c", L"d"}, 4, 4);
     WriteRoom("a {}\nb {}\nc {}\n", "", "");
@@ -193,10 +193,13 @@ TEST_F(ItemManager, SavedDrawOrderComesBackAndLaterItemsStayDrawn)
     unit.StartRead();
     items->Serialize(unit);
     unit.Finish();
-    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"B", L"A", L"D"}));
+    // D is not in the saved order: it is not drawn until Reset rebuilds the order.
+    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"B", L"A"}));
     EXPECT_FALSE(Item(L"B").IsVisible());
     EXPECT_TRUE(Item(L"D").IsVisible());
-    EXPECT_EQ(Record([&] { items->Draw(1.0f); }).size(), 2u) << "A and D";
+    EXPECT_EQ(Record([&] { items->Draw(1.0f); }).size(), 1u) << "A only";
+    items->Reset();
+    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"D", L"A", L"B"}));
 }
 
 TEST_F(ItemManager, CorruptDrawOrderIsBoundedAndDeduplicated)
@@ -224,7 +227,7 @@ TEST_F(ItemManager, CorruptDrawOrderIsBoundedAndDeduplicated)
     auto twice = saved(3, {L"B", L"B", L"Z"});
     items->Serialize(*twice);
     twice->Finish();
-    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"B", L"A"}));
+    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"B"})) << "A, not named, waits for Reset";
 
     CSpyItem* ref = &Item(L"A");
     aSerializeUnit refs(aSerializeUnit::MODE_WRITE);
@@ -262,6 +265,9 @@ TEST_F(ItemManager, AnItemOfAnEmptySectionNameIsLeftOutOfTheSave)
         unit.Finish();
     });
     EXPECT_FALSE(Item(L"A").IsVisible());
+    // The unnamed item is not named in the saved draw order either: it waits for Reset.
+    EXPECT_EQ(Names(items->GetDrawOrder()), (NameList{L"A"}));
+    items->Reset();
     EXPECT_EQ(items->GetDrawOrder().size(), 2u);
 }
 
@@ -277,6 +283,11 @@ TEST_F(ItemManager, DuplicateNamesAreRefusedAndLookupsLogTheRoom)
     EXPECT_EQ(items->GetItems().size(), 1u);
     EXPECT_EQ(items->GetItemConst(L"a", true), nullptr);
     EXPECT_TRUE(log.HasError(L"CSpyItemManager::GetItemConst(). Cannot find item: \"a\" from room \"room\""));
+    // The room named is the first item's: a manager without items names "".
+    log.Clear();
+    CSpyItemManager empty;
+    EXPECT_EQ(empty.GetItemConst(L"a", true), nullptr);
+    EXPECT_TRUE(log.HasError(L"CSpyItemManager::GetItemConst(). Cannot find item: \"a\" from room \"\""));
     EXPECT_EQ(CreateItemByClass(L"item"), nullptr);
     EXPECT_FALSE(RegisterItemClass());
 }

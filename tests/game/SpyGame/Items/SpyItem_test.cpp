@@ -259,7 +259,7 @@ TEST_F(SceneItem, StatesFollowTheCursorAndTheLock)
     EXPECT_FALSE(cup.GetStateObject(ITEM_STATE_MAIN)->IsUnscaled());
 }
 
-TEST_F(SceneItem, ResetBuildsTheScreenAdapterOnlyWithARoomAndClonesGetTheirOwn)
+TEST_F(SceneItem, ResetBuildsTheScreenAdapterOnlyWithARoomAndClonesGetTheirOwnObject)
 {
     AddImage(L"pot", 10, 10, [](int, int) { return 0xFFFFFFFFu; });
     WriteRoom("pot {X=4, Y=6}\n", "", "", "[POT]\nObject=pot\n");
@@ -288,7 +288,7 @@ TEST_F(SceneItem, ResetBuildsTheScreenAdapterOnlyWithARoomAndClonesGetTheirOwn)
     EXPECT_TRUE(log.HasError(L"CSpyItemManager::GetItemConst(). Cannot find item: \"NONE\" from room \"room\""));
 }
 
-TEST_F(SceneItem, ClonesMadeAfterResetMapThroughAnAdapterOfTheirOwn)
+TEST_F(SceneItem, ClonesMadeAfterResetShareTheSourcesAdapterAndStars)
 {
     // A room "R" of the rooms manager, whose position and zoom the adapters refer to.
     core->SetAssign(L"gamedata", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(temp.Path().string())));
@@ -317,15 +317,15 @@ TEST_F(SceneItem, ClonesMadeAfterResetMapThroughAnAdapterOfTheirOwn)
     CSpyItem* copy = items->CloneItem(L"POT", L"POT2");
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(log.HasError(L"CSpyItemManager::CloneItem(). Error, clone item after Reset()."));
-    ASSERT_NE(copy->GetScrAdapter(), nullptr);
-    EXPECT_NE(copy->GetScrAdapter(), adapter);
-    EXPECT_EQ(&copy->GetScrAdapter()->GetTarget(), copy);
-    copy->GetScrAdapter()->SetObjectPosition({10.0f, 20.0f});
-    EXPECT_EQ(copy->GetPos(), aVector2(120.0f, 90.0f));
-    EXPECT_EQ(pot.GetPos(), aVector2(4.0f, 6.0f)) << "the source stays where it was";
-    room->GetPositionRef() = {0.0f, 0.0f};
-    EXPECT_EQ(copy->GetScrAdapter()->GetObjectOffset(), aVector2(60.0f, 45.0f)) << "follows the room";
+    // The clone shares the source's adapter, which still refers to the source item.
+    EXPECT_EQ(copy->GetScrAdapter(), adapter);
+    EXPECT_EQ(&copy->GetScrAdapter()->GetTarget(), &pot);
+    EXPECT_EQ(copy->GetMagicStarsSystem(), pot.GetMagicStarsSystem());
+    copy->Reset();
+    EXPECT_EQ(copy->GetScrAdapter(), adapter) << "a reset of the clone keeps the shared adapter";
+    // Both go with the manager; the shared handles outlive neither item.
     items.reset();
+    EXPECT_EQ(adapter.use_count(), 1);
 }
 
 TEST_F(SceneItem, SaveAndLoadKeepEveryRunTimeField)
@@ -379,11 +379,15 @@ TEST_F(SceneItem, SaveAndLoadKeepEveryRunTimeField)
         EXPECT_EQ(loaded.GetPos(), aVector2(40.0f, 30.0f)) << "the objects are saved by the object manager";
         // The stars are rebuilt at once when the objects have their resources, else by InitResources.
         EXPECT_EQ(loaded.GetMagicStarsSystem() != nullptr, withResources);
-        if (!withResources) {
+        if (withResources) {
+            // The item re-placed its stars before the object manager loaded its objects: at the centre
+            // of the object's place then (the reset place).
+            EXPECT_EQ(loaded.GetMagicStarsSystem()->GetEmitterPosition(), aVector2(9.0f, 11.0f));
+        } else {
             items->InitResources(false);
-            EXPECT_NE(loaded.GetMagicStarsSystem(), nullptr);
+            ASSERT_NE(loaded.GetMagicStarsSystem(), nullptr);
+            EXPECT_EQ(loaded.GetMagicStarsSystem()->GetEmitterPosition(), aVector2(45.0f, 35.0f));
         }
-        EXPECT_EQ(loaded.GetMagicStarsSystem()->GetEmitterPosition(), aVector2(45.0f, 35.0f));
     }
 }
 

@@ -62,7 +62,7 @@ protected:
 };
 
 // Rub-away: pixels whose alpha is above the threshold or 0 make the total; a stamp lowers alpha by
-// strength x brush alpha / 255 and counts each pixel once, when it falls below the threshold.
+// strength x brush alpha / 255 and counts each pixel of the polygon once, when it falls below the threshold.
 TEST_F(MaskBrushTest, RubbingAwayCountsEachPixelOnce)
 {
     // Alpha 200 everywhere, 0 at (3, 3) and 30 (below the threshold: never counted in the total) at (4, 4).
@@ -92,10 +92,11 @@ TEST_F(MaskBrushTest, RubbingAwayCountsEachPixelOnce)
     EXPECT_FALSE(mask.Erase({3.0f, 3.0f}, kCentre, 0.5f, false)); // no counting asked
     EXPECT_EQ(mask.GetCounted(), 9);
     EXPECT_EQ(AlphaAt(mask, 4, 4), 0u);
-    // (4, 4) is below the threshold now but was left out of the total: only (3, 4) and (4, 3) count.
+    // A stamp counts by the pixel's alpha and the polygon only: (4, 4), left out of the total, counts
+    // with (3, 4) and (4, 3).
     EXPECT_FALSE(mask.Erase({4.0f, 4.0f}, kCentre, 1.0f, true));
-    EXPECT_EQ(mask.GetCounted(), 11);
-    EXPECT_EQ(mask.GetAlphaValues()[4 * 8 + 4], 0.0f);
+    EXPECT_EQ(mask.GetCounted(), 12);
+    EXPECT_EQ(mask.GetAlphaValues()[4 * 8 + 4], MaskBrush::kRubbedCounted);
 
     // The default polygon of an 8 x 8 picture holds the 7 x 7 pixels right of and below its first row and
     // column (the crossing rule leaves the edges through (0, 0) out).

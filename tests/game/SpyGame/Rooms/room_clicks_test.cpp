@@ -152,7 +152,7 @@ TEST_F(RoomClicks, ArrivalOfAnItemAlreadyInTheInventoryIsLogged)
     log.Clear();
     hall.FinishItemFlight(false);
     EXPECT_EQ(RunScript(hall),
-              Lines{L"CRoomBase::FinishItemFlight(). Room \"Hall\", Item already Added to inventory \"Ring\""});
+              Lines{L"Item already Added to inventory \"Ring\""});
     EXPECT_EQ(hero->GetInventory().GetItems().size(), 1u);
     EXPECT_EQ(hall.GetState(), RoomState::Active);
 }
@@ -197,8 +197,9 @@ TEST_F(RoomClicks, HeldItemUsedOnAnotherByTheScript)
     EXPECT_FALSE(box.IsVisible());
 }
 
-// A use the personage's file lists ("UseTo") and the script carries out marks the personage's apply task.
-TEST_F(RoomClicks, ScriptedUseMarksThePersonagesApplyTask)
+// A use the personage's file lists ("UseTo") and the script carries out ends the click: the room applies
+// nothing of its own, so the personage's apply task is left to the script.
+TEST_F(RoomClicks, ScriptedUseEndsTheClick)
 {
     RoomInput::InputProbeRoom& hall = EnterHall();
     CPersonage hero(L"Hero");
@@ -213,7 +214,7 @@ TEST_F(RoomClicks, ScriptedUseMarksThePersonagesApplyTask)
     MouseAt(320, 30, aInputServer::STATE_PRESSED);
     hall.ProcessMouseWithItem(0.02f);
     EXPECT_EQ(RunScript(hall), Lines{L"KeyOnBox"});
-    EXPECT_TRUE(tasks.back().IsComplete());
+    EXPECT_FALSE(tasks.back().IsComplete());
     hall.SetPersonage(nullptr);
 }
 

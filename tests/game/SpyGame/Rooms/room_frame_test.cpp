@@ -410,7 +410,7 @@ TEST_F(RoomFrame, WarmUpSpendsTheBudgetGroupByGroup)
     EXPECT_TRUE(room.WarmUpParticleGroups(1.0f, false));
     EXPECT_TRUE(room.WarmUpParticleGroups(0.0f, true));
     EXPECT_TRUE(room.WarmUpGroups().empty());
-    EXPECT_FLOAT_EQ(room.WarmUpBudget(), 5.0f);
+    EXPECT_FLOAT_EQ(room.WarmUpBudget(), 4.0f) << "warming all at once leaves the budget as it was";
     EXPECT_FALSE(room.WarmUpParticleGroups(1.0f, false));
 }
 

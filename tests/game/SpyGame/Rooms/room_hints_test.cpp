@@ -214,8 +214,8 @@ TEST(RoomHints, BlockingEndingAndBadArguments)
     EXPECT_EQ(room.GetHintRays().size(), 2u) << "only an active, idle room shows hints";
 }
 
-// Items put back within half a pixel of their place count as found there; farther off they do not.
-TEST(RoomHints, PlaceCheckToleratesHalfAPixel)
+// Items count as found in their place only exactly there: any difference answers false.
+TEST(RoomHints, PlaceCheckIsExact)
 {
     Hall hall;
     CRoomBase& room = hall.room;
@@ -226,7 +226,7 @@ TEST(RoomHints, PlaceCheckToleratesHalfAPixel)
         float dx;
         bool found;
     };
-    for (const Case& c : {Case{0.0f, true}, Case{0.4f, true}, Case{-0.45f, true}, Case{0.6f, false}, Case{3.0f, false}}) {
+    for (const Case& c : {Case{0.0f, true}, Case{0.4f, false}, Case{-0.45f, false}, Case{3.0f, false}}) {
         a->SetPos(home + Qorv::aVector2(c.dx, 0.0f), false);
         EXPECT_EQ(room.CheckItemsFoundInOrigPlace(L"g"), c.found) << c.dx;
     }

@@ -116,4 +116,17 @@ TEST_F(PopUpHintTest, AnEmptyTextShowsTheNotFoundNotice)
     EXPECT_EQ(text->GetText(), L"String 'hint.Empty' not found!");
 }
 
+// A "Hint" window without its "text" widget never shows a hint.
+TEST_F(PopUpHintTest, AWindowWithoutItsTextWidgetShowsNoHint)
+{
+    hint.reset();
+    window->DestroyChildren();
+    hint = std::make_unique<CPopUpHint>();
+    hint->Init();
+    EXPECT_EQ(hint->GetState(), CPopUpHint::STATE_HIDDEN);
+    hint->ShowFor(500, 300, 300, L"hint.Play", L"");
+    EXPECT_FALSE(window->IsVisible(true));
+    EXPECT_EQ(hint->GetState(), CPopUpHint::STATE_HIDDEN);
+}
+
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(QESettingsTest, ColourNamesAreTrimmedAndCaseSensitive)
 TEST_F(QESettingsTest, TaskPanelChecksWidthsAndCollectsDeleteImagesUpToTheFirstGap)
 {
     Qorv::aResManager resources;
-    for (const wchar_t* name : {L"del_0", L"del_1", L"del_3", L"%s_0"})
+    for (const wchar_t* name : {L"del_0", L"del_1", L"del_3", L"%s_0", L"p00", L"p01", L"5%_0", L"5%_1"})
         resources.AddResource(name, L"Tasks", std::make_shared<Qorv::aImage>());
 
     struct Case {
@@ -129,9 +129,16 @@ TEST_F(QESettingsTest, TaskPanelChecksWidthsAndCollectsDeleteImagesUpToTheFirstG
         {"ImagesResGroup=Tasks\nTaskDelImageTemplate=del_%d\nTaskMinWidth=300\nTaskMaxWidth=0\n", 2, nullptr},
         {"ImagesResGroup=Tasks\nTaskDelImageTemplate=gone_%d\n", 0,
          L"QE_Settings::TASK_PANEL::CreateTaskDelImagesList(). Not Found images for task delete!"},
-        // Data texts are no format strings: a "%s" (or no "%d") is refused instead of being formatted.
-        {"ImagesResGroup=Tasks\nTaskDelImageTemplate=%s_%d\n", 0, L"it must hold one %d"},
-        {"ImagesResGroup=Tasks\nTaskDelImageTemplate=del_1\n", 0, L"it must hold one %d"},
+        // The template is a printf pattern of one integer: other conversions of an integer count as "%d".
+        {"ImagesResGroup=Tasks\nTaskDelImageTemplate=del_%i\n", 2, nullptr},
+        {"ImagesResGroup=Tasks\nTaskDelImageTemplate=p%02d\n", 2, nullptr},
+        {"ImagesResGroup=Tasks\nTaskDelImageTemplate=5%%_%ld\n", 2, nullptr},
+        // A pattern that would read no argument, another one or one of another kind is refused instead
+        // of being formatted.
+        {"ImagesResGroup=Tasks\nTaskDelImageTemplate=%s_%d\n", 0, L"it must hold one integer conversion"},
+        {"ImagesResGroup=Tasks\nTaskDelImageTemplate=del_%d_%d\n", 0, L"it must hold one integer conversion"},
+        {"ImagesResGroup=Tasks\nTaskDelImageTemplate=del_%*d\n", 0, L"it must hold one integer conversion"},
+        {"ImagesResGroup=Tasks\nTaskDelImageTemplate=del_1\n", 0, L"it must hold one integer conversion"},
         {"ImagesResGroup=Tasks\n", 0, nullptr},
     };
     for (const Case& c : cases) {
@@ -145,7 +152,7 @@ TEST_F(QESettingsTest, TaskPanelChecksWidthsAndCollectsDeleteImagesUpToTheFirstG
             EXPECT_TRUE(mLog.HasError(c.error));
         else
             EXPECT_TRUE(mLog.errors.empty());
-        if (c.images == 2) {
+        if (c.images == 2 && std::string(c.text).find("del_") != std::string::npos) {
             EXPECT_EQ(panel.TaskDelImages[1], resources.GetResource(L"del_1", L"Tasks", Qorv::ResKind::Image));
             EXPECT_EQ(panel.TaskLineSpacing, 4);
             EXPECT_EQ(panel.TaskRowSpacing, 10);

@@ -55,7 +55,9 @@ bool CObjectsFiles::ParseLayoutLine(const std::wstring& line, LayoutLine& out)
         return false;
 
     out = LayoutLine{};
-    out.name = Qorv::TrimWhiteSpace(line.substr(0, open));
+    // The name is the text before the last blank at or before the brace; with no blank, the whole line.
+    const std::size_t blank = line.rfind(L' ', open);
+    out.name = blank == std::wstring::npos ? line : line.substr(0, blank);
     if (!out.name.empty() && out.name.front() == kAtSign) {
         out.name.erase(0, 1);
         out.automatic = false;

@@ -116,8 +116,10 @@ void CSpyObjAdvAnim::Draw()
 {
     if (!mAnim)
         return;
-    DrawInSequence([this](DrawPass) {
-        mAnim->Draw(mPos, GetDrawColor(), GetDrawZoom(), mAngle, &mPivot, mFlipMode);
+    // The first of the two passes of blend mode 3 is zoomed also when the object is unscaled.
+    DrawInSequence([this](DrawPass pass) {
+        const Qorv::aVector2* zoom = pass == DrawPass::BeforeStencilWrite ? &mZoom : GetDrawZoom();
+        mAnim->Draw(mPos, GetDrawColor(), zoom, mAngle, &mPivot, mFlipMode);
     });
 }
 

@@ -26,7 +26,9 @@ const std::wstring& CSpyObjImage::GetTypeName() const
 void CSpyObjImage::Assign(const CSpyObject& other)
 {
     CSpyObject::Assign(other);
-    const auto* image = AsSameType<CSpyObjImage>(other);
+    // Compared with "image" itself: text, edit and tiled-image objects inherit this operation, so their
+    // clones take the base part only.
+    const auto* image = other.GetTypeName() == L"image" ? dynamic_cast<const CSpyObjImage*>(&other) : nullptr;
     if (!image)
         return;
     mImageName = image->mImageName;

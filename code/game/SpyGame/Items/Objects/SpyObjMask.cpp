@@ -54,7 +54,8 @@ bool CSpyObjMask::HitTest(std::int32_t x, std::int32_t y)
         return false;
     std::int32_t px = 0;
     std::int32_t py = 0;
-    if (const std::optional<bool> decided = DecideHitByRectangle(x, y, px, py))
+    // The mask is read through the object's zoom also when the object is unscaled.
+    if (const std::optional<bool> decided = DecideHitByRectangle(x, y, px, py, &mZoom))
         return *decided;
     const auto width = static_cast<std::int32_t>(mMask->mMaskWidth);
     const auto height = static_cast<std::int32_t>(mMask->mMaskHeight);
@@ -63,7 +64,7 @@ bool CSpyObjMask::HitTest(std::int32_t x, std::int32_t y)
     if (mFlipMode == FLIP_VERT || mFlipMode == FLIP_FULL)
         py = height - 1 - py;
     if (px < 0 || py < 0 || px >= width || py >= height)
-        return false;
+        return false; // a zoom that does not match the mask would read outside it
     return mMask->CheckPosition(px, py);
 }
 

@@ -26,8 +26,8 @@ Qorv::aVector2 ZoomRatio(const Qorv::aVector2& newZoom, const Qorv::aVector2& ol
 
 void ScaleParticleSystem(Qorv::aParticleSystem& system, const Qorv::aVector2& ratio)
 {
-    const bool scaleX = std::isfinite(ratio.x) && ratio.x > 0.0f;
-    const bool scaleY = std::isfinite(ratio.y) && ratio.y > 0.0f;
+    const bool scaleX = std::isfinite(ratio.x) && ratio.x >= 0.0f; // a zoom of 0 scales by 0
+    const bool scaleY = std::isfinite(ratio.y) && ratio.y >= 0.0f;
     Qorv::aParticleSystem::Params& params = system.GetParams();
     if (scaleX) {
         params.sizeVar *= ratio.x;

@@ -27,30 +27,6 @@ const std::wstring& CSpyObjText::GetTypeName() const
     return typeName;
 }
 
-void CSpyObjText::Assign(const CSpyObject& other)
-{
-    CSpyObjImage::Assign(other);
-    const auto* text = AsSameType<CSpyObjText>(other);
-    if (!text)
-        return;
-    mStringId = text->mStringId;
-    mStringGroup = text->mStringGroup;
-    mFontName = text->mFontName;
-    mFontSize = text->mFontSize;
-    mLineSpacing = text->mLineSpacing;
-    mCharSpacing = text->mCharSpacing;
-    mHorzFormat = text->mHorzFormat;
-    mVertFormat = text->mVertFormat;
-    mOrigTextColor = text->mOrigTextColor;
-    mHorzBorders = text->mHorzBorders;
-    mVertBorders = text->mVertBorders;
-    mWordWrap = text->mWordWrap;
-    mForceIntXY = text->mForceIntXY;
-    mCroppingOnBorders = text->mCroppingOnBorders;
-    mTextSprite = text->mTextSprite;
-    mTextColor = text->mTextColor;
-}
-
 void CSpyObjText::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     SerializeBaseUnit(unit);

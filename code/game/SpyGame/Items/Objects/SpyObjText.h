@@ -19,8 +19,6 @@ public:
     ~CSpyObjText() override;
 
     const std::wstring& GetTypeName() const override;
-    // The image part and, from another object of the same type word, the text part.
-    void Assign(const CSpyObject& other) override;
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void Load(const std::wstring& name, const std::wstring& roomName, Qorv::aFileSystem::aOptionsFile& file,
               const std::wstring& roomFolder) override;

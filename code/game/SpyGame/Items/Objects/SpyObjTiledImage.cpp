@@ -34,19 +34,6 @@ const std::wstring& CSpyObjTiledImage::GetTypeName() const
     return typeName;
 }
 
-void CSpyObjTiledImage::Assign(const CSpyObject& other)
-{
-    CSpyObjImage::Assign(other);
-    const auto* tiled = AsSameType<CSpyObjTiledImage>(other);
-    if (!tiled)
-        return;
-    mTileZoom = tiled->mTileZoom;
-    mHorzScrollSpeed = tiled->mHorzScrollSpeed;
-    mVertScrollSpeed = tiled->mVertScrollSpeed;
-    mPixelOverlapped = tiled->mPixelOverlapped;
-    mTiledSprite = tiled->mTiledSprite; // the picture is shared
-}
-
 void CSpyObjTiledImage::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     SerializeBaseUnit(unit);

@@ -12,8 +12,6 @@ public:
     ~CSpyObjTiledImage() override;
 
     const std::wstring& GetTypeName() const override;
-    // The image part and, from another object of the same type word, the tiled part.
-    void Assign(const CSpyObject& other) override;
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void Load(const std::wstring& name, const std::wstring& roomName, Qorv::aFileSystem::aOptionsFile& file,
               const std::wstring& roomFolder) override;

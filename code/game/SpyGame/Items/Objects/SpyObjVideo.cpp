@@ -110,7 +110,8 @@ void CSpyObjVideo::Draw()
     if (!mVideo)
         return;
     DrawInSequence([this](DrawPass pass) {
-        const Qorv::aVector2* zoom = pass == DrawPass::StencilWrite ? nullptr : GetDrawZoom();
+        // The first of the two passes of blend mode 3 has no zoom.
+        const Qorv::aVector2* zoom = pass == DrawPass::BeforeStencilWrite ? nullptr : GetDrawZoom();
         mVideo->Draw(mPos.x, mPos.y, nullptr, GetDrawColor(), zoom, mAngle, &mPivot,
                      static_cast<std::uint32_t>(mFlipMode));
     });

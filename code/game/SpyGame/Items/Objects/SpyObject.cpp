@@ -384,7 +384,7 @@ void CSpyObject::ApplyZoomToFreshEffect()
 }
 
 std::optional<bool> CSpyObject::DecideHitByRectangle(std::int32_t x, std::int32_t y, std::int32_t& pixelX,
-                                                     std::int32_t& pixelY) const
+                                                     std::int32_t& pixelY, const Qorv::aVector2* zoomGiven) const
 {
     const Qorv::aShortRect rect = GetRect();
     std::int32_t localX = 0;
@@ -396,7 +396,7 @@ std::optional<bool> CSpyObject::DecideHitByRectangle(std::int32_t x, std::int32_
         return true;
     if (mAlphaClick == kAlphaClickNever)
         return false;
-    const Qorv::aVector2 zoom = GetEffectiveZoom();
+    const Qorv::aVector2 zoom = zoomGiven ? *zoomGiven : GetEffectiveZoom();
     if (zoom.x == 0.0f || zoom.y == 0.0f)
         return false;
     pixelX = TruncToInt(static_cast<float>(localX - rect.x) / zoom.x);

@@ -179,9 +179,10 @@ protected:
     // The steps a picture's hit test starts with: the point, turned into the object's frame, lies in its
     // rectangle; a threshold of 0 hits the whole rectangle and 255 nothing; a zero zoom has no pixels (an
     // unscaled object reads its picture 1:1). The answer when these decide; otherwise none, and the
-    // picture's pixel under the point in pixelX, pixelY.
+    // picture's pixel under the point in pixelX, pixelY. With a zoom given, the pixel is found through it
+    // whether or not the object is unscaled.
     std::optional<bool> DecideHitByRectangle(std::int32_t x, std::int32_t y, std::int32_t& pixelX,
-                                             std::int32_t& pixelY) const;
+                                             std::int32_t& pixelY, const Qorv::aVector2* zoom = nullptr) const;
     // "<function>(). Object "<name>", <message>"
     void LogObjectError(const wchar_t* function, const std::wstring& message) const;
     // The application's graphics server, or null.

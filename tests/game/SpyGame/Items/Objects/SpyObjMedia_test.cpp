@@ -137,7 +137,7 @@ TEST_F(MediaObjects, ASavedAnimationWithoutItsResourceIsReadPastNotFatal)
     EXPECT_EQ(bare->GetBaseWidth(), 7u);
 }
 
-TEST_F(MediaObjects, MaskBitsDecideHitsWithFlipZoomAndTheCursorsUnscaledLook)
+TEST_F(MediaObjects, MaskBitsDecideHitsWithFlipAndZoomAlsoWhenUnscaled)
 {
     AddMask(L"m");
     struct Case {
@@ -155,8 +155,12 @@ TEST_F(MediaObjects, MaskBitsDecideHitsWithFlipZoomAndTheCursorsUnscaledLook)
         {"AlphaClick=255", false, 13, 10, false},
         {"ZoomX=2\nZoomY=2", false, 17, 13, true},
         {"ZoomX=2\nZoomY=2", false, 15, 13, false},
-        {"ZoomX=2\nZoomY=2", true, 13, 11, true},   // on the cursor: 1:1, not read outside the mask
-        {"ZoomX=2\nZoomY=2", true, 12, 11, false},
+        // Unscaled (on the cursor) the rectangle is 1:1 but the mask is still read through the zoom: the
+        // right-most column is not reached, and a zoom below 1 is kept from reading outside the mask.
+        {"ZoomX=2\nZoomY=2", true, 13, 11, false},
+        {"ZoomX=2\nZoomY=2", true, 11, 10, false},
+        {"ZoomX=0.5\nZoomY=0.5", true, 13, 10, false},
+        {"ZoomX=0.5\nZoomY=0.5", true, 11, 10, false},
         {"ZoomX=0\nZoomY=0", false, 10, 10, false},
     };
     for (const Case& c : cases) {
@@ -257,8 +261,9 @@ TEST_F(MediaObjects, ParticleObjectsFollowTheZoomAndAreHitWhereParticlesLive)
     EXPECT_EQ(system->GetParams().particleLife, aVector2(2, 2));
     EXPECT_FLOAT_EQ(system->GetFirstParticle()->life, life * 2);
 
-    // Through a zoom of 0 and back no value becomes undefined.
+    // A zoom of 0 scales by 0; back from it (a ratio without a value) nothing becomes undefined.
     object->SetZoom({0.0f, 0.0f}, false);
+    EXPECT_EQ(system->GetParams().emitterSize, aVector2(0, 0));
     object->SetZoom({1.0f, 1.0f}, false);
     EXPECT_TRUE(std::isfinite(system->GetParams().emitterSize.x));
     EXPECT_TRUE(std::isfinite(system->GetFirstParticle()->life));
