@@ -199,9 +199,10 @@ TEST_F(InterfaceCommands, KeyItemsAndSurveyScreens)
     EXPECT_EQ(env->State(), State::STATE_SURVEY);
 }
 
-// The item flies to the centre of the map button, shrinking to fit it; the script waits for the arrival,
-// then the item is hidden and the line can run again. The burst word needs no wait.
-TEST_F(InterfaceCommands, StarsFlyToTheMapButton)
+// The item flies to the screen's top-left corner, shrinking to nothing (the map button is not its
+// target); the script waits for the arrival, then the item is hidden and the line can run again, and it
+// starts its flight also for an item that already flies. The burst word needs no wait.
+TEST_F(InterfaceCommands, StarsFlyToTheScreensCorner)
 {
     Start(true);
     CSpyItem& coin = *env->Get(L"Hall")->GetItems().GetItemConst(L"Coin", false);
@@ -219,13 +220,22 @@ TEST_F(InterfaceCommands, StarsFlyToTheMapButton)
     EXPECT_TRUE(flights.GetFlights().empty());
     EXPECT_FALSE(coin.IsVisible());
     const Qorv::aVector2 centre = coin.GetCenter();
-    EXPECT_NEAR(centre.x, 180.0f, 1.0f) << "the centre of the button";
-    EXPECT_NEAR(centre.y, 660.0f, 1.0f);
+    EXPECT_NEAR(centre.x, 0.0f, 1.0f) << "the screen's top-left corner";
+    EXPECT_NEAR(centre.y, 0.0f, 1.0f);
 
     coin.SetVisible(true);
     env->log.Clear();
     Run(L"Stars", 10);
     EXPECT_TRUE(Has(env->log.errors, L"arrived")) << "runs again";
+
+    coin.SetVisible(true);
+    env->log.Clear();
+    env->Get(L"Hall")->GetItemFlights().AddFlight(&coin, button, RoomItemFlights::ModeSpin, 0.0f);
+    Run(L"Stars", 1);
+    EXPECT_EQ(flights.GetFlights().size(), 2u) << "a second flight for the flying item";
+    for (int i = 0; i < 200 && !Has(env->log.errors, L"arrived"); ++i)
+        env->Frame();
+    EXPECT_TRUE(Has(env->log.errors, L"arrived"));
 }
 
 // The penalty's click window is cleared; without an investigation the word logs and does nothing.
