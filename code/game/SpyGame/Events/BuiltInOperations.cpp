@@ -11,8 +11,7 @@
 
 void cUserFuncOp::Execute()
 {
-    if (mCalled && !mCalled->HasOperations())
-        Qorv::Log::LogError(L"cFunction::SetNextForLastOp - empty function! \"" + mCalled->GetName() + L"\"");
+    if (mCalled) mCalled->SetNextForLastOp(mContinuation);
 }
 
 cOperation* cUserFuncOp::GetNext() const { return mCalled ? mCalled->GetFirstOperation() : nullptr; }
@@ -28,8 +27,8 @@ void cIfOperation::Execute()
 {
     const bool holds = mCondition && mCondition->Evaluate();
     cFunction* branch = holds ? mThen.get() : mElse.get();
+    // An empty branch has no first operation: taking it ends the run.
     mChosen = branch ? branch->GetFirstOperation() : mAfter;
-    mChosenEmptyBranch = branch && !branch->HasOperations();
 }
 
 void cIfOperation::SetNext(cOperation* op)

@@ -10,20 +10,21 @@
 
 class CCheckAbstract;
 
-// A line naming a "void" function of the script. The call does not copy or relink the called chain: the
-// run goes into it and, once it ends, back to the continuation (the script keeps the return points of
-// the run, so one function can be called from many places and from itself).
+// A line naming a "void" function of the script. The call splices the called chain into the running one:
+// it links the called function's last operation to its own continuation and goes on with the called
+// function's first operation. One function has one continuation at a time, relinked by every call; an
+// empty called function ends the caller's run.
 class cUserFuncOp : public cEventsData::cBaseOp {
 public:
     explicit cUserFuncOp(cFunction* called) : mCalled(called) {}
 
-    // An empty called function is logged as the link it cannot make; the run then goes on after the call.
+    // Links the called function's end to the continuation (an empty function logs the failed link).
     void Execute() override;
     // The called function's first operation.
     cOperation* GetNext() const override;
     // Stores the continuation (the operation after the call).
     void SetNext(cOperation* op) override { mContinuation = op; }
-    cOperation* GetReturnPoint() const override { return mContinuation; }
+    cOperation* GetContinuation() const { return mContinuation; }
     bool IsValid() const override { return mCalled != nullptr; }
 
 private:
@@ -43,8 +44,6 @@ public:
     cOperation* GetNext() const override { return mChosen; }
     // The operation after the if: both branch ends are linked to it.
     void SetNext(cOperation* op) override;
-    // A chosen branch without operations ends the run (its end could not be linked).
-    bool EndsRun() const override { return mChosenEmptyBranch; }
     int Kind() const override { return KIND_CONDITION; }
     bool IsValid() const override { return mThen && mCondition; }
 
@@ -59,7 +58,6 @@ private:
     std::unique_ptr<CCheckAbstract> mCondition;
     cOperation* mChosen = nullptr;
     cOperation* mAfter = nullptr;
-    bool mChosenEmptyBranch = false;
 };
 
 // A dialogue line for the conversation window.

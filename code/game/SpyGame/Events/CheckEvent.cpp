@@ -86,11 +86,6 @@ cNeravenctvoCheck::cNeravenctvoCheck(std::unique_ptr<cParamCalcer> left, std::un
 {
 }
 
-bool cNeravenctvoCheck::IsKnownOperator(const std::wstring& op)
-{
-    return op == L"==" || op == L">" || op == L">=" || op == L"<" || op == L"<=" || op == L"<>";
-}
-
 bool cNeravenctvoCheck::Check()
 {
     if (!mLeft || !mRight) return false;
@@ -151,9 +146,6 @@ std::unique_ptr<cEventsData::cBaseCheck> cCheckEvent::MakeCheck(const std::wstri
                                                                  FUNCT* countRecord) const
 {
     if (const std::optional<cEventsLoader::OperatorSplit> split = cEventsLoader::SplitOperator(atom)) {
-        if (!cNeravenctvoCheck::IsKnownOperator(split->op))
-            Qorv::Log::LogError(mScriptName + L". Unknown compare operator \"" + split->op + L"\" (always false) in " +
-                                atom);
         return std::make_unique<cNeravenctvoCheck>(MakeValueSource(split->left, context, countRecord),
                                                    MakeValueSource(split->right, context, countRecord), split->op);
     }

@@ -93,8 +93,6 @@ public:
     cNeravenctvoCheck(std::unique_ptr<cParamCalcer> left, std::unique_ptr<cParamCalcer> right, std::wstring op);
     bool IsValid() const override { return mLeft && mRight && !mOperator.empty(); }
     bool Check() override;
-    // Whether the operator text is one of the six comparisons.
-    static bool IsKnownOperator(const std::wstring& op);
 
 private:
     std::unique_ptr<cParamCalcer> mLeft;

@@ -66,9 +66,8 @@ SPY_ITEM_CONDITION(IsQuestItem, mItem->IsQuestItem());
 SPY_ITEM_CONDITION(IsISpyItem, mItem->IsISpyItem());
 SPY_ITEM_CONDITION(IsAnimPlaying, mItem->IsAnimPlaying());
 SPY_ITEM_CONDITION(IsAnimPaused, mItem->IsAnimPaused());
-// The steady highlight or the highlight on hover that the command "SetHighlight" switches on, so that a
-// script reads back what it set.
-SPY_ITEM_CONDITION(IsHighlight, mItem->IsHighlight() || mItem->IsHighlightOnHover());
+// The steady highlight only; the highlight on hover that "SetHighlight" switches is not read.
+SPY_ITEM_CONDITION(IsHighlight, mItem->IsHighlight());
 
 // ---- Subjects --------------------------------------------------------------------------------------
 

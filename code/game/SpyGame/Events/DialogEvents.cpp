@@ -201,12 +201,14 @@ bool cDialogEvents::GetSubjectList(std::vector<DialogSubject>& subjects)
     return !subjects.empty();
 }
 
+// "AfterSubject" follows whenever the script is busy afterwards, also with a run it had before.
 bool cDialogEvents::RunSubject(const std::wstring& subjectName)
 {
     EXFUNC* block = GetDialogBlock();
-    if (!block || subjectName.empty()) return false;
-    const auto found = block->mSubjects.find(subjectName);
-    if (found != block->mSubjects.end()) StartFunction(&found->second, block);
+    if (block && !subjectName.empty()) {
+        const auto found = block->mSubjects.find(subjectName);
+        if (found != block->mSubjects.end()) StartFunction(&found->second, block);
+    }
     if (IsIdle()) return false;
     SetPendingEvent(L"AfterSubject");
     return true;
@@ -220,8 +222,8 @@ bool cDialogEvents::HasPressHint()
 
 bool cDialogEvents::HasUserFunction(const std::wstring& name) { return FindUserFunction(name) != nullptr; }
 
-// The function runs as a run of its own. Calls of user functions return through the run's return
-// points, so a call of the same function running inside another one keeps its continuation.
+// The function runs as a run of its own: its end is unlinked first, so a call of it that is running inside
+// another function loses its continuation and that run ends with the user function.
 bool cDialogEvents::RunUserFunction(const std::wstring& name)
 {
     FUNCT* function = FindUserFunction(name);
@@ -229,6 +231,7 @@ bool cDialogEvents::RunUserFunction(const std::wstring& name)
         Qorv::Log::LogError(GetScriptName() + L". RunUserFunction - can't find function \"" + name + L"\"");
         return false;
     }
+    function->mFunction.SetNextForLastOp(nullptr);
     return RunFunction(function);
 }
 

@@ -59,7 +59,6 @@ void cEventsData::Clear()
     // The runs in progress point into the operations deleted below.
     SetCurrentOperation(nullptr);
     mRunQueue.clear();
-    mReturnStack.clear();
     mCurrentFunction = nullptr;
     mCurrentItemBlock = nullptr;
 
@@ -75,7 +74,6 @@ void cEventsData::ResetRunState()
 {
     SetCurrentOperation(nullptr);
     mRunQueue.clear();
-    mReturnStack.clear();
     for (auto& [name, holder] : mStandardFunctions)
         holder.mCounter = 0;
     for (auto& [name, holder] : mUserFunctions)
@@ -134,31 +132,12 @@ cOperation* cEventsData::LookAhead(cOperation* op)
 
 void cEventsData::Next(bool* functionEnded)
 {
-    cOperation* next = nullptr;
-    if (cOperation* op = mCurrentOp) {
-        if (op->EndsRun()) {
-            mReturnStack.clear();
-        } else {
-            next = op->GetNext();
-            if (cOperation* returnPoint = op->GetReturnPoint()) {
-                if (mReturnStack.size() >= kMaxCallDepth) {
-                    StopRunawayRuns(op, L"user functions nested too deep");
-                    return;
-                }
-                mReturnStack.push_back(returnPoint);
-            }
-            while (!next && !mReturnStack.empty()) {
-                next = mReturnStack.back();
-                mReturnStack.pop_back();
-            }
-        }
-    }
+    cOperation* next = mCurrentOp ? mCurrentOp->GetNext() : nullptr;
     SetCurrentOperation(next);
 
     while (!mCurrentOp && !mRunQueue.empty()) {
         ++mRunQueue.front().mHolder->mCounter;
         mRunQueue.pop_front();
-        mReturnStack.clear();
         if (!mRunQueue.empty()) {
             const RunFrame& frame = mRunQueue.front();
             mCurrentFunction = frame.mHolder;
@@ -188,7 +167,6 @@ bool cEventsData::Execute(float dt, bool holdMessages, bool* moreMessages, bool*
         TraceOperation(*op);
         op->Execute();
         if (dt >= 5.0f) {
-            if (KindOf(op) == cBaseOp::KIND_WAIT) static_cast<cBaseWaitOp*>(op)->FastForward();
             Next(nullptr);
             continue;
         }
@@ -248,7 +226,6 @@ void cEventsData::StopRunawayRuns(const cOperation* at, const std::wstring& reas
                         (at ? at->GetTraceLabel() : emptyText) + L"\"");
     SetCurrentOperation(nullptr);
     mRunQueue.clear();
-    mReturnStack.clear();
     mCurrentFunction = nullptr;
     mCurrentItemBlock = nullptr;
 }

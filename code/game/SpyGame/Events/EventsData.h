@@ -56,8 +56,6 @@ public:
     // A step that runs more operations than this without reaching a wait or a message is a runaway
     // script (a chain that starts itself again, a recursion without end): its runs are abandoned.
     static constexpr int kMaxOperationsPerStep = 10000;
-    // User-function calls nested deeper than this abandon the run.
-    static constexpr std::size_t kMaxCallDepth = 256;
 
     cEventsData();
     virtual ~cEventsData();
@@ -175,8 +173,6 @@ protected:
     FUNCT* mCurrentFunction = nullptr;
     cOperation* mCurrentOp = nullptr;
     std::deque<RunFrame> mRunQueue;
-    // Where the runs of the user functions called in the current run return to, innermost last.
-    std::vector<cOperation*> mReturnStack;
     bool mClickFlag = false;
     UserParamTable mUserParams;
     std::int32_t mGoBackCount = 0;
@@ -206,9 +202,6 @@ public:
     int Kind() const override { return KIND_WAIT; }
     // True while still waiting.
     virtual bool Update(float dt) = 0;
-    // Called instead of Update when the script runs fast-forward (a room's Reset): a wait that changes
-    // the scene over time leaves it as its last Update would.
-    virtual void FastForward() {}
 };
 
 // The base of every condition object; arguments are resolved once, when it is created.

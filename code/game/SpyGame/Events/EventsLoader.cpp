@@ -105,7 +105,7 @@ cEventsLoader::BlockHandle cEventsLoader::OnBlockBegin(BlockHandle parent, const
         const bool topLevel = mFunctionStack.empty() || !mFunctionStack.back();
         if (topLevel) mDialogPrefix.clear();
         else if (!tokens.empty() && tokens[0] == L"if") function = OpenIf(tokens, line, depth - 1);
-        else if (!tokens.empty() && tokens[0] == L"else") function = OpenElse(depth - 1);
+        else if (!tokens.empty() && tokens[0] == L"else") function = OpenElse(line, depth - 1);
 
         if (!function) LogScriptError(L". Error In Script(not find function): line no " + std::to_wstring(depth) + L" " + line);
         else function->SetName(line);
@@ -171,8 +171,9 @@ cFunction* cEventsLoader::OpenHeader(const Tokens& tokens, const std::wstring& l
     return nullptr;
 }
 
-// "OnPickItem Item[:Room]": the pick function of the block of the item. The block is keyed by the item's
-// name alone, as the pick event looks it up.
+// "OnPickItem Item[:Room]": the pick function of the item block keyed by the whole argument, room part
+// included (the pick event looks blocks up by the item's name, so a block named with a room is not run
+// by picks).
 cFunction* cEventsLoader::OpenPickHeader(const std::wstring& argument, const std::wstring& line)
 {
     const std::size_t colon = argument.find(L':');
@@ -183,7 +184,7 @@ cFunction* cEventsLoader::OpenPickHeader(const std::wstring& argument, const std
         LogScriptError(L". Can't find item for " + line);
         return nullptr;
     }
-    EXFUNC& block = mItemBlocks[itemName];
+    EXFUNC& block = mItemBlocks[argument];
     mCurrentItemBlock = &block;
     return Open(block.mPickFunction);
 }
@@ -219,13 +220,14 @@ cFunction* cEventsLoader::OpenIf(const Tokens& tokens, const std::wstring& line,
     return &added->GetThen();
 }
 
-// An "else" belongs to the "if" right before it in the same function; an older "if" at the same depth
-// (after other lines, or in another function) does not take it.
-cFunction* cEventsLoader::OpenElse(std::size_t depth)
+// An "else" belongs to the last "if" opened at the same depth, even when other lines or blocks came
+// between them or the "if" lay in an earlier block. A second "else" of one "if" is refused: replacing the
+// first would delete operations that the loader's "if" table and links still point at.
+cFunction* cEventsLoader::OpenElse(const std::wstring& line, std::size_t depth)
 {
     cIfOperation* ifOp = depth < mIfTable.size() ? mIfTable[depth] : nullptr;
-    if (!ifOp || mFunctionStack.back()->GetLastOperation() != ifOp || ifOp->GetElse()) return nullptr;
-    return &ifOp->AttachElse(std::make_unique<cFunction>());
+    if (!ifOp || ifOp->GetElse()) return nullptr;
+    return &ifOp->AttachElse(std::make_unique<cFunction>(line));
 }
 
 // ---- Entries ----------------------------------------------------------------------------------------
@@ -279,10 +281,21 @@ std::unique_ptr<cEventsData::cBaseOp> cEventsLoader::MakeCall(const std::wstring
     if (!call) return nullptr;
     mContext->mArgs = call->args;
     std::unique_ptr<cBaseOp> op;
-    if (FUNCT* user = FindUserFunction(call->word)) op = std::make_unique<cUserFuncOp>(&user->mFunction);
-    else op = OperationRegistry::Create(call->word, *mContext);
+    if (FUNCT* user = FindUserFunction(call->word))
+        op = std::make_unique<cUserFuncOp>(IsOpen(user->mFunction) ? nullptr : &user->mFunction);
+    else
+        op = OperationRegistry::Create(call->word, *mContext);
     if (!op) LogScriptError(L". Error in Decoding Function " + line);
     return op;
+}
+
+// A call splices the called chain into the caller's, so a function cannot call itself: its end would be
+// linked back into its own chain and the run would never end. Such a call is refused as a bad operation.
+bool cEventsLoader::IsOpen(const cFunction& function) const
+{
+    for (const cFunction* open : mFunctionStack)
+        if (open == &function) return true;
+    return false;
 }
 
 std::unique_ptr<cEventsData::cBaseOp> cEventsLoader::MakeIncrement(const std::wstring& line)
@@ -362,7 +375,8 @@ std::optional<cEventsLoader::CallForm> cEventsLoader::SplitCall(const std::wstri
     const std::size_t close = line.find(L')', open + 1);
     if (close == std::wstring::npos) return std::nullopt;
     CallForm call{Qorv::Text::TrimWhiteSpace(line.substr(0, open)), {}};
-    const std::wstring inside = Qorv::Text::TrimWhiteSpace(line.substr(open + 1, close - open - 1));
+    // Only an empty text gives no argument: a blank between the parentheses is one empty argument.
+    const std::wstring inside = line.substr(open + 1, close - open - 1);
     if (inside.empty()) return call;
     std::size_t from = 0;
     while (true) {

@@ -53,9 +53,11 @@ private:
     cFunction* Open(FUNCT& record);
     // "if" and "else" blocks inside a function; the branch function, or null.
     cFunction* OpenIf(const Tokens& tokens, const std::wstring& line, std::size_t depth);
-    cFunction* OpenElse(std::size_t depth);
+    cFunction* OpenElse(const std::wstring& line, std::size_t depth);
 
     void Declare(const Tokens& tokens, const std::wstring& line);
+    // The function is one of the open blocks' functions (a call of it from here would be recursive).
+    bool IsOpen(const cFunction& function) const;
     // The line forms, tried in order; null when the form does not apply or makes nothing.
     std::unique_ptr<cBaseOp> MakeCall(const std::wstring& line);
     std::unique_ptr<cBaseOp> MakeIncrement(const std::wstring& line);

@@ -124,6 +124,5 @@ public:
     explicit Exit(OperationContext&) {}
     void Execute() override {}
     cOperation* GetNext() const override { return nullptr; }
-    bool EndsRun() const override { return true; }
     std::wstring GetName() const override { return L"Exit"; }
 };

@@ -12,11 +12,6 @@
 #include "game/SpyGame/Rooms/RoomItemFlights.h"
 #include "qorv/log/a_log.h"
 
-Qorv::aShortRect GetMapTargetRect(GameDialogSet* dialogSet)
-{
-    return dialogSet ? dialogSet->GetGamePanel().GetStaticPanel().GetMapButtonRect() : Qorv::aShortRect{};
-}
-
 // ---- Game panel ------------------------------------------------------------------------------------
 
 BasePlayGamGUIOp::BasePlayGamGUIOp(OperationContext& context) : mDialogSet(context.mDialogSet) {}
@@ -117,11 +112,8 @@ bool cBaseMakeStars::Update(float)
     Qorv::aShortRect target;
     GetTargetRect(target);
     if (!mStarted) {
-        // A flight left by a run dropped on its way goes on.
-        if (!flights.Contains(mItem)) {
-            mRoom->PlayPickSound(mItem, true);
-            flights.AddFlight(mItem, target, RoomItemFlights::ModeSpin, 0.0f);
-        }
+        mRoom->PlayPickSound(mItem, true);
+        flights.AddFlight(mItem, target, RoomItemFlights::ModeSpin, 0.0f);
         mStarted = true;
         return true;
     }
@@ -137,7 +129,8 @@ MagickStarsToMap::MagickStarsToMap(OperationContext& context)
 {
 }
 
-void MagickStarsToMap::GetTargetRect(Qorv::aShortRect& rect) const { rect = GetMapTargetRect(mDialogSet); }
+// The empty rectangle at the screen origin: the item flies to the top-left corner, shrinking to nothing.
+void MagickStarsToMap::GetTargetRect(Qorv::aShortRect& rect) const { rect = Qorv::aShortRect{}; }
 
 cBaseMakeExplosion::cBaseMakeExplosion(OperationContext& context)
     : mRoom(context.GetRoomParam(0)), mDialogSet(context.mDialogSet)
@@ -154,7 +147,7 @@ void cBaseMakeExplosion::Execute()
     mRoom->GetItemFlights().StartPickParticles(target);
 }
 
-void MagickExplosionOnMap::GetTargetRect(Qorv::aShortRect& rect) const { rect = GetMapTargetRect(mDialogSet); }
+void MagickExplosionOnMap::GetTargetRect(Qorv::aShortRect& rect) const { rect = Qorv::aShortRect{}; }
 
 SPY_SCRIPT_COMMAND(MagickStarsToMap);
 SPY_SCRIPT_COMMAND(MagickExplosionOnMap);

@@ -1,7 +1,7 @@
 #pragma once
 // The interface and map commands of the script language: the game panel and its pages, the task window,
 // the survey and key-items screens, the map button and its flash, the locations of the global map, an item
-// flown to the map button with a particle burst, and the end of the click penalty. All are immediate but
+// flown to the screen's top-left corner with a particle burst, and the end of the click penalty. All are immediate but
 // MagickStarsToMap, which waits until its item has arrived. Main thread only.
 #include "game/SpyGame/Events/EventsData.h"
 #include "game/SpyGame/Events/InventoryCommands.h"
@@ -13,9 +13,6 @@ class CGlobalMap;
 class CRoomBase;
 class CSpyItem;
 class GameDialogSet;
-
-// Where the "to map" flights and bursts go: the game panel's map button (empty at the origin without one).
-Qorv::aShortRect GetMapTargetRect(GameDialogSet* dialogSet);
 
 // The game panel commands: always valid; without a dialog set they do nothing.
 class BasePlayGamGUIOp : public cEventsData::cBaseOp {
@@ -177,8 +174,8 @@ protected:
     bool mStarted = false;
 };
 
-// MagickStarsToMap(item[, room]): the item plays its pick sound, flies to the map button shrinking to fit
-// it, then is hidden in a burst of "PickAnim1" and "PickAnim2". The script waits for the arrival. In
+// MagickStarsToMap(item[, room]): the item plays its pick sound, flies to the screen's top-left corner
+// shrinking to nothing, then is hidden in a burst of "PickAnim1" and "PickAnim2". The script waits for the arrival. In
 // fast-forward it does nothing.
 class MagickStarsToMap : public cBaseMakeStars {
 public:
@@ -200,7 +197,7 @@ protected:
     GameDialogSet* mDialogSet;
 };
 
-// MagickExplosionOnMap([room]): the burst over the map button at once.
+// MagickExplosionOnMap([room]): the burst at the screen origin at once.
 class MagickExplosionOnMap : public cBaseMakeExplosion {
 public:
     explicit MagickExplosionOnMap(OperationContext& context) : cBaseMakeExplosion(context) {}

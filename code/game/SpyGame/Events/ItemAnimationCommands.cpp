@@ -2,7 +2,8 @@
 // items, a typewriter text, a group moved and tinted as one, the pick flight of an item, the room's own
 // animation lists, the wrong-action sign, and the waits for item and room animations. The timed ones and
 // the waits are waiting commands; their elapsed time lives in the command, which runs again from its start
-// after it ends (a run dropped in the middle leaves it where it was). In fast-forward the timed ones leave their items at their end values. Arguments are
+// after it ends (a run dropped in the middle leaves it where it was). Their work is in Update, so in
+// fast-forward, which passes waits without Update, they leave their items as they are. Arguments are
 // resolved once, at load. Main thread only.
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/ScriptInvestigation.h"
@@ -51,17 +52,13 @@ public:
     bool Update(float dt) override
     {
         if (mTime <= mElapsed) {
-            FastForward();
+            Apply(1.0f);
+            mElapsed = 0.0f;
             return false;
         }
         Apply(mElapsed / mTime);
         mElapsed += dt;
         return true;
-    }
-    void FastForward() override
-    {
-        if (mItem) Apply(1.0f);
-        mElapsed = 0.0f;
     }
 
 protected:
@@ -156,7 +153,9 @@ public:
     bool Update(float dt) override
     {
         if (mShown >= mText.size()) {
-            FastForward();
+            mItem->SetText(mText);
+            mShown = 0;
+            mElapsed = 0.0f;
             return false;
         }
         if ((mShown != 0 || mElapsed != 0.0f) && mElapsed < mDelay) {
@@ -171,12 +170,6 @@ public:
         if (mSound) mSound->Play(false, false);
         mElapsed += dt;
         return true;
-    }
-    void FastForward() override
-    {
-        if (mItem) mItem->SetText(mText);
-        mShown = 0;
-        mElapsed = 0.0f;
     }
 
 private:
@@ -210,7 +203,7 @@ public:
     bool Update(float dt) override
     {
         if (mTime <= mElapsed) {
-            FastForward();
+            Finish();
             return false;
         }
         if (mElapsed == 0.0f) {
@@ -228,10 +221,13 @@ public:
         mElapsed += dt;
         return true;
     }
-    void FastForward() override
+
+private:
+    // The end of a run: the group at its target in the end colour. A time of 0 ends on the first Update,
+    // before any start was taken: the current positions are the start then.
+    void Finish()
     {
-        // A run ended before its first Update (fast-forward) has no start positions yet.
-        if (mStart.size() != mItems.size() || mElapsed == 0.0f) TakeStart();
+        if (mStart.size() != mItems.size()) TakeStart();
         mElapsed = 0.0f;
         const Qorv::aVector2 d = Offset();
         for (std::size_t i = 0; i < mItems.size(); ++i) {
@@ -240,7 +236,6 @@ public:
         }
     }
 
-private:
     void GetItemsList(const OperationContext& context)
     {
         const OperationContext::Args& args = context.GetArgs();

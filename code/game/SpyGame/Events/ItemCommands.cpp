@@ -470,24 +470,28 @@ class ChangeItemPersInfo : public cBaseItemOp {
 public:
     explicit ChangeItemPersInfo(OperationContext& context)
         : cBaseItemOp(context, 2), mKey(context.GetParam(0, {})), mValue(context.GetParam(1, {})),
-          mPersonages(context.mPersonagesManager), mRoom(context.GetRoomParam(3))
+          mPersonage(FirstListedPersonage(context.mPersonagesManager)), mRoom(context.GetRoomParam(3))
     {
     }
-    bool IsValid() const override { return mItem && mPersonages && mRoom; }
+    bool IsValid() const override { return mItem && mPersonage && mRoom; }
     std::wstring GetName() const override { return L"ChangeItemPersInfo"; }
     void Execute() override
     {
-        if (!mPersonages || !mItem || !mRoom || mPersonages->GetPersonagesList().empty()) return;
-        CPersonage* personage = mPersonages->FindPersonage(mPersonages->GetPersonagesList().front());
-        if (!personage) return;
-        personage->ChangeItemInfo(ItemKey(mItem->GetName(), mRoom->GetRoomName()), mKey, mValue);
+        mPersonage->ChangeItemInfo(ItemKey(mItem->GetName(), mRoom->GetRoomName()), mKey, mValue);
         mRoom->RefreshPersonage();
     }
 
 private:
+    // The first personage of the investigation's "PersonagesList", found when the script loads.
+    static CPersonage* FirstListedPersonage(const CPersonagesManager* personages)
+    {
+        if (!personages || personages->GetPersonagesList().empty()) return nullptr;
+        return personages->FindPersonage(personages->GetPersonagesList().front());
+    }
+
     std::wstring mKey;
     std::wstring mValue;
-    CPersonagesManager* mPersonages;
+    CPersonage* mPersonage;
     CRoomBase* mRoom;
 };
 SPY_SCRIPT_COMMAND(ChangeItemPersInfo);

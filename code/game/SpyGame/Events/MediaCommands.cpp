@@ -134,11 +134,8 @@ SPY_SCRIPT_COMMAND(SetVisibleVideoGroup);
 // ---- Dialogue subjects -----------------------------------------------------------------------------
 
 cBaseSubjOp::cBaseSubjOp(OperationContext& context)
-    : mSubject(context.GetSubject()), mRoomScript(nullptr)
+    : mSubject(context.GetSubject()), mRoomScript(nullptr), mItemName(context.GetPersonage(1))
 {
-    // A failed subject lookup has logged already.
-    if (!mSubject) return;
-    mItemName = context.GetPersonage(1);
     if (CRoomBase* room = context.GetRoomParam(2)) mRoomScript = &room->GetEvents();
 }
 

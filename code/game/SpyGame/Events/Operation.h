@@ -15,12 +15,6 @@ public:
     virtual cOperation* GetNext() const { return mNext; }
     virtual void SetNext(cOperation* op) { mNext = op; }
 
-    // Run-time hooks of the script stepper. A user-function call: where the run goes on once the called
-    // chain has ended (null: nowhere).
-    virtual cOperation* GetReturnPoint() const { return nullptr; }
-    // Passing this operation ends the whole run, callers of user functions included.
-    virtual bool EndsRun() const { return false; }
-
     // The label the developer trace prints: the enclosing functions' labels and the script line.
     const std::wstring& GetTraceLabel() const { return mTraceLabel; }
     void SetTraceLabel(const std::wstring& label) { mTraceLabel = label; }

@@ -44,10 +44,8 @@ CRoomBase* OperationContext::GetRoomParam(std::size_t index) const
 
 Qorv::aSound* OperationContext::GetSoundParam(std::size_t index, bool required) const
 {
-    // A missing name finds no sound either way; only the lookups' log lines differ.
-    if (!HasArg(index)) return nullptr;
-    (void)required;
-    const std::wstring& name = mArgs[index];
+    if (required && !HasArg(index)) return nullptr;
+    const std::wstring name = GetParam(index, {});
     if (mOwnerRoom) return mOwnerRoom->GetSound(name);
     if (!mResManager) return nullptr;
     return dynamic_cast<Qorv::aSound*>(mResManager->GetResource(name, L"", Qorv::ResKind::Sound));

@@ -66,17 +66,14 @@ TEST_F(Conditions, ComparisonsReadParametersCountersAndConstants)
     EXPECT_TRUE(condition->Evaluate());
 }
 
-// A single "=" (or another text of '<', '=', '>' that is no comparison) compares nothing: false, and the
-// loader says so.
-TEST_F(Conditions, OperatorsThatCompareNothingAreFalseAndLogged)
+// A single "=" (or another text of '<', '=', '>' that is no comparison) compares nothing: false, silently.
+TEST_F(Conditions, OperatorsThatCompareNothingAreFalse)
 {
     ASSERT_EQ(Load(kParams), Lines{});
     for (const wchar_t* expression : {L"n=3", L"n=>3", L"n><3", L"n===3"}) {
         auto condition = Build(expression);
         EXPECT_FALSE(condition->Evaluate()) << expression;
-        const Lines log = TakeLog();
-        ASSERT_EQ(log.size(), 1u) << expression;
-        EXPECT_EQ(log[0].rfind(L"Hall. Unknown compare operator \"", 0), 0u) << log[0];
+        EXPECT_EQ(TakeLog(), Lines{}) << expression;
     }
 }
 
@@ -190,7 +187,7 @@ TEST_F(Conditions, IfBlocksOfAScriptFollowTheirConditions)
     ASSERT_EQ(Load(std::string(kParams) +
                    "Room Entry\n{\n\tif n == 3 & !neg > 0\n\t{\n\t\tLog(yes)\n\t}\n\tif n = 3\n\t{\n\t\tLog(no)\n\t}\n"
                    "\telse\n\t{\n\t\tLog(else)\n\t}\n\t++n\n\tif n == 4\n\t{\n\t\tLog(four)\n\t}\n}\n"),
-              Lines{L"Hall. Unknown compare operator \"=\" (always false) in n=3"});
+              Lines{});
     script.RunFunction(Standard(L"Entry"));
     RunUntilIdle(0.1f);
     EXPECT_EQ(TakeLog(), (Lines{L"yes", L"else", L"four"}));

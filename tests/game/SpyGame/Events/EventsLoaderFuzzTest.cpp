@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 using QorvTest::Text;
 using QorvTest::FileBytes;
 
-// Malformed and runaway scripts (broken blocks, stray else, calls of themselves, waits in loops) are
-// logged and stopped; loading and running them never crashes or hangs.
+// Malformed and runaway scripts (broken blocks, stray else, calls of themselves or of each other, waits in
+// loops) are logged and stopped; loading and running them never crashes or hangs.
 TEST(EventsLoaderFuzz, BoundedMutationRunEndsWithoutCrash)
 {
     QorvTest::CaptureLog log;
@@ -29,7 +29,8 @@ TEST(EventsLoaderFuzz, BoundedMutationRunEndsWithoutCrash)
     ASSERT_FALSE(sample.empty());
     const std::vector<QorvTest::FuzzInput> seeds = {
         sample,
-        Text("void L\n{\nL()\n}\nvoid M\n{\nM()\nLog(x)\n}\nRoom Entry\n{\nL()\nM()\n}\nRoom Click\n{\nif\n{\n}\n"),
+        Text("void L\n{\nL()\n}\nvoid M\n{\nM()\nLog(x)\n}\nvoid P\n{\nQ()\n}\nvoid Q\n{\nP()\n}\n"
+             "Room Entry\n{\nL()\nM()\nP()\n}\nRoom Click\n{\nif\n{\n}\n"),
         Text("Room Reset\n{\nint a=1\nint a=2\n++a\n--a\na>b\n}\n}\n{\nelse\n{\nhi_Holmes\n"),
         Text("Room Reset\n{\nint n = 1\n}\nItem Key\n{\nif count==1 & !(n<>2 | rand(0)>=GetClickCount(Key)) && "
              "IsVisible(Key) || Hall.n==rand(3)\n{\nLog(c)\n}\n}\nSubj W\n{\nif IsSubjSpokenOrCurr(W)\n{\n}\n}\n"

@@ -16,9 +16,11 @@ protected:
     static std::vector<cOperation*> Chain(cFunction& function)
     {
         std::vector<cOperation*> ops;
-        for (cOperation* op = function.GetFirstOperation(); op && ops.size() < 50;
-             op = op->GetReturnPoint() ? op->GetReturnPoint() : op->GetNext())
+        for (cOperation* op = function.GetFirstOperation(); op && ops.size() < 50;) {
             ops.push_back(op);
+            const auto* call = dynamic_cast<const cUserFuncOp*>(op);
+            op = call ? call->GetContinuation() : op->GetNext();
+        }
         return ops;
     }
     static std::wstring Message(cOperation* op)
@@ -92,9 +94,7 @@ TEST_F(EventsLoader, SampleScriptLogsItsErrorsInTwoPasses)
         L"Hall. Can't find procedure hello_Moriarty",
         L"Hall. Bad operation param(s) WaitTipEnd()",
         L"Error in script \"scripts:events.ini\", line 36.",
-        // An "else" takes no "if" of another function.
-        L"Hall. Error In Script(not find function): line no 2 else",
-        L"Hall. Internal compiller error! Log(stolen)",
+        // The "else" in "Entry" takes the "if" of "Exit", the last one at its depth.
     };
     EXPECT_EQ(errors, expected);
 
@@ -107,6 +107,10 @@ TEST_F(EventsLoader, SampleScriptLogsItsErrorsInTwoPasses)
     EXPECT_EQ(Chain(Standard(L"Click")->mFunction).size(), 2u);
     EXPECT_FALSE(script.FindUserFunction(L"Helper")->mFunction.HasOperations());
     EXPECT_EQ(Chain(Standard(L"Entry")->mFunction).size(), 0u);
+    auto* exitIf = dynamic_cast<cIfOperation*>(Standard(L"Exit")->mFunction.GetFirstOperation());
+    ASSERT_NE(exitIf, nullptr);
+    ASSERT_NE(exitIf->GetElse(), nullptr);
+    EXPECT_EQ(exitIf->GetElse()->GetFirstOperation()->GetTraceLabel(), L"else->Room Entry->Log(stolen)");
 }
 
 // A file that ends inside a block still delivers that block's last line, and says so in each pass.
@@ -146,7 +150,8 @@ TEST_F(EventsLoader, LineFormsBuildTheirOperations)
     ASSERT_TRUE(call);
     EXPECT_EQ(call->word, L"Speech");
     EXPECT_EQ(call->args, (std::vector<std::wstring>{L"a", L"", L"b"}));
-    EXPECT_TRUE(cEventsLoader::SplitCall(L"Go( )")->args.empty());
+    EXPECT_TRUE(cEventsLoader::SplitCall(L"Go()")->args.empty());
+    EXPECT_EQ(cEventsLoader::SplitCall(L"Go( )")->args, std::vector<std::wstring>{L""});
     EXPECT_FALSE(cEventsLoader::SplitCall(L"Go(a"));
 }
 
@@ -169,16 +174,18 @@ TEST_F(EventsLoader, DialoguePrefixRules)
     EXPECT_EQ(Message(Standard(L"Click")->mFunction.GetFirstOperation()), L"Holmes|bye_Holmes");
 }
 
-// An else attaches to the if right before it; after the if/else the function goes on with its next line.
-TEST_F(EventsLoader, ElseAttachesOnlyToTheIfRightBeforeIt)
+// An else attaches to the last if opened at its depth, also when lines came between them (the else-branch
+// is then linked at once to the line that followed the if, and its own lines end the run); a second else
+// of one if is refused. After an if/else the function goes on with its next line.
+TEST_F(EventsLoader, ElseAttachesToTheLastIfAtItsDepth)
 {
     ASSERT_EQ(Load("Room Reset\n{\n\tint n = 0\n}\n"
                    "Room Entry\n{\n\tif n == 0\n\t{\n\t\tLog(a)\n\t}\n\telse\n\t{\n\t\tLog(b)\n\t}\n\tLog(c)\n"
-                   "\tif n == 1\n\t{\n\t\tLog(d)\n\t}\n\tLog(e)\n\telse\n\t{\n\t\tLog(f)\n\t}\n}\n"),
-              (Lines{L"Hall. Error In Script(not find function): line no 2 else",
-                     L"Hall. Internal compiller error! Log(f)"}));
-    const std::vector<cOperation*> entry = Chain(Standard(L"Entry")->mFunction);
-    ASSERT_GE(entry.size(), 1u);
+                   "\tif n == 1\n\t{\n\t\tLog(d)\n\t}\n\tLog(e)\n\telse\n\t{\n\t\tLog(f)\n\t}\n"
+                   "\telse\n\t{\n\t\tLog(g)\n\t}\n}\n"),
+              (Lines{L"cFunction::SetNextForLastOp - empty function! \"else\"",
+                     L"Hall. Error In Script(not find function): line no 2 else",
+                     L"Hall. Internal compiller error! Log(g)"}));
     auto* first = dynamic_cast<cIfOperation*>(Standard(L"Entry")->mFunction.GetFirstOperation());
     ASSERT_NE(first, nullptr);
     ASSERT_NE(first->GetElse(), nullptr);
@@ -188,6 +195,11 @@ TEST_F(EventsLoader, ElseAttachesOnlyToTheIfRightBeforeIt)
     ASSERT_NE(thenLast->GetNext(), nullptr);
     EXPECT_EQ(thenLast->GetNext(), elseLast->GetNext());
     EXPECT_EQ(thenLast->GetNext()->GetTraceLabel(), L"Room Entry->Log(c)");
+
+    script.ResetRunState();
+    script.RunFunction(Standard(L"Entry"));
+    Step(0.1f);
+    EXPECT_EQ(TakeLog(), (Lines{L"a", L"c", L"f"}));
 }
 
 // Declarations are read in the first pass only, from blocks of any header; "int" lines of the full pass

@@ -125,8 +125,8 @@ TEST_F(EventsRooms, RoomArgumentsDefaultToTheOwnerRoom)
 }
 
 // Item headers against the room's items, in both passes: a block for an item the room lacks still
-// opens; pick and bad-use blocks need the item, and a pick block is keyed by the item's name alone
-// (the pick event finds it by that name), also when the header names the item's room.
+// opens; pick and bad-use blocks need the item, and a pick header naming the item's room makes the block
+// named by its whole argument, room part included.
 TEST_F(EventsRooms, ItemHeadersCheckTheRoomsItems)
 {
     const Lines passErrors = {
@@ -154,11 +154,13 @@ TEST_F(EventsRooms, ItemHeadersCheckTheRoomsItems)
     ASSERT_NE(key, nullptr);
     ASSERT_NE(door, nullptr);
     EXPECT_NE(hall.FindItemBlock(L"Ghost"), nullptr);
-    EXPECT_EQ(hall.FindItemBlock(L"Door:Cellar"), nullptr);
-    EXPECT_EQ(hall.GetItemBlocks().size(), 3u);
+    EXFUNC* doorInCellar = hall.FindItemBlock(L"Door:Cellar");
+    ASSERT_NE(doorInCellar, nullptr);
+    EXPECT_EQ(hall.GetItemBlocks().size(), 4u);
     EXPECT_TRUE(key->mFunction.HasOperations());
     EXPECT_TRUE(key->mPickFunction.mFunction.HasOperations());
-    EXPECT_TRUE(door->mPickFunction.mFunction.HasOperations());
+    EXPECT_FALSE(door->mPickFunction.mFunction.HasOperations());
+    EXPECT_TRUE(doorInCellar->mPickFunction.mFunction.HasOperations());
     ASSERT_NE(door->GetFunction(L"Key"), nullptr);
     EXPECT_TRUE(door->GetFunction(L"Key")->mFunction.HasOperations());
     EXPECT_EQ(door->GetFunction(L"Ghost"), nullptr);

@@ -136,8 +136,8 @@ TEST_F(EventsRun, PendingEventStartsWhenIdleAndItemBlockOutlivesTheQueue)
     EXPECT_EQ(script.GetCurrentItemBlock(), butler);
 }
 
-// One user function returns to each caller; an empty one lets the caller go on; Exit inside a user
-// function ends the caller's run too; "++"/"--" and assignments change the parameters.
+// One user function returns to each caller; a call of an empty one ends the caller's run; Exit inside a
+// user function ends the caller's run too; "++"/"--" and assignments change the parameters.
 TEST_F(EventsRun, UserFunctionsReturnToTheirCallers)
 {
     Load("Room Reset\n{\n\tint n = 5\n}\n"
@@ -152,7 +152,8 @@ TEST_F(EventsRun, UserFunctionsReturnToTheirCallers)
     script.RunFunction(Standard(L"Exit"));
     EXPECT_FALSE(Step(0.1f));
     EXPECT_EQ(TakeLog(), (Lines{L"count", L"entry", L"cFunction::SetNextForLastOp - empty function! \"void Nothing\"",
-                                L"entry2", L"count", L"click", L"stop", L"exit"}));
+                                L"count", L"click", L"stop", L"exit"}));
+    EXPECT_EQ(Standard(L"Entry")->mCounter, 1);
     EXPECT_EQ(script.GetUserParams().at(L"n").mCurrent, L"40");
     EXPECT_EQ(Standard(L"Click")->mCounter, 1);
     EXPECT_TRUE(script.IsIdle());
@@ -187,31 +188,32 @@ TEST_F(EventsRun, AssignmentFormsSetParameters)
     EXPECT_EQ(script.GetUserParams().at(L"y").mCurrent, L"1");
 }
 
-// A script that links back on itself without a wait (a function calling itself forever, in a plain step
-// or in the fast-forward reset, or a recursion that never returns) is stopped with a log line; the
-// script is then idle and runs the next function normally.
+// A function cannot call itself: the call is refused at load. Functions that call each other link back
+// on themselves; without a wait (in a plain step or in the fast-forward reset) the step is stopped with
+// a log line; the script is then idle and runs the next function normally.
 TEST_F(EventsRun, RunawayScriptStopsWithALogLineAndTheGameGoesOn)
 {
+    EXPECT_EQ(Load("void Loop\n{\n\tLog(in)\n\tif n == 0\n\t{\n\t\tLoop()\n\t}\n}\n"),
+              Lines{L"Hall. Bad operation param(s) Loop()"});
+
     struct Case {
-        const char* function;
+        const char* functions;
         float dt;
-        const wchar_t* reason;
     };
     const Case cases[] = {
-        {"void Loop\n{\n\t++n\n\tLoop()\n}\n", 0.1f, L"(no wait after 10000 operations)"},
-        {"void Loop\n{\n\tWaitTime(1)\n\t++n\n\tLoop()\n}\n", 10.0f, L"(no wait after 10000 operations)"},
-        {"void Loop\n{\n\tLoop()\n\t++n\n}\n", 0.1f, L"(user functions nested too deep)"},
+        {"void Ping\n{\n\t++n\n\tPong()\n}\nvoid Pong\n{\n\tPing()\n}\n", 0.1f},
+        {"void Ping\n{\n\tWaitTime(1)\n\t++n\n\tPong()\n}\nvoid Pong\n{\n\tPing()\n}\n", 10.0f},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(Load(std::string("Room Reset\n{\n\tint n = 0\n}\n") + c.function +
-                       "Room Entry\n{\n\tLoop()\n}\nRoom Click\n{\n\tLog(click)\n}\n"),
+        ASSERT_EQ(Load(std::string("Room Reset\n{\n\tint n = 0\n}\n") + c.functions +
+                       "Room Entry\n{\n\tPing()\n}\nRoom Click\n{\n\tLog(click)\n}\n"),
                   Lines{});
         script.RunFunction(Standard(L"Entry"));
         script.RunFunction(Standard(L"Click"));
         EXPECT_FALSE(Step(c.dt));
         const Lines lines = TakeLog();
-        ASSERT_EQ(lines.size(), 1u) << c.function;
-        EXPECT_EQ(lines[0].rfind(std::wstring(L"Hall. Script runs stopped ") + c.reason, 0), 0u) << lines[0];
+        ASSERT_EQ(lines.size(), 1u) << c.functions;
+        EXPECT_EQ(lines[0].rfind(L"Hall. Script runs stopped (no wait after 10000 operations)", 0), 0u) << lines[0];
         EXPECT_TRUE(script.IsIdle());
         EXPECT_TRUE(script.RunFunction(Standard(L"Click")));
         EXPECT_FALSE(Step(0.1f));
@@ -305,21 +307,3 @@ TEST_F(EventsRun, IfBranchesContinueAfterTheIf)
     }
 }
 
-// A user function that calls itself through an if returns through every level to its caller.
-TEST_F(EventsRun, RecursiveUserFunctionUnwindsToItsCaller)
-{
-    Load("");
-    FUNCT& recurse = script.GetUserFunctions()[L"Recurse"];
-    auto ifOp = std::make_unique<cIfOperation>(std::make_unique<CountdownCheck>(2), std::make_unique<cFunction>());
-    ifOp->GetThen().AddOperation(std::make_unique<cUserFuncOp>(&recurse.mFunction));
-    recurse.mFunction.AddOperation(LogOp(L"in"));
-    recurse.mFunction.AddOperation(std::move(ifOp));
-    recurse.mFunction.AddOperation(LogOp(L"out"));
-    FUNCT* entry = Standard(L"Entry");
-    entry->mFunction.AddOperation(std::make_unique<cUserFuncOp>(&recurse.mFunction));
-    entry->mFunction.AddOperation(LogOp(L"entry"));
-
-    script.RunFunction(entry);
-    EXPECT_FALSE(Step(0.1f));
-    EXPECT_EQ(TakeLog(), (Lines{L"in", L"in", L"in", L"out", L"out", L"out", L"entry"}));
-}

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,9 +240,9 @@ TEST_F(ItemAnimationCommands, ARunDroppedInATimedCommandGoesOnFromThereNextTime)
     EXPECT_EQ(Errors(), Lines{});
 }
 
-// A room's Reset runs its script fast-forward: the timed commands leave their items at their end values
-// (the typewriter its whole text, the group at its target) rather than at their starts.
-TEST_F(ItemAnimationCommands, FastForwardLeavesEveryAnimationAtItsEnd)
+// A room's Reset runs its script fast-forward, which passes waits without their Update: the timed
+// commands leave their items as they were (no end values, no text, the group in place).
+TEST_F(ItemAnimationCommands, FastForwardLeavesTheItemsUnchanged)
 {
     AddTick();
     ASSERT_TRUE(resources->AddResource(L"note", L"Hall", std::make_shared<Qorv::aStringResource>(L"Hi!")));
@@ -255,16 +256,23 @@ TEST_F(ItemAnimationCommands, FastForwardLeavesEveryAnimationAtItsEnd)
     hall.Item(L"Door").SetPos(Qorv::aVector2(50.0f, 10.0f), false);
     hall.Item(L"Shutter").SetPos(Qorv::aVector2(90.0f, 10.0f), false);
 
+    CSpyItem& key = hall.Item(L"Key");
+    const Qorv::aVector2 keyPos = key.GetPos();
+    const std::uint32_t keyColor = key.GetColor();
+    const float keyAngle = key.GetAngle();
+    const std::uint32_t shutterColor = hall.Item(L"Shutter").GetColor();
+    auto& clock = static_cast<EventsTest::AnimProbeItem&>(hall.Item(L"Clock"));
+    const std::wstring clockText = clock.text;
+
     Script(L"Hall").ResetRoomScript();
     EXPECT_TRUE(Script(L"Hall").IsIdle());
-    CSpyItem& key = hall.Item(L"Key");
-    EXPECT_EQ(key.GetPos(), Qorv::aVector2(40.0f, 20.0f));
-    EXPECT_EQ(key.GetColor(), 0x80ff0000u);
-    EXPECT_FLOAT_EQ(key.GetAngle(), 2.0f);
-    EXPECT_EQ(static_cast<EventsTest::AnimProbeItem&>(hall.Item(L"Clock")).text, L"Hi!");
-    EXPECT_EQ(hall.Item(L"Door").GetPos(), Qorv::aVector2(300.0f, 200.0f));
-    EXPECT_EQ(hall.Item(L"Shutter").GetPos(), Qorv::aVector2(340.0f, 200.0f));
-    EXPECT_EQ(hall.Item(L"Shutter").GetColor(), 0xff00ff00u);
+    EXPECT_EQ(key.GetPos(), keyPos);
+    EXPECT_EQ(key.GetColor(), keyColor);
+    EXPECT_FLOAT_EQ(key.GetAngle(), keyAngle);
+    EXPECT_EQ(clock.text, clockText);
+    EXPECT_EQ(hall.Item(L"Door").GetPos(), Qorv::aVector2(50.0f, 10.0f));
+    EXPECT_EQ(hall.Item(L"Shutter").GetPos(), Qorv::aVector2(90.0f, 10.0f));
+    EXPECT_EQ(hall.Item(L"Shutter").GetColor(), shutterColor);
     EXPECT_EQ(Errors(), Lines{});
 }
 

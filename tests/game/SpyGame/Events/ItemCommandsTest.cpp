@@ -111,17 +111,39 @@ TEST_F(ItemCommands, GroupCommandsActOnTheRoomsGroup)
     EXPECT_EQ(Errors(), Lines{});
 }
 
-// "SetHighlight" switches the highlight on hover, and "IsHighlight" reads it back; "RemHighlight" switches
-// it off again.
-TEST_F(ItemCommands, HighlightCommandsAndConditionAgree)
+// Inside an item block a call without arguments names the block's item; a blank between the parentheses
+// is one empty argument, which names no item, and the line is dropped.
+TEST_F(ItemCommands, ABlankBetweenTheParenthesesIsAnEmptyItemName)
+{
+    LoadRooms(L"Item Key\n{\n\tHideItem()\n\tShowItem( )\n}\n", L"");
+    const Lines errors = Errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), L"Hall. Bad operation param(s) ShowItem( )");
+    Room(L"Hall").Item(L"Key").SetVisible(true);
+    Script(L"Hall").ClickItem(L"Key");
+    for (int i = 0; i < 10 && !Script(L"Hall").IsIdle(); ++i)
+        Script(L"Hall").Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(Room(L"Hall").Item(L"Key").IsVisible());
+}
+
+// "SetHighlight" and "RemHighlight" switch the highlight on hover, which "IsHighlight" does not read: it
+// reads the steady highlight only.
+TEST_F(ItemCommands, IsHighlightReadsTheSteadyHighlightOnly)
 {
     LoadRooms(L"void On\n{\n\tSetHighlight(Key)\n}\nvoid Off\n{\n\tRemHighlight(Key)\n}\n"
               L"void Ask\n{\n\tif IsHighlight(Key)\n\t{\n\t\tLog(lit)\n\t}\n\telse\n\t{\n\t\tLog(dark)\n\t}\n}\n",
               L"");
     EXPECT_EQ(Errors(), Lines{});
-    for (const wchar_t* step : {L"Ask", L"On", L"Ask", L"Off", L"Ask"})
+    CSpyItem& key = Room(L"Hall").Item(L"Key");
+    for (const wchar_t* step : {L"Ask", L"On", L"Ask"})
         RunUser(L"Hall", step);
-    EXPECT_EQ(Errors(), (Lines{L"dark", L"lit", L"dark"}));
+    EXPECT_TRUE(key.IsHighlightOnHover());
+    key.SetHighlight(true);
+    RunUser(L"Hall", L"Ask");
+    RunUser(L"Hall", L"Off");
+    EXPECT_FALSE(key.IsHighlightOnHover());
+    RunUser(L"Hall", L"Ask");
+    EXPECT_EQ(Errors(), (Lines{L"dark", L"dark", L"lit", L"lit"}));
 }
 
 // ExecItemClick runs the click function of the item's block in the script of the named room; inside an item
@@ -245,19 +267,22 @@ TEST_F(ItemCommands, HintCommandsAskTheRoom)
 }
 
 // ChangeItemPersInfo changes the item's reaction for the first personage of the investigation's list, also
-// while another one is played.
+// while another one is played; a script loaded before that personage exists drops the line.
 TEST_F(ItemCommands, PersonageInfoChangesForTheFirstPersonageOfTheList)
 {
     CPersonagesManager personages;
     roomPersonages = &personages;
     LoadRooms(L"void Change\n{\n\tChangeItemPersInfo(About, A rusty key, Key)\n}\n", L"");
+    EXPECT_EQ(Errors(), Lines{L"Hall. Bad operation param(s) ChangeItemPersInfo(About, A rusty key, Key)"});
     data.Text("_Investigations/Case/_investigation.ini",
               L"[Personages]\r\nPersonagesList = Hero, Ann\r\nStartPersonages = Ann\r\n");
     const Qorv::aFileSystem::aOptionsFile file(Qorv::aFileSystem::aPath(L"gamedata:_Investigations/Case/_investigation.ini"));
     ASSERT_TRUE(personages.CreatePersonages(file, nullptr, rooms.get()));
     CPersonage* ann = personages.Begin(false);
     ASSERT_TRUE(ann && ann->GetName() == L"Ann");
-    Errors();
+    Script(L"Hall").Load(nullptr, L"Case", &investigation);
+    Script(L"Hall").Reload();
+    EXPECT_EQ(Errors(), Lines{});
     RunUser(L"Hall", L"Change");
     EXPECT_EQ(ann->GetThinkAboutItem(ItemKey(L"Key", L"Hall")), L"");
     EXPECT_EQ(personages.FindPersonage(L"Hero")->GetThinkAboutItem(ItemKey(L"Key", L"Hall")), L"A rusty key");

@@ -144,11 +144,16 @@ TEST_F(RoomEvents, SubjectsListByPositionAndStayPacked)
     EXPECT_FALSE(script.RunSubject(L"")) << "no choice";
     EXPECT_FALSE(script.RunSubject(L"Bye")) << "empty subject";
     EXPECT_TRUE(script.CloseSubjects());
+    // A script busy with another run takes "AfterSubject" after it, also without a choice.
+    EXPECT_TRUE(script.RunSubject(L""));
+    EXPECT_EQ(script.GetPendingEvent(), L"AfterSubject");
+    RunUntilIdle(0.1f);
+    EXPECT_EQ(TakeLog(), (Lines{L"closed", L"after"}));
 }
 
 // A user function started by name runs as a run of its own; a call of it running inside another function
-// still returns to its caller. A missing name is logged.
-TEST_F(RoomEvents, RunUserFunctionKeepsTheCallersContinuation)
+// loses its continuation, so that function's run ends with the user function. A missing name is logged.
+TEST_F(RoomEvents, RunUserFunctionCutsTheRunningCallsContinuation)
 {
     ASSERT_EQ(Load("Room Reset\n{\n\tint n = 0\n\tint after = 0\n}\n"
                    "void Helper\n{\n\tWaitTime(1)\n\t++n\n}\n"
@@ -160,7 +165,8 @@ TEST_F(RoomEvents, RunUserFunctionKeepsTheCallersContinuation)
     EXPECT_TRUE(script.RunUserFunction(L"Helper"));
     RunUntilIdle(0.5f);
     EXPECT_EQ(Param(L"n"), L"2");
-    EXPECT_EQ(Param(L"after"), L"1");
+    EXPECT_EQ(Param(L"after"), L"0");
+    EXPECT_EQ(Standard(L"Entry")->mCounter, 1);
     EXPECT_FALSE(script.RunUserFunction(L"Missing"));
     EXPECT_EQ(TakeLog(), Lines{L"Hall. RunUserFunction - can't find function \"Missing\""});
 }

@@ -5,6 +5,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/OperationRegistry.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
@@ -199,9 +200,10 @@ TEST_F(InterfaceCommands, KeyItemsAndSurveyScreens)
     EXPECT_EQ(env->State(), State::STATE_SURVEY);
 }
 
-// The item flies to the centre of the map button, shrinking to fit it; the script waits for the arrival,
-// then the item is hidden and the line can run again. The burst word needs no wait.
-TEST_F(InterfaceCommands, StarsFlyToTheMapButton)
+// The item flies to the screen's top-left corner, shrinking to nothing (the map button is not its
+// target); the script waits for the arrival, then the item is hidden and the line can run again, and it
+// starts its flight also for an item that already flies. The burst word needs no wait.
+TEST_F(InterfaceCommands, StarsFlyToTheScreensCorner)
 {
     Start(true);
     CSpyItem& coin = *env->Get(L"Hall")->GetItems().GetItemConst(L"Coin", false);
@@ -218,14 +220,27 @@ TEST_F(InterfaceCommands, StarsFlyToTheMapButton)
     EXPECT_TRUE(Has(env->log.errors, L"arrived"));
     EXPECT_TRUE(flights.GetFlights().empty());
     EXPECT_FALSE(coin.IsVisible());
-    const Qorv::aVector2 centre = coin.GetCenter();
-    EXPECT_NEAR(centre.x, 180.0f, 1.0f) << "the centre of the button";
-    EXPECT_NEAR(centre.y, 660.0f, 1.0f);
+    EXPECT_NEAR(coin.GetPos().x, 0.0f, 1.0f) << "the screen's top-left corner";
+    EXPECT_NEAR(coin.GetPos().y, 0.0f, 1.0f);
 
     coin.SetVisible(true);
     env->log.Clear();
-    Run(L"Stars", 10);
+    Run(L"Stars", 1);
+    for (int i = 0; i < 200 && !Has(env->log.errors, L"arrived"); ++i)
+        env->Frame();
     EXPECT_TRUE(Has(env->log.errors, L"arrived")) << "runs again";
+
+    coin.SetVisible(true);
+    env->log.Clear();
+    env->Get(L"Hall")->GetItemFlights().AddFlight(&coin, button, RoomItemFlights::ModeSpin, 0.0f);
+    // The room's script is stepped here by hand: the investigation holds it while the room's flights run.
+    cDialogEvents& script = env->Script(L"Hall");
+    ASSERT_TRUE(script.RunUserFunction(L"Stars"));
+    script.Execute(0.02f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(flights.GetFlights().size(), 2u) << "a second flight for the flying item";
+    for (int i = 0; i < 200 && !Has(env->log.errors, L"arrived"); ++i)
+        env->Frame();
+    EXPECT_TRUE(Has(env->log.errors, L"arrived"));
 }
 
 // The penalty's click window is cleared; without an investigation the word logs and does nothing.

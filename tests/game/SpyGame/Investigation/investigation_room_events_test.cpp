@@ -94,7 +94,7 @@ TEST(InvestigationRoomEvents, OnlyTheRoomsRecordedTargetSuppressesTheSubjects)
 TEST(InvestigationRoomEvents, RunawayScriptIsStoppedWithinTheFrame)
 {
     Env env;
-    env.Room("Hall", L"void Loop\n{\n\tLoop()\n}\nItem Bell\n{\n\tLoop()\n}\n");
+    env.Room("Hall", L"void Ping\n{\n\tPong()\n}\nvoid Pong\n{\n\tPing()\n}\nItem Bell\n{\n\tPing()\n}\n");
     env.InvestigationFile(L"StartRoom = Hall\r\n");
     env.Start();
     env.Errors();
