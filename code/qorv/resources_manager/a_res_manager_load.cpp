@@ -212,17 +212,11 @@ bool aResManager::PLoadNextResource(bool* tookTask)
     if (task) {
         if (tookTask) *tookTask = true;
         if (state == CResLoadTask::STATE_WaitLoad || state == CResLoadTask::STATE_LoadingData) {
-            if (!mUseThreadForLoadData) {
+            // With a data thread, its files are waited for: it reads every task of the load in order.
+            if (!mUseThreadForLoadData)
                 PLoadFileData(*task);
-            } else {
-                // A file the reader has not started yet is read here rather than waited for: the
-                // stepping thread never sleeps on a file nobody is reading.
-                int32_t expected = CResLoadTask::STATE_WaitLoad;
-                if (task->mLoadState.compare_exchange_strong(expected, CResLoadTask::STATE_LoadingData))
-                    PReadClaimedFile(*task);
-                else
-                    PWaitForFileData(*task);
-            }
+            else
+                PWaitForFileData(*task);
         }
         state = task->mLoadState;
         if (state == CResLoadTask::STATE_WaitCreate) {
