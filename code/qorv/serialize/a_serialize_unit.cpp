@@ -294,7 +294,9 @@ void aSerializeUnit::SerializeTreeLevel(aSerializeUnit& stream, int depth)
         child->SerializeTreeLevel(stream, depth + 1);
     }
 
-    // A named child the stream lists is reused or made; one it does not list stays as it was.
+    // Named children the stream does not list must not keep contents from before the load, unless they
+    // are static.
+    std::erase_if(mNamedChildren, [](const auto& entry) { return !entry.second->mIsStaticClass; });
     const std::size_t named = stream.SerializeCount(0, kMinFlatNamedUnitBytes);
     for (std::size_t i = 0; i < named; ++i) {
         std::wstring name;

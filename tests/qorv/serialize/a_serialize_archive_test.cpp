@@ -330,8 +330,8 @@ TEST_F(ArchiveTest, BytesBetweenTreeAndCrcThrowCode7)
     EXPECT_EQ(CodeOf([&] { archive.LoadFromBuffer(buffer); }), EXC_DATA_NOT_CLAIMED);
 }
 
-// Loading keeps the named children the stream does not list, static or not, with their old contents.
-TEST_F(ArchiveTest, LoadKeepsNamedChildrenMissingFromStream)
+// Loading drops named children the stream does not list unless they are static.
+TEST_F(ArchiveTest, LoadClearsNonStaticNamedChildrenMissingFromStream)
 {
     Bytes empty;
     aSerializeArchive archive;
@@ -341,18 +341,16 @@ TEST_F(ArchiveTest, LoadKeepsNamedChildrenMissingFromStream)
     Bytes scratch;
     archive.StartWriteToBuffer(scratch);
     std::int32_t v = 9;
-    archive.GetChildSystem(L"old")->SerializeInt(v);
-    v = 7;
+    archive.GetChildSystem(L"stale")->SerializeInt(v);
     archive.GetChildSystem(L"kept", true)->SerializeInt(v);
     archive.CancelOperation();
 
     archive.LoadFromBuffer(empty);
-    for (const auto& [name, value] : {std::pair{L"old", 9}, std::pair{L"kept", 7}}) {
-        ASSERT_TRUE(archive.IsExistSavedEntity(name)) << name;
-        std::int32_t read = 0;
-        archive.GetChildSystem(name)->SerializeInt(read);
-        EXPECT_EQ(read, value) << name;
-    }
+    EXPECT_FALSE(archive.IsExistSavedEntity(L"stale"));
+    ASSERT_TRUE(archive.IsExistSavedEntity(L"kept"));
+    auto kept = archive.GetChildSystem(L"kept");
+    kept->SerializeInt(v);
+    EXPECT_EQ(v, 9);
 }
 
 TEST_F(ArchiveTest, StaticChildrenSurviveWriteUnlessClearAll)
