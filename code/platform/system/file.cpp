@@ -297,7 +297,8 @@ bool File::ReadAt(void* buffer, std::uint32_t count, std::uint64_t offset, std::
     while (moved < count) {
         const ssize_t n = ::pread(mFd, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false; // error, or the file ends before count bytes
+        if (n < 0) return false;
+        if (n == 0) break; // the file ends before count bytes: a short read
         moved += static_cast<std::uint32_t>(n);
     }
     return true;

@@ -57,8 +57,9 @@ public:
     bool IsOpen() const { return mFd >= 0; }
     bool Close();
 
-    // Moves exactly count bytes at the offset, retrying partial transfers; false when that is not
-    // possible (a read past the end). moved gets the bytes transferred either way.
+    // Move count bytes at the offset, retrying partial transfers; moved gets the bytes transferred
+    // either way. A read stops early at the end of the file and is still true (moved tells how far it
+    // got); false only when the system refuses a transfer.
     bool ReadAt(void* buffer, std::uint32_t count, std::uint64_t offset, std::uint32_t& moved);
     bool WriteAt(const void* buffer, std::uint32_t count, std::uint64_t offset, std::uint32_t& moved);
     bool Size(std::uint64_t& size) const;

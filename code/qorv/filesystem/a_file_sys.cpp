@@ -126,7 +126,7 @@ bool aFileSys::WriteWholeFile(const aPath& path, const void* bytes, std::uint32_
     FileHandlePtr handle;
     if (!OpenWrite(path, handle, kCreateAlways, kAttrNormal)) return false;
     std::uint32_t position = 0;
-    const bool written = Write(handle, bytes, count, position);
+    const bool written = Write(handle, bytes, count, position) && position == count;
     const bool closed = Close(handle);
     return written && closed;
 }
@@ -141,7 +141,7 @@ bool aFileSys::ReadWholeFile(const aPath& path, std::unique_ptr<std::uint8_t[]>&
     if (ok && size) {
         buffer.reset(new (std::nothrow) std::uint8_t[size]);
         std::uint32_t position = 0;
-        ok = buffer && Read(handle, buffer.get(), static_cast<std::uint32_t>(size), position);
+        ok = buffer && Read(handle, buffer.get(), static_cast<std::uint32_t>(size), position) && position == size;
     }
     ok = Close(handle) && ok;
     if (!ok) return false;

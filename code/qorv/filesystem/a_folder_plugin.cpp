@@ -135,10 +135,10 @@ bool aFileSysWin32Plugin::Read(const FileHandlePtr& handle, void* buffer, std::u
     Win32Handle* own = Served(handle);
     if (!own || (!buffer && count)) return false;
     // The position holds 32 bits: a transfer stops at its last value, as at the end of a file, instead
-    // of wrapping back to the start.
+    // of wrapping back to the start. A short transfer is still a success: the caller checks the position.
     const std::uint32_t allowed = std::min(count, std::numeric_limits<std::uint32_t>::max() - position);
     std::uint32_t moved = 0;
-    const bool ok = own->file.ReadAt(buffer, allowed, position, moved) && allowed == count;
+    const bool ok = own->file.ReadAt(buffer, allowed, position, moved);
     position += moved;
     return ok;
 }
@@ -149,10 +149,10 @@ bool aFileSysWin32Plugin::Write(const FileHandlePtr& handle, const void* buffer,
     Win32Handle* own = Served(handle);
     if (!own || (!buffer && count)) return false;
     // The position holds 32 bits: a transfer stops at its last value, as at the end of a file, instead
-    // of wrapping back to the start.
+    // of wrapping back to the start. A short transfer is still a success: the caller checks the position.
     const std::uint32_t allowed = std::min(count, std::numeric_limits<std::uint32_t>::max() - position);
     std::uint32_t moved = 0;
-    const bool ok = own->file.WriteAt(buffer, allowed, position, moved) && allowed == count;
+    const bool ok = own->file.WriteAt(buffer, allowed, position, moved);
     position += moved;
     return ok;
 }

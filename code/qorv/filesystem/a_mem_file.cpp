@@ -64,7 +64,7 @@ bool aMemFile::LoadChecked(const aPath& path, const ReadCheck& check)
         if (!data) {
             data = NewBytes(size);
             std::uint32_t position = 0;
-            if (data && !aFileSys::Read(mHandle, data.get(), size, position)) data.reset();
+            if (data && !(aFileSys::Read(mHandle, data.get(), size, position) && position == size)) data.reset();
         }
         if (data) {
             mData = std::move(data);
@@ -77,8 +77,7 @@ bool aMemFile::LoadChecked(const aPath& path, const ReadCheck& check)
     const bool closed = aFileSys::Close(mHandle);
     mHandle.reset();
     if (!ok) {
-        // Nothing of a failed load stays behind.
-        mPath.Clear();
+        // A file that opened but could not be read keeps its path; its bytes are gone.
         mData.reset();
         mSize = 0;
     }
@@ -94,7 +93,8 @@ bool aMemFile::Save(const aPath& path)
         return false;
     }
     std::uint32_t position = 0;
-    const bool written = aFileSys::Write(mHandle, mData.get(), mData ? mSize : 0, position);
+    const std::uint32_t size = mData ? mSize : 0;
+    const bool written = aFileSys::Write(mHandle, mData.get(), size, position) && position == size;
     if (!written) Log::LogError(L"filewrite error." + Quoted(path));
     const bool closed = aFileSys::Close(mHandle);
     mHandle.reset();

@@ -137,10 +137,8 @@ void aOptionsFile::CopyFrom(const aOptionsFile& other)
 bool aOptionsFile::Load(const aPath& path)
 {
     aMemFile file;
-    if (!file.Load(path)) {
-        Clear();
-        return false;
-    }
+    if (!file.Load(path))
+        return false; // the content read before stays
     return LoadFromStream(file);
 }
 

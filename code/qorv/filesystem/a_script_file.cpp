@@ -57,18 +57,8 @@ void aScriptFile::OnEndParse(const aPath&) {}
 void aScriptFile::Load(const aPath& path)
 {
     OnBeginParse(path);
-    if (Parse(path, true)) CloseOpenBlocks(path);
+    Parse(path, true); // a line still pending and blocks still open at the end are left as they are
     OnEndParse(path);
-}
-
-// A block still open at the end of the file is closed there, its held line delivered first, so the
-// derived class sees every block end; each missing "}" is reported at the line after the last.
-void aScriptFile::CloseOpenBlocks(const aPath& path)
-{
-    while (!mBlocks.empty()) {
-        LogLineError(path, mTopLineCount);
-        CloseBlock();
-    }
 }
 
 bool aScriptFile::Parse(const aPath& path, bool reset)
@@ -117,7 +107,6 @@ aScriptFile::ReadResult aScriptFile::ParseFile(const aPath& path)
     int index = 0;
     for (const auto& line : file.GetLines())
         ProcessLine(line, path, index++);
-    if (mFiles.size() == 1) mTopLineCount = index;
     return ReadResult::Read;
 }
 

@@ -76,7 +76,6 @@ private:
     ReadResult ParseFile(const aPath& path);
     bool IsBeingRead(const OpenFile& file) const;
     bool TakeFromBudget(const aPath& path, std::uint64_t bytes);
-    void CloseOpenBlocks(const aPath& path);
     void ProcessLine(std::wstring line, const aPath& path, int index);
     bool ExpandMacros(std::wstring& line, const aPath& path, int index);
     bool Define(const std::wstring& line, std::size_t start);
@@ -101,7 +100,6 @@ private:
     bool mExpansionSpent = false;
     aPath mTopPath;
     // Lines of the outermost file of the last parse.
-    int mTopLineCount = 0;
 };
 
 } // namespace Qorv::aFileSystem

@@ -6,6 +6,7 @@
 #include "qorv/filesystem/a_mem_file.h"
 #include "qorv/log/a_log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -56,8 +57,10 @@ int DetectEncoding(const std::uint8_t* bytes, std::size_t length, int& signature
 {
     signatureLength = 0;
     for (const auto& s : kSignatures) {
-        const std::size_t n = SignatureLength(s);
-        if (length >= n && std::memcmp(bytes, s.bytes, n) == 0) {
+        // A match ends at the signature's end or at the end of the data: a buffer holding only the
+        // first bytes of a signature is taken as that encoding with a shortened signature.
+        const std::size_t n = std::min(SignatureLength(s), length);
+        if (std::memcmp(bytes, s.bytes, n) == 0) {
             signatureLength = static_cast<int>(n);
             return s.encoding;
         }
@@ -99,9 +102,8 @@ bool aStringFile::LoadFromBytes(const std::uint8_t* bytes, std::size_t size, boo
         break;
     }
     mCodePage = codePage;
-    // A file that decodes to nothing (a signature alone) has no lines.
-    if (!text.empty())
-        InsertText(text, mLines.size(), skipEmpty);
+    // A file that decodes to nothing (a signature alone) gives one empty line, as any empty text does.
+    InsertText(text, mLines.size(), skipEmpty);
     return true;
 }
 

@@ -1,33 +1,33 @@
 #include "qorv/filesystem/a_temp_file_cache.h"
 
+#include "platform/system/file.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
 
-#include <algorithm>
 #include <memory>
-#include <new>
 
 namespace Qorv::aFileSystem {
 
 namespace {
 
-// "name.ext" -> "name~n.ext"
-std::wstring NumberedName(const std::wstring& fileName, std::uint32_t number)
+// Creates the copy only when nothing is at its path yet.
+bool WriteNew(const aPath& copy, const std::uint8_t* bytes, std::uint32_t size)
 {
-    const std::size_t dot = fileName.rfind(L'.');
-    const std::wstring suffix = L"~" + std::to_wstring(number);
-    if (dot == std::wstring::npos || dot == 0) return fileName + suffix;
-    return fileName.substr(0, dot) + suffix + fileName.substr(dot);
+    FileHandlePtr handle;
+    if (!aFileSys::OpenWrite(copy, handle, kCreateNew, kAttrNormal)) return false;
+    std::uint32_t position = 0;
+    const bool written = aFileSys::Write(handle, bytes, size, position) && position == size;
+    const bool closed = aFileSys::Close(handle);
+    if (written && closed) return true;
+    aFileSys::DeleteFile(copy);
+    return false;
 }
 
-bool Contains(const std::list<aPath>& list, const aPath& path)
+// Writes the bytes beside the copy and renames them over it: a reader of the earlier copy keeps its
+// bytes, and two copies of one name at once each leave a whole file.
+bool WriteReplacing(const aFSCore& core, const aPath& copy, const std::uint8_t* bytes, std::uint32_t size)
 {
-    return std::find(list.begin(), list.end(), path) != list.end();
-}
-
-bool ReadSource(const aPath& source, std::unique_ptr<std::uint8_t[]>& bytes, std::uint32_t& size)
-{
-    return aFileSys::ReadWholeFile(source, bytes, size);
+    return Platform::ReplaceFile(core.ResolveAssigns(copy, true), bytes, size);
 }
 
 } // namespace
@@ -35,26 +35,6 @@ bool ReadSource(const aPath& source, std::unique_ptr<std::uint8_t[]>& bytes, std
 TempFileCache::~TempFileCache()
 {
     Cleanup();
-}
-
-bool TempFileCache::ReserveName(const std::wstring& tempPrefix, const std::wstring& fileName, bool failIfExists,
-                                aPath& copy)
-{
-    std::lock_guard lock(mLock);
-    // Never a name that another copy holds or is writing, nor a file already there.
-    auto taken = [&](const aPath& candidate) {
-        return Contains(mPending, candidate) || Contains(mCopies, candidate) || aFileSys::IsFileExist(candidate);
-    };
-    aPath candidate(tempPrefix + fileName);
-    if (taken(candidate)) {
-        if (failIfExists) return false;
-        do {
-            candidate = aPath(tempPrefix + NumberedName(fileName, ++mCounter));
-        } while (taken(candidate));
-    }
-    mPending.push_back(candidate);
-    copy = candidate;
-    return true;
 }
 
 bool TempFileCache::Copy(const aPath& source, aPath& out, bool failIfExists)
@@ -71,18 +51,13 @@ bool TempFileCache::Copy(const aPath& source, aPath& out, bool failIfExists)
 
     std::unique_ptr<std::uint8_t[]> bytes;
     std::uint32_t size = 0;
-    if (!ReadSource(source, bytes, size)) return false;
+    if (!aFileSys::ReadWholeFile(source, bytes, size)) return false;
 
-    aPath copy;
-    if (!ReserveName(tempPrefix, source.GetFileName(), failIfExists, copy)) return false;
-    const bool written = aFileSys::WriteWholeFile(copy, bytes.get(), size);
-
+    const aPath copy(tempPrefix + source.GetFileName());
+    const bool written =
+        failIfExists ? WriteNew(copy, bytes.get(), size) : WriteReplacing(*core, copy, bytes.get(), size);
+    if (!written) return false;
     std::lock_guard lock(mLock);
-    mPending.remove(copy);
-    if (!written) {
-        aFileSys::DeleteFile(copy);
-        return false;
-    }
     mCopies.push_back(copy);
     out = copy;
     return true;

@@ -44,11 +44,10 @@ std::vector<aPath> aFileSysVFldPlugin::Map(const aPath& path) const
     if (mFolders.empty() || path.IsEmpty()) return mapped;
     std::wstring text = ResolvedText(path);
     for (const VirtualFolder& folder : mFolders) {
-        // The mount point itself ("gamedata:") resolves to its prefix without the last separator.
-        std::wstring candidate = text;
-        if (candidate.size() + 1 == folder.prefix.size()) EndWithSeparator(candidate);
-        if (!HeadEquals(candidate, folder.prefix)) continue;
-        const std::wstring rest = candidate.substr(folder.prefix.size());
+        // The prefix ends in a separator: the mount folder written without it ("home:GameData") is not
+        // mapped.
+        if (!HeadEquals(text, folder.prefix)) continue;
+        const std::wstring rest = text.substr(folder.prefix.size());
         for (const std::wstring& real : folder.folders)
             mapped.emplace_back(real + rest);
         break; // later virtual folders are not consulted

@@ -109,7 +109,6 @@ bool TZipFile::NameLess::operator()(const std::wstring& a, const std::wstring& b
 
 bool TZipFile::Open(const aPath& container, const std::wstring& mountPrefix)
 {
-    static const std::wstring kPlace = L"Qorv::aFileSystem::TZipFile::Open(). ";
     mEntryCount = 0;
     mMountPrefix = mountPrefix;
     aFSCore* core = aFSCore::GetInstance();
@@ -119,24 +118,15 @@ bool TZipFile::Open(const aPath& container, const std::wstring& mountPrefix)
 
     FileHandlePtr handle;
     std::uint64_t size = 0;
-    std::wstring problem;
-    bool ok = aFileSys::OpenRead(container, handle, kOpenExisting, kAccessRead);
-    if (!ok && !aFileSys::IsFileExist(container))
-        return false; // a missing container is not an error: language containers are optional
-    if (!ok)
-        problem = L"it cannot be read";
-    else if (!(ok = aFileSys::GetSize(handle, size)))
-        problem = L"its size cannot be read";
-    else if (size > std::numeric_limits<std::uint32_t>::max())
-        ok = false, problem = L"it is 4 GiB or larger";
-    else
-        ok = ReadDirectory(static_cast<std::uint32_t>(size), FacadeReader(handle), problem);
+    std::wstring problem; // why the directory was refused, for the fuzz and unit tests
+    bool ok = aFileSys::OpenRead(container, handle, kOpenExisting, kAccessRead) && aFileSys::GetSize(handle, size) &&
+              size <= std::numeric_limits<std::uint32_t>::max();
+    ok = ok && ReadDirectory(static_cast<std::uint32_t>(size), FacadeReader(handle), problem);
     if (!ok) {
+        // A container that cannot be read is not mounted, and nothing is logged.
         if (handle)
             aFileSys::Close(handle);
         mRoot.reset();
-        // Containers are mounted before the log opens: the line waits for it.
-        Log::DeferError(kPlace + L"Container " + Quoted(container.GetText(true)) + L" not mounted: " + problem + L".");
         return false;
     }
     mContainerPath = container;
@@ -255,7 +245,7 @@ bool TZipFile::ReadDirectory(std::uint32_t containerSize, const Reader& read, st
         const aPath name(Platform::ToWide(rawName, utf8Name ? Platform::kCodePageUtf8 : Platform::kCodePageAnsi));
         if (name.IsEmpty())
             continue;
-        const bool isFolder = rawName.back() == '/' || rawName.back() == '\\';
+        const bool isFolder = data.uncompressedSize == 0; // a folder record, or an empty file, is a folder
         // An entry's header and data lie before the central directory.
         const bool inside = static_cast<std::uint64_t>(data.localHeaderOffset) + kLocalHeaderSize +
                                 (isFolder ? 0 : data.compressedSize) <=

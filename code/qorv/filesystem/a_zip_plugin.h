@@ -33,7 +33,7 @@ public:
         std::uint32_t uncompressedSize = 0;
         std::uint32_t localHeaderOffset = 0;
         std::uint32_t crc = 0;
-        bool isFolder = false;           // the record's name ends in '/', or a folder no record names
+        bool isFolder = false; // uncompressed size 0 (a folder record, an empty file), or a folder no record names
         std::shared_ptr<TDirMap> children; // null until an entry is placed inside
     };
 

@@ -121,9 +121,8 @@ bool aQorvFontData::Load(aFileSystem::aMemFile& data, const std::wstring& group)
 
     if (!file.SetCurrentSection(L"Charlist")) return false;
     for (file.FirstKey(); !file.IsKeysEnd(); file.NextKey()) {
-        const unsigned long wide = std::wcstoul(file.GetCurrentKeyName().c_str(), nullptr, 16);
-        if (wide > 0xFFFF) continue; // glyph codes are 16-bit: a wider one is not cut to another character
-        const auto code = static_cast<uint16_t>(wide);
+        // The key is a hexadecimal code cut to 16 bits.
+        const auto code = static_cast<uint16_t>(std::wcstoul(file.GetCurrentKeyName().c_str(), nullptr, 16));
         int v[6] = {};
         // A line with fewer numbers than its format asks for is skipped.
         if (std::swscanf(file.GetCurrentKeyValue().c_str(), L"%i %i %i %i %i %i", &v[0], &v[1], &v[2], &v[3], &v[4],

@@ -130,7 +130,9 @@ bool aImage::Load(aFileSystem::aMemFile& data, const std::wstring&, const aResPr
                 Log::LogError(L"Qorv::aImage::Load(). Error in property value: " + name + L"=" + value);
         }
     }
-    return mHolder->CreateTexture(data, format16, format32);
+    // A picture that cannot be made is logged there and leaves an image without texture: still loaded.
+    mHolder->CreateTexture(data, format16, format32);
+    return true;
 }
 
 uint16_t aImage::GetWidth() const

@@ -25,12 +25,13 @@ void aImage::Draw(float x, float y, const aShortRect* source, uint32_t color, co
     const float w = rect.width, h = rect.height;
 
     aVector2 s = scale ? *scale : aVector2(1.0f, 1.0f);
-    // The centre is kept in unscaled pixels of the rectangle and scaled once below.
+    // A given centre is in unscaled pixels of the rectangle and scaled once below. The centre that a
+    // mirrored draw fixes without one is taken scaled already, and is scaled again below as well.
     aVector2 c;
     bool haveCentre = centre != nullptr;
     if (haveCentre) c = *centre;
     if (flags != 0) {
-        if (!haveCentre) c = aVector2(w * 0.5f, h * 0.5f);
+        if (!haveCentre) c = aVector2(std::fabs(s.x) * w * 0.5f, std::fabs(s.y) * h * 0.5f);
         haveCentre = true;
         if (flags & MIRROR_HORIZONTAL) {
             x += s.x * w;

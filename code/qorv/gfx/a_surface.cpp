@@ -103,12 +103,7 @@ bool aSurface::Begin(bool startScene, bool clear, uint32_t clearColor)
     mSavedTarget = device.RenderTarget();
     if (const int32_t r = device.SetRenderTarget(mTexture.get()); r != Platform::D3D_OK) {
         LogStep(kFunction, L"", r);
-        // Nothing stays begun after a failed Begin.
-        if (mSceneStarted)
-            if (const int32_t ended = device.EndScene(); ended != Platform::D3D_OK)
-                LogStep(kFunction, L"EndScene failed", ended);
-        mSceneStarted = false;
-        return false;
+        return false; // not rendering; a scene begun above stays begun
     }
     if (clear) {
         const uint32_t flags = Platform::CLEAR_TARGET | (mDepth ? Platform::CLEAR_STENCIL : 0);

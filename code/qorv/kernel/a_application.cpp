@@ -200,11 +200,10 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
                                           static_cast<unsigned>(local.second)));
         Log::LogMessage(L"");
         WriteSystemReport();
-        Log::WriteDeferredErrors(); // what went wrong before the log opened (a refused container)
     }
-    // Where the log cannot be written, or no file can be made in the folder, neither can the players'
-    // profiles and saves.
-    if (!logOpen || !FolderTakesNewFiles(mUserDataFolder)) {
+    if (!logOpen) FatalError(0x8A760002u);
+    // Where no file can be made in the user folder, neither can the players' profiles and saves.
+    if (!FolderTakesNewFiles(mUserDataFolder)) {
         if (logOpen)
             Log::LogError(L"aApplication. The user folder \"" + mUserDataFolder +
                           L"\" takes no new files: saved games and profiles cannot be written.");

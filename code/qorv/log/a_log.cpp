@@ -5,16 +5,12 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
-#include <mutex>
-#include <vector>
 
 namespace Qorv::Log {
 
 namespace {
 aNullLog gNullLog;
 std::atomic<aLogInterface*> gCurrent{&gNullLog};
-std::mutex gDeferredMutex;
-std::vector<std::wstring> gDeferred;
 
 std::wstring Widen(std::string_view text)
 {
@@ -61,31 +57,6 @@ void LogMessage(const std::wstring& text)
         gCurrent.load()->Message(text);
     } catch (...) {
     }
-}
-
-void DeferError(const std::wstring& text)
-{
-    {
-        std::lock_guard lock(gDeferredMutex);
-        if (gCurrent.load() == &gNullLog) {
-            try {
-                if (gDeferred.size() < kMaxDeferredErrors) gDeferred.push_back(text);
-            } catch (...) {
-            }
-            return;
-        }
-    }
-    LogError(text);
-}
-
-void WriteDeferredErrors()
-{
-    std::vector<std::wstring> kept;
-    {
-        std::lock_guard lock(gDeferredMutex);
-        kept.swap(gDeferred);
-    }
-    for (const std::wstring& text : kept) LogError(text);
 }
 
 std::string QualifiedFunctionName(std::string_view pretty)

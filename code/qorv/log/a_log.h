@@ -27,13 +27,6 @@ aLogInterface* GetLogInterface();
 void LogError(const std::wstring& text);
 void LogMessage(const std::wstring& text);
 
-// An error found before the log is open (while the null sink is current) is kept, up to
-// kMaxDeferredErrors lines, until WriteDeferredErrors; with another sink current it is logged at once.
-constexpr std::size_t kMaxDeferredErrors = 64;
-void DeferError(const std::wstring& text);
-// Logs the kept errors, oldest first, through the current sink and forgets them.
-void WriteDeferredErrors();
-
 // "Ns::Class::Function" out of the compiler's decorated function text (return type and parameters
 // dropped), for the qualified names that assertion and log texts begin with.
 std::string QualifiedFunctionName(std::string_view prettyFunction);

@@ -60,7 +60,6 @@ aResManager::~aResManager()
     }
     if (mLoadingThread.joinable()) mLoadingThread.join();
     PJoinExtraThreads();
-    PStopPool();
     GroupMap resources; // released without the lock: a resource's destructor may call in
     std::deque<CResLoadTask> tasks;
     std::lock_guard lock(mMutex);

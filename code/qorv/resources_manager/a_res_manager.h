@@ -1,9 +1,9 @@
 #pragma once
 // The resource manager: owns every loaded resource under a group, a kind and a name; collects files
 // into load tasks and loads them at once, in time-boxed batches or on a background thread, with an
-// optional data thread and, in "MaxSpeed", a fixed pool of creation threads (one per processor, started
-// with the first creation handed to it and kept until the manager goes) that the stepping thread hands
-// tasks to.
+// optional data thread and, in "MaxSpeed", a pool of thread slots (as many as processors, emptied at the
+// end of each load): the data thread takes the first slot, and each resource is created on a thread of
+// its own started in a free slot.
 //
 // Threads: queuing, LoadTasks, batch stepping, BreakLoading and the destructor run on the main thread.
 // A kind's Load may run on a creation thread or the background thread; it must decode into memory only
@@ -151,13 +151,6 @@ public:
     // to check the single-processor behaviour.
     void SetProcessorCount(uint32_t count) { mProcessorCount = count == 0 ? 1 : count; }
     uint32_t GetProcessorCount() const { return mProcessorCount; }
-    // In "MaxSpeed" a creation estimated below this cost runs on the stepping thread: handing it to a
-    // pool thread (a wake-up, the shared lock twice more) costs more than the work. The kinds' speeds
-    // put one cost unit near 20 ms of work, so the default is about 40 us: a small text or table, a
-    // tiny picture. Tests set 0 to send every creation to the pool.
-    static constexpr float kDefaultPoolCreationCost = 0.002f;
-    void SetPoolCreationCost(float cost) { mPoolCreationCost = cost; }
-
     // Used by the queuing and loading steps; public for the kinds' dependency hooks and for tests.
     const wchar_t* PGetResFileMask(const std::wstring& kindName);
     const aResource::aResPropertyList* PGetResProperties(const aFileSystem::aPath& file);
@@ -167,11 +160,8 @@ private:
     using KindMap = std::map<const wchar_t*, NameMap>;
     using GroupMap = std::map<std::wstring, KindMap>;
     using FilePropertiesMap = std::map<std::wstring, aResource::aResPropertyList>;
-    // A task the stepping thread handed to the creation pool.
-    struct HandOff {
-        CResLoadTask* task = nullptr;
-        const aResource::aResPropertyList* properties = nullptr;
-    };
+    // A slot of the thread pool, by index into mExtThreads; kNoSlot for a thread outside the pool.
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
     // Registry insert under mMutex held by the caller; returns the stored object (the existing one for
     // a kept duplicate) or null when refused.
@@ -193,13 +183,14 @@ private:
     bool PReadClaimedFile(CResLoadTask& task);
     // Sleeps until the reader has published the task's bytes (or a break).
     void PWaitForFileData(CResLoadTask& task);
-    void PThreadLoadAllFilesData();
-    void PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties);
-    // Pool: sized once per load, fed by PHandToPool, drained by PCreationWorker.
-    void PStartPool(uint32_t size);
-    void PStopPool();
-    bool PHandToPool(CResLoadTask* task, const aResource::aResPropertyList* properties);
-    void PCreationWorker();
+    void PThreadLoadAllFilesData(std::size_t slot);
+    void PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties, std::size_t slot);
+    // Pool slots: taken by the stepping thread (PGetFreeThread), freed by the thread that ran in the slot
+    // as its last step (PReleaseThread).
+    std::size_t PGetFreeThread(bool wait);
+    void PReleaseThread(std::size_t slot);
+    template <class Body>
+    void PStartInSlot(std::size_t slot, Body body);
     void PJoinExtraThreads();
     void PFinishLoading();
     void PAddDoneCost(float cost);
@@ -222,12 +213,12 @@ private:
     std::atomic<float> mTotalCost{0.0f};
     std::size_t mCurrentTask = 0; // index into mTasks
     std::thread mLoadingThread;
-    std::thread mDataThread; // the data thread of "SpeedUp" and "MaxSpeed"
-    std::vector<std::thread> mPool;      // creation threads of "MaxSpeed"
-    std::deque<HandOff> mHandedOff;      // waiting for a pool thread, under mMutex
-    uint32_t mPoolBusy = 0;              // pool threads creating, under mMutex
-    bool mPoolStop = false;              // under mMutex
-    std::condition_variable mPoolWork;   // a hand-off or the stop for the pool threads
+    std::thread mDataThread; // the data thread of "SpeedUp" (in "MaxSpeed" it runs in a pool slot)
+    // The pool of "MaxSpeed": one thread handle per slot, touched only by the stepping thread; the free
+    // slots, the one freed last at the end, under mMutex.
+    std::deque<std::thread> mExtThreads;
+    std::vector<std::size_t> mFreeExtThreads;
+    std::size_t mSlotCount = 0; // mExtThreads.size(), under mMutex
     mutable std::mutex mMutex;
     std::condition_variable mThreadFreed;
     std::condition_variable mDataLoaded;
@@ -235,7 +226,6 @@ private:
     std::map<aFileSystem::aPath, FilePropertiesMap> mResPropertiesMap;
 
     uint32_t mProcessorCount = 1;
-    float mPoolCreationCost = kDefaultPoolCreationCost;
     uint64_t mFinishedCount = 0; // tasks finished in this load, under mMutex
     // Keys (path without regard to case, group, kind) of the queued tasks, for the duplicate check;
     // rebuilt from mTasks when stale. Under mMutex.

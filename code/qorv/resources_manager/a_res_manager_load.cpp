@@ -24,6 +24,15 @@ void aResManager::SetLoadAccelarationMode(int32_t mode)
     mLoadAccelarationMode = mode;
 }
 
+template <class Body>
+void aResManager::PStartInSlot(std::size_t slot, Body body)
+{
+    // The slot's earlier thread freed it as its last step and is ending.
+    std::thread& thread = mExtThreads[slot];
+    if (thread.joinable()) thread.join();
+    thread = std::thread(std::move(body));
+}
+
 void aResManager::PResetLeftoverTasks()
 {
     // Tasks a broken load left behind: the finished ones go, the others start over.
@@ -82,14 +91,16 @@ void aResManager::LoadTasks(int32_t mode)
             break;
         case AccelSpeedUp:
             mUseThreadForLoadData = true;
-            mDataThread = std::thread([this] { PThreadLoadAllFilesData(); });
+            mDataThread = std::thread([this] { PThreadLoadAllFilesData(kNoSlot); });
             break;
-        case AccelMaxSpeed:
-            // The reader mostly waits on the disk: it runs beside the pool instead of taking a place in it.
-            // The pool starts with the first creation handed to it (a load of small files needs none).
+        case AccelMaxSpeed: {
+            // The data thread takes the first slot of the pool: while it reads, one creation thread fewer
+            // can run.
             mUseThreadForLoadData = true;
-            mDataThread = std::thread([this] { PThreadLoadAllFilesData(); });
+            const std::size_t slot = PGetFreeThread(false);
+            PStartInSlot(slot, [this, slot] { PThreadLoadAllFilesData(slot); });
             break;
+        }
         default:
             Log::LogError(std::wstring(L"Qorv::aResManager::LoadTasks(). Error, this accelaration mode is not "
                                        L"implemented: \"") +
@@ -201,26 +212,25 @@ bool aResManager::PLoadNextResource(bool* tookTask)
     if (task) {
         if (tookTask) *tookTask = true;
         if (state == CResLoadTask::STATE_WaitLoad || state == CResLoadTask::STATE_LoadingData) {
-            if (!mUseThreadForLoadData) {
+            // With a data thread, its files are waited for: it reads every task of the load in order.
+            if (!mUseThreadForLoadData)
                 PLoadFileData(*task);
-            } else {
-                // A file the reader has not started yet is read here rather than waited for: the
-                // stepping thread never sleeps on a file nobody is reading.
-                int32_t expected = CResLoadTask::STATE_WaitLoad;
-                if (task->mLoadState.compare_exchange_strong(expected, CResLoadTask::STATE_LoadingData))
-                    PReadClaimedFile(*task);
-                else
-                    PWaitForFileData(*task);
-            }
+            else
+                PWaitForFileData(*task);
         }
         state = task->mLoadState;
         if (state == CResLoadTask::STATE_WaitCreate) {
             const aResource::aResPropertyList* properties = PGetResProperties(task->mPath);
-            if (mLoadAccelarationMode == AccelMaxSpeed && mProcessorCount >= 2 &&
-                task->mCreationCost >= mPoolCreationCost)
-                PHandToPool(task, properties);
-            else
-                PCreateResource(task, properties);
+            if (mLoadAccelarationMode == AccelMaxSpeed && mProcessorCount >= 2) {
+                const std::size_t slot = PGetFreeThread(true);
+                {
+                    std::lock_guard lock(mMutex);
+                    task->mLoadState = CResLoadTask::STATE_StartCreateOnThread;
+                }
+                PStartInSlot(slot, [this, task, properties, slot] { PCreateResource(task, properties, slot); });
+            } else {
+                PCreateResource(task, properties, kNoSlot);
+            }
         }
     }
 
@@ -276,15 +286,14 @@ bool aResManager::PReadClaimedFile(CResLoadTask& task)
         task.mLoadState = CResLoadTask::STATE_WaitCreate;
         return true;
     }
-    // Never created: its creation counts as done, so the progress still reaches 1.
-    PAddDoneCost(task.mCreationCost);
+    // Never created, so its creation cost is never done: the progress of this load stays below 1.
     std::lock_guard lock(mMutex); // a waiting stepping thread tests the count under the lock
     task.mLoadState = CResLoadTask::STATE_LoadFailed;
     ++mFinishedCount;
     return false;
 }
 
-void aResManager::PThreadLoadAllFilesData()
+void aResManager::PThreadLoadAllFilesData(std::size_t slot)
 {
     QORV_VERIFY(mUseThreadForLoadData);
     // The task list does not change while a load runs; a file is claimed by one atomic step, since the
@@ -305,9 +314,11 @@ void aResManager::PThreadLoadAllFilesData()
         }
         mDataLoaded.notify_all();
     }
+    PReleaseThread(slot);
 }
 
-void aResManager::PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties)
+void aResManager::PCreateResource(CResLoadTask* task, const aResource::aResPropertyList* properties,
+                                  std::size_t slot)
 {
     QORV_VERIFY(task->mLoadState == CResLoadTask::STATE_WaitCreate ||
                 task->mLoadState == CResLoadTask::STATE_StartCreateOnThread);
@@ -334,73 +345,45 @@ void aResManager::PCreateResource(CResLoadTask* task, const aResource::aResPrope
         task->mLoadState = CResLoadTask::STATE_Done;
         ++mFinishedCount;
     }
+    PReleaseThread(slot);
 }
 
-void aResManager::PStartPool(uint32_t size)
-{
-    if (mPool.size() == size) return;
-    PStopPool();
-    {
-        std::lock_guard lock(mMutex);
-        mPoolStop = false;
-    }
-    mPool.reserve(size);
-    for (uint32_t i = 0; i < size; ++i)
-        mPool.emplace_back([this] { PCreationWorker(); });
-}
-
-void aResManager::PStopPool()
-{
-    {
-        std::lock_guard lock(mMutex);
-        mPoolStop = true;
-    }
-    mPoolWork.notify_all();
-    for (std::thread& thread : mPool)
-        if (thread.joinable()) thread.join();
-    mPool.clear();
-}
-
-bool aResManager::PHandToPool(CResLoadTask* task, const aResource::aResPropertyList* properties)
-{
-    // At most one waiting hand-off per pool thread beside those creating: a thread that finishes takes
-    // the next task at once, and the stepping thread never runs far ahead of a break.
-    PStartPool(mProcessorCount);
-    const std::size_t limit = mPool.size() * 2;
-    {
-        std::unique_lock lock(mMutex);
-        mThreadFreed.wait(lock, [&] { return mHandedOff.size() + mPoolBusy < limit || mBreakRequested; });
-        if (mBreakRequested) return false; // the task stays waiting for creation
-        task->mLoadState = CResLoadTask::STATE_StartCreateOnThread;
-        mHandedOff.push_back({task, properties});
-    }
-    mPoolWork.notify_one();
-    return true;
-}
-
-void aResManager::PCreationWorker()
+std::size_t aResManager::PGetFreeThread(bool wait)
 {
     std::unique_lock lock(mMutex);
-    for (;;) {
-        mPoolWork.wait(lock, [&] { return mPoolStop || !mHandedOff.empty(); });
-        if (mHandedOff.empty()) return; // stopped
-        const HandOff job = mHandedOff.front();
-        mHandedOff.pop_front();
-        ++mPoolBusy;
-        lock.unlock();
-        PCreateResource(job.task, job.properties);
-        lock.lock();
-        --mPoolBusy;
-        mThreadFreed.notify_all(); // under the lock: the stepping thread may be waiting for this count
+    if (mSlotCount >= mProcessorCount) {
+        if (mFreeExtThreads.empty() && wait)
+            mThreadFreed.wait(lock, [&] { return !mFreeExtThreads.empty(); });
+        if (!mFreeExtThreads.empty()) {
+            const std::size_t slot = mFreeExtThreads.back();
+            mFreeExtThreads.pop_back();
+            return slot;
+        }
     }
+    mExtThreads.emplace_back();
+    return mSlotCount++;
+}
+
+void aResManager::PReleaseThread(std::size_t slot)
+{
+    if (slot == kNoSlot) return;
+    {
+        std::lock_guard lock(mMutex);
+        mFreeExtThreads.push_back(slot);
+    }
+    // The stepping thread is the one waiter: for a slot, or for any finished task.
+    mThreadFreed.notify_all();
 }
 
 void aResManager::PJoinExtraThreads()
 {
     if (mDataThread.joinable()) mDataThread.join();
-    // The pool threads stay; the load is over for them once nothing is handed off or being created.
-    std::unique_lock lock(mMutex);
-    mThreadFreed.wait(lock, [&] { return mHandedOff.empty() && mPoolBusy == 0; });
+    for (std::thread& thread : mExtThreads)
+        if (thread.joinable()) thread.join();
+    std::lock_guard lock(mMutex);
+    mExtThreads.clear();
+    mFreeExtThreads.clear();
+    mSlotCount = 0;
 }
 
 void aResManager::PFinishLoading()
@@ -419,7 +402,6 @@ void aResManager::PFinishLoading()
         mTasks.swap(kept);
         mTaskKeysValid = false;
         mCurrentTask = 0;
-        if (!mBreakRequested) mDoneCost = mTotalCost.load(); // exactly 1 at the end, whatever the summing order
     }
     if (!mBreakRequested) PNotify(NotifyLoadFinished, nullptr);
     mIsLoading = false;
@@ -430,10 +412,6 @@ void aResManager::PRequestBreak()
     {
         std::lock_guard lock(mMutex);
         mBreakRequested = true;
-        // Handed-off tasks no pool thread has taken yet wait for creation again, as before the hand-off.
-        for (const HandOff& job : mHandedOff)
-            job.task->mLoadState = CResLoadTask::STATE_WaitCreate;
-        mHandedOff.clear();
     }
     mDataLoaded.notify_all();
     mThreadFreed.notify_all();

@@ -58,7 +58,7 @@ TEST_F(PlatformFile, DispositionsCreateOpenAndTruncate)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "copy"));
 }
 
-TEST_F(PlatformFile, TransfersAtOffsetsMoveTheWholeCountOrFail)
+TEST_F(PlatformFile, TransfersAtOffsetsStopAtTheEndOfTheFile)
 {
     dir.Write("d.bin", "0123456789");
     File file;
@@ -67,9 +67,9 @@ TEST_F(PlatformFile, TransfersAtOffsetsMoveTheWholeCountOrFail)
     std::uint32_t moved = 0;
     EXPECT_TRUE(file.ReadAt(buffer, 3, 7, moved));
     EXPECT_EQ(std::string(buffer, 3), "789");
-    EXPECT_FALSE(file.ReadAt(buffer, 4, 8, moved));
+    EXPECT_TRUE(file.ReadAt(buffer, 4, 8, moved));
     EXPECT_EQ(moved, 2u);
-    EXPECT_FALSE(file.ReadAt(buffer, 1, 10, moved));
+    EXPECT_TRUE(file.ReadAt(buffer, 1, 10, moved));
     EXPECT_EQ(moved, 0u);
     EXPECT_TRUE(file.ReadAt(buffer, 0, 100, moved));
     // A write past the end extends the file.

@@ -67,7 +67,7 @@ TEST_F(FolderPlugin, OpenWriteCreatesOrRefusesAnExistingFile)
     EXPECT_TRUE(plugin.Close(handle));
 }
 
-TEST_F(FolderPlugin, ReadsAtPositionsAndFailsShortReads)
+TEST_F(FolderPlugin, ReadsAtPositionsAndShortReadsSucceed)
 {
     Put("home/data.bin", "0123456789");
     FileHandlePtr handle;
@@ -82,21 +82,21 @@ TEST_F(FolderPlugin, ReadsAtPositionsAndFailsShortReads)
     EXPECT_EQ(std::string(buffer, 4), "3456");
     EXPECT_EQ(position, 7u);
 
-    // Asking for more than the file holds fails; the position counts what was actually moved.
-    EXPECT_FALSE(plugin.Read(handle, buffer, 5, position));
+    // Asking for more than the file holds succeeds; the position counts what was actually moved.
+    EXPECT_TRUE(plugin.Read(handle, buffer, 5, position));
     EXPECT_EQ(std::string(buffer, 3), "789");
     EXPECT_EQ(position, 10u);
-    // At or past the end nothing moves.
-    EXPECT_FALSE(plugin.Read(handle, buffer, 1, position));
+    // At or past the end nothing moves, and that is no failure.
+    EXPECT_TRUE(plugin.Read(handle, buffer, 1, position));
     EXPECT_EQ(position, 10u);
     position = 50;
-    EXPECT_FALSE(plugin.Read(handle, buffer, 1, position));
+    EXPECT_TRUE(plugin.Read(handle, buffer, 1, position));
     EXPECT_EQ(position, 50u);
     EXPECT_TRUE(plugin.Close(handle));
 }
 
-// In a file past 4 GiB (sparse) a 32-bit position ends at 0xFFFFFFFF: reads and writes stop there and
-// fail, as at the end of a file, instead of wrapping back to its start.
+// In a file past 4 GiB (sparse) a 32-bit position ends at 0xFFFFFFFF: reads and writes stop there, as
+// at the end of a file, instead of wrapping back to its start.
 TEST_F(FolderPlugin, TransfersStopAtTheLastThirtyTwoBitPosition)
 {
     const std::filesystem::path file = mTemp.Write("home/big.bin", "head");
@@ -106,15 +106,15 @@ TEST_F(FolderPlugin, TransfersStopAtTheLastThirtyTwoBitPosition)
     constexpr std::uint32_t kLast = 0xFFFFFFFFu;
     std::vector<char> buffer(4096, 'x');
     std::uint32_t position = kLast - 16;
-    EXPECT_FALSE(plugin.Write(handle, "0123456789abcdefghij", 20, position));
+    EXPECT_TRUE(plugin.Write(handle, "0123456789abcdefghij", 20, position));
     EXPECT_EQ(position, kLast);
     position = kLast - 16;
-    EXPECT_FALSE(plugin.Read(handle, buffer.data(), 4096, position));
+    EXPECT_TRUE(plugin.Read(handle, buffer.data(), 4096, position));
     EXPECT_EQ(position, kLast);
     EXPECT_EQ(std::string(buffer.data(), 16), "0123456789abcdef");
     // At the last position nothing moves any more.
-    EXPECT_FALSE(plugin.Read(handle, buffer.data(), 4096, position));
-    EXPECT_FALSE(plugin.Write(handle, "z", 1, position));
+    EXPECT_TRUE(plugin.Read(handle, buffer.data(), 4096, position));
+    EXPECT_TRUE(plugin.Write(handle, "z", 1, position));
     EXPECT_EQ(position, kLast);
     position = 0;
     EXPECT_TRUE(plugin.Read(handle, buffer.data(), 4, position));

@@ -104,6 +104,8 @@ TEST_F(MemFile, FileShorterThanItsSizeFailsTheRead)
     EXPECT_FALSE(file.Load(aPath(L"Z:\\sys\\devices\\system\\cpu\\online")));
     EXPECT_EQ(log.errors, std::vector<std::wstring>{L"fileread error. \"Z:\\sys\\devices\\system\\cpu\\online\""});
     EXPECT_TRUE(file.IsEmpty());
+    // The file opened, so its path stays although its bytes are gone.
+    EXPECT_EQ(file.GetPath(), aPath(L"Z:\\sys\\devices\\system\\cpu\\online"));
 }
 
 TEST_F(MemFile, FailedWriteIsLoggedAndReported)
@@ -158,29 +160,36 @@ TEST_F(TempCopies, CopyLandsInTheTemporaryFolderUnderAssignForm)
     EXPECT_FALSE(aFileSys::GetTempFileCopy(aPath(), copy, false));
 }
 
-TEST_F(TempCopies, SameNamedCopiesGetTheirOwnFilesAndAllGoAtShutdown)
+TEST_F(TempCopies, SameNamedCopyReplacesTheFirstAndAReaderOfTheFirstKeepsItsBytes)
 {
     Put("home/one/arrow.ani", "first");
-    Put("home/two/arrow.ani", "second");
+    Put("home/two/arrow.ani", "second!");
     aPath first, second, third;
     ASSERT_TRUE(aFileSys::GetTempFileCopy(aPath(L"home:one\\arrow.ani"), first, false));
-    ASSERT_TRUE(aFileSys::GetTempFileCopy(aPath(L"home:two\\arrow.ani"), second, false));
-    EXPECT_NE(first, second);
-    EXPECT_EQ(second.GetExtension(), L"ani");
-    EXPECT_EQ(ReadAll(first), "first");
-    EXPECT_EQ(ReadAll(second), "second");
-    // With fail-if-exists the plain name is refused while the first copy exists.
-    EXPECT_FALSE(aFileSys::GetTempFileCopy(aPath(L"home:two\\arrow.ani"), third, true));
-
     const std::wstring firstReal = mCore->ResolveAssigns(first, true);
-    const std::wstring secondReal = mCore->ResolveAssigns(second, true);
+    Qorv::Platform::File reader;
+    ASSERT_TRUE(reader.Open(firstReal, true, false, Qorv::Platform::File::Disposition::OpenExisting));
+
+    ASSERT_TRUE(aFileSys::GetTempFileCopy(aPath(L"home:two\\arrow.ani"), second, false));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(ReadAll(second), "second!");
+    char held[8] = {};
+    std::uint32_t moved = 0;
+    EXPECT_TRUE(reader.ReadAt(held, sizeof held, 0, moved));
+    EXPECT_EQ(std::string(held, moved), "first");
+    reader.Close();
+
+    // With fail-if-exists the name is refused while a copy holds it.
+    EXPECT_FALSE(aFileSys::GetTempFileCopy(aPath(L"home:one\\arrow.ani"), third, true));
+    EXPECT_TRUE(third.IsEmpty());
+    EXPECT_EQ(ReadAll(second), "second!");
+
     mCore->Shutdown();
     Qorv::Platform::FileStat stat;
     EXPECT_FALSE(Qorv::Platform::Stat(firstReal, stat));
-    EXPECT_FALSE(Qorv::Platform::Stat(secondReal, stat));
 }
 
-TEST_F(TempCopies, ConcurrentCopiesOfOneNameNeverShareAFile)
+TEST_F(TempCopies, ConcurrentCopiesOfOneNameLeaveOneWholeFile)
 {
     constexpr int kThreads = 8;
     for (int i = 0; i < kThreads; ++i)
@@ -193,10 +202,11 @@ TEST_F(TempCopies, ConcurrentCopiesOfOneNameNeverShareAFile)
         });
     for (auto& t : threads)
         t.join();
-    for (int i = 0; i < kThreads; ++i) {
-        ASSERT_FALSE(copies[i].IsEmpty());
-        EXPECT_EQ(ReadAll(copies[i]), std::string(4096, static_cast<char>('a' + i)));
-    }
+    for (const aPath& copy : copies)
+        EXPECT_EQ(copy, aPath(L"temp:same.bin"));
+    const std::string bytes = ReadAll(copies[0]);
+    ASSERT_EQ(bytes.size(), 4096u);
+    EXPECT_EQ(bytes, std::string(4096, bytes[0])); // one source whole, never a mix
 }
 
 TEST_F(TempCopies, CopyOfAContainerEntryIsARealFile)

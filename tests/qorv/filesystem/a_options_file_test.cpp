@@ -221,6 +221,9 @@ TEST_F(OptionsFileOnDisk, SaveWritesSectionsInOrderAsUtf8)
     aOptionsFile missing(aPath(EnginePath("missing.ini")));
     EXPECT_TRUE(missing.GetSections().empty());
     EXPECT_FALSE(missing.Load(aPath(EnginePath("missing.ini"))));
+    // A load that fails keeps what was read before.
+    EXPECT_FALSE(reread.Load(aPath(EnginePath("missing.ini"))));
+    EXPECT_EQ(reread.GetSections().size(), 3u);
 }
 
 TEST_F(OptionsFileOnDisk, Utf16IniInsideAContainerIsQueriedWithoutRegardToCase)

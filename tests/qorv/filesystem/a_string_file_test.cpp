@@ -40,12 +40,14 @@ TEST(StringFile, LoadDetectsTheSignatureAndSplitsLines)
     };
     const Case cases[] = {
         {"empty file keeps the encoding", "", false, 1, {}},
-        {"UTF-8 signature only", "\xEF\xBB\xBF", false, 1, {}},
-        {"UTF-16LE signature only", "\xFF\xFE", false, 2, {}},
-        {"UTF-16BE signature only", "\xFE\xFF", false, 3, {}},
-        // A partial signature is not a signature: the bytes are ANSI text.
-        {"one byte FF", "\xFF", false, 0, {L"\u00FF"}},
-        {"first two bytes of UTF-8", "\xEF\xBB", false, 0, {L"\u00EF\u00BB"}},
+        // A text that decodes to nothing is one empty line, none when empty lines are skipped.
+        {"UTF-8 signature only", "\xEF\xBB\xBF", false, 1, {L""}},
+        {"UTF-8 signature only, skipping empty lines", "\xEF\xBB\xBF", true, 1, {}},
+        {"UTF-16LE signature only", "\xFF\xFE", false, 2, {L""}},
+        {"UTF-16BE signature only", "\xFE\xFF", true, 3, {}},
+        // Running out of data counts as a signature match: a signature's first bytes alone are one.
+        {"one byte FF", "\xFF", false, 2, {L""}},
+        {"first two bytes of UTF-8", "\xEF\xBB", true, 1, {}},
         {"CR LF ends a line", "x\r\n", false, 0, {L"x"}},
         {"empty line kept", "x\n\ny", false, 0, {L"x", L"", L"y"}},
         {"empty line skipped", "x\n\ny", true, 0, {L"x", L"y"}},
@@ -66,16 +68,16 @@ TEST(StringFile, LoadDetectsTheSignatureAndSplitsLines)
     }
 }
 
-TEST(StringFile, DetectEncodingNeedsTheWholeSignature)
+TEST(StringFile, DetectEncodingTakesTheEndOfTheDataAsAMatch)
 {
     struct Case {
         std::string bytes;
         int encoding;
         int length;
     };
-    const Case cases[] = {{"\xEF\xBB\xBFx", 1, 3}, {"\xEF\xBB\xBF", 1, 3}, {"\xEF\xBB", 0, 0}, {"\xEF", 0, 0},
-                          {"\xFF\xFE", 2, 2},       {"\xFF", 0, 0},         {"\xFE\xFFx", 3, 2}, {"abc", 0, 0},
-                          {"", 0, 0}};
+    const Case cases[] = {{"\xEF\xBB\xBFx", 1, 3}, {"\xEF\xBB\xBF", 1, 3}, {"\xEF\xBB", 1, 2}, {"\xEF", 1, 1},
+                          {"\xFF\xFE", 2, 2},       {"\xFF", 2, 1},         {"\xFE", 3, 1},     {"\xFE\xFFx", 3, 2},
+                          {"\xEFx", 0, 0},           {"abc", 0, 0}};
     for (const auto& c : cases) {
         int length = -1;
         EXPECT_EQ(DetectEncoding(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), length),

@@ -115,6 +115,21 @@ TEST_F(VirtualFolders, FullPathSearchesGiveRealPathsOfTheAddedFolder)
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"gamedata:images"), texts.end());
 }
 
+// The prefix ends in a separator: the mount folder named without its last one is a plain real folder.
+TEST_F(VirtualFolders, MountFolderWithoutItsLastSeparatorIsNotMapped)
+{
+    const auto names = [&](const wchar_t* folder) {
+        PathList found;
+        Plugin().FindFolders(aPath(folder), found, L"*", false);
+        std::vector<std::wstring> texts = Texts(found);
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    Put("home/GameData_ru/only_ru/x.txt", "x");
+    EXPECT_EQ(names(L"gamedata:"), (std::vector<std::wstring>{L"images", L"only_ru"}));
+    EXPECT_TRUE(names(L"home:GameData").empty());
+}
+
 // The start-up path of the program: system assigns, gamedata with a language folder, a temporary copy
 // for a platform call, and shut-down.
 TEST_F(VirtualFolders, GameDataWithALanguageFolderEndToEnd)

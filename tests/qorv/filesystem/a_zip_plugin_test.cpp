@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <random>
 
@@ -126,7 +128,7 @@ TEST_F(ZipContainer, StoredEntryReadInHalvesEqualsWholeRead)
     EXPECT_FALSE(handle);
 }
 
-TEST_F(ZipContainer, EmptyFilesAreFilesAndFolderRecordsAreFolders)
+TEST_F(ZipContainer, EntriesOfSizeZeroAreFolders)
 {
     WriteSampleTree("src");
     Zip("src", "data.pak", "-9");
@@ -136,15 +138,17 @@ TEST_F(ZipContainer, EmptyFilesAreFilesAndFolderRecordsAreFolders)
     PathList files;
     EXPECT_TRUE(zip.FindFiles(aPath(L"gamedata:"), files, L"*", false));
     std::vector<std::wstring> names = Texts(files);
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"Empty.txt", L"quest_engine.ini"}));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"quest_engine.ini"}));
 
+    // An empty file is an entry of size 0: a folder like a folder record.
     PathList folders;
     EXPECT_TRUE(zip.FindFolders(aPath(L"gamedata:"), folders, L"*", true));
-    EXPECT_EQ(Texts(folders), (std::vector<std::wstring>{L"gamedata:Images", L"gamedata:text"}));
+    EXPECT_EQ(Texts(folders),
+              (std::vector<std::wstring>{L"gamedata:Empty.txt", L"gamedata:Images", L"gamedata:text"}));
 
     EXPECT_TRUE(zip.IsDirExist(aPath(L"gamedata:images")));
     EXPECT_TRUE(zip.IsDirExist(aPath(L"gamedata:")));
-    EXPECT_FALSE(zip.IsDirExist(aPath(L"gamedata:empty.txt")));
+    EXPECT_TRUE(zip.IsDirExist(aPath(L"gamedata:empty.txt")));
     EXPECT_TRUE(zip.IsFileExist(aPath(L"gamedata:empty.txt")));
     EXPECT_TRUE(zip.IsFileExist(aPath(L"gamedata:images")));
     EXPECT_FALSE(zip.IsFileExist(aPath(L"gamedata:missing.txt")));
@@ -233,9 +237,8 @@ TEST_F(ZipContainer, FirstOfTwoNamesDifferingInCaseWins)
     EXPECT_EQ(files.size(), 1u);
 }
 
-// Hand-made containers that lie: each mounts as far as it is sound, or not at all, with a log line,
-// and no read leaves the container's bytes.
-TEST_F(ZipContainer, HostileContainersAreRefusedWithALogLine)
+// Hand-made containers that lie: each is not mounted at all, and nothing is logged.
+TEST_F(ZipContainer, HostileContainersAreRefusedSilently)
 {
     ZipBuilder good;
     good.Add("a.txt", Text(1000));
@@ -267,12 +270,19 @@ TEST_F(ZipContainer, HostileContainersAreRefusedWithALogLine)
         CaptureLog log;
         mTemp.Write("bad.pak", c.bytes);
         EXPECT_FALSE(Mount("bad.pak")) << c.what;
-        EXPECT_TRUE(log.HasError(L"not mounted")) << c.what;
+        EXPECT_TRUE(log.errors.empty() && log.messages.empty()) << c.what;
         EXPECT_TRUE(Plugin().GetContainers().empty()) << c.what;
     }
     CaptureLog log;
     EXPECT_FALSE(Mount("missing.pak"));
-    EXPECT_TRUE(log.errors.empty()); // a missing container is not an error
+    // One that exists but cannot be opened (no read permission) is refused the same way.
+    mTemp.Write("locked.pak", sound);
+    std::filesystem::permissions(mTemp.Path() / "locked.pak", std::filesystem::perms::none);
+    const bool locked = !std::ifstream(mTemp.Path() / "locked.pak").is_open(); // not for a superuser
+    EXPECT_TRUE(!locked || !Mount("locked.pak"));
+    std::filesystem::permissions(mTemp.Path() / "locked.pak", std::filesystem::perms::owner_all);
+    EXPECT_TRUE(log.errors.empty() && log.messages.empty());
+    EXPECT_TRUE(Plugin().GetContainers().empty());
 }
 
 TEST_F(ZipContainer, UnsafeNamesAndEntriesOutsideTheContainerAreSkipped)

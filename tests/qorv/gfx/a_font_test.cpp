@@ -26,11 +26,11 @@ namespace {
 
 using QorvTest::ColorNear;
 
-// Glyphs A (10 wide, after 1), B (8 wide, before 2) and a 20-high line; pair A then B is -5. Glyph codes
-// are 16-bit: the line of U+10041 and the pair of U+10042 are not read as A's or B's.
+// Glyphs A (10 wide, after 1), B (8 wide, before 2) and a 20-high line; pair A then B is -5. A Charlist
+// code is cut to 16 bits (the line 10044 is D's); the pair of U+10042 is not read as B's.
 const char kFont[] =
     "[General]\r\nTexture=letters.png\r\nCharSpacing=1\r\nLineSpacing=4\r\n"
-    "[Charlist]\r\n41=0 0 10 20 0 1\r\n42=10 0 8 20 2 0\r\n43=0 0 1 2 3\r\n10041=0 0 2 2 0 0\r\n"
+    "[Charlist]\r\n41=0 0 10 20 0 1\r\n42=10 0 8 20 2 0\r\n43=0 0 1 2 3\r\n10044=0 0 2 2 0 0\r\n"
     "[KerningPairs]\r\nP0=41 42 -5\r\nP1=41 5A -7\r\nP2=41 10042 -3\r\nP3=10041 42 -4\r\n";
 
 class Font : public QorvTest::HeadlessEngine {
@@ -102,6 +102,7 @@ TEST_F(Font, MeasuresWithSpacingKerningAndLines)
         {L"", 0, 0},
         {L"AB\nA", 17, 44},
         {L"C", 6, 20}, // a line missing numbers is skipped: C is missing, a box of 20 / 3 wide
+        {L"D", 2, 20},
         {L"\U00010041", 6, 20}, // above U+FFFF: no glyph (not A's), a box
         {L"\U00010041B", 6 + (0 + 1 + 1 + 2) + 8, 20}, // the box, then B without A's kerning
     };

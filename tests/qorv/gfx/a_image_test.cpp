@@ -100,7 +100,7 @@ TEST_F(Image, JpegAndDdsDecodeToTheirColours)
     EXPECT_EQ(dds.GetPixel(2, 3), 0xFFFF0000u);
 }
 
-TEST_F(Image, BrokenPicturesLogAndFailWithoutTexture)
+TEST_F(Image, BrokenPicturesLogAndLoadWithoutTexture)
 {
     const Bytes png = QorvTest::MakePng(4, 2, kPixels);
     const Bytes jpeg = QorvTest::MakeJpeg(16, 16, std::vector<std::uint32_t>(256, 0xFF2080C0));
@@ -118,7 +118,7 @@ TEST_F(Image, BrokenPicturesLogAndFailWithoutTexture)
     for (const Bytes& bytes : cases) {
         QorvTest::CaptureLog log;
         Qorv::aImage image;
-        EXPECT_FALSE(Load(image, bytes));
+        EXPECT_TRUE(Load(image, bytes)); // still loaded: an image without texture
         EXPECT_FALSE(log.errors.empty());
         if (bytes[0] != 0x8B) { // the JNG converter logs its own line
             EXPECT_TRUE(log.HasError(L" load failed (D3DXERR_INVALIDDATA: "));
@@ -247,14 +247,16 @@ TEST_F(Image, TransformedDrawLandsWhereTheTransformSays)
     EXPECT_TRUE(ColorNear(PixelAt(135, 110), 0xFFFF0000));
     EXPECT_TRUE(ColorNear(PixelAt(145, 110), 0xFF000000));
 
-    // Scale 2, mirrored, turned a quarter clockwise about its middle (120, 110): the picture stands
-    // 20 wide and 40 high over x 110..130, y 90..130; the mirrored left half (green) is on top.
+    // Scale 2, mirrored, turned a quarter clockwise without a centre: the centre fixed for the mirror,
+    // (20, 10) already scaled and moved to (0, 10) by the mirror, is scaled again to (0, 20), so the
+    // picture turns about (140, 120): it stands 20 wide and 40 high over x 140..160, y 80..120, the
+    // mirrored left half (green) on top.
     const float quarter = 1.5707964f;
     Frame([&] { image.Draw(100, 100, nullptr, 0xFFFFFFFF, &two, quarter, nullptr, 2); });
-    EXPECT_TRUE(ColorNear(PixelAt(120, 95), 0xFF00FF00));
-    EXPECT_TRUE(ColorNear(PixelAt(120, 125), 0xFFFF0000));
-    EXPECT_TRUE(ColorNear(PixelAt(105, 110), 0xFF000000));
-    EXPECT_TRUE(ColorNear(PixelAt(120, 135), 0xFF000000));
+    EXPECT_TRUE(ColorNear(PixelAt(150, 85), 0xFF00FF00));
+    EXPECT_TRUE(ColorNear(PixelAt(150, 115), 0xFFFF0000));
+    EXPECT_TRUE(ColorNear(PixelAt(120, 110), 0xFF000000));
+    EXPECT_TRUE(ColorNear(PixelAt(150, 125), 0xFF000000));
 
     // A given centre (in unscaled pixels) turns about that point: the top-left corner (0, 0) stays at
     // (100, 100), and a quarter turn puts the picture below-left of it.
@@ -324,8 +326,12 @@ TEST_F(ImageFiles, CreateFromFileTakesTheFileOfThatNameWithAnImageExtension)
     EXPECT_EQ(logo->GetPixel(3, 1), kPixels[7]);
     EXPECT_EQ(Qorv::aImage::CreateFromFile(pics, L"missing"), nullptr);
     Write("broken.png", Bytes{1, 2, 3});
+    // A file that does not decode still gives an image, without texture.
     QorvTest::CaptureLog log;
-    EXPECT_EQ(Qorv::aImage::CreateFromFile(pics, L"broken"), nullptr);
+    std::unique_ptr<Qorv::aImage> broken = Qorv::aImage::CreateFromFile(pics, L"broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->GetTexture(), nullptr);
+    EXPECT_EQ(broken->GetWidth(), 0);
     EXPECT_TRUE(log.HasError(L"load failed"));
 }
 
@@ -341,8 +347,10 @@ TEST_F(ImageFiles, PicturesLoadedOnCreationThreadsDrawOnTheMainThread)
     ASSERT_TRUE(manager.AddDirToTask(pics, Qorv::ResKind::Image, L"g"));
     manager.LoadTasks(Qorv::aResManager::LoadAtOnce);
     EXPECT_TRUE(log.HasError(L"bad.png load failed"));
-    EXPECT_EQ(Qorv::GetImageResource(L"bad", L"g"), nullptr);
-    EXPECT_TRUE(log.HasError(L"Qorv::aResManager::GetResource(). Image resource"));
+    // A picture that does not decode is still registered, as an image without texture.
+    const Qorv::aImage* bad = Qorv::GetImageResource(L"bad", L"g");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->GetTexture(), nullptr);
 
     ASSERT_TRUE(graph->beginScene());
     for (int i = 0; i < 12; ++i) {

@@ -117,7 +117,7 @@ TEST_F(Surface, ClearWithColourZeroIsFullyTransparent)
     EXPECT_EQ(surface.GetFormat(), Qorv::Platform::FORMAT_A8R8G8B8);
 }
 
-TEST_F(Surface, FailedBeginLeavesNothingBegun)
+TEST_F(Surface, FailedBeginLeavesTheSurfaceNotRendering)
 {
     QorvTest::CaptureLog log;
     Qorv::aSurface surface;

@@ -467,6 +467,15 @@ TEST_F(GraphServer, FullScreenOnALargerDesktopScalesTheScreenBetweenBlackBarsWit
         EXPECT_TRUE(QorvTest::ColorNear(PixelAt(p.x, p.y), p.color))
             << p.x << "," << p.y << ": " << std::hex << PixelAt(p.x, p.y);
 
+    // A clear colour of 0 keeps the game's picture of the last frame; only the bars are cleared.
+    graph->mClearColor = 0;
+    ASSERT_TRUE(graph->beginScene());
+    graph->endScene();
+    for (const Probe p : {Probe{0, 0, 0xFF000000}, Probe{243, 3, 0xFFFF0000}, Probe{960, 540, kClear}})
+        EXPECT_TRUE(QorvTest::ColorNear(PixelAt(p.x, p.y), p.color))
+            << p.x << "," << p.y << ": " << std::hex << PixelAt(p.x, p.y);
+    graph->mClearColor = kClear;
+
     // The pointer maps back through the same scale and offset; over a bar it is outside the screen.
     struct Point {
         int32_t x, y;

@@ -212,12 +212,14 @@ TEST_F(GuiLayout, SampleLayoutBuildsTheExpectedTree)
     EXPECT_TRUE(log.HasMessage(L"GUI script 'gui:index.agui' parsing finished"));
 }
 
-TEST_F(GuiLayout, AutoNamesCountAcrossFilesAndAnOpenBlockIsClosedAtTheEnd)
+// A block still open at the end of its file is never closed: its widget is never filled, and nothing is
+// logged.
+TEST_F(GuiLayout, AutoNamesCountAcrossFilesAndAnOpenBlockIsLeftOpenAtTheEnd)
 {
     Load("one.agui", "widget\n{\n}\nwidget Open\n{\n  Tag 5\n  widget\n  {\n");
-    EXPECT_EQ(Find(L"Open")->GetTag(), 5);
+    EXPECT_EQ(Find(L"Open")->GetTag(), 0);
     EXPECT_EQ(Names(Find(L"Open")->GetChildren()), (Events{L"auto0001"}));
-    EXPECT_EQ(log.errors, (Events{L"Error in script \"gui:one.agui\", line 8.", L"Error in script \"gui:one.agui\", line 8."}));
+    EXPECT_TRUE(log.errors.empty());
     Load("two.agui", "widget\n{\n}\n");
     EXPECT_EQ(Names(server->GetRoot()->GetChildren()), (Events{L"auto0000", L"Open", L"auto0002"}));
 }

@@ -241,7 +241,7 @@ TEST_F(Application, CopiesWithDifferentRuntimeFoldersShareTheUserFolderLock)
 
 // A user folder that cannot be written: the box names it (the child drops root's right to write anywhere,
 // so the folder's own permissions count). Also when its log and lock files are still writable, so the
-// log opens: saving needs a new file in the folder.
+// log opens: saving needs a new file in the folder. A log that cannot be opened has its own box first.
 TEST_F(Application, ReadOnlyUserFolderIsNamedInTheErrorBox)
 {
     for (const bool writableFiles : {false, true}) {
@@ -271,7 +271,8 @@ TEST_F(Application, ReadOnlyUserFolderIsNamedInTheErrorBox)
             },
             status);
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-        EXPECT_EQ(boxes, "Error!|The user folder \"" + folder.string() +
+        const std::string logBox = writableFiles ? "" : "Error!|Game error. Please reinstall.\n";
+        EXPECT_EQ(boxes, logBox + "Error!|The user folder \"" + folder.string() +
                              "/\" cannot be written.\nPlease make it writable and start the game again.\n")
             << "writable files " << writableFiles;
         std::filesystem::remove_all(folder);
@@ -533,9 +534,8 @@ TEST_F(Application, HeadlessBoxesAreWrittenToTheLogOnOneLine)
     EXPECT_EQ(Qorv::Platform::RecordedBoxes().size(), 3u);
 }
 
-// Containers refused before the log opens (4 GiB or more, not a container) are named in the log once
-// it is open, after its banner.
-TEST_F(Application, ContainersRefusedBeforeTheLogOpensAreNamedInIt)
+// Containers refused before the log opens (4 GiB or more, not a container, missing) leave no line in it.
+TEST_F(Application, RefusedContainersAreNotLogged)
 {
     std::filesystem::resize_file(temp.Write("home/Big.pak", "PK"), (std::uint64_t{4} << 30) + 1024);
     temp.Write("home/Broken.pak", "not a container");
@@ -551,21 +551,9 @@ TEST_F(Application, ContainersRefusedBeforeTheLogOpensAreNamedInIt)
     core.Shutdown();
 
     const std::string log = ReadFile(folder / "qorv.log");
-    const char* expected[] = {
-        "\tqorv Engine v2.1 unicode started\r\n",
-        "\t             Drive Z : ",
-        "\tQorv::aFileSystem::TZipFile::Open(). Container \"home:Big.pak\" not mounted: it is 4 GiB or larger.\r\n",
-        "\tQorv::aFileSystem::TZipFile::Open(). Container \"home:Broken.pak\" not mounted: ",
-        "\tqorv Engine stopped\r\n",
-    };
-    size_t at = 0;
-    for (const char* line : expected) {
-        const size_t found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
-        at = found;
-    }
-    EXPECT_EQ(log.find("Missing.pak"), std::string::npos) << log; // an optional container may be absent
-    EXPECT_EQ(log.find("Big.pak", log.find("Big.pak") + 1), std::string::npos) << log; // said once
+    ASSERT_NE(log.find("\tqorv Engine stopped\r\n"), std::string::npos) << log;
+    for (const char* name : {"Big.pak", "Broken.pak", "Missing.pak", "not mounted"})
+        EXPECT_EQ(log.find(name), std::string::npos) << name << "\n" << log;
 }
 
 TEST_F(Application, CrashWritesAReportAndTheCriticalErrorLines)

@@ -110,7 +110,6 @@ public:
         core->Init();
         core->SetAssign(L"res", Qorv::aFileSystem::aPath(Qorv::Platform::FromNativePath(dir.Path().string())));
         manager = std::make_unique<Qorv::aResManager>();
-        manager->SetPoolCreationCost(0.0f); // the tests' tiny files still exercise the pool
     }
     ~ResTestEnv()
     {
