@@ -54,7 +54,13 @@ protected:
     Room& Open(const std::string& className, const std::vector<ItemSpec>& items, const std::string& roomExt,
                const std::string& roomIni = "")
     {
-        Room& room = Build<Room>(className, items, roomExt, roomIni);
+        return Enter(Build<Room>(className, items, roomExt, roomIni));
+    }
+
+    // A built room made active, its media loaded, entered and placed as the investigation does.
+    template <class Room>
+    Room& Enter(Room& room)
+    {
         env->rooms->ActivateRoom(&room);
         env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
         room.Enter(nullptr);

@@ -47,15 +47,7 @@ protected:
         env->Investigation("Case", "Puzzle\n");
         env->LoadInvestigation(L"Case");
         env->rooms->ResetRooms(RoomsTest::Env::Folder(L"Case"), true);
-        CScrewTop& room = *env->Get<CScrewTop>(L"Puzzle");
-        env->rooms->ActivateRoom(&room);
-        env->resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
-        room.Enter(nullptr);
-        Qorv::aVector2 position;
-        Qorv::aShortRect rect;
-        room.CalcDefaultPosition(position, rect);
-        room.SetPosition(position, &rect);
-        return room;
+        return Enter(*env->Get<CScrewTop>(L"Puzzle"));
     }
 
     // The screwdriver on the cursor, pressed on the left screw.
