@@ -202,16 +202,23 @@ std::string FirstDifference(const std::string& a, const std::string& b)
 
 // Whether a save written again right after its restore is the restored one: byte for byte, except that a
 // game panel strip saved hidden (1) or closing (3) comes back opening (2), since a restore applies its tab
-// again; that one byte and the archive's closing check sum may then differ.
+// again, and that a drawing canvas saved undrawn (0) comes back drawn (1), since its load shows the loaded
+// mask; at most one byte of each kind and the archive's closing check sum may then differ.
 bool WrittenAgainAsRestored(const std::string& restoredFrom, const std::string& written)
 {
     constexpr std::size_t kCheckSumBytes = 4;
     if (restoredFrom.size() != written.size() || written.size() < kCheckSumBytes) return false;
     int opened = 0;
+    int drawn = 0;
     for (std::size_t at = 0; at + kCheckSumBytes < written.size(); ++at) {
         if (restoredFrom[at] == written[at]) continue;
-        const bool toOpening = (restoredFrom[at] == 1 || restoredFrom[at] == 3) && written[at] == 2;
-        if (!toOpening || ++opened > 1) return false;
+        if ((restoredFrom[at] == 1 || restoredFrom[at] == 3) && written[at] == 2) {
+            if (++opened > 1) return false;
+        } else if (restoredFrom[at] == 0 && written[at] == 1) {
+            if (++drawn > 1) return false;
+        } else {
+            return false;
+        }
     }
     return opened == 1 || restoredFrom == written;
 }
