@@ -96,14 +96,14 @@ void cPersonageMan::EraseRoomTask(const std::wstring& name)
     CGroupItemsTask* task = FindTask(name);
     if (!task) return;
     mCurrentList->erase(mCurrentList->begin() + (task - mCurrentList->data()));
-    NotifyRoomTaskList();
+    SendRoomTaskListChanged();
 }
 
 void cPersonageMan::EraseAllRoomTasks()
 {
     if (!mPersonage) return;
     mPersonage->EraseRoomTask(mRoomName);
-    NotifyRoomTaskList();
+    SendRoomTaskListChanged();
 }
 
 void cPersonageMan::SetTaskForRoom(const std::wstring& title)
@@ -156,11 +156,16 @@ void cPersonageMan::RefreshTaskPanel()
     if (mDialogSet) mDialogSet->TaskListChanged();
 }
 
+void cPersonageMan::SendRoomTaskListChanged()
+{
+    if (mDialogSet) mDialogSet->RoomTaskListChanged();
+}
+
 void cPersonageMan::NotifyRoomTaskList()
 {
-    // The panel shows the current room's list: changes elsewhere leave it alone.
-    if (!mDialogSet || !mPersonage || mPersonage->GetCurrentRoomName() != mRoomName) return;
-    mDialogSet->RoomTaskListChanged();
+    // The panel shows the current room's list: additions elsewhere leave it alone.
+    if (!mPersonage || mPersonage->GetCurrentRoomName() != mRoomName) return;
+    SendRoomTaskListChanged();
 }
 
 void cPersonageMan::UpdateTaskPanel()

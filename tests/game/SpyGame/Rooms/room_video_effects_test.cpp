@@ -466,3 +466,37 @@ TEST_F(RoomVideoEffects, FlickerSaveRestoresTheScheduleMidBurst)
         ASSERT_EQ(Item(L"LAMP_2").GetAlpha(), Item(L"LAMP_1").GetAlpha()) << "frame " << i;
     }
 }
+
+// A flicker that its burst follows with another hands the next step's values to the finished step's slot
+// (at the schedule's end too, from the redrawn first step); a burst's last flicker leaves its slot as drawn.
+TEST_F(RoomVideoEffects, FlickerGoingOnCopiesTheNextStepIntoTheFinishedSlot)
+{
+    Qorv::SRand(7);
+    auto file = Ini("[Flicker]\nLighters = LAMP_1\nTimerLeft = 0.05\nTimerRight = 0.05\n");
+    ItemFlicker flicker;
+    flicker.Load(room, file, L"Flicker");
+    const auto same = [](const FlickerStep& a, const FlickerStep& b) {
+        return a.wait == b.wait && a.minAlpha == b.minAlpha && a.fadeTime == b.fadeTime && a.repeats == b.repeats;
+    };
+    int copied = 0, kept = 0, wrapped = 0;
+    for (int frame = 0; frame < 200000 && wrapped < 2; ++frame) {
+        const std::vector<FlickerStep> before = flicker.GetSteps();
+        const std::uint32_t index = flicker.GetStepIndex();
+        flicker.Update(0.002f, nullptr, L"");
+        const std::uint32_t next = flicker.GetStepIndex();
+        if (next == index) continue;
+        const std::vector<FlickerStep>& steps = flicker.GetSteps();
+        if (next == 0) ++wrapped;
+        if (flicker.IsWaiting()) {
+            ++kept;
+            if (next != 0) EXPECT_TRUE(same(steps[index], before[index])) << "step " << index;
+        } else {
+            ++copied;
+            EXPECT_TRUE(same(steps[index], steps[next])) << "step " << index;
+            if (next != 0) EXPECT_TRUE(same(steps[next], before[next])) << "step " << next;
+        }
+    }
+    EXPECT_EQ(wrapped, 2);
+    EXPECT_GT(copied, 10);
+    EXPECT_GT(kept, 10);
+}
