@@ -503,7 +503,9 @@ TEST(PlaySavedGame, AFileThatCannotBeWrittenIsToldOnce)
         self = &driver;
         const PlayResult result = driver.Run(PlayScript::FromText(c.script));
         EXPECT_TRUE(result.failures.empty()) << c.blocked << "\n" << result.Report();
-        if (std::string(c.blocked) == "Player.save") EXPECT_EQ(failedSaves, 2);
+        if (std::string(c.blocked) == "Player.save") {
+            EXPECT_EQ(failedSaves, 2);
+        }
     }
 }
 

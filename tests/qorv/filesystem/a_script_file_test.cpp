@@ -249,7 +249,9 @@ TEST_F(ScriptFileTest, IncludePastTheBoundIsRefusedBeforeItIsRead)
         ASSERT_EQ(log.errors.size(), 1u) << size;
         EXPECT_NE(log.errors[0].find(L"\"scripts:big.ini\" is not read: with it the includes would pass"),
                   std::wstring::npos);
-        if (QorvTest::LargestAllocation::Available()) EXPECT_LT(watch.Bytes(), std::size_t{1} << 20) << size;
+        if (QorvTest::LargestAllocation::Available()) {
+            EXPECT_LT(watch.Bytes(), std::size_t{1} << 20) << size;
+        }
     }
 }
 
@@ -270,8 +272,9 @@ TEST_F(ScriptFileTest, DoublingMacrosStopAtTheExpansionBound)
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_EQ(log.errors[0].rfind(L"Error in script \"scripts:main.ini\", line ", 0), 0u);
     EXPECT_NE(log.errors[0].find(L": its macros expand past "), std::wstring::npos);
-    if (QorvTest::LargestAllocation::Available())
+    if (QorvTest::LargestAllocation::Available()) {
         EXPECT_LT(watch.Bytes(), 16 * (aScriptFile::kMaxExpandedChars + 4096) * sizeof(wchar_t));
+    }
 
     // Expansion within the bound is untouched, and a new parse gets the whole bound again.
     EXPECT_EQ(Run("#define W \"w\"\nB\n{\n$W$$W$ $W$\n}\n"), (Events{L"begin 0: [B]", L"line 1: [ww] [w]", L"end 1"}));

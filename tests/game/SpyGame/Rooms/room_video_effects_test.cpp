@@ -489,11 +489,15 @@ TEST_F(RoomVideoEffects, FlickerGoingOnCopiesTheNextStepIntoTheFinishedSlot)
         if (next == 0) ++wrapped;
         if (flicker.IsWaiting()) {
             ++kept;
-            if (next != 0) EXPECT_TRUE(same(steps[index], before[index])) << "step " << index;
+            if (next != 0) {
+                EXPECT_TRUE(same(steps[index], before[index])) << "step " << index;
+            }
         } else {
             ++copied;
             EXPECT_TRUE(same(steps[index], steps[next])) << "step " << index;
-            if (next != 0) EXPECT_TRUE(same(steps[next], before[next])) << "step " << next;
+            if (next != 0) {
+                EXPECT_TRUE(same(steps[next], before[next])) << "step " << next;
+            }
         }
     }
     EXPECT_EQ(wrapped, 2);
