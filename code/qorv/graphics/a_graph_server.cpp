@@ -551,7 +551,7 @@ void aGraphServer::SetCursor(const std::wstring& name, const std::wstring& group
 {
     aResManager* manager = aResManager::GetSingletonPtr();
     const auto* cursor =
-        manager ? static_cast<const aCursor*>(manager->GetResource(name, group, ResKind::Cursor, false)) : nullptr;
+        manager ? static_cast<const aCursor*>(manager->GetResource(name, group, ResKind::Cursor, true)) : nullptr;
     if (cursor && cursor->GetHolder()) {
         mCursor.file = cursor->GetHolder()->cursor;
         mCursor.analog = cursor->GetHolder()->analog;

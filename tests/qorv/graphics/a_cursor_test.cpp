@@ -213,14 +213,16 @@ TEST_F(CursorServer, GraphServerFindsCursorResourcesByName)
     const Qorv::aResource::aResPropertyList properties = {{L"SystemAnalog", L"IDC_CROSS"}};
     ASSERT_TRUE(cursor->Load(file, L"g", &properties, nullptr));
     ASSERT_TRUE(manager.AddResource(L"pointer", L"g", cursor));
+    QorvTest::CaptureLog log;
     graph->SetCursor(L"pointer", L"g");
+    EXPECT_TRUE(log.errors.empty());
     EXPECT_EQ(graph->GetCursorHandle(), cursor->GetCursor());
     graph->UseSystemAnalogCursor(true);
     EXPECT_EQ(graph->GetCursorHandle(), Qorv::Platform::SystemCursor(Qorv::Platform::IDC_CROSS));
 }
 
-// A name that is no cursor resource falls back to the program's own cursors; only a name that is
-// neither logs and keeps the cursor.
+// A name that is no cursor resource is logged by the resource lookup and falls back to the program's own
+// cursors; a name that is neither also logs the server's own line and keeps the cursor.
 TEST_F(CursorServer, NamesWithoutAResourceFallBackToTheBuiltInCursors)
 {
     MakeServers();
@@ -245,6 +247,9 @@ TEST_F(CursorServer, NamesWithoutAResourceFallBackToTheBuiltInCursors)
         graph->UseSystemAnalogCursor(true);
         EXPECT_EQ(graph->GetCursorHandle(), expected) << Qorv::Platform::ToUtf8(c.name);
         graph->UseSystemAnalogCursor(false);
+        EXPECT_TRUE(log.HasError(L"Qorv::aResManager::GetResource(). Cursor resource \"g:" + std::wstring(c.name) +
+                                 L"\" not found!"))
+            << Qorv::Platform::ToUtf8(c.name);
         EXPECT_EQ(log.HasError(L"Error! Cursor '" + std::wstring(c.name) + L"' not found!"), c.idc == 0);
     }
 }

@@ -46,13 +46,15 @@ protected:
         core->Init();
         core->SetAssign(L"gamedata", aPath(PrepareGameData()));
         for (const auto& [name, target] : {std::pair{L"images", L"gamedata:Images"}, {L"sounds", L"gamedata:Sounds"},
-                                           {L"ambients", L"sounds:Ambient"}, {L"music", L"gamedata:Music"}})
+                                           {L"ambients", L"sounds:Ambient"}, {L"music", L"gamedata:Music"},
+                                           {L"cursors", L"gamedata:Cursors"}})
             core->SetAssign(name, aPath(target));
         const std::wstring sfx = L"~SFX~", music = L"~Music~";
         resources = std::make_unique<Qorv::aResManager>();
         resources->AddDirToTask(aPath(L"music:"), Qorv::ResKind::Sound, L"", nullptr, &music);
         resources->AddDirToTask(aPath(L"sounds:"), Qorv::ResKind::Sound, L"", nullptr, &sfx);
         resources->AddDirToTask(aPath(L"images:"), Qorv::ResKind::Image, L"");
+        resources->AddDirToTask(aPath(L"cursors:"), Qorv::ResKind::Cursor, L"");
         // The shell's texts, the speakers' names of the conversations among them, as the game queues them.
         resources->AddOneFileToTask(aPath(L"gamedata:Text/Main.strings"), Qorv::ResKind::String, L"");
         resources->LoadTasks(Qorv::aResManager::LoadAtOnce);

@@ -71,6 +71,7 @@ struct Program {
         resources->AddDirToTask(aPath(L"music:"), ResKind::Sound, L"", nullptr, &music);
         resources->AddDirToTask(aPath(L"sounds:"), ResKind::Sound, L"", nullptr, &sfx);
         resources->AddDirToTask(aPath(L"images:"), ResKind::Image, L"");
+        resources->AddDirToTask(aPath(L"cursors:"), ResKind::Cursor, L"");
         const aPath particleImages(L"images:Particles/");
         resources->AddDirToTask(aPath(L"particles:"), ResKind::ParticleSystem, L"", &particleImages);
         resources->AddDirToTask(aPath(L"particles:"), ResKind::ParticlesGroup, L"", &particleImages);
@@ -159,7 +160,7 @@ protected:
         // The media assigns the game sets at start-up.
         for (const auto& [name, target] : {std::pair{L"images", L"gamedata:Images"}, {L"sounds", L"gamedata:Sounds"},
                                            {L"ambients", L"sounds:Ambient"}, {L"music", L"gamedata:Music"},
-                                           {L"particles", L"gamedata:Particles"}})
+                                           {L"particles", L"gamedata:Particles"}, {L"cursors", L"gamedata:Cursors"}})
             core->SetAssign(name, aPath(target));
     }
     void TearDown() override
