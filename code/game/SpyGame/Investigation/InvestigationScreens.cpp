@@ -259,7 +259,10 @@ bool CInvestigation::OpenMenu()
 void CInvestigation::Resume()
 {
     if (mState == STATE_MENU) mState = PopState();
-    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
+    // A restored game may come back with a tool held: the panel then stays in its holding mode.
+    const bool holding = mCurrentRoom && mCurrentRoom->GetHeldItem();
+    if (CDialogSpyGamePanel* panel = GetGamePanel())
+        panel->SetMode(holding ? CDialogSpyGamePanel::MODE_HOLDING_ITEM : CDialogSpyGamePanel::MODE_NONE);
 }
 
 // The room view's controls.

@@ -96,14 +96,14 @@ void cPersonageMan::EraseRoomTask(const std::wstring& name)
     CGroupItemsTask* task = FindTask(name);
     if (!task) return;
     mCurrentList->erase(mCurrentList->begin() + (task - mCurrentList->data()));
-    SendRoomTaskListChanged();
+    NotifyRoomTaskList();
 }
 
 void cPersonageMan::EraseAllRoomTasks()
 {
     if (!mPersonage) return;
     mPersonage->EraseRoomTask(mRoomName);
-    SendRoomTaskListChanged();
+    NotifyRoomTaskList();
 }
 
 void cPersonageMan::SetTaskForRoom(const std::wstring& title)
@@ -156,16 +156,11 @@ void cPersonageMan::RefreshTaskPanel()
     if (mDialogSet) mDialogSet->TaskListChanged();
 }
 
-void cPersonageMan::SendRoomTaskListChanged()
-{
-    if (mDialogSet) mDialogSet->RoomTaskListChanged();
-}
-
 void cPersonageMan::NotifyRoomTaskList()
 {
-    // The panel shows the current room's list: additions elsewhere leave it alone.
-    if (!mPersonage || mPersonage->GetCurrentRoomName() != mRoomName) return;
-    SendRoomTaskListChanged();
+    // The panel shows the current room's list: changes elsewhere leave it alone.
+    if (!mDialogSet || !mPersonage || mPersonage->GetCurrentRoomName() != mRoomName) return;
+    mDialogSet->RoomTaskListChanged();
 }
 
 void cPersonageMan::UpdateTaskPanel()

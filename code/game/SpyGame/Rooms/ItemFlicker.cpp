@@ -99,9 +99,9 @@ void ItemFlicker::Update(float dt, Qorv::aSound* sound, const std::wstring& func
 {
     if (mSteps.empty()) GenerateSteps();
     if (mStepIndex >= mSteps.size()) mStepIndex = 0;
-    // The step of the frame's start, in place: a redraw of the schedule below redraws it too, the burst's
-    // repeat test reads it as redrawn, and a burst that goes on copies the next step into its slot.
-    FlickerStep& step = mSteps[mStepIndex];
+    // The step of the frame's start, in place: a redraw of the schedule below redraws it too, and the
+    // burst's repeat test reads it as redrawn.
+    const FlickerStep& step = mSteps[mStepIndex];
 
     if (mWaiting) {
         mWaitTimer += dt;
@@ -140,8 +140,7 @@ void ItemFlicker::Update(float dt, Qorv::aSound* sound, const std::wstring& func
     }
     ++mFlickerCount;
     if (mFlickerCount < step.repeats) {
-        step = mSteps[mStepIndex];
-        StartFlicker(step);
+        StartFlicker(mSteps[mStepIndex]);
     } else {
         mWaiting = true;
         mWaitTimer = 0.0f;

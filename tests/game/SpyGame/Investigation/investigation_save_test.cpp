@@ -231,9 +231,8 @@ TEST(InvestigationSave, AStackCountAboveTheRoomCountIsRefused)
 }
 
 // An item held on the cursor at the save comes back held after the restore, through the room's own
-// SetHeldItem; resuming puts the game panel in its normal mode all the same, and the room's next change of
-// what it holds sets the panel's mode again.
-TEST(InvestigationSave, AHeldItemComesBackHeldAndTheResumedPanelIsInItsNormalMode)
+// SetHeldItem: once the game resumes the game panel is in its holding mode, not in its normal one.
+TEST(InvestigationSave, AHeldItemComesBackHeldWithThePanelInItsHoldingMode)
 {
     Env env;
     House(env);
@@ -253,8 +252,6 @@ TEST(InvestigationSave, AHeldItemComesBackHeldAndTheResumedPanelIsInItsNormalMod
     Restore(*env.investigation, saved);
     env.investigation->Resume();
     EXPECT_EQ(hall->GetHeldItem(), held);
-    EXPECT_EQ(panel.GetMode(), CDialogSpyGamePanel::MODE_NONE);
-    hall->SetHeldItem(held);
     EXPECT_EQ(panel.GetMode(), CDialogSpyGamePanel::MODE_HOLDING_ITEM);
 }
 
