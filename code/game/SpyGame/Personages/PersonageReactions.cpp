@@ -104,7 +104,7 @@ void CPersonage::OnClickAtFocusedItem(const ItemKey& key)
 {
     if (!IsUseToOneself(key)) {
         Qorv::Log::LogError(L"CPersonage::OnClickAtFocusedItem(). [" + kQuote + mName + kQuote +
-                            L"] Not specification use item " + kQuote + key.ToText() + kQuote);
+                            L"] Not specified use item " + kQuote + key.ToText() + kQuote);
         return;
     }
     PersonageItemInfo& info = mItemInfos[key];
@@ -120,7 +120,7 @@ void CPersonage::OnApplyItemToFocusedItem(const std::wstring& heldItemName)
 {
     const auto* held = FindInfoByItemName(heldItemName);
     if (!held) {
-        Qorv::Log::LogError(L"CPersonage::OnApplyItemToFocusedItem(). [" + mName + L"] Not specification use item '" +
+        Qorv::Log::LogError(L"CPersonage::OnApplyItemToFocusedItem(). [" + mName + L"] Not specified use item '" +
                             heldItemName + L"' to '" + mFocusedItem.item + L"'");
         return;
     }

@@ -62,23 +62,23 @@ std::wstring Text(const wchar_t* section, const wchar_t* key)
 }
 
 // One printf conversion of an integer, checked: flags, a width and a precision of at most three digits
-// each (no "*"), the length modifiers h, hh, l, ll, j, z, t, and one of d i u o x X. The returned spec holds
+// each (no "*"), the length modifiers h, hh, l, ll, j, z, t, and one of d i u o x X. The returned directive holds
 // the flags, width, precision and conversion only, for an int argument; nothing for anything else.
 std::optional<std::string> ReadIntConversion(const std::wstring& pattern, std::size_t& i)
 {
-    std::string spec = "%";
+    std::string directive = "%";
     auto digits = [&]() {
         int count = 0;
         for (; i < pattern.size() && pattern[i] >= L'0' && pattern[i] <= L'9'; ++i, ++count)
-            spec += static_cast<char>(pattern[i]);
+            directive += static_cast<char>(pattern[i]);
         return count <= 3;
     };
     for (; i < pattern.size() && std::wstring_view(L"-+ #0").find(pattern[i]) != std::wstring_view::npos; ++i)
-        spec += static_cast<char>(pattern[i]);
+        directive += static_cast<char>(pattern[i]);
     if (!digits())
         return std::nullopt;
     if (i < pattern.size() && pattern[i] == L'.') {
-        spec += '.';
+        directive += '.';
         ++i;
         if (!digits())
             return std::nullopt;
@@ -87,8 +87,8 @@ std::optional<std::string> ReadIntConversion(const std::wstring& pattern, std::s
         ++i; // the number is an int whatever the size named
     if (i >= pattern.size() || std::wstring_view(L"diuoxX").find(pattern[i]) == std::wstring_view::npos)
         return std::nullopt;
-    spec += static_cast<char>(pattern[i]);
-    return spec;
+    directive += static_cast<char>(pattern[i]);
+    return directive;
 }
 
 // The template formatted as a printf pattern with the number as its one argument ("%%" stands for one
@@ -108,11 +108,11 @@ std::optional<std::wstring> FormatDeleteImageName(const std::wstring& pattern, i
             name += L'%';
             continue;
         }
-        const std::optional<std::string> spec = ReadIntConversion(pattern, i);
-        if (!spec || ++conversions > 1)
+        const std::optional<std::string> directive = ReadIntConversion(pattern, i);
+        if (!directive || ++conversions > 1)
             return std::nullopt;
         char text[1024];
-        const int length = std::snprintf(text, sizeof text, spec->c_str(), number);
+        const int length = std::snprintf(text, sizeof text, directive->c_str(), number);
         if (length < 0)
             return std::nullopt;
         name += Qorv::Text::ToWide(std::string(text, std::min<std::size_t>(length, sizeof text - 1)));

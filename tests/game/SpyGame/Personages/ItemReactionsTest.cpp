@@ -95,8 +95,8 @@ TEST_F(ItemReactions, ActionsMarkTasksAndRunChanges)
 
     hero->OnApplyItemToFocusedItem(L"GHOST");
     hero->GetThinkAboutItem(ItemKey(L"BOX", L""));
-    EXPECT_EQ(env.Errors(), (Lines{L"CPersonage::OnClickAtFocusedItem(). [\"Hero\"] Not specification use item \"Hall:BOX\"",
-                                   L"CPersonage::OnApplyItemToFocusedItem(). [Hero] Not specification use item 'GHOST' to 'BOX'",
+    EXPECT_EQ(env.Errors(), (Lines{L"CPersonage::OnClickAtFocusedItem(). [\"Hero\"] Not specified use item \"Hall:BOX\"",
+                                   L"CPersonage::OnApplyItemToFocusedItem(). [Hero] Not specified use item 'GHOST' to 'BOX'",
                                    L"CPersonage::GetThinkAboutItem(). Room or item parameter is empty!"}));
 }
 
