@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Plays every play recording and every C++ play test again and again, each run a fresh process, to catch
+# play that does not hold from run to run (a repeat inside one process carries state over). Run by hand,
+# not by CI: a full pass is thousands of game runs.
+#
+# Usage: scripts/repeat-play.sh [BUILD] [RECORDING_RUNS] [TEST_RUNS] [FILTER]
+#   BUILD           a configured and built tree with the play tests (default build/check)
+#   RECORDING_RUNS  runs of each recording in each form it is played in (default 20)
+#   TEST_RUNS       runs of each test of game_play_tests (default 10)
+#   FILTER          an extended regular expression: only recordings and tests whose names match
+# Jobs: QORV_JOBS (default: the processor count). Failed runs keep their output in $BUILD/repeat-play/.
+# Prints each failing run, then "N passed, N failed"; exits 1 when a run failed.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/check}" && pwd) || { echo "repeat-play: no build folder" >&2; exit 2; }
+recording_runs=${2:-20}
+test_runs=${3:-10}
+filter=${4:-.}
+jobs=${QORV_JOBS:-$(nproc)}
+play_dir=$root/tests/game/play
+recorder=$build/tests/game_play_recording
+tests=$build/tests/game_play_tests
+for program in "$recorder" "$tests"; do
+  [ -x "$program" ] || { echo "repeat-play: $program is not built" >&2; exit 2; }
+done
+out=$build/repeat-play
+rm -rf "$out"; mkdir -p "$out"
+
+# The environment of scripts/test.sh's CTest phase.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0:use_tls=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0} QORV_HEADLESS=1 LC_ALL=C.UTF-8 QORV_TEST_DATA=$play_dir
+
+# Recordings played whole: those CTest plays (with their forms) and those a C++ test plays as a clean play.
+recordings() {
+  sed -n 's/^qorv_play_recording(\([a-z0-9_]*\.play\)\( FORMS\([a-z ]*\)\)\{0,1\}).*/\1 \3/p' \
+      "$root/tests/game/CMakeLists.txt" |
+    while read -r name forms; do
+      for form in ${forms:-folder pak}; do echo "$name $form"; done
+    done
+  grep -ho 'ExpectCleanPlay("[a-z0-9_]*\.play"\(, DataForm::Pak\)\{0,1\}' "$play_dir"/*.cpp |
+    sed -e 's/ExpectCleanPlay("\([^"]*\)", DataForm::Pak/\1 pak/' -e 's/ExpectCleanPlay("\([^"]*\)"$/\1 folder/'
+}
+
+# One job: "recording <name> <form> <run>" or "test <name> <run>"; prints "pass" or "FAIL ..." .
+run_one() {
+  local kind=$1 log status
+  if [ "$kind" = recording ]; then
+    log="$out/$2.$3.$4.log"
+    (cd "$play_dir" && "$recorder" "$2" "$3") >"$log" 2>&1; status=$?
+  else
+    log="$out/$2.$3.log"
+    (cd "$play_dir" && "$tests" --gtest_filter="$2" --gtest_brief=1) >"$log" 2>&1; status=$?
+  fi
+  if [ $status -eq 0 ]; then rm -f "$log"; echo pass; else echo "FAIL ${*:2} (exit $status, $log)"; fi
+}
+export -f run_one
+export out play_dir recorder tests
+
+{
+  recordings | sort -u | grep -E "$filter" | while read -r name form; do
+    for ((i = 1; i <= recording_runs; i++)); do echo "recording $name $form $i"; done
+  done
+  (cd "$play_dir" && "$tests" --gtest_list_tests) |
+    awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }' | grep -E "$filter" | while read -r name; do
+      for ((i = 1; i <= test_runs; i++)); do echo "test $name $i"; done
+    done
+} | shuf | xargs -P "$jobs" -L 1 bash -c 'run_one "$@"' _ >"$out/results.txt"
+
+grep '^FAIL' "$out/results.txt" | sort
+passed=$(grep -c '^pass' "$out/results.txt")
+failed=$(grep -c '^FAIL' "$out/results.txt")
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
