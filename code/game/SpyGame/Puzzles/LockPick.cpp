@@ -205,17 +205,21 @@ void LockPick::UpdateMovement(float dt)
         mPositionCurve.SetKnotValue(0, StopPoint());
         mPositionCurve.SetKnotValue(1, mPick ? mPick->GetOrigPos() : Qorv::aVector2());
         break;
-    case 6:
-        if (Advance(dt)) {
-            mPhase = 0;
-            mCurrentPin = kRest;
-        }
+    case 6: {
+        // The flip comes before the pick rests: a frame that ends the return at once still flips the
+        // pins of the pin it worked on.
+        const bool ended = Advance(dt);
         if (mFlipOnReturn && mProgress >= 0.1f) {
             mFlipOnReturn = false;
             FlipPins();
         }
+        if (ended) {
+            mPhase = 0;
+            mCurrentPin = kRest;
+        }
         ApplyCurves();
         break;
+    }
     default:
         break;
     }

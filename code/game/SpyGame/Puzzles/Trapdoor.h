@@ -14,8 +14,8 @@ class CTrapdoor : public CRoomBase {
 public:
     // A wobble lasts this long, whatever its number of steps.
     static constexpr float kWobbleTime = 0.2f;
-    // Dust clouds cloned at most, whatever "KickCount" says.
-    static constexpr std::int32_t kMaxDustClouds = 32;
+    // Dust clouds cloned at most, whatever "KickCount" says (far above any door a player breaks).
+    static constexpr std::int32_t kMaxDustClouds = 1000;
 
     CTrapdoor();
     ~CTrapdoor() override;
