@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -60,6 +64,75 @@ TEST(PlayGame, TheInGameMenuResumesAndGoesBackToTheMainMenuWithASaveThatPlayCont
     const QorvTest::PlayResult result = QorvTest::Play("menu_save_continue.play", options);
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(opened, 2);
+}
+
+// A window the layouts lack is named once by the dialog base, and the state that would wait for it goes
+// on: the options leave as a cancel does (main menu and in-game menu), the in-game menu gives the game back.
+TEST(PlayGame, AStateWhoseDialogTheLayoutsLackGoesOn)
+{
+    const auto demoFile = [](const std::string& relative) {
+        std::ifstream in(std::filesystem::path(QORV_DEMO_HOME) / "GameData" / relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const auto leaveOut = [&](const std::string& relative, const std::string& window) {
+        std::string text = demoFile(relative);
+        const std::size_t at = text.find("window " + window + "\n");
+        EXPECT_NE(at, std::string::npos) << window;
+        if (at != std::string::npos) text.insert(at + 7 + window.size(), "LeftOut");
+        return std::make_pair(relative, text);
+    };
+    struct Case {
+        const char* what;
+        std::pair<std::string, std::string> layout;
+        std::string script; // the in-game menu is asked for once the first room takes input
+    };
+    const Case cases[] = {
+        {"options", leaveOut("GUI/index.agui", "OptionsMenu"),
+         "until state 9\n"
+         "key Escape\n"
+         "until state 8\n"
+         "move 512 374\n" // "Options"
+         "frames 2\n"
+         "click\n"
+         "frames 5\n"
+         "expect state 8\n"
+         "move 512 314\n" // "Play"
+         "frames 2\n"
+         "click\n"
+         "until controller 18\n"
+         "move 512 344\n" // the in-game menu's "options"
+         "frames 2\n"
+         "click\n"
+         "frames 5\n"
+         "expect controller 18\n"
+         "move 512 274\n" // "resume"
+         "frames 2\n"
+         "click\n"
+         "until controller 16\n"},
+        {"in-game menu", leaveOut("GUI/InGameDialogs.agui", "InGameMenu"),
+         std::string(QorvTest::kPlayFromAFreshAccount) + "frames 20\nexpect controller 16\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QorvTest::PlayOptions options{};
+        options.dataFiles = {c.layout};
+        bool asked = false;
+        int inRoom = 0;
+        options.onFrame = [&](const QorvTest::PlayView& view) {
+            CSpyMain* controller = view.game ? view.game->GetSpyMain() : nullptr;
+            const bool playing = controller && controller->GetState() == CSpyMain::STATE_PLAYING &&
+                                 controller->GetInvestigation()->GetState() == CInvestigation::STATE_IN_ROOM;
+            inRoom = playing ? inRoom + 1 : 0;
+            if (!asked && inRoom > 10) asked = controller->GetInvestigation()->OpenMenu();
+        };
+        QorvTest::PlayDriver driver(options);
+        const QorvTest::PlayResult result = driver.Run(QorvTest::PlayScript::FromText(
+            c.script + "expect investigation 7\n"
+                       "expect log CDialogBase::OneTimeInit(). Variable 'm_widget' do not initialized.\n"
+                       "close\nexpect exit 0\n"));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+        EXPECT_TRUE(asked);
+    }
 }
 
 // The game seeds the random numbers from the clock at its start: each start of a recording, a restart

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -244,6 +245,57 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
     const fs::path second = FindUserFile(driver, "Player.damaged2.save");
     ASSERT_FALSE(second.empty());
     EXPECT_EQ(ReadSave(second).investigationSaved, 1);
+    EXPECT_TRUE(saved);
+}
+
+// A sound save whose controller part names what the list does not hold: a game-over save whose index is the
+// largest the file can carry has no next line (the game is over), and an investigation the list lacks is no
+// game to go on with (set aside, a fresh game, and no line of the controller's own).
+TEST(PlaySavedGame, AnIndexAtItsLimitEndsTheGameAndAnUnlistedInvestigationStartsAFreshOne)
+{
+    const auto writeSave = [](const fs::path& path, std::wstring name, std::int32_t index, std::uint8_t gameOver) {
+        std::vector<std::uint8_t> bytes;
+        Qorv::aSerialize::aSerializeArchive archive;
+        archive.StartWriteToBuffer(bytes);
+        const Qorv::aSerialize::aSerializeUnitPtr spyMain = archive.GetChildSystem(L"<SpyMain>", true);
+        std::uint8_t version = 0, investigationSaved = 0;
+        std::int32_t hints = 1;
+        std::vector<std::wstring> rooms;
+        spyMain->SerializeBytes(&version, 1);
+        spyMain->SerializeString(name);
+        spyMain->SerializeInt(index);
+        spyMain->SerializeInt(hints);
+        Qorv::aSerialize::SerializeStringVector(*spyMain, rooms);
+        archive.SerializeBytes(&gameOver, 1);
+        archive.SerializeBytes(&investigationSaved, 1);
+        archive.Close();
+        Put(path, std::string(bytes.begin(), bytes.end()));
+    };
+    PlayOptions options;
+    bool saved = false;
+    options.onFrame = [&](const PlayView& view) {
+        if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
+    };
+    PlayDriver driver(options);
+    PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    const fs::path file = FindUserFile(driver, "Player.save");
+    ASSERT_FALSE(file.empty());
+
+    writeSave(file, L"01", std::numeric_limits<std::int32_t>::max(), 1);
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + "until state 22\nexpect controller 17\nclose\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_TRUE(FindUserFile(driver, "Player.damaged.save").empty());
+
+    writeSave(file, L"99", 0, 0);
+    saved = false;
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
+                                             "until investigation 7\n"
+                                             "expect room Quay\n"
+                                             "expect nolog CSpyMain::LoadGame\n"
+                                             "close\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_FALSE(FindUserFile(driver, "Player.damaged.save").empty());
     EXPECT_TRUE(saved);
 }
 

@@ -23,6 +23,8 @@ TEST(CommaList, AppendsEachPieceAsANumberAndAnswersFalseWithoutTheKey)
     QorvTest::CaptureLog log;
     EXPECT_FALSE(ReadCommaListKeyIfExist(file, L"Missing", list, L", "));
     EXPECT_EQ(list.size(), 6u);
+    // The value is asked for first: the options file names the absent key.
+    EXPECT_EQ(log.errors, std::vector<std::wstring>{L"Cannot find key \"Missing\" in section [Block] !"});
 }
 
 } // namespace

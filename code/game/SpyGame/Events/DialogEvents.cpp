@@ -136,7 +136,6 @@ bool cDialogEvents::ClickItem(const std::wstring& itemName)
     if (!mRunQueue.empty() && mRunQueue.back().mHolder == block && mRunQueue.back().mItemBlock == block)
         return !IsIdle();
     SetClickFlag(true);
-    mDialogItemName = itemName;
     StartFunction(block, block);
     return !IsIdle();
 }
@@ -162,35 +161,18 @@ bool cDialogEvents::PickItem(CSpyItem* item)
 
 void cDialogEvents::SelectDialogItem(const std::wstring& itemName)
 {
-    if (EXFUNC* block = FindItemBlock(itemName)) {
-        SetCurrentItemBlock(block);
-        mDialogItemName = itemName;
-    }
-}
-
-// The current item block; once the runs are over (which ends the current block), the block of the
-// character clicked or selected last.
-EXFUNC* cDialogEvents::GetDialogBlock() const
-{
-    if (EXFUNC* block = GetCurrentItemBlock()) return block;
-    return mDialogItemName.empty() ? nullptr : const_cast<cDialogEvents*>(this)->FindItemBlock(mDialogItemName);
+    if (EXFUNC* block = FindItemBlock(itemName)) SetCurrentItemBlock(block);
 }
 
 std::wstring cDialogEvents::GetDialogItemName() const
 {
-    return GetCurrentItemBlock() ? GetCurrentItemBlockName() : mDialogItemName;
-}
-
-void cDialogEvents::ResetRunState()
-{
-    cEventsLoader::ResetRunState();
-    mDialogItemName.clear();
+    return GetCurrentItemBlock() ? GetCurrentItemBlockName() : std::wstring();
 }
 
 bool cDialogEvents::GetSubjectList(std::vector<DialogSubject>& subjects)
 {
     subjects.clear();
-    EXFUNC* block = GetDialogBlock();
+    EXFUNC* block = GetCurrentItemBlock();
     if (!block || !GetClickFlag()) return false;
     for (auto& [name, subject] : block->mSubjects) {
         if (!subject.mEnabled || subject.mPosition < 1) continue;
@@ -204,7 +186,7 @@ bool cDialogEvents::GetSubjectList(std::vector<DialogSubject>& subjects)
 // "AfterSubject" follows whenever the script is busy afterwards, also with a run it had before.
 bool cDialogEvents::RunSubject(const std::wstring& subjectName)
 {
-    EXFUNC* block = GetDialogBlock();
+    EXFUNC* block = GetCurrentItemBlock();
     if (block && !subjectName.empty()) {
         const auto found = block->mSubjects.find(subjectName);
         if (found != block->mSubjects.end()) StartFunction(&found->second, block);

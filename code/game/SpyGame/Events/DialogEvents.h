@@ -77,12 +77,8 @@ public:
     ScriptInvestigation* GetScriptInvestigation() const;
     RoomInvestigation* GetRoomInvestigation() const override;
 
-    // The item block whose subjects are offered (see GetSubjectList).
-    EXFUNC* GetDialogBlock() const;
-    // The name of that block's item: the current item block's, else the item clicked or selected last.
+    // The name of the current item block's item, whose subjects are offered (empty without one).
     std::wstring GetDialogItemName() const;
-
-    void ResetRunState() override;
 
     // The script data's own set-up, state and saved form, as the room asks them.
     void Init(CRoomsManager* roomsManager, CPersonagesManager* personagesManager, const std::wstring& scriptName,
@@ -97,7 +93,4 @@ private:
     bool RunStandard(const wchar_t* name);
     // The room whose script this is, or null (the investigation's script).
     CRoomBase* OwnerRoom() const;
-
-    // The item block clicked or selected last (by name: a reload replaces the blocks).
-    std::wstring mDialogItemName;
 };

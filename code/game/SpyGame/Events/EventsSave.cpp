@@ -3,6 +3,7 @@
 // the file made (names it does not know are read and dropped, subjects and parameters are created).
 #include "game/SpyGame/Events/EventsData.h"
 #include "game/SpyGame/Events/Function.h"
+#include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 
 using Qorv::aSerialize::aSerializeUnit;
@@ -67,6 +68,12 @@ void EXFUNC::Serialize(aSerializeUnit& unit, std::uint8_t)
 {
     Qorv::aSerialize::SerializeInUnnamedChild(unit, [this](aSerializeUnit& child) { SerializeRaw(child, mCounter); });
     SerializeTable(unit, mSubjects, true);
+    // A listed subject's place is at most the block's subject count (the list is packed); a larger one
+    // from a damaged save would size the subject list.
+    if (unit.IsReading())
+        for (const auto& [name, subject] : mSubjects)
+            if (subject.mPosition > 0 && static_cast<std::size_t>(subject.mPosition) > mSubjects.size())
+                throw Qorv::aSerialize::aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
     Qorv::aSerialize::SerializeChild(unit, mPickFunction);
     SerializeTable(unit, mBadUseFunctions, false);
 }

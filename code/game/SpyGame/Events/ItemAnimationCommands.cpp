@@ -45,13 +45,14 @@ std::uint32_t GetArgColor(const OperationContext& context, std::size_t index)
 // ---- Timed animations ------------------------------------------------------------------------------
 
 // A value animated from its start to its end over a time: the first Update applies the start (t 0), the
-// Update after the time has passed applies the end and ends the wait; a time of 0 applies the end at once.
+// Update after the time has passed applies the end and ends the wait; a time of 0, or one that is not a
+// number, applies the end at once.
 class cBaseTimedAnim : public cEventsData::cBaseWaitOp {
 public:
     bool IsValid() const override { return mItem != nullptr; }
     bool Update(float dt) override
     {
-        if (mTime <= mElapsed) {
+        if (!(mElapsed < mTime)) {
             Apply(1.0f);
             mElapsed = 0.0f;
             return false;
@@ -202,7 +203,7 @@ public:
 
     bool Update(float dt) override
     {
-        if (mTime <= mElapsed) {
+        if (!(mElapsed < mTime)) { // a time that is not a number ends at once, as 0 does
             Finish();
             return false;
         }

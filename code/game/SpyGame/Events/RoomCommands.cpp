@@ -147,7 +147,7 @@ AnimateChangeRoomAlpha::AnimateChangeRoomAlpha(OperationContext& context)
 
 bool AnimateChangeRoomAlpha::Update(float dt)
 {
-    if (mDuration <= mElapsed) {
+    if (!(mElapsed < mDuration)) { // a duration that is not a number ends at once, as 0 does
         mElapsed = 0.0f;
         mRoom->SetAlpha(mEnd);
         return false;

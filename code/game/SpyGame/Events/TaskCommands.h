@@ -37,11 +37,10 @@ public:
     std::wstring GetName() const override { return L"MarkTaskComplete"; }
 };
 
-// ClearAllTasks([anything]): the argument is ignored and may be left out.
+// ClearAllTasks(anything): the argument is ignored, but a line without one does not load.
 class ClearAllTasks : public CBaseTask {
 public:
     explicit ClearAllTasks(OperationContext& context) : CBaseTask(context) {}
-    bool IsValid() const override { return mDialogSet != nullptr; }
     void Execute() override;
     std::wstring GetName() const override { return L"ClearAllTasks"; }
 };

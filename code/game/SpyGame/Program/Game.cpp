@@ -426,7 +426,9 @@ void CGame::UpdateMenuDialogs(float elapsedSeconds)
             LeaveProfiles();
         break;
     case STATE_OPTIONS:
-        if (options.GetState() == CDialogOptions::RESULT_CANCELLED) {
+        // Options the layouts lack (the dialog base named them at set-up) are left as a cancel is.
+        if (options.GetState() == CDialogOptions::RESULT_CANCELLED ||
+            options.GetState() == CDialogBase::STATE_NOT_SET_UP) {
             options.Hide();
             mState = STATE_MAIN_MENU;
         } else if (options.GetState() == CDialogOptions::RESULT_APPLIED) {
@@ -456,7 +458,8 @@ void CGame::UpdateMenuDialogs(float elapsedSeconds)
             mMenuDialogs.GetMainMenu().Hide();
             mSpyMain.StartGame(L"FindAll", false);
             mState = STATE_PLAYING;
-        } else if (offer.GetState() == CDialogYesNo::CMD_NO) {
+        } else if (offer.GetState() == CDialogYesNo::CMD_NO || offer.GetState() == CDialogBase::STATE_NOT_SET_UP) {
+            // An offer the layouts lack (named at set-up) is answered as declined.
             offer.Hide();
             mState = STATE_MAIN_MENU;
         }
@@ -489,7 +492,9 @@ void CGame::UpdateMenuDialogs(float elapsedSeconds)
             dialogs->GetYesNo().Hide();
             if (mSpyMain.StartGame(mGameName, true))
                 mState = STATE_START_PLAYING;
-        } else if (dialogs->GetYesNo().GetState() == CDialogYesNo::CMD_NO) {
+        } else if (dialogs->GetYesNo().GetState() == CDialogYesNo::CMD_NO ||
+                   dialogs->GetYesNo().GetState() == CDialogBase::STATE_NOT_SET_UP) {
+            // A question the layouts lack (named at set-up) is answered as declined.
             dialogs->GetYesNo().Hide();
             mState = STATE_MAIN_MENU;
         }

@@ -30,6 +30,8 @@
 #include "qorv/resources_manager/a_string_resource.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 
+#include <limits>
+
 
 using Qorv::aFileSystem::aFileSys;
 using Qorv::aFileSystem::aPath;
@@ -221,7 +223,10 @@ bool CSpyMain::LoadGame(const std::wstring& path)
         SerializeFlagByte(mArchive, gameOver);
 
         if (gameOver) {
-            const std::wstring& next = ListLine(mInvestigationIndex + 1);
+            // The index comes from the file: a value at the top of its range has no next line.
+            static const std::wstring none;
+            const std::wstring& next =
+                mInvestigationIndex < std::numeric_limits<int32_t>::max() ? ListLine(mInvestigationIndex + 1) : none;
             if (mNamedGame || next.empty() || !IsInvestigationAvailable(next, true)) {
                 StopArchive();
                 mState = STATE_GAME_OVER;
@@ -231,8 +236,6 @@ bool CSpyMain::LoadGame(const std::wstring& path)
             mInvestigationName = next;
         }
         if (!IsInvestigationAvailable(mInvestigationName, false)) {
-            Qorv::Log::LogError(L"CSpyMain::LoadGame(). The saved investigation \"" + mInvestigationName +
-                                L"\" is not in the game's list.");
             StopArchive();
             return false;
         }
@@ -373,7 +376,9 @@ int32_t CSpyMain::Update(float elapsedSeconds)
         }
         if (!mOptions->IsVisible()) mOptions->Open();
         mDialogs->Update(elapsedSeconds);
-        if (mOptions->GetState() == CDialogOptions::RESULT_CANCELLED) {
+        // Options the layouts lack (the dialog base named them at set-up) are left as a cancel is.
+        if (mOptions->GetState() == CDialogOptions::RESULT_CANCELLED ||
+            mOptions->GetState() == CDialogBase::STATE_NOT_SET_UP) {
             mOptions->Hide();
             mState = STATE_MENU;
         } else if (mOptions->GetState() == CDialogOptions::RESULT_APPLIED) {
@@ -385,7 +390,9 @@ int32_t CSpyMain::Update(float elapsedSeconds)
     case STATE_OPTIONS_NOTICE:
         mDialogs->Update(elapsedSeconds);
         mInvestigation->Update(elapsedSeconds);
-        if (mDialogs->GetMessageBox().GetState() == CDialogOK::CMD_OK) {
+        // Without the message box (named at set-up) the notice cannot wait for its OK.
+        if (mDialogs->GetMessageBox().GetState() == CDialogOK::CMD_OK ||
+            mDialogs->GetMessageBox().GetState() == CDialogBase::STATE_NOT_SET_UP) {
             mDialogs->GetMessageBox().Hide();
             mState = STATE_OPTIONS;
         }
@@ -449,6 +456,7 @@ void CSpyMain::UpdateMenu(float elapsedSeconds)
     mDialogs->Update(elapsedSeconds);
     mInvestigation->Update(elapsedSeconds);
     switch (menu.GetState()) {
+    case CDialogBase::STATE_NOT_SET_UP: // a menu the layouts lack (named at set-up) gives the game back
     case CDialogInGameMenu::CMD_RESUME:
         menu.Hide();
         mInvestigation->Resume();

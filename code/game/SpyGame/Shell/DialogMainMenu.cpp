@@ -154,9 +154,7 @@ void CDialogMainMenu::BuildTitleScreen()
             resources->GetResource(L"title_screen", kGroup, Qorv::ResKind::Ambient, false));
 
     Qorv::aFileSystem::aOptionsFile settings;
-    const aPath settingsPath(L"gamedata:TitleScreen/settings.ini");
-    if (Qorv::aFileSystem::aFileSys::IsFileExist(settingsPath))
-        settings.Load(settingsPath);
+    settings.Load(aPath(L"gamedata:TitleScreen/settings.ini")); // a missing file is named by the loader
     mTree.Load(settings);
 
     const aPath water(L"gamedata:TitleScreen/Video/water.ogv");

@@ -8,7 +8,6 @@
 #include "qorv/gui/a_guistaticimage.h"
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/kernel/a_application.h"
-#include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
 
@@ -35,11 +34,7 @@ Qorv::GUI::Server* Gui()
 
 Widget* Find(Widget* parent, const wchar_t* name)
 {
-    Widget* widget = parent ? parent->FindChild(name, true) : nullptr;
-    if (parent && !widget)
-        Qorv::Log::LogError(std::wstring(L"CResLoader::Init(). Error, widget \"") + name +
-                            L"\" not found in \"LoadingScreen\".");
-    return widget;
+    return parent ? parent->FindChild(name, true) : nullptr;
 }
 
 void SetVisible(Widget* widget, bool visible)
@@ -90,8 +85,6 @@ void CResLoader::Init()
         gui->Load(aPath(L"gui:LoadingScreen.agui"));
         gui->InitializeWidgets();
         mWindow = gui->GetRoot()->FindChild(L"LoadingScreen", true);
-        if (!mWindow)
-            Qorv::Log::LogError(L"CResLoader::Init(). Error, window \"LoadingScreen\" not found.");
     }
     if (mWindow) {
         mWindow->SetNotifyRender(true);

@@ -1,7 +1,6 @@
 #include "game/SpyGame/Shell/TitleScreenAnimation.h"
 
 #include "qorv/util/a_random.h"
-#include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/filesystem/a_string_file.h"
 #include "qorv/gfx/a_image.h"
@@ -153,8 +152,8 @@ void TitleScreenAnimation::Load(aOptionsFile& settings)
     elements.clear();
     aStringFile layout;
     const aPath path(L"gamedata:TitleScreen/Images/layout.list");
-    if (!Qorv::aFileSystem::aFileSys::IsFileExist(path) || !layout.LoadFromFile(path, false, 0))
-        return;
+    if (!layout.LoadFromFile(path, false, 0))
+        return; // a missing file is named by the loader
     LoadLines(layout, settings);
 }
 
@@ -189,7 +188,9 @@ void TitleScreenAnimation::LoadLines(const aStringFile& layout, aOptionsFile& se
 
     for (const auto& element : elements) {
         if (settings.SetCurrentSection(element->name)) {
-            const std::vector<float> angle = Numbers(settings.GetValue(L"Angle"));
+            // Without "Angle" the range is 0 0; only a missing "PeriodTime" is reported by the reader.
+            const std::vector<float> angle =
+                settings.HasKey(L"Angle") ? Numbers(settings.GetValue(L"Angle")) : std::vector<float>{};
             element->amplitudeMin = (angle.size() > 0 ? angle[0] : 0.0f) * kDegrees;
             element->amplitudeMax = (angle.size() > 1 ? angle[1] : 0.0f) * kDegrees;
             const std::vector<float> period = Numbers(settings.GetValue(L"PeriodTime"));

@@ -53,7 +53,7 @@ TEST_F(EventsSave, CountersSubjectsParametersAndFlagsComeBackAfterAReset)
     SUBJ& ask = Knife().mSubjects.at(L"Ask");
     ask.mCounter = 1;
     ask.mEnabled = 1;
-    ask.mPosition = 2;
+    ask.mPosition = 1; // the first and only subject of its block
     script.GetUserParams()[L"visits"].mCurrent = L"7";
     script.SetEntered(true);
     script.LocationComplete() = 4;
@@ -69,7 +69,7 @@ TEST_F(EventsSave, CountersSubjectsParametersAndFlagsComeBackAfterAReset)
     EXPECT_EQ(Knife().mCounter, 5);
     EXPECT_EQ(ask.mCounter, 1);
     EXPECT_EQ(ask.mEnabled, 1);
-    EXPECT_EQ(ask.mPosition, 2);
+    EXPECT_EQ(ask.mPosition, 1);
     EXPECT_EQ(script.GetUserParams().at(L"visits").mCurrent, L"7");
     EXPECT_EQ(script.GetUserParams().at(L"visits").mInitial, L"0");
     EXPECT_TRUE(script.IsEntered());

@@ -61,7 +61,8 @@ TEST_F(ItemAnimationCommands, TimedAnimationsApplyTheirValueEveryFrameAndTheEndA
     LoadRooms(L"void Move\n{\n\tAnimateMoveItem(0, 0, 40, 20, 2, Key)\n\tLog(moved)\n}\n"
               L"void Tint\n{\n\tAnimateChangeItemColor(0xff00ff00, 0x00ff00ff, 1, Key)\n}\n"
               L"void Turn\n{\n\tAnimateRotateItem(0, 1, 1, Key)\n}\n"
-              L"void Jump\n{\n\tAnimateMoveItem(0, 0, 40, 20, 0, Key)\n}\n",
+              L"void Jump\n{\n\tAnimateMoveItem(0, 0, 40, 20, 0, Key)\n}\n"
+              L"void NotANumber\n{\n\tAnimateMoveItem(0, 0, 40, 20, nan, Key)\n}\n",
               L"");
     ASSERT_EQ(Errors(), Lines{});
     EventsTest::ProbeRoom& hall = Room(L"Hall");
@@ -97,6 +98,12 @@ TEST_F(ItemAnimationCommands, TimedAnimationsApplyTheirValueEveryFrameAndTheEndA
 
     key.SetPos(Qorv::aVector2(0.0f, 0.0f), false);
     Start(L"Jump");
+    EXPECT_FALSE(Step(0.02f));
+    EXPECT_EQ(key.GetPos(), Qorv::aVector2(180.0f, 90.0f));
+
+    // A time that reads as "nan" ends at once too (else the wait would never end).
+    key.SetPos(Qorv::aVector2(0.0f, 0.0f), false);
+    Start(L"NotANumber");
     EXPECT_FALSE(Step(0.02f));
     EXPECT_EQ(key.GetPos(), Qorv::aVector2(180.0f, 90.0f));
 }
@@ -151,6 +158,7 @@ TEST_F(ItemAnimationCommands, EnterTextTypesOneCharacterPerDelayWithItsSound)
 TEST_F(ItemAnimationCommands, ItemsByPosAndColorMovesTheGroupRigidly)
 {
     LoadRooms(L"void Group\n{\n\tAnimateItemsByPosAndColor(200, 100, 0xff000000, 0xffffffff, 1, Key, Door)\n}\n"
+              L"void Now\n{\n\tAnimateItemsByPosAndColor(0, 0, 0xff000000, 0xff00ff00, nan, Key, Door)\n}\n"
               L"void Bad\n{\n\tAnimateItemsByPosAndColor(0, 0, 0, 0, 1, Key, Ghost)\n"
               L"\tAnimateItemsByPosAndColor(0, 0, 0, 0, 1)\n}\n",
               L"");
@@ -178,6 +186,13 @@ TEST_F(ItemAnimationCommands, ItemsByPosAndColorMovesTheGroupRigidly)
     EXPECT_EQ(key.GetPos(), Qorv::aVector2(210.0f, 120.0f));
     EXPECT_EQ(door.GetPos(), Qorv::aVector2(250.0f, 120.0f));
     EXPECT_EQ(door.GetColor(), 0xffffffffu);
+
+    // A time that reads as "nan" ends on the first frame, as 0 does: at the target in the end colour.
+    Start(L"Now");
+    EXPECT_FALSE(Step(0.5f));
+    EXPECT_EQ(key.GetPos(), Qorv::aVector2(10.0f, 20.0f));
+    EXPECT_EQ(door.GetPos(), Qorv::aVector2(50.0f, 20.0f));
+    EXPECT_EQ(key.GetColor(), 0xff00ff00u);
 }
 
 // A run dropped in the middle of a timed command (a reset of the run state, as a restore or a runaway stop

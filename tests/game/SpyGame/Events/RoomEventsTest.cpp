@@ -1,7 +1,13 @@
 #include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
 #include "ScriptFixture.h"
+#include "qorv/serialize/a_serialize_exception.h"
+#include "support/named_save.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 using EventsTest::Lines;
 
@@ -149,6 +155,42 @@ TEST_F(RoomEvents, SubjectsListByPositionAndStayPacked)
     EXPECT_EQ(script.GetPendingEvent(), L"AfterSubject");
     RunUntilIdle(0.1f);
     EXPECT_EQ(TakeLog(), (Lines{L"closed", L"after"}));
+}
+
+// Subjects come from the current item block only: without one (a restore, a runaway stop) there is no list
+// and no subject runs, whoever was clicked last. A saved subject place beyond the block's subjects would
+// size the list: such a save is refused.
+TEST_F(RoomEvents, SubjectsNeedTheCurrentItemBlockAndASavedPlaceFitsTheBlock)
+{
+    ASSERT_EQ(Load(kButler), Lines{});
+    Subject(L"Hello").mEnabled = 1;
+    Subject(L"Hello").mPosition = 1;
+    script.ClickItem(L"Butler");
+    RunUntilIdle(0.1f);
+    EXPECT_EQ(TakeLog(), Lines{L"butler"});
+    EXPECT_EQ(SubjectNames(), std::vector<std::wstring>{L"Hello"});
+    EXPECT_EQ(script.GetDialogItemName(), L"Butler");
+
+    script.SetCurrentItemBlock(nullptr);
+    ASSERT_TRUE(script.GetClickFlag());
+    EXPECT_TRUE(SubjectNames().empty());
+    EXPECT_EQ(script.GetDialogItemName(), L"");
+    EXPECT_FALSE(script.RunSubject(L"Hello"));
+    RunUntilIdle(0.1f);
+    EXPECT_EQ(TakeLog(), Lines{});
+
+    const auto saveWithPlace = [&](std::int32_t place) {
+        Subject(L"Hello").mPosition = place;
+        const std::vector<std::uint8_t> bytes =
+            QorvTest::SaveWith([&](Qorv::aSerialize::aSerializeUnit& unit) { script.Serialize(unit); });
+        Subject(L"Hello").mPosition = 1;
+        return bytes;
+    };
+    EXPECT_THROW(QorvTest::RestoreWith(saveWithPlace(std::numeric_limits<std::int32_t>::max()),
+                                       [&](Qorv::aSerialize::aSerializeUnit& unit) { script.Serialize(unit); }),
+                 Qorv::aSerialize::aSerializeException);
+    QorvTest::RestoreWith(saveWithPlace(3), [&](Qorv::aSerialize::aSerializeUnit& unit) { script.Serialize(unit); });
+    EXPECT_EQ(Subject(L"Hello").mPosition, 3) << "the last of the block's three subjects";
 }
 
 // A user function started by name runs as a run of its own; a call of it running inside another function

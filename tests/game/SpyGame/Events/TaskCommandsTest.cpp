@@ -3,6 +3,7 @@
 // completion events, titles, the hidden-object limit, and the lines the loader drops.
 #include "ProbeRooms.h"
 
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
@@ -141,6 +142,21 @@ TEST_F(TaskCommands, InvalidLinesAreDropped)
         EXPECT_TRUE(HasLine(errors, std::wstring(L"Hall. Bad operation param(s) ") + line)) << line;
     for (const wchar_t* line : {L"AddRoomAutoTaskFindAll()", L"SetTaskForRoom(T)"})
         EXPECT_FALSE(HasLine(errors, std::wstring(L"Hall. Bad operation param(s) ") + line)) << line;
+}
+
+// With the dialog set the task window words load, but not without their argument: ClearAllTasks ignores
+// it and still needs it, as AddTask does.
+TEST_F(TaskCommands, TaskWindowWordsWithoutTheirArgumentAreDroppedWithTheDialogSet)
+{
+    const auto dialogs = std::make_unique<GameDialogSet>();
+    roomDialogs = dialogs.get();
+    Load(L"Room Entry\n{\n\tAddTask(T1)\n\tAddTask()\n\tClearAllTasks()\n\tClearAllTasks(all)\n}\n");
+    const Lines errors = Errors();
+    for (const wchar_t* line : {L"AddTask()", L"ClearAllTasks()"})
+        EXPECT_TRUE(HasLine(errors, std::wstring(L"Hall. Bad operation param(s) ") + line)) << line;
+    for (const wchar_t* line : {L"AddTask(T1)", L"ClearAllTasks(all)"})
+        EXPECT_FALSE(HasLine(errors, std::wstring(L"Hall. Bad operation param(s) ") + line)) << line;
+    rooms.reset(); // before the dialog set they were given
 }
 
 // The sparkling-items task: started twice it is listed once; it completes on the first frame in which no

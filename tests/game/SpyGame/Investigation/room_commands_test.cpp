@@ -96,13 +96,18 @@ TEST(RoomCommands, CentredZoomReachesItsTargetAndFollowsTheCentre)
     EXPECT_EQ(study.zooms, (std::vector<float>{1.0f, 1.5f}));
 }
 
-TEST(RoomCommands, CentredZoomWithADurationThatIsNotANumberEndsAtOnce)
+// A duration that reads as "nan" ends the animation at once, as 0 does: the fade on its end value.
+TEST(RoomCommands, CentredZoomAndAlphaFadeWithADurationThatIsNotANumberEndAtOnce)
 {
-    Rooms rooms(L"void Zoom\n{\n\tSetRoomZoomCentered(2, 100, 50, nan)\n}\n");
+    Rooms rooms(L"void Zoom\n{\n\tSetRoomZoomCentered(2, 100, 50, nan)\n}\n"
+                L"void Fade\n{\n\tAnimateChangeRoomAlpha(1, 0.25, nan)\n}\n");
     RecordingRoom& study = rooms.Get(L"Study");
     study.zooms.clear();
     rooms.Run(L"Zoom", 0.125f);
     EXPECT_TRUE(study.zooms.empty());
+    rooms.Run(L"Fade", 0.125f, 3);
+    EXPECT_TRUE(rooms.env.Script(L"Study").IsIdle());
+    EXPECT_EQ(study.GetAlpha(), 0.25f);
 }
 
 // The fade ends on exactly the end alpha and starts over when run again; it fades another room when named.

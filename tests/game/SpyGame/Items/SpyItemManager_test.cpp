@@ -67,6 +67,9 @@ TEST_F(ItemManager, ItemsFilesMergeWithTheRoomsObjects)
          {}},
         {"forced hidden-object flag", "", "[NOTE]\nIsISpyItem=0\n", "", {L"NOTE"},
          {{L"NOTE", L"", L"", FLASH_NONE, true, true, 1}}, {}},
+        // Only separators in "Object": an item without state objects, as without the key.
+        {"separators only", "", "[MARK]\nObject= , ,\nDiffLevel=2\n", "", {L"MARK"},
+         {{L"MARK", L"", L"", FLASH_NONE, true, true, 2}}, {}},
         {"unknown class", "box {}\n", "[BOX]\nObject=box\nClass=Chest\n", "", {},
          {}, {L"CSpyObjManager::CreateItems(). Not find class \"Chest\" for item \"room:BOX\""}},
     };

@@ -45,13 +45,15 @@ TEST(TitleScreenAnimation, LayoutListPicksTreeElementsTheirPivotsAndSettings)
                     L"old_branch {X=7}\n"
                     L"treetop\n"
                     L"branch_2 {X=1}\n"
-                    L"@p_branch_2 {X=10, Y=10, Width=4, Height=4\n",
+                    L"@p_branch_2 {X=10, Y=10, Width=4, Height=4\n"
+                    L"branch_3\n",
                     "[General]\nUpdateMult=2\n"
                     "[branch_1]\nAngle=5 10\nPeriodTime=2, 3\nUpdateMult=0.5\n"
                     "[tree]\nAngle=5 5\nPeriodTime=1\n"
                     "[treetop]\nAngle=1 1\nPeriodTime=4\n"
-                    "[branch_2]\nAngle=1, 2\nPeriodTime=1 1\n");
-    ASSERT_EQ(tree.animation.elements.size(), 5u); // "sky" is not part of the tree; pivot lines are no elements
+                    "[branch_2]\nAngle=1, 2\nPeriodTime=1 1\n"
+                    "[branch_3]\nUpdateMult=1\n");
+    ASSERT_EQ(tree.animation.elements.size(), 6u); // "sky" is not part of the tree; pivot lines are no elements
     EXPECT_EQ(tree.animation.updateMult, 2.0f);
     EXPECT_EQ(tree.animation.elements[0]->name, L"branch_1");
 
@@ -81,6 +83,15 @@ TEST(TitleScreenAnimation, LayoutListPicksTreeElementsTheirPivotsAndSettings)
     EXPECT_EQ(top.pivotX, 0.0f);
     EXPECT_EQ(tree.Find(L"branch_2")->pivotX, 12.0f); // "}" missing: the parameters run to the line's end
     EXPECT_EQ(tree.Find(L"branch_2")->amplitudeMax, 2.0f * kDeg);
+
+    // Without "Angle" the range is 0 0 in silence; a missing "PeriodTime" is the reader's one line.
+    const TitleScreenElement& bare = *tree.Find(L"branch_3");
+    EXPECT_EQ(bare.amplitudeMin, 0.0f);
+    EXPECT_EQ(bare.amplitudeMax, 0.0f);
+    EXPECT_EQ(bare.periodMin, 1.0f);
+    EXPECT_EQ(log.CountErrors(L"\"Angle\""), 0u);
+    EXPECT_EQ(log.CountErrors(L"\"PeriodTime\" in section [branch_3]"), 1u);
+    EXPECT_EQ(log.errors.size(), 1u);
 }
 
 TEST(TitleScreenAnimation, SwingRunsAlongTheSmoothCurveAndDrawsTheFarEndAnew)

@@ -90,11 +90,12 @@ void CObjectsFiles::Merge(const Qorv::aFileSystem::aStringFile& layouts, const a
         LayoutLine line;
         if (!ParseLayoutLine(text, line))
             continue;
-        const bool first = AddSectionOnce(merged, names, line.name);
+        AddSectionOnce(merged, names, line.name);
         for (const auto& [key, value] : line.keys)
             merged.SetSectionValue(line.name, key, value);
+        // Every line of the name brings its followers again: a repeated line logs their sections too.
         const auto found = followers.find(line.name);
-        if (first && found != followers.end())
+        if (found != followers.end())
             for (const std::wstring& follower : found->second)
                 AddSectionOnce(merged, names, follower);
     }

@@ -99,7 +99,9 @@ TEST(LayoutsList, MergeOrdersByLayoutAndPrevObjectAndLetsTheIniWin)
     EXPECT_EQ(Keys(merged, L"#m_door"), (KeyList{{L"Class", L"mask"}, {L"Image", L"#m_door"}, {L"X", L"6"}}));
     EXPECT_EQ(Keys(merged, L"lamp"), (KeyList{{L"PrevObject", L"tree"}}));
     EXPECT_EQ(Keys(merged, L"alone"), (KeyList{{L"Class", L"text"}}));
-    EXPECT_EQ(log.errors, std::vector<std::wstring>{L"error create section [tree]."});
+    // The repeated "tree" line brings its follower again: both sections are duplicates.
+    EXPECT_EQ(log.errors,
+              (std::vector<std::wstring>{L"error create section [tree].", L"error create section [lamp]."}));
 }
 
 // A room folder with its objects files, on the headless engine.
