@@ -12,6 +12,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "support/mem_file.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -278,16 +279,16 @@ void ImageLoadFromMemory(benchmark::State& state)
     ChooseDriver();
     Qorv::aApplication app;
     Qorv::aGraphServer graph(1024, 768, false, true, L"bench", 0, false, true);
-    std::vector<Qorv::aFileSystem::aMemFile> files;
+    // Named, as the manager's files are: a memory file without a path makes an empty texture.
+    std::vector<QorvTest::NamedMemFile> files;
     for (const std::string& name : folder.Files()) {
         std::ifstream in(folder.Path() / name, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Qorv::aFileSystem::aMemFile file;
-        std::copy(bytes.begin(), bytes.end(), file.Allocate(uint32_t(bytes.size())));
-        files.push_back(file);
+        const std::wstring path(name.begin(), name.end());
+        files.emplace_back(path.c_str(), bytes.data(), bytes.size());
     }
     for (auto _ : state) {
-        for (Qorv::aFileSystem::aMemFile& file : files) {
+        for (QorvTest::NamedMemFile& file : files) {
             Qorv::aImage image;
             image.Load(file, L"bench", nullptr, nullptr);
             benchmark::DoNotOptimize(image.GetTexture());

@@ -11,6 +11,20 @@
 
 namespace QorvTest {
 
+// A memory file that names a file, as the resource manager passes one to a reader (a picture's bytes
+// make a texture only when its file has a path).
+class NamedMemFile : public Qorv::aFileSystem::aMemFile {
+public:
+    NamedMemFile(const wchar_t* name, const void* data, std::size_t size) : mName(name)
+    {
+        if (size) std::memcpy(Allocate(static_cast<std::uint32_t>(size)), data, size);
+    }
+    const Qorv::aFileSystem::aPath& GetPath() const override { return mName; }
+
+private:
+    Qorv::aFileSystem::aPath mName;
+};
+
 inline Qorv::aFileSystem::aMemFile MemFileOf(const void* data, std::size_t size)
 {
     Qorv::aFileSystem::aMemFile file;

@@ -113,8 +113,9 @@ public:
     virtual const wchar_t* GetName() const { return L"filesys_plugin"; }
 
     // Files. Positions are 32-bit byte counts, sizes 64-bit; Read and Write transfer at the position
-    // given and advance it by the bytes moved. A transfer never moves the position past 0xFFFFFFFF: one
-    // that would is cut there and fails, as at the end of the file.
+    // given and advance it by the bytes moved; a short transfer (the end of the file) is not a failure,
+    // the caller checks the position. A transfer never moves the position past 0xFFFFFFFF: one that
+    // would is cut there, as at the end of the file.
     virtual bool OpenWrite(const aPath& path, FileHandlePtr& handle, int disposition, std::uint32_t attributes);
     virtual bool OpenRead(const aPath& path, FileHandlePtr& handle, int mode, std::uint32_t access);
     virtual bool Close(FileHandlePtr& handle); // resets the handle on success

@@ -31,8 +31,9 @@ public:
     bool OpenRead(const aPath& path, FileHandlePtr& handle, int mode, std::uint32_t access) override;
     bool Close(FileHandlePtr& handle) override;
     bool GetSize(const FileHandlePtr& handle, std::uint64_t& size) override;
-    // Transfer the whole count or fail (also when the file ends first); the position grows by the
-    // bytes actually moved.
+    // Transfer up to count bytes and grow the position by the bytes actually moved. A read that meets
+    // the end of the file is still true (the caller checks the position); false only when the system
+    // refuses a transfer.
     bool Read(const FileHandlePtr& handle, void* buffer, std::uint32_t count, std::uint32_t& position) override;
     bool Write(const FileHandlePtr& handle, const void* buffer, std::uint32_t count,
                std::uint32_t& position) override;

@@ -144,13 +144,19 @@ std::wstring aFSCore::ResolveAssigns(const aPath& path, bool prefixed) const
     if (path.IsEmpty()) return {};
     // Built with room for any assign's folder, which then replaces the assign in place.
     std::wstring text = path.GetTextWithRoom(prefixed, mLongestFolderText);
-    const std::size_t colon = text.find(L':');
-    if (colon == std::wstring::npos || colon == 1) return text;
+    // A text long enough for the long-path prefix is resolved behind it (the prefix would hide the
+    // assign's ':'), and the resolved path then takes the prefix it needs.
+    const std::wstring_view longPrefix(aPath::kLongPrefix);
+    const std::size_t start =
+        prefixed && !(path.GetFlags() & aPath::kUnc) && text.starts_with(longPrefix) ? longPrefix.size() : 0;
+    const std::size_t colon = text.find(L':', start);
+    if (colon == std::wstring::npos || colon == start + 1) return text;
     const std::wstring_view view(text);
-    const auto it = mFolderTexts.find(view.substr(0, colon));
+    const auto it = mFolderTexts.find(view.substr(start, colon - start));
     if (it == mFolderTexts.end()) return text;
     const std::wstring_view rest = view.substr(colon + 1);
     if (ClimbsAbove(rest)) return {};
+    if (start > 0) return aPath(it->second.prefixed + std::wstring(rest)).GetText(true);
     text.replace(0, colon + 1, prefixed ? it->second.prefixed : it->second.plain);
     return text;
 }

@@ -37,7 +37,8 @@ public:
     // Defines or replaces an assign; the path is stored resolved. "home" cannot be replaced.
     void SetAssign(const std::wstring& name, const aPath& path);
     // The path's text with its leading assign replaced by the assign's folder; the empty text for a
-    // path whose ".." components climb above its assign's folder ("gamedata:..\x").
+    // path whose ".." components climb above its assign's folder ("gamedata:..\x"). A prefixed text
+    // longer than the long-path threshold is resolved first and prefixed after.
     std::wstring ResolveAssigns(const aPath& path, bool prefixed) const;
     // False, with a log line, for a path that climbs above its assign's folder.
     bool CheckInsideAssign(const aPath& path) const;

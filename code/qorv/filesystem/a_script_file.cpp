@@ -69,16 +69,19 @@ bool aScriptFile::Parse(const aPath& path, bool reset)
         mBlocks.clear();
         mMacros.clear();
     }
-    return ParseFile(path) != ReadResult::Unreadable;
+    return ParseFile(path) == ReadResult::Read;
 }
 
 // The file's size and identity are checked once it is open, before its bytes are read: a file already
-// being read (under any name, links included) and one past the parse's bounds are not read.
+// being read (under any name, links included) and an include past the parse's bounds are not read. The
+// top-level file is read whatever its size.
 aScriptFile::ReadResult aScriptFile::ParseFile(const aPath& path)
 {
-    if (mFiles.empty()) {
+    const bool topLevel = mFiles.empty();
+    if (topLevel) {
         mFilesRead = 0;
         mBytesRead = 0;
+        mTopBytes = 0;
         mBudgetSpent = false;
         mExpandedChars = 0;
         mExpansionSpent = false;
@@ -90,7 +93,8 @@ aScriptFile::ReadResult aScriptFile::ParseFile(const aPath& path)
     const bool loaded = bytes.LoadChecked(path, [&](const aMemFile::OpenFacts& facts) {
         opened.hasId = facts.hasId;
         opened.id = facts.id;
-        if (IsBeingRead(opened)) result = ReadResult::Cycle;
+        if (topLevel) mTopBytes = facts.size;
+        else if (IsBeingRead(opened)) result = ReadResult::Cycle;
         else if (!TakeFromBudget(path, facts.size)) result = ReadResult::OverBudget;
         return result == ReadResult::Read;
     });
@@ -117,7 +121,7 @@ bool aScriptFile::IsBeingRead(const OpenFile& file) const
     });
 }
 
-// Counts the file against the parse's bounds; false, with a log line, when it would pass one. A file too
+// Counts an include against the parse's bounds; false, with a log line, when it would pass one. A file too
 // large for the bytes left is refused alone; past the files bound the rest of the parse is refused, with
 // one line for it all.
 bool aScriptFile::TakeFromBudget(const aPath& path, std::uint64_t bytes)
@@ -182,7 +186,7 @@ bool aScriptFile::ExpandMacros(std::wstring& line, const aPath& path, int index)
 {
     std::size_t pos = line.find(L'$');
     if (pos == std::wstring::npos) return true;
-    const std::size_t allowed = kMaxExpandedChars + kExpansionFactor * static_cast<std::size_t>(mBytesRead);
+    const std::size_t allowed = kMaxExpandedChars + kExpansionFactor * static_cast<std::size_t>(mTopBytes + mBytesRead);
     std::wstring expanded;
     std::size_t copied = 0;
     for (; pos != std::wstring::npos; pos = line.find(L'$', pos)) {

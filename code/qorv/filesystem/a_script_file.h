@@ -31,14 +31,15 @@ public:
 
     // Includes nested deeper than this are refused with an error line.
     static constexpr int kMaxIncludeDepth = 16;
-    // What one top-level parse reads at most, its own file and every include together. An include
-    // whose size would pass the bytes bound is refused, before it is read, with one log line, and
-    // counts as a file; later includes that fit are still read. Past the files bound every later
-    // include of that parse is refused, with one log line for them all.
+    // What the includes of one top-level parse bring in at most, all of them together; the top-level
+    // file itself is read whatever its size. An include whose size would pass the bytes bound is
+    // refused, before it is read, with one log line, and counts as a file; later includes that fit are
+    // still read. Past the files bound every later include of that parse is refused, with one log line
+    // for them all.
     static constexpr int kMaxIncludedFiles = 1000;
     static constexpr std::uint64_t kMaxIncludedBytes = 16u * 1024u * 1024u;
     // The characters macro expansion may add in one top-level parse: this many, and kExpansionFactor
-    // times the bytes read. A line whose expansion would pass that is skipped (one log line for the
+    // times the bytes read (the top-level file's and the includes'). A line whose expansion would pass that is skipped (one log line for the
     // parse), so definitions that double each other end there.
     static constexpr std::size_t kMaxExpandedChars = 1u << 20;
     static constexpr std::size_t kExpansionFactor = 4;
@@ -49,11 +50,11 @@ public:
     aScriptFile& operator=(const aScriptFile&) = delete;
 
     // OnBeginParse, Parse (path, reset), OnEndParse. A file that cannot be read gives no callbacks
-    // between the two. Blocks still open when the file ends are closed there (OnBlockEnd), each with
-    // an error line at the index after the file's last line.
+    // between the two. Blocks still open when the file ends are left open (no OnBlockEnd, no line),
+    // and a line still pending is not delivered.
     void Load(const aPath& path);
     // Reads the file (string file, empty lines kept, code page 0) and processes every line; false when
-    // it cannot be read. With reset the pending line, tokens, block stack and macros are emptied first;
+    // it cannot be read (an include that cannot be read is skipped). With reset the pending line, tokens, block stack and macros are emptied first;
     // without, the file adds to the current blocks and macros.
     bool Parse(const aPath& path, bool reset);
 
@@ -94,12 +95,12 @@ private:
     std::vector<OpenFile> mFiles;
     // What the current top-level parse has read and expanded so far; spent once a bound was passed.
     int mFilesRead = 0;
-    std::uint64_t mBytesRead = 0;
+    std::uint64_t mBytesRead = 0; // by the includes
+    std::uint64_t mTopBytes = 0;
     bool mBudgetSpent = false;
     std::size_t mExpandedChars = 0;
     bool mExpansionSpent = false;
     aPath mTopPath;
-    // Lines of the outermost file of the last parse.
 };
 
 } // namespace Qorv::aFileSystem

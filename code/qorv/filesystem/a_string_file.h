@@ -67,7 +67,8 @@ private:
 };
 
 // The encoding a buffer's signature names, and the signature's length (0 and encoding 0 when there is
-// none). Only a complete signature counts.
+// none). A buffer that ends inside a signature counts as that encoding, with the signature cut to the
+// buffer's length.
 int DetectEncoding(const std::uint8_t* bytes, std::size_t length, int& signatureLength);
 
 } // namespace Qorv::aFileSystem

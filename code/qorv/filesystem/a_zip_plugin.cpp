@@ -214,6 +214,8 @@ bool TZipFile::ReadDirectory(std::uint32_t containerSize, const Reader& read, st
     mRoot = std::make_shared<TDirMap>();
     std::size_t nodes = 0;
     std::size_t at = 0;
+    // Names passed over, logged only once the container is accepted: a refused one logs nothing.
+    std::vector<std::wstring> unsafeNames;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (directory.size() - at < kCentralRecordSize) {
             problem = L"a directory record runs past the central directory";
@@ -246,24 +248,25 @@ bool TZipFile::ReadDirectory(std::uint32_t containerSize, const Reader& read, st
         if (name.IsEmpty())
             continue;
         const bool isFolder = data.uncompressedSize == 0; // a folder record, or an empty file, is a folder
-        // An entry's header and data lie before the central directory.
-        const bool inside = static_cast<std::uint64_t>(data.localHeaderOffset) + kLocalHeaderSize +
-                                (isFolder ? 0 : data.compressedSize) <=
-                            directoryOffset;
-        if (!inside) {
-            Log::LogError(L"Qorv::aFileSystem::TZipFile::ReadDirectory(). Entry " + Quoted(name.GetText(false)) +
-                          L" skipped: its data lies outside the container.");
+        // Every record is placed, also one whose header or data lies outside the container: it is found,
+        // and fails when it is opened.
+        const int last = name.GetLastIndex();
+        bool unsafe = last >= kMaxDepth;
+        for (int c = 0; c <= last && !unsafe; ++c)
+            unsafe = IsUnsafeComponent(name.GetComponent(c));
+        if (unsafe) {
+            unsafeNames.push_back(name.GetText(false));
             continue;
         }
         if (!Place(name, data, isFolder, nodes)) {
-            if (nodes > kMaxNodes) {
-                problem = L"too many entries";
-                mRoot.reset();
-                return false;
-            }
-            continue;
+            problem = L"too many entries";
+            mRoot.reset();
+            return false;
         }
     }
+    for (const std::wstring& unsafeName : unsafeNames)
+        Log::LogError(L"Qorv::aFileSystem::TZipFile::ReadDirectory(). Entry " + Quoted(unsafeName) +
+                      L" skipped: unsafe name.");
     mEntryCount = count;
     return true;
 }
@@ -271,14 +274,6 @@ bool TZipFile::ReadDirectory(std::uint32_t containerSize, const Reader& read, st
 bool TZipFile::Place(const aPath& name, const TZipContentData& data, bool isFolder, std::size_t& nodes)
 {
     const int last = name.GetLastIndex();
-    bool unsafe = last >= kMaxDepth;
-    for (int c = 0; c <= last && !unsafe; ++c)
-        unsafe = IsUnsafeComponent(name.GetComponent(c));
-    if (unsafe) {
-        Log::LogError(L"Qorv::aFileSystem::TZipFile::ReadDirectory(). Entry " + Quoted(name.GetText(false)) +
-                      L" skipped: unsafe name.");
-        return false;
-    }
     TDirMap* map = mRoot.get();
     for (int c = 0; c <= last; ++c) {
         const std::wstring component = name.GetComponent(c);

@@ -45,9 +45,11 @@ public:
     static constexpr std::size_t kMaxNodes = 1u << 20;
 
     // Reads the container's directory through the file system. False, and the container is not
-    // usable, when the file is missing (silently) or is not a sound container (logged).
+    // usable, when the file is missing or is not a sound container; nothing is logged then.
     bool Open(const aPath& container, const std::wstring& mountPrefix);
-    // Reads a directory from a container of the given size; on failure the reason is in problem.
+    // Reads a directory from a container of the given size; on failure the reason is in problem. Every
+    // record with a usable name is placed, wherever its header and data lie (a read finds out); a name
+    // that could reach outside the container is passed over, logged only when the directory is accepted.
     bool ReadDirectory(std::uint32_t containerSize, const Reader& read, std::wstring& problem);
 
     // Tests the resolved text of a path against the resolved prefix; relative gets the rest.
@@ -83,6 +85,7 @@ public:
     const std::shared_ptr<TDirMap>& GetRoot() const { return mRoot; }
 
 private:
+    // False when the tree would grow past kMaxNodes.
     bool Place(const aPath& name, const TZipContentData& data, bool isFolder, std::size_t& nodes);
     void MapContainer();
 

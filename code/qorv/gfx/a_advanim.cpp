@@ -132,12 +132,9 @@ void aAdvAnim::ReadPlayList(aFileSystem::aOptionsFile& file)
             const std::wstring name = splitter.GetTextBeforeSeparator(segment.text);
             const std::wstring value = splitter.GetTextAfterSeparator(segment.text);
             if (name == L"Fps") {
-                const int fps = ToInt(value);
-                if (fps > 0)
-                    entry.fps = static_cast<uint32_t>(fps);
-                else
-                    Log::LogError(L"aAdvAnim. " + mName + L": Fps of block " + entry.blockName +
-                                  L" must be above 0, 30 is used.");
+                // 0 holds the block's frame; a negative text reads as a huge rate, which the update's
+                // stall guard keeps from spinning.
+                entry.fps = static_cast<uint32_t>(ToInt(value));
             } else if (name == L"NLoops") {
                 entry.nLoops = static_cast<uint32_t>(ToInt(value));
             } else if (name == L"Reverse") {

@@ -9,6 +9,7 @@
 #include "qorv/util/a_text_utils.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Qorv::advAnim {
 
@@ -92,12 +93,6 @@ bool aAdvAnimBlock::AddAutoFrames(aImage* texture, uint32_t count, bool indent)
         return false;
     const int32_t width = BoxWidth();
     const int32_t height = BoxHeight();
-    // Frames of no size would never leave the first row.
-    if (width <= 0 || height <= 0) {
-        Log::LogError(L"Qorv::advAnim::aAdvAnimBlock::AddAutoFrames(). The animation's Width and Height must be "
-                      L"above 0.");
-        return false;
-    }
     const int32_t imageWidth = texture ? texture->GetWidth() : 0;
     const int32_t imageHeight = texture ? texture->GetHeight() : 0;
     if (imageWidth < width || imageHeight < height)
@@ -106,6 +101,13 @@ bool aAdvAnimBlock::AddAutoFrames(aImage* texture, uint32_t count, bool indent)
     int32_t x = 0;
     int32_t y = 0;
     for (uint32_t i = 0; i < count; ++i) {
+        // Frames of no size never leave the first row, so only the count ends them: a block stops
+        // growing at kMaxFrames rather than exhausting memory.
+        if (mFrames.size() >= kMaxFrames) {
+            Log::LogError(L"Qorv::advAnim::aAdvAnimBlock::AddAutoFrames(). A block holds at most " +
+                          std::to_wstring(kMaxFrames) + L" frames; the others are not added.");
+            return false;
+        }
         aShortRect rect;
         RectSet(rect, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(width),
                 static_cast<uint16_t>(height));
@@ -147,8 +149,8 @@ void aAdvAnimBlock::Start(const PlayEntry& parameters, float speed, bool reverse
     mPingPong = parameters.pingPong;
     mSpeed = speed;
     mReversedDir = reversed;
-    // The reader refuses 0 frames per second; a block started by code with 0 keeps the default rate.
-    mFrameDuration = 1.0f / static_cast<float>(mFps ? mFps : 30);
+    // 0 frames per second: a frame lasts for ever, so the block holds its frame.
+    mFrameDuration = mFps ? 1.0f / static_cast<float>(mFps) : std::numeric_limits<float>::infinity();
     if (mFrames.empty())
         return;
     mPlaying = true;
@@ -286,13 +288,14 @@ uint32_t aAdvAnimBlock::HitTest(int x, int y, int flags) const
     const Frame& frame = mFrames[mFrameIndex];
     if (!frame.texture)
         return 0;
-    // Mirrored reads count from the last column / row inside the frame.
+    // Mirrored reads count from the frame's far edge: the point on the near edge reads one column (row)
+    // past the frame, which GetPixel answers with 0 when it lies outside the image.
     int column = x - rect.x;
     if (flags & 2)
-        column = rect.width - 1 - column;
+        column = rect.width - column;
     int row = y - rect.y;
     if (flags & 1)
-        row = rect.height - 1 - row;
+        row = rect.y + rect.height - y;
     return frame.texture->GetPixel(frame.rect.x + column, frame.rect.y + row, 0);
 }
 

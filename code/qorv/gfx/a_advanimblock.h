@@ -4,6 +4,7 @@
 #include "qorv/util/a_short_rect.h"
 #include "qorv/util/a_vector2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,8 +44,12 @@ public:
     // "FramesSequence"); textures are "Image" resources of the group.
     void Load(aAdvAnim* mainAnimClass, aFileSystem::aOptionsFile& file, const std::wstring& group);
     void AddFrame(aImage* texture, const aShortRect& rect, int32_t dispX, int32_t dispY);
+    // The most frames AddAutoFrames lets a block hold (frames of no size are bounded by the count alone).
+    static constexpr std::size_t kMaxFrames = 1u << 18;
+
     // count frames of the animation's Width x Height, row by row from the top left, with a one-pixel
-    // gap when indent is set. False when the texture is smaller than a frame or the rows run out.
+    // gap when indent is set (with Width or Height 0, frames of no size). False when the texture is
+    // smaller than a frame, the rows run out or the block would pass kMaxFrames (logged).
     bool AddAutoFrames(aImage* texture, uint32_t count, bool indent);
     // The frames in the sequence's order (indices out of range skipped, repeats allowed).
     void SortFrames(const std::vector<int32_t>& framesSequence);
@@ -61,7 +66,8 @@ public:
     bool GetFrameRect(aShortRect& out, int flags) const;
     void Draw(const aVector2& position, uint32_t colour, const aVector2* scale, float angle, const aVector2* centre,
               int flags) const;
-    // The ARGB pixel of the shown frame under (x, y) in the animation's box; 0 outside it.
+    // The ARGB pixel of the shown frame under (x, y) in the animation's box; 0 outside it. A mirrored
+    // read counts from the frame's far edge (w minus the column, not w - 1 minus it).
     uint32_t HitTest(int x, int y, int flags) const;
 
     bool IsPlaying() const { return mPlaying; }

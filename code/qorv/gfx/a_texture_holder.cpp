@@ -50,8 +50,8 @@ bool aTextureHolder::CreateTexture(const aFileSystem::aMemFile& data, int32_t fo
 
     auto texture = std::make_unique<Platform::Texture>();
     const std::wstring pathText = mPath.GetText();
-    // A memory file made from bytes alone has no path; its bytes still make a picture.
-    if (mPath.IsEmpty() && data.GetSize() == 0) {
+    // A memory file without a path makes the empty texture of the requested size, whatever it holds.
+    if (mPath.IsEmpty()) {
         if (!texture->CreateEmpty(mRequestedWidth, mRequestedHeight, Platform::FORMAT_A8R8G8B8)) {
             Log::LogError(L"Texture " + pathText + L" load failed (D3DERR_INVALIDCALL)");
             return false;

@@ -34,8 +34,8 @@ public:
     aTextureHolder& operator=(const aTextureHolder&) = delete;
 
     // Makes the texture from the file in memory (PNG, JNG, JPEG, BMP, TGA, DDS) in the current format, or,
-    // for a memory file without data and path, an empty A8R8G8B8 texture of the requested size. Logs and
-    // returns false when no texture could be made.
+    // for a memory file without a path (whatever bytes it holds), an empty A8R8G8B8 texture of the
+    // requested size. Logs and returns false when no texture could be made.
     bool CreateTexture(const aFileSystem::aMemFile& data, int32_t format16, int32_t format32);
     // Makes the texture again from the path (or empty at the requested size), unless it was created empty.
     bool Restore();

@@ -63,6 +63,26 @@ TEST_F(FSCore, ResolveAssignsReplacesOnlyAKnownLeadingAssign)
         EXPECT_EQ(mCore->ResolveAssigns(aPath(c.path), true), c.resolved);
 }
 
+// An assign path whose text passes the long-path threshold: its text carries the long-path prefix,
+// which must not hide the assign. It resolves, and a file there is written and read through the facade.
+TEST_F(FSCore, LongAssignPathsResolveBeforeTheirPrefix)
+{
+    std::string folders;
+    for (int i = 0; i < 6; ++i)
+        folders += std::string(40, static_cast<char>('a' + i)) + "/";
+    const std::wstring rest = aPath(std::wstring(folders.begin(), folders.end()) + L"f.txt").GetText(false);
+    const aPath path(L"home:" + rest);
+    ASSERT_GT(path.GetText(false).size(), aPath::kLongPathThreshold);
+    EXPECT_EQ(mCore->ResolveAssigns(path, false), Engine("home") + L"\\" + rest);
+    EXPECT_EQ(mCore->ResolveAssigns(path, true), std::wstring(aPath::kLongPrefix) + Engine("home") + L"\\" + rest);
+
+    std::filesystem::create_directories(mTemp.Path() / "home" / folders);
+    ASSERT_TRUE(aFileSys::WriteWholeFile(path, "long", 4));
+    EXPECT_TRUE(Exists("home/" + folders + "f.txt"));
+    EXPECT_EQ(ReadAll(path), "long");
+    EXPECT_TRUE(aFileSys::IsFileExist(path));
+}
+
 // Paths come from game data and scripts: one whose ".." climbs above its assign's folder reaches
 // nothing outside it, and says so in the log; ".." that stays inside the assign is followed.
 TEST_F(FSCore, PathsClimbingAboveTheirAssignAreRefused)

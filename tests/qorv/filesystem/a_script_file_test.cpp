@@ -214,8 +214,8 @@ TEST_F(ScriptFileTest, IncludeFanOutIsBoundedWithOneLogLine)
     for (int load = 0; load < 2; ++load) {
         QorvTest::CaptureLog log;
         const Events events = Run("B\n{\n#include \"scripts:f0.ini\"\n}\n");
-        // The main file and 999 included files, each delivering its one line.
-        EXPECT_EQ(events.size(), 1u + (aScriptFile::kMaxIncludedFiles - 1) + 1u);
+        // The main file and 1000 included files, each delivering its one line.
+        EXPECT_EQ(events.size(), 1u + aScriptFile::kMaxIncludedFiles + 1u);
         ASSERT_EQ(log.errors.size(), 1u);
         EXPECT_EQ(log.errors[0], L"Error in script \"scripts:main.ini\": its includes pass 1000 files; "
                                  L"\"scripts:f15.ini\" and the includes after it are not read.");
@@ -233,6 +233,20 @@ TEST_F(ScriptFileTest, IncludedBytesAreBoundedAndAnIncludePastThemSkipsOnlyItsel
               (Events{L"begin 0: [B]", L"line 1: [s]", L"line 1: [x]", L"end 1"}));
     EXPECT_EQ(log.errors, std::vector<std::wstring>{L"Error in script \"scripts:main.ini\": \"scripts:huge.ini\" is "
                                                     L"not read: with it the includes would pass 16777216 bytes."});
+}
+
+// The bounds are the includes': the top-level file is read whatever its size, its includes still get the
+// whole bound, and Parse is true exactly when the top-level file was read.
+TEST_F(ScriptFileTest, TopLevelFileIsReadWhateverItsSize)
+{
+    mTemp.Write("small.ini", "s\n");
+    mTemp.Write("big.ini", "B\n{\n#include \"scripts:small.ini\"\n" + std::string(aScriptFile::kMaxIncludedBytes, ' ') +
+                               "\nx\n}\n");
+    QorvTest::CaptureLog log;
+    Recorder recorder;
+    EXPECT_TRUE(recorder.Parse(aPath(L"scripts:big.ini"), true));
+    EXPECT_EQ(recorder.events, (Events{L"begin 0: [B]", L"line 1: [s]", L"line 1: [x]", L"end 1"}));
+    EXPECT_TRUE(log.errors.empty());
 }
 
 // An include's size is checked, in 64 bits, before it is read: one past the bound is refused unread, also

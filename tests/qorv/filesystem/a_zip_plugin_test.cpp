@@ -254,6 +254,12 @@ TEST_F(ZipContainer, HostileContainersAreRefusedSilently)
     badEnd[badEnd.size() - 22] = 'Q';
     std::string badRecord = sound;
     badRecord[sound.find("PK\x01\x02")] = 'Q';
+    // An unsafe name (passed over) before a record that refuses the container: no line for it either.
+    ZipBuilder unsafeFirst;
+    unsafeFirst.Add("../escape.txt", "x");
+    unsafeFirst.Add("a.txt", "x");
+    std::string unsafeThenBad = unsafeFirst.Build();
+    unsafeThenBad[unsafeThenBad.rfind("PK\x01\x02")] = 'Q';
     const Case cases[] = {
         {"empty file", ""},
         {"truncated", sound.substr(0, sound.size() - 5)},
@@ -263,6 +269,7 @@ TEST_F(ZipContainer, HostileContainersAreRefusedSilently)
         {"directory outside the file", good.Build("", std::nullopt, 0x7FFFFFF0u)},
         {"huge entry count", tooMany.Build("", 0xFFFF)},
         {"bad record signature", badRecord},
+        {"unsafe name, then a bad record signature", unsafeThenBad},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -285,7 +292,9 @@ TEST_F(ZipContainer, HostileContainersAreRefusedSilently)
     EXPECT_TRUE(Plugin().GetContainers().empty());
 }
 
-TEST_F(ZipContainer, UnsafeNamesAndEntriesOutsideTheContainerAreSkipped)
+// Unsafe names are passed over with a line; an entry whose header or data lies outside the container
+// is placed like any other (found, listed) and fails only when it is opened.
+TEST_F(ZipContainer, UnsafeNamesAreSkippedAndEntriesOutsideTheContainerFoundButUnreadable)
 {
     ZipBuilder zip;
     zip.Add("../escape.txt", "x");
@@ -294,26 +303,41 @@ TEST_F(ZipContainer, UnsafeNamesAndEntriesOutsideTheContainerAreSkipped)
     zip.Add("C:evil.txt", "x");
     zip.Add("gamedata:evil.txt", "x");
     zip.Add(std::string("cut\0short.txt", 13), "x");
-    ZipEntrySpec outside;
-    outside.name = "outside.txt";
-    outside.data = "x";
-    outside.localOffset = 0x7FFFFFF0u;
-    zip.Add(outside);
+    ZipEntrySpec header;
+    header.name = "header_outside.txt";
+    header.data = "x";
+    header.localOffset = 0x7FFFFFF0u;
+    zip.Add(header);
+    ZipEntrySpec data;
+    data.name = "data_outside.txt";
+    data.data = "x";
+    data.compressedSize = 0x7FFFFFF0u;
+    zip.Add(data);
     zip.Add("good.txt", "fine");
     mTemp.Write("names.pak", zip.Build());
 
-    CaptureLog log;
-    ASSERT_TRUE(Mount("names.pak"));
-    EXPECT_TRUE(log.HasError(L"unsafe name"));
-    EXPECT_TRUE(log.HasError(L"outside the container"));
+    {
+        CaptureLog log;
+        ASSERT_TRUE(Mount("names.pak"));
+        EXPECT_TRUE(log.HasError(L"unsafe name"));
+        EXPECT_FALSE(log.HasError(L"outside")); // no line for those entries at mount time
+    }
     EXPECT_EQ(ReadWhole(L"gamedata:good.txt"), "fine");
     EXPECT_EQ(ReadWhole(L"gamedata:absolute.txt"), "absolute"); // a leading '/' stays inside the mount
     PathList files, folders;
     Plugin().FindFiles(aPath(L"gamedata:"), files, L"*", false);
     Plugin().FindFolders(aPath(L"gamedata:"), folders, L"*", false);
-    EXPECT_EQ(Texts(files), (std::vector<std::wstring>{L"absolute.txt", L"good.txt"}));
+    EXPECT_EQ(Texts(files), (std::vector<std::wstring>{L"absolute.txt", L"data_outside.txt", L"good.txt",
+                                                        L"header_outside.txt"}));
     EXPECT_TRUE(folders.empty());
     EXPECT_FALSE(Plugin().IsFileExist(aPath(L"gamedata:..\\escape.txt")));
+    for (const wchar_t* name : {L"gamedata:header_outside.txt", L"gamedata:data_outside.txt"}) {
+        EXPECT_TRUE(aFileSys::IsFileExist(aPath(name))) << name;
+        CaptureLog log;
+        aMemFile file;
+        EXPECT_FALSE(file.Load(aPath(name))) << name;
+        EXPECT_TRUE(log.HasError(L"outside the container")) << name;
+    }
 }
 
 // Entries whose data lies or is damaged do not open: every way of reading them fails with a log line.

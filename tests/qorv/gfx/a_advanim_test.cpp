@@ -168,7 +168,8 @@ TEST(AdvAnim, FrameTimeTooSmallToUseUpTheUpdateEndsTheUpdate)
 {
     // Endless plays at a rate whose frame time vanishes against dt: every update must come back.
     for (const char* play : {"[_Play_]\nA=(Fps=2000000000)(NLoops=0)\n",
-                             "[_Play_]\nB=(Fps=2000000000)\nB=(Fps=2000000000)\n"}) {
+                             "[_Play_]\nB=(Fps=2000000000)\nB=(Fps=2000000000)\n",
+                             "[_Play_]\nA=(Fps=-1)(NLoops=0)\n"}) { // a negative text reads as a huge rate
         aAdvAnim anim;
         LoadText(anim, std::string("[_General_]\nWidth=10\nHeight=10\nAutoStart=1\nNLoops=0\n"
                                    "[A]\nFrame=(Rect=0 0 10 10)\nFrame=(Rect=10 0 10 10)\n"
@@ -179,14 +180,24 @@ TEST(AdvAnim, FrameTimeTooSmallToUseUpTheUpdateEndsTheUpdate)
     }
 }
 
-TEST(AdvAnim, ZeroFpsIsRefusedWithALogLine)
+// "Fps" 0: a frame lasts for ever, so the block holds the frame it starts on, forwards or reversed.
+TEST(AdvAnim, ZeroFpsHoldsTheBlocksFrame)
 {
-    QorvTest::CaptureLog log;
-    aAdvAnim anim;
-    auto file = QorvTest::MemFileOf(TwoBlocks("", "(Fps=0)"));
-    anim.Load(file, L"test", nullptr, nullptr);
-    EXPECT_TRUE(log.HasError(L"must be above 0"));
-    EXPECT_EQ(anim.GetPlayList()[0].fps, 30u);
+    for (const char* params : {"(Fps=0)", "(Fps=0)(Reverse=1)"}) {
+        QorvTest::CaptureLog log;
+        Recorder anim;
+        auto file = QorvTest::MemFileOf(TwoBlocks("", params));
+        anim.Load(file, L"test", nullptr, nullptr);
+        EXPECT_EQ(anim.GetPlayList()[0].fps, 0u) << params;
+        EXPECT_FALSE(log.HasError(L"Fps")) << params;
+        const uint32_t first = anim.GetCurrentBlock()->GetFrameIndex();
+        for (int i = 0; i < 5; ++i)
+            anim.Update(10.0f);
+        EXPECT_TRUE(anim.mPlaying) << params;
+        EXPECT_EQ(anim.GetPlayIndex(), 0u) << params;
+        EXPECT_EQ(anim.GetCurrentBlock()->GetFrameIndex(), first) << params;
+        EXPECT_EQ(anim.events, "") << params;
+    }
 }
 
 TEST(AdvAnim, FramesSequenceReordersAndFrameRectsMirrorInTheBox)

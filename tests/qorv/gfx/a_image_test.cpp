@@ -225,6 +225,39 @@ TEST_F(Image, CreatedImageHoldsWrittenPixelsAcrossADeviceReset)
     EXPECT_TRUE(ColorNear(PixelAt(12, 11), 0xFF00FF00));
 }
 
+// A memory file without a path makes the empty texture of the requested size, also when it holds the
+// bytes of a picture; a named one makes the picture.
+TEST_F(Image, PathlessDataMakesTheEmptyTextureOfTheRequestedSize)
+{
+    const Bytes png = QorvTest::MakePng(4, 2, kPixels);
+    const Qorv::aFileSystem::aMemFile nothing;
+    const Qorv::aFileSystem::aMemFile pathless = QorvTest::MemFileOf(png);
+    const QorvTest::NamedMemFile named = MemFile(png);
+    struct Case {
+        const char* what;
+        const Qorv::aFileSystem::aMemFile* file;
+        int width, height;
+        uint32_t pixel; // at (0, 0)
+    };
+    const Case cases[] = {
+        {"no path, no data", &nothing, 5, 3, 0u},
+        {"no path, a picture's bytes", &pathless, 5, 3, 0u},
+        {"named picture", &named, 4, 2, kPixels[0]},
+    };
+    for (const Case& c : cases) {
+        Qorv::aTextureHolder holder;
+        holder.mRequestedWidth = 5;
+        holder.mRequestedHeight = 3;
+        ASSERT_TRUE(holder.CreateTexture(*c.file, Qorv::aTextureHolder::kDefaultFormat,
+                                         Qorv::aTextureHolder::kDefaultFormat))
+            << c.what;
+        EXPECT_EQ(holder.mInfo.width, c.width) << c.what;
+        EXPECT_EQ(holder.mInfo.height, c.height) << c.what;
+        EXPECT_EQ(holder.mCreatedEmpty, c.pixel == 0u) << c.what;
+        EXPECT_EQ(holder.mInfo.texture->Pixel(0, 0), c.pixel) << c.what;
+    }
+}
+
 TEST_F(Image, TransformedDrawLandsWhereTheTransformSays)
 {
     // 20 × 10: left half red, right half green.

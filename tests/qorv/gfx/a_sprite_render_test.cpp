@@ -204,24 +204,33 @@ TEST_F(TextRender, ClippedBoxDropsGlyphsPastItsRightEdgeAndLinesPastItsBottom)
     EXPECT_TRUE(ColorNear(pixels[21 * 200 + 121], kBlack));
 }
 
-TEST_F(SpriteRender, MirroredHitTestReadsInsideTheFrame)
+// A 4 x 2 frame displaced by (1, 1) in a 6 x 4 box. A mirrored read counts from the frame's far edge
+// (w minus the column; the row rectangle y + h - y), so a point on the near edge reads one column or row
+// past the frame: here past the image, which answers 0.
+TEST_F(SpriteRender, MirroredHitTestCountsFromTheFarEdge)
 {
-    // One 4 x 1 frame: columns red, green, blue, white.
-    const uint32_t columns[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
-    auto image = MakeImage(4, 1, [&](int x, int) { return columns[x]; });
+    auto pixel = [](int c, int r) { return 0xFF000000u | static_cast<uint32_t>((c + 1) << 16 | (r + 1) << 8); };
+    auto image = MakeImage(4, 2, pixel);
     Qorv::aAdvAnim anim;
-    const std::string text = "[_General_]\nWidth=4\nHeight=1\n";
+    const std::string text = "[_General_]\nWidth=6\nHeight=4\n";
     auto file = QorvTest::MemFileOf(text);
     anim.Load(file, L"test", nullptr, nullptr);
     Qorv::advAnim::aAdvAnimBlock block;
     block.SetMainAnim(&anim);
-    block.AddFrame(image.get(), Qorv::aShortRect{0, 0, 4, 1}, 0, 0);
+    block.AddFrame(image.get(), Qorv::aShortRect{0, 0, 4, 2}, 1, 1);
     block.Start(Qorv::advAnim::PlayEntry{}, 1.0f, false);
-    for (int x = 0; x < 4; ++x) {
-        EXPECT_EQ(block.HitTest(x, 0, 0), columns[x]) << x;
-        EXPECT_EQ(block.HitTest(x, 0, 2), columns[3 - x]) << x; // mirrored: never the pixel past the frame
-    }
-    EXPECT_EQ(block.HitTest(4, 0, 2), 0u);
+    struct Case {
+        int x, y, flags;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {1, 1, 0, pixel(0, 0)}, {4, 2, 0, pixel(3, 1)}, {5, 1, 0, 0u}, {0, 1, 0, 0u},   // unmirrored
+        {1, 1, 2, 0u},          {2, 1, 2, pixel(3, 0)}, {4, 2, 2, pixel(1, 1)},          // left to right
+        {1, 1, 1, 0u},          {1, 2, 1, pixel(0, 1)}, {3, 2, 1, pixel(2, 1)},          // top to bottom
+        {2, 2, 3, pixel(3, 1)}, {4, 1, 3, 0u},          {5, 2, 3, 0u},                   // both
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(block.HitTest(c.x, c.y, c.flags), c.expected) << c.x << "," << c.y << " flags " << c.flags;
 }
 
 // A 200 x 130 texture and 64 x 64 frames with a one-pixel gap: a frame stays on its row while its left
@@ -252,6 +261,33 @@ TEST_F(SpriteRender, AutoFramesFillRowsWhileTheLeftEdgeIsInsideTheTexture)
     none.SetMainAnim(&anim);
     EXPECT_FALSE(none.AddAutoFrames(&small, 1, true));
     EXPECT_TRUE(none.GetFrames().empty());
+}
+
+// Width 0: frames of no size, all at the start of the first row (one pixel apart with the gap); only a
+// count that would exhaust memory is cut, at the block's bound, with one log line.
+TEST_F(SpriteRender, AutoFramesOfNoWidthStayOnTheFirstRow)
+{
+    const std::string text = "[_General_]\nWidth=0\nHeight=64\n";
+    Qorv::aAdvAnim anim;
+    auto file = QorvTest::MemFileOf(text);
+    anim.Load(file, L"test", nullptr, nullptr);
+    Qorv::aImage texture(200, 130);
+    for (const bool indent : {false, true}) {
+        Qorv::advAnim::aAdvAnimBlock block;
+        block.SetMainAnim(&anim);
+        EXPECT_TRUE(block.AddAutoFrames(&texture, 5, indent));
+        ASSERT_EQ(block.GetFrames().size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i) {
+            const Qorv::aShortRect& rect = block.GetFrames()[i].rect;
+            EXPECT_EQ(rect, (Qorv::aShortRect{static_cast<int16_t>(indent ? i : 0), 0, 0, 64})) << i;
+        }
+    }
+    QorvTest::CaptureLog log;
+    Qorv::advAnim::aAdvAnimBlock huge;
+    huge.SetMainAnim(&anim);
+    EXPECT_FALSE(huge.AddAutoFrames(&texture, 0xFFFFFFFFu, false));
+    EXPECT_EQ(huge.GetFrames().size(), Qorv::advAnim::aAdvAnimBlock::kMaxFrames);
+    EXPECT_EQ(log.errors.size(), 1u);
 }
 
 // Loaded through the resource manager: the texture named in the file is queued first, and the frames

@@ -5,9 +5,10 @@
 
 namespace QorvTest {
 
-inline Qorv::aFileSystem::aMemFile MemFile(const Bytes& bytes)
+// Named as a picture file is: a memory file without a path makes an empty texture.
+inline NamedMemFile MemFile(const Bytes& bytes)
 {
-    return MemFileOf(bytes);
+    return NamedMemFile(L"picture", bytes.data(), bytes.size());
 }
 
 } // namespace QorvTest
