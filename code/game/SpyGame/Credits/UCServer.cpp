@@ -118,8 +118,8 @@ void UCServer::Load(const std::wstring& scriptPath, UC::Camera*)
                  {L"Interval", KeyInterval},   {L"IntervalAsPix", KeyIntervalAsPix},
                  {L"BlendMode", KeyBlendMode}};
     aOptionsFile file;
-    if (!file.Load(aPath(scriptPath)))
-        Qorv::Log::LogError(L"UCServer::Load(). Error, cannot read the credits script \"" + scriptPath + L"\"");
+    // A script that cannot be read leaves the player without entries: it plays nothing.
+    file.Load(aPath(scriptPath));
     QueueResources(folder);
 
     UC::FontTable().clear();
@@ -345,13 +345,6 @@ void UCServer::ActivateFrom(int index)
             continue;
         UCEntry& entry = *mEntries[static_cast<std::size_t>(n)];
         if (!entry.IsActive() && !entry.IsFinished()) {
-            if (mActiveCount >= kMaxActiveEntries) {
-                if (!mActiveBoundLogged)
-                    Qorv::Log::LogError(L"UC: more than " + std::to_wstring(kMaxActiveEntries) +
-                                        L" entries play at once; the entries started beyond them are left out");
-                mActiveBoundLogged = true;
-                continue;
-            }
             entry.Activate();
             if (entry.IsActive())
                 ++mActiveCount;

@@ -51,9 +51,6 @@ public:
     };
     // Styles that apply styles are followed this deep at most.
     static constexpr int kMaxStyleDepth = 16;
-    // Entries that play at once, at most: one started beyond them is left out (logged once), so the
-    // work and memory of a frame stay bounded however many entries a script starts together.
-    static constexpr int kMaxActiveEntries = 1024;
 
     // Registers the kinds, loads the script (its resources load at once, with whatever the caller
     // queued before) and restarts. The camera is optional and not owned.
@@ -112,5 +109,4 @@ private:
     bool mBlockMode = false;
     // Entries active now (armed, not yet ended).
     int mActiveCount = 0;
-    bool mActiveBoundLogged = false;
 };

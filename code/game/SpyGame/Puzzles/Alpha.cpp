@@ -146,7 +146,7 @@ void CAlpha::ReadSetup()
                        L"room_ext.ini [SETUP] timer = " + ext.GetValue(L"timer") + L": not a number of seconds; 10 is taken");
         mTimeLimit = 10.0f;
     }
-    if (ext.HasKey(L"accel")) ext.GetFloatList(L"accel", mFactors, L", ");
+    ext.GetFloatList(L"accel", mFactors, L", ");
     mToolName = ext.GetValueDef(L"nippers", L"");
     for (int i = 0; i < 4; ++i) {
         std::vector<float> pair;

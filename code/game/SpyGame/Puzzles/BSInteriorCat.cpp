@@ -145,7 +145,7 @@ bool CBSInteriorCat::SlideLid(float dt)
 void CBSInteriorCat::Open()
 {
     mState = Falling;
-    RunUserFunctionIfExist(L"OnLidOpen");
+    RunUserFunction(L"OnLidOpen");
     if (mLid) mLid->SetVisible(false);
     if (mFallingLid) {
         mFallingLid->SetPos((mLid ? mLid->GetPos() : Qorv::aVector2()) + kFallOffset, false);

@@ -83,7 +83,7 @@ void CDisplayBoard::CompleteInitResources()
     if (!ini.SetCurrentSection(L"Board")) return;
     const std::pair<std::int32_t, const wchar_t*> shapes[] = {{0, L"MarkerShape"}, {1, L"EraserShape"}};
     for (const auto& [id, key] : shapes) {
-        if (mCanvas.HasShape(id) || !ini.HasKey(key)) continue;
+        if (!ini.HasKey(key)) continue;
         if (Qorv::aImage* image = Qorv::GetImageResource(ini.GetValue(key), GetRoomName())) mCanvas.AddShape(id, *image);
     }
     LayOutOnceSized();
@@ -738,7 +738,7 @@ void CDisplayBoard::WinCardPuzzle()
 
 void CDisplayBoard::SkipPuzzle()
 {
-    SkipWithBase(*this);
+    CRoomBase::SkipPuzzle();
     if (mPhase == 0) {
         mCanvas.Clear();
         for (std::size_t i = 0; i < mVerticalLines.size(); ++i)

@@ -37,7 +37,7 @@ void CDoorLock::ReadSettings()
     if (!ini.SetCurrentSection(kMain)) return;
     const auto itemOf = [this](const std::wstring& name) { return name.empty() ? nullptr : GetItem(name); };
     std::list<std::wstring> names;
-    if (ini.HasKey(L"Symboles")) ini.GetCurrentStringList(L"Symboles", names, L", ");
+    ini.GetCurrentStringList(L"Symboles", names, L", ");
     mSymbols.assign(names.size(), Symbol());
     std::size_t index = 0;
     for (const std::wstring& name : names) {
@@ -54,9 +54,9 @@ void CDoorLock::ReadSettings()
         const std::wstring combination = ini.GetValue(L"Combination" + std::to_wstring(i));
         if (!combination.empty()) mCombinations.push_back(combination);
     }
-    mCircle = itemOf(ini.GetValueDef(L"Circle", L""));
-    mArrow = itemOf(ini.GetValueDef(L"Arrow", L""));
-    const std::wstring center = ini.GetValueDef(L"Center", L"");
+    mCircle = itemOf(ini.GetValue(L"Circle"));
+    mArrow = itemOf(ini.GetValue(L"Arrow"));
+    const std::wstring center = ini.GetValue(L"Center");
     mCenter = HasItem(center) ? GetItem(center) : nullptr;
     mTurnSpeed = ini.GetCurrentFloat(L"SpeedRotate", 90.0f) * kDegrees;
     mPause = ini.GetCurrentFloat(L"Pause", 2.0f);

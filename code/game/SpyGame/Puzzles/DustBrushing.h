@@ -51,6 +51,8 @@ public:
     void DrawDust(CRoomBase& room);
     void HideEffect();
     void StopSound();
+    // Clears the brush's saved flag byte.
+    void ClearBrushFlag() { mBrush.ClearFlag(); }
     // The save fields, the last of the room's data; the step alpha and the effect's shown flag only where
     // the room saves them.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, bool withStepAlpha, bool withEffectShown);

@@ -8,6 +8,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// Below the minimum gives the minimum, else at most the maximum: defined also when a negative "fadetime" or
+// "showtime" puts the maximum below the minimum (std::clamp is not).
+float ClampTime(float value, float minimum, float maximum)
+{
+    return value < minimum ? minimum : std::min(value, maximum);
+}
+
+} // namespace
+
 CItemFader::CItemFader() : m_curve(Qorv::Math::IT_EXP_IN, 1.0f, 0.0f, 1.0f) {}
 
 void CItemFader::Attach(CSpyItem* item)
@@ -49,7 +60,7 @@ void CItemFader::Update(float dt)
     if (!m_item || !m_item->IsVisible()) return;
     switch (m_state) {
     case FadingIn:
-        m_time = std::clamp(m_time + dt, 0.0f, m_duration);
+        m_time = ClampTime(m_time + dt, 0.0f, m_duration);
         ApplyAlpha();
         if (Fraction() == 1.0f) {
             m_state = Shown;
@@ -57,7 +68,7 @@ void CItemFader::Update(float dt)
         }
         break;
     case Shown: {
-        m_time = std::clamp(m_time + dt, 0.0f, m_hold);
+        m_time = ClampTime(m_time + dt, 0.0f, m_hold);
         const float t = m_hold > 0.0f ? m_time / m_hold : 1.0f;
         if (t == 1.0f && !m_active) {
             m_state = FadingOut;
@@ -66,7 +77,7 @@ void CItemFader::Update(float dt)
         break;
     }
     case FadingOut:
-        m_time = std::clamp(m_time - dt, 0.0f, m_duration);
+        m_time = ClampTime(m_time - dt, 0.0f, m_duration);
         ApplyAlpha();
         if (m_time <= 0.0f) {
             m_state = Hidden;

@@ -159,7 +159,7 @@ void CLI_Sewer_VenusPoster::AfterLoadInit(CRoomBase* inventoryRoom)
     CRoomBase::AfterLoadInit(inventoryRoom);
     m_holdSound.sound = GetSound(L"lisv_drag");
     m_handPickClick = GetItem(L"HAND_PICK_CLICK");
-    m_handPick = HasItem(L"HAND_PICK") ? GetItem(L"HAND_PICK") : nullptr;
+    m_handPick = GetItem(L"HAND_PICK");
     m_bible = GetItem(L"BIBLE5");
     m_countL = GetItem(L"COUNT_L");
     m_countR = GetItem(L"COUNT_R");

@@ -45,10 +45,7 @@ void CLS_Interior_Couch::LoadSettings(Qorv::aFileSystem::aOptionsFile& ini)
 {
     m_curvesReady = false;
     if (!ini.SetCurrentSection(L"Puzzle")) return;
-    const auto item = [&](const wchar_t* key) {
-        const std::wstring name = ini.GetValue(key);
-        return name.empty() ? nullptr : GetItem(name);
-    };
+    const auto item = [&](const wchar_t* key) { return GetItem(ini.GetValue(key)); };
     m_grabItemName = ini.GetValue(L"GrabItem");
     m_grabItemPush = item(L"GrabItemPush");
     if (m_grabItemPush) m_grabItemPush->SetVisible(false);

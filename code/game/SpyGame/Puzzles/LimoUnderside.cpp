@@ -101,15 +101,16 @@ void CLimoUnderside::ReadSettings()
         vec(L"vecWhellOffSet", mWheelOffset);
         vec(L"vecKuzovShadowOffSet", mBodyShadowOffset);
         vec(L"vecWheelShadowOffSet", mWheelShadowOffset);
-        const auto positive = [this, &ext](const wchar_t* key) {
+        // Each is a divisor: 0 (or no number) is refused; any other value, negative too, is used as written.
+        const auto divisor = [this, &ext](const wchar_t* key) {
             const float value = ext.GetCurrentFloat(key, 1.0f);
-            if (value > 0.0f && std::isfinite(value)) return value;
-            LogPuzzleError(*this, L"CLimoUnderside::Reset", std::wstring(L"[SETUP] \"") + key + L"\" must be above 0; 1 is used");
+            if (value != 0.0f && !std::isnan(value)) return value;
+            LogPuzzleError(*this, L"CLimoUnderside::Reset", std::wstring(L"[SETUP] \"") + key + L"\" must not be 0; 1 is used");
             return 1.0f;
         };
-        mulSpeed = positive(L"mulSpeed");
-        mulSpeedD = positive(L"mulSpeedD");
-        mAllFrames = positive(L"allFrames");
+        mulSpeed = divisor(L"mulSpeed");
+        mulSpeedD = divisor(L"mulSpeedD");
+        mAllFrames = divisor(L"allFrames");
     }
     mCrankSpeed = 1.0f / mulSpeed;
     mJackSpeed = 1.0f / mulSpeedD;
@@ -185,7 +186,7 @@ void CLimoUnderside::Drive(CSpyItem& crank, CSpyItem& jack, float amount)
         mCrankHold.Stop();
         mDragging = false;
         mEnded = true;
-        RunUserFunctionIfExist(L"OnEndRaiseJack");
+        RunUserFunction(L"OnEndRaiseJack");
     }
 }
 

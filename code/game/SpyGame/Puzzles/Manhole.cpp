@@ -79,7 +79,6 @@ void CManhole::Reset(bool full)
     mStepAlpha = 200;
     mSpraying = false;
     mSliding = false;
-    mSlideProgress = 0.0f;
     mMaskOffset = mSprayMask ? Qorv::aVector2(mSprayMask->GetWidth() * 0.5f, mSprayMask->GetHeight() * 0.5f)
                              : Qorv::aVector2();
     ReadSettings();

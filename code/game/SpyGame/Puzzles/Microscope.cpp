@@ -144,8 +144,9 @@ bool MicroscopeSampler::ScanStep(float dt)
         visible = full;
         return true;
     }
-    progress += dt * rate;
-    visible.height = static_cast<std::uint16_t>(std::min<float>(static_cast<float>(full.height), static_cast<float>(static_cast<int>(progress + 0.5f))));
+    // A scan of no time (rate infinite, or 0/0) meets a frame of no time here: 0 x infinity is no progress.
+    if (dt != 0.0f) progress += dt * rate;
+    visible.height = static_cast<std::uint16_t>(static_cast<int>(std::min(static_cast<float>(full.height), progress + 0.5f)));
     return false;
 }
 
@@ -272,10 +273,6 @@ void CMicroscope::LoadBench(Qorv::aFileSystem::aOptionsFile& ini, const std::wst
         if (HasItem(scan + L"_PUSH")) mBench.scanPushed = GetItem(scan + L"_PUSH");
     }
     mBench.timeScan = ini.GetCurrentFloat(L"timeScan", 1.0f);
-    if (!(mBench.timeScan > 0.0f)) {
-        LogPuzzleError(*this, L"CMicroscope::AfterLoadInit", L"timeScan must be above 0; 1 is taken");
-        mBench.timeScan = 1.0f;
-    }
     const std::wstring window = ini.GetValue(L"deleteWindow");
     if (window.empty() || !ini.SetCurrentSection(window)) return;
     mBench.deleteBack = ItemFromKey(ini, L"itemBack");
@@ -287,10 +284,7 @@ void CMicroscope::LoadSamplers(Qorv::aFileSystem::aOptionsFile& ini, const std::
                                const std::wstring& winSection)
 {
     for (const std::wstring& section : sections) {
-        if (!ini.SetCurrentSection(section)) {
-            LogPuzzleError(*this, L"CMicroscope::AfterLoadInit", L"no sampler section [" + section + L"]");
-            continue;
-        }
+        if (!ini.SetCurrentSection(section)) continue;
         MicroscopeSampler sampler;
         sampler.holder = ItemFromKey(ini, L"itemSampler");
         sampler.usedHolder = ItemFromKey(ini, L"itemSamplerX");
@@ -298,18 +292,14 @@ void CMicroscope::LoadSamplers(Qorv::aFileSystem::aOptionsFile& ini, const std::
         sampler.openHolder = ItemFromKey(ini, L"itemSamplerOpen");
         sampler.slide = ItemFromKey(ini, L"itemSamplerTest");
         sampler.scanImage = ItemFromKey(ini, L"itemDisplayTest");
-        if (!sampler.holder || !sampler.usedHolder || !sampler.openHolder || !sampler.slide || !sampler.scanImage) {
-            LogPuzzleError(*this, L"CMicroscope::AfterLoadInit", L"sampler [" + section + L"] lacks one of its items");
+        if (!sampler.holder || !sampler.usedHolder || !sampler.openHolder || !sampler.slide || !sampler.scanImage)
             continue;
-        }
         sampler.main = ini.GetCurrentInt(L"isMain", 0) != 0;
         if (ini.HasKey(L"Test")) ini.GetIntList(L"Test", sampler.tests, L", ");
         sampler.index = static_cast<std::int32_t>(mSamplers.size());
         if (section == winSection) mWinIndex = sampler.index;
         mSamplers.push_back(sampler);
     }
-    if (mWinIndex < 0 && !mSamplers.empty())
-        LogPuzzleError(*this, L"CMicroscope::AfterLoadInit", L"WinSampler " + winSection + L" is no loaded sampler");
 }
 
 // ---- Lifecycle ------------------------------------------------------------------------------------------
@@ -647,8 +637,7 @@ void CMicroscope::ProcessMouseWithItem(float dt)
         if (held != sampler.slide) continue;
         if (onStage) {
             sampler.PutOnStage(*this);
-            if (MicroscopeSampler* previous = SamplerAt(mSelected); previous && previous != &sampler)
-                previous->ReturnToHolder(GetPosition());
+            if (MicroscopeSampler* previous = SamplerAt(mSelected)) previous->ReturnToHolder(GetPosition());
             mSelected = sampler.index;
             if (MicroscopeSampler* stage = SamplerAt(mBench.stageSampler); stage && stage != &sampler)
                 stage->ReturnToHolder(GetPosition());

@@ -91,7 +91,7 @@ bool CPSPowerPanel::Wiggle(float dx, float dy)
         mHold.Stop();
         PivotOnCentre(mHandle);
         mHolding = false;
-        RunUserFunctionIfExist(L"GetHandle");
+        RunUserFunction(L"GetHandle");
     }
     return still;
 }

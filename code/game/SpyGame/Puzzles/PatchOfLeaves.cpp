@@ -368,8 +368,12 @@ bool CPatchOfLeaves::PrepareOutlines()
             mNoPictureLogged = true;
             return false;
         }
+        // Until the room's pictures are loaded a leaf may still lack its picture; once they are, a leaf
+        // without one (or of no size) is final: that leaf alone gets no outline.
         const Qorv::aImage* image = ImageOf(subject.item);
-        if (!image || image->GetWidth() == 0) return false;
+        if ((!image || image->GetWidth() == 0 || image->GetHeight() == 0) &&
+            GetResourceState() != ResourceState::Loaded)
+            return false;
     }
     std::vector<LeafOutline> outlines(mTemplates.size());
     const OutlineCache cache = ReadOutlineCache(outlines);
@@ -417,18 +421,13 @@ CPatchOfLeaves::OutlineCache CPatchOfLeaves::ReadOutlineCache(std::vector<LeafOu
 }
 
 // Into the room's own folder; where that cannot be written (a container, a read-only folder) the room goes
-// on without the file, logged once.
+// on without the file, silently: the outlines are then traced at each set-up.
 void CPatchOfLeaves::WriteOutlineCache(const std::vector<LeafOutline>& outlines)
 {
     const std::vector<std::uint8_t> bytes = WriteLeafPolygonCache(outlines);
     if (bytes.empty()) return;
-    if (Qorv::aFileSystem::aFileSys::WriteWholeFile(Qorv::aFileSystem::aPath(GetCachePath()), bytes.data(),
-                                                    static_cast<std::uint32_t>(bytes.size())))
-        return;
-    if (!mCacheWriteLogged)
-        LogPuzzleError(*this, L"CPatchOfLeaves::Enter",
-                       L"the outline cache " + GetCachePath() + L" cannot be written; the outlines are traced each time");
-    mCacheWriteLogged = true;
+    Qorv::aFileSystem::aFileSys::WriteWholeFile(Qorv::aFileSystem::aPath(GetCachePath()), bytes.data(),
+                                                static_cast<std::uint32_t>(bytes.size()));
 }
 
 // 360 rays from the image's corner radius inward; the first pixel with alpha bit 7 or 5 set ends a ray.

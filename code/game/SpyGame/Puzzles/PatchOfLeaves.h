@@ -121,7 +121,9 @@ private:
     void ScatterLeaves();
     void PlaceLeaf(CSpyItem& item, float minX, float minY, float maxY);
     // Outlines for the templates (cache or trace), then fitted to the live subjects; false while a leaf
-    // image is not ready yet, and for good (logged once a reset) when a leaf's main object is no picture.
+    // image is not ready yet (the room's pictures not loaded), and for good (logged once a reset) when a
+    // leaf's main object is no picture. Once the pictures are loaded, a leaf without a picture or of no
+    // size gets no outline and the others go on.
     bool PrepareOutlines();
     enum class OutlineCache { Missing, Read, Refused };
     OutlineCache ReadOutlineCache(std::vector<LeafOutline>& outlines);
@@ -145,7 +147,6 @@ private:
     std::vector<CSpyItem*> mAllLeaves;
     bool mPolygonsReady = false;
     bool mNoPictureLogged = false;
-    bool mCacheWriteLogged = false;
     float mMoveKoef = 2.0f;
     float mTurnKoef = 4.0f;
     float mGlideKoef = 0.95f;

@@ -157,18 +157,24 @@ void CSY_HutInterior_CupboardLock::Solve()
     }
 }
 
-// A coin key gives the first counter's index and the targets of that counter and the next; indices
-// outside the six counters and targets that are not digits change nothing.
+// A coin key (its name compared exactly) gives the first counter's index and the targets of that counter
+// and the next; an index outside the six counters changes nothing. A target that is no digit is kept: the
+// drum never shows it, so the lock stays shut.
 void CSY_HutInterior_CupboardLock::TakeCoin(const std::wstring& name)
 {
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomIni();
-    if (!ini.SetCurrentSection(L"Coins") || !ini.HasKey(name)) return;
+    if (!ini.SetCurrentSection(L"Coins")) return;
     std::vector<int> values;
-    ini.GetIntList(name, values, L", ");
-    if (values.size() != 3) return;
+    bool found = false;
+    for (ini.FirstKey(); !ini.IsKeysEnd(); ini.NextKey()) {
+        if (ini.GetCurrentKeyName() != name) continue;
+        Qorv::Text::SplitToInts(ini.GetCurrentKeyValue(), values, L", ");
+        found = true;
+        break;
+    }
+    if (!found || values.size() != 3) return;
     const int first = values[0];
-    if (first < 0 || static_cast<std::size_t>(first) + 1 >= kCounters || !IsDigit(values[1]) || !IsDigit(values[2]))
-        return;
+    if (first < 0 || static_cast<std::size_t>(first) + 1 >= kCounters) return;
     mCounters[static_cast<std::size_t>(first)].target = values[1];
     mCounters[static_cast<std::size_t>(first) + 1].target = values[2];
 }

@@ -28,6 +28,7 @@ void CScrewDown::AfterLoadInit(CRoomBase* inventoryRoom)
 void CScrewDown::Reset(bool full)
 {
     CRoomBase::Reset(full);
+    mDust.ClearBrushFlag();
     SetUpScrews(kLeft, kRight);
     mDust.ReadResetSettings(*this, kSection);
     mDust.BindEffect(*this);

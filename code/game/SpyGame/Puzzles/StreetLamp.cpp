@@ -102,7 +102,7 @@ RoomState CStreetLamp::Update(float dt, bool busy)
             }
         }
         if (!mLightSwitched && mDragging && amount != 0.0f) {
-            RunUserFunctionIfExist(L"OnOffLight");
+            RunUserFunction(L"OnOffLight");
             mLightSwitched = true;
         }
         mArrow.Update(dt, !mDragging);

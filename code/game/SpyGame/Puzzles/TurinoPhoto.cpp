@@ -502,8 +502,8 @@ void CTurinoPhoto::CheckPictureComplete()
     RunUserFunctionIfExist(L"OnPictureComplete");
 }
 
-// The base skip, then the picture is completed as play would complete it: every photograph loaded, the
-// figure and the text placed on image 0 and the three lines replaced; "OnPictureComplete" runs once.
+// The base skip (the script's "ExecAllAA" and the room's items collected), then the skip is taken away and
+// an open editor closed. The picture itself is left as it is: what the skip achieves is the script's.
 void CTurinoPhoto::SkipPuzzle()
 {
     CRoomBase::SkipPuzzle();

@@ -109,13 +109,13 @@ void CUndergroundChamber::LoadRats(Qorv::aFileSystem::aOptionsFile& file)
                        L"RatsCount " + std::to_wstring(count) + L" is more than " + std::to_wstring(kMaxRats));
         count = kMaxRats;
     }
-    if (!pattern.empty() && FormatRatName(pattern, 1).empty()) {
+    if (!FormatRatName(pattern, 1)) {
         LogPuzzleError(*this, L"CUndergroundChamber::LoadRats",
-                       L"RatsFormat \"" + pattern + L"\" must hold exactly one integer conversion: no rats");
+                       L"RatsFormat \"" + pattern + L"\" may hold one integer conversion only: no rats");
         count = 0;
     }
-    for (std::uint32_t i = 1; !pattern.empty() && i <= count; ++i) {
-        CSpyItem* item = GetItem(FormatRatName(pattern, i));
+    for (std::uint32_t i = 1; i <= count; ++i) {
+        CSpyItem* item = GetItem(FormatRatName(pattern, i).value_or(L""));
         if (!item) continue;
         item->SetVisible(false);
         mRats.push_back(RatRecord{item, RatRecord::Idle, 0.0f, false});
@@ -145,7 +145,7 @@ void CUndergroundChamber::ReadConflicts(Qorv::aFileSystem::aOptionsFile& file)
     }
 }
 
-std::wstring CUndergroundChamber::FormatRatName(const std::wstring& pattern, std::uint32_t i)
+std::optional<std::wstring> CUndergroundChamber::FormatRatName(const std::wstring& pattern, std::uint32_t i)
 {
     int conversions = 0;
     for (std::size_t k = 0; k < pattern.size(); ++k) {
@@ -159,11 +159,11 @@ std::wstring CUndergroundChamber::FormatRatName(const std::wstring& pattern, std
         while (j < pattern.size() && std::wcschr(L"-+ 0", pattern[j]) && pattern[j] != L'\0') ++j;
         const std::size_t widthStart = j;
         while (j < pattern.size() && pattern[j] >= L'0' && pattern[j] <= L'9') ++j;
-        if (j - widthStart > 2 || j >= pattern.size() || !std::wcschr(L"diu", pattern[j])) return {};
+        if (j - widthStart > 2 || j >= pattern.size() || !std::wcschr(L"diu", pattern[j])) return std::nullopt;
         ++conversions;
         k = j;
     }
-    if (conversions != 1) return {};
+    if (conversions > 1) return std::nullopt;
     return Qorv::FormatWString(pattern.c_str(), static_cast<int>(i));
 }
 

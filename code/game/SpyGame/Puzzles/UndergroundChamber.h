@@ -6,6 +6,7 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,9 +37,10 @@ public:
     void SkipPuzzle() override;
     void RunUserFuncFromCode(const std::wstring& functionName) override;
 
-    // The name of rat i from a "RatsFormat" pattern; empty unless the pattern holds exactly one integer
-    // conversion (and "%%" for a percent sign), so data never reaches the formatter with other conversions.
-    static std::wstring FormatRatName(const std::wstring& pattern, std::uint32_t i);
+    // The name of rat i from a "RatsFormat" pattern: one integer conversion at most (a pattern without one
+    // is the name as it stands, "%%" a percent sign); none for a pattern that would read another argument,
+    // so data never reaches the formatter with other conversions.
+    static std::optional<std::wstring> FormatRatName(const std::wstring& pattern, std::uint32_t i);
 
     bool AreRandomRatsOn() const { return mRandomRatsOn; }
     bool IsRunGroupPlaying() const { return mRunGroupPlaying; }

@@ -26,7 +26,7 @@ std::uint32_t& PixelAt(const Qorv::aImage::LockInfo& info, int x, int y)
 
 CWHHeatLamp::CWHHeatLamp()
 {
-    mFlicker.AddKnot(0.5f, 0.95f, Qorv::Math::IT_DEFAULT, 0.5f);
+    mFlicker.AddKnot(0.5f, 0.95f, Qorv::Math::IT_DEFAULT, 1.0f);
 }
 
 CWHHeatLamp::~CWHHeatLamp() = default;
@@ -143,7 +143,7 @@ void CWHHeatLamp::RebuildCanvas(const CSpyItem& letter)
 
 void CWHHeatLamp::DrawHeldItem()
 {
-    if (!IsActive() || !IsLetterHeld() || !mCanvas) {
+    if (!IsLetterHeld() || !mCanvas) {
         CRoomBase::DrawHeldItem();
         return;
     }

@@ -47,9 +47,9 @@ private:
     std::unique_ptr<Qorv::aImage> mCanvas;
     CSpyItem* mLight = nullptr;
     float mLightAlpha = 1.0f;
-    // Sine segments of half a period each: from one knot's value to the next without overshoot, so the
-    // light runs 1.0, 0.95 at half a second, 1.0 at the end of the second.
-    Qorv::Math::aInterpolator<float> mFlicker{Qorv::Math::IT_SINE, 0.5f, 1.0f, 1.0f};
+    // Sine segments of one period each (1.0 at 0 and 1, 0.95 at 0.5): each half second the light dips to
+    // the next knot's value and back, so it flickers between 1.0 and 0.95 with a jump at each knot.
+    Qorv::Math::aInterpolator<float> mFlicker{Qorv::Math::IT_SINE, 1.0f, 1.0f, 1.0f};
     float mTime = 0.0f;
     float mPeriod = 1.0f;
     CSpyItem* mFireLight = nullptr;

@@ -31,7 +31,8 @@ public:
     std::wstring GetClassName() const override { return GetClassStaticName(); }
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void AfterLoadInit(CRoomBase* inventoryRoom) override;
-    // Also takes the cogs off the train: hidden and unlocked, so none hangs over an empty slot.
+    // Correct count 1, the rotator, the slots and settings afresh; the cog items are not moved, hidden or
+    // unlocked (the script and the saved items decide where they are).
     void Reset(bool full) override;
     void InitAfterResources() override;
     RoomState Update(float dt, bool busy) override;

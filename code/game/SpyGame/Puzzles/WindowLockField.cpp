@@ -278,10 +278,7 @@ CLockField::~CLockField() = default;
 void CLockField::ReadSettings(const std::wstring& sectionName)
 {
     Qorv::aFileSystem::aOptionsFile& ini = mRoom->GetRoomIni();
-    if (!ini.SetCurrentSection(sectionName)) {
-        LogPuzzleError(*mRoom, L"CLockField::ReadSettings", L"has no section [" + sectionName + L"]");
-        return;
-    }
+    if (!ini.SetCurrentSection(sectionName)) return;
     for (std::int32_t type = 1; type <= 6; ++type) {
         const std::wstring name = ini.GetValueDef(kTileKeys[type - 1], L"");
         if (mRoom->GetItems().ItemExists(name))
@@ -305,10 +302,7 @@ void CLockField::ReadSettings(const std::wstring& sectionName)
     mLeftSwitchOffset = ini.GetCurrentFloat(L"LeftSwitchOffset", 0.0f);
     mRightSwitchOffset = ini.GetCurrentFloat(L"RightSwitchOffset", 0.0f);
     mLockOffset = ini.GetCurrentFloat(L"LockOffset", 0.0f);
-    const auto latch = [&](const wchar_t* key) {
-        const std::wstring name = ini.GetValueDef(key, L"");
-        return mRoom->HasItem(name) ? mRoom->GetItem(name) : nullptr;
-    };
+    const auto latch = [&](const wchar_t* key) { return mRoom->GetItem(ini.GetValueDef(key, L"")); };
     mTopOpen = latch(L"SwitchItem_TopUnlocked");
     mTopClosed = latch(L"SwitchItem_TopLocked");
     mBottomOpen = latch(L"SwitchItem_BottomUnlocked");

@@ -139,9 +139,8 @@ bool CWiringCover::PlaceHeldWire()
     const CSpyItem* held = GetHeldItem();
     if (!held || !ReadPuzzleMouse().leftPressed || !IsWireName(held->GetName())) return false;
     const std::wstring wireName = held->GetName();
-    if (!HasItem(wireName)) return false;
     CSpyItem* target = GetItem(wireName);
-    if (!IsCloseEnough(target->GetOrigPos() + GetPosition(), held->GetPos())) return false;
+    if (!target || !IsCloseEnough(target->GetOrigPos() + GetPosition(), held->GetPos())) return false;
 
     SetHeldItem(nullptr);
     target->SetVisible(true);

@@ -54,6 +54,9 @@ public:
     std::int32_t GetCounted() const { return mCounted; }
     float GetInverseTotal() const { return mInverseTotal; }
     const std::vector<Qorv::aVector2>& GetPolygon() const { return mPolygon; }
+    // The flag byte that Serialize saves (no behaviour of its own).
+    std::uint8_t GetFlag() const { return mReserved; }
+    void ClearFlag() { mReserved = 0; }
 
 private:
     // Copies the source into the working image (alpha 0 in reveal mode), sets the alpha values and the

@@ -136,7 +136,7 @@ TEST_F(CreditsPlayer, StartTimesReleasesAndLinksDecideWhenEntriesMove)
 }
 
 // A chain of 200000 entries, each linked to the next, is armed at the start without a call per link
-// (which overflowed the stack), as far as the bound of entries playing at once.
+// (which overflowed the stack).
 TEST_F(CreditsPlayer, ALongChainOfLinksIsArmedWithoutRecursion)
 {
     constexpr int kCount = 200000;
@@ -145,32 +145,30 @@ TEST_F(CreditsPlayer, ALongChainOfLinksIsArmedWithoutRecursion)
         entries.push_back(Entry(-1.0f, 0, 2, i + 1 < kCount ? i + 1 : -1));
     auto player = Player(std::move(entries));
     const auto& armed = player->GetEntries();
-    EXPECT_EQ(std::count_if(armed.begin(), armed.end(), [](const auto& entry) { return entry->IsActive(); }),
-              UCServer::kMaxActiveEntries);
-    EXPECT_EQ(player->GetActiveCount(), UCServer::kMaxActiveEntries);
+    EXPECT_EQ(std::count_if(armed.begin(), armed.end(), [](const auto& entry) { return entry->IsActive(); }), kCount);
+    EXPECT_EQ(player->GetActiveCount(), kCount);
 }
 
-// Many identical entries started together: no more than the bound play (are updated and drawn) at once,
-// the rest are left out with one log line, and entries that follow one another are not held back by it.
-TEST_F(CreditsPlayer, EntriesPlayingAtOnceAreBounded)
+// Many identical entries started together all play (are updated and drawn) at once: the script bounds
+// them; entries that follow one another play one after another.
+TEST_F(CreditsPlayer, EntriesStartedTogetherAllPlay)
 {
-    constexpr int kTogether = UCServer::kMaxActiveEntries * 3;
+    constexpr int kTogether = 3000;
     std::vector<std::unique_ptr<UCEntry>> entries;
     for (int i = 0; i < kTogether; ++i)
         entries.push_back(Entry(0.0f, 0, 2));
     auto player = Player(std::move(entries));
     StubElement::draws = 0;
     player->Draw(Qorv::aVector2());
-    EXPECT_EQ(StubElement::draws, UCServer::kMaxActiveEntries);
-    EXPECT_EQ(log.CountErrors(L"UC: more than 1024 entries play at once"), 1u);
+    EXPECT_EQ(StubElement::draws, kTogether);
     int updates = 1;
     while (!player->Update(0.1f) && updates < 10)
         ++updates;
-    EXPECT_EQ(updates, 3); // the armed ones end in update 2; the left-out ones never start
+    EXPECT_EQ(updates, 3); // all end in update 2, the next update sees all done
     EXPECT_EQ(player->GetActiveCount(), 0);
     player->Restart();
-    EXPECT_EQ(player->GetActiveCount(), UCServer::kMaxActiveEntries);
-    EXPECT_EQ(log.CountErrors(L"UC: more than 1024 entries play at once"), 1u);
+    EXPECT_EQ(player->GetActiveCount(), kTogether);
+    EXPECT_EQ(log.CountErrors(L"UC: "), 0u);
 
     // A long roll of entries one after another never has more than one playing.
     std::vector<std::unique_ptr<UCEntry>> roll;

@@ -155,8 +155,8 @@ TEST_F(CreditsScript, ResourcesGoIntoTheCreditsGroupAndLeaveWithThePlayer)
     EXPECT_TRUE(player->Update(0.1f)); // no entries: over at once
     player.reset();
     EXPECT_FALSE(Qorv::HasStringResource(L"title", UC::kGroup));
-    // A script that is not there is said so, and plays nothing.
+    // A script that is not there plays nothing, with no line of the player's own.
     auto missing = std::make_unique<UCServer>(L"temp:nowhere/credits.ini");
-    EXPECT_TRUE(log.HasError(L"UCServer::Load(). Error, cannot read the credits script \"temp:nowhere/credits.ini\""));
+    EXPECT_FALSE(log.HasError(L"UCServer::Load()"));
     EXPECT_TRUE(missing->Update(0.1f));
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 using RoomsTest::Env;
@@ -304,20 +305,33 @@ TEST(BoxAndChamberRooms, TheSledgehammerStrikesSparkOnTheirLinesAndRetireR10Once
     EXPECT_FALSE(room.GetItem(L"R10")->IsVisible());
 }
 
-// Only a pattern with exactly one integer conversion names rats; any other is logged and gives no rats.
-TEST(BoxAndChamberRooms, TheRatNamePatternTakesExactlyOneIntegerConversion)
+// A pattern with one integer conversion at most names rats (without one, the pattern as it stands); one that
+// would read another argument is logged and gives no rats. A missing pattern names each rat "", which is
+// looked up (and logged) as any name.
+TEST(BoxAndChamberRooms, TheRatNamePatternTakesOneIntegerConversionAtMost)
 {
     const struct {
         const wchar_t* pattern;
-        const wchar_t* name;
-    } cases[] = {{L"R%d", L"R7"}, {L"R%02d", L"R07"}, {L"%%R%u", L"%R7"}, {L"R%s", L""}, {L"R%d%d", L""},
-                 {L"R", L""}, {L"R%n", L""}, {L"R%", L""}, {L"R%123d", L""}, {L"R%ld", L""}};
-    for (const auto& c : cases)
-        EXPECT_EQ(CUndergroundChamber::FormatRatName(c.pattern, 7), c.name) << c.pattern;
+        const wchar_t* name; // null: refused
+    } cases[] = {{L"R%d", L"R7"},  {L"R%02d", L"R07"}, {L"%%R%u", L"%R7"}, {L"R", L"R"},     {L"", L""},
+                 {L"R%%", L"R%"},  {L"R%s", nullptr},  {L"R%d%d", nullptr}, {L"R%n", nullptr}, {L"R%", nullptr},
+                 {L"R%123d", nullptr}, {L"R%ld", nullptr}};
+    for (const auto& c : cases) {
+        const std::optional<std::wstring> name = CUndergroundChamber::FormatRatName(c.pattern, 7);
+        ASSERT_EQ(name.has_value(), c.name != nullptr) << c.pattern;
+        if (c.name) EXPECT_EQ(*name, c.name) << c.pattern;
+    }
 
+    {
+        QorvTest::CaptureLog log;
+        SceneFixture<ChamberRoom> f("UndergroundChamber", ChamberObjects(), "",
+                                    "[Rats]\nRatsFormat = R%s%n\nRatsCount = 10\nRunRats = RUN1\n");
+        EXPECT_TRUE(f.room.GetRats().empty());
+        EXPECT_TRUE(log.HasError(L"RatsFormat"));
+    }
     QorvTest::CaptureLog log;
-    SceneFixture<ChamberRoom> f("UndergroundChamber", ChamberObjects(), "",
-                                "[Rats]\nRatsFormat = R%s%n\nRatsCount = 10\nRunRats = RUN1\n");
+    SceneFixture<ChamberRoom> f("UndergroundChamber", ChamberObjects(), "", "[Rats]\nRatsCount = 2\nRunRats = RUN1\n");
     EXPECT_TRUE(f.room.GetRats().empty());
-    EXPECT_TRUE(log.HasError(L"RatsFormat"));
+    EXPECT_TRUE(log.HasError(L"Cannot find key \"RatsFormat\""));
+    EXPECT_EQ(RoomsTest::LinesFrom(log, L"CSpyItemManager::GetItemConst(). Cannot find item: \"\"").size(), 2u);
 }

@@ -291,6 +291,20 @@ TEST_F(Board, ASecondResetBuildsTheCanvasAgainForSavesAndStrokes)
     EXPECT_GT(Covered(canvas), 0);
 }
 
+// Once the board is finished (phase 3) its skip is the room base's alone: the solve-button flag stays.
+TEST_F(Board, TheSkipOfAFinishedBoardIsTheRoomBasesAlone)
+{
+    CDisplayBoard& room = Open("");
+    for (int phase = 0; phase < 3; ++phase)
+        room.SkipPuzzle();
+    ASSERT_EQ(room.GetPhase(), 3);
+    EXPECT_FALSE(room.GetFlags().solveButton);
+    room.GetFlags().solveButton = true;
+    room.SkipPuzzle();
+    EXPECT_EQ(room.GetPhase(), 3);
+    EXPECT_TRUE(room.GetFlags().solveButton);
+}
+
 // A board reset before its picture was ready (as every room is at the start of a case) is laid out when
 // the room is entered. The canvas made then is only moved after: frames at another zoom (the zoom into the
 // room) and a move of the room keep the ink and the canvas's size.

@@ -21,18 +21,31 @@
 
 namespace {
 
-// The room class that also lists the user functions it ran, under the key "Test" + the class key.
+// The room class that also lists the user functions it ran (whether run or run when the script has them),
+// under the key "Test" + the class key.
 template <class Room>
 class Recording : public Room {
 public:
     static std::wstring GetClassStaticName() { return L"Test" + Room::GetClassStaticName(); }
     std::wstring GetClassName() const override { return GetClassStaticName(); }
+    void RunUserFunction(const std::wstring& name) override
+    {
+        if (!mInIfExist) calls.push_back(name);
+        Room::RunUserFunction(name);
+    }
     bool RunUserFunctionIfExist(const std::wstring& name) override
     {
         calls.push_back(name);
-        return Room::RunUserFunctionIfExist(name);
+        const bool outer = mInIfExist;
+        mInIfExist = true;
+        const bool ran = Room::RunUserFunctionIfExist(name);
+        mInIfExist = outer;
+        return ran;
     }
     std::vector<std::wstring> calls;
+
+private:
+    bool mInIfExist = false;
 };
 
 SPY_REGISTER_ROOM_CLASS(Recording<CSYTable>);
@@ -353,14 +366,15 @@ TEST_F(DragRoom, JackStartsOnlyByItsCallAndOtherCallsStopIt)
 }
 
 // Speeds and the frame count come from their settings; one of 0 would divide by zero: it is logged and 1
-// is used.
+// is used. A negative one is used as written.
 TEST_F(DragRoom, JackSpeedsOfZeroAreLoggedAndTakeOne)
 {
     QorvTest::CaptureLog log;
-    auto& room = OpenRecording<CLimoUnderside>(kJackItems, "[SETUP]\nmulSpeed=0\nmulSpeedD=4\nallFrames=0\n");
+    auto& room = OpenRecording<CLimoUnderside>(kJackItems, "[SETUP]\nmulSpeed=0\nmulSpeedD=-4\nallFrames=0\n");
     EXPECT_FLOAT_EQ(room.GetCrankSpeed(), 1.0f);
-    EXPECT_FLOAT_EQ(room.GetJackSpeed(), 0.25f);
+    EXPECT_FLOAT_EQ(room.GetJackSpeed(), -0.25f);
     EXPECT_TRUE(log.HasError(L"\"mulSpeed\""));
+    EXPECT_FALSE(log.HasError(L"\"mulSpeedD\""));
     EXPECT_TRUE(log.HasError(L"\"allFrames\""));
 }
 
@@ -378,9 +392,11 @@ const std::vector<PuzzleTest::ItemSpec> kPanelItems = {
 // With the clip on, the gloves run "BadUseHandle" and grip nothing; another tool takes the base handling.
 // With the clip off, the handle is gripped: motions that cancel leave it still; alternate strikes widen
 // the range by deltaAngle until it passes areaAngle: "GetHandle", the grip ends and the pivot moves to the
-// middle. The loose handle is gripped again like the stuck one, and each new grip runs "GetHandle" again.
+// middle. The loose handle is gripped again like the stuck one, and each new grip runs "GetHandle" again
+// (a script without it is told so; "BadUseHandle" runs only when the script has it).
 TEST_F(DragRoom, PowerHandleComesLooseWithTheClipOffAndEveryGripOfTheLooseHandleTellsIt)
 {
+    QorvTest::CaptureLog log;
     auto& room = OpenRecording<CPSPowerPanel>(kPanelItems, "[SETUP]\ndeltaAngle=1\nareaAngle=3\n");
     room.SetHeldItem(room.GetItem(L"OTHER"));
     PressOn(room, L"POWER_HANDLE");
@@ -419,6 +435,8 @@ TEST_F(DragRoom, PowerHandleComesLooseWithTheClipOffAndEveryGripOfTheLooseHandle
     EXPECT_EQ(room.calls.size(), 3u) << "no grip, no call";
     PressOn(room, L"#M_PH");
     EXPECT_EQ(room.calls.size(), 4u);
+    EXPECT_TRUE(log.HasError(L"RunUserFunction - can't find function \"GetHandle\""));
+    EXPECT_FALSE(log.HasError(L"can't find function \"BadUseHandle\""));
 }
 
 // ---- The street lamp ------------------------------------------------------------------------------------------

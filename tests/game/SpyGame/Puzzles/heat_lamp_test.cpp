@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 
 // Each colour byte gains round(glow alpha x glow byte) and saturates at 255; the canvas alpha stays; a
 // glow pixel of alpha 0 adds nothing.
@@ -49,20 +50,17 @@ protected:
 
 } // namespace
 
-// The lamp light dims to 0.95 half-way through each second, steadily, and is back at 1 at its end.
-TEST_F(HeatLampRoom, LightFlickersOncePerSecond)
+// The lamp light follows its sine curve of one period per segment (1.0 at 0 and 1, 0.95 at 0.5): each half
+// second dips to the next knot's value and comes back, and the second repeats.
+TEST_F(HeatLampRoom, LightFlickersOnItsCurve)
 {
     CWHHeatLamp& room = Open("Percent=0.2\n");
-    float previous = 1.0f;
-    for (int frame = 0; frame < 25; ++frame) {
-        room.Update(0.02f, false);
-        EXPECT_LE(room.GetLightAlpha(), previous + 1e-6f) << frame;
-        previous = room.GetLightAlpha();
+    const float expected[] = {0.975f, 0.95f, 0.975f, 1.0f, 0.975f, 1.0f, 0.975f, 0.95f, 0.975f, 0.95f};
+    for (std::size_t step = 0; step < std::size(expected); ++step) {
+        room.Update(0.125f, false);
+        EXPECT_NEAR(room.GetLightAlpha(), expected[step], 1e-4f) << "at " << 0.125f * static_cast<float>(step + 1) << " s";
+        EXPECT_NEAR(room.GetItem(L"LIGHT")->GetAlpha(), expected[step], 1e-4f);
     }
-    EXPECT_NEAR(room.GetLightAlpha(), 0.95f, 1e-3f);
-    for (int frame = 0; frame < 24; ++frame)
-        room.Update(0.02f, false);
-    EXPECT_NEAR(room.GetLightAlpha(), 1.0f, 2e-3f);
 }
 
 // The letter held over the room is heated by the fire once per frame by Density, whatever the frame time:

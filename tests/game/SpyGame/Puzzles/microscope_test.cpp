@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,29 @@ TEST(MicroscopeSampler, ScanRevealsByItsRateAndFinishesAfterItsDuration)
     EXPECT_TRUE(sampler.ScanStep(0.01f));
     EXPECT_EQ(sampler.visible.height, 90);
     EXPECT_EQ(sampler.visible.x, 10);
+}
+
+// A scan of no time or less ("timeScan" 0 or below) finishes at its first step that takes time; a frame of
+// no time before it reveals nothing (no 0 x infinity).
+TEST(MicroscopeSampler, AScanOfNoTimeFinishesAtItsFirstStep)
+{
+    const struct {
+        float seconds;
+        float firstStep;
+        bool finished;
+    } cases[] = {{0.0f, 0.02f, true}, {-1.0f, 0.0f, true}, {-1.0f, 0.02f, true}, {0.0f, 0.0f, false}};
+    for (const auto& c : cases) {
+        MicroscopeSampler sampler;
+        Qorv::RectSet(sampler.full, 0, 0, 40, 30);
+        sampler.visible = sampler.full;
+        sampler.visible.height = 0;
+        sampler.duration = c.seconds;
+        sampler.rate = static_cast<float>(sampler.full.height) / c.seconds;
+        EXPECT_EQ(sampler.ScanStep(c.firstStep), c.finished) << c.seconds << " " << c.firstStep;
+        EXPECT_EQ(sampler.visible.height, c.finished ? 30 : 0) << c.seconds << " " << c.firstStep;
+        EXPECT_FALSE(std::isnan(sampler.progress));
+        EXPECT_TRUE(sampler.ScanStep(0.02f));
+    }
 }
 
 TEST(MicroscopeSampler, RegistersUnderItsKey)
@@ -70,8 +94,7 @@ protected:
 
 } // namespace
 
-// The settings: one frame, no test button (its entry lacks the colour), three samplers, no winner; both
-// faults are logged. A comparison scan with no free frame left sets the scanning state, starts no scan and
+// The settings: one frame, no test button (its entry lacks the colour, logged), three samplers, no winner. A comparison scan with no free frame left sets the scanning state, starts no scan and
 // ends at the next step: the sample stays unscanned on the stage.
 TEST_F(MicroscopeRoom, ScanWithoutAFreeFrameStartsNoScan)
 {
@@ -85,8 +108,7 @@ TEST_F(MicroscopeRoom, ScanWithoutAFreeFrameStartsNoScan)
     EXPECT_EQ(room.GetWinIndex(), -1);
     const std::vector<std::wstring> lines = LinesFrom(log, L"CMicroscope::");
     EXPECT_EQ(lines, (std::vector<std::wstring>{
-                         L"CMicroscope::AfterLoadInit(). Room \"Puzzle\", button BTN1:0 needs a test index and a colour",
-                         L"CMicroscope::AfterLoadInit(). Room \"Puzzle\", WinSampler S9 is no loaded sampler"}));
+                         L"CMicroscope::AfterLoadInit(). Room \"Puzzle\", button BTN1:0 needs a test index and a colour"}));
 
     room.RunUserFuncFromCode(L"OnMainTest");
     EXPECT_EQ(room.GetBench().mainSampler, 0);
@@ -118,4 +140,28 @@ TEST_F(MicroscopeRoom, ScanWithoutAFreeFrameStartsNoScan)
     EXPECT_EQ(room.GetSamplers()[2].onStage, 1);
     EXPECT_EQ(room.GetBench().frames[0].sampler, 1);
     EXPECT_TRUE(LinesFrom(log, L"CMicroscope::ProcessMouse").empty());
+}
+
+// A comparison slide refused before the main scan goes back to its holder and stays selected; taken out
+// and laid on the stage again, the previously selected sampler (itself) returns to its holder.
+TEST_F(MicroscopeRoom, TheSelectedSamplerLaidDownAgainReturnsToItsHolder)
+{
+    CMicroscope& room = Open();
+    Click(room, L"S2_H");
+    Click(room, L"PLACE");
+    ASSERT_EQ(room.GetSelected(), 1);
+    Click(room, L"SCAN");
+    EXPECT_EQ(room.GetPuzzleState(), CMicroscope::Arranging);
+    EXPECT_EQ(room.GetSamplers()[1].onStage, 0);
+    EXPECT_EQ(room.GetSelected(), 1);
+
+    Click(room, L"S2_HX");
+    ASSERT_EQ(room.GetHeldItem(), room.GetItem(L"S2_T"));
+    Click(room, L"PLACE");
+    EXPECT_EQ(room.GetHeldItem(), nullptr);
+    EXPECT_EQ(room.GetSamplers()[1].onStage, 0);
+    EXPECT_FALSE(room.GetItem(L"S2_T")->IsVisible());
+    EXPECT_TRUE(room.GetItem(L"S2_HX")->IsVisible());
+    EXPECT_FALSE(room.GetItem(L"S2_HO")->IsVisible());
+    EXPECT_EQ(room.GetSelected(), 1);
 }

@@ -361,9 +361,11 @@ protected:
     // The room's folder on disk.
     std::filesystem::path RoomFolder() const { return env->data.Folder().Path() / "_Locations/Lab/Puzzle"; }
     std::filesystem::path CacheFile() const { return RoomFolder() / "Polygones/polygon.data"; }
-    Leaves& Open(const std::string& options = "")
+    Leaves& Open(const std::string& options = "") { return Enter(Build(options)); }
+    // The room loaded and reset, its pictures not yet loaded.
+    Leaves& Build(const std::string& options = "")
     {
-        return PuzzleRoomTest::Open<Leaves>(
+        return PuzzleRoomTest::Build<Leaves>(
             "PatchOfLeaves",
             {{"BACKGROUND", 0, 0, 500, 400}, {"SHETKA", 480, 380, 10, 10}, {"Q1", 100, 200, 40, 40}, {"Q2", 125, 175, 40, 40}},
             "[SETUP]\nLimLeaves = 0\n",
@@ -421,7 +423,7 @@ TEST_F(LeafRoom, ATurnCoefficientOf0TurnsByTheCap)
 }
 
 // Without the file the outlines are traced and written into the room's folder, and a later set-up reads
-// them from there; where the file cannot be written the room goes on with its traced outlines, logged once.
+// them from there; where the file cannot be written the room goes on with its traced outlines, silently.
 TEST_F(LeafRoom, TheOutlinesAreTracedOnceIntoTheRoomsFolderAndReadFromThere)
 {
     {
@@ -430,11 +432,10 @@ TEST_F(LeafRoom, TheOutlinesAreTracedOnceIntoTheRoomsFolderAndReadFromThere)
         ASSERT_TRUE(room.IsPolygonsReady());
         EXPECT_FALSE(room.GetTemplates()[0].polygon.empty());
         EXPECT_FALSE(std::filesystem::exists(CacheFile()));
-        EXPECT_EQ(log.CountErrors(L"cannot be written"), 1u);
         room.Reset(true);
         room.Enter(nullptr);
         EXPECT_TRUE(room.IsPolygonsReady());
-        EXPECT_EQ(log.CountErrors(L"cannot be written"), 1u) << "logged once";
+        EXPECT_EQ(log.CountErrors(L"outline cache"), 0u);
     }
     TearDown();
     SetUp();
@@ -467,6 +468,20 @@ TEST_F(LeafRoom, TheOutlinesAreTracedOnceIntoTheRoomsFolderAndReadFromThere)
     EXPECT_EQ(room.GetTemplates()[0].polygon, traced);
     EXPECT_EQ(log.CountErrors(L"Serialization error: "), 1u);
     EXPECT_EQ(std::filesystem::file_size(CacheFile()), damaged.size());
+}
+
+// A leaf whose picture never comes (its file is gone when the room's pictures load) gets no outline; the
+// others are traced, and the room is set up: the skip is switched off.
+TEST_F(LeafRoom, ALeafWithoutItsPictureLeavesOnlyItselfWithoutAnOutline)
+{
+    Leaves& room = Build();
+    std::filesystem::remove(RoomFolder() / "Images/q2.png");
+    Enter(room);
+    ASSERT_TRUE(room.IsPolygonsReady());
+    ASSERT_EQ(room.GetTemplates().size(), 2u);
+    EXPECT_FALSE(room.GetTemplates()[0].polygon.empty());
+    EXPECT_TRUE(room.GetTemplates()[1].polygon.empty());
+    EXPECT_FALSE(room.GetFlags().solveButton);
 }
 
 // Clones beyond 100 a leaf are cut to 100 with one log line naming the file, the section and the key.

@@ -131,6 +131,31 @@ TEST(PuzzleClasses, ADrumCounterQueuesOneDigitOfFramesPerClick)
     EXPECT_EQ(small.digit, 1);
 }
 
+// A coin command finds its key by the exact name (the file's own lookup ignores case); its two targets are
+// taken as written, also when they are no digit; a first index without a counter after it changes nothing.
+TEST(PuzzleClasses, CoinCommandsTakeTheKeyOfTheExactName)
+{
+    Env env;
+    env.Room("Case", "Drums", "SY_HutInterior_CupboardLock",
+             "[Coins]\nCOIN_a = 0, 1, 2\nCOIN_A = 0, 3, 12\nCOIN_END = 5, 1, 1\nCOIN_TWO = 2, 4\n");
+    env.Investigation("Case", "Drums\n");
+    env.LoadInvestigation(L"Case");
+    CSY_HutInterior_CupboardLock& drums = *env.Get<CSY_HutInterior_CupboardLock>(L"Drums");
+    const auto targets = [&] {
+        std::vector<std::int32_t> out;
+        for (const CSY_HutInterior_CupboardLock::Counter& counter : drums.GetCounters())
+            out.push_back(counter.target);
+        return out;
+    };
+    drums.RunUserFuncFromCode(L"COIN_A");
+    EXPECT_EQ(targets(), (std::vector<std::int32_t>{3, 12, -2, -2, -2, -2}));
+    drums.RunUserFuncFromCode(L"COIN_a");
+    EXPECT_EQ(targets(), (std::vector<std::int32_t>{1, 2, -2, -2, -2, -2}));
+    for (const wchar_t* name : {L"COIN_END", L"COIN_TWO", L"COIN_B", L"coin_end"})
+        drums.RunUserFuncFromCode(name);
+    EXPECT_EQ(targets(), (std::vector<std::int32_t>{1, 2, -2, -2, -2, -2}));
+}
+
 // The turning puzzles register under their keys; the valve's pressure of the two openings in degrees.
 TEST(PuzzleClasses, TurningPuzzlesRegisterAndTheValvePressureFollowsTheOpenings)
 {
