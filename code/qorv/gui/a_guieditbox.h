@@ -4,7 +4,8 @@
 // limited by "MaxLength" or, without it, by the box width; the caret moves by characters, by words
 // (Ctrl) and to the ends; Shift extends a selection; with "AllowCopyPaste" Ctrl+A, C, X, V select,
 // copy, cut and paste through the system clipboard; with "AllowCyrillic" typed keys give Russian
-// letters while the Russian keyboard layout is active. The text scrolls to keep the caret in view.
+// letters under any keyboard layout but the United States one. The text scrolls to keep the caret in
+// view.
 // Measuring and drawing use the box's own font and font size, never an ancestor's: a box without its
 // own "Font" draws nothing and is limited by "MaxLength" only. The memo derives from it.
 // Main thread only.

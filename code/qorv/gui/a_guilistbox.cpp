@@ -241,10 +241,9 @@ void Listbox::OnMouseDown(MouseEventArgs& e)
 {
     if (e.button == MouseLeft) {
         const int32_t index = GetItemAt(e.x, e.y);
-        if (index >= 0) {
-            SelectByClick(index, e.modifiers);
-            ScrollRowIntoView(index);
-        }
+        if (index < 0) return; // a press on no item: no "MouseDown", no focus either
+        SelectByClick(index, e.modifiers);
+        ScrollRowIntoView(index);
     }
     ScrollContainer::OnMouseDown(e);
 }

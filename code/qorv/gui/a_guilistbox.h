@@ -51,7 +51,8 @@ public:
     // Every item's Update.
     void UpdateSelf(float dt) override;
     bool IsFocusable() const override { return true; }
-    // The left button selects (see the header), then the widget's handling.
+    // The left button selects (see the header), then the widget's handling; a left press on no row does
+    // nothing at all (no "MouseDown", no focus).
     void OnMouseDown(MouseEventArgs& e) override;
     // The first visible row follows the position.
     void OnScrollChanged(WidgetEventArgs& e) override;

@@ -12,7 +12,6 @@
 #include "qorv/resources_manager/a_string_resource.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Qorv::GUI {
 
@@ -376,9 +375,9 @@ bool Memo::InsertChar(wchar_t character)
     if (mHistory && !mHistoryGuard)
         mHistory->AddEvent(std::make_unique<cInsertTextEvent>(at, std::wstring(1, character), *this, false));
     TextChangedNow();
-    mLayoutDirty = true;
     SetCaretPos(at + 1);
     CollapseSelection();
+    mLayoutDirty = true;
     return true;
 }
 
@@ -410,7 +409,8 @@ void Memo::Paste()
         if (GetText().size() > before && mCaret > 0) inserted += GetText()[mCaret - 1];
     }
     mHistoryGuard = false;
-    if (!inserted.empty()) mHistory->AddEvent(std::make_unique<cInsertTextEvent>(at, inserted, *this, true));
+    // Also when nothing went in: an empty event, which clears the redo list.
+    mHistory->AddEvent(std::make_unique<cInsertTextEvent>(at, inserted, *this, true));
 }
 
 // ---- Events -----------------------------------------------------------------------------------------
@@ -578,10 +578,10 @@ void Memo::Draw()
                 }
             }
         }
-        font->DrawText(aVector2(x, y), line.text, true, textColour, &scale);
+        font->DrawText(aVector2(x, y), line.text, mForceIntXY, textColour, &scale);
         if (line.start <= mCaret && mCaret < end) {
             const std::size_t offset = std::min<std::size_t>(mCaret - line.start, line.text.size());
-            drawCaret(std::trunc(x + MeasureWidth(line.text.substr(0, offset))), y);
+            drawCaret(x + MeasureWidth(line.text.substr(0, offset)), y);
         }
     }
     graph->SetClippingRegion(saved);

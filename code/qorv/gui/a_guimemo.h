@@ -72,11 +72,13 @@ public:
     // Then lays out when due and scrolls the caret's line and column into view.
     void SetCaretPos(uint32_t index) override;
     // A line feed as it is, other characters through the filter; false when read only or full. A character
-    // the layout drops (a glyph without width) is accepted and left out.
+    // the layout drops (a glyph without width) is accepted and left out. Leaves the layout flagged for the
+    // next update (after moving the caret, which lays out first).
     bool InsertChar(wchar_t character) override;
     // Erases in every case (read only too); recorded in the history.
     void EraseText(uint32_t index, uint32_t count) override;
-    // One history event for the whole paste; nothing when read only.
+    // One history event for the whole paste (also an empty one when nothing went in); nothing when read
+    // only.
     void Paste() override;
     // Start and end of the caret's line.
     void CaretHome(uint32_t modifiers) override;

@@ -46,7 +46,8 @@ void OptionButton::Draw()
     const float size = GetFontSize(false);
     const aVector2 scale(size, size);
     const aShortRect area = GetScreenRect();
-    const float textHeight = font->GetTextSize(GetText()).y * size;
+    // Measured in the font's unscaled pixels; the texts themselves are drawn scaled.
+    const float textHeight = font->GetTextSize(GetText()).y;
     float y = area.y + mTextExtent.y;
     if (mTextVertAlign == 1) y = area.y + (area.height - textHeight) * 0.5f;
     if (mTextVertAlign == 2) y = area.y + area.height - mTextExtent.y - textHeight;
@@ -62,7 +63,7 @@ void OptionButton::Draw()
     font->DrawText(aVector2(whole(x), whole(y)), GetText(), mForceIntXY, colour, &scale);
     if (mSelected < 0 || mSelected >= static_cast<int32_t>(mOptions.size())) return;
     const std::wstring& option = mOptions[static_cast<std::size_t>(mSelected)];
-    font->DrawText(aVector2(whole(right - font->GetTextSize(option).x * size), whole(y)), option, mForceIntXY, colour, &scale);
+    font->DrawText(aVector2(whole(right - font->GetTextSize(option).x), whole(y)), option, mForceIntXY, colour, &scale);
 }
 
 } // namespace Qorv::GUI

@@ -65,7 +65,6 @@ void Spinner::Initialize()
     mDecButton = BindPart(L"_auto_decbtn", L"Decrement button", mDecButton, L"MouseDown", &Spinner::Decrement);
     for (Widget* button : {mIncButton, mDecButton})
         if (button) button->SetMouseAutoRepeat(true);
-    if (mEditbox && mValue) mEditbox->SetText(FormatValue());
 }
 
 float Spinner::GetValue() const

@@ -20,7 +20,8 @@ public:
     void EndFillProperties() override;
     const wchar_t* GetTypeName() const override { return L"Spinner"; }
     bool IsA(const std::wstring& typeWord) const override;
-    // Binds the parts; a value set before shows in the edit box.
+    // Finds and binds the parts, nothing more: a value set before (a layout's "Value") is not written
+    // into the edit box, which shows it from the next SetValue of another value.
     void Initialize() override;
 
     // The edit box's text read in the input mode; 0 for a text that does not read or without edit box.

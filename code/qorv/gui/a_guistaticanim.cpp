@@ -62,8 +62,10 @@ void StaticAnim::EndFillProperties()
     strip.frameTime = fps > 0.0f ? 1.0f / fps : 0.0f; // not above 0: refused and logged by the animation
     // A strip of no frames has no start frame to pick: it counts as one.
     strip.count = p.NumFrames.isSet ? std::max(1, StringToInt(p.NumFrames.value)) : 1;
-    strip.startFrame = static_cast<uint16_t>(p.StartFrame.isSet ? StringToInt(p.StartFrame.value)
-                                                                 : Platform::Rand() % strip.count);
+    // The random frame is drawn also when "StartFrame" replaces it: the shared generator advances
+    // once for every animation a layout builds.
+    strip.startFrame = static_cast<uint16_t>(Platform::Rand() % strip.count);
+    if (p.StartFrame.isSet) strip.startFrame = static_cast<uint16_t>(StringToInt(p.StartFrame.value));
     aVector2 size(1.0f, 1.0f);
     if (p.FrameSize.isSet) StringToVector2(p.FrameSize.value, size);
     strip.width = static_cast<uint16_t>(std::clamp(size.x, 0.0f, 65535.0f));

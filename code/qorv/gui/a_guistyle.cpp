@@ -143,14 +143,15 @@ void Style::Draw(int16_t x, int16_t y, uint16_t width, uint16_t height, uint32_t
     DrawPiece(br, x + width - br.width, y + height - br.height, 1.0f, 1.0f, color);
 }
 
-// The interior fills the space the edges leave; nothing when no space is left (a negative scale would
-// mirror it outside the rectangle).
+// The interior fills the space the edges leave. Stretched, it is drawn whatever that space: a negative
+// size (a rectangle smaller than its edges) mirrors it. Tiled, a negative size holds no tile (turned
+// into a 16-bit width it would ask for thousands of tiles far outside the rectangle).
 void Style::DrawInterior(int x, int y, int w, int h, uint32_t color) const
 {
     const int left = mPieces[Left].width, top = mPieces[Top].height;
     const int innerW = w - mPieces[Right].width - left;
     const int innerH = h - mPieces[Bottom].height - top;
-    if (innerW <= 0 || innerH <= 0) return;
+    if (mFillType == FillTile && (innerW <= 0 || innerH <= 0)) return;
     DrawStretchedOrTiled(mFillType, mPieces[Interior], x + left, y + top, innerW, innerH, color);
 }
 

@@ -30,7 +30,9 @@ public:
     // Reads the image, the fill and edge types and the nine rectangles from the properties; without the
     // image the style keeps its pieces and draws nothing (logged).
     void MakeFromScript();
-    // The framed image over the rectangle, tinted; nothing without image or with alpha byte 0.
+    // The framed image over the rectangle, tinted; nothing without image or with alpha byte 0. An edge
+    // with no length left between its corners is left out; a stretched interior is drawn also then
+    // (mirrored where the rectangle is smaller than its edges).
     void Draw(int16_t x, int16_t y, uint16_t width, uint16_t height, uint32_t color) const;
 
     const aImage* GetImage() const { return mImage.get(); }

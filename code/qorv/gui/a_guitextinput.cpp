@@ -26,7 +26,7 @@ constexpr std::pair<wchar_t, wchar_t> kRussianKeys[] = {
     {L'|', L'/'}, {L'/', L'.'}, {L'?', L','},
 };
 
-constexpr long kRussianLayout = 419;
+constexpr long kUnitedStatesLayout = 409;
 
 } // namespace
 
@@ -40,12 +40,12 @@ std::wstring GetClipboardText()
     return Platform::ClipboardText();
 }
 
-// Only the Russian layout maps: the table is that layout's, and other layouts (German, French, ...)
-// type the Latin letters their keys show.
+// The layout name read as a decimal number: every layout but the United States one maps through the
+// Russian table (a German or French layout as well).
 wchar_t MapKeyboardLayoutChar(wchar_t character)
 {
     const std::wstring name = Platform::KeyboardLayoutName();
-    if (std::wcstol(name.c_str(), nullptr, 10) != kRussianLayout) return character;
+    if (std::wcstol(name.c_str(), nullptr, 10) == kUnitedStatesLayout) return character;
     for (const auto& [typed, russian] : kRussianKeys)
         if (typed == character) return russian;
     return character;

@@ -9,9 +9,9 @@ namespace Qorv::GUI {
 void SetClipboardText(const std::wstring& text);
 // The clipboard's text; empty when there is none or it cannot be read.
 std::wstring GetClipboardText();
-// With the Russian layout active (layout name 00000419), the Cyrillic character on the key that gives
-// the character on the United States layout (q -> й, Q -> Й, ~ -> Ё, # -> №, ...); the character itself
-// under any other layout or when the key has no entry.
+// Under any layout but the United States one (layout name 00000409, read as the number 409), the
+// character on the same key of the Russian layout (q -> й, Q -> Й, ~ -> Ё, # -> №, ...); the character
+// itself under the United States layout or when the key has no entry.
 wchar_t MapKeyboardLayoutChar(wchar_t character);
 
 } // namespace Qorv::GUI

@@ -47,10 +47,10 @@ bool IsHotkeySeparator(wchar_t c)
     return c == L'|' || c == L' ' || c == L'\t';
 }
 
-// A modifier word matches a modifier name over the word's own length ("c" is Ctrl, "sh" Shift).
+// A modifier word matches a modifier name over the word's own length ("c" is Ctrl, "sh" Shift); an
+// empty word (the "|" of "ctrl | s") thus matches the first name, Shift.
 uint32_t ModifierOfWord(const std::wstring& word)
 {
-    if (word.empty()) return 0;
     constexpr std::pair<const wchar_t*, uint32_t> kModifiers[] = {{L"shift", ModShift}, {L"alt", ModAlt}, {L"ctrl", ModCtrl}};
     for (const auto& [name, bit] : kModifiers) {
         const std::wstring_view full(name);

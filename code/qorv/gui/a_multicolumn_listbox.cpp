@@ -293,15 +293,14 @@ void aMulticolumnListBox::RecalcSize(bool restyle)
     mColumns = 0;
     mLastMouse = {-1, -1};
     Grid grid;
-    const bool fits = mMaxScrRect.width > 2 * mBorderSize && mMaxScrRect.height > 2 * mBorderSize &&
-                      !mItems.empty() && MeasureItems(restyle, grid) && ChooseShape(grid);
-    if (fits)
-        PlaceItems(grid);
-    // Also after an empty layout: nothing is placed, so nothing stays selected.
+    // No room, no items or nothing to measure: the layout stops here, the selection as it was.
+    if (mMaxScrRect.width <= 2 * mBorderSize || mMaxScrRect.height <= 2 * mBorderSize || mItems.empty() ||
+        !MeasureItems(restyle, grid) || !ChooseShape(grid))
+        return;
+    PlaceItems(grid);
     if (mSelected != -1 && static_cast<uint32_t>(mSelected) >= mPlacedCount)
         mSelected = -1;
-    if (fits)
-        SizeRealRect(grid);
+    SizeRealRect(grid);
 }
 
 bool aMulticolumnListBox::MeasureItems(bool restyle, Grid& grid) const
@@ -483,8 +482,8 @@ void aMulticolumnListBox::FollowMouse(int32_t x, int32_t y)
     mLastMouse = {x, y};
     if (!moved || !RectContainsPoint(mRealRect, static_cast<int16_t>(x), static_cast<int16_t>(y)))
         return;
-    // Only placed items: the others keep stale coordinates and are not drawn.
-    for (uint32_t i = 0; i < mPlacedCount && i < mItems.size(); ++i)
+    // Every item, placed or not: one that did not fit keeps the rectangle it last had.
+    for (std::size_t i = 0; i < mItems.size(); ++i)
         if (IsPointInItem(static_cast<int32_t>(i), x, y)) {
             mSelected = static_cast<int32_t>(i);
             return;

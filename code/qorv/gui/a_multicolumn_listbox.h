@@ -119,10 +119,12 @@ public:
     bool IsPointInItem(int32_t index, int32_t x, int32_t y) const;
 
     // Recomputes the grid, the item positions and the real box; restyle applies the style to every item
-    // first.
+    // first. With no room, no items or no item size it stops after the reset (empty real box, nothing
+    // placed) and leaves the selection; otherwise a selection past the placed items is dropped.
     void RecalcSize(bool restyle);
-    // Lays out when due, updates the items, follows the mouse and keys; the index activated this frame
-    // (left press and release on one item, or Enter), else -1.
+    // Lays out when due, updates the items, follows the mouse (over every item, also one that did not
+    // fit, at the rectangle it last had) and keys; the index activated this frame (left press and release
+    // on one item, or Enter), else -1.
     int32_t Update(float dt);
     void Draw();
 

@@ -26,8 +26,8 @@ void aHistory::AddEvent(std::unique_ptr<aEvent> event)
     if (!event)
         return;
     mUndo.push_front(std::move(event));
-    // Down to the limit, also after the limit was lowered.
-    while (mUndo.size() > mLimit)
+    // One event at most: after the limit was lowered the list shrinks by one a step (it never grows).
+    if (mUndo.size() > mLimit)
         mUndo.pop_back();
     mRedo.clear();
 }

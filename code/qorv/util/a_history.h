@@ -1,7 +1,8 @@
 #pragma once
 // Undo and redo of reversible events: AddEvent records what was just done, Undo reverses the newest
 // recorded event and moves it to the redo list, Redo does it again; a new event clears the redo list.
-// At most "limit" events are kept, the oldest dropped first. Main thread only.
+// Past the limit, each AddEvent drops the oldest event (one), so a lowered limit is reached step by
+// step. Main thread only.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -33,14 +34,15 @@ public:
     aHistory(const aHistory&) = delete;
     aHistory& operator=(const aHistory&) = delete;
 
-    // Null is ignored. The oldest events beyond the limit are deleted, and every redo event.
+    // Null is ignored. When the list then holds more than the limit, the oldest event is deleted (one);
+    // every redo event is deleted.
     void AddEvent(std::unique_ptr<aEvent> event);
     // Nothing when there is nothing to undo / redo.
     void Undo();
     void Redo();
     void Clear();
 
-    // Takes effect at the next AddEvent.
+    // Trims nothing now; each later AddEvent drops one event while the list is past it.
     void SetLimit(uint32_t limit) { mLimit = limit; }
     uint32_t GetLimit() const { return mLimit; }
     std::size_t GetUndoCount() const { return mUndo.size(); }

@@ -340,6 +340,23 @@ TEST_F(GuiButton, OptionButtonCyclesBothWays)
     EXPECT_EQ(*changed, 3);
 }
 
+// The caption and the option are measured in the font's unscaled pixels and drawn at the font size:
+// with size 2 the caption's 10 pixels place it at the bottom, the option's 18 against the right margin.
+TEST_F(GuiButtonDraw, OptionButtonMeasuresItsTextsUnscaled)
+{
+    QorvTest::AddMonoFont(*files, true);
+    QorvTest::LoadLayout(*files, "fontlist\n{\n  Mono mono\n}\noptionbutton Quality\n{\n  AreaRect 0 0 100 40\n"
+                                 "  Font Mono\n  FontSize 2\n  Text ab\n  TextVertAlign bottom\n  TextExtent 4 2\n}\n");
+    auto* option = FindAs<OptionButton>(*files, L"Quality");
+    option->Options() = {L"low"};
+    option->SetSelected(0);
+    const auto drawn = QorvTest::RecordSprites(*graph, nullptr, [option] { option->Render(); });
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(drawn[0].screen, (aShortRect{4, 28, 12, 20})) << "y = 40 - 2 - 10";
+    EXPECT_EQ(drawn[1].screen.x, 16);
+    EXPECT_EQ(drawn[2].screen, (aShortRect{78, 28, 12, 20})) << "x = 100 - 4 - 18";
+}
+
 // The hit test of image buttons and static images: the point is scaled into the source rectangle's size
 // and the pixel counted from the image's top-left corner (the rectangle's origin not added); fainter than
 // the threshold lets the click through. A point past the picture is reported, never read or thrown.

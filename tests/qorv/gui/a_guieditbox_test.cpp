@@ -213,7 +213,7 @@ TEST_F(GuiEditbox, CopyCutAndPasteRoundTripThroughTheClipboard)
     EXPECT_EQ(edit->GetText(), L"cv");
 }
 
-TEST_F(GuiEditbox, CyrillicOnlyUnderTheRussianLayout)
+TEST_F(GuiEditbox, CyrillicUnderEveryLayoutButTheUnitedStatesOne)
 {
     struct Case {
         const wchar_t* layout;
@@ -223,7 +223,7 @@ TEST_F(GuiEditbox, CyrillicOnlyUnderTheRussianLayout)
     };
     for (const Case& c : {Case{L"00000419", true, L"q", L"\x0439"}, Case{L"00000419", true, L"Q~#", L"\x0419\x0401\x2116"},
                           Case{L"00000419", false, L"q", L"q"}, Case{L"00000409", true, L"q", L"q"},
-                          Case{L"00000407", true, L"q;", L"q;"}}) {
+                          Case{L"00000407", true, L"q;", L"\x0439\x0436"}, Case{L"0000040C", true, L"q", L"\x0439"}}) {
         Qorv::Platform::ForceKeyboardLayoutName(c.layout);
         Editbox* edit = Make(1000, c.allow ? "  AllowCyrillic 1\n" : "");
         Type(edit, c.typed);

@@ -130,11 +130,13 @@ TEST_F(GuiListbox, ClicksSelectWithCtrlAndShiftOnlyInMultiselect)
     Click(list, 35, ModCtrl);
     Click(list, 15, ModShift);
     EXPECT_EQ(Selected(list), std::set<int>{1});
+    const auto pressed = QorvTest::CountEvent(list, L"MouseDown");
     MouseEventArgs right = QorvTest::MouseArgs(list, MouseRight, 5, 25);
     list->OnMouseDown(right);
     Click(list, 55);
     EXPECT_EQ(Selected(list), std::set<int>{1});
     EXPECT_EQ(list->GetSelectedCount(), 1u);
+    EXPECT_EQ(*pressed, 1) << "a left press on no row does nothing more, not even MouseDown";
 
     files.log.Clear();
     EXPECT_FALSE(list->IsItemSelected(7));

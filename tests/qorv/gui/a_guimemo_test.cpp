@@ -260,6 +260,7 @@ TEST_F(GuiMemo, UndoAndRedoWalkTypingErasingAndPastingAsWholeEdits)
 {
     Memo* memo = Make(200, 100, "  HistorySize 64\n  AllowCopyPaste 1\n");
     Type(memo, L"abc");
+    EXPECT_TRUE(memo->IsLayoutDirty()) << "a typed character leaves the layout to the next update";
     for (const wchar_t* text : {L"ab", L"a", L"", L""}) {
         Key(memo, kZ, ModCtrl);
         EXPECT_EQ(memo->GetText(), text);
@@ -308,6 +309,17 @@ TEST_F(GuiMemo, UndoAndRedoWalkTypingErasingAndPastingAsWholeEdits)
     EXPECT_EQ(memo->GetSelectedText(), L"1\n2");
     EXPECT_EQ(memo->GetCaretPos(), 3u);
     EXPECT_EQ(memo->GetHistory()->GetUndoCount(), 5u);
+
+    // A paste that inserts nothing is one (empty) event all the same, and drops what could be redone.
+    Key(memo, kZ, ModCtrl);
+    ASSERT_EQ(memo->GetHistory()->GetRedoCount(), 1u);
+    SetClipboardText(L"");
+    Key(memo, kV, ModCtrl);
+    EXPECT_EQ(memo->GetText(), L"x");
+    EXPECT_EQ(memo->GetHistory()->GetUndoCount(), 5u);
+    EXPECT_EQ(memo->GetHistory()->GetRedoCount(), 0u);
+    Key(memo, kZ, ModCtrl);
+    EXPECT_EQ(memo->GetText(), L"x") << "undoing the empty paste changes nothing";
 }
 
 // A character the layout drops (a glyph without width) is left out as it is typed: Ctrl+Z undoes the edit
@@ -511,4 +523,44 @@ TEST_F(GuiMemoPicture, VisibleLinesCaretAndSelectionAreDrawn)
     reading.Text(10, 20, L"ab cd", 0xFF00FF00u);
     QorvTest::ComparePicture(render(), 80, 40, [&](int x, int y) { return reading.pixels[static_cast<std::size_t>(y * 80 + x)]; },
                              kHere / "a_guimemo_readonly.png");
+}
+
+// Scrolled by a fraction of a pixel: the text is drawn with the memo's "ForceIntXY" flag (exactly at
+// 9.6 without it, at whole pixels with it), and the caret sits on the whole pixel its text position
+// rounds to, as the glyph there does.
+TEST_F(GuiMemoPicture, TextFollowsForceIntXYAndTheCaretItsTextPosition)
+{
+    namespace Hooks = Qorv::Platform::Test;
+    QorvTest::AddMonoFont(*files, true);
+    QorvTest::LoadLayout(*files, "fontlist\n{\n  Mono mono\n}\nmemo Note\n{\n  AreaRect 10 10 60 20\n  Font Mono\n"
+                                 "  WordWrap 0\n  ForceIntXY 0\n  scrollbar Note_auto_hscroll\n  {\n    AreaRect 0 20 60 10\n"
+                                 "    imagebutton Note_auto_hscroll_auto_thumb\n    {\n      AreaRect 0 0 10 10\n    }\n  }\n}\n");
+    auto* memo = QorvTest::FindAs<Memo>(*files, L"Note");
+    memo->SetText(L"abcdefghijklmn");
+    files->server->SetFocus(memo);
+    files->server->Update(0.0f);
+    memo->SetCaretPos(2);
+    memo->GetHorzScrollbar()->SetValue(0.4f);
+    ASSERT_FLOAT_EQ(memo->GetHorzOffset(), 0.4f);
+    ASSERT_TRUE(memo->IsCaretVisible());
+    // The left x of the first glyph and of the caret (the last quad).
+    const auto drawn = [&] {
+        Hooks::ClearRecordedDraws();
+        Hooks::RecordDraws(true);
+        EXPECT_TRUE(graph->beginScene());
+        memo->Render();
+        graph->endScene();
+        Hooks::RecordDraws(false);
+        std::vector<float> lefts;
+        for (const auto& call : Hooks::RecordedDraws())
+            if (call.kind == Hooks::DrawCall::Kind::Sprite) lefts.push_back(call.vertices[0].x);
+        Hooks::ClearRecordedDraws();
+        return lefts.empty() ? std::pair(-1.0f, -1.0f) : std::pair(lefts.front(), lefts.back());
+    };
+    for (const auto& [flag, glyph] : {std::pair(L"0", 9.6f), std::pair(L"1", 10.0f)}) {
+        SetProperty(memo, L"ForceIntXY", flag);
+        const auto [first, caret] = drawn();
+        EXPECT_NEAR(first, glyph, 1e-4f) << flag;
+        EXPECT_EQ(caret, 22.0f) << "the third glyph at 21.6 shows on pixel 22";
+    }
 }

@@ -7,6 +7,7 @@
 #include "qorv/gui/a_guistaticimage.h"
 #include "qorv/gui/a_guistatictext.h"
 
+#include "platform/system/rand.h"
 #include "platform/testing/display_hooks.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,16 @@ staticanim Empty
     }
     EXPECT_GT(starts.size(), 1u);
     EXPECT_LT(*starts.rbegin(), 8);
+
+    // "StartFrame" replaces a random frame that is drawn all the same: the generator advances for it.
+    Qorv::Platform::SRand(92);
+    Qorv::Platform::Rand();
+    const int second = Qorv::Platform::Rand() % 8;
+    Qorv::Platform::SRand(92);
+    files->Load("pair.agui", "staticanim Given\n{\n  NormalImage strip\n  NumFrames 8\n  FrameSize 10 10\n  StartFrame 5\n}\n"
+                             "staticanim Drawn\n{\n  NormalImage strip\n  NumFrames 8\n  FrameSize 10 10\n}\n");
+    EXPECT_EQ(FindAs<StaticAnim>(*files, L"Given")->GetNormalAnim().GetCurrentFrame(), 5);
+    EXPECT_EQ(FindAs<StaticAnim>(*files, L"Drawn")->GetNormalAnim().GetCurrentFrame(), second);
 }
 
 TEST(GuiStaticAnim, AnimTypeWordsGiveThePlaybackFlags)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -96,9 +98,11 @@ protected:
         GuiEngine::TearDown();
     }
 
-    // The sprite rectangles (x, y, width, height on screen) one style draw makes.
+    // The sprite rectangles (x, y, width, height on screen) one style draw makes; mirrored tells which
+    // of them were drawn left-right mirrored.
     std::vector<aShortRect> DrawnRects(const std::string& style, const aShortRect& where, uint32_t color = 0xFFFFFFFF)
     {
+        mirrored.clear();
         files->Load(style + ".agui", "style " + style + "\n{\n" + styleText + "}\n");
         Hooks::ClearRecordedDraws();
         Hooks::RecordDraws(true);
@@ -110,13 +114,17 @@ protected:
         for (const auto& draw : Hooks::RecordedDraws()) {
             if (draw.kind != Hooks::DrawCall::Kind::Sprite) continue;
             const auto& v = draw.vertices;
-            rects.push_back({static_cast<int16_t>(v[0].x + 0.5f), static_cast<int16_t>(v[0].y + 0.5f),
-                             static_cast<uint16_t>(v[3].x - v[0].x + 0.5f), static_cast<uint16_t>(v[3].y - v[0].y + 0.5f)});
+            const float left = std::min(v[0].x, v[3].x);
+            rects.push_back({static_cast<int16_t>(left + 0.5f), static_cast<int16_t>(v[0].y + 0.5f),
+                             static_cast<uint16_t>(std::abs(v[3].x - v[0].x) + 0.5f),
+                             static_cast<uint16_t>(v[3].y - v[0].y + 0.5f)});
+            mirrored.push_back(v[3].x < v[0].x);
         }
         return rects;
     }
 
     std::string styleText;
+    std::vector<bool> mirrored;
 };
 
 } // namespace
@@ -180,10 +188,15 @@ TEST_F(GuiStyle, PiecesAreDrawnWhereTheFrameRulesPutThem)
               (std::vector<aShortRect>{{15, 17, 80, 30}, {15, 7, 80, 10}, {15, 47, 80, 10}, {5, 17, 10, 30},
                                        {95, 17, 10, 30}, {5, 7, 10, 10}, {95, 7, 10, 10}, {5, 47, 10, 10},
                                        {95, 47, 10, 10}}));
-    // Narrower than its two top corners: no top or bottom edge and no interior, the corners overlap.
+    // Narrower than its two top corners: no top or bottom edge, the corners overlap, and the interior,
+    // 5 pixels too narrow, is drawn mirrored from x 10 back to x 5 (scale -0.5).
     EXPECT_EQ(DrawnRects("Full", {0, 0, 15, 40}),
-              (std::vector<aShortRect>{{0, 10, 10, 20}, {5, 10, 10, 20}, {0, 0, 10, 10}, {5, 0, 10, 10},
-                                       {0, 30, 10, 10}, {5, 30, 10, 10}}));
+              (std::vector<aShortRect>{{5, 10, 5, 20}, {0, 10, 10, 20}, {5, 10, 10, 20}, {0, 0, 10, 10},
+                                       {5, 0, 10, 10}, {0, 30, 10, 10}, {5, 30, 10, 10}}));
+    EXPECT_EQ(mirrored, (std::vector<bool>{true, false, false, false, false, false, false}));
+    // Tiled, an interior of negative size holds no tile.
+    styleText = "Image cells:gui\nAutoSlice all\nEdgeGlobal stretch\nFillType tile\n";
+    EXPECT_EQ(DrawnRects("Tiled", {0, 0, 15, 40}).size(), 6u);
     EXPECT_TRUE(DrawnRects("Full", {0, 0, 100, 50}, 0x00FFFFFF).empty());
     EXPECT_EQ(DrawnRects("Full", {0, 0, 100, 50}, 0x01FFFFFF).size(), 9u);
 }

@@ -266,11 +266,13 @@ TEST_F(GuiValue, MissingPartsAreLoggedAndLeaveTheWidgetsWorking)
 
 TEST_F(GuiValue, SpinnerReadsStepsAndWritesItsNumberForms)
 {
-    QorvTest::LoadLayout(files, Composite("spinner", "Count", "0 0 100 20", "  Maximum 255\n",
+    QorvTest::LoadLayout(files, Composite("spinner", "Count", "0 0 100 20", "  Maximum 255\n  Value 5\n",
                                           {{"_auto_editbox", "0 0 80 20"}, {"_auto_incbtn", "80 0 20 10"},
                                            {"_auto_decbtn", "80 10 20 10"}}));
     auto* spinner = FindAs<Spinner>(files, L"Count");
     Widget* edit = files.Find(L"Count_auto_editbox");
+    EXPECT_EQ(spinner->GetStoredValue(), 5.0f);
+    EXPECT_EQ(edit->GetText(), L"") << "binding the parts writes no text";
     Widget* increase = files.Find(L"Count_auto_incbtn");
     EXPECT_TRUE(increase->IsMouseAutoRepeat());
     const auto changed = QorvTest::CountEvent(spinner, L"ValueChanged");

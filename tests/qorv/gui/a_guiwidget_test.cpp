@@ -250,6 +250,7 @@ TEST(GuiWidget, HotkeyTexts)
         {L"alt", 0, 4},         {L"0", 11, 0},            {L"a", 30, 0},        {L"f11", 87, 0},
         {L"numenter", 156, 0},  {L"num/", 181, 0},        {L"insert", 210, 0},  {L"pause", 197, 0},
         {L"space", 57, 0},      {L"  shift\tesc", 1, 1},  {L"shift|shift|x", 45, 1},
+        {L"c|a", 30, 2},        {L"ctrl | s", 31, 3},     {L"|s", 31, 1},
     };
     for (const Case& c : cases) {
         const Widget::Hotkey hotkey = Widget::StringToHotkey(c.text);

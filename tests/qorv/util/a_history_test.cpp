@@ -55,12 +55,15 @@ TEST(History, KeepsTheNewestEventsUpToItsLimit)
     for (int i = 0; i < 5; ++i) history.Undo();
     EXPECT_EQ(log, (Log{"-e", "-d"}));
 
-    // A lower limit holds from the next event on.
+    // A lower limit trims nothing itself; each next event drops the oldest one, one at a time.
     history.Clear();
+    log.clear();
     history.SetLimit(4);
     for (const char* name : {"a", "b", "c", "d"}) history.AddEvent(std::make_unique<Step>(name, log));
     history.SetLimit(1);
     EXPECT_EQ(history.GetUndoCount(), 4u);
     history.AddEvent(std::make_unique<Step>("e", log));
-    EXPECT_EQ(history.GetUndoCount(), 1u);
+    EXPECT_EQ(history.GetUndoCount(), 4u);
+    for (int i = 0; i < 5; ++i) history.Undo();
+    EXPECT_EQ(log, (Log{"-e", "-d", "-c", "-b"}));
 }
