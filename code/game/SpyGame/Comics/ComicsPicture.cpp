@@ -113,6 +113,9 @@ void CComicsPicture::Update(float dt, float clock)
             ratio = 1.0f;
             mState = STATE_SHOWN;
         }
+        // A negative fade time (or NaN) gives a ratio below the curve's start: its alpha, 0.
+        if (!(ratio > 0.0f))
+            ratio = 0.0f;
         const auto alpha = static_cast<uint32_t>(ratio * 255.0f);
         mColor = (alpha << 24) | 0x00FFFFFF;
     }

@@ -78,10 +78,8 @@ void CComicsPlayer::OneTimeInit()
         return;
     Widget* root = GetRootWidget();
     m_widget = root ? root->FindChild(L"ComicsPlayer", true) : nullptr;
-    if (!m_widget)
-        return; // no window: the player stays inert
-    mView = m_widget->FindChild(L"CmxView", true);
-    mButtonPanel = m_widget->FindChild(L"ButtonPanel", true);
+    mView = m_widget ? m_widget->FindChild(L"CmxView", true) : nullptr;
+    mButtonPanel = m_widget ? m_widget->FindChild(L"ButtonPanel", true) : nullptr;
     if (mButtonPanel) {
         mSkip = mButtonPanel->FindChild(L"CmxSkip", true);
         mReplay = mButtonPanel->FindChild(L"CmxReplay", true);
@@ -168,8 +166,6 @@ bool CComicsPlayer::Open(const std::wstring& name)
     mFinalReveal = false;
     mWaitingForSoundtrack = true;
     mUpdating = true;
-    if (m_state == STATE_NOT_SET_UP)
-        return false;
 
     const std::wstring folder = L"comics:" + name + L"/";
     if (!aFileSys::IsDirExist(aPath(folder))) {

@@ -11,7 +11,6 @@
 #include "qorv/gui/a_guistatictext.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
-#include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
 
@@ -90,7 +89,6 @@ void CDialogEventsAndSpeakPers::Init(GameDialogSet* dialogSet)
         }
     }
     QE_Settings::COLORS_MAP::GetColorsMap(mColours);
-    mMissingColours.clear();
     mQuestionDef = ColourOf(mColours, L"Question_def");
     mQuestionGrayed = ColourOf(mColours, L"Question_grayed");
     mQuestionSel = ColourOf(mColours, L"Question_sel");
@@ -164,7 +162,7 @@ void CDialogEventsAndSpeakPers::AddMessage(const std::wstring& textGroup, const 
     mText->SetText(row.text);
     mText->Update(0.0f);
     row.height = static_cast<int>(mText->GetTextHeight()) + kRowPadding;
-    row.colour = RowColour(speakerKey, L"CDialogEventsAndSpeakPers::AddMessage");
+    row.colour = RowColour(speakerKey);
     mMessages.push_back(row);
     if (questionIndex == -1)
         mSubjects.clear();
@@ -218,17 +216,11 @@ void CDialogEventsAndSpeakPers::ReleasePortrait()
     mPortrait.reset();
 }
 
-// A row's colour by its name in "ColorsMap"; a name the map lacks gives 0 (the row's text is not seen), and
-// the first row that asks for it logs it.
-uint32_t CDialogEventsAndSpeakPers::RowColour(const std::wstring& name, const wchar_t* function)
+// A row's colour by its name in "ColorsMap"; a name the map lacks gives 0 (the row's text is not seen).
+uint32_t CDialogEventsAndSpeakPers::RowColour(const std::wstring& name) const
 {
     const auto found = mColours.find(name);
-    if (found != mColours.end())
-        return found->second;
-    if (mMissingColours.insert(name).second)
-        Qorv::Log::LogError(std::wstring(function) + L"(). No colour \"" + name +
-                            L"\" in [ColorsMap] of quest_engine.ini: its rows are drawn transparent.");
-    return 0;
+    return found != mColours.end() ? found->second : 0;
 }
 
 int CDialogEventsAndSpeakPers::RowsHeight() const
@@ -316,10 +308,6 @@ void CDialogEventsAndSpeakPers::UpdateQuestionRows()
         const std::size_t subject = static_cast<std::size_t>(row.questionIndex);
         const bool asked = subject < mSubjects.size() && mSubjects[subject].asked;
         row.colour = over ? (asked ? mQuestionGraySel : mQuestionSel) : (asked ? mQuestionGrayed : mQuestionDef);
-        if (row.colour == 0) // a name the map lacks gets logged
-            RowColour(over ? (asked ? L"Question_graysel" : L"Question_sel")
-                           : (asked ? L"Question_grayed" : L"Question_def"),
-                      L"CDialogEventsAndSpeakPers::Update");
         if (!over || !pressed || mDelay > 0.0f)
             continue;
         const DialogMessage chosen = row;

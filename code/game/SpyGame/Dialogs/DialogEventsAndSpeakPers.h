@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -98,7 +97,7 @@ private:
     void UpdateWheel();
     int RowsHeight() const;
     bool IsSliderVisible() const;
-    uint32_t RowColour(const std::wstring& name, const wchar_t* function);
+    uint32_t RowColour(const std::wstring& name) const;
 
     GameDialogSet* mDialogSet = nullptr;
     Qorv::GUI::Widget* mMessagesList = nullptr;   // "messages_list"
@@ -122,7 +121,6 @@ private:
     uint32_t mQuestionGraySel = 0;
     std::vector<DialogMessage> mMessages;
     std::map<std::wstring, uint32_t> mColours; // speaker key -> ARGB
-    std::set<std::wstring> mMissingColours;    // names a row asked for and the map lacks (logged once)
     std::vector<DialogSubject> mSubjects;
     std::wstring mQuestionContext;
     std::wstring mStartRoomName;

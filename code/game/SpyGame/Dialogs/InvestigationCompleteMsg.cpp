@@ -117,7 +117,7 @@ float CInvestigationCompleteMsg::GetCoverAlpha() const
 uint8_t CInvestigationCompleteMsg::GetCaptionAlpha() const
 {
     float c = 1.0f;
-    if (mState == STATE_FADING && mTimer > HideCaptionDelay)
+    if (mTimer > HideCaptionDelay)
         c = HideCaptionTime > 0.0f ? 1.0f - (mTimer - HideCaptionDelay) / HideCaptionTime : 0.0f;
     // Below 0 once the fade to black outlasts the caption's own fade: a negative byte would wrap to opaque.
     return static_cast<uint8_t>(255.0f * std::clamp(c, 0.0f, 1.0f));

@@ -56,8 +56,6 @@ void CPersSpeechManager::Init()
 {
     mSettings = QE_Settings::SPEECH::Settings{};
     QE_Settings::SPEECH::GetSettings(mSettings);
-    if (mSettings.Font.empty())
-        Qorv::Log::LogError(L"CPersSpeechManager::Init(). No font in [Speech]: speeches cannot be shown.");
 }
 
 bool CPersSpeechManager::BuildPanel(SpeechPanel& panel, const std::wstring& key, const std::wstring& group,
@@ -65,15 +63,14 @@ bool CPersSpeechManager::BuildPanel(SpeechPanel& panel, const std::wstring& key,
 {
     const std::size_t underscore = key.rfind(L'_');
     Qorv::aResManager* resources = Qorv::aResManager::GetSingletonPtr();
-    if (underscore == std::wstring::npos || !resources || mSettings.Font.empty())
+    if (underscore == std::wstring::npos || !resources)
         return false;
     const std::wstring speaker = key.substr(underscore + 1);
     panel.icon = dynamic_cast<const Qorv::aImage*>(
         resources->GetResource(L"sp_icon_" + speaker, kSpeechGroup, Qorv::ResKind::Image, false));
     panel.panel =
         dynamic_cast<const Qorv::aImage*>(resources->GetResource(L"sp_panel", kSpeechGroup, Qorv::ResKind::Image, false));
-    Qorv::aFont* font = resources->GetFont(mSettings.Font, L"", false);
-    if (!panel.icon || !panel.panel || !font)
+    if (!panel.icon || !panel.panel)
         return false;
     panel.iconHalfWidth = static_cast<float>(panel.icon->GetWidth() / 2);
     panel.textTop = static_cast<float>(panel.icon->GetHeight() / 2);
@@ -90,7 +87,8 @@ bool CPersSpeechManager::BuildPanel(SpeechPanel& panel, const std::wstring& key,
     const float margins = mSettings.PanelTextOffsetLR.x + mSettings.PanelTextOffsetLR.y + mSettings.TextOffsetXY.x;
     const int panelWidth = panel.panel->GetWidth();
     const int textWidth = std::max(panelWidth - static_cast<int>(margins), 1);
-    panel.text.mFont = font;
+    // A missing or unknown font leaves the text sprite without one: the panel shows no text.
+    panel.text.mFont = resources->GetFont(mSettings.Font, L"", false);
     panel.text.mWordWrap = true;
     panel.text.mColour = White(0.0f);
     panel.text.SetSize(static_cast<uint16_t>(textWidth), 0, false);

@@ -61,7 +61,7 @@ public:
     const std::wstring& GetSpeechGroup() const { return mSpeechGroup; }
 
 private:
-    // False when the key has no speaker, an image or the string is missing, or there is no font.
+    // False when the key has no speaker, an image or the string is missing (no font only leaves the text out).
     bool BuildPanel(SpeechPanel& panel, const std::wstring& key, const std::wstring& group, int yMode) const;
     void UpdatePanel(SpeechPanel& panel, float dt) const;
     void DrawPanel(const SpeechPanel& panel) const;

@@ -65,8 +65,6 @@ void CTipManager::Load(const std::wstring& path)
     }
     mTextY = mText ? mText->GetArea().y : 0;
     mDontShowY = mDontShow ? mDontShow->GetArea().y : 0;
-    if (mToolTip)
-        mToolTip->SetVisible(false);
     ReadTips(path);
 }
 

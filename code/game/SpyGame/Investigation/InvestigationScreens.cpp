@@ -259,10 +259,7 @@ bool CInvestigation::OpenMenu()
 void CInvestigation::Resume()
 {
     if (mState == STATE_MENU) mState = PopState();
-    // A restored game may come back with a tool held: the panel then stays in its holding mode.
-    const bool holding = mCurrentRoom && mCurrentRoom->GetHeldItem();
-    if (CDialogSpyGamePanel* panel = GetGamePanel())
-        panel->SetMode(holding ? CDialogSpyGamePanel::MODE_HOLDING_ITEM : CDialogSpyGamePanel::MODE_NONE);
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
 }
 
 // The room view's controls.
@@ -352,9 +349,9 @@ void CInvestigation::UpdateInventoryClick()
     }
 
     if (!held->IsQuestItem() || !(held->IsIconState() || held->IsCursorState())) return;
-    const Qorv::aVector2 position = held->GetPos();
-    const int centreX = static_cast<int>(position.x);
-    const int centreY = static_cast<int>(position.y);
+    const Qorv::aVector2 centre = held->GetCenter();
+    const int centreX = static_cast<int>(centre.x);
+    const int centreY = static_cast<int>(centre.y);
     const int points[6][2] = {{cursorX, cursorY},
                               {centreX, centreY},
                               {centreX - kDropHalfSide, centreY - kDropHalfSide},

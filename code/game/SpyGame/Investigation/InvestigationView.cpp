@@ -81,7 +81,7 @@ void CInvestigation::DrawRoomCover()
     std::vector<CRoomBase*> layers{mCurrentRoom};
     for (auto it = mRoomStack.rbegin(); it != mRoomStack.rend(); ++it) {
         CRoomBase* room = *it;
-        if (!room || room == mCurrentRoom) continue;
+        if (!room) continue;
         const CRoomBase* last = layers.back();
         const bool seeThrough = last->GetAlpha() < 1.0f || last->GetScreenWidth() < screenWidth ||
                                 last->GetScreenHeight() < screenHeight;

@@ -436,7 +436,7 @@ void CInventory::LoadSelf(Qorv::aSerialize::aSerializeUnit& unit, int mode)
                     item->QueueResources();
                     loading.push_back(item);
                 }
-            if (Qorv::aResManager* resources = Qorv::aResManager::GetSingletonPtr(); resources && !loading.empty())
+            if (Qorv::aResManager* resources = Qorv::aResManager::GetSingletonPtr(); resources)
                 resources->LoadTasks(0);
             for (CSpyItem* item : loading)
                 item->InitResources(false);

@@ -96,22 +96,20 @@ void cPersonageMan::EraseRoomTask(const std::wstring& name)
     CGroupItemsTask* task = FindTask(name);
     if (!task) return;
     mCurrentList->erase(mCurrentList->begin() + (task - mCurrentList->data()));
-    NotifyRoomTaskList();
+    SendRoomTaskListChanged();
 }
 
 void cPersonageMan::EraseAllRoomTasks()
 {
     if (!mPersonage) return;
     mPersonage->EraseRoomTask(mRoomName);
-    NotifyRoomTaskList();
+    SendRoomTaskListChanged();
 }
 
 void cPersonageMan::SetTaskForRoom(const std::wstring& title)
 {
     if (!mPersonage) return;
     mPersonage->GetRoomInfo(mRoomName).roomTask = title;
-    // The room info may have been made just now: the current list is looked up again.
-    mCurrentList = &mPersonage->GetRoomInfo(mRoomName).roomTasks;
     if (mDialogSet && mPersonage->GetCurrentRoomName() == mRoomName)
         mDialogSet->RoomTaskTitleChanged(title, mRoomName);
 }
@@ -156,11 +154,16 @@ void cPersonageMan::RefreshTaskPanel()
     if (mDialogSet) mDialogSet->TaskListChanged();
 }
 
+void cPersonageMan::SendRoomTaskListChanged()
+{
+    if (mDialogSet) mDialogSet->RoomTaskListChanged();
+}
+
 void cPersonageMan::NotifyRoomTaskList()
 {
-    // The panel shows the current room's list: changes elsewhere leave it alone.
-    if (!mDialogSet || !mPersonage || mPersonage->GetCurrentRoomName() != mRoomName) return;
-    mDialogSet->RoomTaskListChanged();
+    // The panel shows the current room's list: additions elsewhere leave it alone.
+    if (!mPersonage || mPersonage->GetCurrentRoomName() != mRoomName) return;
+    SendRoomTaskListChanged();
 }
 
 void cPersonageMan::UpdateTaskPanel()

@@ -63,7 +63,9 @@ private:
 
     // The add operations' common part.
     void Add(const std::wstring& list, std::int32_t type, bool singleMode);
-    // The room-task-list notification, sent only while the personage stands in the notepad room.
+    // The room-task-list notification; erasing sends it whatever room the notepad is on.
+    void SendRoomTaskListChanged();
+    // The same, sent only while the personage stands in the notepad room.
     void NotifyRoomTaskList();
     void GenISpy(std::int32_t count);
 

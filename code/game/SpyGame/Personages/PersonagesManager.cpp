@@ -108,13 +108,13 @@ void CPersonagesManager::LoadInvestigationAi(const std::wstring& folder, const s
 {
     Qorv::aFileSystem::aStringFile rooms;
     const Qorv::aFileSystem::aPath listFile(folder + L"_rooms.list");
-    if (Qorv::aFileSystem::aFileSys::IsFileExist(listFile)) rooms.LoadFromFile(listFile, true, 0);
+    if (Qorv::aFileSystem::aFileSys::IsFileExist(listFile)) rooms.LoadFromFile(listFile, false, 0);
     for (const std::wstring& name : mPersonagesList) {
         CPersonage* personage = FindPersonage(name);
         if (!personage) continue;
         for (std::size_t i = 0; i < rooms.GetLineCount(); ++i) {
-            const std::wstring room = Qorv::Text::TrimWhiteSpace(rooms.GetLine(i));
-            if (!room.empty()) personage->LoadRoomAiData(folder + room + L"/", room);
+            const std::wstring& room = rooms.GetLine(i);
+            personage->LoadRoomAiData(folder + room + L"/", room);
         }
         personage->LoadRoomAiData(folder, investigationName);
     }

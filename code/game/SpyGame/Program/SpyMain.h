@@ -160,7 +160,6 @@ private:
     std::unique_ptr<CInvestigation> mInvestigation;
     std::wstring mDamagedSaveCopy;
     bool mSaveFailed = false;
-    // State 13 waits for the answer to the "bad_saves" notice of a save whose investigation part failed.
 };
 
 // Writes or reads the second member, then the first, each as a wide string (used by the rooms manager).

@@ -179,10 +179,8 @@ bool CTurinoPhoto::CheckLamonteSelection()
         mLassoPath.clear();
         return false;
     }
-    if (!HasItem(L"#M_LAMONTE")) {
-        LogPuzzleError(*this, L"CTurinoPhoto::CheckLamonteSelection", L"has no item \"#M_LAMONTE\" to test the lasso with");
+    if (!HasItem(L"#M_LAMONTE"))
         return false;
-    }
     CSpyItem* mask = GetItem(L"#M_LAMONTE");
     mask->SetVisible(false);
     const bool onMask = std::all_of(mLassoPath.begin(), mLassoPath.end(), [&](const Qorv::aVector2& p) {

@@ -185,6 +185,23 @@ TEST_F(ComicsPlayerTest, APictureFadesInOverItsFadeTimeInFrameSteps)
     EXPECT_EQ(picture.GetState(), CComicsPicture::STATE_WAITING);
 }
 
+// A negative "FadeTime" gives ratios below the fade curve's start: the picture stays fading at alpha 0.
+TEST_F(ComicsPlayerTest, ANegativeFadeTimeHoldsThePictureAtAlphaZero)
+{
+    Put("01_x/playlist.ini", "[pic]\nTime=0\nFadeTime=-0.5\n");
+    PutPicture("01_x/pic.png", 0xFF808080);
+    Qorv::aFileSystem::aOptionsFile playlist;
+    ASSERT_TRUE(playlist.Load(aPath(L"comics:01_x/playlist.ini")));
+    CComicsPicture picture;
+    ASSERT_TRUE(picture.Load(L"comics:01_x/", L"pic 0 0"));
+    ASSERT_TRUE(picture.ReadSettings(playlist));
+    for (float clock = 0.0f; clock < 2.0f; clock += 0.125f) {
+        picture.Update(0.125f, clock);
+        EXPECT_EQ(picture.GetColor() >> 24, 0u) << clock;
+    }
+    EXPECT_EQ(picture.GetState(), CComicsPicture::STATE_FADING_IN);
+}
+
 TEST_F(ComicsPlayerTest, BadComicsAreRefusedOrLeftOutWithALogLine)
 {
     EXPECT_FALSE(player->Open(L"missing"));
@@ -205,6 +222,35 @@ TEST_F(ComicsPlayerTest, BadComicsAreRefusedOrLeftOutWithALogLine)
     ASSERT_TRUE(player->Open(L"04_lines"));
     ASSERT_EQ(player->GetPageCount(), 1u);
     EXPECT_EQ(player->GetPages()[0].GetContents().size(), 1u);
+}
+
+// Layouts without the "ComicsPlayer" window.
+class ComicsPlayerWithoutWindow : public ComicsPlayerTest {
+protected:
+    void SetUp() override
+    {
+        LayoutEngine::SetUp();
+        StartLayout("window Other\n{\n  AreaRect 0 0 100 100\n}\n", {{L"comics", L"gamedata:Comics"}});
+        player->OneTimeInit();
+    }
+};
+
+// Without its window the player still runs the dialog base's set-up (which names the missing window) and
+// stays not set up; Open is not refused for it: the comics loads, and nothing of it is shown.
+TEST_F(ComicsPlayerWithoutWindow, SetUpNamesTheMissingWindowAndOpenIsNotRefused)
+{
+    EXPECT_TRUE(log.HasError(L"CDialogBase::OneTimeInit(). Variable 'm_widget' do not initialized."));
+    EXPECT_EQ(player->GetState(), CDialogBase::STATE_NOT_SET_UP);
+    Put("01_x/playlist.ini", "[a]\nTime=0\nFadeTime=0\n");
+    Put("01_x/01_01.pos", "a 0 0\n");
+    PutPicture("01_x/a.png", 0xFF00FF00);
+    EXPECT_TRUE(player->Open(L"01_x"));
+    EXPECT_EQ(player->GetPageCount(), 1u);
+    EXPECT_FALSE(player->IsVisible());
+    player->Update(0.125f);
+    RenderFrame();
+    player->Hide();
+    EXPECT_EQ(player->GetPageCount(), 0u);
 }
 
 TEST(ComicsVolume, TheSoundtrackIsLouderThanTheMusicOptionUpTo085)

@@ -258,9 +258,9 @@ TEST_F(Conversation, SkipMarksPendingCloseEmptiesTheLogAndTheWheelMovesTheSlider
     EXPECT_EQ(window->GetQuestionContext(), L"");
 }
 
-// A colour name the map lacks leaves its rows transparent, as the map says, and is logged once per name:
-// a speaker's lines, and a question state ("Question_sel" here) the first time a row takes it.
-TEST_F(Conversation, AColourNameTheMapLacksIsLoggedOncePerName)
+// A colour name the map lacks gives its rows colour 0, without a line in the log: a speaker's lines, and a
+// question state ("Question_sel" here).
+TEST_F(Conversation, AColourNameTheMapLacksGivesColourZero)
 {
     const std::string colours =
         "[ColorsMap]\nWatson=ff00ff00\nDef_Question=ff0000ff\nQuestion_def=ff000001\nQuestion_grayed=ff000002\n";
@@ -272,20 +272,16 @@ TEST_F(Conversation, AColourNameTheMapLacksIsLoggedOncePerName)
     window->AddMessage(L"Case", L"Hall", L"Holmes", L"hi_Holmes", -1);
     EXPECT_EQ(window->GetMessages()[0].colour, 0u);
     EXPECT_EQ(window->GetMessages()[1].colour, 0xff00ff00u);
-    EXPECT_EQ(files->log.CountErrors(L"No colour \"Holmes\" in [ColorsMap]"), 1u);
-    EXPECT_EQ(files->log.CountErrors(L"No colour"), 1u);
 
     window->Start({{L"ask_Watson", false}, {L"leave", false}}, L"Keeper", L"Hall");
     for (int frame = 0; frame < 3; ++frame)
         Step();
-    EXPECT_EQ(files->log.CountErrors(L"No colour"), 1u); // no row under the pointer: "Question_def" is there
     Qorv::Platform::Test::SetCursorPos(Qorv::Platform::Point{300, RowMiddle(3)});
     for (int frame = 0; frame < 3; ++frame)
         Step();
     EXPECT_EQ(window->GetMessages()[3].colour, 0u);
     EXPECT_EQ(window->GetMessages()[4].colour, 0xff000001u);
-    EXPECT_EQ(files->log.CountErrors(L"CDialogEventsAndSpeakPers::Update(). No colour \"Question_sel\""), 1u);
-    EXPECT_EQ(files->log.CountErrors(L"No colour"), 2u);
+    EXPECT_TRUE(files->log.errors.empty());
 }
 
 TEST(ConversationSpeaker, TheSpeakerOfASubjectFollowsItsLastUnderscore)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Qorv::aFileSystem::aPath;
@@ -274,3 +276,45 @@ TEST_F(TaskPanel, HoverSendsItsEventsAndARightReleaseEndsIt)
     rows().Update(0.02f);
     EXPECT_EQ(rows().GetHoveredRow(), -1);
 }
+
+// Clearing the lists, removing or changing a list, and a hovered task no longer shown all end the hover
+// through the layout, which sends the hover's end.
+TEST_F(TaskPanel, ListChangesEndAHoverThroughTheLayout)
+{
+    struct Recorder : Qorv::Utils::aEventReceiver {
+        std::vector<std::pair<int, CGroupItemsTask*>> events;
+    } recorder;
+    rows().Connect(&recorder, [](Recorder* r, CDialogTaskPanel*, int event, void* task) {
+        r->events.emplace_back(event, static_cast<CGroupItemsTask*>(task));
+    });
+    GroupItemsTaskList list{Single(L"lamp"), Single(L"rope")};
+    CGroupItemsTask ropeHidden(L"rope", TASK_PICK, false); // the same key, no longer listed
+    ropeHidden.Reset();
+    const struct {
+        const char* change;
+        std::function<void()> run;
+    } cases[] = {
+        {"clear", [&] { rows().ClearTaskLists(); }},
+        {"remove", [&] { rows().RemoveTaskList(&list); }},
+        {"change", [&] { rows().OnChangeTaskList(&list, false); }},
+        {"not shown", [&] { rows().OnTaskShownChanged(&ropeHidden); }},
+    };
+    for (const auto& c : cases) {
+        rows().ClearTaskLists();
+        rows().AddTaskList(&list, L"Room1");
+        rows().Update(0.0f); // lays the rows out
+        const Qorv::aShortRect& real = rows().GetListBox().GetRealRect();
+        const Qorv::aShortRect box = rows().GetRow(1)->GetItemRect();
+        MoveTo(real.x + box.x + 2, real.y + box.y + 2);
+        input->Update();
+        rows().Update(0.02f);
+        ASSERT_EQ(rows().GetHoveredRow(), 1) << c.change;
+        recorder.events.clear();
+        c.run();
+        EXPECT_EQ(rows().GetHoveredRow(), -1) << c.change;
+        EXPECT_EQ(recorder.events, (std::vector<std::pair<int, CGroupItemsTask*>>{
+                                       {int(CDialogTaskPanel::EVENT_HOVER_ENDED), nullptr}}))
+            << c.change;
+    }
+}
+

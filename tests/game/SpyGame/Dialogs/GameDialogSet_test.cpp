@@ -137,6 +137,25 @@ TEST_F(DialogSet, TheCaptionPausesThenFadesToBlackAsItsTimingsSay)
     EXPECT_EQ(caption.GetState(), CInvestigationCompleteMsg::STATE_IDLE);
 }
 
+// The caption's alpha follows the timer in the pause as well: a pause longer than HideCaptionDelay fades
+// it there, and the fade to black starts the timer, and the caption, afresh.
+TEST_F(DialogSet, ALongPauseFadesTheCaptionByItsTimer)
+{
+    UseWinMsg("PauseTime=3\nHideCaptionDelay=1\nHideCaptionTime=1\nHideTime=3\n");
+    CInvestigationCompleteMsg& caption = set->GetCompleteMsg();
+    caption.Init();
+    ASSERT_TRUE(caption.Show(false));
+    caption.Update(0.02f);
+    ASSERT_EQ(caption.GetState(), CInvestigationCompleteMsg::STATE_PAUSE);
+    Run(caption, 75); // 1.5 s into the pause
+    EXPECT_NEAR(caption.GetCaptionAlpha(), 127, 3);
+    Run(caption, 50); // 2.5 s
+    EXPECT_EQ(caption.GetCaptionAlpha(), 0);
+    Run(caption, 26); // past 3 s: the fade to black begins
+    ASSERT_EQ(caption.GetState(), CInvestigationCompleteMsg::STATE_FADING);
+    EXPECT_EQ(caption.GetCaptionAlpha(), 255);
+}
+
 // A fade to black longer than the caption's delay and fade: the caption stays transparent instead of
 // coming back opaque.
 TEST_F(DialogSet, ACaptionPastItsOwnFadeStaysTransparent)

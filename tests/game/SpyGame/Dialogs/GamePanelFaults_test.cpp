@@ -1,6 +1,6 @@
 // The game panel on a layout that lacks widgets and on settings it cannot use as they are: the missing
-// widgets are named in the log and left alone, the hint count, the slide speed and the speech font are
-// guarded.
+// widgets are named in the log (the task window's are left alone silently), the hint count and the slide
+// speed are guarded, and a speech without a font shows without text.
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
@@ -55,6 +55,7 @@ TEST_F(GamePanelFaults, MissingWidgetsAreNamedAndTheModesAndButtonsLeaveThemAlon
     for (const wchar_t* name : {L"skip_text", L"HelpPuzzle"})
         EXPECT_TRUE(log.HasError(L"cRoomButtons::Init(). Widget " + std::wstring(name) + L" not found"));
     EXPECT_TRUE(log.HasError(L"CGamePanelStatic::Init(). Widget PanelLeft not found"));
+    EXPECT_FALSE(log.HasError(L"CGameTasks"));
 
     for (int mode : {CDialogSpyGamePanel::MODE_NONE, CDialogSpyGamePanel::MODE_BLOCKED,
                      CDialogSpyGamePanel::MODE_HOLDING_ITEM, CDialogSpyGamePanel::MODE_NONE})
@@ -74,7 +75,7 @@ TEST_F(GamePanelFaults, MissingWidgetsAreNamedAndTheModesAndButtonsLeaveThemAlon
     EXPECT_FALSE(panel().HitTest(850, 610));
 }
 
-TEST_F(GamePanelFaults, NoHintsSlideSpeedAndSpeechFontAreGuarded)
+TEST_F(GamePanelFaults, NoHintsAndSlideSpeedAreGuardedAndASpeechNeedsNoFont)
 {
     // CountDefault 0 is taken as it stands: no hint can be ready.
     CGamePanelStatic& hints = panel().GetStaticPanel();
@@ -94,11 +95,20 @@ TEST_F(GamePanelFaults, NoHintsSlideSpeedAndSpeechFontAreGuarded)
     EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_SHOWN);
     EXPECT_FALSE(strip.IsSliding());
 
-    // [Speech] without a font: said once at Init, and every speech is refused.
-    EXPECT_TRUE(log.HasError(L"CPersSpeechManager::Init(). No font in [Speech]"));
-    dialogs->GetSpeechManager().AddSpeech(L"quay1_Detective", L"Quay", CPersSpeechManager::kDefaultY);
-    EXPECT_TRUE(dialogs->GetSpeechManager().IsIdle());
-    EXPECT_TRUE(log.HasError(L"CPersSpeechManager::AddSpeech(). Bad speech \"quay1_Detective\"."));
+    // [Speech] without a font: nothing said at Init; a speech is queued and shown, its text without lines.
+    EXPECT_FALSE(log.HasError(L"CPersSpeechManager"));
+    temp.Write("home/speech.strings", "quay1_Detective = \"The door is locked.\"\n");
+    resources->AddOneFileToTask(aPath(L"home:speech.strings"), Qorv::ResKind::String, L"Quay");
+    resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
+    CPersSpeechManager& speech = dialogs->GetSpeechManager();
+    speech.AddSpeech(L"quay1_Detective", L"Quay", CPersSpeechManager::kDefaultY);
+    ASSERT_FALSE(speech.IsIdle());
+    EXPECT_TRUE(speech.GetQueue().front().text.GetLines().empty());
+    speech.Update(0.02f);
+    ASSERT_TRUE(graph->beginScene());
+    speech.Draw();
+    graph->endScene();
+    EXPECT_FALSE(log.HasError(L"CPersSpeechManager"));
 }
 
 // Layouts without the panel's own window: its absence is named, and hiding and showing the panel (as a

@@ -3,6 +3,7 @@
 // inventory strip in it: its arrows, its slide and the clipping of its cells.
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
+#include "game/SpyGame/Dialogs/GamePanel/GameTasks.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
 #include "game/SpyGame/Investigation/Inventory.h"
 #include "game/SpyGame/Items/SpyItem.h"
@@ -12,6 +13,8 @@
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -143,6 +146,48 @@ TEST_F(GamePanel, HintCountsAndTheChargeRow)
     }
 }
 
+// The recharge timer and the ready hints as a save holds them: the hints are taken as saved, the timer is
+// held within 0 .. HintTime (60 s here), so that the charge row stays a row of at most Tag copies.
+TEST_F(GamePanel, ASavedTimerIsHeldWithinTheHintTime)
+{
+    CGamePanelStatic& hints = panel().GetStaticPanel();
+    const struct {
+        float saved, timer;
+        std::int32_t ready;
+    } cases[] = {
+        {30.0f, 30.0f, 5},
+        {1e30f, 60.0f, -7},
+        {-4.0f, 0.0f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f, 2},
+        {std::numeric_limits<float>::infinity(), 60.0f, 1},
+    };
+    for (const auto& c : cases) {
+        Qorv::aSerialize::aSerializeUnit unit;
+        unit.StartWrite();
+        bool mapPanel = false;
+        float timer = c.saved;
+        std::int32_t ready = c.ready;
+        unit.SerializeBytes(&mapPanel, 1);
+        unit.SerializeBytes(&timer, 4);
+        unit.SerializeBytes(&ready, 4);
+        if (const auto child = unit.GetChildSystem(L"")) {
+            std::uint8_t version = 0;
+            child->SerializeBytes(&version, 1);
+            hints.GetTasks().Serialize(*child, version);
+        }
+        float pulse = 0.0f;
+        bool flash = false;
+        unit.SerializeBytes(&pulse, 4);
+        unit.SerializeBytes(&flash, 1);
+        unit.Finish();
+        unit.StartRead();
+        hints.Serialize(unit, 0);
+        unit.Finish();
+        EXPECT_FLOAT_EQ(hints.GetRechargeTimer(), c.timer) << c.saved;
+        EXPECT_EQ(hints.GetHintCount(), c.ready) << c.saved;
+    }
+}
+
 TEST_F(GamePanel, TheDynamicPanelRestsAtMinusEightAndOpensUnderTheMouse)
 {
     panel().Reset(false);
@@ -196,6 +241,27 @@ TEST_F(GamePanel, TheFirstMoveIsAPathFromTheCorner)
     ASSERT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_HIDDEN);
     MoveTo(800, 767); // beside the strip (its right edge at 794), across its top edge at y 760
     Frame(0.02f);
+    EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_OPENING);
+}
+
+// The frame in which the hide timer starts the close does not remember the mouse: the next frame's path
+// runs from the frame before, and one that crosses the strip's top edge opens it again.
+TEST_F(GamePanel, TheFrameThatStartsTheCloseKeepsTheMouseOfTheFrameBefore)
+{
+    panel().Reset(false);
+    panel().Show();
+    CGamePanelDynamic& strip = panel().GetDynamicPanel();
+    strip.ShowInventoryTab();
+    for (int i = 0; i < 200 && strip.GetSlideState() != CGamePanelDynamic::SLIDE_SHOWN; ++i)
+        Frame(0.02f);
+    ASSERT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_SHOWN);
+    // Off the strip every frame, on either side of its top edge in turn (no path is tested while shown).
+    for (int i = 0; i < 1000 && strip.GetSlideState() == CGamePanelDynamic::SLIDE_SHOWN; ++i) {
+        MoveTo(i % 2 ? 600 : 800, i % 2 ? 300 : 767);
+        Frame(0.02f);
+    }
+    ASSERT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_CLOSING);
+    Frame(0.02f); // the mouse rests where the close began
     EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_OPENING);
 }
 

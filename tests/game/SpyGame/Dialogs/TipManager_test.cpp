@@ -16,6 +16,7 @@ namespace {
 const char* const kLayout = R"(window ToolTip
 {
   AreaRect 100 100 400 200
+  Visible 0
   staticimage balloon
   {
     AreaRect 0 0 400 200
@@ -62,6 +63,14 @@ protected:
 
     std::unique_ptr<CTipManager> tips;
 };
+
+// Loading hides nothing: the balloon is as the layout (or anything before) left it.
+TEST_F(Tips, LoadLeavesTheBalloonAsItIs)
+{
+    files->Find(L"ToolTip")->SetVisible(true);
+    Load("[General]\nFadeTime=1\n");
+    EXPECT_TRUE(BalloonShown());
+}
 
 TEST_F(Tips, TheFileGivesTheRecordsAndMissingTimesTakeTheirDefaults)
 {

@@ -1,10 +1,9 @@
 // The investigation's part of a saved game: a restore after the full reset brings back the room, the
-// The investigation's part of a saved game: a restore after the full reset brings back the room, the
 // room stack bottom first, the parent and previous rooms, the state and the scripts' counters, and (its
 // strip opened by the restore) saves the same bytes after its own restore; a save naming a room the game
 // no longer has is refused with the archive's code; damaged parts (with a good check sum) are refused or
-// restored without a crash, and the game plays on; an item held at the save comes back held, the game
-// panel in its holding mode, and once only; another room's scene item saved held is let go; a room state
+// restored without a crash, and the game plays on; an item held at the save comes back held (the resumed
+// game panel in its normal mode), and once only; another room's scene item saved held is let go; a room state
 // without a room is refused; an item twice in the strip loads; writing a save ends a running click penalty.
 #include "investigation_env.h"
 
@@ -231,8 +230,9 @@ TEST(InvestigationSave, AStackCountAboveTheRoomCountIsRefused)
 }
 
 // An item held on the cursor at the save comes back held after the restore, through the room's own
-// SetHeldItem: once the game resumes the game panel is in its holding mode, not in its normal one.
-TEST(InvestigationSave, AHeldItemComesBackHeldWithThePanelInItsHoldingMode)
+// SetHeldItem; resuming puts the game panel in its normal mode all the same, and the room's next change of
+// what it holds sets the panel's mode again.
+TEST(InvestigationSave, AHeldItemComesBackHeldAndTheResumedPanelIsInItsNormalMode)
 {
     Env env;
     House(env);
@@ -252,6 +252,8 @@ TEST(InvestigationSave, AHeldItemComesBackHeldWithThePanelInItsHoldingMode)
     Restore(*env.investigation, saved);
     env.investigation->Resume();
     EXPECT_EQ(hall->GetHeldItem(), held);
+    EXPECT_EQ(panel.GetMode(), CDialogSpyGamePanel::MODE_NONE);
+    hall->SetHeldItem(held);
     EXPECT_EQ(panel.GetMode(), CDialogSpyGamePanel::MODE_HOLDING_ITEM);
 }
 

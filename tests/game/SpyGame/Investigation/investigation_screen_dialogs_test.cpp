@@ -312,13 +312,16 @@ TEST_F(InventoryClicks, StripUnderTheTaskListTakesNoClicks)
 }
 
 // A held item is dropped where the first of the six probe points touches the strip: here only the
-// right-bottom corner of the 74-px square around its centre, over the first cell: it goes before BOX.
+// right-bottom corner of the 74-px square around its centre (not its position), over the first cell: it
+// goes before BOX.
 TEST_F(InventoryClicks, DropUsesTheFirstProbePointInsideTheStrip)
 {
     StartWithItems(L"");
     PressAt(130, 640);
     ASSERT_EQ(room->GetHeldItem(), key);
-    key->SetPos(Qorv::aVector2(80.0f, 570.0f), false);
+    const Qorv::aVector2 half = key->GetCenter() - key->GetPos();
+    ASSERT_GE(half.y, 6.0f);
+    key->SetPos(Qorv::aVector2(130.0f - 37.0f, 605.0f - 37.0f) - half, false); // the position's corner: above
     PressAt(20, 300);
     EXPECT_EQ(room->GetHeldItem(), nullptr);
     EXPECT_EQ(Strip(), (std::vector<std::wstring>{L"KEY", L"BOX"}));

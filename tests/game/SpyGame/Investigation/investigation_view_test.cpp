@@ -151,6 +151,23 @@ TEST_F(RoomView, StackedRoomsShowThroughDimmedOncePerLayer)
     EXPECT_TRUE(QorvTest::ColorNear(Draw(500, 380), kBlue));
 }
 
+// A close-up zoomed into from its own close-up is current and stacked at once: it is drawn in both places.
+TEST_F(RoomView, TheCurrentRoomInTheStackIsDrawnThereToo)
+{
+    PaintedRoom("Desk", kGreen, {212, 184, 600, 400});
+    PaintedRoom("Drawer", kBlue, {412, 334, 200, 100});
+    env->InvestigationFile(L"StartRoom = Desk\r\n");
+    env->Load();
+    env->investigation->Entry();
+    Frames(2);
+    ZoomInto(L"Drawer");
+    ZoomInto(L"Desk");
+    Renders().clear();
+    Draw(10, 10);
+    EXPECT_EQ(Renders()[L"Desk"], 2);
+    EXPECT_EQ(Renders()[L"Drawer"], 1);
+}
+
 // A close-up that fills the screen opaquely hides the rooms under it: they are not even rendered, unless
 // a room is marked "AlwaysRender".
 TEST_F(RoomView, FullScreenCloseUpHidesTheStackUnlessAlwaysRender)

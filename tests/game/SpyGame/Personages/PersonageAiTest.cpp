@@ -122,3 +122,19 @@ TEST(PersonageAi, SectionsFilesAndOrder)
     EXPECT_EQ(env.Errors(), (Lines{L"CPersonage::InitRoomTaskList(). Room \"Attic\" not exist!",
                                    L"CPersonage::InitRoomTaskList(). Room \"Case\" not exist!"}));
 }
+
+// The lines of "_rooms.list" name the room folders as written, as the rooms manager reads them: a line with
+// a leading blank names no folder of the rooms, and an empty line is a line too (no file there).
+TEST(PersonageAi, RoomsListLinesAreTakenAsWritten)
+{
+    Env env;
+    env.Room("Hall", L"");
+    env.Room("Cellar", L"");
+    env.Ai(L"[LAMP]\r\nAbout = Dim.\r\n", "Hall");
+    env.Ai(L"[LAMP]\r\nAbout = Damp.\r\n", "Cellar");
+    env.data.Text("_Investigations/Case/_rooms.list", L"Hall\r\n\r\n Cellar\r\n");
+    ASSERT_TRUE(env.Load());
+    EXPECT_TRUE(env.Hero().HasItemInfo(ItemKey(L"LAMP", L"Hall")));
+    EXPECT_FALSE(env.Hero().HasItemInfo(ItemKey(L"LAMP", L"Cellar")));
+    EXPECT_FALSE(env.Hero().HasItemInfo(ItemKey(L"LAMP", L" Cellar")));
+}

@@ -77,10 +77,13 @@ TEST(PersonageMan, OperationsOnOneList)
     man.MarkRoomTaskComplete(L"KEY");
     EXPECT_FALSE(man.HasOpenVisibleTask());
 
-    // An unknown room gets an empty info; Reset works on the investigation's list.
+    // An unknown room gets an empty info; Reset works on the investigation's list, and a title stored for
+    // the notepad room leaves that list current.
     man.SetRoom(L"Attic");
     EXPECT_TRUE(hero.GetRoomInfos().contains(L"Attic"));
     man.Reset();
+    man.SetTaskForRoom(L"Tidy up");
+    EXPECT_EQ(hero.GetRoomInfo(L"").roomTask, L"Tidy up");
     man.AddRoomMustPickItem(L"*BOOK");
     man.UpdateTaskPanel();
     EXPECT_EQ(man.GetCurrentList(), &hero.GetInvTaskList());

@@ -279,7 +279,6 @@ void CDialogTaskPanel::ClearTaskLists()
 {
     mListBox.Clear();
     mTaskLists.clear();
-    mHoveredRow = -1;
     Layout();
 }
 
@@ -317,7 +316,6 @@ void CDialogTaskPanel::RemoveTaskList(GroupItemsTaskList* taskList)
         if (GetRow(i) && GetRow(i)->GetTextGroup() == it->textGroup)
             mListBox.RemoveItem(i);
     mTaskLists.erase(it);
-    mHoveredRow = -1;
     Layout();
 }
 
@@ -354,7 +352,6 @@ void CDialogTaskPanel::OnChangeTaskList(GroupItemsTaskList* taskList, bool reuse
     const std::wstring group = entry->textGroup;
     for (CGroupItemsTask* task : tasks)
         AddTaskRow(task, group);
-    mHoveredRow = -1;
     Layout();
 }
 
@@ -446,11 +443,7 @@ void CDialogTaskPanel::OnTaskShownChanged(CGroupItemsTask* task)
         AddTaskRow(task, entry->textGroup);
     } else if (!task->GetWorkingReplaceFlag() && row != -1) {
         mListBox.RemoveItem(row);
-        if (mHoveredRow == row)
-            mHoveredRow = -1;
-        else if (mHoveredRow > row)
-            --mHoveredRow;
-        Layout();
+        Layout(); // ends a hover
     }
 }
 

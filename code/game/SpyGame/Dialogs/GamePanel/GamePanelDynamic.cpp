@@ -377,9 +377,7 @@ void CGamePanelDynamic::Slide(float dt, bool forced)
             if (mHideTimer > mSettings.WaitCloseTime) {
                 mHideTimer = 0.0f;
                 mSlideState = SLIDE_CLOSING;
-                mLastMouseX = mouseX;
-                mLastMouseY = mouseY;
-                return;
+                return; // the mouse position of this frame is not remembered
             }
         }
         break;

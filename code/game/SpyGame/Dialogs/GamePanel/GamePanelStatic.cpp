@@ -170,7 +170,9 @@ int CGamePanelStatic::GetHintCount() const
 
 void CGamePanelStatic::UseHint()
 {
-    mReadyHints = std::clamp(mReadyHints - 1, 0, std::max(mCountDefault, 0));
+    // The count is read from a save as it stands: one less is taken in 64 bits.
+    mReadyHints = static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{mReadyHints} - 1, 0, std::max(mCountDefault, 0)));
     mRechargeTimer = 0.0f;
 }
 
@@ -265,7 +267,12 @@ void CGamePanelStatic::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::ui
     Value(unit, mPulseTimer);
     Value(unit, mMapFlash);
     if (unit.IsReading()) {
-        mReadyHints = std::clamp(mReadyHints, std::min(mCountDefault, 0), std::max(mCountDefault, 0));
+        // A damaged timer would draw a row of copies without end (or overflow the conversion): it is held
+        // within 0 .. HintTime, NaN at 0.
+        if (!(mRechargeTimer > 0.0f))
+            mRechargeTimer = 0.0f;
+        else if (mRechargeTimer > std::max(mHintTime, 0.0f))
+            mRechargeTimer = std::max(mHintTime, 0.0f);
         GamePanel::SetVisible(mMapPanel, mMapPanelShown);
         if (mReadySound)
             mReadySound->Stop();

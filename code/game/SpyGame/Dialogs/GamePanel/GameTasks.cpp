@@ -209,18 +209,18 @@ void CGameTasks::Hide()
 
 void CGameTasks::Init(Widget* gamePanelWindow)
 {
-    static const wchar_t* const kFunction = L"CGameTasks::Init";
     if (m_state != STATE_NOT_SET_UP)
         return;
-    m_widget = GamePanel::Find(gamePanelWindow, L"SPY2_TasksPanel", kFunction);
+    // Missing widgets are left null and every use below checks them; the layout is to provide them.
+    m_widget = GamePanel::Find(gamePanelWindow, L"SPY2_TasksPanel");
     if (m_widget) {
         m_widget->SetNotifyRender(true);
         BindEvent(m_widget, L"EndRender",
                   std::make_unique<Qorv::GUI::_memberBinder<CGameTasks>>(this, &CGameTasks::OnDrawLines));
     }
-    mCaptionTask = GamePanel::Find(m_widget, L"caption_task", kFunction);
-    mCaptionHelp = GamePanel::Find(m_widget, L"caption_help", kFunction);
-    mTextRegion = GamePanel::Find(m_widget, L"TextRegion", kFunction);
+    mCaptionTask = GamePanel::Find(m_widget, L"caption_task");
+    mCaptionHelp = GamePanel::Find(m_widget, L"caption_help");
+    mTextRegion = GamePanel::Find(m_widget, L"TextRegion");
     mSlide.SetKnotValue(0, m_widget ? -static_cast<float>(m_widget->GetWidth()) : 0.0f);
     mSlide.SetKnotValue(1, 0.0f);
     if (QE_Settings::GetIni().SetCurrentSection(L"SPY_Task")) {
@@ -537,11 +537,7 @@ void CGameTasks::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     unit.SerializeInt(count);
     if (unit.IsReading()) {
         // A damaged count never sizes the list beyond the saved lines.
-        const auto remaining = static_cast<int32_t>(unit.GetRemainingChildren());
-        if (count < 0 || count > remaining) {
-            Qorv::Log::LogError(L"CGameTasks::Serialize(). Bad task count " + std::to_wstring(count) + L".");
-            count = std::clamp(count, 0, remaining);
-        }
+        count = std::clamp(count, 0, static_cast<int32_t>(unit.GetRemainingChildren()));
         mLines.resize(static_cast<std::size_t>(count));
     }
     for (TaskLine& line : mLines) {
