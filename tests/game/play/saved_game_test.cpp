@@ -8,6 +8,7 @@
 #include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/SpyMain.h"
+#include "game/SpyGame/Puzzles/saved_tree_edit.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "game/SpyGame/Shell/Profile.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -102,7 +104,7 @@ SavedGame ReadSave(const fs::path& path)
     SavedGame saved;
     const Qorv::aSerialize::aSerializeUnitPtr spyMain = archive.GetChildSystem(L"<SpyMain>", true);
     spyMain->SerializeBytes(&saved.version, 1);
-    spyMain->SerializeString(saved.investigation);
+    Qorv::aSerialize::SerializeWString(*spyMain, saved.investigation);
     spyMain->SerializeInt(saved.index);
     spyMain->SerializeInt(saved.hints);
     Qorv::aSerialize::SerializeStringVector(*spyMain, saved.rooms);
@@ -218,7 +220,7 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
         std::int32_t index = 0, hints = 1;
         std::vector<std::wstring> rooms;
         spyMain->SerializeBytes(&version, 1);
-        spyMain->SerializeString(name);
+        Qorv::aSerialize::SerializeWString(*spyMain, name);
         spyMain->SerializeInt(index);
         spyMain->SerializeInt(hints);
         Qorv::aSerialize::SerializeStringVector(*spyMain, rooms);
@@ -262,7 +264,7 @@ TEST(PlaySavedGame, AnIndexAtItsLimitEndsTheGameAndAnUnlistedInvestigationStarts
         std::int32_t hints = 1;
         std::vector<std::wstring> rooms;
         spyMain->SerializeBytes(&version, 1);
-        spyMain->SerializeString(name);
+        Qorv::aSerialize::SerializeWString(*spyMain, name);
         spyMain->SerializeInt(index);
         spyMain->SerializeInt(hints);
         Qorv::aSerialize::SerializeStringVector(*spyMain, rooms);
@@ -297,6 +299,62 @@ TEST(PlaySavedGame, AnIndexAtItsLimitEndsTheGameAndAnUnlistedInvestigationStarts
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_FALSE(FindUserFile(driver, "Player.damaged.save").empty());
     EXPECT_TRUE(saved);
+}
+
+// The investigation's name is saved as a 32-bit length and its UTF-16 characters: a save that holds it as
+// an archive integer and the characters (the older form) is refused as damaged, kept aside, the player
+// told, and a fresh game starts.
+TEST(PlaySavedGame, ANameSavedWithAnArchiveIntegerLengthIsRefusedAsDamaged)
+{
+    PlayOptions options;
+    bool saved = false;
+    options.onFrame = [&](const PlayView& view) {
+        if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
+    };
+    PlayDriver driver(options);
+    PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    const fs::path file = FindUserFile(driver, "Player.save");
+    ASSERT_FALSE(file.empty());
+
+    const auto nameIn = [](bool plainLength) {
+        return PuzzleTest::Written([&](Qorv::aSerialize::aSerializeUnit& unit) {
+            std::uint8_t version = 0;
+            std::wstring name = L"01";
+            unit.SerializeBytes(&version, 1);
+            if (plainLength)
+                Qorv::aSerialize::SerializeWString(unit, name);
+            else
+                unit.SerializeString(name);
+        });
+    };
+    const std::vector<std::uint8_t> current = nameIn(true), older = nameIn(false);
+    const std::string good = Bytes(file);
+    bool found = false;
+    const std::vector<std::uint8_t> rewritten = PuzzleTest::Rewrite(
+        std::vector<std::uint8_t>(good.begin(), good.end()),
+        [&](const std::wstring& name, std::vector<std::uint8_t>& data, std::vector<Qorv::aSerialize::aSerializeUnitPtr>&) {
+            if (name != L"<SpyMain>" || !std::equal(current.begin(), current.end(), data.begin())) return;
+            data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(current.size()));
+            data.insert(data.begin(), older.begin(), older.end());
+            found = true;
+        });
+    ASSERT_TRUE(found) << "the name is saved with a 32-bit length";
+    const std::string damaged(rewritten.begin(), rewritten.end());
+    Put(file, damaged);
+
+    saved = false;
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
+                                             "until investigation 7\n"
+                                             "expect room Quay\n"
+                                             "expect log Failed load the save-file: There is no more data in saved object.\n"
+                                             "close\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    const fs::path copy = FindUserFile(driver, "Player.damaged.save");
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(Bytes(copy), damaged);
+    EXPECT_TRUE(saved) << "the fresh game saves again";
+    EXPECT_EQ(ReadSave(file).investigation, L"01");
 }
 
 // The investigation's own state read back by the running program, the file's check sum good: a game saved

@@ -104,7 +104,7 @@ void CSpyMain::Serialize(aSerializeUnit& unit, std::uint8_t)
         mRoomNames.clear();
         mRoomsManager->CollectRoomNames(mRoomNames, true);
     }
-    unit.SerializeString(mInvestigationName);
+    Qorv::aSerialize::SerializeWString(unit, mInvestigationName);
     unit.SerializeInt(mInvestigationIndex);
     unit.SerializeInt(mHintCount);
     Qorv::aSerialize::SerializeStringVector(unit, mRoomNames);

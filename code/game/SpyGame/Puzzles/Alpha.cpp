@@ -488,7 +488,7 @@ void CAlpha::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     SerializeFourBytes(unit, mReserved);
     SerializeFourBytes(unit, mStep);
     SerializePuzzleFlag(unit, mDigitsShown);
-    SerializeString(unit, mToolName);
+    SerializeWString(unit, mToolName);
     for (std::int32_t& digit : mDigits)
         SerializeFourBytes(unit, digit);
     for (float& value : mDigitPairs)

@@ -57,8 +57,8 @@ void CBoardPuzzle::CCircle::Serialize(Qorv::aSerialize::aSerializeUnit& unit, st
 {
     using namespace Qorv::aSerialize;
     SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { CRotator2D::Serialize(child, 0); });
-    SerializeString(unit, name);
-    SerializeString(unit, pieceName);
+    SerializeWString(unit, name);
+    SerializeWString(unit, pieceName);
     SerializeSpyItemRef(unit, body);
     SerializeSpyItemRef(unit, placed);
     SerializeSpyItemRef(unit, indicator);

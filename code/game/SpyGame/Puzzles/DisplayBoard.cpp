@@ -831,7 +831,7 @@ void CDisplayBoard::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8
         SerializeInUnnamedChild(u, [&](aSerializeUnit& child) {
             SerializeSpyItemRef(child, cell.cardCopy);
             SerializeSpyItemRef(child, cell.card);
-            SerializeString(child, cell.expected);
+            SerializeWString(child, cell.expected);
             for (std::int16_t* value : {&cell.x, &cell.y, &cell.w, &cell.h})
                 child.SerializeBytes(value, 2);
         });

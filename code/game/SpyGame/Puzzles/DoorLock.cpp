@@ -352,7 +352,7 @@ void CDoorLock::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     SerializeStringVector(unit, mCombinations);
     unit.SerializeInt(mCombinationIndex);
     unit.SerializeInt(mExamplePosition);
-    SerializeString(unit, mInput);
+    SerializeWString(unit, mInput);
     SerializePuzzleFlag(unit, mStarted);
     SerializePuzzleFlag(unit, mInputPending);
     SerializeFourBytes(unit, mDialAngle);

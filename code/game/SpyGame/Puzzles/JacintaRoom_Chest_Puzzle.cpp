@@ -656,19 +656,19 @@ void CJacintaRoom_Chest_Puzzle::Serialize(Qorv::aSerialize::aSerializeUnit& unit
         if (count < 0) throw aSerializeException(EXC_NO_MORE_DATA);
         for (std::int32_t i = 0; i < count; ++i) {
             std::wstring name;
-            SerializeString(unit, name);
+            SerializeWString(unit, name);
             SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeTopDisk(child, mTopDisks[name]); });
         }
     } else {
         for (auto& entry : mTopDisks) {
             std::wstring key = entry.first;
-            SerializeString(unit, key);
+            SerializeWString(unit, key);
             SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeTopDisk(child, entry.second); });
         }
     }
 
     SerializePuzzleFlag(unit, mDragging);
-    SerializeString(unit, mDraggedTopDisk);
+    SerializeWString(unit, mDraggedTopDisk);
     SerializeOffset(unit, mPressPosition);
 
     SerializeVector(unit, mFrontDisks, [](aSerializeUnit& u, FrontDisk& disk) {

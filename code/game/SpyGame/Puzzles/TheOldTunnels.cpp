@@ -358,7 +358,7 @@ void TheOldTunnels::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8
         SerializeVec2(child, mDropTarget.position);
     });
     SerializeMap(unit, mBoxMargins, [](aSerializeUnit& u, std::wstring& name, BoxMargins& margins) {
-        SerializeString(u, name);
+        SerializeWString(u, name);
         SerializeInUnnamedChild(u, [&margins](aSerializeUnit& child) {
             SerializeFourBytes(child, margins.top);
             SerializeFourBytes(child, margins.bottom);

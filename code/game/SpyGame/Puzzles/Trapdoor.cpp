@@ -207,7 +207,7 @@ void CTrapdoor::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     unit.SerializeInt(mStepIndex);
     unit.SerializeInt(mHits);
     unit.SerializeInt(mHitCount);
-    SerializeString(unit, mToolName);
+    SerializeWString(unit, mToolName);
     const SavedPartCheck check(unit, this, L"CTrapdoor::Serialize");
     check.SerializeItems(unit, mDents, L"dents");
     unit.SerializeInt(mNextDent);

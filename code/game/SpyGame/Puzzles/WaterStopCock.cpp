@@ -288,7 +288,7 @@ void CWaterStopCock::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint
         std::map<std::wstring, StopCockSlot> slots;
         for (std::int32_t i = 0; i < count; ++i) {
             std::wstring name;
-            SerializeString(unit, name);
+            SerializeWString(unit, name);
             SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeSlot(child, slots[name]); });
         }
         mSlots = std::move(slots);
@@ -296,7 +296,7 @@ void CWaterStopCock::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint
     }
     for (auto& entry : mSlots) {
         std::wstring key = entry.first;
-        SerializeString(unit, key);
+        SerializeWString(unit, key);
         SerializeInUnnamedChild(unit, [&](aSerializeUnit& child) { SerializeSlot(child, entry.second); });
     }
 }
@@ -305,7 +305,7 @@ void CWaterStopCock::SerializeSlot(Qorv::aSerialize::aSerializeUnit& unit, StopC
 {
     SerializeSpyItemRef(unit, slot.placedCog);
     SerializeSpyItemRef(unit, slot.sourceItem);
-    Qorv::aSerialize::SerializeString(unit, slot.rightCog);
+    Qorv::aSerialize::SerializeWString(unit, slot.rightCog);
     SerializeFourBytes(unit, slot.factor);
     SerializeFourBytes(unit, slot.dir);
 }

@@ -122,7 +122,7 @@ void CLockTile::DrawOverlays(const Qorv::aVector2& roomPosition, const Qorv::aVe
 void CLockTile::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     std::wstring name = mItem ? mItem->GetName() : std::wstring();
-    Qorv::aSerialize::SerializeString(unit, name);
+    Qorv::aSerialize::SerializeWString(unit, name);
     if (unit.IsReading()) mItem = !name.empty() && mRoom && mRoom->HasItem(name) ? mRoom->GetItem(name) : nullptr;
     SerializeFourBytes(unit, mType);
     SerializeFourBytes(unit, mPosition.x);

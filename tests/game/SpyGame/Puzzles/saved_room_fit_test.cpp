@@ -13,6 +13,7 @@
 #include "game/SpyGame/Puzzles/ScrewTop.h"
 #include "game/SpyGame/Puzzles/TheOldTunnels.h"
 #include "game/SpyGame/Puzzles/Trapdoor.h"
+#include "game/SpyGame/Puzzles/WaterStopCock.h"
 #include "puzzle_room_env.h"
 #include "saved_tree_edit.h"
 #include "qorv/serialize/a_serialize_archive.h"
@@ -194,6 +195,81 @@ TEST_F(SavedRoomFit, ABoardSavedWithFewerCirclesIsRefused)
             children.pop_back();
         },
         L"1 circles");
+}
+
+// A room's own strings are saved as a 32-bit length and their UTF-16 characters: the form is found in the
+// room's save, and a save holding the string as an archive integer and the characters (the older form) is
+// refused as damaged; the good save loads.
+TEST_F(SavedRoomFit, AStringSavedWithAnArchiveIntegerLengthRefusesTheSave)
+{
+    struct Case {
+        const char* what;
+        std::function<CRoomBase&()> open;
+        std::wstring text;
+    };
+    const auto board = [this]() -> CRoomBase& {
+        return Open<CBoardPuzzle>("BoardPuzzle",
+                                  {{"B1", 100, 100, 60, 60}, {"P1", 100, 100, 60, 60}, {"I1", 100, 180},
+                                   {"B2", 200, 100, 60, 60}, {"P2", 200, 100, 60, 60}, {"I2", 200, 180}},
+                                  "[SETUP]\nCircles = C1, C2\nTime = 0.5\nSegment = 90\n"
+                                  "[C1]\nParts = B1, P1, I1\nLinks = C2:90\n[C2]\nParts = B2, P2, I2\nLinks = C1:90\n");
+    };
+    const auto stopCock = [this]() -> CRoomBase& {
+        std::vector<PuzzleTest::ItemSpec> items = {{"WATER_KEY", 450, 300}};
+        for (int n = 1; n <= 5; ++n)
+            items.push_back({"COG" + std::to_string(n), 60 * n, 100, 40, 40});
+        return Open<CWaterStopCock>("WaterStopCock", items, "");
+    };
+    const Case cases[] = {
+        {"a circle's name on the circles board", board, L"C2"},
+        {"a slot's name of the water stop-cock", stopCock, L"#M_COG3"},
+        {"a slot's right cog of the water stop-cock", stopCock, L"COG3"},
+        {"the trapdoor's tool",
+         [this]() -> CRoomBase& {
+             return Open<CTrapdoor>("Trapdoor", {{"DOOR", 200, 100, 100, 100}, {"DUST", 0, 300}, {"HAMMER", 400, 300}},
+                                    "[SETUP]\nKickTool = HAMMER\n");
+         },
+         L"HAMMER"},
+        {"a box margin of the old tunnels",
+         [this]() -> CRoomBase& {
+             return Open<TheOldTunnels>("TheOldTunnels",
+                                        {{"PLACE1", 50, 300}, {"PLACE3", 250, 300}, {"BOX11", 250, 250}}, "",
+                                        "[Settings]\nstartPlace = PLACE3\nfinishPlace = PLACE1\nBOX11 = 4, 6\n");
+         },
+         L"BOX11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CRoomBase& room = c.open();
+        const std::vector<std::uint8_t> current = Written([&](aSerializeUnit& unit) {
+            std::wstring text = c.text;
+            Qorv::aSerialize::SerializeWString(unit, text);
+        });
+        const std::vector<std::uint8_t> older = Written([&](aSerializeUnit& unit) {
+            std::wstring text = c.text;
+            unit.SerializeString(text);
+        });
+        int found = 0;
+        const std::vector<std::uint8_t> good = env->Save();
+        const std::vector<std::uint8_t> damaged =
+            Rewrite(good, [&](const std::wstring&, std::vector<std::uint8_t>& data, std::vector<aSerializeUnitPtr>&) {
+                for (auto at = std::search(data.begin(), data.end(), current.begin(), current.end()); at != data.end();
+                     at = std::search(at, data.end(), current.begin(), current.end())) {
+                    at = data.insert(data.erase(at, at + static_cast<std::ptrdiff_t>(current.size())), older.begin(),
+                                     older.end()) +
+                         static_cast<std::ptrdiff_t>(older.size());
+                    ++found;
+                }
+            });
+        ASSERT_GT(found, 0) << "the string is saved with a 32-bit length";
+        EXPECT_THROW(env->Restore(damaged), aSerializeException);
+        env->rooms->ResetRooms(RoomsTest::Env::Folder(L"Case"), true);
+        for (int frame = 0; frame < 10; ++frame)
+            room.Update(0.02f, false);
+        EXPECT_NO_THROW(env->Restore(good));
+    }
 }
 
 // A screw saved grabbed has its turn's animations bound again when it is restored, or is let go when its
