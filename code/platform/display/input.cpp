@@ -166,11 +166,21 @@ Point CursorPos(const Window& window)
 {
     const Detail::InputState& in = Detail::Input();
     if (in.injectedCursor) return *in.injectedCursor;
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return {};
+    // Over the window the pointer is where the window's own events put it: the system's global position
+    // follows only the devices' raw events and presses, so a move it was not told of (a remote desktop,
+    // an automation tool) would leave a press at the pointer's previous place.
+    if (in.pointer && in.pointerOver) return *in.pointer;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return in.pointer.value_or(Point{});
     int gx = 0, gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     const Point origin = window.ClientToScreen({0, 0});
-    return {gx - origin.x, gy - origin.y};
+    const Point global{gx - origin.x, gy - origin.y};
+    // Away from the window, a global position inside its client area is one the system has not updated
+    // since the pointer left: the point where it left is nearer.
+    const Point size = window.ClientSize();
+    const bool inClient = global.x >= 0 && global.y >= 0 && global.x < size.x && global.y < size.y;
+    if (in.pointer && inClient) return *in.pointer;
+    return global;
 }
 
 bool WarpCursor(const Window& window, Point clientPos)
@@ -187,6 +197,7 @@ bool WarpCursor(const Window& window, Point clientPos)
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "wayland") == 0) return false;
     in.pendingWarp = clientPos;
+    in.pointer = clientPos;
     SDL_WarpMouseInWindow(sdl, clientPos.x, clientPos.y);
     return true;
 }

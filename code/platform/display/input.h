@@ -72,7 +72,9 @@ void Unacquire();
 int32_t Poll(MouseState& state);
 } // namespace Mouse
 
-// Pointer position in the window's client coordinates, also when outside it.
+// Pointer position in the window's client coordinates, also when outside it. Over the window (and while
+// a button held there keeps it) it is the point of the window's last pointer event as the pump took it,
+// so a press is seen where the motion before it ended; away from the window it is the system's position.
 Point CursorPos(const Window& window);
 // Moves the pointer to a client point of the window (also outside the client area). False when the
 // system does not let a program move the pointer (Wayland) or there is no window.

@@ -44,6 +44,9 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The screen may blank as the system likes; the pump keeps it on only while needed.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A press that gives the window the focus is a press: a window manager that focuses on a press and
+    // replays it would otherwise lose the first click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SetLastError(std::string("video start failed: ") + SDL_GetError());
         state = -1;
@@ -367,6 +370,8 @@ void Translate(const SDL_Event& e)
             break;
         case SDL_WINDOWEVENT_RESTORED: Post(win, WM_SIZE, SIZE_RESTORED, 0); break;
         case SDL_WINDOWEVENT_EXPOSED: win->Invalidate(); break;
+        case SDL_WINDOWEVENT_ENTER: in.pointerOver = true; break;
+        case SDL_WINDOWEVENT_LEAVE: in.pointerOver = false; break;
         default: break;
         }
         break;
@@ -381,6 +386,8 @@ void Translate(const SDL_Event& e)
     case SDL_MOUSEMOTION:
         in.dx += e.motion.xrel;
         in.dy += e.motion.yrel;
+        in.pointer = Point{e.motion.x, e.motion.y};
+        in.pointerOver = true;
         Detail::NotePointerMove({e.motion.x, e.motion.y});
         if (win) {
             Post(win, WM_MOUSEMOVE, 0, PackPoint(e.motion.x, e.motion.y));
@@ -394,6 +401,7 @@ void Translate(const SDL_Event& e)
         else if (e.button.button == SDL_BUTTON_RIGHT) index = 1;
         else if (e.button.button == SDL_BUTTON_MIDDLE) index = 2;
         if (index >= 0) in.buttons[index] = e.type == SDL_MOUSEBUTTONDOWN;
+        in.pointer = Point{e.button.x, e.button.y};
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -419,8 +427,7 @@ void KeepScreenOn()
 void Pump()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) Translate(e);
+        Detail::PumpSystemEvents();
         StepCursorAnimation();
         KeepScreenOn();
     }
@@ -440,6 +447,13 @@ bool Take(Msg& msg)
 }
 
 } // namespace
+
+void Detail::PumpSystemEvents()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+}
 
 bool PeekMsg(Msg& msg)
 {

@@ -3,6 +3,10 @@
 #include "platform/display/detail/device_internal.h"
 #include "platform/display/detail/display_state.h"
 
+#include "platform/display/input.h"
+
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace Qorv::Platform::Test {
@@ -18,6 +22,34 @@ public:
     std::vector<DrawCall> draws;
     uint64_t glDraws = 0;
 };
+
+// The point of the last pointer event sent, and whether it was over the window.
+struct SentPointer {
+    Point at{0, 0};
+    bool over = false;
+};
+
+SentPointer& Sent()
+{
+    static SentPointer sent;
+    return sent;
+}
+
+uint32_t MainWindowId()
+{
+    const Window* window = MainWindow();
+    auto* sdl = window ? static_cast<SDL_Window*>(window->NativeHandle()) : nullptr;
+    return sdl ? SDL_GetWindowID(sdl) : 0;
+}
+
+void PushWindowEvent(uint8_t event)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = MainWindowId();
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
 
 DrawRecorder& Recorder()
 {
@@ -50,6 +82,72 @@ void InjectMotion(int dx, int dy)
 
 void SetCursorPos(std::optional<Point> clientPos) { Detail::Input().injectedCursor = clientPos; }
 
+void SendMotionEvent(Point clientPos)
+{
+    if (!Detail::EnsureVideo()) return;
+    SentPointer& sent = Sent();
+    if (!sent.over) PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = MainWindowId();
+    e.motion.x = clientPos.x;
+    e.motion.y = clientPos.y;
+    e.motion.xrel = clientPos.x - sent.at.x;
+    e.motion.yrel = clientPos.y - sent.at.y;
+    SDL_PushEvent(&e);
+    sent.at = clientPos;
+    sent.over = true;
+}
+
+void SendButtonEvent(int button, bool down)
+{
+    static constexpr uint8_t kButtons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    if (button < 0 || button >= 3 || !Detail::EnsureVideo()) return;
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = MainWindowId();
+    e.button.button = kButtons[button];
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = Sent().at.x;
+    e.button.y = Sent().at.y;
+    SDL_PushEvent(&e);
+}
+
+void SendKeyEvent(uint8_t code, bool down)
+{
+    if (!Detail::EnsureVideo()) return;
+    int scancode = 0;
+    while (scancode < SDL_NUM_SCANCODES && KeyCodeFromScancode(scancode) != code) ++scancode;
+    if (code == 0 || scancode == SDL_NUM_SCANCODES) return;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = MainWindowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    SDL_PushEvent(&e);
+}
+
+void SendWheelEvent(int notches)
+{
+    if (!Detail::EnsureVideo()) return;
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = MainWindowId();
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+}
+
+void SendLeaveEvent()
+{
+    if (!Detail::EnsureVideo()) return;
+    PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+    Sent().over = false;
+}
+
+void PumpEvents() { Detail::PumpSystemEvents(); }
+
 void SetFocus(bool focused)
 {
     if (Detail::Input().focused == focused) return;
@@ -80,6 +178,9 @@ void ResetInput()
     std::fill(std::begin(in.buttons), std::end(in.buttons), false);
     in.dx = in.dy = in.dz = 0;
     in.injectedCursor.reset();
+    in.pointer.reset();
+    in.pointerOver = false;
+    Sent() = SentPointer{};
     in.slowdownHook = nullptr;
     in.pendingWarp.reset();
     in.cyrillicTyped = false;

@@ -26,6 +26,20 @@ void InjectWheel(int notches);
 void InjectMotion(int dx, int dy);
 // Pointer position in client coordinates of the main window; nullopt returns to the real pointer.
 void SetCursorPos(std::optional<Point> clientPos);
+// Input as a desktop session brings it: system events put on the queue that the window's message pump
+// reads (PeekMsg and WaitMsg, or PumpEvents at once), which then fill the polled devices and the pointer
+// position. Pointer events name client points of the main window: a motion moves from the point of the
+// last pointer event sent (its relative movement) and first enters the window when the pointer was not
+// over it; a button event happens at the point of the last motion sent; a leave takes the pointer off
+// the window.
+void SendMotionEvent(Point clientPos);
+void SendButtonEvent(int button, bool down);
+void SendKeyEvent(uint8_t code, bool down);
+void SendWheelEvent(int notches);
+void SendLeaveEvent();
+// Handles the queued system events now, as the message pump does first (their messages wait in the
+// queue for the next PeekMsg).
+void PumpEvents();
 // Focus of the main window as the pump reports it: posts WM_ACTIVATEAPP and drops the input devices
 // on loss, like a real focus change.
 void SetFocus(bool focused);
@@ -54,7 +68,7 @@ bool DrawsIntoWindow();
 // While on, draws, clears and presents aimed at the frame are recorded and counted but not rasterized
 // (render textures still draw): a run whose checks read no pixels of the frame is spared the rasterizer.
 void SkipScreenRaster(bool on);
-// Releases every key and button and clears injected state.
+// Releases every key and button and clears injected state and the pointer the events placed.
 void ResetInput();
 // Runs the function at the start of every keyboard poll, before the state is read: the input server
 // polls once a frame, so this is a frame hook at which a test injects the frame's input and looks at

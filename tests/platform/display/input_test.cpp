@@ -164,6 +164,48 @@ TEST_F(InputTest, SystemButtonAndWheelEventsReachTheMouse)
     EXPECT_EQ(s.lZ, -120);
 }
 
+// A desktop session's pointer: the window's motion events place it (the system's global position may
+// not follow moves it was not told of), a held button keeps it over the window also outside, and once
+// it has left, it is not seen inside.
+TEST_F(InputTest, PointerFollowsTheWindowsOwnEvents)
+{
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH), "1");
+    const auto pumped = [this] {
+        Drain();
+        return CursorPos(window);
+    };
+    Hooks::SendMotionEvent({20, 10});
+    Point p = pumped();
+    EXPECT_EQ(p.x, 20);
+    EXPECT_EQ(p.y, 10);
+    Hooks::SendMotionEvent({30, 40});
+    Hooks::SendButtonEvent(0, true);
+    p = pumped();
+    EXPECT_EQ(p.x, 30);
+    EXPECT_EQ(p.y, 40);
+    MouseState s;
+    ASSERT_EQ(Mouse::Poll(s), DI_OK);
+    EXPECT_EQ(s.lX, 30);
+    EXPECT_EQ(s.lY, 40);
+    EXPECT_EQ(s.buttons[0], 0x80);
+
+    Hooks::SendMotionEvent({-5, 60}); // dragged out of the 64 x 48 client area
+    p = pumped();
+    EXPECT_EQ(p.x, -5);
+    EXPECT_EQ(p.y, 60);
+    Hooks::SendButtonEvent(0, false);
+    Hooks::SendLeaveEvent();
+    p = pumped();
+    EXPECT_FALSE(p.x >= 0 && p.y >= 0 && p.x < 64 && p.y < 48) << p.x << " " << p.y;
+    ASSERT_EQ(Mouse::Poll(s), DI_OK);
+    EXPECT_EQ(s.buttons[0], 0);
+
+    Hooks::SendMotionEvent({8, 9}); // back in
+    p = pumped();
+    EXPECT_EQ(p.x, 8);
+    EXPECT_EQ(p.y, 9);
+}
+
 TEST_F(InputTest, InjectedCursorIsTheClientPositionEvenOutside)
 {
     Hooks::SetCursorPos(Point{-5, 300});

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,7 +30,7 @@ public:
 QORV_GUI_REGISTER_WIDGET(L"testfield", Field);
 
 // Screen rectangles: Panel 100..500 x 100..400; Button 110..210 x 110..150; Edit 110..310 x 200..230;
-// Name 110..310 x 250..280; Save (hotkey Ctrl+S) 400..450 x 110..130.
+// Name 110..310 x 250..280; Save (hotkey Ctrl+S) 400..450 x 110..130; Ok 400..480 x 300..330.
 const char* kLayout = R"(widget Panel
 {
   AreaRect 100 100 400 300
@@ -55,6 +56,10 @@ const char* kLayout = R"(widget Panel
   {
     AreaRect 300 100 50 50
     Enabled 0
+  }
+  stylebutton Ok
+  {
+    AreaRect 300 200 80 30
   }
 }
 )";
@@ -158,6 +163,54 @@ TEST_F(GuiInput, ButtonsAndKeysWaitWhileAnotherButtonIsHeld)
     // So the key, still held, comes again once the button is up.
     Inject::InjectButton(1, false);
     EXPECT_EQ(Frame(), (Events{L"Edit.MouseUp", L"Edit.KeyDown"}));
+}
+
+// At a desktop the pointer and the buttons come as the window's events, which the message pump takes at
+// the start of each frame: after the pointer moves onto a button, by one jump or step by step, and
+// rests there, a press and a release some frames later are one click of that button.
+TEST_F(GuiInput, WindowEventsGiveTheButtonUnderThePointerOneClickPerPress)
+{
+    recorder.Watch(files->Find(L"Ok"));
+    const auto frames = [this](int count) {
+        Events seen;
+        for (int i = 0; i < count; ++i) {
+            Qorv::Platform::Msg msg;
+            while (Qorv::Platform::PeekMsg(msg))
+                if (msg.id != Qorv::Platform::WM_QUIT) Qorv::Platform::DispatchMsg(msg);
+            for (const std::wstring& e : Frame(0.02f)) seen.push_back(e);
+        }
+        return seen;
+    };
+    struct Target {
+        std::wstring widget;
+        Qorv::Platform::Point at;
+        int steps; // frames the move takes
+    };
+    const Target targets[] = {
+        {L"Button", {150, 130}, 1}, {L"Ok", {440, 315}, 1}, {L"Button", {160, 140}, 6}, {L"Ok", {410, 305}, 6},
+        {L"Save", {425, 120}, 1},
+    };
+    Qorv::Platform::Point from{0, 0};
+    for (const Target& t : targets) {
+        for (int i = 1; i <= t.steps; ++i) {
+            Inject::SendMotionEvent({from.x + (t.at.x - from.x) * i / t.steps, from.y + (t.at.y - from.y) * i / t.steps});
+            frames(1);
+        }
+        from = t.at;
+        frames(10); // resting until the button shows its hover
+        Inject::SendButtonEvent(0, true);
+        Events seen = frames(8);
+        Inject::SendButtonEvent(0, false);
+        for (const std::wstring& e : frames(8)) seen.push_back(e);
+        const auto count = [&seen](const std::wstring& event) { return std::count(seen.begin(), seen.end(), event); };
+        EXPECT_EQ(count(t.widget + L".MouseDown"), 1) << t.widget;
+        EXPECT_EQ(count(t.widget + L".Click"), 1) << t.widget;
+        for (const wchar_t* other : {L"Button", L"Ok", L"Save"}) {
+            if (t.widget != other) {
+                EXPECT_EQ(count(std::wstring(other) + L".MouseDown"), 0) << t.widget << " " << other;
+            }
+        }
+    }
 }
 
 TEST(GuiKeyboard, ScanCodesGiveUsLayoutCharacters)

@@ -141,6 +141,40 @@ TEST_F(InputDevices, PressInALetterboxBarIsOutsideTheScreen)
     EXPECT_EQ(input->GetButtonState(0), aInputServer::STATE_PRESSED);
 }
 
+TEST_F(InputDevices, WindowEventsPlaceTheMouseOnTheLetterboxedScreen)
+{
+    // As above, but the pointer moved and pressed by the window's events, as at a desktop.
+    UseDisplay({{1920, 1200}});
+    MakeServers(0, 768, true);
+    ASSERT_TRUE(graph->IsFullscreen() && graph->IsWide());
+    struct Case {
+        Qorv::Platform::Point client;
+        int32_t x, y;
+        int32_t pressState; // the button's state at the press
+    };
+    const Case cases[] = {
+        {{300, 174}, 200, 100, aInputServer::STATE_PRESSED},
+        {{300, 1190}, 200, 777, aInputServer::STATE_UP}, // in the bottom bar
+        {{1919, 24}, 1279, 0, aInputServer::STATE_PRESSED},
+        {{0, 0}, 0, -15, aInputServer::STATE_UP}, // in the top bar
+    };
+    for (const Case& c : cases) {
+        Inject::SendMotionEvent(c.client);
+        Pump();
+        input->Update();
+        EXPECT_EQ(input->GetMousePoint().x, c.x) << c.client.x << " " << c.client.y;
+        EXPECT_EQ(input->GetMousePoint().y, c.y) << c.client.x << " " << c.client.y;
+        Inject::SendButtonEvent(0, true);
+        Pump();
+        input->Update();
+        EXPECT_EQ(input->GetButtonState(0), c.pressState) << c.client.x << " " << c.client.y;
+        Inject::SendButtonEvent(0, false);
+        Pump();
+        input->Update();
+        input->Update();
+    }
+}
+
 TEST_F(InputDevices, ServerRegistersWithTheApplicationAndLeavesOnDelete)
 {
     UseDisplay({{1024, 768}});

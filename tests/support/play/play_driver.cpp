@@ -172,7 +172,7 @@ public:
             Test::ResetInput();
             Test::SetFocus(true);
             mPointer = {0, 0};
-            Test::SetCursorPos(mPointer);
+            PlacePointer();
             ++mView.run;
             result.exitCode = RunProgram();
         }
@@ -227,6 +227,14 @@ private:
 
     void OnFrame()
     {
+        OnFrameSteps();
+        // What the frame sent as window events reaches the input state now, as the message pump takes a
+        // desktop session's events before the frame polls.
+        if (mEvents) Test::PumpEvents();
+    }
+
+    void OnFrameSteps()
+    {
         ++mView.frame;
         mView.seconds += mOptions.frameTime;
         Advance(mOptions.frameTime);
@@ -234,9 +242,9 @@ private:
         mView.game = mView.main ? mView.main->GetGame() : nullptr;
         if (mOptions.onFrame) mOptions.onFrame(mView);
         for (auto& [button, frames] : mReleases)
-            if (frames > 0 && --frames == 0) Test::InjectButton(button, false);
+            if (frames > 0 && --frames == 0) SetButton(button, false);
         for (auto& [key, frames] : mKeyReleases)
-            if (frames > 0 && --frames == 0) Test::InjectKey(static_cast<uint8_t>(key), false);
+            if (frames > 0 && --frames == 0) SetKey(key, false);
 
         if (mClosing) {
             // The window was asked to close; a program that goes on anyway is stopped hard.
@@ -261,7 +269,7 @@ private:
     bool NextChecksReadFrame() const
     {
         if (mWaitFrames > 0 || mTurn) return false;
-        static const std::set<std::string> kSameFrame = {"move", "press", "release", "keydown", "keyup", "text",
+        static const std::set<std::string> kSameFrame = {"input", "move", "press", "release", "keydown", "keyup", "text",
                                                          "switchaway", "stall", "save", "point", "expect",
                                                          "until", "clickuntil", "clickalong"};
         for (std::size_t i = mStep; i < mScript.steps.size(); ++i) {
@@ -312,7 +320,7 @@ private:
             std::size_t next = 1;
             const int button = MouseButton(w, next);
             if (next + 1 < w.size()) Move(std::atoi(w[next].c_str()), std::atoi(w[next + 1].c_str()));
-            Test::InjectButton(button, verb != "release");
+            SetButton(button, verb != "release");
             if (verb == "click") {
                 mReleases[button] = 1;
                 mWaitFrames = 1; // the release frame passes before the next command
@@ -326,11 +334,16 @@ private:
                 Close();
                 return false;
             }
-            Test::InjectKey(static_cast<uint8_t>(code), verb != "keyup");
+            SetKey(code, verb != "keyup");
             if (verb == "key") {
                 mKeyReleases[code] = 1;
                 mWaitFrames = 1;
             }
+            return Next();
+        }
+        if (verb == "input" && w.size() == 2 && (w[1] == "events" || w[1] == "direct")) {
+            mEvents = w[1] == "events";
+            PlacePointer();
             return Next();
         }
         if (verb == "text" && w.size() > 1) {
@@ -416,7 +429,7 @@ private:
         }
         mTurn = turn;
         MoveOnCircle();
-        Test::InjectButton(0, true);
+        SetButton(0, true);
         ++mStep;
         return false;
     }
@@ -425,7 +438,7 @@ private:
     bool TurnFrame()
     {
         if (mTurn->remaining == 0.0) {
-            Test::InjectButton(0, false);
+            SetButton(0, false);
             Move(mTurn->centreX, mTurn->centreY);
             mTurn.reset();
             mWaitFrames = 1; // the release frame passes before the next command
@@ -484,7 +497,7 @@ private:
             Close();
             return false;
         }
-        Test::InjectButton(0, true);
+        SetButton(0, true);
         mReleases[0] = 1;
         mWaitFrames = 3;
         return false;
@@ -505,7 +518,7 @@ private:
         }
         if (mAlongPointed) {
             mAlongPointed = false;
-            Test::InjectButton(0, true);
+            SetButton(0, true);
             mReleases[0] = 1;
             mWaitFrames = 3;
             return false;
@@ -581,11 +594,42 @@ private:
 
     // The mouse moves by the difference to the point. While the pointer slow-down holds the pointer, its
     // hook puts the pointer where the scaled motion takes it; otherwise the pointer is at the point.
+    // As window events ("input events"), the pointer moves by a motion event to the point and the pump
+    // hands the movement to the slow-down as a desktop's would.
     void Move(int x, int y)
     {
+        if (mEvents) {
+            mPointer = {x, y};
+            Test::SendMotionEvent(mPointer);
+            return;
+        }
         Test::InjectMotion(x - mPointer.x, y - mPointer.y);
         mPointer = {x, y};
         if (!MouseSlowdown::IsInstalled()) Test::SetCursorPos(mPointer);
+    }
+
+    // The pointer at the driver's point for the input's way: the platform's own pointer, or the window's
+    // events that put it there.
+    void PlacePointer()
+    {
+        if (mEvents) {
+            Test::SetCursorPos(std::nullopt);
+            Test::SendMotionEvent(mPointer);
+        } else {
+            Test::SetCursorPos(mPointer);
+        }
+    }
+
+    void SetButton(int button, bool down)
+    {
+        if (mEvents) Test::SendButtonEvent(button, down);
+        else Test::InjectButton(button, down);
+    }
+
+    void SetKey(int code, bool down)
+    {
+        if (mEvents) Test::SendKeyEvent(static_cast<uint8_t>(code), down);
+        else Test::InjectKey(static_cast<uint8_t>(code), down);
     }
 
     void Close()
@@ -615,6 +659,7 @@ private:
     bool mRestart = false;
     float mCloseDeadline = 0.0f;
     Point mPointer{0, 0};
+    bool mEvents = false; // "input events": the input goes as the window's system events
     struct Turn {
         int centreX = 0;
         int centreY = 0;

@@ -17,6 +17,10 @@
 //   close                               the player closes the window
 //   switchaway                          the player switches to another program and back (focus lost, regained)
 //   stall <seconds>                     the next frame comes that much later (a dragged window)
+//   input events | direct               from here on the pointer, the buttons and the keys go as the window's
+//                                       system events (motion, press, release, key), which the message pump
+//                                       takes before the frame polls, as at a desktop; "direct" (the start)
+//                                       writes them into the platform's input state
 //   save                                the running game saves itself as its in-game menu does
 //   start <investigation>               the main menu starts that investigation by its name
 //   free <room>                         the game lets go of the room's media (as on leaving a finished

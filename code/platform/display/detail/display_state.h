@@ -20,6 +20,11 @@ struct InputState {
     bool keyboardLost = false; // focus went away while acquired: the next poll reports the loss
     bool mouseLost = false;
     std::optional<Point> injectedCursor;
+    // The pointer as the window's own events place it (client coordinates of their last motion, button
+    // or warp), and whether it is over the window (entered or moved over it, not left since; a held
+    // button keeps it there).
+    std::optional<Point> pointer;
+    bool pointerOver = false;
     bool cyrillicTyped = false;     // the last letter of a text-input event was Cyrillic
     std::wstring forcedLayout;
     std::function<void()> beforePoll; // a test's frame hook, run at the start of each keyboard poll
@@ -52,5 +57,7 @@ DisplayOverrides& Overrides();
 bool EnsureVideo();
 // Focus change as reported by the system or a test.
 void ApplyFocus(bool focused);
+// Takes every queued system event into the input state and the message queue, as the pump does.
+void PumpSystemEvents();
 
 } // namespace Qorv::Platform::Detail
