@@ -2,8 +2,11 @@
 // The sound layer: a system that owns a software mixer (48 kHz stereo float, 32 channels), sounds
 // decoded from memory (WAV, Ogg Vorbis, MP3) as samples or streams, channels addressed by slot and
 // generation, channel groups in a tree and the master sound group. Output goes to the SDL audio
-// device, or nowhere ("no sound"), in which case the owner pulls mixed frames with `System::Mix`.
-// Every operation returns a result code; the out-parameters keep their preset values on failure.
+// device (its callback thread mixes), or nowhere ("no sound"): then `System::Update` mixes, silently,
+// the frames that came due on the platform clock since the last update, as a device would. The tests'
+// manual output (the testing library's forced "no sound") has no clock: the owner pulls mixed frames
+// with `System::Mix`. Every operation returns a result code; the out-parameters keep their preset values
+// on failure.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,7 +53,7 @@ inline constexpr int kChannelReuse = -2; // the channel passed in if it is still
 
 enum class OutputType : int32_t {
     kAutoDetect = 0, // the SDL audio device
-    kNoSound = 4,    // no device; `System::Mix` pulls the frames
+    kNoSound = 4,    // no device; `System::Update` plays the channels on the clock, silently
 };
 
 enum class TimeUnit : uint32_t { kMs = 1, kPcm = 2 };
@@ -186,6 +189,7 @@ public:
     // Opens the output for up to `maxChannels` (at most 32) voices. Flags and extra data are unused.
     int32_t Init(int maxChannels, uint32_t flags, void* extraDriverData);
     int32_t Close();
+    // Under the "no sound" output, advances the channels by the time passed since the last call.
     int32_t Update();
 
     // `data` holds `exinfo->length` bytes (kOpenMemory). A sample decodes them now; a stream decodes
@@ -202,7 +206,7 @@ public:
 
     // Mixes `frames` stereo frames (interleaved float) into `out`, overwriting it.
     int32_t Mix(float* out, int frames);
-    // Frames mixed since Init (by the device or by Mix).
+    // Frames mixed since Init (by the device, the "no sound" clock or Mix).
     int32_t GetMixedFrames(uint64_t* frames) const;
 
     SystemImpl& Impl() { return *mImpl; }

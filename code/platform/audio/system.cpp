@@ -2,6 +2,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/detail/system_impl.h"
 #include "platform/audio/detail/system_overrides.h"
+#include "platform/system/clock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +55,7 @@ const char* ResultText(int32_t result)
 SystemImpl::SystemImpl(System* owner) : self(owner)
 {
     output = OutputType(Detail::Overrides().output.load());
+    manual = output == OutputType::kNoSound;
     master = new ChannelGroup();
     master->mSystem = owner;
     master->mImpl = std::make_unique<ChannelGroupImpl>();
@@ -139,6 +141,10 @@ int32_t System::Init(int maxChannels, uint32_t, void*)
     }
     std::lock_guard lock(mImpl->mutex);
     mImpl->initialized = true;
+    mImpl->clockOriginNs = Clock::NowNs();
+    mImpl->clockFrames = 0;
+    if (mImpl->output == OutputType::kNoSound && !mImpl->manual)
+        mImpl->scratch.assign(2 * size_t(kMixBufferFrames), 0.0f);
     return kOk;
 }
 
@@ -155,7 +161,11 @@ int32_t System::Close()
 int32_t System::Update()
 {
     std::lock_guard lock(mImpl->mutex);
-    return mImpl->initialized ? kOk : kErrUninitialized;
+    if (!mImpl->initialized)
+        return kErrUninitialized;
+    if (mImpl->output == OutputType::kNoSound && !mImpl->manual)
+        mImpl->AdvanceNoSoundClock();
+    return kOk;
 }
 
 int32_t System::CreateStream(const void* data, uint32_t mode, const CreateSoundExInfo* exinfo, Sound** sound)
@@ -371,6 +381,36 @@ int32_t System::GetMixedFrames(uint64_t* frames) const
 
 // ---------------------------------------------------------------------------------------------
 // Internal helpers
+
+// The "no sound" output plays like a device, silently: the frames that came due on the clock since the
+// last update are mixed and dropped, so positions move, sounds end and loops wrap. At most a second is
+// mixed per update; the rest of a longer gap (a stall, a clock set back) is skipped.
+void SystemImpl::AdvanceNoSoundClock()
+{
+    constexpr uint64_t kMaxFramesPerUpdate = kMixRate;
+    constexpr uint64_t kNs = Clock::kCountsPerSecond;
+    const int64_t now = Clock::NowNs();
+    uint64_t frames = 0;
+    if (now < clockOriginNs) {
+        clockOriginNs = now;
+        clockFrames = 0;
+    } else {
+        const uint64_t elapsed = uint64_t(now - clockOriginNs);
+        const uint64_t due = elapsed / kNs * kMixRate + elapsed % kNs * kMixRate / kNs;
+        frames = due - clockFrames;
+        clockFrames = due;
+        if (frames > kMaxFramesPerUpdate) {
+            frames = kMaxFramesPerUpdate;
+            clockOriginNs = now;
+            clockFrames = 0;
+        }
+    }
+    while (frames > 0) {
+        const int n = int(std::min<uint64_t>(frames, uint64_t(kMixBufferFrames)));
+        MixLocked(scratch.data(), n);
+        frames -= uint64_t(n);
+    }
+}
 
 int32_t SystemImpl::ResolveChannel(const Channel& channel, Slot** slot)
 {

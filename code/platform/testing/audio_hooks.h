@@ -7,7 +7,9 @@
 
 namespace Qorv::Platform::Audio::Test {
 
-void ForceOutput(OutputType output);            // initial output type (normally kAutoDetect)
+// Initial output type (normally kAutoDetect). kNoSound forced here is the manual output: no clock, the
+// test pulls System::Mix.
+void ForceOutput(OutputType output);
 void FailDeviceOpen(bool fail);                 // the device output fails with kErrOutputInit
 void ForceVersion(uint32_t version);            // reported by GetVersion (0 = kVersion)
 void FailNextInits(int32_t result, int count);  // the next `count` Init calls answer `result`

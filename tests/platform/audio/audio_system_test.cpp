@@ -1,5 +1,6 @@
 #include "platform/audio/audio.h"
 #include "platform/testing/audio_hooks.h"
+#include "platform/testing/system_hooks.h"
 #include "support/allocation_watch.h"
 #include "support/platform/audio_fixtures.h"
 #include "support/platform/sound_file_fixtures.h"
@@ -474,6 +475,91 @@ TEST_F(AudioSystem, CorruptFilesFailWithoutCrash)
             }
         }
     }
+}
+
+// The "no sound" output on the platform clock (faked here): each update mixes, silently, the frames that
+// came due since the last one, so channels move, end and loop as on a device; a gap beyond a second
+// mixes one second, a clock set back nothing.
+TEST(AudioNoSound, UpdatesPlayTheChannelsOnTheClock)
+{
+    struct Step {
+        int64_t ms;       // the clock moves on by this much, then the system updates
+        bool playing;
+        uint32_t position; // frames, when playing
+    };
+    struct Case {
+        const char* what;
+        size_t frames;
+        uint32_t mode;
+        bool paused;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a 49 ms sample ends", 2352, kCreateSample, false, {{0, true, 0}, {20, true, 960}, {40, false, 0}}},
+        {"a looped sample wraps", 2352, kCreateSample | kLoopNormal, false, {{60, true, 528}, {49, true, 528}}},
+        {"a stream ends", 2352, kCreateStream, false, {{30, true, 1440}, {30, false, 0}}},
+        {"a paused channel holds", 2352, kCreateSample, true, {{60, true, 0}}},
+        {"a gap beyond a second mixes one", 144000, kCreateSample, false, {{10000, true, 48000}, {20, true, 48960}}},
+        {"a clock set back mixes nothing", 2352, kCreateSample, false, {{-5000, true, 0}, {20, true, 960}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int64_t now = 1'000'000'000'000;
+        Qorv::Platform::Test::SetFakeClockNs(now);
+        System* system = nullptr;
+        ASSERT_EQ(System::Create(&system), kOk);
+        ASSERT_EQ(system->SetOutput(OutputType::kNoSound), kOk);
+        ASSERT_EQ(system->Init(kMaxChannels, 0, nullptr), kOk);
+        const std::string wav = MakeWav(Constant(c.frames, 0.5f), 1, 48000);
+        CreateSoundExInfo ex;
+        ex.length = uint32_t(wav.size());
+        Sound* s = nullptr;
+        ASSERT_EQ(system->CreateSound(wav.data(), c.mode | kOpenMemory, &ex, &s), kOk);
+        Channel ch;
+        ASSERT_EQ(system->PlaySound(kChannelFree, s, c.paused, &ch), kOk);
+        for (const Step& step : c.steps) {
+            now += step.ms * 1'000'000;
+            Qorv::Platform::Test::SetFakeClockNs(now);
+            EXPECT_EQ(system->Update(), kOk);
+            bool playing = false;
+            uint32_t position = 0;
+            EXPECT_EQ(ch.IsPlaying(&playing), step.playing ? kOk : kErrInvalidHandle) << "after " << step.ms << " ms";
+            if (step.playing) {
+                EXPECT_EQ(ch.GetPosition(&position, TimeUnit::kPcm), kOk);
+                EXPECT_EQ(position, step.position) << "after " << step.ms << " ms";
+            }
+        }
+        system->Release();
+    }
+    Qorv::Platform::Test::ClearFakeClock();
+}
+
+// The tests' manual output (the testing library's forced "no sound") has no clock: only Mix moves it.
+TEST(AudioNoSound, TheManualOutputMovesOnlyByMix)
+{
+    Qorv::Platform::Test::SetFakeClockNs(1'000'000'000'000);
+    Qorv::Platform::Audio::Test::ForceOutput(OutputType::kNoSound);
+    System* system = nullptr;
+    ASSERT_EQ(System::Create(&system), kOk);
+    ASSERT_EQ(system->Init(kMaxChannels, 0, nullptr), kOk);
+    const std::string wav = MakeWav(Constant(2352, 0.5f), 1, 48000);
+    CreateSoundExInfo ex;
+    ex.length = uint32_t(wav.size());
+    Sound* s = nullptr;
+    ASSERT_EQ(system->CreateSound(wav.data(), kCreateSample | kOpenMemory, &ex, &s), kOk);
+    Channel ch;
+    ASSERT_EQ(system->PlaySound(kChannelFree, s, false, &ch), kOk);
+    Qorv::Platform::Test::SetFakeClockNs(1'002'000'000'000);
+    EXPECT_EQ(system->Update(), kOk);
+    uint32_t position = 1;
+    EXPECT_EQ(ch.GetPosition(&position, TimeUnit::kPcm), kOk);
+    EXPECT_EQ(position, 0u);
+    Pull(system, 960);
+    EXPECT_EQ(ch.GetPosition(&position, TimeUnit::kPcm), kOk);
+    EXPECT_EQ(position, 960u);
+    system->Release();
+    Qorv::Platform::Audio::Test::Reset();
+    Qorv::Platform::Test::ClearFakeClock();
 }
 
 TEST(AudioOutput, DeviceFailureReportsOutputInitThenNoSoundWorks)

@@ -20,6 +20,11 @@ constexpr std::int64_t kMaxCells = 1 << 16;
 // A block's side in pixels; beyond it a figure's pixel size no longer fits an int.
 constexpr float kMaxBlockSide = 4096.0f;
 
+// The grid a figure's offset from the board origin is rounded to (1/64 pixel): the room's moves add their
+// deltas to the origin and to each figure separately, each sum rounding on its own, so a figure resting on
+// a cell edge may lie a few units in the last place short of it.
+constexpr float kOffsetGrid = 64.0f;
+
 // The cells whose freedom solves the puzzle.
 constexpr BoilerCell kWinCells[] = {{0, 2}, {1, 2}, {0, 5}, {1, 5}};
 
@@ -335,11 +340,17 @@ void CBC_Cellar_Boiler::UpdateDrag()
     mLastMouse = m;
 }
 
+Qorv::aVector2 CBC_Cellar_Boiler::BoardOffset(const BoilerFigure& figure) const
+{
+    const auto onGrid = [](float value) { return std::round(value * kOffsetGrid) / kOffsetGrid; };
+    return {onGrid(figure.position.x - mOrigin.x), onGrid(figure.position.y - mOrigin.y)};
+}
+
 BoilerCell CBC_Cellar_Boiler::CurrentCell(const BoilerFigure& figure) const
 {
     if (!HasBoard()) return {};
-    return {static_cast<std::int32_t>((figure.position.x - mOrigin.x) / mBlock.x),
-            static_cast<std::int32_t>((figure.position.y - mOrigin.y) / mBlock.y)};
+    const Qorv::aVector2 p = BoardOffset(figure);
+    return {static_cast<std::int32_t>(p.x / mBlock.x), static_cast<std::int32_t>(p.y / mBlock.y)};
 }
 
 // ---- Moves ----------------------------------------------------------------------------------------------
@@ -407,7 +418,7 @@ CBC_Cellar_Boiler::ClampDragMove(const BoilerFigure& figure, Qorv::aVector2& del
     const Occupancy grid = BuildOccupancy(&figure, 4);
     Direction horizontal = HorizontalOf(delta.x);
     Direction vertical = VerticalOf(delta.y);
-    const Qorv::aVector2 p(figure.position.x - mOrigin.x, figure.position.y - mOrigin.y);
+    const Qorv::aVector2 p = BoardOffset(figure);
     const BoilerCell at = CurrentCell(figure);
     const float offsetX = p.x - static_cast<float>(at.x) * mBlock.x;
     const float offsetY = p.y - static_cast<float>(at.y) * mBlock.y;
@@ -459,10 +470,11 @@ void CBC_Cellar_Boiler::SnapFigure()
 {
     if (mDragged < 0 || mDragged >= static_cast<std::int32_t>(mFigures.size())) return;
     BoilerFigure& figure = mFigures[static_cast<std::size_t>(mDragged)];
-    const auto snap = [](float value, float origin, float block) {
-        return std::floor((value - origin) / block + 0.5f) * block + origin;
+    const auto snap = [](float offset, float origin, float block) {
+        return std::floor(offset / block + 0.5f) * block + origin;
     };
-    figure.position = Qorv::aVector2(snap(figure.position.x, mOrigin.x, mBlock.x), snap(figure.position.y, mOrigin.y, mBlock.y));
+    const Qorv::aVector2 p = BoardOffset(figure);
+    figure.position = Qorv::aVector2(snap(p.x, mOrigin.x, mBlock.x), snap(p.y, mOrigin.y, mBlock.y));
     figure.anchor = CurrentCell(figure);
     if (figure.item) figure.item->SetPos(figure.position, true);
     CheckWin();

@@ -84,7 +84,10 @@ public:
     const BoilerRouteMap& GetRouteMap() const { return mMap; }
     const Qorv::aVector2& GetBoardOrigin() const { return mOrigin; }
     const Qorv::aVector2& GetBlockSize() const { return mBlock; }
-    // The board cell a figure sits in now (integer part of its board-relative position / block).
+    // The figure's position relative to the board origin, rounded to 1/64 pixel (the room's moves leave
+    // figure and origin a few units in the last place apart).
+    Qorv::aVector2 BoardOffset(const BoilerFigure& figure) const;
+    // The board cell a figure sits in now (integer part of its board offset / block).
     BoilerCell CurrentCell(const BoilerFigure& figure) const;
 
     // The drag step of a figure by delta: the delta is clamped to the free route and the directions of

@@ -66,12 +66,16 @@ struct SystemImpl {
     void MixSlot(Slot& slot, int index, float* out, int frames, float gainL, float gainR, uint64_t step);
     const float* StreamFrames(SoundImpl& sound, uint64_t first, uint64_t want, size_t& avail);
     void CloseDevice();
+    // The "no sound" output's clock: mixes the frames due since the last call into `scratch`.
+    void AdvanceNoSoundClock();
     void ReleaseSound(Sound* sound);
     void ReleaseGroup(ChannelGroup* group);
 
     System* self;
     mutable std::mutex mutex;
     OutputType output = OutputType::kAutoDetect;
+    // "No sound" forced by the testing library at creation: no clock, the owner pulls `System::Mix`.
+    bool manual = false;
     bool initialized = false;
     int maxChannels = kMaxChannels;
     std::array<Slot, kMaxChannels> slots{};
@@ -82,6 +86,11 @@ struct SystemImpl {
     float masterSoundVolume = 1.0f;
     uint64_t playSeq = 0;
     uint64_t mixedFrames = 0;
+    // The "no sound" output's clock: the frames due since `clockOriginNs` (Clock::NowNs) and the part of
+    // them mixed already.
+    int64_t clockOriginNs = 0;
+    uint64_t clockFrames = 0;
+    std::vector<float> scratch;
     uint32_t device = 0;
     bool sdlAudioStarted = false;
 };

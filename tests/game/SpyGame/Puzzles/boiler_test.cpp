@@ -190,6 +190,60 @@ TEST(BoilerRoute, ABlockWithoutAreaOrBeyondAnyScreenIsRefused)
     }
 }
 
+// The zoom into the close-up moves the room by fractional steps, each added to the board origin and to
+// every figure on its own: once the room is back where it began, every resting figure is still in its cell,
+// a legal drag is taken, a refused one stays refused and nothing is won.
+TEST(BoilerRoute, FractionalRoomMovesLeaveTheFiguresInTheirCells)
+{
+    // Seeded walks from the room's place and back, in steps like a zoom's (a fraction of the rest each
+    // frame), in both directions and in small random steps.
+    struct Walk {
+        const char* what;
+        Qorv::aVector2 far;
+        float share; // of the distance left, each step; 0: random steps
+    };
+    const Walk walks[] = {
+        {"zoom from the upper left", {-387.3f, -251.9f}, 0.17f},
+        {"zoom from the lower right", {611.7f, 433.1f}, 0.23f},
+        {"zoom of tiny steps", {3.7f, 2.9f}, 0.05f},
+        {"random steps", {0.0f, 0.0f}, 0.0f},
+    };
+    std::uint32_t seed = 12345;
+    const auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (const Walk& walk : walks) {
+        Boiler boiler(BoilerIni(kStart));
+        CBC_Cellar_Boiler& room = *boiler.room;
+        const Qorv::aVector2 start = room.GetPosition();
+        for (int round = 0; round < 8; ++round) {
+            Qorv::aVector2 at(start.x + walk.far.x, start.y + walk.far.y);
+            for (int step = 0; step < 60; ++step) {
+                if (walk.share > 0.0f) {
+                    at.x += (start.x - at.x) * walk.share;
+                    at.y += (start.y - at.y) * walk.share;
+                } else {
+                    at = Qorv::aVector2(start.x + (random() - 0.5f) * 900.0f, start.y + (random() - 0.5f) * 700.0f);
+                }
+                room.SetPosition(at);
+            }
+            room.SetPosition(start);
+        }
+        const auto& figures = room.GetFigures();
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            EXPECT_EQ(room.CurrentCell(figures[i]), figures[i].anchor) << walk.what << ", figure " << i;
+        Qorv::aVector2 up(0.0f, -30.0f);
+        room.ClampDragMove(figures[2], up);
+        EXPECT_FLOAT_EQ(up.y, -30.0f) << walk.what;
+        Qorv::aVector2 down(0.0f, 12.0f);
+        room.ClampDragMove(figures[2], down);
+        EXPECT_FLOAT_EQ(down.y, 0.0f) << walk.what;
+        room.CheckWin();
+        EXPECT_FALSE(room.IsSolved()) << walk.what;
+    }
+}
+
 // The saved puzzle comes back with its keys, locks, figure cells and win.
 TEST(BoilerRoute, TheSavedStateRestores)
 {
