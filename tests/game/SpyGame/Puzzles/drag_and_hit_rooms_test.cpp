@@ -283,7 +283,7 @@ TEST_F(TrapdoorRoom, KickCountsOfOneZeroAndTooManyAreSafe)
     const Case cases[] = {
         {"[SETUP]\nKickTool=HAMMER\n", 1, false},
         {"[SETUP]\nKickCount=0\nKickTool=HAMMER\n", 0, false},
-        {"[SETUP]\nKickCount=1000000\nKickTool=HAMMER\n", 32, true},
+        {"[SETUP]\nKickCount=1000000\nKickTool=HAMMER\n", CTrapdoor::kMaxDustClouds, true},
     };
     for (const Case& c : cases) {
         QorvTest::CaptureLog log;
@@ -292,7 +292,7 @@ TEST_F(TrapdoorRoom, KickCountsOfOneZeroAndTooManyAreSafe)
         EXPECT_EQ(log.HasError(L"dust clouds"), c.logged) << c.setup;
         Hit(room, L"HAMMER", 50, 50);
         EXPECT_EQ(room.GetHits(), 1) << c.setup;
-        EXPECT_EQ(room.GetItem(L"DOOR")->IsVisible(), c.clouds == 32u) << c.setup;
+        EXPECT_EQ(room.GetItem(L"DOOR")->IsVisible(), c.clouds == static_cast<std::size_t>(CTrapdoor::kMaxDustClouds)) << c.setup;
         env.reset();
         env = std::make_unique<RoomsTest::Env>();
     }
