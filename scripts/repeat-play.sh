@@ -18,8 +18,8 @@ test_runs=${3:-10}
 filter=${4:-.}
 jobs=${QORV_JOBS:-$(nproc)}
 play_dir=$root/tests/game/play
-recorder=$build/tests/game_play_recording
-tests=$build/tests/game_play_tests
+recorder=$build/tests/game/game_play_recording
+tests=$build/tests/game/game_play_tests
 for program in "$recorder" "$tests"; do
   [ -x "$program" ] || { echo "repeat-play: $program is not built" >&2; exit 2; }
 done
