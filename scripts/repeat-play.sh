@@ -51,7 +51,7 @@ run_one() {
     log="$out/$2.$3.$4.log"
     (cd "$play_dir" && "$recorder" "$2" "$3") >"$log" 2>&1; status=$?
   else
-    log="$out/$2.$3.log"
+    log="$out/${2//\//_}.$3.log"
     (cd "$play_dir" && "$tests" --gtest_filter="$2" --gtest_brief=1) >"$log" 2>&1; status=$?
   fi
   if [ $status -eq 0 ]; then rm -f "$log"; echo pass; else echo "FAIL ${*:2} (exit $status, $log)"; fi
