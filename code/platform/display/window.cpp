@@ -109,6 +109,7 @@ int SetSystemFullscreen(SDL_Window* sdl, Uint32 flags)
                                            : (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP
                                                ? FullscreenRequest::Desktop
                                                : FullscreenRequest::ModeChange);
+    if (Detail::Overrides().fullscreenIgnored) return 0;
     return SDL_SetWindowFullscreen(sdl, flags);
 }
 
@@ -278,8 +279,7 @@ bool Window::SetFullscreen()
     if (!mImpl->sdl) return false;
     mImpl->style = WindowStyle::Popup;
     mImpl->fullscreen = true;
-    if (SetSystemFullscreen(mImpl->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        // Drivers without full screen: a borderless window over the display.
+    const auto coverDisplay = [this] {
         SDL_Rect bounds{};
         const int display = std::max(0, SDL_GetWindowDisplayIndex(mImpl->sdl));
         if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = {};
@@ -287,7 +287,14 @@ bool Window::SetFullscreen()
         const Point size = ClientSize();
         SDL_SetWindowSize(mImpl->sdl, size.x, size.y);
         SDL_SetWindowPosition(mImpl->sdl, bounds.x, bounds.y);
-    }
+    };
+    // On X full screen is only a request to the window manager: without one the window would stay where
+    // and as large as it was while SDL reports the display's size. The window first covers the display
+    // as a borderless window of its own (so does a test's system that ignores the request).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (Detail::Overrides().fullscreenIgnored || (driver && std::strcmp(driver, "x11") == 0)) coverDisplay();
+    // Drivers without full screen: a borderless window over the display.
+    if (SetSystemFullscreen(mImpl->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) coverDisplay();
     return true;
 }
 

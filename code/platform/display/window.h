@@ -113,7 +113,9 @@ public:
     // Framed window at the rectangle, leaving full screen (and a maximised state) when it was in it.
     void SetWindowed(const Rect& rect, bool topmost);
     // Desktop full screen: a borderless window over the whole display it is on, in the display's own
-    // mode (the display's mode is never changed). The client size is then the desktop's size.
+    // mode (the display's mode is never changed). The window is placed and sized over the display itself
+    // before the system is asked, so it covers the display also where no window manager carries the
+    // request out. The client size is then the desktop's size.
     bool SetFullscreen();
     bool IsFullscreen() const;
     void SetTitle(const std::wstring& title);

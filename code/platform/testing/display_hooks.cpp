@@ -161,6 +161,7 @@ void SetWorkArea(std::optional<Rect> area) { Detail::Overrides().workArea = area
 
 std::vector<FullscreenRequest> FullscreenRequests() { return Detail::FullscreenRequests(); }
 void ClearFullscreenRequests() { Detail::FullscreenRequests().clear(); }
+void IgnoreFullscreenRequests(bool on) { Detail::Overrides().fullscreenIgnored = on; }
 
 void InjectText(const std::wstring& text) { Detail::NoteTypedText(text); }
 

@@ -52,6 +52,9 @@ void SetWorkArea(std::optional<Rect> area);
 using FullscreenRequest = Detail::FullscreenRequest;
 std::vector<FullscreenRequest> FullscreenRequests();
 void ClearFullscreenRequests();
+// While on, the system takes every full-screen request and does nothing with it, as X does without a
+// window manager (the window stays where and as large as it was).
+void IgnoreFullscreenRequests(bool on);
 // Text typed on the keyboard, as a text-input event would bring it (sets the layout name's guess).
 void InjectText(const std::wstring& text);
 // Forces TestCooperativeLevel's result (D3D_OK restores).

@@ -28,6 +28,7 @@ protected:
         Hooks::SetModes(std::nullopt);
         Hooks::SetDesktop(std::nullopt);
         Hooks::SetWorkArea(std::nullopt);
+        Hooks::IgnoreFullscreenRequests(false);
         Hooks::SetFocus(true);
         Msg m;
         while (PeekMsg(m)) {
@@ -212,6 +213,42 @@ TEST_F(WindowTest, FullScreenTakesTheDesktopWithoutAModeChangeAndComesBack)
     EXPECT_EQ(window.ClientSize().y, 60);
     EXPECT_EQ(Hooks::FullscreenRequests(),
               (std::vector<Hooks::FullscreenRequest>{Hooks::FullscreenRequest::Desktop, Hooks::FullscreenRequest::Off}));
+}
+
+// Whether the system carries the full-screen request out or takes it and does nothing (X without a
+// window manager), the window itself covers the display, so the drawing and the pointer's client points
+// agree with ClientSize; windowed again it is the asked rectangle.
+TEST_F(WindowTest, FullScreenWindowCoversTheDisplayAlsoWhenTheSystemIgnoresTheRequest)
+{
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "request ignored" : "request taken");
+        Make();
+        window.Show();
+        Hooks::IgnoreFullscreenRequests(ignored);
+        SDL_Rect bounds{};
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+        auto* sdl = static_cast<SDL_Window*>(window.NativeHandle());
+        Hooks::ClearFullscreenRequests();
+        EXPECT_TRUE(window.SetFullscreen());
+        EXPECT_EQ(Hooks::FullscreenRequests(), (std::vector<Hooks::FullscreenRequest>{Hooks::FullscreenRequest::Desktop}));
+        int x = -1, y = -1, w = 0, h = 0;
+        SDL_GetWindowPosition(sdl, &x, &y);
+        SDL_GetWindowSize(sdl, &w, &h);
+        EXPECT_EQ(x, bounds.x);
+        EXPECT_EQ(y, bounds.y);
+        EXPECT_EQ(w, bounds.w);
+        EXPECT_EQ(h, bounds.h);
+        EXPECT_EQ(window.ClientSize().x, w);
+        EXPECT_EQ(window.ClientSize().y, h);
+
+        window.SetWindowed({5, 5, 85, 65}, false);
+        SDL_GetWindowPosition(sdl, &x, &y);
+        EXPECT_EQ(x, 5);
+        EXPECT_EQ(y, 5);
+        EXPECT_EQ(window.ClientSize().x, 80);
+        EXPECT_EQ(window.ClientSize().y, 60);
+        window.Destroy();
+    }
 }
 
 TEST_F(WindowTest, ScreenStaysOnOnlyWhileFocusedInFullScreen)

@@ -42,6 +42,8 @@ struct DisplayOverrides {
     std::optional<std::vector<DisplayMode>> modes;
     std::optional<DisplayMode> desktop;
     std::optional<Rect> workArea;
+    // The system takes every full-screen request and changes nothing (X without a window manager).
+    bool fullscreenIgnored = false;
 };
 
 // What the window asked of the system for full screen: leave it, the desktop's own mode, or an
