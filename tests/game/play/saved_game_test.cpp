@@ -83,6 +83,32 @@ bool InFirstRoom(const PlayView& view)
            controller->GetInvestigation()->GetState() == CInvestigation::STATE_IN_ROOM;
 }
 
+// A game played from a fresh account into its first room, where it saves once; `saved` turns true again
+// when a later run of the driver saves in its first room after the test set it back to false.
+struct FirstRoomSave {
+    bool saved = false;
+    PlayDriver driver{SavingOptions(saved)};
+    fs::path file;
+    PlayResult result;
+
+    static PlayOptions SavingOptions(bool& saved)
+    {
+        PlayOptions options;
+        options.onFrame = [&saved](const PlayView& view) {
+            if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
+        };
+        return options;
+    }
+    // The first run, `more` played in the room; its save file.
+    void Play(const std::string& more = "close\n")
+    {
+        result = driver.Run(PlayScript::FromText(kPlayToFirstRoom + more));
+        ASSERT_TRUE(result.failures.empty()) << result.Report();
+        file = FindUserFile(driver, "Player.save");
+        ASSERT_FALSE(file.empty());
+    }
+};
+
 // What the root of a saved game holds.
 struct SavedGame {
     std::uint8_t version = 0xFF;
@@ -118,18 +144,10 @@ SavedGame ReadSave(const fs::path& path)
 
 TEST(PlaySavedGame, TheFileHoldsTheControllerTheGameOverByteAndTheInvestigation)
 {
-    PlayOptions options;
-    bool saved = false;
-    options.onFrame = [&](const PlayView& view) {
-        if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
-    };
-    PlayDriver driver(options);
-    const PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "frames 2\nclose\n"));
-    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    FirstRoomSave play;
+    ASSERT_NO_FATAL_FAILURE(play.Play("frames 2\nclose\n"));
+    auto& [saved, driver, file, result] = play;
     ASSERT_TRUE(saved);
-
-    const fs::path file = FindUserFile(driver, "Player.save");
-    ASSERT_FALSE(file.empty());
     const SavedGame game = ReadSave(file);
     EXPECT_EQ(game.version, 0);
     EXPECT_EQ(game.investigation, L"01");
@@ -181,16 +199,12 @@ TEST(PlaySavedGame, TheLastInvestigationEndsTheGameAndTheNextStartOffersToPlayAg
 // that does not fit this game (found while restoring).
 TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
 {
-    PlayOptions options;
-    bool saved = false;
-    options.onFrame = [&](const PlayView& view) {
-        if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
-    };
-    PlayDriver driver(options);
-    PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
-    ASSERT_TRUE(result.failures.empty()) << result.Report();
-    const fs::path file = FindUserFile(driver, "Player.save");
-    ASSERT_FALSE(file.empty());
+    FirstRoomSave play;
+    ASSERT_NO_FATAL_FAILURE(play.Play());
+    bool& saved = play.saved;
+    PlayDriver& driver = play.driver;
+    const fs::path& file = play.file;
+    PlayResult& result = play.result;
 
     // A changed byte.
     std::string damaged = Bytes(file);
@@ -273,16 +287,12 @@ TEST(PlaySavedGame, AnIndexAtItsLimitEndsTheGameAndAnUnlistedInvestigationStarts
         archive.Close();
         Put(path, std::string(bytes.begin(), bytes.end()));
     };
-    PlayOptions options;
-    bool saved = false;
-    options.onFrame = [&](const PlayView& view) {
-        if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
-    };
-    PlayDriver driver(options);
-    PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
-    ASSERT_TRUE(result.failures.empty()) << result.Report();
-    const fs::path file = FindUserFile(driver, "Player.save");
-    ASSERT_FALSE(file.empty());
+    FirstRoomSave play;
+    ASSERT_NO_FATAL_FAILURE(play.Play());
+    bool& saved = play.saved;
+    PlayDriver& driver = play.driver;
+    const fs::path& file = play.file;
+    PlayResult& result = play.result;
 
     writeSave(file, L"01", std::numeric_limits<std::int32_t>::max(), 1);
     result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + "until state 22\nexpect controller 17\nclose\n"));
@@ -306,16 +316,12 @@ TEST(PlaySavedGame, AnIndexAtItsLimitEndsTheGameAndAnUnlistedInvestigationStarts
 // told, and a fresh game starts.
 TEST(PlaySavedGame, ANameSavedWithAnArchiveIntegerLengthIsRefusedAsDamaged)
 {
-    PlayOptions options;
-    bool saved = false;
-    options.onFrame = [&](const PlayView& view) {
-        if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
-    };
-    PlayDriver driver(options);
-    PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
-    ASSERT_TRUE(result.failures.empty()) << result.Report();
-    const fs::path file = FindUserFile(driver, "Player.save");
-    ASSERT_FALSE(file.empty());
+    FirstRoomSave play;
+    ASSERT_NO_FATAL_FAILURE(play.Play());
+    bool& saved = play.saved;
+    PlayDriver& driver = play.driver;
+    const fs::path& file = play.file;
+    PlayResult& result = play.result;
 
     const auto nameIn = [](bool plainLength) {
         return PuzzleTest::Written([&](Qorv::aSerialize::aSerializeUnit& unit) {
@@ -421,16 +427,12 @@ TEST(PlaySavedGame, ASaveWithoutItsRoomIsSetAsideAndAnotherRoomsItemSavedHeldIsL
 // save: each is set aside under the damaged save's name, the player told, and a fresh game saves again.
 TEST(PlaySavedGame, AnOversizedSaveOrAFolderAtItsNameIsSetAsideAndAFreshGameStarts)
 {
-    PlayOptions options;
-    bool saved = false;
-    options.onFrame = [&](const PlayView& view) {
-        if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
-    };
-    PlayDriver driver(options);
-    PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
-    ASSERT_TRUE(result.failures.empty()) << result.Report();
-    const fs::path file = FindUserFile(driver, "Player.save");
-    ASSERT_FALSE(file.empty());
+    FirstRoomSave play;
+    ASSERT_NO_FATAL_FAILURE(play.Play());
+    bool& saved = play.saved;
+    PlayDriver& driver = play.driver;
+    const fs::path& file = play.file;
+    PlayResult& result = play.result;
 
     const std::uintmax_t oversized = Qorv::aSerialize::aSerializeArchive::kMaxFileSize + 1u;
     struct Case {
