@@ -63,6 +63,26 @@ protected:
         return texts;
     }
 
+    // The panel's events from its connection on.
+    struct EventRecorder : Qorv::Utils::aEventReceiver {
+        std::vector<std::pair<int, CGroupItemsTask*>> events;
+    };
+    void Record(EventRecorder& recorder)
+    {
+        rows().Connect(&recorder, [](EventRecorder* r, CDialogTaskPanel*, int event, void* task) {
+            r->events.emplace_back(event, static_cast<CGroupItemsTask*>(task));
+        });
+    }
+    // The pointer moved onto a laid-out row, then one frame.
+    void HoverRow(int32_t row)
+    {
+        const Qorv::aShortRect& real = rows().GetListBox().GetRealRect();
+        const Qorv::aShortRect box = rows().GetRow(row)->GetItemRect();
+        MoveTo(real.x + box.x + 2, real.y + box.y + 2);
+        input->Update();
+        rows().Update(0.02f);
+    }
+
     QE_Settings::TASK_PANEL::Settings settings;
     // A panel of its own on the layout's "ItemsTask", with settings the test changes.
     std::unique_ptr<CDialogTaskPanel> rowsPanel;
@@ -236,20 +256,12 @@ TEST_F(TaskPanel, TheDynamicPanelShowsTheRoomTasksTabAndDrawsTheStroke)
 
 TEST_F(TaskPanel, HoverSendsItsEventsAndARightReleaseEndsIt)
 {
-    struct Recorder : Qorv::Utils::aEventReceiver {
-        std::vector<std::pair<int, CGroupItemsTask*>> events;
-    } recorder;
-    rows().Connect(&recorder, [](Recorder* r, CDialogTaskPanel*, int event, void* task) {
-        r->events.emplace_back(event, static_cast<CGroupItemsTask*>(task));
-    });
+    EventRecorder recorder;
+    Record(recorder);
     GroupItemsTaskList list{Single(L"lamp"), Single(L"rope")};
     rows().AddTaskList(&list, L"Room1");
     rows().Update(0.0f); // lays the rows out
-    const Qorv::aShortRect& real = rows().GetListBox().GetRealRect();
-    const Qorv::aShortRect box = rows().GetRow(1)->GetItemRect();
-    MoveTo(real.x + box.x + 2, real.y + box.y + 2);
-    input->Update();
-    rows().Update(0.02f);
+    HoverRow(1);
     ASSERT_EQ(rows().GetHoveredRow(), 1);
     ASSERT_EQ(recorder.events.size(), 1u);
     EXPECT_EQ(recorder.events[0], std::make_pair(int(CDialogTaskPanel::EVENT_ROW_HOVERED), &list[1]));
@@ -263,10 +275,7 @@ TEST_F(TaskPanel, HoverSendsItsEventsAndARightReleaseEndsIt)
     // A struck row is not hovered again; the other row is, and a right release on it ends the hover.
     rows().Update(0.02f);
     EXPECT_EQ(rows().GetHoveredRow(), -1);
-    const Qorv::aShortRect first = rows().GetRow(0)->GetItemRect();
-    MoveTo(real.x + first.x + 2, real.y + first.y + 2);
-    input->Update();
-    rows().Update(0.02f);
+    HoverRow(0);
     EXPECT_EQ(rows().GetHoveredRow(), 0);
     Qorv::Platform::Test::InjectButton(1, true);
     input->Update();
@@ -281,12 +290,8 @@ TEST_F(TaskPanel, HoverSendsItsEventsAndARightReleaseEndsIt)
 // through the layout, which sends the hover's end.
 TEST_F(TaskPanel, ListChangesEndAHoverThroughTheLayout)
 {
-    struct Recorder : Qorv::Utils::aEventReceiver {
-        std::vector<std::pair<int, CGroupItemsTask*>> events;
-    } recorder;
-    rows().Connect(&recorder, [](Recorder* r, CDialogTaskPanel*, int event, void* task) {
-        r->events.emplace_back(event, static_cast<CGroupItemsTask*>(task));
-    });
+    EventRecorder recorder;
+    Record(recorder);
     GroupItemsTaskList list{Single(L"lamp"), Single(L"rope")};
     CGroupItemsTask ropeHidden(L"rope", TASK_PICK, false); // the same key, no longer listed
     ropeHidden.Reset();
@@ -303,11 +308,7 @@ TEST_F(TaskPanel, ListChangesEndAHoverThroughTheLayout)
         rows().ClearTaskLists();
         rows().AddTaskList(&list, L"Room1");
         rows().Update(0.0f); // lays the rows out
-        const Qorv::aShortRect& real = rows().GetListBox().GetRealRect();
-        const Qorv::aShortRect box = rows().GetRow(1)->GetItemRect();
-        MoveTo(real.x + box.x + 2, real.y + box.y + 2);
-        input->Update();
-        rows().Update(0.02f);
+        HoverRow(1);
         ASSERT_EQ(rows().GetHoveredRow(), 1) << c.change;
         recorder.events.clear();
         c.run();
