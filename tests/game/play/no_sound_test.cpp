@@ -5,25 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 
 namespace {
-
-// A file of the demo's game data with `from` replaced by `to` (empty when the text is not there).
-std::string DemoFileWith(const std::string& path, const std::string& from, const std::string& to)
-{
-    const char* data = std::getenv("QORV_TEST_DATA");
-    std::ifstream file(std::filesystem::path(data ? data : ".") / "../../../demo/GameData" / path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) return {};
-    return text.replace(at, from.size(), to);
-}
 
 // SDL's audio driver named for the test's run, the previous one put back afterwards.
 class AudioDriver {
@@ -39,18 +25,14 @@ private:
     std::optional<std::string> mOld;
 };
 
-// The boathouse's doorway counts `heard`, plays the half-second "water" and counts again at its end.
-TEST(PlayNoSoundDevice, AScriptWaitingForASoundGoesOnWhenTheSoundEnds)
+// The boathouse's doorway counts `leaving`, plays the half-second "water" and leads back to the quay only
+// once it has ended. The sound engine starts once a process, as in the program: each test is the first
+// game of a process of its own (a CTest entry each).
+void LeaveTheBoathouseWithoutASoundDevice(QorvTest::DataForm form)
 {
     const AudioDriver driver("no-such-driver");
     QorvTest::PlayOptions options{};
-    const std::string events = "_Investigations/01/Boathouse/events.ini";
-    const std::string withCounter = DemoFileWith(events, "\tint crossed = 0\n", "\tint crossed = 0\n\tint heard = 0\n");
-    const std::string doorway = "Item DOORWAY\n{\n\tJumpRoom(Quay)\n}";
-    const std::size_t at = withCounter.find(doorway);
-    ASSERT_NE(at, std::string::npos) << events << ": the demo's text changed";
-    options.dataFiles = {{events, std::string(withCounter).replace(
-                                      at, doorway.size(), "Item DOORWAY\n{\n\t++heard\n\tPlaySound(water)\n\tWaitSoundEnd(water)\n\t++heard\n}")}};
+    options.form = form;
     const QorvTest::PlayResult result = QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(
         std::string(QorvTest::kPlayFromAFreshAccount) +
         "expect log aFModEngine. Initialization failed, forcing no sound!\n"
@@ -64,12 +46,23 @@ TEST(PlayNoSoundDevice, AScriptWaitingForASoundGoesOnWhenTheSoundEnds)
         "frames 2\n"
         "click\n"
         "frames 10\n"
-        "expect param Boathouse heard 1\n" // the sound plays
-        "until param Boathouse heard 2 within 2\n"
+        "expect param Boathouse leaving 1\n" // the sound plays: still in the boathouse
+        "expect room Boathouse\n"
+        "until room Quay within 2\n"
         "close\n"
         "expect exit 0\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(PlayNoSoundDevice, AScriptWaitingForASoundGoesOnWhenTheSoundEnds)
+{
+    LeaveTheBoathouseWithoutASoundDevice(QorvTest::DataForm::Folder);
+}
+
+TEST(PlayNoSoundDevice, AScriptWaitingForASoundGoesOnFromTheDataContainer)
+{
+    LeaveTheBoathouseWithoutASoundDevice(QorvTest::DataForm::Pak);
 }
 
 } // namespace
