@@ -49,6 +49,7 @@ void LeaveTheBoathouseWithoutASoundDevice(QorvTest::DataForm form)
         "expect param Boathouse leaving 1\n" // the sound plays: still in the boathouse
         "expect room Boathouse\n"
         "until room Quay within 2\n"
+        "expect cleanlog\n"
         "close\n"
         "expect exit 0\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
