@@ -4,9 +4,10 @@
 // behind the loading screen, starts it fresh or from the saved game, runs it frame by frame, opens the
 // in-game menu, options and help, moves on to the next investigation and ends the game. Main thread only.
 //
-// A saved game that cannot be read (at the start, or its investigation part while restoring) is copied
-// aside as "<save name>.damaged.save" ("damaged2", ...) before anything can write over it, and the
-// player is told ("bad_saves"); the investigation then starts fresh.
+// A saved game that cannot be read is copied aside as "<save name>.damaged.save" ("damaged2", ...) before
+// anything can write over it, and the investigation starts fresh: at the start the player is told
+// ("bad_saves"); when its investigation part fails while restoring, the fresh start follows within the same
+// load, without a notice.
 #include "game/SpyGame/Shell/HelpScreen.h"
 #include "game/SpyGame/Shell/Mouse.h"
 #include "qorv/filesystem/a_string_file.h"
