@@ -5,6 +5,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/util/a_random.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,10 +55,7 @@ std::vector<std::int32_t> SplitIntegers(const std::wstring& text)
 
 std::int32_t TruncateToCell(float value)
 {
-    if (!(value == value)) return 0;
-    if (value >= 2147483520.0f) return 2147483647;
-    if (value <= -2147483648.0f) return -2147483647 - 1;
-    return static_cast<std::int32_t>(value);
+    return Qorv::Math::SaturatingCast<std::int32_t>(value);
 }
 
 void CLogicMap::Load(Qorv::aFileSystem::aOptionsFile& file, Qorv::aVector2* origin, Qorv::aVector2* cellSize)
