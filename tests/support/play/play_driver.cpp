@@ -163,7 +163,7 @@ public:
 
         result.ran = true;
         result.exitCode = RunProgram();
-        while (mRestart && result.exitCode == 0 && mFailures.empty()) {
+        while (mRestart && result.exitCode == 0 && (mFailures.empty() || mOptions.keepGoing)) {
             // The player starts the program again; the recording goes on.
             mRestart = false;
             mClosing = false;
@@ -329,11 +329,8 @@ private:
         }
         if (verb == "key" || verb == "keydown" || verb == "keyup") {
             const int code = w.size() > 1 ? PlayKeyCode(w[1]) : 0;
-            if (code == 0) {
-                Fail(&step, "unknown key");
-                Close();
-                return false;
-            }
+            if (code == 0)
+                return Stop(step, "unknown key");
             SetKey(code, verb != "keyup");
             if (verb == "key") {
                 mKeyReleases[code] = 1;
@@ -369,21 +366,15 @@ private:
         }
         if (verb == "save") {
             CSpyMain* controller = mView.game ? mView.game->GetSpyMain() : nullptr;
-            if (!controller || !controller->SaveGameIfAllowed()) {
-                Fail(&step, "the game was not saved");
-                Close();
-                return false;
-            }
+            if (!controller || !controller->SaveGameIfAllowed())
+                return Stop(step, "the game was not saved");
             if (mOptions.onSave) mOptions.onSave(mView);
             return Next();
         }
         if (verb == "start" && w.size() > 1) {
             // The main menu starts the named investigation as its named starts do.
-            if (!mView.game || !mView.game->StartGame(FromUtf8(w[1]))) {
-                Fail(&step, "the investigation did not start");
-                Close();
-                return false;
-            }
+            if (!mView.game || !mView.game->StartGame(FromUtf8(w[1])))
+                return Stop(step, "the investigation did not start");
             return Next();
         }
         if (verb == "free" && w.size() > 1) {
@@ -391,11 +382,8 @@ private:
             CSpyMain* controller = mView.game ? mView.game->GetSpyMain() : nullptr;
             CRoomsManager* rooms = controller ? controller->GetRoomsManager() : nullptr;
             CRoomBase* room = rooms && rooms->IsRoomExist(FromUtf8(w[1])) ? rooms->GetRoom(FromUtf8(w[1])) : nullptr;
-            if (!room) {
-                Fail(&step, "no such room");
-                Close();
-                return false;
-            }
+            if (!room)
+                return Stop(step, "no such room");
             room->FreeResources();
             return Next();
         }
@@ -405,9 +393,7 @@ private:
         if (verb == "clickalong" && w.size() > 3) return RunClickAlong(step);
         if ((verb == "expect" || verb == "until") && w.size() >= 2)
             return RunCheck(step, verb == "until" || w[1] == "exit");
-        Fail(&step, "unknown command");
-        Close();
-        return false;
+        return Stop(step, "unknown command");
     }
 
     // "turn <radius> <degrees> [<step>]": a circular drag about the pointer's point, as a player turns a
@@ -422,11 +408,8 @@ private:
         turn.radius = std::atof(step.words[1].c_str());
         turn.remaining = std::atof(step.words[2].c_str());
         turn.step = step.words.size() > 3 ? std::fabs(std::atof(step.words[3].c_str())) : 20.0;
-        if (turn.radius <= 0.0 || turn.step <= 0.0) {
-            Fail(&step, "turn needs a radius and a step above 0");
-            Close();
-            return false;
-        }
+        if (turn.radius <= 0.0 || turn.step <= 0.0)
+            return Stop(step, "turn needs a radius and a step above 0");
         mTurn = turn;
         MoveOnCircle();
         SetButton(0, true);
@@ -468,11 +451,8 @@ private:
         int y = 0;
         const std::string missing =
             target ? (*target)({step.words.begin() + 2, step.words.end()}, mView, x, y) : "unknown target";
-        if (!missing.empty()) {
-            Fail(&step, missing);
-            Close();
-            return false;
-        }
+        if (!missing.empty())
+            return Stop(step, missing);
         Move(x, y);
         return Next();
     }
@@ -482,21 +462,15 @@ private:
     bool RunClickUntil(const PlayStep& step)
     {
         const PlayCheck* check = FindPlayCheck(step.words[1]);
-        if (!check) {
-            Fail(&step, "unknown check");
-            Close();
-            return false;
-        }
+        if (!check)
+            return Stop(step, "unknown check");
         const std::string seen = (*check)({step.words.begin() + 2, step.words.end()}, mView);
         if (seen.empty()) {
             mClicks = 0;
             return Next();
         }
-        if (++mClicks > 40) {
-            Fail(&step, "not after 40 clicks: " + seen);
-            Close();
-            return false;
-        }
+        if (++mClicks > 40)
+            return Stop(step, "not after 40 clicks: " + seen);
         SetButton(0, true);
         mReleases[0] = 1;
         mWaitFrames = 3;
@@ -511,11 +485,8 @@ private:
         const auto until = std::find(step.words.begin() + 1, step.words.end(), "until");
         const PlayTarget* target = FindPlayTarget(step.words[1]);
         const PlayCheck* check = until == step.words.end() || until + 1 == step.words.end() ? nullptr : FindPlayCheck(*(until + 1));
-        if (!target || !check) {
-            Fail(&step, "clickalong needs a target, \"until\" and a check");
-            Close();
-            return false;
-        }
+        if (!target || !check)
+            return Stop(step, "clickalong needs a target, \"until\" and a check");
         if (mAlongPointed) {
             mAlongPointed = false;
             SetButton(0, true);
@@ -530,11 +501,8 @@ private:
         int x = 0;
         int y = 0;
         const std::string missing = ++mClicks > 40 ? "not after 40 clicks" : (*target)({step.words.begin() + 2, until}, mView, x, y);
-        if (!missing.empty()) {
-            Fail(&step, missing);
-            Close();
-            return false;
-        }
+        if (!missing.empty())
+            return Stop(step, missing);
         Move(x, y);
         mAlongPointed = true;
         mWaitFrames = 2;
@@ -550,25 +518,32 @@ private:
             arguments.resize(arguments.size() - 2);
         }
         const PlayCheck* check = FindPlayCheck(step.words[1]);
-        if (!check) {
-            Fail(&step, "unknown check");
-            Close();
-            return false;
-        }
+        if (!check)
+            return Stop(step, "unknown check");
         const std::string seen = (*check)(arguments, mView);
         if (seen.empty()) {
             mDeadline.reset();
             return Next();
         }
-        if (waits) {
-            if (!mDeadline) mDeadline = mView.seconds + within;
-            if (mView.seconds <= *mDeadline) return false; // the next frame may bring it
-            Fail(&step, "not within " + std::to_string(within) + " s: " + seen);
-        } else {
-            Fail(&step, seen);
+        if (!waits) return Stop(step, seen);
+        if (mOptions.keepGoing) within = std::min(within, kKeepGoingWithin);
+        if (!mDeadline) mDeadline = mView.seconds + within;
+        if (mView.seconds <= *mDeadline) return false; // the next frame may bring it
+        return Stop(step, "not within " + std::to_string(within) + " s: " + seen);
+    }
+
+    // A failed command: the run ends, or with keepGoing the recording goes on with its next command.
+    bool Stop(const PlayStep& step, const std::string& what)
+    {
+        Fail(&step, what);
+        if (!mOptions.keepGoing) {
+            Close();
+            return false;
         }
-        Close();
-        return false;
+        mDeadline.reset();
+        mClicks = 0;
+        mAlongPointed = false;
+        return Next();
     }
 
     // After the program ended: only checks of what it left.
@@ -673,6 +648,8 @@ private:
     std::map<int, int> mKeyReleases;
     std::vector<std::string> mFailures;
     std::mutex mClockMutex;
+    // With keepGoing a check waited for gives up sooner: a run on odd data stalls at many of them.
+    static constexpr float kKeepGoingWithin = 5.0f;
     static constexpr int64_t kClockStart = 1'000'000'000'000; // an arbitrary start, far from 0
     static constexpr int64_t kClockPerStart = 86'400'000'000'000; // a day between two starts
     int64_t mNow = kClockStart;
@@ -695,11 +672,12 @@ void PlayDriver::PrepareHome()
     case DataForm::Folder:
         if (fs::exists(home / "GameData")) {
             // A second run of this driver: the same account plays again.
-        } else if (mOptions.dataFiles.empty()) {
+        } else if (mOptions.dataFiles.empty() && !mOptions.dataTransform) {
             fs::create_directory_symlink(demo / "GameData", home / "GameData");
         } else {
             fs::copy(demo / "GameData", home / "GameData", fs::copy_options::recursive);
             for (const auto& [relative, bytes] : mOptions.dataFiles) mTemp.Write("home/GameData/" + relative, bytes);
+            if (mOptions.dataTransform) TransformData(home / "GameData");
         }
         break;
     case DataForm::Pak:
@@ -710,6 +688,19 @@ void PlayDriver::PrepareHome()
         break;
     }
     for (const auto& [relative, bytes] : mOptions.homeFiles) mTemp.Write("home/" + relative, bytes);
+}
+
+void PlayDriver::TransformData(const fs::path& data) const
+{
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string relative = fs::relative(entry.path(), data).generic_string();
+        const std::string bytes = ReadFile(entry.path());
+        std::string changed = mOptions.dataTransform(relative, bytes);
+        if (changed == bytes) continue;
+        std::ofstream out(entry.path(), std::ios::binary | std::ios::trunc);
+        out << changed;
+    }
 }
 
 PlayResult PlayDriver::Run(const PlayScript& script)

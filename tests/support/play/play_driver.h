@@ -99,6 +99,12 @@ struct PlayOptions {
     bool rasterizeEveryFrame = false;
     // Called right after a "save" command wrote the game.
     std::function<void(const PlayView&)> onSave;
+    // Rewrites each file of a copy of the demo's game data (only with the folder form): gets the file's
+    // path below GameData ("GUI/index.agui") and its bytes, answers the bytes to write.
+    std::function<std::string(const std::string& relative, const std::string& bytes)> dataTransform;
+    // A failed command or check is reported and the recording goes on with its next command (and waits
+    // for a check at most 5 s); otherwise the first failure closes the window.
+    bool keepGoing = false;
 };
 
 // The opening of many recordings: a fresh account's first player made under the default name, then
@@ -182,6 +188,7 @@ public:
 private:
     class Run_;
     void PrepareHome();
+    void TransformData(const std::filesystem::path& data) const;
 
     PlayOptions mOptions;
     TempDir mTemp;
