@@ -242,10 +242,11 @@ bool CHintRay::IsPointCoveredBy(const CSpyItem* item) const
     std::int32_t x = mScreenRect.x + mScreenRect.width / 2;
     std::int32_t y = mScreenRect.y + mScreenRect.height / 2;
     if (spot.x >= 0) {
-        // Summed in double: a far position or hot spot clamps instead of overflowing.
+        // Summed in double and held within the screen's range, as the items' rectangles are: a far
+        // position or hot spot clamps instead of overflowing.
         const Qorv::aVector2 pos = mItem->GetPos();
-        x = Qorv::Math::SaturatingFloor<std::int32_t>(static_cast<double>(pos.x) + spot.x);
-        y = Qorv::Math::SaturatingFloor<std::int32_t>(static_cast<double>(pos.y) + spot.y);
+        x = Qorv::Math::SaturatingFloor<std::int16_t>(static_cast<double>(pos.x) + spot.x);
+        y = Qorv::Math::SaturatingFloor<std::int16_t>(static_cast<double>(pos.y) + spot.y);
     }
     return const_cast<CSpyItem*>(item)->HitTest(x, y);
 }

@@ -76,7 +76,8 @@ TEST(MediaCommands, VideoStartsInTheSameStepAndNeverInFastForward)
 
 // Without the comics window (these dialogs have no layouts) a comics opens unseen and the room comes back
 // on the next frame. Two comics in a row with music tracks of their own: the second stops the first one's
-// track before its own starts, so no track is left looping after the room went on.
+// track before its own starts, so no track is left looping after the room went on, and the room comes
+// back once (the second comics does not take the first one's state as the one it interrupted).
 TEST(MediaCommands, ASecondUnseenComicsStopsTheFirstOnesTrack)
 {
     Qorv::Platform::Audio::Test::ForceOutput(Qorv::Platform::Audio::OutputType::kNoSound);
@@ -100,7 +101,8 @@ TEST(MediaCommands, ASecondUnseenComicsStopsTheFirstOnesTrack)
     EXPECT_FALSE(tracks[0]->IsPlaying());
     EXPECT_TRUE(tracks[1]->IsPlaying());
     EXPECT_EQ(hall.env.dialogs->GetComicsPlayer().GetMusicSound(), tracks[1].get());
-    hall.env.Frames(2);
+    EXPECT_EQ(hall.env.investigation->GetPreviousState(), State::STATE_IN_ROOM) << "the second keeps the first's";
+    hall.env.Frame();
     EXPECT_EQ(hall.env.State(), State::STATE_IN_ROOM);
     EXPECT_FALSE(tracks[0]->IsPlaying());
 }
