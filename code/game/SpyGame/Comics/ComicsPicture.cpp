@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/gfx/a_image.h"
 #include "qorv/resources_manager/a_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <cwchar>
 #include <sstream>
@@ -63,8 +64,10 @@ bool CComicsPicture::ReadSettings(const Qorv::aFileSystem::aOptionsFile& playlis
     for (const auto& section : playlist.GetSections()) {
         if (!IsName(section.GetName()))
             continue;
-        mStartTime = playlist.GetFloat(section.GetName(), L"Time", -1.0f);
-        mFadeTime = playlist.GetFloat(section.GetName(), L"FadeTime", 0.5f);
+        // A time that is not a number, or infinite, is taken as absent: the page never waits for a moment
+        // or a fade that cannot come.
+        mStartTime = Qorv::Math::FiniteOr(playlist.GetFloat(section.GetName(), L"Time", -1.0f), -1.0f);
+        mFadeTime = Qorv::Math::FiniteOr(playlist.GetFloat(section.GetName(), L"FadeTime", 0.5f), 0.5f);
         return true;
     }
     return false;
@@ -116,7 +119,7 @@ void CComicsPicture::Update(float dt, float clock)
         // A negative fade time (or NaN) gives a ratio below the curve's start: its alpha, 0.
         if (!(ratio > 0.0f))
             ratio = 0.0f;
-        const auto alpha = static_cast<uint32_t>(ratio * 255.0f);
+        const auto alpha = Qorv::Math::SaturatingCast<uint32_t>(ratio * 255.0f);
         mColor = (alpha << 24) | 0x00FFFFFF;
     }
 }

@@ -13,6 +13,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -47,6 +48,12 @@ void SetShown(Widget* widget, bool shown)
 {
     if (widget)
         widget->SetVisible(shown);
+}
+
+// Seconds as whole milliseconds for a sound position: below 0 and NaN give 0, beyond the type its end.
+uint32_t Milliseconds(float seconds)
+{
+    return Qorv::Math::SaturatingCast<uint32_t>(seconds * 1000.0f);
 }
 
 std::wstring PageFileName(const std::wstring& name, unsigned number)
@@ -148,16 +155,23 @@ void CComicsPlayer::Hide()
     mCurrentPage = 0;
     mPlaying = false;
     mSoundtrack.reset();
-    if (mMusicSound)
-        mMusicSound->Stop();
-    mMusicSound = nullptr;
+    StopMusicSound();
     if (mMusicPaused && Music())
         Music()->PauseMusic(false, 1);
     mMusicPaused = false;
 }
 
+void CComicsPlayer::StopMusicSound()
+{
+    if (mMusicSound)
+        mMusicSound->Stop();
+    mMusicSound = nullptr;
+}
+
 bool CComicsPlayer::Open(const std::wstring& name)
 {
+    // A player the layouts do not show is never hidden: the track of its last comics would loop for good.
+    StopMusicSound();
     mPages.clear();
     mIdleTime = -1.0f;
     mCurrentPage = 0;
@@ -248,7 +262,7 @@ void CComicsPlayer::StartMusic(const std::wstring& track, float startSeconds)
         return;
     mMusicSound = sound;
     mMusicSound->Play(true, false);
-    mMusicStartMs = static_cast<uint32_t>(std::max(0.0f, startSeconds) * 1000.0f);
+    mMusicStartMs = Milliseconds(startSeconds);
     mMusicSound->SetPosition(mMusicStartMs);
     mMusicFadeRemaining = mMusicStartMs != 0 ? kMusicFadeSeconds : 0.0f;
     mMusicSound->SetVolume(MusicOption());
@@ -341,7 +355,7 @@ void CComicsPlayer::ActivatePage(std::size_t index)
 void CComicsPlayer::SetSoundtrackPosition(float seconds)
 {
     if (mSoundtrack)
-        mSoundtrack->SetPosition(static_cast<uint32_t>(std::max(0.0f, seconds) * 1000.0f));
+        mSoundtrack->SetPosition(Milliseconds(seconds));
 }
 
 bool CComicsPlayer::Next()

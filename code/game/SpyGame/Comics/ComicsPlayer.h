@@ -58,6 +58,7 @@ private:
                    const Qorv::aFileSystem::aOptionsFile& playlist);
     void StartSoundtrack(const std::wstring& folder);
     void StartMusic(const std::wstring& track, float startSeconds);
+    void StopMusicSound();
     void UpdatePanel(float dt);
     void UpdatePages(float dt);
     void ActivatePage(std::size_t index);

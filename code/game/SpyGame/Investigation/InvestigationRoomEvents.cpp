@@ -135,8 +135,7 @@ void CInvestigation::OpenSubjectsDialog()
 
     std::vector<DialogSubject> subjects;
     if (script.GetSubjectList(subjects)) {
-        // The run that led here has ended, and with it the current item block: the choice belongs to the
-        // item whose subjects these are.
+        // The subjects are the current item block's: the choice belongs to its item.
         conversation.Start(subjects, script.GetDialogItemName(), mCurrentRoom->GetRoomName());
         if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
         PushState(STATE_SUBJECTS);

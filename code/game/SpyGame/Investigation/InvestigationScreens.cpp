@@ -182,6 +182,9 @@ void CInvestigation::PlayVideo(const std::wstring& name, bool restoreMusic)
 void CInvestigation::PlayComics(const std::wstring& name)
 {
     if (!mDialogSet || !mDialogSet->GetComicsPlayer().Open(name)) return;
+    // A comics opened while one plays takes its place: the state the first interrupted stays the one to go
+    // back to (taking 23 as the previous state would keep the investigation in 23 for good).
+    if (mState == STATE_COMICS) return;
     if (mCurrentRoom) mCurrentRoom->Leave();
     if (Qorv::aGraphServer* graphics = Graphics()) graphics->ShowCursor(true);
     mDialogSet->GetGamePanel().Hide();

@@ -8,6 +8,7 @@
 #include "qorv/gfx/a_particle_system.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,6 @@ bool IsSceneState(const CSpyItem& item)
     return state >= ITEM_STATE_MAIN && state <= ITEM_STATE_DISABLED;
 }
 
-std::int32_t Floor(float value) { return static_cast<std::int32_t>(std::floor(value)); }
 
 // The local measure at the capture zoom scaled to the zoom of now; a zero capture zoom keeps the measure.
 float Rescale(float local, float captured, float now) { return captured == 0.0f ? local : local / captured * now; }
@@ -134,12 +134,14 @@ Qorv::aVector2 CHintRay::GetCentre() const
 
 void CHintRay::PlaceScreenRect()
 {
+    // An item position or zoom that is NaN gives 0, one beyond the screen's range its bound.
+    using Qorv::Math::SaturatingFloor;
     const Qorv::aVector2 zoom = mItem->GetZoom();
     const Qorv::aVector2 pos = mItem->GetPos();
-    mScreenRect.x = static_cast<std::int16_t>(Floor(Rescale(mLocalX, mCaptureZoom.x, zoom.x) + pos.x + 0.5f));
-    mScreenRect.y = static_cast<std::int16_t>(Floor(Rescale(mLocalY, mCaptureZoom.y, zoom.y) + pos.y + 0.5f));
-    mScreenRect.width = static_cast<std::uint16_t>(Floor(Rescale(mLocalWidth, mCaptureZoom.x, zoom.x) + 0.5f));
-    mScreenRect.height = static_cast<std::uint16_t>(Floor(Rescale(mLocalHeight, mCaptureZoom.y, zoom.y) + 0.5f));
+    mScreenRect.x = SaturatingFloor<std::int16_t>(Rescale(mLocalX, mCaptureZoom.x, zoom.x) + pos.x + 0.5f);
+    mScreenRect.y = SaturatingFloor<std::int16_t>(Rescale(mLocalY, mCaptureZoom.y, zoom.y) + pos.y + 0.5f);
+    mScreenRect.width = SaturatingFloor<std::uint16_t>(Rescale(mLocalWidth, mCaptureZoom.x, zoom.x) + 0.5f);
+    mScreenRect.height = SaturatingFloor<std::uint16_t>(Rescale(mLocalHeight, mCaptureZoom.y, zoom.y) + 0.5f);
 }
 
 void CHintRay::CaptureAnimationRect()
@@ -240,9 +242,11 @@ bool CHintRay::IsPointCoveredBy(const CSpyItem* item) const
     std::int32_t x = mScreenRect.x + mScreenRect.width / 2;
     std::int32_t y = mScreenRect.y + mScreenRect.height / 2;
     if (spot.x >= 0) {
+        // Summed in double and held within the screen's range, as the items' rectangles are: a far
+        // position or hot spot clamps instead of overflowing.
         const Qorv::aVector2 pos = mItem->GetPos();
-        x = Floor(pos.x) + spot.x;
-        y = Floor(pos.y) + spot.y;
+        x = Qorv::Math::SaturatingFloor<std::int16_t>(static_cast<double>(pos.x) + spot.x);
+        y = Qorv::Math::SaturatingFloor<std::int16_t>(static_cast<double>(pos.y) + spot.y);
     }
     return const_cast<CSpyItem*>(item)->HitTest(x, y);
 }

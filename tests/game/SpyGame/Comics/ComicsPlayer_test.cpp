@@ -9,6 +9,7 @@
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
+#include "support/engine/audio_engine.h"
 #include "support/engine/layout_engine.h"
 #include "support/picture_files.h"
 
@@ -19,6 +20,15 @@
 #include <vector>
 
 namespace {
+
+[[maybe_unused]] auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new QorvTest::NoSoundOutputEnvironment);
+
+// A sound of two seconds, for a comics' music track.
+std::shared_ptr<Qorv::aSound> TwoSecondSound()
+{
+    using namespace QorvTest::AudioFixtures;
+    return QorvTest::LoadSound(MakeWav(Constant(96000, 0.5f), 1, 48000), {}, L"~Music~");
+}
 
 using Qorv::aFileSystem::aPath;
 using Qorv::GUI::Widget;
@@ -202,6 +212,59 @@ TEST_F(ComicsPlayerTest, ANegativeFadeTimeHoldsThePictureAtAlphaZero)
     EXPECT_EQ(picture.GetState(), CComicsPicture::STATE_FADING_IN);
 }
 
+// A picture "Time" or "FadeTime" that is NaN or infinite is taken as absent (-1: never shown by itself;
+// a fade of 0.5 s): the page it is last on still finishes, and the play ends.
+TEST_F(ComicsPlayerTest, TimesThatAreNotFiniteNeverHoldThePlay)
+{
+    const struct {
+        const char *time, *fade;
+    } cases[] = {{"1", "0"},   {"nan", "0"}, {"inf", "0"},  {"-inf", "0"}, {"1", "nan"},
+                 {"1", "inf"}, {"1", "-inf"}, {"nan", "nan"}, {"inf", "inf"}};
+    int number = 0;
+    for (const auto& c : cases) {
+        const std::string name = "01_t" + std::to_string(number++);
+        // "b" is timed first, "a" last: the page is finished once "a" shows.
+        Put(name + "/playlist.ini",
+            std::string("[b]\nTime=0.25\nFadeTime=0\n[a]\nTime=") + c.time + "\nFadeTime=" + c.fade + "\n");
+        Put(name + "/01_01.pos", "a 0 0\nb 10 10\n");
+        PutPicture(name + "/a.png", 0xFF00FF00);
+        PutPicture(name + "/b.png", 0xFF0000FF);
+        ASSERT_TRUE(player->Open(std::wstring(name.begin(), name.end())));
+        for (int frame = 0; frame < 40 && player->IsPlaying(); ++frame)
+            player->Update(0.125f);
+        EXPECT_FALSE(player->IsPlaying()) << c.time << " " << c.fade;
+        EXPECT_TRUE(player->GetPages()[0].IsFinished()) << c.time << " " << c.fade;
+        player->Hide();
+    }
+}
+
+// The comics' music starts at its "Time" in whole milliseconds; a time that is NaN, below 0 or past the
+// sound's end (far past the milliseconds a position holds, too) leaves it at its start.
+TEST_F(ComicsPlayerTest, TheMusicStartsAtItsTimeWhateverTheTime)
+{
+    const std::shared_ptr<Qorv::aSound> theme = TwoSecondSound();
+    ASSERT_TRUE(resources->AddResource(L"theme", L"", theme));
+    const struct {
+        const char* time;
+        uint32_t position;
+    } cases[] = {{"1.5", 1500}, {"0", 0},   {"1e-39", 0},       {"nan", 0},          {"-3", 0},
+                 {"-inf", 0},   {"inf", 0}, {"1e30", 0},        {"4294967.296", 0}, {"1.9999", 1999}};
+    int number = 0;
+    for (const auto& c : cases) {
+        const std::string name = "01_m" + std::to_string(number++);
+        Put(name + "/playlist.ini", std::string("[General]\nTrack=theme\nTime=") + c.time + "\n[a]\nTime=0\n");
+        Put(name + "/01_01.pos", "a 0 0\n");
+        PutPicture(name + "/a.png", 0xFF00FF00);
+        ASSERT_TRUE(player->Open(std::wstring(name.begin(), name.end())));
+        ASSERT_EQ(player->GetMusicSound(), theme.get()) << c.time;
+        EXPECT_TRUE(theme->IsPlaying()) << c.time;
+        EXPECT_EQ(theme->GetPosition(), c.position) << c.time;
+        player->Hide();
+        EXPECT_FALSE(theme->IsPlaying()) << c.time;
+        EXPECT_EQ(player->GetMusicSound(), nullptr) << c.time;
+    }
+}
+
 TEST_F(ComicsPlayerTest, BadComicsAreRefusedOrLeftOutWithALogLine)
 {
     EXPECT_FALSE(player->Open(L"missing"));
@@ -251,6 +314,31 @@ TEST_F(ComicsPlayerWithoutWindow, SetUpNamesTheMissingWindowAndOpenIsNotRefused)
     RenderFrame();
     player->Hide();
     EXPECT_EQ(player->GetPageCount(), 0u);
+}
+
+// Without its window nothing hides the player: a comics opened while the track of the one before still
+// loops stops that track before its own starts, and Hide stops the last.
+TEST_F(ComicsPlayerWithoutWindow, ASecondComicsStopsTheTrackOfTheFirst)
+{
+    const std::shared_ptr<Qorv::aSound> first = TwoSecondSound();
+    const std::shared_ptr<Qorv::aSound> second = TwoSecondSound();
+    ASSERT_TRUE(resources->AddResource(L"first_theme", L"", first));
+    ASSERT_TRUE(resources->AddResource(L"second_theme", L"", second));
+    for (const char* name : {"01_one", "02_two"}) {
+        const std::string track = name[1] == '1' ? "first_theme" : "second_theme";
+        Put(std::string(name) + "/playlist.ini", "[General]\nTrack=" + track + "\n[a]\nTime=0\n");
+        Put(std::string(name) + "/" + std::string(name).substr(0, 2) + "_01.pos", "a 0 0\n");
+        PutPicture(std::string(name) + "/a.png", 0xFF00FF00);
+    }
+    ASSERT_TRUE(player->Open(L"01_one"));
+    EXPECT_FALSE(player->IsVisible());
+    EXPECT_TRUE(first->IsPlaying());
+    ASSERT_TRUE(player->Open(L"02_two"));
+    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_TRUE(second->IsPlaying());
+    EXPECT_EQ(player->GetMusicSound(), second.get());
+    player->Hide();
+    EXPECT_FALSE(second->IsPlaying());
 }
 
 TEST(ComicsVolume, TheSoundtrackIsLouderThanTheMusicOptionUpTo085)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -182,6 +183,39 @@ TEST_F(TaskPanel, StrokeRunsAtTheSpeedAndAcceleratesWithTheAccelerator)
     rows().AddTaskList(&done, L"Room1");
     EXPECT_TRUE(rows().GetRow(0)->IsStruck());
     EXPECT_FLOAT_EQ(rows().GetRow(0)->GetProgress(), 1.0f);
+}
+
+// A stroke that would not advance (a "TaskDelSpeed" that is NaN, 0 or below, or an accelerator that turns
+// the speed round) is completed at once and drawn whole; a NaN or infinite speed never reaches the drawing.
+TEST_F(TaskPanel, AStrokeThatCannotAdvanceIsCompletedAtOnce)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float speed, accelerator;
+        int frames; // at most
+    } cases[] = {
+        {nan, 0.0f, 1}, {-2.0f, 0.0f, 1}, {0.0f, 0.0f, 1},   {-inf, 0.0f, 1}, {inf, 0.0f, 1},
+        {1e30f, 1e30f, 1}, {2.0f, -100.0f, 2}, {2.0f, nan, 2}, {2.0f, 0.0f, 26},
+    };
+    for (const auto& c : cases) {
+        settings.TaskDelSpeed = c.speed;
+        settings.TaskDelAccelerator = c.accelerator;
+        GroupItemsTaskList list{Single(L"lamp")};
+        rows().AddTaskList(&list, L"Room1");
+        list[0].SetOpenCount(0);
+        aMCBox_Task& row = *rows().GetRow(0);
+        ASSERT_TRUE(row.IsStruck());
+        int frames = 0;
+        for (; frames < 1000 && row.GetProgress() < 1.0f; ++frames)
+            row.Update(0.02f);
+        EXPECT_LE(frames, c.frames) << c.speed << " " << c.accelerator;
+        EXPECT_EQ(row.GetProgress(), 1.0f) << c.speed << " " << c.accelerator;
+        ASSERT_TRUE(graph->beginScene());
+        row.Draw({0, 0});
+        graph->endScene();
+        rows().ClearTaskLists();
+    }
 }
 
 TEST_F(TaskPanel, OverflowingRowsGetASecondPassAcrossTheScreen)

@@ -1,12 +1,15 @@
 // The game panel on a layout that lacks widgets and on settings it cannot use as they are: the missing
-// widgets are named in the log (the task window's are left alone silently), the hint count and the slide
-// speed are guarded, and a speech without a font shows without text.
+// widgets of the panel's own window, blockers and buttons are named in the log (those of the static and
+// dynamic panels and the task window are left alone silently), the hint count and the slide speeds are
+// guarded, and a speech without a font shows without text.
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/GamePanel/GamePanelStatic.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
 #include "game_panel_env.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -54,8 +57,8 @@ TEST_F(GamePanelFaults, MissingWidgetsAreNamedAndTheModesAndButtonsLeaveThemAlon
         EXPECT_TRUE(log.HasError(L"CDialogSpyGamePanel::Init(). Widget " + std::wstring(name) + L" not found"));
     for (const wchar_t* name : {L"skip_text", L"HelpPuzzle"})
         EXPECT_TRUE(log.HasError(L"cRoomButtons::Init(). Widget " + std::wstring(name) + L" not found"));
-    EXPECT_TRUE(log.HasError(L"CGamePanelStatic::Init(). Widget PanelLeft not found"));
-    EXPECT_FALSE(log.HasError(L"CGameTasks"));
+    for (const wchar_t* part : {L"CGamePanelStatic", L"CGamePanelDynamic", L"CGameTasks"})
+        EXPECT_FALSE(log.HasError(part)) << part;
 
     for (int mode : {CDialogSpyGamePanel::MODE_NONE, CDialogSpyGamePanel::MODE_BLOCKED,
                      CDialogSpyGamePanel::MODE_HOLDING_ITEM, CDialogSpyGamePanel::MODE_NONE})
@@ -130,4 +133,58 @@ TEST_F(GamePanelFaults, APanelWithoutItsWindowIsNamedAndHidesAndShowsAsNothing)
     EXPECT_FALSE(panel().IsVisible());
     panel().Hide();
     EXPECT_FALSE(panel().IsVisible());
+}
+
+namespace {
+
+// A strip laid out 88 pixels above its resting place, on the demo's layout for the rest.
+const char* const kSlideLayout = "window SpyGameInterface\n{\n  AreaRect 0 0 1024 768\n"
+                                 "  widget GamePanelDynamic\n  {\n    AreaRect 230 -96 564 96\n  }\n}\n";
+
+} // namespace
+
+// Whatever "MoveSpeed" and "MoveVelocity" are, the strip opens and closes within a bounded number of frames
+// and lands exactly at its ends: NaN or infinite speeds, speeds that cancel out half-way (a negative
+// velocity), or a base speed too small to move the float end the slide at once instead of never.
+TEST_F(GamePanelFaults, TheSlideEndsWhateverItsSpeeds)
+{
+    const struct {
+        const char *speed, *velocity;
+    } cases[] = {
+        {"0.5", "400"}, {"nan", "5"},    {"5", "nan"},      {"nan", "nan"}, {"inf", "0"},
+        {"5", "inf"},   {"1e30", "0"},   {"5", "-400"},     {"-1", "-inf"}, {"1e-39", "5"},
+        {"5", "1e30"},  {"0", "1e-39"},
+    };
+    for (const auto& c : cases) {
+        dialogs.reset();
+        gui.reset();
+        temp.Write("home/slide.agui", kSlideLayout);
+        temp.Write("home/quest_engine.ini", std::string("[DynamicPanel]\nWaitCloseTime=0.1\nMoveSpeed=") + c.speed +
+                                                "\nMoveVelocity=" + c.velocity + "\n");
+        QE_Settings::Load(L"home:quest_engine.ini");
+        gui = std::make_unique<Qorv::GUI::Server>();
+        gui->Load(aPath(L"home:slide.agui"));
+        gui->InitializeWidgets();
+        dialogs = std::make_unique<GameDialogSet>();
+        panel().Init(dialogs.get());
+        panel().Reset(false);
+        panel().Show();
+        panel().SetMode(CDialogSpyGamePanel::MODE_NONE);
+        CGamePanelDynamic& strip = panel().GetDynamicPanel();
+        Qorv::GUI::Widget* window = W(L"GamePanelDynamic");
+        ASSERT_EQ(window->GetY(), -8) << c.speed << " " << c.velocity;
+
+        strip.ShowTasksTab();
+        for (int frame = 0; frame < 300 && strip.GetSlideState() == CGamePanelDynamic::SLIDE_OPENING; ++frame)
+            panel().Update(0.02f);
+        EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_SHOWN) << c.speed << " " << c.velocity;
+        EXPECT_EQ(window->GetY(), -96) << c.speed << " " << c.velocity;
+
+        // Without a room task list the shown strip closes after WaitCloseTime (the slide-only update
+        // runs the timer whatever the mouse does).
+        for (int frame = 0; frame < 300 && strip.GetSlideState() != CGamePanelDynamic::SLIDE_HIDDEN; ++frame)
+            strip.UpdateSlideOnly(0.02f);
+        EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_HIDDEN) << c.speed << " " << c.velocity;
+        EXPECT_EQ(window->GetY(), -8) << c.speed << " " << c.velocity;
+    }
 }

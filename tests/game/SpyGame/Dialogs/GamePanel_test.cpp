@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -129,21 +130,47 @@ TEST_F(GamePanel, HintCountsAndTheChargeRow)
     EXPECT_EQ(hints.GetHintCount(), 0);
     EXPECT_FLOAT_EQ(hints.GetRechargeTimer(), 0.0f);
 
-    // segment = HintTime / Tag; an indicator without a positive Tag has one segment.
+    // segment = HintTime / Tag; an indicator without a positive Tag has one segment. A HintTime of 0 or
+    // less, NaN or infinite draws no charge; a timer past HintTime (no hint can be ready with CountDefault
+    // 0, so it keeps growing) or a segment too small for the float fills the row, never more.
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
     struct Case {
         float timer, hintTime;
         int tag, full;
         float fraction;
     };
     const Case cases[] = {
-        {12, 20, 4, 2, 0.4f}, {13, 20, 4, 2, 0.6f}, {15, 20, 4, 3, 0.0f}, {20, 20, 4, 4, 0.0f},
-        {0, 20, 4, 0, 0.0f},  {10, 20, 0, 0, 0.5f},
+        {12, 20, 4, 2, 0.4f},  {13, 20, 4, 2, 0.6f},  {15, 20, 4, 3, 0.0f},   {20, 20, 4, 4, 0.0f},
+        {0, 20, 4, 0, 0.0f},   {10, 20, 0, 0, 0.5f},  {10, 0, 4, 0, 0.0f},    {10, -5, 4, 0, 0.0f},
+        {10, nan, 4, 0, 0.0f}, {nan, nan, 4, 0, 0.0f}, {10, inf, 4, 0, 0.0f}, {inf, inf, 4, 0, 0.0f},
+        {10, -inf, 4, 0, 0.0f}, {1e30f, 20, 4, 4, nan}, {inf, 20, 4, 4, nan}, {5, 1e-39f, 4, 4, nan},
+        {-3, 20, 4, 0, nan},
     };
     for (const Case& c : cases) {
         const CGamePanelStatic::Charge charge = CGamePanelStatic::ChargeOf(c.timer, c.hintTime, c.tag);
-        EXPECT_EQ(charge.full, c.full) << c.timer << " " << c.tag;
-        EXPECT_NEAR(charge.fraction, c.fraction, 1e-5f) << c.timer << " " << c.tag;
+        EXPECT_EQ(charge.full, c.full) << c.timer << " " << c.hintTime << " " << c.tag;
+        // NaN: a full or empty row, whose fraction the drawing does not use.
+        if (!std::isnan(c.fraction))
+            EXPECT_NEAR(charge.fraction, c.fraction, 1e-5f) << c.timer << " " << c.hintTime << " " << c.tag;
     }
+}
+
+// A recharge timer from a save is held within 0 .. HintTime; with a HintTime of 0 or less, NaN or infinite
+// (no charge time) it is 0.
+TEST(HintCharge, ASavedTimerIsHeldWithinAnyHintTime)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float saved, hintTime, held;
+    } cases[] = {
+        {30, 60, 30}, {1e30f, 60, 60}, {-4, 60, 0},  {nan, 60, 0},  {inf, 60, 60},    {30, 0, 0},
+        {30, -5, 0},  {30, nan, 0},    {30, inf, 0}, {inf, inf, 0}, {nan, nan, 0},    {30, -inf, 0},
+        {1e-39f, 60, 1e-39f},          {5, 1e-39f, 1e-39f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CGamePanelStatic::HeldRechargeTimer(c.saved, c.hintTime), c.held) << c.saved << " " << c.hintTime;
 }
 
 // The recharge timer and the ready hints as a save holds them: the hints are taken as saved, the timer is

@@ -36,7 +36,34 @@ protected:
     void TearDown() override
     {
         investigation.reset();
+        QE_Settings::Load(L"gamedata:quest_engine.ini"); // the demo's settings again for the tests after
         Env::TearDown();
+    }
+    // The panel built afresh on the demo layout, with these settings.
+    void Rebuild(const std::string& settings)
+    {
+        dialogs.reset();
+        gui.reset();
+        temp.Write("home/quest_engine.ini", settings);
+        QE_Settings::Load(L"home:quest_engine.ini");
+        gui = std::make_unique<Qorv::GUI::Server>();
+        gui->Load(aPath(L"gui:index.agui"));
+        gui->InitializeWidgets();
+        dialogs = std::make_unique<GameDialogSet>();
+        dialogs->GetSpeechManager().Init();
+        panel().Init(dialogs.get());
+        panel().Reset(false);
+        panel().Show();
+        panel().SetMode(CDialogSpyGamePanel::MODE_NONE);
+    }
+    // The wait of the script command WaitTaskAnim: the task window updated while a line animates; the
+    // frames it took, at most `limit`.
+    int WaitTaskAnim(int limit)
+    {
+        int frames = 0;
+        for (; frames < limit && panel().IsTasksVisible() && panel().IsTaskAnimating(); ++frames)
+            panel().UpdateTasks(0.02f);
+        return frames;
     }
     CGameTasks& tasks() { return panel().GetStaticPanel().GetTasks(); }
     const CGameTasks::TaskLine& Line(const std::wstring& id)
@@ -121,6 +148,33 @@ TEST_F(GameTasksTest, TextTypesAtSymbolSpeedAndTheStrokeWaitsForTheLinesAbove)
     }
     EXPECT_NEAR(frames * 0.01f, length / 400.0f, 0.011f);
     EXPECT_FALSE(panel().IsTaskAnimating());
+}
+
+// A script's WaitTaskAnim ends whatever "SymbolSpeed" and "StrikeSpeed" are: speeds that no timer passes
+// (NaN, infinite, 0 or below) show the text, or draw the stroke, at once instead of holding the script.
+TEST_F(GameTasksTest, TheTaskAnimationWaitEndsWhateverTheSpeeds)
+{
+    const struct {
+        const char *symbol, *strike;
+        int typing, striking; // at most so many frames of 0.02 s
+    } cases[] = {
+        {"0.03", "400", 31, 100}, {"nan", "400", 1, 100}, {"inf", "400", 1, 100},   {"-inf", "400", 1, 100},
+        {"0", "400", 1, 100},     {"-1", "400", 1, 100},  {"1e-39", "400", 1, 100}, {"0.03", "nan", 31, 1},
+        {"0.03", "0", 31, 1},    {"0.03", "-5", 31, 1}, {"0.03", "inf", 31, 1},  {"0.03", "-inf", 31, 1},
+        {"0.03", "1e30", 31, 1},
+    };
+    for (const auto& c : cases) {
+        Rebuild(std::string("[SPY_Task]\nSymbolSpeed=") + c.symbol + "\nStrikeSpeed=" + c.strike + "\n");
+        Open();
+        ASSERT_TRUE(panel().AddTask(L"t20"));
+        EXPECT_LE(WaitTaskAnim(1000), c.typing) << c.symbol << " " << c.strike;
+        EXPECT_EQ(Line(L"t20").state, CGameTasks::LINE_SHOWN) << c.symbol << " " << c.strike;
+        EXPECT_EQ(Line(L"t20").text.visible, 20u) << c.symbol << " " << c.strike;
+        ASSERT_TRUE(panel().MarkTaskComplete(L"t20"));
+        EXPECT_LE(WaitTaskAnim(1000), c.striking) << c.symbol << " " << c.strike;
+        EXPECT_EQ(Line(L"t20").state, CGameTasks::LINE_STRUCK) << c.symbol << " " << c.strike;
+        EXPECT_GE(Line(L"t20").timer, Line(L"t20").strikeLength) << c.symbol << " " << c.strike;
+    }
 }
 
 TEST_F(GameTasksTest, ShowAndHelpFollowTheirStateTable)

@@ -1,10 +1,12 @@
 // The skip stoppers in a running investigation: a video or a screen-wide message starts in the step that
 // reaches its line and the script goes on at once; in fast-forward nothing starts; the message's times,
 // their defaults and its text.
+#include "game/SpyGame/Comics/ComicsPlayer.h"
 #include "game/SpyGame/Events/MediaCommands.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
 #include "investigation_env.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "support/engine/audio_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@ namespace {
 
 const wchar_t* const kHallEvents = L"Room Reset\n{\n\tint after = 0\n}\n"
                                    L"void Video\n{\n\tPlayVideo(intro)\n\t++after\n}\n"
+                                   L"void Comics\n{\n\tPlayComics(01_one)\n\tPlayComics(02_two)\n\t++after\n}\n"
                                    L"void Message\n{\n\tGlobalMessageShow(msg_found)\n\t++after\n}\n"
                                    L"void Short\n{\n\tGlobalMessageShow(no_such_text, 0, 1, 0.5)\n}\n";
 
@@ -69,6 +72,39 @@ TEST(MediaCommands, VideoStartsInTheSameStepAndNeverInFastForward)
     EXPECT_EQ(hall.env.State(), State::STATE_IN_ROOM);
     EXPECT_EQ(hall.env.Param(L"Hall", L"after"), L"2");
     EXPECT_TRUE(hall.Script().IsIdle());
+}
+
+// Without the comics window (these dialogs have no layouts) a comics opens unseen and the room comes back
+// on the next frame. Two comics in a row with music tracks of their own: the second stops the first one's
+// track before its own starts, so no track is left looping after the room went on, and the room comes
+// back once (the second comics does not take the first one's state as the one it interrupted).
+TEST(MediaCommands, ASecondUnseenComicsStopsTheFirstOnesTrack)
+{
+    Qorv::Platform::Audio::Test::ForceOutput(Qorv::Platform::Audio::OutputType::kNoSound);
+    Hall hall;
+    Qorv::aFileSystem::aFSCore::GetInstance()->SetAssign(L"comics", Qorv::aFileSystem::aPath(L"gamedata:Comics"));
+    std::vector<std::shared_ptr<Qorv::aSound>> tracks;
+    using namespace QorvTest::AudioFixtures;
+    for (const char* comics : {"01_one", "02_two"}) {
+        const std::string name = comics;
+        tracks.push_back(QorvTest::LoadSound(MakeWav(Constant(96000, 0.5f), 1, 48000), {}, L"~Music~"));
+        const std::wstring track = Env::Wide(name) + L"_theme";
+        ASSERT_TRUE(hall.env.resources->AddResource(track, L"", tracks.back()));
+        const std::string folder = "Comics/" + name + "/";
+        hall.env.data.Text(folder + "playlist.ini", L"[General]\r\nTrack = " + track + L"\r\n[a]\r\nTime = 0\r\n");
+        hall.env.data.Text(folder + name.substr(0, 2) + "_01.pos", L"a 0 0\r\n");
+        hall.env.data.File(folder + "a.png", QorvTest::MakePng(4, 4, std::vector<std::uint32_t>(16, 0xFF00FF00u)));
+    }
+
+    hall.Step(L"Comics", kFrame);
+    EXPECT_EQ(hall.env.Param(L"Hall", L"after"), L"1") << "both lines ran in the step";
+    EXPECT_FALSE(tracks[0]->IsPlaying());
+    EXPECT_TRUE(tracks[1]->IsPlaying());
+    EXPECT_EQ(hall.env.dialogs->GetComicsPlayer().GetMusicSound(), tracks[1].get());
+    EXPECT_EQ(hall.env.investigation->GetPreviousState(), State::STATE_IN_ROOM) << "the second keeps the first's";
+    hall.env.Frame();
+    EXPECT_EQ(hall.env.State(), State::STATE_IN_ROOM);
+    EXPECT_FALSE(tracks[0]->IsPlaying());
 }
 
 // The message with no times given lasts 0.25 + 5 + 0.25 seconds and shows the investigation's text of its

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,55 @@ TEST_F(HintRayTest, HotSpotIsTheHintPoint)
     EXPECT_EQ(ray.GetCentre(), aVector2(110.0f, 130.0f));
     EXPECT_TRUE(ray.IsPointCoveredBy(&Item(L"COVER")));
     EXPECT_FALSE(ray.IsPointCoveredBy(&Item(L"UNDER")));
+}
+
+// An item position or zoom that is NaN, infinite or far out of range (a data file's "X = nan", a script's
+// SetItemCoord, a saved zoom) gives the circled area stated values: NaN 0, beyond the screen's range its
+// bound; the hint point and the ring stay finite.
+TEST_F(HintRayTest, AnyItemPositionOrZoomGivesACircledArea)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    AddHintRay();
+    AddShape(L"full", 40, 40, [](int, int) { return true; });
+    AddShape(L"half", 20, 40, [](int, int) { return true; });
+    WriteRoom("target {X=100, Y=100, Image=full}\ncover {X=100, Y=100, Image=half}\n", "[target]\nHintHotSpot=10 30\n",
+              "", "[TARGET]\nObject=target\n[COVER]\nObject=cover\n");
+    CreateReady();
+    // The hot spot (10, 30) circled 120 x 120: x = pos.x - 50 and y = pos.y - 30 at zoom 1.
+    const struct {
+        aVector2 pos, zoom;
+        Qorv::aShortRect rect;
+    } cases[] = {
+        {{100, 100}, {1, 1}, {50, 70, 120, 120}},
+        {{nan, 100}, {1, 1}, {0, 70, 120, 120}},
+        {{100, nan}, {1, 1}, {50, 0, 120, 120}},
+        {{1e30f, -1e30f}, {1, 1}, {32767, -32768, 120, 120}},
+        {{inf, -inf}, {1, 1}, {32767, -32768, 120, 120}},
+        {{100, 100}, {nan, nan}, {100, 100, 0, 0}}, // the item takes a NaN zoom as 0
+        {{100, 100}, {inf, inf}, {-32768, -32768, 65535, 65535}},
+        {{100, 100}, {1e30f, 1e30f}, {-32768, -32768, 65535, 65535}},
+        {{100, 100}, {0, 0}, {100, 100, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        CSpyItem& target = Item(L"TARGET");
+        target.SetPos(aVector2(100, 100), false);
+        target.SetZoom(aVector2(1, 1), false, false);
+        CHintRay ray;
+        ray.Start(&target, kScreen);
+        target.SetPos(c.pos, false);
+        target.SetZoom(c.zoom, false, false);
+        ASSERT_TRUE(ray.Update(0.0f));
+        ASSERT_TRUE(ray.Update(0.5f));
+        const Qorv::aShortRect& rect = ray.GetScreenRect();
+        EXPECT_EQ(rect.x, c.rect.x) << c.pos.x << " " << c.pos.y << " " << c.zoom.x;
+        EXPECT_EQ(rect.y, c.rect.y) << c.pos.x << " " << c.pos.y << " " << c.zoom.x;
+        EXPECT_EQ(rect.width, c.rect.width) << c.pos.x << " " << c.pos.y << " " << c.zoom.x;
+        EXPECT_EQ(rect.height, c.rect.height) << c.pos.x << " " << c.pos.y << " " << c.zoom.x;
+        EXPECT_TRUE(std::isfinite(ray.GetCentre().x) && std::isfinite(ray.GetCentre().y));
+        ray.IsPointCoveredBy(&Item(L"COVER"));
+        ray.Stop();
+    }
 }
 
 // The particles are drawn on the ring, 60 px around the circled centre, and nowhere near the centre.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ namespace {
 class HintsRoom : public RoomsTest::ProbeRoom {
 public:
     void SetPersonage(CPersonage* personage) { mCurrentPersonage = personage; }
+    // The room's zoom as a save or a script may leave it, unchecked.
+    void SetRoomZoom(const Qorv::aVector2& zoom) { mZoom = zoom; }
     void SetLists(const Names& first, const Names& second)
     {
         mFirstHintList = first;
@@ -105,6 +108,22 @@ TEST(RoomHints, ListsFromExtraItemsExclusionsAndMagicStars)
     hall.room.GenItemsListForHints();
     EXPECT_FALSE(hall.room.HasHintTargets());
     EXPECT_TRUE(log.HasError(noPersonage));
+}
+
+// The candidate lists leave out items too narrow to see at the room's zoom; a zoom that is NaN, infinite
+// or far out of range gives a width of 0 or the largest, never an undefined conversion.
+TEST(RoomHints, AnyRoomZoomGivesTheCandidateLists)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    for (const float zoom : {1.0f, nan, inf, -inf, 0.0f, 1e-39f, -1e-39f, 1e30f}) {
+        Hall hall;
+        hall.room.SetRoomZoom(Qorv::aVector2(zoom, zoom));
+        hall.room.AddExtItemForShowHint(L"C");
+        hall.room.GenItemsListForHints();
+        EXPECT_EQ(hall.room.GetFirstHintList(), Names{L"C"}) << zoom;
+        EXPECT_EQ(hall.room.GetSecondHintList(), Names{L"STARS"}) << zoom;
+    }
 }
 
 // Open task items of the room's and the investigation's lists: pick items first, click and use items

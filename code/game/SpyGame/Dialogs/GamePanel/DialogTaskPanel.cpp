@@ -11,6 +11,7 @@
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_random.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -101,9 +102,12 @@ void aMCBox_Task::MarkStruck()
 
 void aMCBox_Task::Update(float dt)
 {
-    if (!mStruck || mProgress >= 1.0f)
+    if (!mStruck || mProgress >= 1.0f || !(dt > 0.0f))
         return;
-    mProgress = std::min(mProgress + dt * mSpeed, 1.0f);
+    // A step that does not advance the stroke (a "TaskDelSpeed" that is NaN, 0 or below, or slowed so far
+    // by the accelerator that it no longer moves) completes it: the stroke has an end whatever the settings.
+    const float next = mProgress + dt * mSpeed;
+    mProgress = next > mProgress ? std::min(next, 1.0f) : 1.0f;
     mSpeed += dt * mSettings->TaskDelAccelerator * mSpeed;
 }
 
@@ -122,13 +126,14 @@ void aMCBox_Task::Draw(const aMCBox_Point& origin)
     if (mStrokeImage && mStrokeImage->GetWidth() > 0 && mStrokeImage->GetHeight() > 0) {
         const float w = mStrokeImage->GetWidth();
         const float h = mStrokeImage->GetHeight();
-        const Qorv::aShortRect source{0, 0, static_cast<uint16_t>(mProgress * w), mStrokeImage->GetHeight()};
+        const Qorv::aShortRect source{0, 0, Qorv::Math::SaturatingCast<uint16_t>(mProgress * w),
+                                      mStrokeImage->GetHeight()};
         const Qorv::aVector2 scale(boxWidth / w, boxHeight * kStrokeHeight / h);
         const int32_t top = y + static_cast<int32_t>(boxHeight - h * scale.y) / 2;
         mStrokeImage->Draw(static_cast<float>(x), static_cast<float>(top), &source, colour, &scale);
         return;
     }
-    const auto width = static_cast<int16_t>(mProgress * boxWidth);
+    const auto width = Qorv::Math::SaturatingCast<int16_t>(mProgress * boxWidth);
     const auto height = static_cast<int16_t>(boxHeight * kBarHeight);
     const int32_t top = y + (static_cast<int32_t>(boxHeight) - height) / 2;
     if (width > 0 && height > 0)

@@ -13,6 +13,7 @@
 #include "qorv/input/a_input_server.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <vector>
@@ -44,6 +45,19 @@ bool SegmentsCross(float p1x, float p1y, float p2x, float p2y, float q1x, float 
     return t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f;
 }
 
+// The y after a step of dt towards the target at speed (pixels per second). A step that brings it no
+// nearer (a speed that is NaN, 0 or below, or too small to change the float) lands on the target at once:
+// a slide ends whatever "MoveSpeed" and "MoveVelocity" are.
+float StepTowards(float current, float target, float speed, float dt)
+{
+    if (!(dt > 0.0f) || current == target)
+        return current;
+    const float direction = target < current ? -1.0f : 1.0f;
+    const float next = current + direction * dt * speed;
+    const bool nearer = direction < 0.0f ? next < current : next > current;
+    return nearer ? next : target;
+}
+
 std::wstring KeyOf(const CGroupItemsTask& task)
 {
     return task.GetCurrentItem().name;
@@ -61,22 +75,23 @@ CGamePanelDynamic::~CGamePanelDynamic() = default;
 
 void CGamePanelDynamic::Init(Widget* gamePanelWindow, CGamePanelStatic* staticPanel)
 {
-    static const wchar_t* const kFunction = L"CGamePanelDynamic::Init";
     mSlideState = SLIDE_BEFORE_INIT;
     mStaticPanel = staticPanel;
     if (m_state != STATE_NOT_SET_UP)
         return;
     QE_Settings::DYNAMIC_PANEL::GetSettings(mSettings);
 
-    m_widget = GamePanel::Find(gamePanelWindow, L"GamePanelDynamic", kFunction);
+    // The layout is to provide the panel's widgets: a missing one is left null, unnamed, and every use
+    // checks it.
+    m_widget = GamePanel::Find(gamePanelWindow, L"GamePanelDynamic");
     if (m_widget) {
         m_widget->SetNotifyRender(true);
         BindEvent(m_widget, L"EndRender", std::make_unique<Binder>(this, &CGamePanelDynamic::OnShown));
     }
-    mInventoryPanel = GamePanel::Find(m_widget, L"InventoryPanel", kFunction);
-    mInventoryArea = GamePanel::Find(m_widget, L"InventoryArea", kFunction);
-    mArrowLeft = GamePanel::Find(m_widget, L"ArrowLeft", kFunction);
-    mArrowRight = GamePanel::Find(m_widget, L"ArrowRight", kFunction);
+    mInventoryPanel = GamePanel::Find(m_widget, L"InventoryPanel");
+    mInventoryArea = GamePanel::Find(m_widget, L"InventoryArea");
+    mArrowLeft = GamePanel::Find(m_widget, L"ArrowLeft");
+    mArrowRight = GamePanel::Find(m_widget, L"ArrowRight");
     mInventoryCells = GamePanel::Find(m_widget, L"InventoryCells");
     mInventoryActive = false;
     if (mInventoryPanel) {
@@ -86,11 +101,11 @@ void CGamePanelDynamic::Init(Widget* gamePanelWindow, CGamePanelStatic* staticPa
     }
     BindCommand(mArrowLeft, L"Click", CMD_ARROW_LEFT);
     BindCommand(mArrowRight, L"Click", CMD_ARROW_RIGHT);
-    mTabInv = GamePanel::Find(m_widget, L"TabInv", kFunction);
+    mTabInv = GamePanel::Find(m_widget, L"TabInv");
     BindCommand(mTabInv, L"Click", CMD_TAB_INVENTORY);
 
     QE_Settings::TASK_PANEL::GetSettings(*mTaskSettings);
-    mTaskPanel->Init(GamePanel::Find(m_widget, L"ItemsTask", kFunction), mTaskSettings.get());
+    mTaskPanel->Init(GamePanel::Find(m_widget, L"ItemsTask"), mTaskSettings.get());
     mTaskPanel->Connect(this, [](CGamePanelDynamic*, CDialogTaskPanel*, int, void*) {});
 
     mInventory = nullptr;
@@ -323,7 +338,7 @@ void CGamePanelDynamic::PlaceWindow()
 {
     if (!m_widget)
         return;
-    const auto y = static_cast<int16_t>(mCurrentY);
+    const auto y = Qorv::Math::SaturatingCast<int16_t>(mCurrentY);
     if (m_widget->GetY() == y)
         return;
     m_widget->SetPosition(m_widget->GetX(), y);
@@ -356,9 +371,9 @@ void CGamePanelDynamic::UpdateSlideOnly(float dt)
 void CGamePanelDynamic::Slide(float dt, bool forced)
 {
     const float distance = mHiddenY - mShownY;
-    // A layout that leaves nothing to slide, or a non-positive MoveSpeed, would never end a slide: such a
-    // panel moves at once.
-    const bool instant = distance <= 0.0f || mSettings.MoveSpeed <= 0.0f;
+    // A layout that leaves nothing to slide, or a MoveSpeed that is not positive (NaN included), would never
+    // end a slide: such a panel moves at once.
+    const bool instant = !(distance > 0.0f) || !(mSettings.MoveSpeed > 0.0f);
     const float base = instant ? 0.0f : distance / mSettings.MoveSpeed;
     const Qorv::aInputServer* input = GamePanel::Input();
     int mouseX = mLastMouseX;
@@ -384,7 +399,7 @@ void CGamePanelDynamic::Slide(float dt, bool forced)
     }
     case SLIDE_OPENING: {
         const float ratio = instant ? 1.0f : (mHiddenY - mCurrentY) / distance;
-        mCurrentY -= dt * (ratio * mSettings.MoveVelocity + base);
+        mCurrentY = StepTowards(mCurrentY, mShownY, ratio * mSettings.MoveVelocity + base, dt);
         if (instant || mCurrentY <= mShownY) {
             mCurrentY = mShownY;
             mSlideState = SLIDE_SHOWN;
@@ -395,7 +410,7 @@ void CGamePanelDynamic::Slide(float dt, bool forced)
     }
     case SLIDE_CLOSING: {
         const float ratio = instant ? 0.0f : (mHiddenY - mCurrentY) / distance;
-        mCurrentY += dt * (ratio * mSettings.MoveVelocity + base);
+        mCurrentY = StepTowards(mCurrentY, mHiddenY, ratio * mSettings.MoveVelocity + base, dt);
         if (instant || mCurrentY >= mHiddenY) {
             mCurrentY = mHiddenY;
             mSlideState = SLIDE_HIDDEN;

@@ -16,6 +16,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,6 @@ void CGamePanelStatic::Hide()
 
 void CGamePanelStatic::Init(Widget* gamePanelWindow)
 {
-    static const wchar_t* const kFunction = L"CGamePanelStatic::Init";
     if (m_state != STATE_NOT_SET_UP)
         return;
     mPulseTimer = 0.0f;
@@ -80,39 +80,41 @@ void CGamePanelStatic::Init(Widget* gamePanelWindow)
     mCountDefault = hints.CountDefault;
     mHintTime = hints.HintTime;
 
-    m_widget = GamePanel::Find(gamePanelWindow, L"PanelLeft", kFunction);
+    // The layout is to provide the panel's widgets: a missing one is left null, unnamed, and every use
+    // checks it.
+    m_widget = GamePanel::Find(gamePanelWindow, L"PanelLeft");
     if (m_widget) {
         m_widget->SetNotifyRender(true);
         BindEvent(m_widget, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnShown));
     }
-    mLeftMapPanel = GamePanel::Find(m_widget, L"PanelLeftMapPanel", kFunction);
-    mTasksButton = GamePanel::Find(m_widget, L"BtnTasks", kFunction);
+    mLeftMapPanel = GamePanel::Find(m_widget, L"PanelLeftMapPanel");
+    mTasksButton = GamePanel::Find(m_widget, L"BtnTasks");
     BindEvent(mTasksButton, L"Click", std::make_unique<Binder>(this, &CGamePanelStatic::OnTaskToggle));
-    mMenuButton = GamePanel::Find(m_widget, L"BtnMenu", kFunction);
+    mMenuButton = GamePanel::Find(m_widget, L"BtnMenu");
     BindCommand(mMenuButton, L"Click", CMD_MENU);
-    mMapButton = GamePanel::Find(m_widget, L"BtnMap", kFunction);
+    mMapButton = GamePanel::Find(m_widget, L"BtnMap");
     if (mMapButton) {
         mMapButton->SetNotifyRender(true);
         BindEvent(mMapButton, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnDrawMapFlash));
         BindCommand(mMapButton, L"Click", CMD_MAP);
     }
 
-    mRightPanel = GamePanel::Find(gamePanelWindow, L"PanelRight", kFunction);
+    mRightPanel = GamePanel::Find(gamePanelWindow, L"PanelRight");
     if (mRightPanel) {
         mRightPanel->SetNotifyRender(true);
         BindEvent(mRightPanel, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnDrawCharge));
     }
-    mHintButton = GamePanel::Find(mRightPanel, L"BtnHints", kFunction);
+    mHintButton = GamePanel::Find(mRightPanel, L"BtnHints");
     BindEvent(mHintButton, L"Click", std::make_unique<Binder>(this, &CGamePanelStatic::OnHintClick));
     mHintIndicator = GamePanel::Find(mRightPanel, L"HintIndicator");
 
-    mMapPanel = GamePanel::Find(gamePanelWindow, L"PanelMap", kFunction);
+    mMapPanel = GamePanel::Find(gamePanelWindow, L"PanelMap");
     if (mMapPanel) {
         mMapPanel->SetVisible(false);
         mMapPanel->SetNotifyRender(true);
         BindEvent(mMapPanel, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnShown));
-        BindCommand(GamePanel::Find(mMapPanel, L"Menu", kFunction), L"Click", CMD_MENU);
-        BindEvent(GamePanel::Find(mMapPanel, L"Tasks", kFunction), L"Click",
+        BindCommand(GamePanel::Find(mMapPanel, L"Menu"), L"Click", CMD_MENU);
+        BindEvent(GamePanel::Find(mMapPanel, L"Tasks"), L"Click",
                   std::make_unique<Binder>(this, &CGamePanelStatic::OnTaskToggle));
     }
 
@@ -267,26 +269,41 @@ void CGamePanelStatic::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::ui
     Value(unit, mPulseTimer);
     Value(unit, mMapFlash);
     if (unit.IsReading()) {
-        // A damaged timer would draw a row of copies without end (or overflow the conversion): it is held
-        // within 0 .. HintTime, NaN at 0.
-        if (!(mRechargeTimer > 0.0f))
-            mRechargeTimer = 0.0f;
-        else if (mRechargeTimer > std::max(mHintTime, 0.0f))
-            mRechargeTimer = std::max(mHintTime, 0.0f);
+        mRechargeTimer = HeldRechargeTimer(mRechargeTimer, mHintTime);
         GamePanel::SetVisible(mMapPanel, mMapPanelShown);
         if (mReadySound)
             mReadySound->Stop();
     }
 }
 
+bool CGamePanelStatic::HasChargeTime(float hintTime)
+{
+    return hintTime > 0.0f && std::isfinite(hintTime);
+}
+
+float CGamePanelStatic::HeldRechargeTimer(float saved, float hintTime)
+{
+    // A damaged timer would draw a row of copies without end (or overflow the conversion): it is held
+    // within 0 .. HintTime, NaN at 0. A HintTime that is NaN or infinite counts as 0 or less.
+    const float limit = HasChargeTime(hintTime) ? hintTime : 0.0f;
+    if (!(saved > 0.0f))
+        return 0.0f;
+    return std::min(saved, limit);
+}
+
 CGamePanelStatic::Charge CGamePanelStatic::ChargeOf(float timer, float hintTime, int segments)
 {
-    // An indicator without a positive Tag counts as one segment.
-    const float segment = hintTime / static_cast<float>(std::max(segments, 1));
-    if (segment <= 0.0f)
+    // No charge is drawn for a HintTime of 0 or less, NaN or infinite. An indicator without a positive Tag
+    // counts as one segment. A timer beyond HintTime (it keeps growing while no hint can be ready) still
+    // fills the row only: at most Tag copies.
+    if (!HasChargeTime(hintTime))
+        return {};
+    const int count = std::max(segments, 1);
+    const float segment = hintTime / static_cast<float>(count);
+    if (!(segment > 0.0f))
         return {};
     Charge charge;
-    charge.full = static_cast<int>(timer / segment);
+    charge.full = std::min(Qorv::Math::SaturatingCast<int>(timer / segment), count);
     charge.fraction = std::fmod(timer, segment) / segment;
     return charge;
 }

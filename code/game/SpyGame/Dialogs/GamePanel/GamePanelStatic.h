@@ -65,6 +65,10 @@ public:
         float fraction = 0.0f;
     };
     static Charge ChargeOf(float timer, float hintTime, int segments);
+    // A HintTime that gives a charge row: above 0 and finite.
+    static bool HasChargeTime(float hintTime);
+    // A recharge timer read from a save, held within 0 .. HintTime (0 for NaN, or without a charge time).
+    static float HeldRechargeTimer(float saved, float hintTime);
 
 private:
     // The recharge of one hint while none is ready, in a room that is not global and not in transition.

@@ -14,6 +14,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -425,6 +426,10 @@ bool CGameTasks::AdvanceLine(TaskLine& line, float dt) const
     if (line.state == LINE_APPEARING) {
         line.timer += dt;
         const auto length = static_cast<uint32_t>(line.text.text.size());
+        // A "SymbolSpeed" of 0 or less shows the whole text at once; so does one that is NaN or infinite,
+        // which no timer would ever pass.
+        if (!(mSymbolSpeed > 0.0f) || !std::isfinite(mSymbolSpeed))
+            line.text.visible = length;
         while (line.timer > mSymbolSpeed && line.text.visible < length) {
             line.timer -= mSymbolSpeed;
             ++line.text.visible;
@@ -435,8 +440,13 @@ bool CGameTasks::AdvanceLine(TaskLine& line, float dt) const
         }
     } else if (line.state == LINE_STRIKING) {
         line.timer += dt * mStrikeSpeed;
-        if (line.timer > line.strikeLength)
+        // A "StrikeSpeed" that is NaN, 0 or below would never end the stroke: it is drawn whole at once.
+        if (!(mStrikeSpeed > 0.0f)) {
+            line.timer = line.strikeLength;
             line.state = LINE_STRUCK;
+        } else if (line.timer > line.strikeLength) {
+            line.state = LINE_STRUCK;
+        }
     }
     return line.state == LINE_SHOWN || line.state == LINE_STRUCK;
 }
@@ -509,8 +519,8 @@ void CGameTasks::DrawLine(const TaskLine& line, float x, float y) const
             break;
         const float segment = wrapped.width + kStrikeBefore + kStrikeAfter;
         const float shown = std::clamp(line.timer - used, 0.0f, segment);
-        const Qorv::aShortRect source{0, 0,
-                                      static_cast<uint16_t>(std::min<float>(line.strikeImage->GetWidth(), std::floor(shown))),
+        const float width = std::min<float>(line.strikeImage->GetWidth(), shown);
+        const Qorv::aShortRect source{0, 0, Qorv::Math::SaturatingFloor<uint16_t>(width),
                                       line.strikeImage->GetHeight()};
         line.strikeImage->Draw(textX - kStrikeBefore, lineY + mStrikeLineDelta, &source);
         used += segment;
