@@ -5,7 +5,9 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv_base/math/a_float_convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -89,7 +91,8 @@ Qorv::aImage* FindImage(const std::wstring& name)
 uint32_t ScaleAlpha(uint32_t color, float factor)
 {
     const float alpha = static_cast<float>(color >> 24) * factor;
-    const uint32_t scaled = alpha <= 0.0f ? 0u : alpha >= 255.0f ? 255u : static_cast<uint32_t>(alpha);
+    // A factor that is not a number gives no alpha.
+    const uint32_t scaled = std::min(Qorv::Math::SaturatingCast<uint32_t>(alpha), 255u);
     return (color & 0x00FFFFFFu) | (scaled << 24);
 }
 

@@ -3,6 +3,7 @@
 #include "qorv/gfx/a_image.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -143,7 +144,7 @@ void ElementVarImage::Draw(const Qorv::aVector2&)
     for (const VarImageSlide& slide : mSlides) {
         if (slide.state == 0)
             continue;
-        const uint32_t alpha = static_cast<uint32_t>(std::clamp(slide.alpha, 0.0f, 255.0f));
+        const uint32_t alpha = Qorv::Math::SaturatingCast<uint32_t>(std::clamp(slide.alpha, 0.0f, 255.0f));
         DrawImage(slide.image, (alpha << 24) | 0x00FFFFFFu);
     }
 }

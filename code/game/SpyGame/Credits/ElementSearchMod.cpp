@@ -13,6 +13,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
 #include "qorv/util/a_random.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -268,7 +269,7 @@ void SearchWordList::Draw() const
         const std::wstring& text = (*mWords)[static_cast<size_t>(item.word)];
         const auto x = static_cast<float>(mRect.x);
         if (item.highlighted) {
-            const auto alpha = static_cast<uint32_t>(item.alpha * 255.0f);
+            const auto alpha = std::min(Qorv::Math::SaturatingCast<uint32_t>(item.alpha * 255.0f), 255u);
             DrawWord(mSettings->glowFont, text, x, item.y, mFontSize, (alpha << 24) | 0xFFFFFFu);
         } else {
             DrawWord(mSettings->textFont, text, x, item.y, mFontSize, 0x30FFFFFFu);

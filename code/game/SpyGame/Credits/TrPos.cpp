@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/util/a_random.h"
 #include "qorv/util/a_text_utils.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -295,7 +296,7 @@ int TrCascadePos::CurrentCycle() const
     if (!(mPause > 0.0f)) // no pause: every cycle begins at once
         return last;
     const float begun = std::floor(mElapsed / mPause);
-    return begun >= static_cast<float>(last) ? last : static_cast<int>(begun);
+    return begun >= static_cast<float>(last) ? last : Qorv::Math::SaturatingCast<int>(begun);
 }
 
 int TrCascadePos::Update(float dt)

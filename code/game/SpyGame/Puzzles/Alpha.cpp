@@ -13,6 +13,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_random.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,10 +148,17 @@ void CAlpha::ReadSetup()
         mTimeLimit = 10.0f;
     }
     ext.GetFloatList(L"accel", mFactors, L", ");
+    // A factor below 0 would run the clock back without end, one not a number would stop it for good.
+    for (std::size_t i = 1; i < mFactors.size(); ++i) {
+        if (mFactors[i] >= 0.0f) continue;
+        LogRoomDataLimit(GetRoomName(), L"CAlpha::Reset", {L"room_ext.ini", kSetup, L"accel"}, ext.GetValue(L"accel"),
+                         L"factor " + std::to_wstring(i) + L" is not a number of 0 or more; 1 is taken");
+        mFactors[i] = 1.0f;
+    }
     mToolName = ext.GetValueDef(L"nippers", L"");
     for (int i = 0; i < 4; ++i) {
         std::vector<float> pair;
-        if (ext.HasKey(kPairKeys[i])) ext.GetFloatList(kPairKeys[i], pair, L", ");
+        ext.GetFloatList(kPairKeys[i], pair, L", ");
         pair.resize(2, 0.0f);
         mDigitPairs[2 * i] = pair[0];
         mDigitPairs[2 * i + 1] = pair[1];
@@ -325,7 +333,7 @@ void CAlpha::UpdateClock(float dt)
             break;
         }
         mElapsed += dt;
-        if (mElapsed >= mTimeLimit) {
+        if (!(mElapsed < mTimeLimit)) {
             mElapsed = mTimeLimit;
             LosePuzzle();
         }
@@ -333,7 +341,7 @@ void CAlpha::UpdateClock(float dt)
     case PlayingAfterWrongCut:
         if (mElapsed >= mTimeLimit) break;
         mElapsed += dt * CurrentFactor();
-        if (mElapsed >= mTimeLimit) {
+        if (!(mElapsed < mTimeLimit)) {
             mElapsed = mTimeLimit;
             LosePuzzle();
         }
@@ -365,7 +373,7 @@ void CAlpha::UpdateDisplay(float dt)
                 mColon = true;
             }
         }
-        const int seconds = static_cast<int>(mTimeLimit - mElapsed + 0.5f);
+        const std::int32_t seconds = Qorv::Math::SaturatingCast<std::int32_t>(mTimeLimit - mElapsed + 0.5f);
         const std::int32_t secondsDigit = seconds % 10;
         if (secondsDigit != mDigits[3] && mDigitsShown) mColon = false;
         mDigits = {(seconds / 60) / 10, (seconds / 60) % 10, (seconds % 60) / 10, secondsDigit};
@@ -381,7 +389,8 @@ void CAlpha::Draw()
     if (failedBlink) Show(mFailedItem, false);
     CRoomBase::Draw();
     if (mState != RestartRequested && mDigitsShown) {
-        const std::uint32_t alpha = static_cast<std::uint32_t>(std::clamp(GetAlpha(), 0.0f, 1.0f) * 255.0f + 0.5f);
+        const std::uint32_t alpha =
+            Qorv::Math::SaturatingCast<std::uint32_t>(std::clamp(GetAlpha(), 0.0f, 1.0f) * 255.0f + 0.5f);
         const std::uint32_t colour = (alpha << 24) | 0x00FFFFFFu;
         const Qorv::aVector2 scale = GetZoom();
         DrawDiodes(scale, colour);

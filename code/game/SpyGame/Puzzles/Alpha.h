@@ -45,6 +45,7 @@ public:
     const std::array<std::int32_t, kWires>& GetOrder() const { return mOrder; }
     const std::array<Link, kWires>& GetLinks() const { return mLinks; }
     float GetElapsed() const { return mElapsed; }
+    const std::vector<float>& GetFactors() const { return mFactors; }
     // The diode the next cut must answer (blinking), or -1 once solved.
     std::int32_t GetWantedDiode() const;
     // The wire linked to the blinking diode, or -1.

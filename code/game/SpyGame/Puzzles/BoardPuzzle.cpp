@@ -20,6 +20,8 @@ SPY_REGISTER_ROOM_CLASS(CBoardPuzzle);
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
+// The longest turn of a circle, in seconds.
+constexpr float kLongestTurn = 3600.0f;
 
 std::vector<std::wstring> ListOf(Qorv::aFileSystem::aOptionsFile& ini, const std::wstring& key)
 {
@@ -195,6 +197,12 @@ void CBoardPuzzle::ReadCircles()
     if (ini.SetCurrentSection(L"SETUP")) {
         names = ListOf(ini, L"Circles");
         mTurnTime = ini.GetCurrentFloat(L"Time", 0.0f);
+        // A turn so slow that it would never end (the board waits for every turn) is cut to the longest.
+        if (mTurnTime > kLongestTurn) {
+            LogRoomDataLimit(GetRoomName(), L"CBoardPuzzle::Reset", {L"room_ext.ini", L"SETUP", L"Time"},
+                             ini.GetValue(L"Time"), L"above 3600; 3600 is taken");
+            mTurnTime = kLongestTurn;
+        }
         mSegment = ini.GetCurrentFloat(L"Segment", 0.0f);
     }
     if (names.size() > kMaxCircles) {

@@ -82,9 +82,11 @@ void CDisplayBoard::CompleteInitResources()
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomIni();
     if (!ini.SetCurrentSection(L"Board")) return;
     const std::pair<std::int32_t, const wchar_t*> shapes[] = {{0, L"MarkerShape"}, {1, L"EraserShape"}};
+    // A missing key is logged by the options file; the shape is then left out.
     for (const auto& [id, key] : shapes) {
-        if (!ini.HasKey(key)) continue;
-        if (Qorv::aImage* image = Qorv::GetImageResource(ini.GetValue(key), GetRoomName())) mCanvas.AddShape(id, *image);
+        const std::wstring name = ini.GetValue(key);
+        if (name.empty()) continue;
+        if (Qorv::aImage* image = Qorv::GetImageResource(name, GetRoomName())) mCanvas.AddShape(id, *image);
     }
     LayOutOnceSized();
 }

@@ -43,10 +43,10 @@ void CDoorLock::ReadSettings()
     for (const std::wstring& name : names) {
         Symbol& symbol = mSymbols[index++];
         symbol.item = symbol.letterItem = itemOf(name);
-        symbol.place = itemOf(ini.GetString(name, L"Place", L""));
-        symbol.axis = itemOf(ini.GetString(name, L"Axis", L""));
-        symbol.goodUse = itemOf(ini.GetString(name, L"GoodUse", L""));
-        symbol.badUse = itemOf(ini.GetString(name, L"BadUse", L""));
+        symbol.place = itemOf(ini.GetSectionValue(name, L"Place"));
+        symbol.axis = itemOf(ini.GetSectionValue(name, L"Axis"));
+        symbol.goodUse = itemOf(ini.GetSectionValue(name, L"GoodUse"));
+        symbol.badUse = itemOf(ini.GetSectionValue(name, L"BadUse"));
     }
     ini.SetCurrentSection(kMain);
     mCombinations.clear();

@@ -6,6 +6,7 @@
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gfx/a_particles_group.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <cmath>
 #include <vector>
@@ -104,8 +105,8 @@ void DustBrushing::ReadRect(CRoomBase& room, const std::wstring& section)
     }
     if (given)
         LogPuzzleError(room, L"DustBrushing::Prepare", L"\"Rect\" needs four integers; the whole dust is counted");
-    Qorv::RectSet(mEraseRect, 0, 0, static_cast<std::uint16_t>(std::lround(mDust->GetWidth())),
-                  static_cast<std::uint16_t>(std::lround(mDust->GetHeight())));
+    Qorv::RectSet(mEraseRect, 0, 0, Qorv::Math::SaturatingRound<std::uint16_t>(mDust->GetWidth()),
+                  Qorv::Math::SaturatingRound<std::uint16_t>(mDust->GetHeight()));
 }
 
 void DustBrushing::Start(const PuzzleMouse& mouse)

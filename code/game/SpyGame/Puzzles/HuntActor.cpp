@@ -15,6 +15,7 @@
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_random.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -659,7 +660,7 @@ void HuntActor::DrawMarker(float alpha) const
     if (!graphics) return;
     const CSpyItem* item = ItemAt(mRunAnims, mDirection);
     const Qorv::aVector2 centre = item ? item->GetCenter() : Qorv::aVector2(-1024.0f, -1024.0f);
-    const auto a = static_cast<std::uint32_t>(std::clamp(255.0f * alpha * 0.7f, 0.0f, 255.0f));
+    const auto a = Qorv::Math::SaturatingCast<std::uint32_t>(std::clamp(255.0f * alpha * 0.7f, 0.0f, 255.0f));
     graphics->DrawImage(mMarker, centre.x - static_cast<float>(mMarker->GetWidth()) * 0.5f,
                         centre.y - static_cast<float>(mMarker->GetHeight()) * 0.5f, nullptr, (a << 24) | 0x00FFFFFFu,
                         nullptr, 0.0f, nullptr, 0);

@@ -10,9 +10,11 @@
 #include "qorv/input/a_input_server.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <list>
 
 SPY_REGISTER_ROOM_CLASS(CLI_Sewer_VenusPoster);
@@ -72,7 +74,8 @@ bool CLI_Sewer_VenusPoster::DragItem::Setup(Qorv::aFileSystem::aOptionsFile& ini
     }
     m_stick->SetVisible(false);
     m_aniCount->SetVisible(true);
-    m_progressPerMove = 1.0f / iterations;
+    // A count too small for its reciprocal to be a float finishes with any move.
+    m_progressPerMove = std::min(1.0f / iterations, std::numeric_limits<float>::max());
     target->SetVisible(false);
     m_path.SetKnotValue(0, m_stick->GetOrigPos());
     m_path.SetKnotValue(1, target->GetOrigPos());
@@ -106,7 +109,9 @@ bool CLI_Sewer_VenusPoster::DragItem::Update(float dt, bool initial)
         const float length = Length(m_path.GetKnotValue(0) - m_path.GetKnotValue(1));
         const float gain = m_hardness.Evaluate(std::clamp(m_progress, 0.0f, 1.0f));
         const float moved = std::clamp(m_pos + gain * (-static_cast<float>(dy) / length) * dt * kGain, 0.0f, 1.0f);
-        m_progress = std::clamp(m_progress + std::fabs(m_pos - moved) * m_progressPerMove, 0.0f, 1.0f);
+        // A step that is not a number (no move times an endless rate) is no progress.
+        const float step = std::fabs(m_pos - moved) * m_progressPerMove;
+        if (step > 0.0f) m_progress = std::min(m_progress + step, 1.0f);
         m_pos = moved;
         PlaceItems();
     }
@@ -117,7 +122,7 @@ void CLI_Sewer_VenusPoster::DragItem::PlaceItems()
 {
     const auto* object = dynamic_cast<const CSpyObjAdvAnim*>(m_aniCount->GetStateObject(0));
     if (Qorv::aAdvAnim* anim = object ? object->GetAnim() : nullptr)
-        anim->SetFrame(static_cast<std::uint32_t>(static_cast<float>(anim->GetTotalFrames()) * m_pos));
+        anim->SetFrame(Qorv::Math::SaturatingCast<std::uint32_t>(static_cast<float>(anim->GetTotalFrames()) * m_pos));
     const Qorv::aVector2 shift = m_shift.Evaluate(m_progress);
     PlaceAt(m_stick, m_path.Evaluate(m_pos) + shift);
     PlaceAt(m_aniCount, m_aniCount->GetOrigPos() + shift);

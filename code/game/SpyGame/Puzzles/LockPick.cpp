@@ -19,6 +19,8 @@ namespace {
 constexpr wchar_t kPins[] = L"Pins";
 constexpr float kTilt = 0.08726647f; // 5 degrees
 constexpr float kPi = 3.1415927f;
+// The slowest move: a phase of the pick's stroke lasts an hour at most.
+constexpr float kSlowestMove = 1.0f / 3600.0f;
 
 Qorv::aAdvAnim* AnimOf(const CSpyItem* item)
 {
@@ -88,6 +90,13 @@ bool LockPick::ReadSettings()
     mHighlightMode = ini.GetCurrentBool(L"HighlightMode", true);
     mToggleMode = ini.GetCurrentBool(L"ToggleMode", true);
     mMoveSpeed = ini.GetCurrentFloat(L"MoveSpeed", 1.0f);
+    // A speed so slow that a phase would last beyond the longest wait, 0 or below, or not a number would
+    // leave the pick moving (and the pins refusing presses) for good.
+    if (!(mMoveSpeed >= kSlowestMove)) {
+        LogRoomDataLimit(GetRoomName(), L"LockPick::InitAfterResources", {L"room.ini", kPins, L"MoveSpeed"},
+                         ini.GetValue(L"MoveSpeed"), L"a phase would not end; 1 is taken");
+        mMoveSpeed = 1.0f;
+    }
     return true;
 }
 

@@ -9,13 +9,18 @@
 #include "qorv/input/a_input_server.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_text_utils.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 
 SPY_REGISTER_ROOM_CLASS(CMicroscope);
 
 namespace {
+
+// The longest scan, in seconds.
+constexpr float kLongestScan = 3600.0f;
 
 void Show(CSpyItem* item, bool visible)
 {
@@ -140,13 +145,16 @@ void MicroscopeSampler::StartScan(const Qorv::aVector2& position, float seconds)
 bool MicroscopeSampler::ScanStep(float dt)
 {
     elapsed += dt;
-    if (elapsed > duration) {
+    // A saved duration that is not a number, or beyond the longest scan (twice over for the main slide),
+    // still ends.
+    if (!(elapsed <= std::min(duration, 2.0f * kLongestScan))) {
         visible = full;
         return true;
     }
     // A scan of no time (rate infinite, or 0/0) meets a frame of no time here: 0 x infinity is no progress.
     if (dt != 0.0f) progress += dt * rate;
-    visible.height = static_cast<std::uint16_t>(static_cast<int>(std::min(static_cast<float>(full.height), progress + 0.5f)));
+    visible.height =
+        Qorv::Math::SaturatingCast<std::uint16_t>(std::min(static_cast<float>(full.height), progress + 0.5f));
     return false;
 }
 
@@ -273,6 +281,13 @@ void CMicroscope::LoadBench(Qorv::aFileSystem::aOptionsFile& ini, const std::wst
         if (HasItem(scan + L"_PUSH")) mBench.scanPushed = GetItem(scan + L"_PUSH");
     }
     mBench.timeScan = ini.GetCurrentFloat(L"timeScan", 1.0f);
+    // A scan time that is not a number or beyond the longest scan would never end: logged and bounded.
+    if (std::isnan(mBench.timeScan) || mBench.timeScan > kLongestScan) {
+        LogRoomDataLimit(GetRoomName(), L"CMicroscope::AfterLoadInit", {L"room_ext.ini", section, L"timeScan"},
+                         ini.GetValue(L"timeScan"),
+                         std::isnan(mBench.timeScan) ? L"not a number; 1 is taken" : L"above 3600; 3600 is taken");
+        mBench.timeScan = std::isnan(mBench.timeScan) ? 1.0f : kLongestScan;
+    }
     const std::wstring window = ini.GetValue(L"deleteWindow");
     if (window.empty() || !ini.SetCurrentSection(window)) return;
     mBench.deleteBack = ItemFromKey(ini, L"itemBack");

@@ -4,6 +4,7 @@
 #include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -39,8 +40,10 @@ void CMultiTouch::Update(const Qorv::aVector2& offset)
     std::int32_t my = 0;
     mInput->GetMousePos(mx, my);
     CTouchPoint& first = mPoints[0];
-    first.x = mx + static_cast<std::int32_t>(offset.x + 0.5f);
-    first.y = my + static_cast<std::int32_t>(offset.y + 0.5f);
+    // The offset comes from the room's data: not a number is 0, and one beyond any screen is cut to 16 bits,
+    // so the point stays an int.
+    first.x = mx + Qorv::Math::SaturatingCast<std::int16_t>(offset.x + 0.5f);
+    first.y = my + Qorv::Math::SaturatingCast<std::int16_t>(offset.y + 0.5f);
     for (std::int32_t j = 1; j < GetPointCount(); ++j) {
         CTouchPoint& point = mPoints[static_cast<std::size_t>(j)];
         point.x = static_cast<std::int32_t>(mSpacingX * static_cast<float>(j)) + first.x;

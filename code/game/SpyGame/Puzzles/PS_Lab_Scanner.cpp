@@ -6,6 +6,7 @@
 #include "qorv/input/a_input_server.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_color.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@ SPY_REGISTER_ROOM_CLASS(CPS_Lab_Scanner);
 namespace {
 
 constexpr float kPi = 3.1415927f;
+// The longest laser scan, in seconds.
+constexpr float kLongestScan = 3600.0f;
 
 bool IsNamed(const CSpyItem* item, const wchar_t* name)
 {
@@ -44,11 +47,12 @@ LabScannerPhotoFilter::Table LabScannerPhotoFilter::BuildTable(std::int32_t cont
     const double g = std::clamp(static_cast<double>(gamma), 1e-6, 1.0);
     Table table{};
     for (int i = 0; i < 256; ++i) {
-        double e = (static_cast<double>(i - 128) * (contrast + 100) / 100.0 + 128.0) * (brightness + 100) / 100.0;
+        double e = (static_cast<double>(i - 128) * (static_cast<double>(contrast) + 100.0) / 100.0 + 128.0) *
+                   (static_cast<double>(brightness) + 100.0) / 100.0;
         // 255 x (e / 255)^(1/g): the same curve as e^(1/g) x 255^(1 - 1/g) without overflowing for small g.
         if (g != 1.0) e = e < 0.0 ? 0.0 : 255.0 * std::pow(e / 255.0, 1.0 / g);
         e = std::clamp(e, 0.0, 255.0);
-        table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::floor(e + 0.5));
+        table[static_cast<std::size_t>(i)] = Qorv::Math::SaturatingFloor<std::uint8_t>(e + 0.5);
     }
     return table;
 }
@@ -86,7 +90,9 @@ void LabScannerPhotoFilter::SetSource(Qorv::aImage* source)
 void LabScannerPhotoFilter::Apply(float contrast, float brightness, float gamma)
 {
     if (!mSource) return;
-    const Table table = BuildTable(static_cast<std::int32_t>(contrast), static_cast<std::int32_t>(brightness), gamma);
+    // The values may come from a save: not a number is 0, beyond an int clamps.
+    const Table table = BuildTable(Qorv::Math::SaturatingCast<std::int32_t>(contrast),
+                                   Qorv::Math::SaturatingCast<std::int32_t>(brightness), gamma);
     Qorv::aImage::LockInfo to;
     if (!mWork.lock(to)) return;
     std::size_t at = 0;
@@ -106,7 +112,7 @@ void LabScannerPhotoFilter::Draw(const Qorv::aVector2& position, float reveal, s
     if (!mSource) return;
     Qorv::aShortRect source;
     Qorv::RectSet(source, 0, 0, static_cast<std::uint16_t>(mWidth),
-                  static_cast<std::uint16_t>(static_cast<float>(mHeight) * reveal));
+                  Qorv::Math::SaturatingCast<std::uint16_t>(static_cast<float>(mHeight) * reveal));
     if (source.height == 0) return;
     mWork.Draw(position, &source, Qorv::MultiplyColorAlpha(0xFFFFFFFFu, alpha), &scale, angle, nullptr, mirror);
 }
@@ -244,6 +250,10 @@ void CPS_Lab_Scanner::StartPuzzle()
     if (!(mLaserDuration > 0.0f)) {
         LogPuzzleError(*this, L"CPS_Lab_Scanner::InitAfterResources", L"[Laser] Speed must be above 0; 1 is taken");
         mLaserDuration = 1.0f;
+    } else if (mLaserDuration > kLongestScan) {
+        LogRoomDataLimit(GetRoomName(), L"CPS_Lab_Scanner::InitAfterResources", {L"room.ini", L"Laser", L"Speed"},
+                         ini.GetValue(L"Speed"), L"above 3600; 3600 is taken");
+        mLaserDuration = kLongestScan;
     }
     mChosen = None;
     mValues = {0.0f, 0.0f, 1.0f};
@@ -274,9 +284,10 @@ RoomState CPS_Lab_Scanner::Update(float dt, bool busy)
 void CPS_Lab_Scanner::StepLaser(float dt)
 {
     if (!mLaserRunning || !mLaser || !mLaser->IsVisible()) return;
-    float ratio = mLaserTime / mLaserDuration;
+    // A saved duration beyond the longest scan, or a saved time that is not a number, still ends the scan.
+    float ratio = mLaserTime / std::min(mLaserDuration, kLongestScan);
     mLaserTime += ratio <= 0.5f ? dt : dt * 0.5f;
-    if (ratio >= 1.0f) {
+    if (!(ratio < 1.0f)) {
         ratio = 1.0f;
         mLaserRunning = false;
         RunUserFunctionIfExist(L"OnScanComplete");

@@ -7,6 +7,7 @@
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,8 @@ constexpr wchar_t kPuzzle[] = L"Puzzle";
 // A number per tenth of a degree at most: the wheel's count stays an int.
 // The count of numbers is taken as a 32-bit integer: a graduation from here on would overflow it.
 constexpr float kGraduationLimit = 2147483648.0f;
+// The longest drop, in seconds.
+constexpr float kLongestDrop = 3600.0f;
 
 float WrapOnce(float angle)
 {
@@ -36,7 +39,8 @@ CPW_Balcony_CombinationLock::~CPW_Balcony_CombinationLock() = default;
 std::int32_t CPW_Balcony_CombinationLock::NumberAt(float angle, float graduation, std::int32_t offset)
 {
     const float step = kTwoPi / graduation;
-    const auto n = static_cast<std::int32_t>((WrapOnce(angle) + step / 2.0f) / step);
+    // The wheel's angle may come from a save: not a number is number 0, one far beyond a turn clamps.
+    const auto n = Qorv::Math::SaturatingCast<std::int32_t>((WrapOnce(angle) + step / 2.0f) / step);
     const auto count = static_cast<std::int32_t>(graduation);
     return static_cast<std::int32_t>(((static_cast<std::int64_t>(n) + offset) % count + count) % count);
 }
@@ -98,7 +102,7 @@ void CPW_Balcony_CombinationLock::ReadSettings()
     // or not a number has no integer part: the wheel then takes ten numbers.
     if (!(mGraduation >= 1.0f && mGraduation < kGraduationLimit)) mGraduation = 10.0f;
     mNumberOffset = ini.GetCurrentInt(L"DeltaNum", 0);
-    mDropTime = ini.GetCurrentFloat(L"LockDropTime", 1.0f);
+    ReadDropTime(ini);
     std::list<std::wstring> names;
     if (ini.HasKey(L"LockItems")) ini.GetCurrentStringList(L"LockItems", names, L", ");
     // A name without an item is logged by the lookup and left out.
@@ -113,6 +117,19 @@ void CPW_Balcony_CombinationLock::ReadSettings()
     CSpyItem* down = HasItem(L"LOCK_DOWN") ? GetItem(L"LOCK_DOWN") : nullptr;
     if (down) down->SetVisible(false);
     mDropCurve.SetKnotValue(1, down ? down->GetOrigPos() : mDropCurve.GetKnotValue(0));
+}
+
+// A drop time that is not a number, or longer than the drop may last, would hold the opened lock (and its
+// skip) for ever: it is logged and the default, or the longest, is taken. 0 or less drops at once.
+void CPW_Balcony_CombinationLock::ReadDropTime(const Qorv::aFileSystem::aOptionsFile& ini)
+{
+    mDropTime = ini.GetCurrentFloat(L"LockDropTime", 1.0f);
+    if (!std::isnan(mDropTime) && mDropTime <= kLongestDrop) return;
+    const float taken = std::isnan(mDropTime) ? 1.0f : kLongestDrop;
+    LogRoomDataLimit(GetRoomName(), L"CPW_Balcony_CombinationLock::InitAfterResources",
+                     {L"room.ini", kPuzzle, L"LockDropTime"}, ini.GetValue(L"LockDropTime"),
+                     std::isnan(mDropTime) ? L"not a number; 1 is taken" : L"above 3600; 3600 is taken");
+    mDropTime = taken;
 }
 
 // ---- The wheel ------------------------------------------------------------------------------------------
@@ -206,8 +223,10 @@ RoomState CPW_Balcony_CombinationLock::Update(float dt, bool busy)
 // once.
 void CPW_Balcony_CombinationLock::UpdateDrop(float dt)
 {
+    // A saved timer that is not a number or below 0 starts the drop over.
+    if (!(mDropTimer >= 0.0f)) mDropTimer = 0.0f;
     mDropTimer += dt;
-    if (mDropTimer > mDropTime || mDropTime <= 0.0f) {
+    if (!(mDropTimer <= mDropTime) || !(mDropTime > 0.0f)) {
         mDropTimer = std::max(mDropTime, 0.0f);
         mState = 2;
         RunUserFunctionIfExist(L"OnPuzzleComplete");

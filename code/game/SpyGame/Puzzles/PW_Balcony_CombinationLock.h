@@ -44,6 +44,7 @@ public:
 private:
     void SetUp();
     void ReadSettings();
+    void ReadDropTime(const Qorv::aFileSystem::aOptionsFile& ini);
     void Drag(const PuzzleMouse& mouse, float dt);
     void Snap();
     void CheckCode();

@@ -17,6 +17,7 @@
 #include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_random.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,9 +67,11 @@ float Side(const Qorv::aVector2& a, const Qorv::aVector2& b, const Qorv::aVector
 Qorv::aShortRect BoxOf(const CPatchOfLeaves::CSubject& subject)
 {
     Qorv::aShortRect box;
-    RectSet(box, static_cast<std::int16_t>(subject.minX), static_cast<std::int16_t>(subject.minY),
-            static_cast<std::uint16_t>(static_cast<std::int32_t>(subject.maxX - subject.minX)),
-            static_cast<std::uint16_t>(static_cast<std::int32_t>(subject.maxY - subject.minY)));
+    // Leaves moved by the room's coefficients may go far off the screen: the box clamps to its 16 bits.
+    using Qorv::Math::SaturatingCast;
+    RectSet(box, SaturatingCast<std::int16_t>(subject.minX), SaturatingCast<std::int16_t>(subject.minY),
+            SaturatingCast<std::uint16_t>(subject.maxX - subject.minX),
+            SaturatingCast<std::uint16_t>(subject.maxY - subject.minY));
     return box;
 }
 
@@ -310,22 +313,26 @@ void CPatchOfLeaves::PlaceLeaf(CSpyItem& item, float minX, float minY, float max
     const Qorv::aShortRect rect = item.GetRect();
     const std::int32_t side = std::max<std::int32_t>(rect.width, rect.height);
     const std::int32_t half = (side + 1) / 2;
-    const std::int32_t rangeX = static_cast<std::int32_t>(mPlacementRight - minX) - 2 * half;
-    const std::int32_t rangeY = static_cast<std::int32_t>(maxY - minY) - 2 * half;
+    // The areas come from the room's data: spans and places in 64 bits, so no area overflows them.
+    using Qorv::Math::SaturatingCast;
+    const std::int64_t rangeX = std::int64_t{SaturatingCast<std::int32_t>(mPlacementRight - minX)} - 2 * half;
+    const std::int64_t rangeY = std::int64_t{SaturatingCast<std::int32_t>(maxY - minY)} - 2 * half;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::int32_t r1 = Qorv::Rand();
-        const std::int32_t r2 = Qorv::Rand();
+        const std::int64_t r1 = Qorv::Rand();
+        const std::int64_t r2 = Qorv::Rand();
         if (rangeX == 0 || rangeY == 0) return;
-        const std::int32_t x = static_cast<std::int32_t>(minX) + half + r1 % rangeX;
-        const std::int32_t y = static_cast<std::int32_t>(minY) + half + r2 % rangeY;
-        const auto inside = [&](std::int32_t px, std::int32_t py) {
+        const std::int64_t x = SaturatingCast<std::int32_t>(minX) + half + r1 % rangeX;
+        const std::int64_t y = SaturatingCast<std::int32_t>(minY) + half + r2 % rangeY;
+        const auto inside = [&](std::int64_t px, std::int64_t py) {
             return IsPointInPolygon(Qorv::aVector2(static_cast<float>(px), static_cast<float>(py)), mPlacementArea,
                                     mPlacementRight);
         };
         if (inside(x - half, y - half) && inside(x + half, y - half) && inside(x - half, y + half) &&
             inside(x + half, y + half)) {
-            item.SetPosXY(static_cast<std::int16_t>(x - (rect.width + 1) / 2 - 1),
-                          static_cast<std::int16_t>(y - (rect.height + 1) / 2 - 1), false);
+            const auto corner = [](std::int64_t v) {
+                return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));
+            };
+            item.SetPosXY(corner(x - (rect.width + 1) / 2 - 1), corner(y - (rect.height + 1) / 2 - 1), false);
             return;
         }
     }
@@ -598,7 +605,8 @@ float CPatchOfLeaves::SubjectOverlap(const CSubject& s, const CSubject& t)
     if (s.minX >= t.maxX || s.maxX <= t.minX || s.minY >= t.maxY || s.maxY <= t.minY) return 0.0f;
     if (EdgesTouch(s.polygon, t.polygon)) return BoundsCoverage(s, t);
     const auto contains = [](const CSubject& box, const Qorv::aVector2& p) {
-        return Qorv::RectContainsPoint(BoxOf(box), static_cast<int>(p.x), static_cast<int>(p.y));
+        return Qorv::RectContainsPoint(BoxOf(box), Qorv::Math::SaturatingCast<int>(p.x),
+                                       Qorv::Math::SaturatingCast<int>(p.y));
     };
     if (contains(s, t.polygon[0]) || contains(t, s.polygon[0])) return BoundsCoverage(s, t);
     return 0.0f;
@@ -615,10 +623,11 @@ Qorv::aShortRect CPatchOfLeaves::GetRoomRect(const CSpyItem& item)
     if (scale.x == 0.0f || scale.y == 0.0f) return item.GetRect();
     const Qorv::aVector2 at = item.GetPos();
     Qorv::aShortRect room;
-    RectSet(room, static_cast<std::int16_t>((at.x - base.x) / scale.x + 0.5f),
-            static_cast<std::int16_t>((at.y - base.y) / scale.y + 0.5f),
-            static_cast<std::uint16_t>(item.GetWidth() / scale.x + 0.5f),
-            static_cast<std::uint16_t>(item.GetHeight() / scale.y + 0.5f));
+    using Qorv::Math::SaturatingCast;
+    RectSet(room, SaturatingCast<std::int16_t>((at.x - base.x) / scale.x + 0.5f),
+            SaturatingCast<std::int16_t>((at.y - base.y) / scale.y + 0.5f),
+            SaturatingCast<std::uint16_t>(item.GetWidth() / scale.x + 0.5f),
+            SaturatingCast<std::uint16_t>(item.GetHeight() / scale.y + 0.5f));
     return room;
 }
 

@@ -8,6 +8,7 @@
 #include "qorv/gfx/a_advanim.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,8 @@ void ShowTurnFrame(Qorv::aAdvAnim* anim, std::int32_t offset)
     if (!anim) return;
     const auto count = static_cast<std::int32_t>(anim->GetTotalFrames());
     anim->Play();
-    if (count - offset >= 0) anim->SetFrame(static_cast<std::uint32_t>(count - offset));
+    const std::int64_t frame = std::int64_t{count} - offset;
+    if (frame >= 0) anim->SetFrame(static_cast<std::uint32_t>(frame));
     anim->mPlaying = false;
 }
 
@@ -212,7 +214,8 @@ bool CScrewTop::TurnScrew(ScrewRecord& record, std::int32_t x, std::int32_t y, C
         record.depth = record.fullDepth;
         offset = screwAnim ? static_cast<std::int32_t>(screwAnim->GetTotalFrames()) : 0;
     } else {
-        offset = static_cast<std::int32_t>(record.angle * kDegPerRad * record.framesPerDegree);
+        // A saved angle far beyond a turn clamps to the frames' range instead of overflowing.
+        offset = Qorv::Math::SaturatingCast<std::int32_t>(record.angle * kDegPerRad * record.framesPerDegree);
     }
     ShowTurnFrame(screwAnim, offset);
     ShowTurnFrame(record.CapAnim(), offset);

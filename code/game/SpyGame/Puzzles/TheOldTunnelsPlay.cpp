@@ -8,6 +8,7 @@
 #include "qorv/gfx/a_image.h"
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,8 +33,10 @@ const Qorv::aImage* MainImage(const CSpyItem* item)
 
 void DrawImageAt(Qorv::aGraphServer& graphics, const Qorv::aImage* image, const Qorv::aVector2& at, std::uint32_t colour)
 {
-    graphics.DrawImageAtIntPoint(image, static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y), nullptr, colour,
-                                 nullptr, 0.0f, nullptr, 0);
+    // A box placed far off by its margins draws clamped to the screen's 16 bits.
+    graphics.DrawImageAtIntPoint(image, Qorv::Math::SaturatingCast<std::int16_t>(at.x),
+                                 Qorv::Math::SaturatingCast<std::int16_t>(at.y), nullptr, colour, nullptr, 0.0f,
+                                 nullptr, 0);
 }
 
 bool IsBox(const CSpyItem* item)
@@ -65,21 +68,24 @@ void TheOldTunnels::RunUserFuncFromCode(const std::wstring& functionName)
 // further up and down.
 CSpyItem* TheOldTunnels::FindPlaceAt(int x, int y)
 {
+    using Qorv::Math::SaturatingCast;
     const CSpyItem* held = GetHeldItem();
+    // Positions in 16 bits as the screen's rectangles hold them (a box placed beyond them by its margins
+    // clamps); the sums in 32 bits, so a tall stack does not wrap round.
     for (CSpyItem* place : mPlaces) {
         const Qorv::aVector2 at = place->GetPos();
-        const auto left = static_cast<std::int16_t>(at.x);
-        auto top = static_cast<std::int16_t>(at.y);
-        const std::int16_t width = place->GetPixelWidth();
-        auto height = place->GetPixelHeight();
+        const std::int32_t left = SaturatingCast<std::int16_t>(at.x);
+        std::int32_t top = SaturatingCast<std::int16_t>(at.y);
+        const std::int32_t width = place->GetPixelWidth();
+        std::int32_t height = place->GetPixelHeight();
         if (const CSpyItem* topBox = GetTopBox(place)) {
-            top = static_cast<std::int16_t>(topBox->GetPos().y);
-            height = static_cast<std::int16_t>(height + static_cast<std::int16_t>(at.y - topBox->GetPos().y));
+            top = SaturatingCast<std::int16_t>(topBox->GetPos().y);
+            height += SaturatingCast<std::int16_t>(at.y - topBox->GetPos().y);
         }
         if (held) {
-            const std::int16_t heldHeight = held->GetPixelHeight();
-            top = static_cast<std::int16_t>(top - heldHeight);
-            height = static_cast<std::int16_t>(height + 2 * heldHeight);
+            const std::int32_t heldHeight = held->GetPixelHeight();
+            top -= heldHeight;
+            height += 2 * heldHeight;
         }
         if (left <= x && x < left + width && top <= y && y < top + height) return place;
     }
@@ -248,7 +254,8 @@ void TheOldTunnels::DrawPreviews()
     for (const DropTarget& target : mPlaceTargets) {
         if (target.mayDrop) {
             CSpyItem* place =
-                FindPlaceAt(static_cast<int>(target.position.x), static_cast<int>(target.position.y));
+                FindPlaceAt(Qorv::Math::SaturatingCast<int>(target.position.x),
+                            Qorv::Math::SaturatingCast<int>(target.position.y));
             const CSpyItem* picture = place ? PictureOf(place, target.mayDrop) : nullptr;
             if (const Qorv::aImage* image = MainImage(picture)) DrawImageAt(*graphics, image, target.position, kGhostColour);
         } else if (target.mayNotDrop) {

@@ -4,6 +4,7 @@
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/gfx/a_image.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,15 @@ namespace {
 
 int Rounded(float value)
 {
-    return static_cast<int>(std::floor(value + 0.5f));
+    return Qorv::Math::SaturatingFloor<int>(value + 0.5f);
+}
+
+// An offset in whole pixels, truncated; one beyond 2^30 pixels (farther than any picture) is cut there, so
+// adding a picture's size stays an int.
+int PixelOffset(float value)
+{
+    constexpr int kFar = 1 << 30;
+    return std::clamp(Qorv::Math::SaturatingCast<int>(value), -kFar, kFar);
 }
 
 std::uint32_t& PixelAt(const Qorv::aImage::LockInfo& info, int x, int y)
@@ -129,8 +138,8 @@ void CWHHeatLamp::RebuildCanvas(const CSpyItem& letter)
     Qorv::aImage::LockInfo light;
     if (glow && glow->lock(light, nullptr, true)) {
         const Qorv::aVector2 offset = mFireLight->GetPos() - letter.GetPos();
-        const int ox = static_cast<int>(offset.x);
-        const int oy = static_cast<int>(offset.y);
+        const int ox = PixelOffset(offset.x);
+        const int oy = PixelOffset(offset.y);
         const int x0 = std::max(0, ox), x1 = std::min(width, ox + glow->GetWidth());
         const int y0 = std::max(0, oy), y1 = std::min(height, oy + glow->GetHeight());
         for (int y = y0; y < y1; ++y)

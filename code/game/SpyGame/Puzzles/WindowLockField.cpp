@@ -11,6 +11,7 @@
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_random.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +32,12 @@ constexpr std::int32_t kMaxPlacement = 4096;
 
 std::int16_t Trunc16(float value)
 {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
+    return Qorv::Math::SaturatingCast<std::int16_t>(value);
 }
 
 std::uint16_t TruncU16(float value)
 {
-    return static_cast<std::uint16_t>(static_cast<std::int32_t>(value));
+    return Qorv::Math::SaturatingCast<std::uint16_t>(value);
 }
 
 bool RectHolds(const Qorv::aShortRect& rect, std::int32_t x, std::int32_t y)
@@ -52,7 +53,7 @@ void DrawItemImage(const CSpyItem* item, const Qorv::aVector2& at, const Qorv::a
     const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
     Qorv::aGraphServer* graphics = app ? app->GetGraphServer() : nullptr;
     if (!image || !graphics) return;
-    const auto alphaByte = static_cast<std::uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+    const auto alphaByte = Qorv::Math::SaturatingCast<std::uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
     graphics->DrawImage(image, at.x, at.y, nullptr, (alphaByte << 24) | 0x00FFFFFFu, &zoom, 0.0f, nullptr, 0);
 }
 

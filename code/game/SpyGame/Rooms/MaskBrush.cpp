@@ -5,6 +5,7 @@
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +15,25 @@ using Qorv::aSerialize::aSerializeUnit;
 
 namespace {
 
+// Positions, offsets and scales come from game data: not a number is 0, beyond an int clamps.
 int Trunc(float value)
 {
-    return static_cast<int>(value);
+    return Qorv::Math::SaturatingCast<int>(value);
 }
 
 // Rounded to the nearest integer, halves up.
 int RoundHalfUp(float value)
 {
-    return static_cast<int>(std::floor(value + 0.5f));
+    return Qorv::Math::SaturatingFloor<int>(value + 0.5f);
+}
+
+// A stamp's corner: the position less the centre, each truncated. A corner beyond 2^30 pixels, farther than
+// any picture, is cut there, so the corner plus the brush size stays an int.
+int StampCorner(float position, float centre)
+{
+    constexpr std::int64_t kFar = std::int64_t{1} << 30;
+    const std::int64_t corner = static_cast<std::int64_t>(Trunc(position)) - Trunc(centre);
+    return static_cast<int>(std::clamp(corner, -kFar, kFar));
 }
 
 // The overlap of two rectangles given as left, top, right, bottom; empty when they do not meet.
@@ -146,8 +157,8 @@ bool MaskBrush::BrushRect(const Qorv::aVector2& position, const Qorv::aVector2& 
                           int& x0, int& y0) const
 {
     if (!mBrush || !mWorking || mBrushAlpha.empty()) return false;
-    x0 = Trunc(position.x) - Trunc(centre.x);
-    y0 = Trunc(position.y) - Trunc(centre.y);
+    x0 = StampCorner(position.x, centre.x);
+    y0 = StampCorner(position.y, centre.y);
     rect = Intersect(x0, y0, x0 + mBrushWidth, y0 + mBrushHeight, mWidth, mHeight);
     return rect.width != 0 && rect.height != 0;
 }

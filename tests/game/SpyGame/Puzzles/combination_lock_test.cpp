@@ -1,6 +1,8 @@
 // The combination lock's numbers and snap, and the settings it refuses.
 #include "game/SpyGame/Puzzles/PW_Balcony_CombinationLock.h"
+#include "puzzle_room_env.h"
 #include "rooms_test_env.h"
+#include "support/capture_log.h"
 
 #include <gtest/gtest.h>
 
@@ -56,5 +58,68 @@ TEST(CombinationLock, AGraduationWithoutAWholeCountTakesTenAndMissingPartsAreLef
         ASSERT_EQ(room.GetLockItems().size(), 1u);
         EXPECT_EQ(room.GetLeadLockItem(), room.GetLockItems().front());
         EXPECT_EQ(room.GetNumber(), 0);
+    }
+}
+
+namespace {
+
+class CombinationLockRoom : public PuzzleTest::PuzzleRoomTest {
+protected:
+    Lock& OpenLock(const std::string& dropTime)
+    {
+        const std::vector<PuzzleTest::ItemSpec> items = {
+            {"WHEEL", 100, 100, 60, 60}, {"LOCK1", 300, 100}, {"LOCK2", 330, 130},
+            {"LOCK_DOWN", 300, 300},     {"PIN0", 10, 10},
+        };
+        return Open<Lock>("PW_Balcony_CombinationLock", items, "",
+                          "[Puzzle]\nRotateItem = WHEEL\nCode = 4\nLockItems = LOCK1, LOCK2\nLockDropTime = " +
+                              dropTime + "\n");
+    }
+};
+
+} // namespace
+
+// Whatever the drop time, the opened lock's drop ends within the longest drop (an hour) and the lock is
+// completed with its parts at their open place; the skip opens a playing lock once and nothing else. A
+// time beyond the hour is logged and cut to it.
+TEST_F(CombinationLockRoom, ADropOfAnyLengthEndsAndTheSkipOpensTheLockOnce)
+{
+    const struct {
+        const char* dropTime;
+        int frames; // of 60 s each, until the drop has ended
+        bool cut;
+    } cases[] = {{"nan", 61, false}, {"inf", 61, false}, {"1e30", 61, true}, {"1e10", 61, true}, {"3600", 61, false},
+                 {"0.5", 1, false},  {"1e-40", 1, false}, {"0", 1, false},   {"-1e30", 1, false}, {"-inf", 1, false}};
+    for (const auto& c : cases) {
+        QorvTest::CaptureLog log;
+        Lock& lock = OpenLock(c.dropTime);
+        ASSERT_EQ(lock.GetLockState(), 0) << c.dropTime;
+        lock.SkipPuzzle();
+        EXPECT_EQ(lock.GetLockState(), 1) << c.dropTime;
+        EXPECT_TRUE(lock.GetItem(L"PIN0")->IsVisible());
+        int frames = 0;
+        while (lock.GetLockState() == 1 && frames < 100) {
+            lock.SkipPuzzle(); // refused while the lock drops
+            lock.Update(60.0f, false);
+            ++frames;
+        }
+        EXPECT_EQ(lock.GetLockState(), 2) << c.dropTime;
+        EXPECT_LE(frames, c.frames) << c.dropTime;
+        const Qorv::aVector2 down = lock.GetItem(L"LOCK_DOWN")->GetPos();
+        const Qorv::aVector2 lead = lock.GetItem(L"LOCK1")->GetPos();
+        EXPECT_NEAR(lead.x, down.x, 0.01f) << c.dropTime;
+        EXPECT_NEAR(lead.y, down.y, 0.01f) << c.dropTime;
+        EXPECT_NEAR(lock.GetItem(L"LOCK2")->GetPos().y - lead.y, 30.0f, 0.01f) << c.dropTime;
+        lock.SkipPuzzle();
+        EXPECT_EQ(lock.GetLockState(), 2) << c.dropTime;
+        // "nan" and "inf" may be read as the default 1, without a line.
+        const std::string text = c.dropTime;
+        if (text != "nan" && text != "inf")
+            EXPECT_EQ(log.CountErrors(L"LockDropTime = " + std::wstring(text.begin(), text.end()) +
+                                      L": above 3600; 3600 is taken"),
+                      c.cut ? 1u : 0u)
+                << c.dropTime;
+        env.reset(); // the next case in a world of its own
+        env = std::make_unique<RoomsTest::Env>();
     }
 }

@@ -275,6 +275,22 @@ TEST_F(Board, GeometryAndThresholdsFollowTheBoardItem)
     EXPECT_EQ(room.GetCanvas().GetWidth(), 300);
 }
 
+// A brush shape key missing from [Board] is logged by the options file once the pictures are ready, and
+// that shape is left out; given keys give no such line.
+TEST_F(Board, MissingBrushShapeKeysAreLogged)
+{
+    for (const bool given : {false, true}) {
+        QorvTest::CaptureLog log;
+        Open(given ? "MarkerShape = marker\nEraserShape = eraser\n" : "");
+        for (const wchar_t* key : {L"MarkerShape", L"EraserShape"})
+            EXPECT_EQ(log.CountErrors(L"Cannot find key \"" + std::wstring(key) + L"\" in section [Board] !"),
+                      given ? 0u : 1u)
+                << given;
+        env.reset(); // the next case in a world of its own
+        env = std::make_unique<Env>();
+    }
+}
+
 // A second reset of the room (a damaged save refused, then the fresh start) builds the canvas again: a
 // save right after it restores without a complaint, and strokes land in a mask of the board's size.
 TEST_F(Board, ASecondResetBuildsTheCanvasAgainForSavesAndStrokes)

@@ -508,6 +508,36 @@ TEST_F(DragRoom, PosterHandleWithoutANumericHardnessIsLeftOut)
     }
 }
 
+// A handle's "Iterations" of any size above 0 is a finite rate: one so small that its reciprocal is no float
+// fills the handle with the first move; a huge one barely moves it; neither leaves the progress undefined.
+TEST_F(DragRoom, PosterHandleOfAnyIterationsFillsByAFiniteRate)
+{
+    const struct {
+        const char* iterations;
+        bool full;
+    } cases[] = {{"1e-40", true}, {"1e-38", true}, {"1", false}, {"1e30", false}};
+    for (const auto& c : cases) {
+        auto& room = Open<CLI_Sewer_VenusPoster>(
+            "LI_Sewer_VenusPoster",
+            {{"PICK", 100, 100}, {"STICK", 100, 100}, {"STICKT", 100, 200}, {"COUNT", 300, 100}, {"HAND_PICK", 400, 300}},
+            "", std::string("[DragItems]\nItems = H1\n[H1]\nPickMask = PICK\nAniStick = STICK\nAniCount = COUNT\n"
+                            "HardMove = 1 1\nIterations = ") + c.iterations + "\n");
+        ASSERT_EQ(room.GetDragItems().size(), 1u) << c.iterations;
+        room.SetHeldItem(room.GetItem(L"HAND_PICK"));
+        PressOn(room, L"PICK");
+        ASSERT_EQ(room.GetDragIndex(), 0) << c.iterations;
+        const Qorv::aVector2 centre = room.GetItem(L"PICK")->GetCenter();
+        MoveMouse(static_cast<int>(centre.x), static_cast<int>(centre.y) - 10);
+        Held(room, 0, -10);
+        const float progress = room.GetDragItems()[0].m_progress;
+        EXPECT_GT(progress, 0.0f) << c.iterations;
+        EXPECT_EQ(progress == 1.0f, c.full) << c.iterations << ": " << progress;
+        Release(room);
+        env.reset();
+        env = std::make_unique<RoomsTest::Env>();
+    }
+}
+
 // A poster handle's drag ends with the button's release, not with a frame in which the button is merely up;
 // a drag saved goes on in the room the save is read into; the skip starts the fall and leaves a drag running.
 TEST_F(DragRoom, PosterDragEndsOnItsReleaseIsSavedAndOutlivesTheSkip)
@@ -546,6 +576,35 @@ TEST_F(DragRoom, PosterDragEndsOnItsReleaseIsSavedAndOutlivesTheSkip)
 }
 
 // ---- The manhole ---------------------------------------------------------------------------------------------
+
+// The spray's mask offset comes from the data: one that is not a number counts as 0 and one beyond any
+// picture leaves the traces as they are, and the ring is sprayed to its end either way.
+TEST_F(DragRoom, ManholeSprayOfAnyMaskOffsetSpraysTheRing)
+{
+    for (const std::string offset : {"nan 0", "0 -nan", "1e30 -1e30", "-2147483648 40000", "20 20"}) {
+        auto& room = OpenRecording<CManhole>({{"SPRAY_CENTER", 250, 200},
+                                              {"#N_SPRAY2", 40, 30, 420, 340},
+                                              {"#N_SPRAY1", 150, 150, 200, 100},
+                                              {"SHADOW", 150, 150, 200, 100},
+                                              {"MANHOLE", 150, 150, 200, 100},
+                                              {"SPRAY_MASK", 0, 0, 40, 40},
+                                              {"SPRAY", 0, 0},
+                                              {"SILICON_SPRAY", 460, 40}},
+                                             "[SPRAY]\nMaskOffset = " + offset + "\n");
+        room.SetHeldItem(room.GetItem(L"SILICON_SPRAY"));
+        PressOn(room, L"MANHOLE");
+        ASSERT_TRUE(room.IsSpraying()) << offset;
+        for (int step = 0; step < 3 * 72 && !room.IsSprayDone(); ++step) {
+            const Qorv::aVector2 target = room.GetSprayPoints()[static_cast<std::size_t>(step % 72 * 5)].target;
+            MoveMouse(static_cast<int>(target.x), static_cast<int>(target.y));
+            Held(room, 0, 0);
+        }
+        EXPECT_TRUE(room.IsSprayDone()) << offset;
+        Release(room);
+        env.reset();
+        env = std::make_unique<RoomsTest::Env>();
+    }
+}
 
 // The key on the cover before the spraying is done runs "OnBadClickKeyOnManhole". Once the ring is sprayed,
 // every key click on the cover lifts it from where it stands and runs "OnClickKeyOnManhole": a second click

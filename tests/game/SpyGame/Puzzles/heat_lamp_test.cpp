@@ -89,6 +89,27 @@ TEST_F(HeatLampRoom, LetterOverTheFireShowsTheTextOncePerFrame)
     EXPECT_TRUE(room.IsWon());
 }
 
+// A Density of any size heats without overflow: one too small for a step of alpha, below 0 or not a
+// number (or read as the default 0.1) shows nothing in one frame, one beyond any alpha shows the text at once.
+TEST_F(HeatLampRoom, ADensityOfAnySizeShowsNothingOrAll)
+{
+    const struct {
+        const char* density;
+        std::int32_t counted;
+    } cases[] = {{"nan", 0}, {"1e-40", 0}, {"-1", 0}, {"-1e30", 0}, {"1e30", 100}, {"1e10", 100}};
+    for (const auto& c : cases) {
+        CWHHeatLamp& room = Open(std::string("Step=255\nPercent=0.2\nDensity=") + c.density + "\n");
+        const Qorv::aVector2 fire = room.GetItem(L"FIRE")->GetPos();
+        MoveMouse(static_cast<int>(fire.x) - 5, static_cast<int>(fire.y) - 5);
+        room.SetHeldItem(room.GetItem(L"LETTER"));
+        room.Update(0.02f, false);
+        EXPECT_EQ(room.GetBrush().GetCounted(), c.counted) << c.density;
+        room.SetHeldItem(nullptr);
+        env.reset(); // the next case in a world of its own
+        env = std::make_unique<RoomsTest::Env>();
+    }
+}
+
 // The revealed text is drawn with the room's zoom: at zoom 2 the 20 x 20 text covers 40 x 40 pixels.
 TEST_F(HeatLampRoom, TheRevealedTextIsDrawnWithTheRoomZoom)
 {

@@ -3,11 +3,14 @@
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/gfx/a_image.h"
 #include "puzzle_room_env.h"
+#include "support/capture_log.h"
 #include "support/engine/headless_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <vector>
 
 // The table of (contrast, brightness, gamma): contrast around 128, brightness as a factor, gamma as
@@ -27,6 +30,30 @@ TEST(LabScanner, LookUpTableForContrastBrightnessAndGamma)
         {0, 0, 0.5f, 64, 16},    {0, 0, 0.5f, 128, 64},     {0, 0, 0.5f, 255, 255},
         {0, 0, 0.03f, 250, 132}, {0, 0, 0.0f, 254, 0},      {0, 0, 0.0f, 255, 255}, // gamma 0 taken as 1e-6
         {0, 0, 2.0f, 100, 100},  // above 1 taken as 1
+    };
+    for (const Case& c : cases) {
+        const auto table = LabScannerPhotoFilter::BuildTable(c.contrast, c.brightness, c.gamma);
+        EXPECT_EQ(table[static_cast<std::size_t>(c.index)], c.expected)
+            << "c " << c.contrast << " b " << c.brightness << " g " << c.gamma << " at " << c.index;
+    }
+}
+
+// Values from a save may be anything: a contrast or brightness at the ends of an int saturates the table
+// instead of overflowing, and a gamma that is not a number gives 0 but where the curve is 1 (the top).
+TEST(LabScanner, LookUpTableOfAnyValuesStaysInItsBytes)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t contrast, brightness;
+        float gamma;
+        int index, expected;
+    };
+    const Case cases[] = {
+        {most, 0, 1.0f, 0, 0},     {most, 0, 1.0f, 255, 255},  {most, 0, 1.0f, 128, 128}, {least, 0, 1.0f, 0, 255},
+        {least, 0, 1.0f, 255, 0},  {0, most, 1.0f, 1, 255},    {0, least, 1.0f, 200, 0},  {0, 0, nan, 100, 0},
+        {0, 0, nan, 255, 255},     {most, most, nan, 0, 0},
     };
     for (const Case& c : cases) {
         const auto table = LabScannerPhotoFilter::BuildTable(c.contrast, c.brightness, c.gamma);
@@ -99,8 +126,8 @@ namespace {
 
 class LabScannerRoom : public PuzzleTest::PuzzleRoomTest {
 protected:
-    // Without [Laser] in "room.ini" and without "LASER_FIN".
-    CPS_Lab_Scanner& Open()
+    // Without [Laser] in "room.ini" (unless given) and without "LASER_FIN".
+    CPS_Lab_Scanner& Open(const std::string& roomIni = "")
     {
         std::vector<PuzzleTest::ItemSpec> items = {
             {"EDIT_FOTO", 200, 100, 40, 30, 0xFF644020u}, {"CLIP_RECT", 190, 90, 60, 50}, {"LASER", 150, 100, 8, 8},
@@ -109,7 +136,7 @@ protected:
             {"SLB_THUMB", 40, 350},  {"SLB_RANGE", 200, 350},  {"SLB_MAX", 230, 350},   {"SLD_OK", 260, 350},
             {"SLD_CANCEL", 290, 350},
         };
-        return PuzzleRoomTest::Open<CPS_Lab_Scanner>("PS_Lab_Scanner", items, "");
+        return PuzzleRoomTest::Open<CPS_Lab_Scanner>("PS_Lab_Scanner", items, "", roomIni);
     }
 };
 
@@ -168,4 +195,32 @@ TEST_F(LabScannerRoom, GammaDownWithTheMirrorSolvesAndStartsOverWithItsResources
     EXPECT_FALSE(room.IsMirroredH());
     EXPECT_EQ(room.GetReveal(), 0.0f);
     EXPECT_EQ(room.GetValues(), (std::vector<float>{0.0f, 0.0f, 1.0f}));
+}
+
+// A sweep longer than an hour is logged and takes an hour, so the photo is uncovered and can be edited
+// whatever the data says; an hour and less are taken as written.
+TEST_F(LabScannerRoom, EverySweepEndsWithinAnHour)
+{
+    const struct {
+        const char* speed;
+        float duration;
+        bool cut;
+    } cases[] = {{"1e30", 3600.0f, true}, {"3e38", 3600.0f, true}, {"3600", 3600.0f, false}, {"0.5", 0.5f, false}};
+    for (const auto& c : cases) {
+        QorvTest::CaptureLog log;
+        CPS_Lab_Scanner& room = Open(std::string("[Laser]\nSpeed = ") + c.speed + "\n");
+        EXPECT_EQ(room.GetLaserDuration(), c.duration) << c.speed;
+        int frames = 0;
+        for (; room.GetReveal() < 1.0f && frames < 200; ++frames)
+            room.Update(60.0f, false);
+        EXPECT_EQ(room.GetReveal(), 1.0f) << c.speed;
+        EXPECT_LE(frames, 92) << c.speed; // an hour and a half at a minute a frame, and the frame that sees it
+        const std::string speed = c.speed;
+        EXPECT_EQ(log.CountErrors(L"[Laser] Speed = " + std::wstring(speed.begin(), speed.end()) +
+                                  L": above 3600; 3600 is taken"),
+                  c.cut ? 1u : 0u)
+            << c.speed;
+        env.reset(); // the next case in a world of its own
+        env = std::make_unique<RoomsTest::Env>();
+    }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,34 @@ TEST(MicroscopeSampler, AScanOfNoTimeFinishesAtItsFirstStep)
         EXPECT_EQ(sampler.visible.height, c.finished ? 30 : 0) << c.seconds << " " << c.firstStep;
         EXPECT_FALSE(std::isnan(sampler.progress));
         EXPECT_TRUE(sampler.ScanStep(0.02f));
+    }
+}
+
+// A saved scan of any duration and rate ends within two hours (the main slide's twice an hour; one not a
+// number at once), and the part shown stays within the picture: none for a rate below 0.
+TEST(MicroscopeSampler, AScanOfAnyDurationEnds)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float duration, rate;
+        std::uint16_t firstHeight;
+    } cases[] = {{nan, nan, 30}, {inf, 0.0f, 0}, {1e30f, 1e-28f, 0}, {7200.0f, -1e30f, 0}, {1.0f, 1e30f, 30},
+                 {-inf, 1.0f, 30}};
+    for (const auto& c : cases) {
+        MicroscopeSampler sampler;
+        Qorv::RectSet(sampler.full, 0, 0, 40, 30);
+        sampler.visible = sampler.full;
+        sampler.visible.height = 0;
+        sampler.duration = c.duration;
+        sampler.rate = c.rate;
+        int steps = 1;
+        const bool first = sampler.ScanStep(0.5f);
+        EXPECT_EQ(sampler.visible.height, c.firstHeight) << c.duration << " " << c.rate;
+        for (bool done = first; !done && steps < 1000; ++steps)
+            done = sampler.ScanStep(60.0f);
+        EXPECT_LE(steps, 121) << c.duration << " " << c.rate;
+        EXPECT_EQ(sampler.visible.height, 30) << c.duration << " " << c.rate;
     }
 }
 

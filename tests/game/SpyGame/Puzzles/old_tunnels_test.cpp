@@ -468,3 +468,49 @@ TEST_F(OldTunnels, TheCarriedBoxShowsAGhostOrARedSilhouetteOnEveryPlace)
     EXPECT_EQ(PixelAt(200, 205), 0xFF000000u) << "no preview once the box is down";
     EXPECT_EQ((PixelAt(350, 220) >> 8) & 0xFF, 0xC0u) << "BOX23 itself";
 }
+
+// A margin that is not a number is logged and 0 taken; a finite one far beyond the screen's 16 bits is kept,
+// and the ghost a carried box shows on a stack under such a top margin is placed and hit-tested clamped,
+// not wrapped or undefined.
+struct MarginCase {
+    const wchar_t* margins;
+    float top;
+    bool logged;
+};
+
+class OldTunnelsMargins : public OldTunnels, public ::testing::WithParamInterface<MarginCase> {};
+
+TEST_P(OldTunnelsMargins, NotANumberTakesZeroAndFarOnesClamp)
+{
+    const MarginCase& c = GetParam();
+    // The largest box, moved onto place 1, is BOX14 there.
+    TunnelsProbe& room = Enter(L"startPlace = PLACE3\r\notherPlaces = PLACE2, PLACE4\r\nfinishPlace = PLACE1\r\n"
+                               L"BOX11 = 0, 0\r\nBOX12 = 0, 0\r\nBOX13 = 0, 0\r\nBOX14 = " +
+                               std::wstring(c.margins) + L"\r\nBOX21 = 0, 0\r\nBOX31 = 2, 3\r\nBOX32 = 1, 1\r\n");
+    EXPECT_EQ(room.GetBoxMargins(L"BOX14").top, c.top);
+    EXPECT_EQ(room.GetBoxMargins(L"BOX14").bottom, 0.0f);
+    Move(room, 3, 1);
+    ASSERT_EQ(StackOf(room, 1), (std::vector<std::wstring>{L"BOX14"}));
+    PressOn(room, Item(room, L"BOX33"));
+    ASSERT_EQ(room.GetHeldItem(), Item(room, L"BOX33"));
+    room.Focus(Item(room, L"PLACE4"));
+    MouseAt(650, 220, Qorv::aInputServer::STATE_UP);
+    room.ProcessMouseWithItem(0.02f);
+    EXPECT_TRUE(graph->beginScene());
+    room.Draw();
+    graph->endScene();
+    PressOn(room, Item(room, L"PLACE2"));
+    EXPECT_EQ(room.GetHeldItem(), nullptr);
+    EXPECT_EQ(StackOf(room, 2), (std::vector<std::wstring>{L"BOX23"}));
+    room.Reset(true);
+    EXPECT_EQ(log.CountErrors(L"room.ini [Settings] BOX14 = " + std::wstring(c.margins) +
+                              L": not two numbers; 0 is taken for each that is not"),
+              c.logged ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, OldTunnelsMargins,
+                         ::testing::Values(MarginCase{L"nan, 0", 0.0f, true}, MarginCase{L"inf, 0", 0.0f, true},
+                                           MarginCase{L"0, -nan", 0.0f, true}, MarginCase{L"1e10, 0", 1e10f, false},
+                                           MarginCase{L"40000, 0", 40000.0f, false},
+                                           MarginCase{L"-1e30, 0", -1e30f, false},
+                                           MarginCase{L"-40000, 0", -40000.0f, false}));

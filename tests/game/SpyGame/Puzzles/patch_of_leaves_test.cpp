@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,33 @@ TEST(PatchOfLeaves, TheBrushTrackerReadsBackAndKeepsItsCountWithinItsPoints)
     EXPECT_TRUE(brush.IsTouching());
     EXPECT_EQ(brush.GetPointCount(), 2);
     EXPECT_EQ(brush.GetPoint(1), (CMultiTouch::CTouchPoint{20, 40}));
+}
+
+// The brush's offset comes from the room's data: not a number counts as 0 and one beyond any screen is cut
+// to 16 bits, so every point is an int; the trailing points keep their steps.
+TEST(PatchOfLeaves, TheBrushOffsetOfAnySizeKeepsItsPointsInRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float offset;
+        std::int32_t x;
+    } cases[] = {{nan, 100},          {10.6f, 111},         {-3.7f, 97},          {1e10f, 100 + 32767},
+                 {-1e30f, 100 - 32768}, {inf, 100 + 32767}, {-inf, 100 - 32768}, {1e-40f, 100}};
+    Qorv::aInputServer input;
+    input.mMouseX = 100;
+    input.mMouseY = 50;
+    input.mButtonStates[0] = Qorv::aInputServer::STATE_PRESSED;
+    for (const auto& c : cases) {
+        CMultiTouch brush;
+        brush.BindInputServer(&input);
+        brush.Update(aVector2(c.offset, c.offset));
+        ASSERT_TRUE(brush.IsTouching());
+        EXPECT_EQ(brush.GetPoint(0).x, c.x) << c.offset;
+        EXPECT_EQ(brush.GetPoint(0).y, c.x - 50) << c.offset;
+        EXPECT_EQ(brush.GetPoint(5).x, c.x - 100) << c.offset;
+        EXPECT_EQ(brush.GetPoint(5).y, c.x - 50 - 70) << c.offset;
+    }
 }
 
 namespace {

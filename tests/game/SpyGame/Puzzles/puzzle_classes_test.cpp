@@ -1,5 +1,6 @@
 // The puzzle classes as the rooms manager makes them from "room.ini", and the drum counter's steps.
 #include "game/SpyGame/Puzzles/Alpha.h"
+#include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/HuntTheShotgunMan.h"
 #include "game/SpyGame/Puzzles/JacintaRoom_Chest_Puzzle.h"
 #include "game/SpyGame/Puzzles/LockPick.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <cwchar>
 #include <string>
 
 using RoomsTest::Env;
@@ -106,6 +109,77 @@ TEST(PuzzleClasses, WireClockTimesWithoutWholeSecondsTakeTheDefault)
                                L": not a number of seconds; 10 is taken"),
                   c.logged)
             << c.timer;
+    }
+}
+
+// Settings without a default are logged by the options file when missing, each once per read: the wire
+// box's "accel" and its four digit pairs, and the dial lock's four item names of a symbol's section (a
+// whole section missing gives one line per key); the keys that are there give no line.
+TEST(PuzzleClasses, SettingsWithoutADefaultAreLoggedWhenMissing)
+{
+    Env env;
+    env.Room("Case", "Wires", "Alpha");
+    env.Room("Case", "Dial", "DoorLock");
+    env.Write("_Investigations/Case/Wires/room_ext.ini", "[SETUP]\ntimer = 60\nminA = 1, 2\n");
+    env.Write("_Investigations/Case/Dial/room_ext.ini",
+              "[MAIN]\nSymboles = A_SYM, B_SYM\nCombination0 = AB\nCircle = DIAL\nArrow = ARROW\nCenter = DIAL\n"
+              "[A_SYM]\nPlace = A_SYM\nAxis = A_SYM\n");
+    env.Write("_Locations/Case/Dial/layouts.list", "a_sym {X=10, Y=10}\n");
+    env.Write("_Investigations/Case/Dial/items_ext.ini", "[A_SYM]\nObject=a_sym\n");
+    env.Investigation("Case", "Wires\nDial\n");
+    QorvTest::CaptureLog log;
+    env.LoadInvestigation(L"Case");
+    env.Get<CAlpha>(L"Wires")->Reset(true);
+    const struct {
+        const wchar_t* line;
+        std::size_t count;
+    } cases[] = {
+        {L"Cannot find key \"accel\" in section [SETUP] !", 1},
+        {L"Cannot find key \"minA\"", 0},
+        {L"Cannot find key \"minB\" in section [SETUP] !", 1},
+        {L"Cannot find key \"secA\" in section [SETUP] !", 1},
+        {L"Cannot find key \"secB\" in section [SETUP] !", 1},
+        {L"key \"Place\" in section [A_SYM]", 0},
+        {L"key \"Axis\" in section [A_SYM]", 0},
+        {L"key \"GoodUse\" in section [A_SYM] not find.", 1},
+        {L"key \"BadUse\" in section [A_SYM] not find.", 1},
+        {L"section [B_SYM] not find.", 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(log.CountErrors(c.line), c.count) << std::string(c.line, c.line + std::wcslen(c.line));
+    const CDoorLock& dial = *env.Get<CDoorLock>(L"Dial");
+    ASSERT_EQ(dial.GetSymbols().size(), 2u);
+    EXPECT_NE(dial.GetSymbols()[0].axis, nullptr);
+    EXPECT_EQ(dial.GetSymbols()[0].goodUse, nullptr);
+    EXPECT_EQ(dial.GetSymbols()[1].place, nullptr);
+}
+
+// A clock factor below 0 or not a number is logged and 1 taken, so the clock neither runs back nor stops
+// for good; 0 and any larger factor, also an endless one, are taken as written.
+TEST(PuzzleClasses, WireClockFactorsThatWouldHoldTheClockTakeOne)
+{
+    const struct {
+        const char* accel;
+        float factor;
+        bool logged;
+    } cases[] = {{"-1e30", 1.0f, true}, {"-1", 1.0f, true},      {"-0.5", 1.0f, true}, {"0", 0.0f, false},
+                 {"2", 2.0f, false},    {"1e30", 1e30f, false}, {"1e-40", 1e-40f, false}};
+    for (const auto& c : cases) {
+        Env env;
+        env.Room("Case", "Wires", "Alpha");
+        env.Write("_Investigations/Case/Wires/room_ext.ini", std::string("[SETUP]\naccel = 4, ") + c.accel + "\n");
+        env.Investigation("Case", "Wires\n");
+        env.LoadInvestigation(L"Case");
+        QorvTest::CaptureLog log;
+        CAlpha& wires = *env.Get<CAlpha>(L"Wires");
+        wires.Reset(true);
+        ASSERT_EQ(wires.GetFactors().size(), 3u) << c.accel;
+        EXPECT_EQ(wires.GetFactors()[1], 4.0f);
+        EXPECT_EQ(wires.GetFactors()[2], c.factor) << c.accel;
+        EXPECT_EQ(log.CountErrors(L"[SETUP] accel = 4, " + std::wstring(c.accel, c.accel + std::strlen(c.accel)) +
+                                  L": factor 2 is not a number of 0 or more; 1 is taken"),
+                  c.logged ? 1u : 0u)
+            << c.accel;
     }
 }
 

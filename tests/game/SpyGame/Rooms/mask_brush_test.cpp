@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -131,6 +132,50 @@ TEST_F(MaskBrushTest, BrushIsPlacedByItsCentreAndClipped)
     MaskBrush empty;
     EXPECT_FALSE(empty.Erase({1.0f, 1.0f}, kCentre, 0.0f, true));
     EXPECT_FALSE(empty.DrawImageAlpha({0.0f, 0.0f}, nullptr, 1.0f));
+}
+
+// Positions, centres and scales come from game data: not a number counts as 0, and a stamp as far off as a
+// float goes, or a scale as large, clamps instead of overflowing: it misses the picture or paints up to the
+// source's alpha.
+TEST_F(MaskBrushTest, StampsOfAnyPositionCentreOrScaleStayInRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        aVector2 position, centre;
+        int rubbed;
+    } stamps[] = {
+        {{3.0f, 3.0f}, {nan, nan}, 9},       {{nan, nan}, kCentre, 4},          {{1e10f, 3.0f}, kCentre, 0},
+        {{-1e30f, 3.0f}, kCentre, 0},        {{inf, 3.0f}, kCentre, 0},         {{3.0f, -inf}, kCentre, 0},
+        {{3.0f, 3.0f}, {-1e10f, 0.0f}, 0},   {{3.0f, 3.0f}, {2147483647.0f, 0.0f}, 0},
+        {{-2e9f, 3.0f}, {2e9f, 0.0f}, 0},    {{2e9f, 3.0f}, {-2e9f, 0.0f}, 0},
+    };
+    for (const auto& c : stamps) {
+        MaskBrush mask;
+        mask.SetImages(Picture(8, 8, [](int, int) { return 0xFFFFFFFFu; }), SolidBrush(), &kWhole);
+        mask.Init(nullptr, 255, 0, false);
+        mask.Erase(c.position, c.centre, 1.0f, true);
+        int rubbed = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                rubbed += AlphaAt(mask, x, y) == 0 ? 1 : 0;
+        EXPECT_EQ(rubbed, c.rubbed) << c.position.x << "," << c.position.y << " less " << c.centre.x << ","
+                                    << c.centre.y;
+    }
+    const struct {
+        float scale;
+        std::uint32_t alpha;
+    } scales[] = {{nan, 0}, {1e-40f, 0}, {-1.0f, 0}, {-1e30f, 0}, {1e30f, 100}, {inf, 100}, {1.0f, 60}};
+    for (const auto& c : scales) {
+        MaskBrush mask;
+        mask.SetImages(Picture(8, 8, [](int, int) { return 0x64FF0000u; }), SolidBrush(), &kWhole);
+        mask.Init(nullptr, 60, 0, true);
+        mask.Paint({3.0f, 3.0f}, kCentre, c.scale, 1.0f, true);
+        EXPECT_EQ(AlphaAt(mask, 3, 3), c.alpha) << c.scale;
+        EXPECT_TRUE(graph->beginScene());
+        EXPECT_TRUE(mask.DrawImageAlpha({0.0f, 0.0f}, nullptr, c.scale)); // the scale as the alpha
+        graph->endScene();
+    }
 }
 
 // Reveal: the picture starts invisible, the total is its pixels of non-zero alpha, painting raises alpha
