@@ -9,6 +9,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -27,9 +28,10 @@ bool Invisible(const aImage* image, uint32_t color)
     return !image || (color >> 24) == 0;
 }
 
+// A channel that is not a number gives 0, like a channel of 0.
 uint32_t ChannelByte(float value)
 {
-    return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return Math::SaturatingCast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f, 0u);
 }
 
 } // namespace
@@ -110,7 +112,7 @@ bool IsImageTransparentAt(const aImage& image, const aShortRect& source, uint16_
         return false;
     }
     const float alpha = static_cast<float>(image.GetPixel(fx, fy) >> 24) * widgetAlpha;
-    const auto byte = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f));
+    const auto byte = Math::SaturatingCast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f), 0u); // NaN: transparent
     return byte < threshold;
 }
 

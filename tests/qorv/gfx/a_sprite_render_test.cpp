@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,6 +203,44 @@ TEST_F(TextRender, ClippedBoxDropsGlyphsPastItsRightEdgeAndLinesPastItsBottom)
     EXPECT_TRUE(ColorNear(pixels[38 * 200 + 118], 0xFFFF0000));
     EXPECT_TRUE(ColorNear(pixels[19 * 200 + 81], kBlack));
     EXPECT_TRUE(ColorNear(pixels[21 * 200 + 121], kBlack));
+}
+
+// Pixel snapping of a text's pen: "A" on the first line at (10.4, 20.6) lands on (10, 21); the second
+// line's "B" follows the line spacing. A spacing that is not a number puts that pen at 0, one too large
+// for 32 bits holds it at the range's end (off the screen): never an undefined conversion.
+TEST_F(TextRender, SnappedPensStayDefinedForAnyLineSpacing)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float spacing;
+        int secondLineY; // -1: not on the screen
+    };
+    const Case cases[] = {{2.5f, 33}, {0.0f, 31}, {1e-39f, 31}, {-1e-39f, 31}, {kNaN, 0},
+                          {1e10f, -1}, {kInf, -1}, {-1e10f, -1}, {-kInf, -1}};
+    for (const Case& c : cases) {
+        Qorv::aTextSprite sprite(L"A\nB", 0, 0, false);
+        sprite.mFont = &font;
+        sprite.mPixelSnap = true;
+        sprite.mLineSpacing = c.spacing;
+        sprite.SetStyle(nullptr);
+        ASSERT_EQ(sprite.GetLines().size(), 2u);
+        const auto pixels = Render([&] { sprite.Draw(aVector2(10.4f, 20.6f)); }, 0, 0, 60, 60);
+        const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * 60 + x)]; };
+        EXPECT_TRUE(ColorNear(at(10, 21), 0xFFFF0000)) << c.spacing;
+        EXPECT_TRUE(ColorNear(at(9, 21), kBlack)) << c.spacing;
+        EXPECT_TRUE(ColorNear(at(10, 20), kBlack)) << c.spacing;
+        int greens = 0;
+        for (int y = 0; y < 60; ++y)
+            greens += ColorNear(at(20, y), 0xFF00FF00) ? 1 : 0;
+        if (c.secondLineY < 0) {
+            EXPECT_EQ(greens, 0) << c.spacing;
+        } else {
+            EXPECT_EQ(greens, 10) << c.spacing;
+            EXPECT_TRUE(ColorNear(at(20, c.secondLineY), 0xFF00FF00)) << c.spacing;
+            EXPECT_TRUE(ColorNear(at(20, c.secondLineY + 9), 0xFF00FF00)) << c.spacing;
+        }
+    }
 }
 
 // A 4 x 2 frame displaced by (1, 1) in a 6 x 4 box. A mirrored read counts from the frame's far edge
