@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -120,6 +121,28 @@ TEST_F(SpriteRender, OverlappedTilesShareTheirLastTexel)
     ASSERT_EQ(pixels.size(), 20u);
     for (int i = 0; i < 20; ++i)
         EXPECT_TRUE(ColorNear(pixels[static_cast<std::size_t>(i)], Texel(i % 7, 0))) << i;
+}
+
+// A tiled sprite drawn at any position: its clipping area is held to 16 bits (not a number: 0), so a
+// position far off the screen draws nothing there and the clipping region comes back unchanged.
+TEST_F(SpriteRender, TiledSpriteAtAnyPositionClipsToAHeldArea)
+{
+    auto image = MakeImage(8, 4, Texel);
+    Qorv::aTiledSprite sprite;
+    sprite.SetImage(image.get());
+    sprite.SetSize(40, 20);
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const aVector2 positions[] = {{1e10f, 10.0f}, {-1e10f, 10.0f}, {10.0f, 3e38f}, {kNaN, 10.0f}, {10.0f, kNaN}};
+    const aVector2 scales[] = {{1.0f, 1.0f}, {1e10f, 1e10f}};
+    for (const aVector2& scale : scales)
+        for (const aVector2& p : positions) {
+            const Qorv::aShortRect clipBefore = graph->GetClippingRegion();
+            const auto pixels = Render([&] { sprite.Draw(p, 0xFFFFFFFF, &scale); }, 0, 0, 64, 64);
+            EXPECT_EQ(graph->GetClippingRegion(), clipBefore) << p.x << " " << p.y;
+            if (std::isfinite(p.x) && std::isfinite(p.y) && scale.x == 1.0f)
+                for (uint32_t pixel : pixels)
+                    ASSERT_TRUE(ColorNear(pixel, kBlack)) << p.x << " " << p.y;
+        }
 }
 
 // Glyphs: "A" red, "B" green, "C" blue, 20 x 10 each; the blank 10 wide and transparent.
