@@ -28,7 +28,8 @@ void DrawImageStretched(const aImage* image, const aShortRect& source, const aSh
 void DrawSpriteStretched(const aSprite* sprite, const aShortRect& destination, uint32_t color, float angle = 0.0f,
                          const aVector2* centre = nullptr);
 // The source rectangle repeated unscaled over the destination, row by row from its top-left corner;
-// the last column and row take only the left or top part of the source that still fits.
+// the last column and row take only the left or top part of the source that still fits. Tiles that lie
+// wholly outside the graphics server's clipping region are left out.
 void DrawImageTiled(const aImage* image, const aShortRect& source, const aShortRect& destination, uint32_t color);
 
 // Assigns a state image of a widget. A different image replaces the held copy (which shares the

@@ -211,6 +211,33 @@ TEST_F(GuiStaticDraw, StaticAnimFrameSizeOfAnyFloatIsHeldOrRefused)
     }
 }
 
+// A tiled image covers its destination from the corner, but only the tiles that reach into the clipping
+// region are drawn: a 1 x 1 tile over the largest area costs the clip's pixels, not four billion draws.
+TEST_F(GuiStaticDraw, TiledImageDrawsOnlyTheTilesInsideTheClip)
+{
+    struct Case {
+        aShortRect source, destination;
+        std::size_t tiles;
+        aShortRect first;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, {-32768, -32768, 65535, 65535}, 256, {0, 0, 1, 1}},
+        {{0, 0, 3, 3}, {1, 1, 100, 100}, 25, {1, 1, 3, 3}},    // columns at 1, 4, 7, 10, 13
+        {{0, 0, 3, 3}, {-5, -5, 12, 8}, 6, {-2, -2, 3, 3}},   // the grid stays on the corner: 3 columns, 2 rows
+        {{0, 0, 3, 3}, {20, 20, 100, 100}, 0, {}},             // wholly outside the clip
+    };
+    for (const Case& c : cases) {
+        const aShortRect saved = graph->GetClippingRegion();
+        const auto drawn = QorvTest::RecordSprites(*graph, picture.get(), [&] {
+            graph->SetClippingRegion({0, 0, 16, 16});
+            DrawImageTiled(picture.get(), c.source, c.destination, 0xFFFFFFFFu);
+            graph->SetClippingRegion(saved);
+        });
+        ASSERT_EQ(drawn.size(), c.tiles) << c.destination.x << " " << c.destination.width;
+        if (c.tiles != 0) EXPECT_EQ(drawn[0].screen, c.first) << c.destination.x;
+    }
+}
+
 TEST_F(GuiStaticDraw, StaticAnimCutsItsStripAndStartsWhereAsked)
 {
     QorvTest::LoadLayout(*files, R"(staticanim Spin
