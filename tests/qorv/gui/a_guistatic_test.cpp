@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <set>
 #include <string>
@@ -312,6 +313,49 @@ TEST(GuiStaticAnim, AnimTypeWordsGiveThePlaybackFlags)
                           Case{L"PingPong", aAnim::FLAG_LOOP | aAnim::FLAG_PINGPONG}, Case{L"sideways", aAnim::FLAG_LOOP},
                           Case{L"loop loop loop noloop", aAnim::FLAG_LOOP}})
         EXPECT_EQ(StaticAnim::AnimFlagsOf(c.words), c.flags) << std::wstring(c.words).size();
+}
+
+// A static text's own "LineSpacing" and "FontSize" of any value reach the pixel-snapped pens as whole
+// numbers: the first line stays at the text's corner, a second line too far away for 32 bits is held at
+// the range's end, and nothing converts a value that is not a number into an undefined one (a glyph
+// scaled by a size that is not finite has no finite corners to check).
+TEST_F(GuiStaticDraw, StaticTextSpacingAndSizeOfAnyValueSnapDefinedPens)
+{
+    QorvTest::AddMonoFont(*files, true);
+    struct Case {
+        const char* spacing;
+        float fontSize;
+        bool finiteSecondLine; // unchecked for a size that is not finite
+    };
+    const Case cases[] = {{"1e10", 1.0f, false}, {"-1e10", 1.0f, false}, {"3e38", 1.0f, false}, {"2.4", 1.0f, true},
+                          {"0", 1e10f, false},   {"0", kNaN, false},     {"0", kInf, false},  {"0", 1e-39f, true}};
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Text" + std::to_string(i++);
+        files->Load(name + ".agui", "fontlist\n{\n  Mono mono\n}\nstatictext " + name +
+                                        "\n{\n  AreaRect 20 30 200 100\n  Font Mono\n  Text a\\nb\n  LineSpacing " +
+                                        c.spacing + "\n}\n");
+        auto* text = FindAs<StaticText>(*files, std::wstring(name.begin(), name.end()));
+        ASSERT_NE(text, nullptr);
+        text->SetText(L"a\nb");
+        text->SetFontSize(c.fontSize);
+        text->Update(0.0f);
+        Hooks::ClearRecordedDraws();
+        Hooks::RecordDraws(true);
+        ASSERT_TRUE(graph->beginScene());
+        text->Render();
+        graph->endScene();
+        Hooks::RecordDraws(false);
+        std::vector<std::pair<float, float>> pens;
+        for (const auto& call : Hooks::RecordedDraws())
+            if (call.kind == Hooks::DrawCall::Kind::Sprite) pens.emplace_back(call.vertices[0].x, call.vertices[0].y);
+        Hooks::ClearRecordedDraws();
+        ASSERT_EQ(pens.size(), 2u) << c.spacing << " " << c.fontSize;
+        if (!std::isfinite(c.fontSize)) continue;
+        EXPECT_EQ(pens[0], (std::pair<float, float>{20.0f, 30.0f})) << c.spacing << " " << c.fontSize;
+        EXPECT_EQ(pens[1].first, 20.0f) << c.spacing << " " << c.fontSize;
+        EXPECT_EQ(std::fabs(pens[1].second) < 2.0e9f, c.finiteSecondLine) << c.spacing << " " << c.fontSize;
+    }
 }
 
 // Shapes: a fill faded by the widget's alpha inside the pen width, then four pen bands never faded.
