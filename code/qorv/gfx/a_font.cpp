@@ -5,6 +5,7 @@
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_text_utils.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,13 +29,11 @@ bool IsLineBreak(wchar_t c)
     return c == 13 || c == 10;
 }
 
-// A pen coordinate raised by 0.5 and cut to 16 bits; one far outside any screen (or not a number)
-// gives 0 instead of an undefined conversion.
+// A pen coordinate raised by 0.5 and truncated to 16 bits; one beyond them is held at their ends (off
+// any screen), and one that is not a number gives 0.
 int16_t IntegerPosition(float value)
 {
-    const float raised = value + 0.5f;
-    if (!(raised > -2147483648.0f && raised < 2147483648.0f)) return 0;
-    return static_cast<int16_t>(static_cast<int32_t>(raised));
+    return Math::SaturatingCast<int16_t>(value + 0.5f);
 }
 
 } // namespace

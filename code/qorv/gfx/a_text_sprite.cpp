@@ -3,6 +3,7 @@
 #include "qorv/gfx/a_image.h"
 #include "qorv/gfx/a_font.h"
 #include "qorv/log/a_log.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -13,6 +14,13 @@ namespace {
 constexpr wchar_t kBlank = 32;
 constexpr wchar_t kReturn = 13;
 constexpr wchar_t kFeed = 10;
+
+// A pen coordinate raised by 0.5 and truncated to a whole pixel; beyond the 32-bit range it is held at
+// its ends, and one that is not a number gives 0.
+float SnapToPixel(float value)
+{
+    return static_cast<float>(Math::SaturatingCast<int32_t>(value + 0.5f));
+}
 
 bool IsBreak(wchar_t c)
 {
@@ -279,9 +287,7 @@ void aTextSprite::Draw(const aVector2& position, const aVector2* scale, float an
             if (mClip && x + glyph.rect.width * sx > clipRight)
                 break;
             if ((!mClip || x >= clipLeft) && glyph.image) {
-                const aVector2 at = snap ? aVector2(static_cast<float>(static_cast<int>(x + 0.5f)),
-                                                    static_cast<float>(static_cast<int>(y + 0.5f)))
-                                         : aVector2(x, y);
+                const aVector2 at = snap ? aVector2(SnapToPixel(x), SnapToPixel(y)) : aVector2(x, y);
                 aVector2 glyphCentre;
                 if (rotate)
                     glyphCentre = turn - (aVector2(x, y) - position) / glyphScale;

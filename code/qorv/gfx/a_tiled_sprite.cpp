@@ -5,6 +5,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,14 +33,15 @@ float Wrap(float position, float tile)
     return offset >= tile ? 0.0f : offset;
 }
 
+// Screen coordinates and sizes held to 16 bits; not a number gives 0.
 int16_t ToShort(float v)
 {
-    return static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+    return Math::SaturatingCast<int16_t>(v);
 }
 
 uint16_t ToUShort(float v)
 {
-    return static_cast<uint16_t>(std::clamp(v, 0.0f, 65535.0f));
+    return Math::SaturatingCast<uint16_t>(v);
 }
 
 aGraphServer* Server()
@@ -167,8 +169,8 @@ void aTiledSprite::Draw(const aVector2& position, uint32_t colour, const aVector
     const float texelX = mScroll.x / mZoom.x;
     const float texelY = mScroll.y / mZoom.y;
     // The offset test above keeps these inside the tile; rounding of the division must not push them out.
-    const int skipX = std::min(static_cast<int>(texelX), src.width - 1);
-    const int skipY = std::min(static_cast<int>(texelY), src.height - 1);
+    const int skipX = std::min(Math::SaturatingCast<int>(texelX), src.width - 1);
+    const int skipY = std::min(Math::SaturatingCast<int>(texelY), src.height - 1);
     const int firstSrcX = src.x + skipX;
     const int firstSrcY = src.y + skipY;
     const int firstWidth = src.width - skipX;
@@ -186,7 +188,7 @@ void aTiledSprite::Draw(const aVector2& position, uint32_t colour, const aVector
     while (tiles < kMaxTiles) {
         int h = rowHeight;
         if (y + h * sy > endY)
-            h = static_cast<int>((endY - y) / sy + 0.99999f);
+            h = Math::SaturatingCast<int>((endY - y) / sy + 0.99999f);
         if (h <= 0)
             break;
         float x = startX;
@@ -195,7 +197,7 @@ void aTiledSprite::Draw(const aVector2& position, uint32_t colour, const aVector
         while (tiles < kMaxTiles) {
             int w = colWidth;
             if (x + w * sx > endX)
-                w = static_cast<int>((endX - x) / sx + 0.99999f);
+                w = Math::SaturatingCast<int>((endX - x) / sx + 0.99999f);
             if (w <= 0)
                 break;
             aShortRect rect;

@@ -9,6 +9,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -27,9 +28,10 @@ bool Invisible(const aImage* image, uint32_t color)
     return !image || (color >> 24) == 0;
 }
 
+// A channel that is not a number gives 0, like a channel of 0.
 uint32_t ChannelByte(float value)
 {
-    return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return Math::SaturatingCast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f, 0u);
 }
 
 } // namespace
@@ -61,8 +63,18 @@ void DrawImageTiled(const aImage* image, const aShortRect& source, const aShortR
     if (Invisible(image, color) || !graph || source.width == 0 || source.height == 0) return;
     const int right = destination.x + destination.width;
     const int bottom = destination.y + destination.height;
-    for (int y = destination.y; y < bottom; y += source.height) {
-        for (int x = destination.x; x < right; x += source.width) {
+    // Only the tiles that reach into the clipping region are drawn: a small tile over a large layout area
+    // would otherwise ask for billions of draws that show nothing. The grid stays anchored at the corner.
+    const aShortRect& clip = graph->GetClippingRegion();
+    const int visibleLeft = std::max<int>(destination.x, clip.x);
+    const int visibleTop = std::max<int>(destination.y, clip.y);
+    const int visibleRight = std::min(right, clip.x + clip.width);
+    const int visibleBottom = std::min(bottom, clip.y + clip.height);
+    if (visibleLeft >= visibleRight || visibleTop >= visibleBottom) return;
+    const int firstX = destination.x + (visibleLeft - destination.x) / source.width * source.width;
+    const int firstY = destination.y + (visibleTop - destination.y) / source.height * source.height;
+    for (int y = firstY; y < visibleBottom; y += source.height) {
+        for (int x = firstX; x < visibleRight; x += source.width) {
             aShortRect piece = source;
             piece.width = static_cast<uint16_t>(std::min<int>(source.width, right - x));
             piece.height = static_cast<uint16_t>(std::min<int>(source.height, bottom - y));
@@ -110,7 +122,7 @@ bool IsImageTransparentAt(const aImage& image, const aShortRect& source, uint16_
         return false;
     }
     const float alpha = static_cast<float>(image.GetPixel(fx, fy) >> 24) * widgetAlpha;
-    const auto byte = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f));
+    const auto byte = Math::SaturatingCast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f), 0u); // NaN: transparent
     return byte < threshold;
 }
 

@@ -28,7 +28,8 @@ void DrawImageStretched(const aImage* image, const aShortRect& source, const aSh
 void DrawSpriteStretched(const aSprite* sprite, const aShortRect& destination, uint32_t color, float angle = 0.0f,
                          const aVector2* centre = nullptr);
 // The source rectangle repeated unscaled over the destination, row by row from its top-left corner;
-// the last column and row take only the left or top part of the source that still fits.
+// the last column and row take only the left or top part of the source that still fits. Tiles that lie
+// wholly outside the graphics server's clipping region are left out.
 void DrawImageTiled(const aImage* image, const aShortRect& source, const aShortRect& destination, uint32_t color);
 
 // Assigns a state image of a widget. A different image replaces the held copy (which shares the
@@ -43,17 +44,18 @@ void SetWidgetImage(const PropertyRecord& image, const PropertyRecord& source, s
 
 // The pixel test of image widgets: whether the point (x, y) of a widget of width x height showing the
 // source rectangle of the image is transparent, i.e. the pixel's alpha times the widget's alpha lies
-// below the threshold. The point is scaled into the source rectangle's size and the pixel counted from
-// the image's top-left corner (the rectangle's origin is not added). A point that falls outside the image
-// is logged, as the assertion of `function`, and counts as opaque.
+// below the threshold (a widget alpha that is not a number counts as 0). The point is scaled into the
+// source rectangle's size and the pixel counted from the image's top-left corner (the rectangle's origin
+// is not added). A point that falls outside the image is logged, as the assertion of `function`, and
+// counts as opaque.
 bool IsImageTransparentAt(const aImage& image, const aShortRect& source, uint16_t width, uint16_t height, int32_t x,
                           int32_t y, float widgetAlpha, uint32_t threshold, const char* function);
 
 // Colours of widget properties: ARGB with alpha in the top byte <-> four floats (byte / 255).
 aFColor ColorFromArgb(uint32_t argb);
-// Each channel clamped to 0..1, times 255, plus 0.5, truncated.
+// Each channel clamped to 0..1, times 255, plus 0.5, truncated; a channel that is not a number gives 0.
 uint32_t ArgbFromColor(const aFColor& color);
-// An alpha (0..1, clamped) as a byte by the same rule.
+// An alpha (0..1, clamped) as a byte by the same rule (not a number: 0, nothing drawn).
 uint32_t AlphaByte(float alpha);
 
 // The immediate drawing object shared by the GUI (shapes, edit box selections), made on first use for

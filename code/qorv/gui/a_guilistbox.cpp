@@ -8,14 +8,34 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include "platform/system/text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace Qorv::GUI {
+
+namespace {
+
+// Row arithmetic runs in 64 bits (margins from a layout reach the whole 32-bit range); a result is held
+// to the range of the type that stores it.
+template <class T>
+T Held(int64_t value)
+{
+    return static_cast<T>(std::clamp<int64_t>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+// The integer part of an item's height; not a number gives 0.
+int64_t WholeHeight(const ListItem& item)
+{
+    return Math::SaturatingCast<int32_t>(item.GetSize().y);
+}
+
+} // namespace
 
 QORV_GUI_REGISTER_WIDGET(L"listbox", Listbox);
 
@@ -82,7 +102,7 @@ void Listbox::UpdateSelf(float dt)
 
 int32_t Listbox::RowHeight(const ListItem& item) const
 {
-    return static_cast<int32_t>(item.GetSize().y) + mTopMargin + mBottomMargin;
+    return Held<int32_t>(WholeHeight(item) + mTopMargin + mBottomMargin);
 }
 
 void Listbox::UpdateContentSize()
@@ -184,7 +204,7 @@ void Listbox::SelectRange(int32_t from, int32_t to)
 int32_t Listbox::GetItemAt(int32_t x, int32_t y) const
 {
     if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) return -1;
-    int32_t bottom = mFirstItemOffset;
+    int64_t bottom = mFirstItemOffset;
     for (std::size_t i = mFirstVisibleItem; i < mItems.size(); ++i) {
         bottom += RowHeight(*mItems[i]);
         if (bottom > y) return static_cast<int32_t>(i);
@@ -230,9 +250,9 @@ void Listbox::ScrollRowIntoView(int32_t index)
         return;
     }
     if (index < first) return;
-    int32_t bottom = mFirstItemOffset;
+    int64_t bottom = mFirstItemOffset;
     for (int32_t i = first; i <= index; ++i)
-        bottom += static_cast<int32_t>(mItems[static_cast<std::size_t>(i)]->GetSize().y);
+        bottom += WholeHeight(*mItems[static_cast<std::size_t>(i)]);
     if (bottom > GetHeight())
         SetScrollPosition(mScrollPosition.x, mScrollPosition.y + static_cast<float>(bottom - GetHeight()));
 }
@@ -312,12 +332,12 @@ void Listbox::OnMultiselectModeChanged(WidgetEventArgs& e)
 // The first row whose bottom lies below the scroll position; both stay when no row reaches it.
 void Listbox::FindFirstVisibleRow()
 {
-    int32_t top = 0;
+    int64_t top = 0;
     for (std::size_t i = 0; i < mItems.size(); ++i) {
-        const int32_t bottom = top + RowHeight(*mItems[i]);
+        const int64_t bottom = top + RowHeight(*mItems[i]);
         if (static_cast<float>(bottom) > mScrollPosition.y) {
             mFirstVisibleItem = static_cast<uint32_t>(i);
-            mFirstItemOffset = top - static_cast<int32_t>(mScrollPosition.y);
+            mFirstItemOffset = Held<int32_t>(top - Math::SaturatingCast<int32_t>(mScrollPosition.y));
             return;
         }
         top = bottom;
@@ -350,19 +370,18 @@ void Listbox::Draw()
     RectIntersection(saved, GetScreenRect(), clip);
     graph->SetClippingRegion(clip);
 
-    const int32_t x = GetScreenX() - static_cast<int32_t>(mScrollPosition.x);
-    const int32_t width = GetWidth();
-    const int32_t bottomEdge = GetScreenY() + GetHeight();
-    int32_t top = GetScreenY() + mFirstItemOffset;
+    const int64_t x = GetScreenX() - int64_t{Math::SaturatingCast<int32_t>(mScrollPosition.x)};
+    const int64_t width = GetWidth();
+    const int64_t bottomEdge = GetScreenY() + GetHeight();
+    int64_t top = GetScreenY() + int64_t{mFirstItemOffset};
     for (std::size_t i = mFirstVisibleItem; i < mItems.size() && top < bottomEdge; ++i) {
         ListItem& item = *mItems[i];
-        const int32_t height = RowHeight(item);
+        const int64_t height = RowHeight(item);
         if (item.selected)
-            DrawSelection({static_cast<int16_t>(x), static_cast<int16_t>(top), static_cast<uint16_t>(width),
-                           static_cast<uint16_t>(height)});
-        item.Draw({static_cast<int16_t>(x + mLeftMargin), static_cast<int16_t>(top + mTopMargin),
-                   static_cast<uint16_t>(width - mLeftMargin - mRightMargin),
-                   static_cast<uint16_t>(height - mTopMargin - mBottomMargin)});
+            DrawSelection({Held<int16_t>(x), Held<int16_t>(top), Held<uint16_t>(width), Held<uint16_t>(height)});
+        item.Draw({Held<int16_t>(x + mLeftMargin), Held<int16_t>(top + mTopMargin),
+                   Held<uint16_t>(width - mLeftMargin - mRightMargin),
+                   Held<uint16_t>(height - mTopMargin - mBottomMargin)});
         top += height;
     }
     graph->SetClippingRegion(saved);

@@ -10,6 +10,7 @@
 #include "qorv/gui/a_guiwidgetfactory.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -329,7 +330,7 @@ void Memo::MoveCaretLines(uint32_t modifiers, int32_t delta)
     const int32_t found = FindLine(mCaret);
     const int32_t current = found < 0 ? 0 : found;
     const int32_t last = static_cast<int32_t>(mLines.size()) - 1;
-    const int32_t target = std::clamp(current + delta, 0, last);
+    const auto target = static_cast<int32_t>(std::clamp<int64_t>(int64_t{current} + delta, 0, last));
     if (target == current) return;
     const Line& from = mLines[static_cast<std::size_t>(current)];
     const Line& to = mLines[static_cast<std::size_t>(target)];
@@ -452,7 +453,9 @@ void Memo::OnKeyDown(KeybEventArgs& e)
         break;
     case KeyPageUp:
     case KeyPageDown: {
-        const int32_t page = step > 0.0f ? static_cast<int32_t>(static_cast<float>(GetHeight()) / step) : 0;
+        // A tiny line step gives more lines than 32 bits hold: held at the greatest, which the move
+        // limits to the text's lines.
+        const int32_t page = step > 0.0f ? Math::SaturatingCast<int32_t>(static_cast<float>(GetHeight()) / step) : 0;
         MoveCaretLines(e.modifiers, e.scanCode == KeyPageUp ? -page : page);
         break;
     }
@@ -561,7 +564,7 @@ void Memo::Draw()
     }
     const float step = GetLineStep();
     const auto bottom = static_cast<float>(GetScreenY() + GetHeight());
-    const std::size_t first = step > 0.0f ? static_cast<std::size_t>(std::max(0.0f, mVertOffset / step)) : 0;
+    const std::size_t first = step > 0.0f ? Math::SaturatingCast<std::size_t>(mVertOffset / step) : 0;
     float y = static_cast<float>(GetScreenY());
     for (std::size_t i = first; i < mLines.size() && y < bottom; ++i, y += step) {
         const Line& line = mLines[i];

@@ -2,6 +2,7 @@
 
 #include "qorv/gfx/a_font.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
+#include "qorv_base/math/a_float_convert.h"
 
 namespace Qorv::GUI {
 
@@ -59,7 +60,8 @@ void OptionButton::Draw()
         y += mTextPushOffset.y;
     }
     const uint32_t colour = GetCurrentTextColor();
-    const auto whole = [](float v) { return static_cast<float>(static_cast<int32_t>(v)); };
+    // Whole pixels; a position that is not a number draws at 0, one beyond 32 bits at the range's end.
+    const auto whole = [](float v) { return static_cast<float>(Math::SaturatingCast<int32_t>(v)); };
     font->DrawText(aVector2(whole(x), whole(y)), GetText(), mForceIntXY, colour, &scale);
     if (mSelected < 0 || mSelected >= static_cast<int32_t>(mOptions.size())) return;
     const std::wstring& option = mOptions[static_cast<std::size_t>(mSelected)];

@@ -4,6 +4,7 @@
 #include "qorv/gui/a_guidraw.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include "platform/system/text.h"
 
@@ -48,8 +49,9 @@ void Shape::Draw()
     const float p = mPenWidth;
     const float cx = x + w / 2.0f, cy = y + h / 2.0f;
 
+    // An alpha that is not a number leaves the fill out.
     const float fade = std::clamp(GetAlpha(false) * static_cast<float>(mFillColor >> 24) / 255.0f, 0.0f, 1.0f);
-    if (const auto fillAlpha = static_cast<uint32_t>(fade * 255.0f); fillAlpha != 0) {
+    if (const auto fillAlpha = Math::SaturatingCast<uint32_t>(fade * 255.0f, 0u); fillAlpha != 0) {
         gdi->mColor = fillAlpha << 24 | (mFillColor & 0xFFFFFF);
         if (mShapeStyle == StyleEllipse)
             gdi->DrawEllipse(cx, cy, w / 2.0f - p, h / 2.0f - p, true);

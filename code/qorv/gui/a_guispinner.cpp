@@ -3,6 +3,7 @@
 #include "qorv/gui/a_guiwidgetfactory.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,8 +95,9 @@ float Spinner::GetValue() const
 std::wstring Spinner::FormatValue() const
 {
     const float value = mValue.value_or(0.0f);
-    // Truncated toward zero; values beyond the integer range are held at its ends.
-    const auto whole = static_cast<int32_t>(value >= 2147483647.0f ? 2147483647.0f : value <= -2147483648.0f ? -2147483648.0f : value);
+    // Truncated toward zero; values beyond the integer range are held at its ends, and a value that is not
+    // a number (a step that is not one makes it) shows as 0.
+    const auto whole = Math::SaturatingCast<int32_t>(value);
     switch (mInputMode) {
     case ModeDecimal: return std::to_wstring(whole);
     case ModeHexadecimal: {

@@ -5,6 +5,7 @@
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidgetfactory.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include "platform/system/rand.h"
 #include "platform/system/text.h"
@@ -68,8 +69,9 @@ void StaticAnim::EndFillProperties()
     if (p.StartFrame.isSet) strip.startFrame = static_cast<uint16_t>(StringToInt(p.StartFrame.value));
     aVector2 size(1.0f, 1.0f);
     if (p.FrameSize.isSet) StringToVector2(p.FrameSize.value, size);
-    strip.width = static_cast<uint16_t>(std::clamp(size.x, 0.0f, 65535.0f));
-    strip.height = static_cast<uint16_t>(std::clamp(size.y, 0.0f, 65535.0f));
+    // Whole pixels held to 0..65535; a size that is not a number is 0, which the strip refuses (logged).
+    strip.width = Math::SaturatingCast<uint16_t>(size.x);
+    strip.height = Math::SaturatingCast<uint16_t>(size.y);
     if (p.NormalImage.isSet) BuildAnim(mNormalAnim, p.NormalImage, p.NormalRect, strip);
     if (p.DisabledImage.isSet) BuildAnim(mDisabledAnim, p.DisabledImage, p.DisabledRect, strip);
 

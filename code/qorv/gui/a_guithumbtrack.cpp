@@ -1,5 +1,7 @@
 #include "qorv/gui/a_guithumbtrack.h"
 
+#include "qorv_base/math/a_float_convert.h"
+
 #include <algorithm>
 
 namespace Qorv::GUI {
@@ -38,7 +40,8 @@ void ThumbTrack::SetLength(uint16_t length)
 
 void ThumbTrack::PlaceAt(const Widget& owner, float share)
 {
-    MoveTo(static_cast<int32_t>(static_cast<float>(TrackLength(owner)) * share));
+    // A share that is not a number places the thumb at the start.
+    MoveTo(Math::SaturatingCast<int32_t>(static_cast<float>(TrackLength(owner)) * share));
 }
 
 bool ThumbTrack::Press(const MouseEventArgs& args)

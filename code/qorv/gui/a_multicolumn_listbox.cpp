@@ -5,6 +5,7 @@
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -17,6 +18,19 @@ constexpr int kKeyDown = 208;
 constexpr int kKeyLeft = 203;
 constexpr int kKeyRight = 205;
 constexpr int kKeyEnter = 28;
+
+// A measure of the text sprite as a whole number: not a number (a font size that is not one) gives 0,
+// which leaves the layout empty; a negative one 0 and one beyond 32 bits the greatest.
+uint32_t WholeMeasure(float value)
+{
+    return Math::SaturatingCast<uint32_t>(value);
+}
+
+// A measure held as 16 bits: beyond them the greatest.
+uint16_t ShortMeasure(uint32_t value)
+{
+    return static_cast<uint16_t>(std::min<uint32_t>(value, UINT16_MAX));
+}
 
 bool HasAlpha(uint32_t argb)
 {
@@ -95,28 +109,28 @@ void aMCBox_Item::SetStyle(const aTextStyle* style)
 
 uint32_t aMCBox_Item::GetItemRealWidth() const
 {
-    return static_cast<uint32_t>(mTextSprite.GetTextWidth() + 0.99999f);
+    return WholeMeasure(mTextSprite.GetTextWidth() + 0.99999f);
 }
 
 uint32_t aMCBox_Item::GetItemRealHeight() const
 {
-    return static_cast<uint32_t>(mTextSprite.GetTextHeight() + 0.99999f);
+    return WholeMeasure(mTextSprite.GetTextHeight() + 0.99999f);
 }
 
 uint32_t aMCBox_Item::GetItemWidth() const
 {
-    return static_cast<uint32_t>(mTextSprite.GetBoxWidth() + 0.5f);
+    return WholeMeasure(mTextSprite.GetBoxWidth() + 0.5f);
 }
 
 uint32_t aMCBox_Item::GetItemHeight() const
 {
-    return static_cast<uint32_t>(mTextSprite.GetBoxHeight() + 0.5f);
+    return WholeMeasure(mTextSprite.GetBoxHeight() + 0.5f);
 }
 
 aShortRect aMCBox_Item::GetItemRect() const
 {
-    return {static_cast<int16_t>(mCoord.x), static_cast<int16_t>(mCoord.y), static_cast<uint16_t>(GetItemWidth()),
-            static_cast<uint16_t>(GetItemHeight())};
+    return {static_cast<int16_t>(mCoord.x), static_cast<int16_t>(mCoord.y), ShortMeasure(GetItemWidth()),
+            ShortMeasure(GetItemHeight())};
 }
 
 void aMCBox_Item::ApplyStyle()
@@ -308,8 +322,8 @@ bool aMulticolumnListBox::MeasureItems(bool restyle, Grid& grid) const
     for (const auto& item : mItems) {
         if (restyle)
             item->ApplyStyle();
-        grid.maxWidth = std::max(grid.maxWidth, static_cast<uint16_t>(item->GetItemRealWidth()));
-        grid.maxHeight = std::max(grid.maxHeight, static_cast<uint16_t>(item->GetItemRealHeight()));
+        grid.maxWidth = std::max(grid.maxWidth, ShortMeasure(item->GetItemRealWidth()));
+        grid.maxHeight = std::max(grid.maxHeight, ShortMeasure(item->GetItemRealHeight()));
     }
     return grid.maxWidth != 0 && grid.maxHeight != 0;
 }

@@ -5,6 +5,7 @@
 #include "qorv/audio/a_fmod_engine.h"
 #include "qorv/kernel/a_system_report.h"
 #include "qorv/log/a_log.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include "platform/display/input.h"
 #include "platform/display/message_box.h"
@@ -102,8 +103,10 @@ uint32_t aApplication::FrameLimiterSleepMs(float elapsed, uint32_t refreshRate, 
     if (!windowed || !vsync) return 0;
     const uint32_t rate = refreshRate == 0 || refreshRate > 1000 ? 100 : refreshRate;
     const float frame = 1.0f / static_cast<float>(rate);
-    if (elapsed >= frame) return 0;
-    return static_cast<uint32_t>((frame - elapsed) * 1000.0f);
+    // Never longer than one frame: an elapsed time below 0 (or not a number) sleeps at most the frame.
+    const float left = elapsed >= 0.0f ? frame - elapsed : frame;
+    if (!(left > 0.0f)) return 0;
+    return Math::SaturatingCast<uint32_t>(left * 1000.0f);
 }
 
 std::wstring aApplication::FolderSuffix(const std::wstring& companyFolder, const std::wstring& name)

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 
 extern char** environ;
 
@@ -135,7 +136,7 @@ TEST_F(Font, MissingGlyphDrawsAWhiteBoxInTheTextColour)
     EXPECT_TRUE(ColorNear(PixelAt(119, 105), 0xFF000000));
 }
 
-TEST_F(Font, IntegerPositionsRoundHalfUpAndFarPensLandAtZero)
+TEST_F(Font, IntegerPositionsRoundHalfUpAndFarPensStayOffTheScreen)
 {
     Qorv::aFont* font = LoadLetters(0xFFFFFFFF);
     ASSERT_NE(font, nullptr);
@@ -143,9 +144,15 @@ TEST_F(Font, IntegerPositionsRoundHalfUpAndFarPensLandAtZero)
     ASSERT_TRUE(graph->beginScene());
     font->DrawText({10.4f, 50.0f}, L"A", true, 0xFFFF0000);
     font->DrawText({40.5f, 50.0f}, L"A", true, 0xFF00FF00);
-    // A pen beyond any 32-bit position converts to 0, as the processor's own conversion gives.
-    font->DrawText({1.0e10f, 100.0f}, L"A", true, 0xFF0000FF);
+    // Pens beyond 16 bits are held at their ends, off the screen (66000 cut to 16 bits would be 464);
+    // a pen that is not a number draws at 0.
+    font->DrawText({1.0e10f, 100.0f}, L"A", true, 0xFFFFFFFF);
+    font->DrawText({66000.0f, 100.0f}, L"A", true, 0xFFFFFFFF);
+    font->DrawText({-1.0e10f, 100.0f}, L"A", true, 0xFFFFFFFF);
+    font->DrawText({std::numeric_limits<float>::quiet_NaN(), 100.0f}, L"A", true, 0xFF0000FF);
     graph->endScene();
+    for (int x = 0; x < 1024; x += 8)
+        if (x >= 10) EXPECT_TRUE(ColorNear(PixelAt(x, 105), 0xFF000000)) << x;
     EXPECT_TRUE(ColorNear(PixelAt(9, 55), 0xFF000000));
     EXPECT_TRUE(ColorNear(PixelAt(10, 55), 0xFFFF0000));
     EXPECT_TRUE(ColorNear(PixelAt(19, 55), 0xFFFF0000));

@@ -18,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +123,28 @@ TEST_F(SpriteRender, OverlappedTilesShareTheirLastTexel)
         EXPECT_TRUE(ColorNear(pixels[static_cast<std::size_t>(i)], Texel(i % 7, 0))) << i;
 }
 
+// A tiled sprite drawn at any position: its clipping area is held to 16 bits (not a number: 0), so a
+// position far off the screen draws nothing there and the clipping region comes back unchanged.
+TEST_F(SpriteRender, TiledSpriteAtAnyPositionClipsToAHeldArea)
+{
+    auto image = MakeImage(8, 4, Texel);
+    Qorv::aTiledSprite sprite;
+    sprite.SetImage(image.get());
+    sprite.SetSize(40, 20);
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const aVector2 positions[] = {{1e10f, 10.0f}, {-1e10f, 10.0f}, {10.0f, 3e38f}, {kNaN, 10.0f}, {10.0f, kNaN}};
+    const aVector2 scales[] = {{1.0f, 1.0f}, {1e10f, 1e10f}};
+    for (const aVector2& scale : scales)
+        for (const aVector2& p : positions) {
+            const Qorv::aShortRect clipBefore = graph->GetClippingRegion();
+            const auto pixels = Render([&] { sprite.Draw(p, 0xFFFFFFFF, &scale); }, 0, 0, 64, 64);
+            EXPECT_EQ(graph->GetClippingRegion(), clipBefore) << p.x << " " << p.y;
+            if (std::isfinite(p.x) && std::isfinite(p.y) && scale.x == 1.0f)
+                for (uint32_t pixel : pixels)
+                    ASSERT_TRUE(ColorNear(pixel, kBlack)) << p.x << " " << p.y;
+        }
+}
+
 // Glyphs: "A" red, "B" green, "C" blue, 20 x 10 each; the blank 10 wide and transparent.
 class TextRender : public SpriteRender {
 protected:
@@ -202,6 +226,44 @@ TEST_F(TextRender, ClippedBoxDropsGlyphsPastItsRightEdgeAndLinesPastItsBottom)
     EXPECT_TRUE(ColorNear(pixels[38 * 200 + 118], 0xFFFF0000));
     EXPECT_TRUE(ColorNear(pixels[19 * 200 + 81], kBlack));
     EXPECT_TRUE(ColorNear(pixels[21 * 200 + 121], kBlack));
+}
+
+// Pixel snapping of a text's pen: "A" on the first line at (10.4, 20.6) lands on (10, 21); the second
+// line's "B" follows the line spacing. A spacing that is not a number puts that pen at 0, one too large
+// for 32 bits holds it at the range's end (off the screen): never an undefined conversion.
+TEST_F(TextRender, SnappedPensStayDefinedForAnyLineSpacing)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float spacing;
+        int secondLineY; // -1: not on the screen
+    };
+    const Case cases[] = {{2.5f, 33}, {0.0f, 31}, {1e-39f, 31}, {-1e-39f, 31}, {kNaN, 0},
+                          {1e10f, -1}, {kInf, -1}, {-1e10f, -1}, {-kInf, -1}};
+    for (const Case& c : cases) {
+        Qorv::aTextSprite sprite(L"A\nB", 0, 0, false);
+        sprite.mFont = &font;
+        sprite.mPixelSnap = true;
+        sprite.mLineSpacing = c.spacing;
+        sprite.SetStyle(nullptr);
+        ASSERT_EQ(sprite.GetLines().size(), 2u);
+        const auto pixels = Render([&] { sprite.Draw(aVector2(10.4f, 20.6f)); }, 0, 0, 60, 60);
+        const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * 60 + x)]; };
+        EXPECT_TRUE(ColorNear(at(10, 21), 0xFFFF0000)) << c.spacing;
+        EXPECT_TRUE(ColorNear(at(9, 21), kBlack)) << c.spacing;
+        EXPECT_TRUE(ColorNear(at(10, 20), kBlack)) << c.spacing;
+        int greens = 0;
+        for (int y = 0; y < 60; ++y)
+            greens += ColorNear(at(20, y), 0xFF00FF00) ? 1 : 0;
+        if (c.secondLineY < 0) {
+            EXPECT_EQ(greens, 0) << c.spacing;
+        } else {
+            EXPECT_EQ(greens, 10) << c.spacing;
+            EXPECT_TRUE(ColorNear(at(20, c.secondLineY), 0xFF00FF00)) << c.spacing;
+            EXPECT_TRUE(ColorNear(at(20, c.secondLineY + 9), 0xFF00FF00)) << c.spacing;
+        }
+    }
 }
 
 // A 4 x 2 frame displaced by (1, 1) in a 6 x 4 box. A mirrored read counts from the frame's far edge

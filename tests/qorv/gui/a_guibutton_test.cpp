@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,49 @@ TEST_F(GuiButtonDraw, OptionButtonMeasuresItsTextsUnscaled)
     EXPECT_EQ(drawn[0].screen, (aShortRect{4, 28, 12, 20})) << "y = 40 - 2 - 10";
     EXPECT_EQ(drawn[1].screen.x, 16);
     EXPECT_EQ(drawn[2].screen, (aShortRect{78, 28, 12, 20})) << "x = 100 - 4 - 18";
+}
+
+// Text positions from any "TextExtent" are whole pixels, held to the range of the font's integer
+// positions: a huge extent puts the caption and the option far off the screen, one that is not a number
+// (or refused) at 0.
+TEST_F(GuiButtonDraw, OptionButtonTextExtentOfAnyFloatGivesDefinedPositions)
+{
+    namespace Hooks = Qorv::Platform::Test;
+    QorvTest::AddMonoFont(*files, true);
+    struct Case {
+        const char* extent;
+        bool farOff;
+    };
+    const Case cases[] = {{"1e10 0", true}, {"-1e10 0", true}, {"3e38 0", true}, {"nan 0", false}, {"4.9 nan", false}};
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Option" + std::to_string(i++);
+        files->Load(name + ".agui", "fontlist\n{\n  Mono mono\n}\noptionbutton " + name +
+                                        "\n{\n  AreaRect 0 0 100 40\n  Font Mono\n  Text ab\n  TextExtent " + c.extent +
+                                        "\n}\n");
+        auto* option = FindAs<OptionButton>(*files, std::wstring(name.begin(), name.end()));
+        ASSERT_NE(option, nullptr);
+        option->Options() = {L"low"};
+        option->SetSelected(0);
+        Hooks::ClearRecordedDraws();
+        Hooks::RecordDraws(true);
+        ASSERT_TRUE(graph->beginScene());
+        option->Render();
+        graph->endScene();
+        Hooks::RecordDraws(false);
+        std::vector<float> xs;
+        for (const auto& call : Hooks::RecordedDraws())
+            if (call.kind == Hooks::DrawCall::Kind::Sprite) xs.push_back(call.vertices[0].x);
+        Hooks::ClearRecordedDraws();
+        ASSERT_EQ(xs.size(), 5u) << c.extent;
+        if (c.farOff) {
+            EXPECT_GE(std::fabs(xs[0]), 32767.0f) << c.extent << ": the caption";
+            EXPECT_GE(std::fabs(xs[2]), 32767.0f) << c.extent << ": the option";
+        } else {
+            EXPECT_EQ(xs[0], std::string(c.extent) == "nan 0" ? 0.0f : 4.0f) << c.extent;
+            EXPECT_EQ(xs[0], std::trunc(xs[0])) << c.extent;
+        }
+    }
 }
 
 // The hit test of image buttons and static images: the point is scaled into the source rectangle's size

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
@@ -374,4 +375,59 @@ TEST_F(GuiListboxPicture, VisibleRowsAreDrawnClippedInsideTheirMargins)
         return row == 1 ? 0xFF404040u : 0xFF000000u;
     };
     QorvTest::ComparePicture(graph->GetDevice().ReadPixels(0, 0, 80, 70), 80, 70, model, kHere / "a_guilistbox.png");
+}
+
+// Margins from "Bounds" span the whole 32-bit range and item heights can be any float: rows are summed
+// without overflow and the rectangles an item gets are held to 16 bits (a left margin of 65536 is not a
+// margin of 0), a height that is not a number counts as 0.
+TEST_F(GuiListboxPicture, HugeMarginsAndHeightsOfAnyFloatGiveHeldRows)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* bounds;
+        std::vector<float> heights;
+        int32_t itemAtTop;        // the row under (5, 0)
+        std::size_t firstRow;     // the first row drawn
+        aShortRect firstDrawn;    // its rectangle
+        std::size_t rowsDrawn;
+    };
+    const Case cases[] = {
+        {"10000 0 0 0", {10.0f, 10.0f}, 0, 0, {32767, 10, 0, 10}, 2},
+        {"0 0 0 7fffffff", {10.0f, 10.0f}, 0, 0, {10, 10, 60, 0}, 1},
+        {"0 0 7fffffff 7fffffff", {1e10f, 5.0f}, 0, 0, {10, 32767, 60, 0}, 1},
+        {"ffffffff ffffffff 0 0", {kNaN, 10.0f}, 1, 1, {9, 10, 62, 10}, 1}, // the first row has no height
+        {"0 0 0 0", {-1e10f, 10.0f, 10.0f}, -1, 0, {10, 10, 60, 0}, 3},    // every row bottom lies above 0
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        files->server->GetRoot()->DestroyChildren();
+        QorvTest::LoadLayout(*files, ListLayout(std::string("  Bounds ") + c.bounds + "\n"));
+        auto* list = QorvTest::FindAs<Listbox>(*files, L"List");
+        ASSERT_NE(list, nullptr);
+        std::vector<std::unique_ptr<Row>> rows;
+        for (float height : c.heights)
+            rows.push_back(std::make_unique<Row>(0, height));
+        for (auto& row : rows)
+            list->AddItem(row.get());
+        EXPECT_EQ(list->GetItemAt(5, 0), c.itemAtTop) << c.bounds;
+        ASSERT_TRUE(graph->beginScene());
+        files->server->Render();
+        graph->endScene();
+        ASSERT_FALSE(rows[c.firstRow]->drawn.empty()) << c.bounds;
+        EXPECT_EQ(rows[c.firstRow]->drawn[0], c.firstDrawn) << c.bounds;
+        std::size_t drawn = 0;
+        for (const auto& row : rows)
+            drawn += row->drawn.empty() ? 0 : 1;
+        EXPECT_EQ(drawn, c.rowsDrawn) << c.bounds << " " << i++;
+    }
+}
+
+// Rows of the greatest height: the scroll position lies beyond 32 bits and the first visible row's
+// offset is held to them.
+TEST_F(GuiListbox, ScrollingPastThirtyTwoBitsFindsTheRowWithAHeldOffset)
+{
+    Listbox* list = Make("", {1e10f, 1e10f, 1e10f});
+    list->SetScrollPosition(0.0f, 5e9f);
+    EXPECT_EQ(list->GetFirstVisibleItem(), 2u);
+    EXPECT_EQ(list->GetFirstItemOffset(), 2147483647);
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -254,6 +255,30 @@ TEST_F(GuiMemo, CaretMovesByLinesPagesAndToTheEndsOfItsLine)
     Key(memo, kEnter);
     EXPECT_EQ(memo->GetText(), L"ab\ncdef\nab\nabcdefgh xy\nz");
     EXPECT_EQ(memo->GetCaretPos(), 3u);
+}
+
+// A page is the integer part of box height / line step, for any font size: a tiny step gives more lines
+// than 32 bits hold and still moves only to the last line; a step that is not above 0 does not move.
+TEST_F(GuiMemo, PageKeysStayInsideTheTextForAnyFontSize)
+{
+    Memo* memo = Make(40, 20);
+    Lines(memo, L"ab\ncd\nef\ngh"); // lines start at 0, 3, 6, 9
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float fontSize;
+        uint32_t afterPageDown;
+    };
+    const Case cases[] = {{1.0f, 6},  {1e-9f, 9}, {1e-39f, 9}, {0.4f, 9}, {kNaN, 0},
+                          {kInf, 0},  {1e30f, 0}, {0.0f, 0},   {-1.0f, 0}, {-kInf, 0}};
+    for (const Case& c : cases) {
+        memo->SetFontSize(c.fontSize);
+        memo->SetCaretPos(0);
+        Key(memo, kPageDown);
+        EXPECT_EQ(memo->GetCaretPos(), c.afterPageDown) << c.fontSize;
+        Key(memo, kPageUp);
+        EXPECT_EQ(memo->GetCaretPos(), 0u) << c.fontSize;
+    }
 }
 
 TEST_F(GuiMemo, UndoAndRedoWalkTypingErasingAndPastingAsWholeEdits)

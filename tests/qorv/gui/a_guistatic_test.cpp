@@ -1,6 +1,7 @@
 // Static widgets: picture sizes, tints and the disabled picture; the formatted text's lazy layout, its
 // scroll bar and wheel; animation strips; shapes as bands and fills.
 #include "widget_fixture.h"
+#include "qorv/gui/a_guidraw.h"
 #include "qorv/gui/a_guiscrollbar.h"
 #include "qorv/gui/a_guishape.h"
 #include "qorv/gui/a_guistaticanim.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +26,9 @@ using QorvTest::FindAs;
 namespace Hooks = Qorv::Platform::Test;
 
 namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class GuiStaticDraw : public QorvTest::GuiEngine {
 protected:
@@ -106,6 +112,133 @@ staticimage Gated
     EXPECT_EQ(gated->GetArea(), (aShortRect{0, 0, 64, 32}));
 }
 
+// Alpha and colour channels of any float (a layout's or a saved alpha) give a defined byte: clamped to
+// 0..1, x 255, + 0.5, truncated; not a number counts as 0.
+TEST(GuiDraw, AlphaAndChannelBytesOfAnyFloat)
+{
+    struct Case {
+        float value;
+        uint32_t byte;
+    };
+    const Case cases[] = {{kNaN, 0},   {-kNaN, 0}, {kInf, 255},  {-kInf, 0},  {-1.0f, 0},  {2.0f, 255},  {1e10f, 255},
+                          {-1e30f, 0}, {1e-39f, 0}, {0.5f, 128}, {0.499f, 127}, {1.0f, 255}, {0.0f, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(AlphaByte(c.value), c.byte) << c.value;
+        EXPECT_EQ(ArgbFromColor({c.value, c.value, c.value, c.value}), c.byte * 0x01010101u) << c.value;
+    }
+}
+
+// A widget's alpha, as a layout or a save gives it, draws the picture with a defined alpha byte; one that
+// is not a number draws nothing, and neither the pixel test nor a shape's fill reads it as more.
+TEST_F(GuiStaticDraw, AnyWidgetAlphaDrawsADefinedByteOrNothing)
+{
+    QorvTest::LoadLayout(*files, R"(staticimage Picture
+{
+  AreaRect 0 0 64 32
+  NormalImage picture
+  TransparentAlpha 1
+}
+shape Box
+{
+  AreaRect 0 0 40 40
+  FillColor ffff0000
+}
+)");
+    auto* picture = FindAs<StaticImage>(*files, L"Picture");
+    Widget* box = files->Find(L"Box");
+    struct Case {
+        float alpha;
+        uint32_t drawnAlpha; // 0: nothing drawn
+    };
+    const Case cases[] = {{kNaN, 0}, {kInf, 0xFF}, {-kInf, 0}, {-1.0f, 0}, {2.0f, 0xFF}, {0.5f, 0x80}, {1e-39f, 0}};
+    for (const Case& c : cases) {
+        picture->SetAlpha(c.alpha);
+        const auto drawn = Drawn(picture);
+        if (c.drawnAlpha == 0) {
+            EXPECT_TRUE(drawn.empty()) << c.alpha;
+        } else {
+            ASSERT_EQ(drawn.size(), 1u) << c.alpha;
+            EXPECT_EQ(drawn[0].color >> 24, c.drawnAlpha) << c.alpha;
+        }
+        // The opaque picture, times an alpha of no byte, lies below the threshold 1: clicks pass.
+        EXPECT_EQ(picture->IsTransparentInPos(10, 10), c.drawnAlpha == 0) << c.alpha;
+
+        box->SetAlpha(c.alpha);
+        Hooks::ClearRecordedDraws();
+        Hooks::RecordDraws(true);
+        EXPECT_TRUE(graph->beginScene());
+        box->Render();
+        graph->endScene();
+        Hooks::RecordDraws(false);
+        int fills = 0;
+        for (const auto& call : Hooks::RecordedDraws())
+            fills += call.kind == Hooks::DrawCall::Kind::UP && !call.vertices.empty() &&
+                             (call.vertices[0].color & 0xFFFFFF) == 0xFF0000
+                         ? 1
+                         : 0;
+        EXPECT_EQ(fills, c.drawnAlpha == 0 ? 0 : 1) << c.alpha;
+    }
+    Hooks::ClearRecordedDraws();
+}
+
+// "FrameSize" of any float: whole pixels held to 0..65535, not a number 0; a size the strip cannot take
+// builds no animation and is logged.
+TEST_F(GuiStaticDraw, StaticAnimFrameSizeOfAnyFloatIsHeldOrRefused)
+{
+    struct Case {
+        const char* size;
+        uint32_t frames;
+        const wchar_t* logged;
+    };
+    const Case cases[] = {
+        {"nan 16", 0, L"Frame width 0 does not fit the strip width 80."},
+        {"-nan 10", 0, L"Frame width 0 does not fit the strip width 80."},
+        {"1e10 10", 0, L"Frame width 65535 does not fit the strip width 80."},
+        {"-1e10 10", 0, L"Frame width 0 does not fit the strip width 80."},
+        {"10.9 nan", 8, nullptr},
+        {"10 1e10", 8, nullptr},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        files->log.Clear();
+        const std::string name = "Anim" + std::to_string(i++);
+        files->Load(name + ".agui", "staticanim " + name + "\n{\n  NormalImage strip\n  NumFrames 8\n  FrameSize " +
+                                        c.size + "\n}\n");
+        auto* anim = FindAs<StaticAnim>(*files, std::wstring(name.begin(), name.end()));
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(anim->GetNormalAnim().GetFrameCount(), c.frames) << c.size;
+        if (c.logged) EXPECT_TRUE(files->log.HasError(c.logged)) << c.size;
+        if (c.frames != 0) EXPECT_EQ(anim->GetNormalAnim().GetFrameWidth(), 10u) << c.size;
+    }
+}
+
+// A tiled image covers its destination from the corner, but only the tiles that reach into the clipping
+// region are drawn: a 1 x 1 tile over the largest area costs the clip's pixels, not four billion draws.
+TEST_F(GuiStaticDraw, TiledImageDrawsOnlyTheTilesInsideTheClip)
+{
+    struct Case {
+        aShortRect source, destination;
+        std::size_t tiles;
+        aShortRect first;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, {-32768, -32768, 65535, 65535}, 256, {0, 0, 1, 1}},
+        {{0, 0, 3, 3}, {1, 1, 100, 100}, 25, {1, 1, 3, 3}},    // columns at 1, 4, 7, 10, 13
+        {{0, 0, 3, 3}, {-5, -5, 12, 8}, 6, {-2, -2, 3, 3}},   // the grid stays on the corner: 3 columns, 2 rows
+        {{0, 0, 3, 3}, {20, 20, 100, 100}, 0, {}},             // wholly outside the clip
+    };
+    for (const Case& c : cases) {
+        const aShortRect saved = graph->GetClippingRegion();
+        const auto drawn = QorvTest::RecordSprites(*graph, picture.get(), [&] {
+            graph->SetClippingRegion({0, 0, 16, 16});
+            DrawImageTiled(picture.get(), c.source, c.destination, 0xFFFFFFFFu);
+            graph->SetClippingRegion(saved);
+        });
+        ASSERT_EQ(drawn.size(), c.tiles) << c.destination.x << " " << c.destination.width;
+        if (c.tiles != 0) EXPECT_EQ(drawn[0].screen, c.first) << c.destination.x;
+    }
+}
+
 TEST_F(GuiStaticDraw, StaticAnimCutsItsStripAndStartsWhereAsked)
 {
     QorvTest::LoadLayout(*files, R"(staticanim Spin
@@ -180,6 +313,49 @@ TEST(GuiStaticAnim, AnimTypeWordsGiveThePlaybackFlags)
                           Case{L"PingPong", aAnim::FLAG_LOOP | aAnim::FLAG_PINGPONG}, Case{L"sideways", aAnim::FLAG_LOOP},
                           Case{L"loop loop loop noloop", aAnim::FLAG_LOOP}})
         EXPECT_EQ(StaticAnim::AnimFlagsOf(c.words), c.flags) << std::wstring(c.words).size();
+}
+
+// A static text's own "LineSpacing" and "FontSize" of any value reach the pixel-snapped pens as whole
+// numbers: the first line stays at the text's corner, a second line too far away for 32 bits is held at
+// the range's end, and nothing converts a value that is not a number into an undefined one (a glyph
+// scaled by a size that is not finite has no finite corners to check).
+TEST_F(GuiStaticDraw, StaticTextSpacingAndSizeOfAnyValueSnapDefinedPens)
+{
+    QorvTest::AddMonoFont(*files, true);
+    struct Case {
+        const char* spacing;
+        float fontSize;
+        bool finiteSecondLine; // unchecked for a size that is not finite
+    };
+    const Case cases[] = {{"1e10", 1.0f, false}, {"-1e10", 1.0f, false}, {"3e38", 1.0f, false}, {"2.4", 1.0f, true},
+                          {"0", 1e10f, false},   {"0", kNaN, false},     {"0", kInf, false},  {"0", 1e-39f, true}};
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Text" + std::to_string(i++);
+        files->Load(name + ".agui", "fontlist\n{\n  Mono mono\n}\nstatictext " + name +
+                                        "\n{\n  AreaRect 20 30 200 100\n  Font Mono\n  Text a\\nb\n  LineSpacing " +
+                                        c.spacing + "\n}\n");
+        auto* text = FindAs<StaticText>(*files, std::wstring(name.begin(), name.end()));
+        ASSERT_NE(text, nullptr);
+        text->SetText(L"a\nb");
+        text->SetFontSize(c.fontSize);
+        text->Update(0.0f);
+        Hooks::ClearRecordedDraws();
+        Hooks::RecordDraws(true);
+        ASSERT_TRUE(graph->beginScene());
+        text->Render();
+        graph->endScene();
+        Hooks::RecordDraws(false);
+        std::vector<std::pair<float, float>> pens;
+        for (const auto& call : Hooks::RecordedDraws())
+            if (call.kind == Hooks::DrawCall::Kind::Sprite) pens.emplace_back(call.vertices[0].x, call.vertices[0].y);
+        Hooks::ClearRecordedDraws();
+        ASSERT_EQ(pens.size(), 2u) << c.spacing << " " << c.fontSize;
+        if (!std::isfinite(c.fontSize)) continue;
+        EXPECT_EQ(pens[0], (std::pair<float, float>{20.0f, 30.0f})) << c.spacing << " " << c.fontSize;
+        EXPECT_EQ(pens[1].first, 20.0f) << c.spacing << " " << c.fontSize;
+        EXPECT_EQ(std::fabs(pens[1].second) < 2.0e9f, c.finiteSecondLine) << c.spacing << " " << c.fontSize;
+    }
 }
 
 // Shapes: a fill faded by the widget's alpha inside the pen width, then four pen bands never faded.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 using namespace Qorv::GUI;
@@ -299,4 +300,48 @@ TEST_F(GuiValue, SpinnerReadsStepsAndWritesItsNumberForms)
         EXPECT_EQ(spinner->GetStoredValue(), c.value) << c.typed;
     }
     EXPECT_EQ(*changed, 11) << "a step past the maximum shows and reports the maximum again";
+}
+
+// The shown number of any value: truncated, held to the 32-bit range (2147483647.0f is 2^31, beyond it),
+// and 0 for a value that is not a number, which a step that is not one makes.
+TEST_F(GuiValue, SpinnerShowsAnyValueAsADefinedNumber)
+{
+    QorvTest::LoadLayout(files, Composite("spinner", "Wide", "0 0 100 20", "",
+                                          {{"_auto_editbox", "0 0 80 20"}, {"_auto_incbtn", "80 0 20 10"},
+                                           {"_auto_decbtn", "80 10 20 10"}}));
+    auto* spinner = FindAs<Spinner>(files, L"Wide");
+    Widget* edit = files.Find(L"Wide_auto_editbox");
+    Widget* increase = files.Find(L"Wide_auto_incbtn");
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    spinner->SetMinimum(-kInf);
+    spinner->SetMaximum(kInf);
+    struct Case {
+        int32_t mode;
+        float step;
+        const wchar_t* decimalOrHex;
+    };
+    const Case cases[] = {
+        {0, kNaN, L"0"},
+        {1, kNaN, L"0"},
+        {0, 2147483648.0f, L"2147483647"},
+        {0, 2147483647.0f, L"2147483647"}, // the same float
+        {0, 2147483520.0f, L"2147483520"}, // the largest float below 2^31
+        {0, -3e9f, L"-2147483648"},
+        {0, 1e10f, L"2147483647"},
+        {0, kInf, L"2147483647"},
+        {0, -kInf, L"-2147483648"},
+        {1, 2147483648.0f, L"7FFFFFFF"},
+        {1, -1.5f, L"FFFFFFFF"},
+        {0, 1e-39f, L"0"},
+    };
+    for (const Case& c : cases) {
+        spinner->SetInputMode(c.mode);
+        spinner->SetStep(c.step);
+        spinner->SetValue(-1.0f); // another value than the step gives: the step is shown
+        edit->SetText(L"0");
+        MouseEventArgs press = MouseArgs(increase, MouseLeft);
+        increase->OnMouseDown(press);
+        EXPECT_EQ(edit->GetText(), c.decimalOrHex) << c.step;
+    }
 }

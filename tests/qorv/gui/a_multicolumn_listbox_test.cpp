@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,35 @@ TEST_F(MulticolumnListBox, EmptyTextsOrATooSmallAreaGiveAnEmptyLayout)
     Frame(0.0f);
     EXPECT_EQ(list.GetPlacedCount(), 0u);
     EXPECT_EQ(list.GetColumns(), 0u);
+}
+
+// The items' measures for any font size (the item style's scale): whole numbers held to 32 bits, 0 for
+// not a number; a measure the grid cannot hold leaves the layout empty instead of a wrapped cell.
+TEST_F(MulticolumnListBox, AnyFontSizeGivesDefinedMeasuresAndLayouts)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr uint32_t kMax = std::numeric_limits<uint32_t>::max();
+    struct Case {
+        float scale;
+        uint32_t realWidth, realHeight, placed;
+    };
+    const Case cases[] = {
+        {1.0f, 84, 16, 5},    {2.0f, 168, 32, 5}, {kNaN, 0, 0, 0},     {-kNaN, 0, 0, 0},
+        {kInf, kMax, kMax, 0}, {1e10f, kMax, kMax, 0}, {-1.0f, 0, 0, 0}, {-kInf, 0, 0, 0},
+        {0.0f, 0, 0, 0},      {1e-39f, 0, 0, 0}, {1e-9f, 0, 0, 0},   {1e-5f, 1, 1, 5},
+    };
+    for (const Case& c : cases) {
+        list.Clear();
+        list.GetItemStyle().scale = c.scale;
+        list.GetItemStyle().overrides |= Qorv::TEXT_SCALE;
+        Fill(5);
+        Frame(0.0f);
+        EXPECT_EQ(list.GetItem(0)->GetItemRealWidth(), c.realWidth) << c.scale;
+        EXPECT_EQ(list.GetItem(0)->GetItemRealHeight(), c.realHeight) << c.scale;
+        EXPECT_EQ(list.GetPlacedCount(), c.placed) << c.scale;
+        if (c.placed == 0) EXPECT_EQ(list.GetColumns(), 0u) << c.scale;
+    }
 }
 
 TEST_F(MulticolumnListBox, RemovingKeepsTheSelectionOnItsItem)

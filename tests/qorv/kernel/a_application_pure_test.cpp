@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using Qorv::aApplication;
 
 TEST(FrameLimiter, SleepsOutTheFrameOnlyInAWindowWithVerticalSync)
@@ -23,6 +25,12 @@ TEST(FrameLimiter, SleepsOutTheFrameOnlyInAWindowWithVerticalSync)
         {0.0015f, 0, true, true, 8},    // 0 Hz counts as 100
         {0.0015f, 1200, true, true, 8}, // so does more than 1000
         {0.0f, 1000, true, true, 1},
+        // Never more than one frame, whatever the clock gives.
+        {-1.0e30f, 60, true, true, 16},
+        {-0.5f, 60, true, true, 16},
+        {std::numeric_limits<float>::quiet_NaN(), 60, true, true, 16},
+        {std::numeric_limits<float>::infinity(), 60, true, true, 0},
+        {1.0e30f, 60, true, true, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(aApplication::FrameLimiterSleepMs(c.elapsed, c.refresh, c.windowed, c.vsync), c.sleepMs)
