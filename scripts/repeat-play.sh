@@ -8,8 +8,10 @@
 #   RECORDING_RUNS  runs of each recording in each form it is played in (default 20)
 #   TEST_RUNS       runs of each test of game_play_tests (default 10)
 #   FILTER          an extended regular expression: only recordings and tests whose names match
-# Jobs: QORV_JOBS (default: the processor count). Failed runs keep their output in $BUILD/repeat-play/.
-# Prints each failing run, then "N passed, N failed"; exits 1 when a run failed.
+# Jobs: QORV_JOBS (default: the processor count). Each run may take QORV_RUN_TIMEOUT seconds (default 300,
+# as CTest gives a recording); one still running then is ended and fails. Failed runs keep their output in
+# $BUILD/repeat-play/. Prints each failing run, then "N passed, N failed"; exits 1 when a run failed, 2
+# when nothing is found to run (the filter or a listing matches nothing).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/check}" && pwd) || { echo "repeat-play: no build folder" >&2; exit 2; }
@@ -17,6 +19,8 @@ recording_runs=${2:-20}
 test_runs=${3:-10}
 filter=${4:-.}
 jobs=${QORV_JOBS:-$(nproc)}
+run_timeout=${QORV_RUN_TIMEOUT:-300}
+[[ $run_timeout =~ ^[1-9][0-9]*$ ]] || { echo "repeat-play: QORV_RUN_TIMEOUT is not a number of seconds" >&2; exit 2; }
 play_dir=$root/tests/game/play
 recorder=$build/tests/game/game_play_recording
 tests=$build/tests/game/game_play_tests
@@ -47,27 +51,44 @@ recordings() {
 # One job: "recording <name> <form> <run>" or "test <name> <run>"; prints "pass" or "FAIL ..." .
 run_one() {
   local kind=$1 log status
+  local limit=(timeout --signal=TERM --kill-after=10 "$run_timeout")
   if [ "$kind" = recording ]; then
     log="$out/$2.$3.$4.log"
-    (cd "$play_dir" && "$recorder" "$2" "$3") >"$log" 2>&1; status=$?
+    (cd "$play_dir" && "${limit[@]}" "$recorder" "$2" "$3") >"$log" 2>&1; status=$?
   else
     log="$out/${2//\//_}.$3.log"
-    (cd "$play_dir" && "$tests" --gtest_filter="$2" --gtest_brief=1) >"$log" 2>&1; status=$?
+    (cd "$play_dir" && "${limit[@]}" "$tests" --gtest_filter="$2" --gtest_brief=1) >"$log" 2>&1; status=$?
   fi
-  if [ $status -eq 0 ]; then rm -f "$log"; echo pass; else echo "FAIL ${*:2} (exit $status, $log)"; fi
+  if [ $status -eq 0 ]; then
+    rm -f "$log"; echo pass
+  elif [ $status -eq 124 ]; then
+    echo "FAIL ${*:2} (still running after ${run_timeout} s, $log)"
+  else
+    echo "FAIL ${*:2} (exit $status, $log)"
+  fi
 }
 export -f run_one
-export out play_dir recorder tests
+export out play_dir recorder tests run_timeout
+
+# The listings, whole: an empty one means the build or tests/game/CMakeLists.txt changed shape.
+all_recordings=$(recordings | sort -u)
+[ -n "$all_recordings" ] || { echo "repeat-play: no recording found in tests/game/CMakeLists.txt" >&2; exit 2; }
+all_tests=$(cd "$play_dir" && "$tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }') &&
+  [ -n "$all_tests" ] || { echo "repeat-play: $tests lists no test" >&2; exit 2; }
 
 {
-  recordings | sort -u | grep -E "$filter" | while read -r name form; do
+  grep -E "$filter" <<<"$all_recordings" | while read -r name form; do
     for ((i = 1; i <= recording_runs; i++)); do echo "recording $name $form $i"; done
   done
-  (cd "$play_dir" && "$tests" --gtest_list_tests) |
-    awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }' | grep -E "$filter" | while read -r name; do
-      for ((i = 1; i <= test_runs; i++)); do echo "test $name $i"; done
-    done
-} | shuf | xargs -P "$jobs" -L 1 bash -c 'run_one "$@"' _ >"$out/results.txt"
+  grep -E "$filter" <<<"$all_tests" | while read -r name; do
+    for ((i = 1; i <= test_runs; i++)); do echo "test $name $i"; done
+  done
+} | shuf >"$out/jobs.txt"
+if [ ! -s "$out/jobs.txt" ]; then
+  echo "repeat-play: no run: nothing matches \"$filter\" (or the run counts are 0)" >&2
+  exit 2
+fi
+xargs -P "$jobs" -L 1 bash -c 'run_one "$@"' _ <"$out/jobs.txt" >"$out/results.txt"
 
 grep '^FAIL' "$out/results.txt" | sort
 passed=$(grep -c '^pass' "$out/results.txt")

@@ -2,11 +2,11 @@
 // The sound layer: a system that owns a software mixer (48 kHz stereo float, 32 channels), sounds
 // decoded from memory (WAV, Ogg Vorbis, MP3) as samples or streams, channels addressed by slot and
 // generation, channel groups in a tree and the master sound group. Output goes to the SDL audio
-// device (its callback thread mixes), or nowhere ("no sound"): then `System::Update` mixes, silently,
-// the frames that came due on the platform clock since the last update, as a device would. The tests'
-// manual output (the testing library's forced "no sound") has no clock: the owner pulls mixed frames
-// with `System::Mix`. Every operation returns a result code; the out-parameters keep their preset values
-// on failure.
+// device (its callback thread mixes), or nowhere ("no sound"): then `System::Update` and every change of
+// what plays (a start, a stop, a pause, a resume, a move) first mix, silently, the frames that came due
+// on the platform clock since the last such call, as a device would. The tests' manual output (the
+// testing library's forced "no sound") has no clock: the owner pulls mixed frames with `System::Mix`.
+// Every operation returns a result code; the out-parameters keep their preset values on failure.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -189,7 +189,8 @@ public:
     // Opens the output for up to `maxChannels` (at most 32) voices. Flags and extra data are unused.
     int32_t Init(int maxChannels, uint32_t flags, void* extraDriverData);
     int32_t Close();
-    // Under the "no sound" output, advances the channels by the time passed since the last call.
+    // Under the "no sound" output, advances the channels by the time passed since the last update or
+    // change of what plays (at most a second).
     int32_t Update();
 
     // `data` holds `exinfo->length` bytes (kOpenMemory). A sample decodes them now; a stream decodes

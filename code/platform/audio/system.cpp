@@ -163,8 +163,7 @@ int32_t System::Update()
     std::lock_guard lock(mImpl->mutex);
     if (!mImpl->initialized)
         return kErrUninitialized;
-    if (mImpl->output == OutputType::kNoSound && !mImpl->manual)
-        mImpl->AdvanceNoSoundClock();
+    mImpl->AdvanceNoSoundClock();
     return kOk;
 }
 
@@ -258,6 +257,7 @@ int32_t System::PlaySound(int channelIndex, Sound* sound, bool paused, Channel* 
         return kErrUninitialized;
     if (!sound || !im.ValidSound(sound))
         return kErrInvalidHandle;
+    im.AdvanceNoSoundClock();
 
     int index = -1;
     if (channelIndex == kChannelReuse && channel->mSystem == this && channel->mSlot >= 0 &&
@@ -383,27 +383,32 @@ int32_t System::GetMixedFrames(uint64_t* frames) const
 // Internal helpers
 
 // The "no sound" output plays like a device, silently: the frames that came due on the clock since the
-// last update are mixed and dropped, so positions move, sounds end and loops wrap. At most a second is
-// mixed per update; the rest of a longer gap (a stall, a clock set back) is skipped.
+// last update or change are mixed and dropped, so positions move, sounds end and loops wrap. At most a
+// second is mixed per call; the rest of a longer gap (a stall) is dropped. A clock set back mixes
+// nothing and restarts there.
 void SystemImpl::AdvanceNoSoundClock()
 {
+    if (!initialized || output != OutputType::kNoSound || manual)
+        return;
     constexpr uint64_t kMaxFramesPerUpdate = kMixRate;
     constexpr uint64_t kNs = Clock::kCountsPerSecond;
     const int64_t now = Clock::NowNs();
-    uint64_t frames = 0;
-    if (now < clockOriginNs) {
+    uint64_t due = 0;
+    if (now >= clockOriginNs) {
+        const uint64_t elapsed = uint64_t(now) - uint64_t(clockOriginNs);
+        due = elapsed / kNs * kMixRate + elapsed % kNs * kMixRate / kNs;
+    }
+    if (now < clockOriginNs || due < clockFrames) {
         clockOriginNs = now;
         clockFrames = 0;
-    } else {
-        const uint64_t elapsed = uint64_t(now - clockOriginNs);
-        const uint64_t due = elapsed / kNs * kMixRate + elapsed % kNs * kMixRate / kNs;
-        frames = due - clockFrames;
-        clockFrames = due;
-        if (frames > kMaxFramesPerUpdate) {
-            frames = kMaxFramesPerUpdate;
-            clockOriginNs = now;
-            clockFrames = 0;
-        }
+        return;
+    }
+    uint64_t frames = due - clockFrames;
+    clockFrames = due;
+    if (frames > kMaxFramesPerUpdate) {
+        frames = kMaxFramesPerUpdate;
+        clockOriginNs = now;
+        clockFrames = 0;
     }
     while (frames > 0) {
         const int n = int(std::min<uint64_t>(frames, uint64_t(kMixBufferFrames)));
@@ -508,6 +513,7 @@ int32_t Sound::Release()
     std::lock_guard lock(im.mutex);
     if (!im.ValidSound(this))
         return kErrInvalidHandle;
+    im.AdvanceNoSoundClock();
     im.ReleaseSound(this);
     return kOk;
 }
@@ -517,14 +523,20 @@ int32_t Sound::Release()
 
 namespace {
 
+// Whether an operation changes what plays (starts, stops, pauses, moves a channel or a group): before
+// one, the "no sound" output mixes up to now, so the time before the change plays as it was.
+enum class Play { kSame, kChanges };
+
 // Runs `op` on the channel's slot under the system lock.
 template <typename Op>
-int32_t WithSlot(const Channel& channel, System* system, Op op)
+int32_t WithSlot(const Channel& channel, System* system, Op op, Play play = Play::kSame)
 {
     if (!system)
         return kErrInvalidHandle;
     SystemImpl& im = system->Impl();
     std::lock_guard lock(im.mutex);
+    if (play == Play::kChanges)
+        im.AdvanceNoSoundClock();
     Slot* slot = nullptr;
     const int32_t r = im.ResolveChannel(channel, &slot);
     if (r != kOk)
@@ -536,10 +548,24 @@ int32_t WithSlot(const Channel& channel, System* system, Op op)
 
 int32_t Channel::Stop()
 {
-    return WithSlot(*this, mSystem, [this](SystemImpl& im, Slot&) {
-        im.EndSlot(mSlot);
-        return int32_t(kOk);
-    });
+    return WithSlot(
+        *this, mSystem,
+        [this](SystemImpl& im, Slot&) {
+            im.EndSlot(mSlot);
+            return int32_t(kOk);
+        },
+        Play::kChanges);
+}
+
+int32_t Channel::SetPaused(bool paused)
+{
+    return WithSlot(
+        *this, mSystem,
+        [&](SystemImpl&, Slot& s) {
+            s.paused = paused;
+            return int32_t(kOk);
+        },
+        Play::kChanges);
 }
 
 #define QORV_CHANNEL_SET(Name, Type, field)                                                                 \
@@ -561,7 +587,6 @@ int32_t Channel::Stop()
         });                                                                                                 \
     }
 
-QORV_CHANNEL_SET(SetPaused, bool, paused)
 QORV_CHANNEL_GET(GetPaused, bool, paused)
 QORV_CHANNEL_SET(SetMute, bool, mute)
 QORV_CHANNEL_GET(GetMute, bool, mute)
@@ -610,26 +635,32 @@ int32_t Channel::SetMode(uint32_t mode)
     const uint32_t loop = mode & (kLoopOff | kLoopNormal);
     if (loop == 0 || loop == (kLoopOff | kLoopNormal))
         return kErrInvalidParam;
-    return WithSlot(*this, mSystem, [&](SystemImpl&, Slot& s) {
-        s.mode = loop;
-        return int32_t(kOk);
-    });
+    return WithSlot(
+        *this, mSystem,
+        [&](SystemImpl&, Slot& s) {
+            s.mode = loop;
+            return int32_t(kOk);
+        },
+        Play::kChanges);
 }
 
 int32_t Channel::SetPosition(uint32_t position, TimeUnit unit)
 {
-    return WithSlot(*this, mSystem, [&](SystemImpl&, Slot& s) {
-        const SoundImpl& snd = *s.sound->mImpl;
-        uint64_t frame = position;
-        if (unit == TimeUnit::kMs)
-            frame = uint64_t(position) * uint64_t(snd.rate) / 1000;
-        else if (unit != TimeUnit::kPcm)
-            return int32_t(kErrInvalidParam);
-        if (frame >= snd.length)
-            return int32_t(kErrInvalidParam);
-        s.pos = frame << 32;
-        return int32_t(kOk);
-    });
+    return WithSlot(
+        *this, mSystem,
+        [&](SystemImpl&, Slot& s) {
+            const SoundImpl& snd = *s.sound->mImpl;
+            uint64_t frame = position;
+            if (unit == TimeUnit::kMs)
+                frame = uint64_t(position) * uint64_t(snd.rate) / 1000;
+            else if (unit != TimeUnit::kPcm)
+                return int32_t(kErrInvalidParam);
+            if (frame >= snd.length)
+                return int32_t(kErrInvalidParam);
+            s.pos = frame << 32;
+            return int32_t(kOk);
+        },
+        Play::kChanges);
 }
 
 int32_t Channel::GetPosition(uint32_t* position, TimeUnit unit) const
@@ -660,12 +691,15 @@ int32_t Channel::IsPlaying(bool* playing) const
 
 int32_t Channel::SetChannelGroup(ChannelGroup* group)
 {
-    return WithSlot(*this, mSystem, [&](SystemImpl& im, Slot& s) {
-        if (group && !im.ValidGroup(group))
-            return int32_t(kErrInvalidHandle);
-        s.group = group ? group : im.master;
-        return int32_t(kOk);
-    });
+    return WithSlot(
+        *this, mSystem,
+        [&](SystemImpl& im, Slot& s) {
+            if (group && !im.ValidGroup(group))
+                return int32_t(kErrInvalidHandle);
+            s.group = group ? group : im.master;
+            return int32_t(kOk);
+        },
+        Play::kChanges);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -674,12 +708,14 @@ int32_t Channel::SetChannelGroup(ChannelGroup* group)
 namespace {
 
 template <typename Op>
-int32_t WithGroup(const ChannelGroup* group, System* system, Op op)
+int32_t WithGroup(const ChannelGroup* group, System* system, Op op, Play play = Play::kSame)
 {
     SystemImpl& im = system->Impl();
     std::lock_guard lock(im.mutex);
     if (!im.ValidGroup(group))
         return kErrInvalidHandle;
+    if (play == Play::kChanges)
+        im.AdvanceNoSoundClock();
     return op(im);
 }
 
@@ -687,12 +723,26 @@ int32_t WithGroup(const ChannelGroup* group, System* system, Op op)
 
 int32_t ChannelGroup::Stop()
 {
-    return WithGroup(this, mSystem, [this](SystemImpl& im) {
-        for (int i = 0; i < kMaxChannels; ++i)
-            if (im.slots[size_t(i)].active && im.InGroupTree(im.slots[size_t(i)].group, this))
-                im.EndSlot(i);
-        return int32_t(kOk);
-    });
+    return WithGroup(
+        this, mSystem,
+        [this](SystemImpl& im) {
+            for (int i = 0; i < kMaxChannels; ++i)
+                if (im.slots[size_t(i)].active && im.InGroupTree(im.slots[size_t(i)].group, this))
+                    im.EndSlot(i);
+            return int32_t(kOk);
+        },
+        Play::kChanges);
+}
+
+int32_t ChannelGroup::SetPaused(bool paused)
+{
+    return WithGroup(
+        this, mSystem,
+        [&](SystemImpl&) {
+            mImpl->paused = paused;
+            return int32_t(kOk);
+        },
+        Play::kChanges);
 }
 
 #define QORV_GROUP_SET(Name, Type, field)                                                                   \
@@ -714,7 +764,6 @@ int32_t ChannelGroup::Stop()
         });                                                                                                 \
     }
 
-QORV_GROUP_SET(SetPaused, bool, paused)
 QORV_GROUP_GET(GetPaused, bool, paused)
 QORV_GROUP_SET(SetMute, bool, mute)
 QORV_GROUP_GET(GetMute, bool, mute)
@@ -738,28 +787,34 @@ int32_t ChannelGroup::SetPitch(float pitch)
 {
     if (!std::isfinite(pitch) || pitch < 0.0f || pitch > 16.0f)
         return kErrInvalidParam;
-    return WithGroup(this, mSystem, [&](SystemImpl&) {
-        mImpl->pitch = pitch;
-        return int32_t(kOk);
-    });
+    return WithGroup(
+        this, mSystem,
+        [&](SystemImpl&) {
+            mImpl->pitch = pitch;
+            return int32_t(kOk);
+        },
+        Play::kChanges);
 }
 
 int32_t ChannelGroup::AddGroup(ChannelGroup* group)
 {
-    return WithGroup(this, mSystem, [&](SystemImpl& im) {
-        if (!group || group == im.master || !im.ValidGroup(group))
-            return int32_t(kErrInvalidHandle);
-        if (im.InGroupTree(this, group))
-            return int32_t(kErrInvalidParam); // would make a cycle
-        ChannelGroupImpl& child = *group->mImpl;
-        if (child.parent) {
-            auto& siblings = child.parent->mImpl->children;
-            siblings.erase(std::remove(siblings.begin(), siblings.end(), group), siblings.end());
-        }
-        child.parent = this;
-        mImpl->children.push_back(group);
-        return int32_t(kOk);
-    });
+    return WithGroup(
+        this, mSystem,
+        [&](SystemImpl& im) {
+            if (!group || group == im.master || !im.ValidGroup(group))
+                return int32_t(kErrInvalidHandle);
+            if (im.InGroupTree(this, group))
+                return int32_t(kErrInvalidParam); // would make a cycle
+            ChannelGroupImpl& child = *group->mImpl;
+            if (child.parent) {
+                auto& siblings = child.parent->mImpl->children;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), group), siblings.end());
+            }
+            child.parent = this;
+            mImpl->children.push_back(group);
+            return int32_t(kOk);
+        },
+        Play::kChanges);
 }
 
 int32_t ChannelGroup::GetName(char* name, int size) const
@@ -791,6 +846,7 @@ int32_t ChannelGroup::Release()
     std::lock_guard lock(im.mutex);
     if (this == im.master || !im.ValidGroup(this))
         return kErrInvalidHandle;
+    im.AdvanceNoSoundClock(); // its channels move to the master group
     im.ReleaseGroup(this);
     return kOk;
 }

@@ -4,7 +4,9 @@
 #include "qorv/filesystem/a_string_file.h"
 #include "qorv/log/a_log.h"
 #include "qorv/util/a_text_utils.h"
+#include "qorv_base/math/a_float_convert.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <cwchar>
@@ -349,14 +351,21 @@ float aTheoraStream::Advance(float dt, float referenceTime)
     if (mState != kPlaying) return 0.0f;
     const float before = mTime;
     const bool followsTrack = referenceTime >= 0.0f && mLastReference >= 0.0f && referenceTime >= mLastReference;
-    mClock += followsTrack ? referenceTime - mLastReference : dt;
+    // A step that is not a number or infinite would stay in the clock for good: it counts as none.
+    mClock += Math::FiniteOr(followsTrack ? referenceTime - mLastReference : dt, 0.0f);
     mLastReference = referenceTime;
-    if (mFrameDuration <= 0.0f) {
+    if (!(mFrameDuration > 0.0f)) {
         NextFrame();
         mClock = 0.0f;
         return mTime - before;
     }
-    while (mClock >= mFrameDuration && mState == kPlaying) {
+    for (int steps = 0; mClock >= mFrameDuration && mState == kPlaying; ++steps) {
+        if (steps == kMaxFramesPerAdvance) {
+            // The whole frames beyond the bound are dropped, so a clock that a frame duration no longer
+            // wears down (a header's rate of billions a second) cannot keep the loop going.
+            mClock = std::fmod(mClock, mFrameDuration);
+            break;
+        }
         NextFrame();
         mClock -= mFrameDuration;
     }

@@ -26,6 +26,8 @@ public:
     enum Layout : int { kLayoutNone = 0, kLayoutHorizontal = 1, kLayoutVertical = 2 };
 
     static constexpr uint32_t kReadBlock = 4096;
+    // Frames decoded by one Advance at most (two seconds at 32 frames a second).
+    static constexpr int kMaxFramesPerAdvance = 64;
 
     aTheoraStream();
     ~aTheoraStream();
@@ -48,8 +50,9 @@ public:
     int DecodePacket();
     void NextFrame();
     void Step();
-    // The frame clock: decodes one frame per elapsed frame duration; returns the change of the
-    // current time (negative after a loop).
+    // The frame clock: decodes one frame per elapsed frame duration, at most kMaxFramesPerAdvance (a
+    // clock further ahead drops its whole frames beyond them); returns the change of the current time
+    // (negative after a loop). A step that is not finite counts as none.
     // With a reference time (the playing position of a sound track in seconds; negative when no track
     // plays) the clock moves by the reference's progress since the last call instead of dt, so the
     // picture keeps to the track however long a frame took; when the reference went back (the track

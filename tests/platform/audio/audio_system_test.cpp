@@ -18,15 +18,21 @@ using namespace QorvTest::AudioFixtures;
 
 namespace {
 
+// The "no sound" output on a clock that stands still: only Mix moves the channels.
 class AudioSystem : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Qorv::Platform::Test::SetFakeClockNs(1'000'000'000'000);
         ASSERT_EQ(System::Create(&system), kOk);
         ASSERT_EQ(system->SetOutput(OutputType::kNoSound), kOk);
         ASSERT_EQ(system->Init(kMaxChannels, 0, nullptr), kOk);
     }
-    void TearDown() override { system->Release(); }
+    void TearDown() override
+    {
+        system->Release();
+        Qorv::Platform::Test::ClearFakeClock();
+    }
 
     // Keeps the bytes alive as long as the fixture (streams read them while playing).
     Sound* Create(const std::string& bytes, uint32_t mode)
@@ -501,6 +507,8 @@ TEST(AudioNoSound, UpdatesPlayTheChannelsOnTheClock)
         {"a paused channel holds", 2352, kCreateSample, true, {{60, true, 0}}},
         {"a gap beyond a second mixes one", 144000, kCreateSample, false, {{10000, true, 48000}, {20, true, 48960}}},
         {"a clock set back mixes nothing", 2352, kCreateSample, false, {{-5000, true, 0}, {20, true, 960}}},
+        {"a clock set back to before the last update mixes nothing", 144000, kCreateSample, false,
+         {{500, true, 24000}, {-300, true, 24000}, {20, true, 24960}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -534,7 +542,91 @@ TEST(AudioNoSound, UpdatesPlayTheChannelsOnTheClock)
     Qorv::Platform::Test::ClearFakeClock();
 }
 
-// The tests' manual output (the testing library's forced "no sound") has no clock: only Mix moves it.
+// Before every change of what plays, the "no sound" output mixes up to now, so each sound plays its
+// whole length from its start and a pause or a move holds from the moment it was made, however long
+// the frame before it; the one-second bound per call stays.
+TEST(AudioNoSound, ChangesOfWhatPlaysBringTheClockUpToNow)
+{
+    enum Action { kUpdate, kPlay, kPause, kResume, kPauseAll, kResumeAll, kMoveToPausedGroup, kSeekStart, kPitchAll };
+    struct Step {
+        int64_t ms; // the clock moves on by this much, then the action
+        Action action;
+        bool playing = true;
+        uint32_t position = 0; // frames of the last sound played, checked after each update
+    };
+    struct Case {
+        const char* what;
+        size_t frames;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a 1 s sound after a 700 ms frame plays its second", 48000,
+         {{0, kUpdate}, {700, kPlay}, {500, kUpdate, true, 24000}, {600, kUpdate, false}}},
+        {"a channel paused after a long frame", 144000,
+         {{0, kPlay}, {700, kPause}, {2000, kResume}, {100, kUpdate, true, 38400}}},
+        {"the whole output paused after a long frame", 144000,
+         {{0, kPlay}, {700, kPauseAll}, {2000, kResumeAll}, {100, kUpdate, true, 38400}}},
+        {"a pause lifted after a long spell", 144000,
+         {{0, kPlay}, {0, kPause}, {300, kUpdate, true, 0}, {700, kResume}, {100, kUpdate, true, 4800}}},
+        {"a channel moved into a paused group", 144000,
+         {{0, kPlay}, {700, kMoveToPausedGroup}, {100, kUpdate, true, 33600}}},
+        {"a channel set back to its start", 144000, {{0, kPlay}, {700, kSeekStart}, {100, kUpdate, true, 4800}}},
+        {"a pitch changed after a long frame", 144000, {{0, kPlay}, {700, kPitchAll}, {100, kUpdate, true, 43200}}},
+        {"a change after a gap beyond a second mixes one", 240000,
+         {{0, kPlay}, {3000, kPause}, {5000, kResume}, {100, kUpdate, true, 52800}}},
+        {"a change after a clock set back mixes nothing", 144000,
+         {{0, kPlay}, {500, kUpdate, true, 24000}, {-300, kPause}, {100, kResume}, {100, kUpdate, true, 28800}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int64_t now = 1'000'000'000'000;
+        Qorv::Platform::Test::SetFakeClockNs(now);
+        System* system = nullptr;
+        ASSERT_EQ(System::Create(&system), kOk);
+        ASSERT_EQ(system->SetOutput(OutputType::kNoSound), kOk);
+        ASSERT_EQ(system->Init(kMaxChannels, 0, nullptr), kOk);
+        const std::string wav = MakeWav(Constant(c.frames, 0.5f), 1, 48000);
+        CreateSoundExInfo ex;
+        ex.length = uint32_t(wav.size());
+        Sound* s = nullptr;
+        ASSERT_EQ(system->CreateSound(wav.data(), kCreateSample | kOpenMemory, &ex, &s), kOk);
+        ChannelGroup* master = nullptr;
+        ChannelGroup* paused = nullptr;
+        ASSERT_EQ(system->GetMasterChannelGroup(&master), kOk);
+        ASSERT_EQ(system->CreateChannelGroup("paused", &paused), kOk);
+        ASSERT_EQ(paused->SetPaused(true), kOk);
+        Channel ch;
+        for (const Step& step : c.steps) {
+            now += step.ms * 1'000'000;
+            Qorv::Platform::Test::SetFakeClockNs(now);
+            switch (step.action) {
+            case kUpdate: EXPECT_EQ(system->Update(), kOk); break;
+            case kPlay: EXPECT_EQ(system->PlaySound(kChannelFree, s, false, &ch), kOk); break;
+            case kPause: EXPECT_EQ(ch.SetPaused(true), kOk); break;
+            case kResume: EXPECT_EQ(ch.SetPaused(false), kOk); break;
+            case kPauseAll: EXPECT_EQ(master->SetPaused(true), kOk); break;
+            case kResumeAll: EXPECT_EQ(master->SetPaused(false), kOk); break;
+            case kMoveToPausedGroup: EXPECT_EQ(ch.SetChannelGroup(paused), kOk); break;
+            case kSeekStart: EXPECT_EQ(ch.SetPosition(0, TimeUnit::kPcm), kOk); break;
+            case kPitchAll: EXPECT_EQ(master->SetPitch(2.0f), kOk); break;
+            }
+            if (step.action != kUpdate || ch.IsNull())
+                continue;
+            bool playing = false;
+            uint32_t position = 0;
+            EXPECT_EQ(ch.IsPlaying(&playing), step.playing ? kOk : kErrInvalidHandle) << "after " << step.ms << " ms";
+            if (step.playing) {
+                EXPECT_EQ(ch.GetPosition(&position, TimeUnit::kPcm), kOk);
+                EXPECT_EQ(position, step.position) << "after " << step.ms << " ms";
+            }
+        }
+        system->Release();
+    }
+    Qorv::Platform::Test::ClearFakeClock();
+}
+
+// The tests' manual output (the testing library's forced "no sound") has no clock: only Mix moves it,
+// neither updates nor changes of what plays.
 TEST(AudioNoSound, TheManualOutputMovesOnlyByMix)
 {
     Qorv::Platform::Test::SetFakeClockNs(1'000'000'000'000);
@@ -551,6 +643,8 @@ TEST(AudioNoSound, TheManualOutputMovesOnlyByMix)
     ASSERT_EQ(system->PlaySound(kChannelFree, s, false, &ch), kOk);
     Qorv::Platform::Test::SetFakeClockNs(1'002'000'000'000);
     EXPECT_EQ(system->Update(), kOk);
+    EXPECT_EQ(ch.SetPaused(true), kOk); // a change does not move it either
+    EXPECT_EQ(ch.SetPaused(false), kOk);
     uint32_t position = 1;
     EXPECT_EQ(ch.GetPosition(&position, TimeUnit::kPcm), kOk);
     EXPECT_EQ(position, 0u);

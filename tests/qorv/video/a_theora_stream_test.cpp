@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <string>
 #include <vector>
 
 using namespace Qorv;
@@ -65,6 +67,27 @@ int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift
         return ::testing::AssertionFailure() << "rgb " << r << "," << g << "," << b << " is not near " << expected.r
                                              << "," << expected.g << "," << expected.b;
     return ::testing::AssertionSuccess();
+}
+
+// The file with the frame rate of its identification header (alone on the first page) set to
+// numerator / denominator, the page's check sum made again.
+std::string WithFrameRate(std::string file, uint32_t numerator, uint32_t denominator)
+{
+    const size_t headerLength = 27 + static_cast<unsigned char>(file[26]);
+    const size_t rate = headerLength + 22; // "\x80theora", version, sizes, then FRN and FRD, big-endian
+    for (int i = 0; i < 4; ++i) {
+        file[rate + size_t(i)] = static_cast<char>(numerator >> (24 - 8 * i));
+        file[rate + 4 + size_t(i)] = static_cast<char>(denominator >> (24 - 8 * i));
+    }
+    size_t bodyLength = 0;
+    for (size_t i = 27; i < headerLength; ++i) bodyLength += static_cast<unsigned char>(file[i]);
+    ogg_page page{};
+    page.header = reinterpret_cast<unsigned char*>(file.data());
+    page.header_len = static_cast<long>(headerLength);
+    page.body = page.header + headerLength;
+    page.body_len = static_cast<long>(bodyLength);
+    ogg_page_checksum_set(&page);
+    return file;
 }
 
 } // namespace
@@ -463,4 +486,59 @@ TEST(TheoraStream, PagesOfOtherLogicalStreamsAreSkipped)
     stream.Advance(0.1f, -1.0f);
     EXPECT_FALSE(stream.IsPlaying());
     EXPECT_TRUE(log.errors.empty());
+}
+
+// However its header's frame rate reads and whatever time step it is given, an update of the frame clock
+// decodes a bounded number of frames: a rate of billions a second (a frame duration the clock cannot
+// wear down) neither hangs a looping video nor races a plain one to its end, a rate of 0 steps one frame
+// an update, and a step that is not finite counts as none.
+TEST(TheoraStream, EveryFrameRateAndTimeStepDecodesABoundedNumberOfFramesAnUpdate)
+{
+    const int bound = aTheoraStream::kMaxFramesPerAdvance;
+    const std::string clip = EncodeTheora(PlainVideo(3 * bound));
+    struct Step {
+        float dt;
+        int frame; // after it
+    };
+    struct Case {
+        const char* what;
+        uint32_t numerator, denominator;
+        int loop;
+        std::vector<Step> steps;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"4e9 frames a second", 0xFFFFFFFFu, 1, 0, {{0.016f, bound}, {0.016f, 2 * bound}}},
+        {"4e9 frames a second, looped", 0xFFFFFFFFu, 1, 1, {{0.016f, bound}, {0.016f, 2 * bound}}},
+        {"1e9 frames a second, a step of 1e10 s", 1000000000u, 1, 0, {{1e10f, bound}, {1e10f, 2 * bound}}},
+        {"0/0", 0, 0, 0, {{0.016f, 1}, {0.016f, 2}}},
+        {"0/1", 0, 1, 0, {{0.016f, 1}, {0.016f, 2}}},
+        {"1/0", 1, 0, 0, {{0.016f, 1}, {0.016f, 2}}},
+        {"one frame in 2^32 s", 1, 0xFFFFFFFFu, 0, {{1.0f, 0}, {1e10f, 2}}},
+        {"ten a second, fractions of a frame", 10, 1, 0, {{0.05f, 0}, {0.05f, 1}}},
+        {"ten a second, a step of 1e10 s", 10, 1, 0, {{1e10f, bound}, {1e10f, 2 * bound}}},
+        {"ten a second, a step of 1e-39 s", 10, 1, 0, {{1e-39f, 0}, {0.1f, 1}}},
+        {"ten a second, a negative step", 10, 1, 0, {{-0.5f, 0}, {0.6f, 1}}},
+        {"ten a second, a step that is not a number", 10, 1, 0, {{nan, 0}, {0.1f, 1}}},
+        {"ten a second, an infinite step", 10, 1, 0, {{inf, 0}, {0.1f, 1}}},
+        {"ten a second, a step of minus infinity", 10, 1, 0, {{-inf, 0}, {0.1f, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VideoFiles files;
+        files.Write("rate.ogv", WithFrameRate(clip, c.numerator, c.denominator));
+        CaptureLog quiet;
+        aTheoraStream stream;
+        if (!stream.Open(aPath(L"vid:rate.ogv"), c.loop, false, L"")) {
+            // The decoder may refuse a header with a rate of 0: that is handled too.
+            EXPECT_TRUE(c.numerator == 0 || c.denominator == 0);
+            continue;
+        }
+        for (const Step& step : c.steps) {
+            stream.Advance(step.dt, -1.0f);
+            EXPECT_EQ(stream.GetCurrentFrame(), step.frame) << "after a step of " << step.dt;
+        }
+        EXPECT_TRUE(stream.IsPlaying());
+    }
 }

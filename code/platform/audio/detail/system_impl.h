@@ -66,7 +66,8 @@ struct SystemImpl {
     void MixSlot(Slot& slot, int index, float* out, int frames, float gainL, float gainR, uint64_t step);
     const float* StreamFrames(SoundImpl& sound, uint64_t first, uint64_t want, size_t& avail);
     void CloseDevice();
-    // The "no sound" output's clock: mixes the frames due since the last call into `scratch`.
+    // The "no sound" output's clock: mixes the frames due since the last call into `scratch`; nothing
+    // under another output or the manual one.
     void AdvanceNoSoundClock();
     void ReleaseSound(Sound* sound);
     void ReleaseGroup(ChannelGroup* group);
