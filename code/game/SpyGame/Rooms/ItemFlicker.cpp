@@ -5,6 +5,7 @@
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_random.h"
 
@@ -154,7 +155,7 @@ void ItemFlicker::Serialize(aSerializeUnit& unit)
     unit.SerializeBytes(&mStepIndex, 4);
     for (float* value : {&mWaitTimer, &mFadeTimer, &mRate, &mWaitMin, &mWaitMax, &mAlphaMin, &mAlphaMax, &mFadeMin,
                          &mFadeMax})
-        unit.SerializeBytes(value, 4);
+        Qorv::aSerialize::SerializeFloat(unit, *value);
     unit.SerializeBytes(&mFlickerCount, 4);
     std::uint8_t waiting = mWaiting ? 1 : 0;
     unit.SerializeBytes(&waiting, 1);
