@@ -502,6 +502,32 @@ TEST(PlaySavedGame, AFloatThatIsNotFiniteSetsTheSaveAsideAndAFreshGameStarts)
     }
 }
 
+// The game's own saves of the puzzle case (the saved-game fuzz seeds, made by the running game: every puzzle
+// room, the screw-top's rotators saving an infinite inverse of their maximum) are read back whole: nothing
+// the game writes is refused as damaged.
+TEST(PlaySavedGame, TheGamesOwnSavesOfThePuzzleCaseAreRestored)
+{
+    FirstRoomSave play;
+    ASSERT_NO_FATAL_FAILURE(play.Play());
+    const fs::path seeds = fs::path(QORV_TEST_DIR) / "../../../fuzz/corpus/savegame";
+    for (const char* seed : {"screw_top_save.bin", "leaf_patch_save.bin", "tunnels_save.bin", "bc_lamp_save.bin"}) {
+        SCOPED_TRACE(seed);
+        std::string bytes = Bytes(seeds / seed);
+        ASSERT_FALSE(bytes.empty());
+        const std::uint32_t crc = Qorv::aSerialize::aSerializeArchive::Crc32(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>(crc >> (8 * i)));
+        Put(play.file, bytes);
+        play.saved = true; // no save of the run's own
+        const PlayResult result = play.driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                                                       "until controller 16\n"
+                                                                       "expect userfile Player.damaged.save missing\n"
+                                                                       "close\n"));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+    }
+}
+
 // A save larger than any the game writes is not read, and a folder standing at the save's name is no
 // save: each is set aside under the damaged save's name, the player told, and a fresh game saves again.
 TEST(PlaySavedGame, AnOversizedSaveOrAFolderAtItsNameIsSetAsideAndAFreshGameStarts)

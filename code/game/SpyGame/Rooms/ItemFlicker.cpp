@@ -153,8 +153,12 @@ void ItemFlicker::Serialize(aSerializeUnit& unit)
 {
     SerializeStepVector(unit, mSteps);
     unit.SerializeBytes(&mStepIndex, 4);
-    for (float* value : {&mWaitTimer, &mFadeTimer, &mRate, &mWaitMin, &mWaitMax, &mAlphaMin, &mAlphaMax, &mFadeMin,
-                         &mFadeMax})
+    Qorv::aSerialize::SerializeFloat(unit, mWaitTimer);
+    Qorv::aSerialize::SerializeFloat(unit, mFadeTimer);
+    // A step of no fade time gives an infinite rate (NaN when it fades to 1), a huge fade an infinite one:
+    // saved as they stand. NaN is checked below: it is never written for a step that fades.
+    unit.SerializeBytes(&mRate, 4);
+    for (float* value : {&mWaitMin, &mWaitMax, &mAlphaMin, &mAlphaMax, &mFadeMin, &mFadeMax})
         Qorv::aSerialize::SerializeFloat(unit, *value);
     unit.SerializeBytes(&mFlickerCount, 4);
     std::uint8_t waiting = mWaiting ? 1 : 0;
@@ -163,4 +167,6 @@ void ItemFlicker::Serialize(aSerializeUnit& unit)
     mWaiting = waiting != 0;
     // A save may hold an index past the steps.
     if (mStepIndex >= mSteps.size()) mStepIndex = 0;
+    if (std::isnan(mRate) && !mSteps.empty() && mSteps[mStepIndex].fadeTime > 0.0f)
+        throw Qorv::aSerialize::aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
 }

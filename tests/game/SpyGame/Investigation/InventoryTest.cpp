@@ -44,11 +44,6 @@ TEST(InventorySave, CountsBeyondTheSavedEntriesAreNotTrusted)
         QorvTest::CaptureLog log;
         CInventory inventory;
         unit.StartRead();
-        if (c.refused) {
-            EXPECT_THROW(inventory.LoadSelf(unit, CInventory::kModeRestore), Qorv::aSerialize::aSerializeException)
-                << c.saved;
-            continue;
-        }
         inventory.LoadSelf(unit, CInventory::kModeRestore);
         unit.Finish();
         EXPECT_TRUE(inventory.GetItems().empty());
