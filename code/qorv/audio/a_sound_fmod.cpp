@@ -2,6 +2,7 @@
 
 #include "qorv/audio/a_fmod_engine.h"
 #include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <cwchar>
@@ -327,8 +328,8 @@ void aSerialize::SerializeSoundState(aSerializeUnit& unit, aSoundBase& sound)
     unit.SerializeBytes(&muted, 1);
     unit.SerializeBytes(&looped, 1);
     unit.SerializeBytes(&position, 4);
-    unit.SerializeBytes(&pan, 4);
-    unit.SerializeBytes(&volume, 4);
+    SerializeFloat(unit, pan);
+    SerializeFloat(unit, volume);
     unit.SerializeBytes(&priority, 1);
     unit.SerializeString(group);
     if (!unit.IsReading())

@@ -332,6 +332,32 @@ uint32_t aCurve::SaveState(uint8_t* buffer) const
     return total;
 }
 
+namespace {
+
+// The record's numbers are all finite: the trajectory's points and the walk's place, angle and lengths.
+bool IsStateFinite(const uint8_t* data, uint32_t trajectorySize)
+{
+    aTrajectory trajectory;
+    trajectory.ReadFromBuffer(data + 4, trajectorySize);
+    for (const aTrajectory::Point& point : trajectory.GetPoints())
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            return false;
+    const uint8_t* p = data + 4 + trajectorySize + 9;
+    float x = 0, y = 0, stopPos = 0;
+    double angle = 0, segmentLength = 0, segmentPos = 0;
+    Get(p, x);
+    Get(p, y);
+    Get(p, angle);
+    Get(p, segmentLength);
+    Get(p, segmentPos);
+    p += 12;
+    Get(p, stopPos);
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(angle) && std::isfinite(segmentLength) &&
+           std::isfinite(segmentPos) && std::isfinite(stopPos);
+}
+
+} // namespace
+
 bool aCurve::LoadState(const uint8_t* data, std::size_t size)
 {
     uint32_t trajectorySize = 0;
@@ -339,6 +365,8 @@ bool aCurve::LoadState(const uint8_t* data, std::size_t size)
         std::memcpy(&trajectorySize, data, 4);
     // The fields after the trajectory are only read when the size says they are all there.
     if (!data || size < 4 || static_cast<uint64_t>(trajectorySize) + 61 != size)
+        return false;
+    if (!IsStateFinite(data, trajectorySize))
         return false;
     ReadFromBuffer(data + 4, trajectorySize);
     Rebuild();

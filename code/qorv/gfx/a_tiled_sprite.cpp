@@ -4,6 +4,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv_base/math/a_float_convert.h"
 
@@ -233,23 +234,23 @@ void aTiledSprite::Serialize(aSerialize::aSerializeUnit& unit)
 {
     uint8_t overlapped = mPixelOverlapped ? 1 : 0;
     uint8_t snap = mPixelSnap ? 1 : 0;
-    unit.SerializeBytes(&mZoom.x, 4);
-    unit.SerializeBytes(&mZoom.y, 4);
+    aVector2 zoom = mZoom, scrollSpeed = mScrollSpeed, scroll = mScroll;
+    aSerialize::SerializeVec2(unit, zoom);
     unit.SerializeBytes(&mWidth, 2);
     unit.SerializeBytes(&mHeight, 2);
-    unit.SerializeBytes(&mScrollSpeed.x, 4);
-    unit.SerializeBytes(&mScrollSpeed.y, 4);
-    unit.SerializeBytes(&mScroll.x, 4);
-    unit.SerializeBytes(&mScroll.y, 4);
+    aSerialize::SerializeVec2(unit, scrollSpeed);
+    aSerialize::SerializeVec2(unit, scroll);
     unit.SerializeBytes(&overlapped, 1);
     unit.SerializeBytes(&snap, 1);
     if (!unit.IsReading())
         return;
     mPixelOverlapped = overlapped != 0;
     mPixelSnap = snap != 0;
-    // Values no setter would have let through are put back to rest.
-    const auto finite = [](const aVector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); };
-    if (!finite(mZoom) || mZoom.x < 0.0f || mZoom.y < 0.0f || !finite(mScrollSpeed) || !finite(mScroll)) {
+    mZoom = zoom;
+    mScrollSpeed = scrollSpeed;
+    mScroll = scroll;
+    // A negative zoom no setter would have let through is put back to rest.
+    if (mZoom.x < 0.0f || mZoom.y < 0.0f) {
         Log::LogError(L"aTiledSprite. Saved state with invalid zoom, speed or scroll; reset.");
         mZoom = aVector2(1.0f, 1.0f);
         mScrollSpeed = aVector2();

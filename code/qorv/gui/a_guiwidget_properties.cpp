@@ -77,7 +77,7 @@ int32_t VerticalAlignOf(const std::wstring& word)
 template <class T>
 void SerializeValue(aSerialize::aSerializeUnit& unit, T& value)
 {
-    unit.SerializeBytes(&value, sizeof(value));
+    aSerialize::SerializePlain(unit, value);
 }
 
 void SerializeFlag(aSerialize::aSerializeUnit& unit, bool& flag)

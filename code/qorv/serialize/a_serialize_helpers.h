@@ -3,10 +3,13 @@
 // symmetric operation: the unit's mode decides whether it writes or reads. Reading first sizes or
 // empties the container as described, after checking the stored count against the bytes that remain
 // (code 6 for a count the data cannot hold), so a corrupt save never asks for a large allocation.
+// Floats are saved as their four raw bytes; the game writes only finite ones, so reading refuses a NaN or
+// an infinity as damaged data (code 4) and leaves the caller's value as it was.
 #include "qorv/serialize/a_serialize_entity.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_vector2.h"
 
+#include <cmath>
 #include <cstdint>
 #include <list>
 #include <set>
@@ -89,7 +92,36 @@ void SerializeStringSet(std::set<std::wstring, Compare, Alloc>& strings, aSerial
     SerializeStringSet(unit, strings);
 }
 
-// Count, then each 4-byte value as a raw block; reading resizes first.
+// A float as its four raw bytes; reading refuses a value that is not finite (code 4).
+inline void SerializeFloat(aSerializeUnit& unit, float& value)
+{
+    float stored = value;
+    unit.SerializeBytes(&stored, 4);
+    if (unit.IsReading() && !std::isfinite(stored)) throw aSerializeException(EXC_SIZE_TYPE);
+    value = stored;
+}
+
+// x, then y, each through SerializeFloat.
+inline void SerializeVec2(aSerializeUnit& unit, aVector2& point)
+{
+    SerializeFloat(unit, point.x);
+    SerializeFloat(unit, point.y);
+}
+
+// A number or an enumeration as its raw bytes; a floating-point value read back that is not finite is
+// refused as SerializeFloat refuses it.
+template <class T>
+void SerializePlain(aSerializeUnit& unit, T& value)
+{
+    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a number or an enumeration");
+    T stored = value;
+    unit.SerializeBytes(&stored, sizeof(T));
+    if constexpr (std::is_floating_point_v<T>)
+        if (unit.IsReading() && !std::isfinite(stored)) throw aSerializeException(EXC_SIZE_TYPE);
+    value = stored;
+}
+
+// Count, then each 4-byte value as a raw block (floats through SerializeFloat); reading resizes first.
 template <class T, class Alloc>
 void SerializeRawVector(aSerializeUnit& unit, std::vector<T, Alloc>& values)
 {
@@ -97,18 +129,16 @@ void SerializeRawVector(aSerializeUnit& unit, std::vector<T, Alloc>& values)
     const std::size_t count = unit.SerializeCount(values.size(), 4);
     if (unit.IsReading()) values.resize(count);
     for (auto& value : values)
-        unit.SerializeBytes(&value, 4);
+        SerializePlain(unit, value);
 }
 
-// The point count, then x and y of each point as 4-byte blocks; reading resizes first.
+// The point count, then x and y of each point through SerializeFloat; reading resizes first.
 inline void SerializeVec2Vector(std::vector<aVector2>& points, aSerializeUnit& unit)
 {
     const std::size_t count = unit.SerializeCount(points.size(), 8);
     if (unit.IsReading()) points.resize(count);
-    for (aVector2& point : points) {
-        unit.SerializeBytes(&point.x, 4);
-        unit.SerializeBytes(&point.y, 4);
-    }
+    for (aVector2& point : points)
+        SerializeVec2(unit, point);
 }
 
 // Count, then each byte; reading resizes first.
@@ -156,8 +186,8 @@ void SerializeVector(aSerializeUnit& unit, std::vector<T, Alloc>& elements)
 // The state of an engine object that saves itself into bytes (a trajectory curve's walk):
 // object.SaveState (std::uint8_t* or null) -> size, object.LoadState (const std::uint8_t*, size) -> bool.
 // Written as the size, then the state as a byte vector (so the size appears twice). Reading hands the
-// bytes and the size back to the object; a byte vector whose length differs from the size is code 4.
-// Returns LoadState's result when reading, true otherwise.
+// bytes and the size back to the object; a byte vector whose length differs from the size, or a state the
+// object refuses (LoadState false), is code 4. Returns true.
 template <class Object>
 bool SerializeStateBlob(aSerializeUnit& unit, Object& object)
 {
@@ -172,7 +202,8 @@ bool SerializeStateBlob(aSerializeUnit& unit, Object& object)
     SerializeByteVector(unit, state);
     if (!unit.IsReading()) return true;
     if (size < 0 || static_cast<std::size_t>(size) != state.size()) throw aSerializeException(EXC_SIZE_TYPE);
-    return object.LoadState(state.data(), static_cast<std::uint32_t>(size));
+    if (!object.LoadState(state.data(), static_cast<std::uint32_t>(size))) throw aSerializeException(EXC_SIZE_TYPE);
+    return true;
 }
 
 // The same stored form for a state the caller already holds as bytes (or reads back itself): the

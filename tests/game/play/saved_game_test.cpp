@@ -423,6 +423,111 @@ TEST(PlaySavedGame, ASaveWithoutItsRoomIsSetAsideAndAnotherRoomsItemSavedHeldIsL
     }
 }
 
+// A float of the investigation's part that is not finite (a scene item's angle or turning centre saved NaN
+// or infinite by the running game) is damaged data: the save is set aside and the case starts afresh within
+// the same load, without a notice; the fresh game's own save is read back whole.
+TEST(PlaySavedGame, AFloatThatIsNotFiniteSetsTheSaveAsideAndAFreshGameStarts)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        // Puts the fault into the item and returns what takes it out again.
+        std::function<std::function<void()>(CSpyItem&)> fault;
+    };
+    const Case cases[] = {
+        {"an item's angle NaN",
+         [=](CSpyItem& item) {
+             const float angle = item.GetAngle();
+             item.SetAngle(nan, false);
+             return std::function<void()>([&item, angle] { item.SetAngle(angle, false); });
+         }},
+        {"an item's angle -infinity",
+         [=](CSpyItem& item) {
+             const float angle = item.GetAngle();
+             item.SetAngle(-inf, false);
+             return std::function<void()>([&item, angle] { item.SetAngle(angle, false); });
+         }},
+        {"an item's turning centre +infinity",
+         [=](CSpyItem& item) {
+             const Qorv::aVector2 pivot = item.GetPivot();
+             item.SetPivot({pivot.x, inf}, false);
+             return std::function<void()>([&item, pivot] { item.SetPivot(pivot, false); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayOptions options;
+        bool saved = false;
+        bool faulty = true;
+        options.onFrame = [&](const PlayView& view) {
+            if (saved || !InFirstRoom(view)) return;
+            CRoomBase& room = *Controller(view)->GetInvestigation()->GetCurrentRoom();
+            ASSERT_FALSE(room.GetItems().GetItems().empty());
+            CSpyItem& item = *room.GetItems().GetItems().front();
+            const std::function<void()> undo = faulty ? c.fault(item) : std::function<void()>([] {});
+            saved = Controller(view)->SaveGameIfAllowed();
+            undo();
+        };
+        PlayDriver driver(options);
+        PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
+        ASSERT_TRUE(result.failures.empty()) << result.Report();
+        ASSERT_TRUE(saved);
+        const std::string damaged = Bytes(FindUserFile(driver, "Player.save"));
+
+        saved = false;
+        faulty = false;
+        result = driver.Run(PlayScript::FromText(
+            std::string(kPlayAgain) +
+            "until controller 16\n"
+            "until investigation 7\n"
+            "expect room Quay\n"
+            "expect widget DialogOkRED hidden\n"
+            "expect log Serialization error: Error in size type, possible variables order violating.\n"
+            "expect log Save-file does not approach for this version, investigation restart.\n"
+            "expect userfile Player.damaged.save exists\n"
+            "close\n"));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+        EXPECT_EQ(Bytes(FindUserFile(driver, "Player.damaged.save")), damaged);
+        ASSERT_TRUE(saved) << "the fresh game saves again";
+
+        // The fresh game's save is restored: nothing is set aside a second time.
+        result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                                 "until controller 16\n"
+                                                 "until investigation 7\n"
+                                                 "expect room Quay\n"
+                                                 "expect userfile Player.damaged2.save missing\n"
+                                                 "close\n"));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+    }
+}
+
+// The game's own saves of the puzzle case (the saved-game fuzz seeds, made by the running game: every puzzle
+// room, the screw-top's rotators saving an infinite inverse of their maximum) are read back whole: nothing
+// the game writes is refused as damaged.
+TEST(PlaySavedGame, TheGamesOwnSavesOfThePuzzleCaseAreRestored)
+{
+    FirstRoomSave play;
+    ASSERT_NO_FATAL_FAILURE(play.Play());
+    const fs::path seeds = fs::path(QORV_TEST_DIR) / "../../../fuzz/corpus/savegame";
+    for (const char* seed : {"screw_top_save.bin", "leaf_patch_save.bin", "tunnels_save.bin", "bc_lamp_save.bin"}) {
+        SCOPED_TRACE(seed);
+        std::string bytes = Bytes(seeds / seed);
+        ASSERT_FALSE(bytes.empty());
+        const std::uint32_t crc = Qorv::aSerialize::aSerializeArchive::Crc32(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>(crc >> (8 * i)));
+        Put(play.file, bytes);
+        play.saved = true; // no save of the run's own
+        const PlayResult result = play.driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                                                       "until controller 16\n"
+                                                                       "expect userfile Player.damaged.save missing\n"
+                                                                       "close\n"));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+    }
+}
+
 // A save larger than any the game writes is not read, and a folder standing at the save's name is no
 // save: each is set aside under the damaged save's name, the player told, and a fresh game saves again.
 TEST(PlaySavedGame, AnOversizedSaveOrAFolderAtItsNameIsSetAsideAndAFreshGameStarts)

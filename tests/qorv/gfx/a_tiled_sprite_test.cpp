@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -105,6 +106,40 @@ TEST(TiledSprite, StateRoundTripsThroughTheSaveArchive)
     EXPECT_EQ(restored.GetScroll(), sprite.GetScroll());
     EXPECT_TRUE(restored.mPixelOverlapped);
     EXPECT_TRUE(restored.mPixelSnap);
+}
+
+// A saved zoom, scroll speed or scroll position that is not finite (each float of the 30 bytes in turn) is
+// damaged data: the archive refuses the save and the sprite keeps its zoom, speed and scroll.
+TEST(TiledSprite, ASavedFloatThatIsNotFiniteIsRefused)
+{
+    Qorv::aImage image;
+    aTiledSprite sprite = Tiled(image, true);
+    sprite.SetTextureZoom(aVector2(2, 0.5f));
+    sprite.SetAutoScrollSpeed(3, -4);
+    sprite.SetScrollPosition(12.5f, 3);
+    Qorv::aSerialize::aSerializeUnit unit;
+    unit.StartWrite();
+    sprite.Serialize(unit);
+    unit.Finish();
+    const std::vector<std::uint8_t> good = unit.GetData();
+    // Zoom x, y at 0 and 4; the 2-byte sizes at 8; speed at 12 and 16; scroll at 20 and 24.
+    for (const std::size_t at : {0u, 4u, 12u, 16u, 20u, 24u}) {
+        for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity()}) {
+            std::vector<std::uint8_t> bytes = good;
+            std::memcpy(bytes.data() + at, &value, 4);
+            Qorv::aSerialize::aSerializeUnit damaged;
+            damaged.StartWrite();
+            damaged.SerializeBytes(bytes.data(), bytes.size());
+            damaged.Finish();
+            damaged.StartRead();
+            aTiledSprite restored = Tiled(image, false);
+            EXPECT_THROW(restored.Serialize(damaged), Qorv::aSerialize::aSerializeException) << at << " " << value;
+            EXPECT_EQ(restored.GetZoom(), aVector2(1, 1)) << at;
+            EXPECT_EQ(restored.GetScrollSpeed(), aVector2()) << at;
+            EXPECT_EQ(restored.GetScroll(), aVector2()) << at;
+        }
+    }
 }
 
 } // namespace

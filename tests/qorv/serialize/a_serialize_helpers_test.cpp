@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 
 using namespace Qorv::aSerialize;
@@ -268,6 +270,83 @@ TEST(SerializeHelpers, StateBlobWithMismatchedSizesThrowsCode4)
     unit.StartRead(true);
     std::vector<std::uint8_t> state;
     EXPECT_EQ(CodeOf([&] { SerializeStateBlob(unit, state); }), EXC_SIZE_TYPE);
+}
+
+// A float is saved as its four bytes; read back, a NaN or an infinity is damaged data (code 4, the value
+// held untouched), every finite value (the largest, a denormal, a fraction, -0) comes back as it was. The
+// float forms of vectors and plain values refuse the same; integers pass as they are.
+TEST(SerializeHelpers, FloatsThatAreNotFiniteAreRefusedWhenRead)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::pair<const char*, std::function<void(aSerializeUnit&, float&)>>> forms = {
+        {"float", [](aSerializeUnit& u, float& v) { SerializeFloat(u, v); }},
+        {"plain", [](aSerializeUnit& u, float& v) { SerializePlain(u, v); }},
+        {"point y", [](aSerializeUnit& u, float& v) { Qorv::aVector2 p(1.0f, v); SerializeVec2(u, p); v = p.y; }},
+        {"raw vector", [](aSerializeUnit& u, float& v) {
+             std::vector<float> values = {2.0f, v};
+             SerializeRawVector(u, values);
+             v = values.back();
+         }},
+        {"point vector", [](aSerializeUnit& u, float& v) {
+             std::vector<Qorv::aVector2> points = {{3.0f, 4.0f}, {v, 5.0f}};
+             SerializeVec2Vector(points, u);
+             v = points.back().x;
+         }},
+    };
+    for (const auto& entry : forms) {
+        const std::string name = entry.first;
+        const auto& form = entry.second;
+        for (const float value : {nan, inf, -inf, -nan}) {
+            aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+            float written = value;
+            form(unit, written);
+            Reopen(unit);
+            float read = 7.0f;
+            EXPECT_EQ(CodeOf([&] { form(unit, read); }), EXC_SIZE_TYPE) << name << " " << value;
+            if (name == "float" || name == "plain") EXPECT_EQ(read, 7.0f) << name;
+        }
+        for (const float value : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 1e-39f,
+                                  -0.0f, 0.375f, -1e10f}) {
+            aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+            float written = value;
+            form(unit, written);
+            Reopen(unit);
+            float read = 7.0f;
+            form(unit, read);
+            EXPECT_EQ(std::memcmp(&read, &value, 4), 0) << name << " " << value;
+        }
+    }
+    // Integers of the same bytes as a NaN are integers.
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    std::int32_t bits = 0x7FC00000;
+    std::vector<std::int32_t> ints = {bits, bits};
+    SerializePlain(unit, bits);
+    SerializeRawVector(unit, ints);
+    Reopen(unit);
+    std::int32_t back = 0;
+    std::vector<std::int32_t> backs;
+    SerializePlain(unit, back);
+    SerializeRawVector(unit, backs);
+    EXPECT_EQ(back, bits);
+    EXPECT_EQ(backs, ints);
+}
+
+// An engine object's saved state that the object refuses (a walk state with a place that is not a number)
+// is code 4, as a state of the wrong size is.
+TEST(SerializeHelpers, AStateTheObjectRefusesThrowsCode4)
+{
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    Walker walker{3, std::numeric_limits<float>::quiet_NaN()};
+    SerializeStateBlob(unit, walker);
+    Reopen(unit);
+    struct Picky : Walker {
+        bool LoadState(const std::uint8_t* data, std::uint32_t size)
+        {
+            return Walker::LoadState(data, size) && std::isfinite(distance);
+        }
+    } picky;
+    EXPECT_EQ(CodeOf([&] { SerializeStateBlob(unit, picky); }), EXC_SIZE_TYPE);
 }
 
 // The (unit, string) form writes a plain 32-bit length, the (string, unit) form an archive integer; a

@@ -16,7 +16,7 @@ constexpr std::size_t kMinEntryBytes = 2;
 template <class T>
 void SerializeRaw(aSerializeUnit& unit, T& value)
 {
-    unit.SerializeBytes(&value, sizeof(T));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 // Count, then (name, record as a child) per entry. Reading fills the records of known names; with

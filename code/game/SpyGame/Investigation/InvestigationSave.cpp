@@ -42,7 +42,7 @@ void SerializeFlag(aSerializeUnit& unit, bool& flag)
 template <class T>
 void SerializeRaw(aSerializeUnit& unit, T& value)
 {
-    unit.SerializeBytes(&value, sizeof(T));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 // A state number read back must be one the investigation has.

@@ -85,7 +85,7 @@ template <class T>
 void SerializeRaw(Qorv::aSerialize::aSerializeUnit& unit, T& value)
 {
     static_assert(sizeof(T) == 4 || sizeof(T) == 1);
-    unit.SerializeBytes(&value, sizeof(T));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 } // namespace

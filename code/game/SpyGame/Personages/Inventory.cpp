@@ -14,6 +14,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>
@@ -447,11 +448,11 @@ void CInventory::LoadSelf(Qorv::aSerialize::aSerializeUnit& unit, int mode)
         UpdateLayout();
     }
     unit.SerializeBytes(&mFirstIndex, sizeof mFirstIndex);
-    unit.SerializeBytes(&mOffset, sizeof mOffset);
+    Qorv::aSerialize::SerializeFloat(unit, mOffset);
     if (restoring && mFirstIndex >= mItems.size()) {
         mFirstIndex = 0;
         mOffset = 0.0f;
     }
-    // A scroll slides the row by one cell at most; anything else (not a number included) is a damaged save.
+    // A scroll slides the row by one cell at most; a finite offset beyond it (a damaged save) is let go.
     if (restoring && !(std::fabs(mOffset) <= static_cast<float>(kCellPitch))) mOffset = 0.0f;
 }

@@ -74,12 +74,12 @@ void SerializeRoomState(aSerializeUnit& unit, PersonageRoomState& state)
     for (PersonageRoomState::Entry& entry : state.entries)
         Qorv::aSerialize::SerializeInUnnamedChild(unit, [&entry](aSerializeUnit& child) {
             SerializeKey(child, entry.key);
-            child.SerializeBytes(&entry.delay, 4);
+            Qorv::aSerialize::SerializeFloat(child, entry.delay);
         });
     std::uint8_t flag = state.released ? 1 : 0;
     unit.SerializeBytes(&flag, 1);
     state.released = flag != 0;
-    unit.SerializeBytes(&state.delay, 4);
+    Qorv::aSerialize::SerializeFloat(unit, state.delay);
 }
 
 // Map entries: count, then per entry its key and an element child with the value. Reading finds or makes

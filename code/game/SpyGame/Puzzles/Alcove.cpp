@@ -6,6 +6,7 @@
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/graphics/a_graph_server.h"
 
+#include <algorithm>
 #include <cmath>
 
 SPY_REGISTER_ROOM_CLASS(CAlcove);
@@ -178,5 +179,21 @@ void CAlcove::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     if (!unit.IsReading()) return;
     // A phase the sequence does not have ends the opening where it stands.
     if (mPhase < kNone || mPhase > kFinishing) mPhase = mOpening ? kFinishing : kNone;
+    // The lights fade in from where they stand up to 1, and the door slides from its start to its end: a
+    // level or a door's place outside them (a damaged save) would keep the opening going for ever.
+    mLightLevel = std::clamp(mLightLevel, 0.0f, 1.0f);
+    if (mPhase == kDoorSlides) KeepDoorOnItsWay();
     SetLightsAlpha();
+}
+
+void CAlcove::KeepDoorOnItsWay()
+{
+    const auto adapter = mDoor ? mDoor->GetScrAdapter() : nullptr;
+    if (!adapter) return;
+    MeasureDoor();
+    Qorv::aVector2 p = adapter->GetObjectOffset();
+    const float x = std::clamp(p.x, std::min(mDoorEnd.x, mDoorStart.x), mDoorStart.x);
+    if (x == p.x) return;
+    p.x = x;
+    adapter->SetObjectPosition(p);
 }

@@ -38,6 +38,8 @@ public:
 private:
     bool IsDoorMoving() const { return mOpeningStarted && mOpening; }
     void MeasureDoor();
+    // Puts a restored door that slides back between its start and its end.
+    void KeepDoorOnItsWay();
     void StepOpening(float dt);
     void SetLightsAlpha();
 

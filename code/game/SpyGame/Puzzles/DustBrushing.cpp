@@ -5,6 +5,7 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gfx/a_particles_group.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv_base/math/a_float_convert.h"
 
@@ -215,7 +216,7 @@ float DustBrushing::GetErasedShare() const
 void DustBrushing::Serialize(Qorv::aSerialize::aSerializeUnit& unit, bool withStepAlpha, bool withEffectShown)
 {
     CEraseMaskImage::SerializeChild(unit, mBrush);
-    unit.SerializeBytes(&mEraseFraction, 4);
+    Qorv::aSerialize::SerializeFloat(unit, mEraseFraction);
     unit.SerializeBytes(&mEraseRect.x, 2);
     unit.SerializeBytes(&mEraseRect.y, 2);
     unit.SerializeBytes(&mEraseRect.width, 2);
@@ -226,11 +227,11 @@ void DustBrushing::Serialize(Qorv::aSerialize::aSerializeUnit& unit, bool withSt
     SerializeSpyItemRef(unit, mDust);
     for (float* field : {&mBrushOffset.x, &mBrushOffset.y, &mLastMouse.x, &mLastMouse.y, &mBrushPoint.x,
                          &mBrushPoint.y})
-        unit.SerializeBytes(field, 4);
+        Qorv::aSerialize::SerializeFloat(unit, *field);
     SerializePuzzleFlag(unit, mBrushing);
     SerializePuzzleFlag(unit, mWobbling);
     for (float* field : {&mWobbleAngle, &mWobbleDirection, &mWobbleSpeed})
-        unit.SerializeBytes(field, 4);
+        Qorv::aSerialize::SerializeFloat(unit, *field);
     Qorv::aSerialize::SerializeSoundPtr(mEraseSound, unit);
     if (withEffectShown) {
         SerializePuzzleFlag(unit, mEffectShown);

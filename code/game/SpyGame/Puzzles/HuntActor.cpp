@@ -147,7 +147,7 @@ void SerializeCells(Qorv::aSerialize::aSerializeUnit& unit, CellPath& cells)
 template <class T>
 void Raw(Qorv::aSerialize::aSerializeUnit& unit, T& value)
 {
-    unit.SerializeBytes(&value, sizeof(T));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 } // namespace

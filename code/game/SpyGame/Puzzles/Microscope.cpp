@@ -199,8 +199,12 @@ void MicroscopeSampler::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
     SerializeRect(unit, visible);
     SerializeFourBytes(unit, elapsed);
     SerializeFourBytes(unit, duration);
-    SerializeFourBytes(unit, rate);
-    SerializeFourBytes(unit, progress);
+    // A scan of no time or nearly none has an infinite rate (0/0 without a picture) and may have an infinite
+    // progress: both are saved as they stand; a progress below 0 or NaN is never written.
+    unit.SerializeBytes(&rate, 4);
+    unit.SerializeBytes(&progress, 4);
+    if (unit.IsReading() && !(progress >= 0.0f))
+        throw Qorv::aSerialize::aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
 }
 
 // ---- Bench ----------------------------------------------------------------------------------------------

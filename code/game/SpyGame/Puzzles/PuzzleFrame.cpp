@@ -14,7 +14,11 @@
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv/util/a_text_utils.h"
+
+#include <cmath>
 
 void PlaySoundLooped(Qorv::aSound* sound)
 {
@@ -187,6 +191,15 @@ std::int32_t CapRoomDataCount(const std::wstring& roomName, const wchar_t* opera
     return most;
 }
 
+float FiniteRoomDataFloat(const std::wstring& roomName, const wchar_t* operation, const RoomDataKey& key, float value,
+                          float fallback)
+{
+    if (std::isfinite(value)) return value;
+    LogRoomDataLimit(roomName, operation, key, Qorv::FloatToWString(value),
+                     L"not finite; " + Qorv::FloatToWString(fallback) + L" is taken");
+    return fallback;
+}
+
 void SerializePuzzleFlag(Qorv::aSerialize::aSerializeUnit& unit, bool& flag)
 {
     std::uint8_t byte = flag ? 1 : 0;
@@ -208,5 +221,5 @@ void SerializeFourBytes(Qorv::aSerialize::aSerializeUnit& unit, std::int32_t& va
 
 void SerializeFourBytes(Qorv::aSerialize::aSerializeUnit& unit, float& value)
 {
-    unit.SerializeBytes(&value, 4);
+    Qorv::aSerialize::SerializeFloat(unit, value);
 }

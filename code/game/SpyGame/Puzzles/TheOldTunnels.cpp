@@ -69,12 +69,6 @@ void SerializeMap(aSerializeUnit& unit, Map& map, Fn&& entry)
     }
 }
 
-void SerializeVec2(aSerializeUnit& unit, Qorv::aVector2& value)
-{
-    SerializeFourBytes(unit, value.x);
-    SerializeFourBytes(unit, value.y);
-}
-
 void SerializeNamedPositions(aSerializeUnit& unit, std::map<std::wstring, Qorv::aVector2>& positions)
 {
     SerializeMap(unit, positions, [](aSerializeUnit& u, std::wstring& name, Qorv::aVector2& at) {

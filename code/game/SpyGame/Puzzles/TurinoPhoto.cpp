@@ -4,12 +4,14 @@
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
+#include "game/SpyGame/Puzzles/SavedPartCheck.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_text_utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 
 SPY_REGISTER_ROOM_CLASS(CTurinoPhoto);
@@ -18,6 +20,8 @@ namespace {
 
 constexpr std::int32_t kImageCount = 3;
 constexpr std::int32_t kToolCount = 3;
+// Saved path points lie within the range of the room's short rectangles.
+constexpr float kMostPathCoordinate = 32767.0f;
 constexpr const wchar_t* kAddEvents[] = {L"OnAddTurinoImage", L"OnAddLamonteImage", L"OnAddDeidraImage"};
 
 bool Holds(const std::vector<CSpyItem*>& items, const CSpyItem* item)
@@ -577,6 +581,14 @@ void CTurinoPhoto::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_
     unit.SerializeInt(mRectPhase);
     SerializeVec2Vector(mRectPath, unit);
     if (!unit.IsReading()) return;
+    // The paths hold screen pixels; a point far off screen would have the next stroke or the closing line
+    // walk to it pixel by pixel (billions of points), or fail the conversion to whole pixels.
+    const auto onScreen = [](const Qorv::aVector2& p) {
+        return std::fabs(p.x) <= kMostPathCoordinate && std::fabs(p.y) <= kMostPathCoordinate;
+    };
+    const SavedPartCheck check(unit, this, L"CTurinoPhoto::Serialize");
+    if (!std::all_of(mLassoPath.begin(), mLassoPath.end(), onScreen)) check.Refuse(L"lasso point");
+    if (!std::all_of(mRectPath.begin(), mRectPath.end(), onScreen)) check.Refuse(L"rectangle point");
     // A damaged save: items it names that the room lacks, and indices out of range, are left out.
     for (std::vector<CSpyItem*>* list : {&mEditor.baseItems, &mEditor.tools, &mSources, &mTargets})
         std::erase(*list, nullptr);

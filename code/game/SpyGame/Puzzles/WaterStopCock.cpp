@@ -46,7 +46,11 @@ void CWaterStopCock::Reset(bool full)
     CRoomBase::Reset(full);
     mCorrectCount = 1;
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomExtIni();
-    const float velocity = ini.SetCurrentSection(L"SETUP") ? ini.GetCurrentFloat(L"Velocity", 45.0f) : 45.0f;
+    const float velocity =
+        ini.SetCurrentSection(L"SETUP")
+            ? FiniteRoomDataFloat(GetRoomName(), L"CWaterStopCock::Reset", {L"room_ext.ini", L"SETUP", L"Velocity"},
+                                  ini.GetCurrentFloat(L"Velocity", 45.0f), 45.0f)
+            : 45.0f;
     mRotator.Init(0.0f, 0.0f, velocity * 0.0174534f);
     mRotating = false;
     mSpareItem = nullptr;

@@ -72,5 +72,5 @@ void CXMeter::SerializeFields(Qorv::aSerialize::aSerializeUnit& unit)
 {
     float* const fields[] = {&mUpper, &mLower, &mAmplitude, &mSpeed, &mValue, &mDirection, &mJitter, &mOffset};
     for (float* field : fields)
-        unit.SerializeBytes(field, 4);
+        Qorv::aSerialize::SerializeFloat(unit, *field);
 }

@@ -50,7 +50,7 @@ bool LeftButtonPressed()
 template <class T>
 void SerializeRaw(aSerializeUnit& unit, T& value)
 {
-    unit.SerializeBytes(&value, sizeof(T));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 void SerializeFlag(aSerializeUnit& unit, bool& flag)

@@ -5,6 +5,7 @@
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_random.h"
 
@@ -152,9 +153,13 @@ void ItemFlicker::Serialize(aSerializeUnit& unit)
 {
     SerializeStepVector(unit, mSteps);
     unit.SerializeBytes(&mStepIndex, 4);
-    for (float* value : {&mWaitTimer, &mFadeTimer, &mRate, &mWaitMin, &mWaitMax, &mAlphaMin, &mAlphaMax, &mFadeMin,
-                         &mFadeMax})
-        unit.SerializeBytes(value, 4);
+    Qorv::aSerialize::SerializeFloat(unit, mWaitTimer);
+    Qorv::aSerialize::SerializeFloat(unit, mFadeTimer);
+    // A step of no fade time gives an infinite rate (NaN when it fades to 1), a huge fade an infinite one:
+    // saved as they stand. NaN is checked below: it is never written for a step that fades.
+    unit.SerializeBytes(&mRate, 4);
+    for (float* value : {&mWaitMin, &mWaitMax, &mAlphaMin, &mAlphaMax, &mFadeMin, &mFadeMax})
+        Qorv::aSerialize::SerializeFloat(unit, *value);
     unit.SerializeBytes(&mFlickerCount, 4);
     std::uint8_t waiting = mWaiting ? 1 : 0;
     unit.SerializeBytes(&waiting, 1);
@@ -162,4 +167,6 @@ void ItemFlicker::Serialize(aSerializeUnit& unit)
     mWaiting = waiting != 0;
     // A save may hold an index past the steps.
     if (mStepIndex >= mSteps.size()) mStepIndex = 0;
+    if (std::isnan(mRate) && !mSteps.empty() && mSteps[mStepIndex].fadeTime > 0.0f)
+        throw Qorv::aSerialize::aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
 }

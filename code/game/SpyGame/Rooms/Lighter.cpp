@@ -58,6 +58,6 @@ void CLighter::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
         float* const values[] = {&mMinimum,  &mMaximum,  &mValue,    &mTarget,   &mMinSpeed,
                                  &mMaxSpeed, &mSpeed,    &mMinDelay, &mMaxDelay, &mDelayTimer};
         for (float* value : values)
-            child.SerializeBytes(value, 4);
+            Qorv::aSerialize::SerializeFloat(child, *value);
     });
 }

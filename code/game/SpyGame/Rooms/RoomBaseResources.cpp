@@ -35,7 +35,7 @@ template <class T>
 void SerializeRaw(aSerializeUnit& unit, T& value)
 {
     static_assert(std::is_trivially_copyable_v<T>);
-    unit.SerializeBytes(&value, sizeof(T));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 void SerializeFlag(aSerializeUnit& unit, bool& flag)

@@ -8,7 +8,10 @@
 #include "qorv/util/a_random.h"
 #include "qorv/util/a_text_utils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 using Qorv::aSerialize::aSerializeUnit;
 
@@ -92,6 +95,9 @@ void SerializeFourByteVector(aSerializeUnit& unit, std::vector<T>& values)
     const std::size_t count = SerializeRawCount(unit, values.size(), 4);
     if (unit.IsReading()) values.resize(count);
     if (!values.empty()) unit.SerializeBytes(values.data(), values.size() * 4);
+    if constexpr (std::is_same_v<T, float>)
+        if (unit.IsReading() && !std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); }))
+            throw Qorv::aSerialize::aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
 }
 
 } // namespace
@@ -122,9 +128,9 @@ void SerializeStepVector(aSerializeUnit& unit, std::vector<FlickerStep>& steps)
 void SerializeStep(aSerializeUnit& unit, FlickerStep& step)
 {
     Qorv::aSerialize::SerializeInUnnamedChild(unit, [&step](aSerializeUnit& child) {
-        child.SerializeBytes(&step.wait, 4);
-        child.SerializeBytes(&step.minAlpha, 4);
-        child.SerializeBytes(&step.fadeTime, 4);
+        Qorv::aSerialize::SerializeFloat(child, step.wait);
+        Qorv::aSerialize::SerializeFloat(child, step.minAlpha);
+        Qorv::aSerialize::SerializeFloat(child, step.fadeTime);
         child.SerializeBytes(&step.repeats, 4);
     });
 }

@@ -24,7 +24,7 @@ template <class T>
 void SerializeRaw(aSerializeUnit& unit, T& value)
 {
     static_assert(std::is_trivially_copyable_v<T> && sizeof(T) == 4);
-    unit.SerializeBytes(&value, sizeof(T));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 void SerializeVector2(aSerializeUnit& unit, Qorv::aVector2& value)
@@ -57,7 +57,10 @@ float EndScale(const CSpyItem& item, const Qorv::aShortRect& target)
     const float width = static_cast<float>(item.GetBaseWidth());
     const float height = static_cast<float>(item.GetBaseHeight());
     if (width <= target.width && height <= target.height) return 1.0f;
-    return std::min(static_cast<float>(target.width) / width, static_cast<float>(target.height) / height);
+    // An item without a picture in a cell without width is 0/0 on that axis: the other axis decides.
+    const float byWidth = width > 0.0f ? static_cast<float>(target.width) / width : 1.0f;
+    const float byHeight = height > 0.0f ? static_cast<float>(target.height) / height : 1.0f;
+    return std::min(byWidth, byHeight);
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_random.h"
 #include "qorv/util/a_text_utils.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,19 @@ std::vector<std::wstring> ReadNames(const Qorv::aFileSystem::aOptionsFile& file,
     std::vector<std::wstring> names;
     if (file.HasKey(key)) Qorv::SplitString(file.GetValue(key), names, L", ");
     return names;
+}
+
+// A setting the room saves: one that is not finite would make every save of the room refused on load, so
+// the default stands instead.
+float SavedSetting(const Qorv::aFileSystem::aOptionsFile& file, const wchar_t* key, float fallback)
+{
+    return Qorv::Math::FiniteOr(file.GetCurrentFloat(key, fallback), fallback);
+}
+
+Qorv::aVector2 SavedSetting(const Qorv::aFileSystem::aOptionsFile& file, const wchar_t* key, const Qorv::aVector2& fallback)
+{
+    const Qorv::aVector2 value = file.GetCurrentVec2(key, fallback);
+    return {Qorv::Math::FiniteOr(value.x, fallback.x), Qorv::Math::FiniteOr(value.y, fallback.y)};
 }
 
 float RandomShare()
@@ -52,7 +67,7 @@ template <class T>
 void SerializeRaw(aSerializeUnit& unit, T& value)
 {
     static_assert(std::is_trivially_copyable_v<T>);
-    unit.SerializeBytes(&value, sizeof(T));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 void SerializeVector2(aSerializeUnit& unit, Qorv::aVector2& value)
@@ -125,10 +140,10 @@ void CRoomPhysicsManager::Load(Qorv::aFileSystem::aOptionsFile& roomIni, CSpyIte
     for (const std::wstring& name : winds) {
         if (!roomIni.SetCurrentSection(name)) continue;
         RoomWind& wind = mWinds.emplace_back();
-        wind.maxSpeed = roomIni.GetCurrentVec2(L"MaxSpeed", wind.maxSpeed);
-        wind.minSpeed = roomIni.GetCurrentVec2(L"MinSpeed", wind.minSpeed);
-        wind.maxChangingTime = roomIni.GetCurrentFloat(L"MaxChangingTime", wind.maxChangingTime);
-        wind.maxIdleTime = roomIni.GetCurrentFloat(L"MaxIdleTime", wind.maxIdleTime);
+        wind.maxSpeed = SavedSetting(roomIni, L"MaxSpeed", wind.maxSpeed);
+        wind.minSpeed = SavedSetting(roomIni, L"MinSpeed", wind.minSpeed);
+        wind.maxChangingTime = SavedSetting(roomIni, L"MaxChangingTime", wind.maxChangingTime);
+        wind.maxIdleTime = SavedSetting(roomIni, L"MaxIdleTime", wind.maxIdleTime);
     }
     for (const std::wstring& name : objects)
         if (CSpyItem* item = items.GetItemConst(name, false)) LoadObject(roomIni, item);
@@ -143,13 +158,13 @@ void CRoomPhysicsManager::LoadObject(Qorv::aFileSystem::aOptionsFile& roomIni, C
     object.frictionLaw = static_cast<std::int32_t>(RoomFrictionLaw::Line);
     if (roomIni.HasKey(L"Friction")) ReadFrictionLaw(roomIni.GetValue(L"Friction"), object.frictionLaw);
     const float factor = 1e-10f + RandomShare() * 9.9999e-6f;
-    object.frictionFactor = roomIni.GetCurrentFloat(L"FrictionKoef", factor);
+    object.frictionFactor = SavedSetting(roomIni, L"FrictionKoef", factor);
     const float mass = 1.0f + RandomShare() * 9.0f;
-    object.mass = roomIni.GetCurrentFloat(L"Mass", mass);
+    object.mass = SavedSetting(roomIni, L"Mass", mass);
     Qorv::aVector2 speed;
     speed.x = RandomShare() * 10.0f - 5.0f;
     speed.y = RandomShare() * 10.0f - 5.0f;
-    object.velocity = roomIni.GetCurrentVec2(L"Speed", speed);
+    object.velocity = SavedSetting(roomIni, L"Speed", speed);
 }
 
 void CRoomPhysicsManager::Update(float dt)
@@ -214,7 +229,15 @@ void CRoomPhysicsManager::MoveObject(CSpyItem* item, RoomPhysicsObject& object, 
     const Qorv::aVector2 before = item->GetPos();
     const Qorv::aVector2 p = adapter->GetObjectOffset();
     const Qorv::aVector2 next = p + (object.velocity + a * (h / 2.0f)) * h;
-    object.velocity = object.velocity + a * h;
+    const Qorv::aVector2 velocity = object.velocity + a * h;
+    // A step beyond the floats (a friction that overflows, a mass of 0) would leave the item nowhere and its
+    // saved place not finite: the object stops where it is instead.
+    if (!std::isfinite(next.x) || !std::isfinite(next.y) || !std::isfinite(velocity.x) || !std::isfinite(velocity.y)) {
+        object.velocity = Qorv::aVector2();
+        object.locked = 1;
+        return;
+    }
+    object.velocity = velocity;
     // Placed through the room's horizontal zoom on both axes.
     item->SetPos(adapter->GetBase() + next * adapter->GetScale().x, false);
 

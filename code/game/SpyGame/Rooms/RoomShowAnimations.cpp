@@ -8,6 +8,7 @@
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ bool LeftButtonPressed()
 template <class T>
 void SerializeRaw(aSerializeUnit& unit, T& value)
 {
-    unit.SerializeBytes(&value, sizeof(T));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 // Black over the whole screen with the given alpha.

@@ -115,9 +115,9 @@ void Profile::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 void Profile::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
 {
     unit.SerializeString(mName);
-    unit.SerializeBytes(&mSoundVolume, 4);
-    unit.SerializeBytes(&mMusicVolume, 4);
-    unit.SerializeBytes(&mAmbientVolume, 4);
+    Qorv::aSerialize::SerializeFloat(unit, mSoundVolume);
+    Qorv::aSerialize::SerializeFloat(unit, mMusicVolume);
+    Qorv::aSerialize::SerializeFloat(unit, mAmbientVolume);
     unit.SerializeBytes(&mInvestigationsCompleted, 4);
     SerializeFlag(unit, mVSync);
     SerializeFlag(unit, mHighQualityEffects);

@@ -1,5 +1,6 @@
 #include "game/SpyGame/Shell/TipEvents.h"
 
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 CTipEvents::CTipEvents() : aSerializeEntity(L"<TipEvents>", false) {}
@@ -20,7 +21,7 @@ void CTipEvents::ResetDelay()
 
 void CTipEvents::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
 {
-    unit.SerializeBytes(&mDelay, sizeof mDelay);
+    Qorv::aSerialize::SerializeFloat(unit, mDelay);
 }
 
 void CTipEvents::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)

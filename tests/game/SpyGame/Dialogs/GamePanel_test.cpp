@@ -174,19 +174,21 @@ TEST(HintCharge, ASavedTimerIsHeldWithinAnyHintTime)
 }
 
 // The recharge timer and the ready hints as a save holds them: the hints are taken as saved, the timer is
-// held within 0 .. HintTime (60 s here), so that the charge row stays a row of at most Tag copies.
+// held within 0 .. HintTime (60 s here), so that the charge row stays a row of at most Tag copies; a timer
+// that is not finite refuses the save.
 TEST_F(GamePanel, ASavedTimerIsHeldWithinTheHintTime)
 {
     CGamePanelStatic& hints = panel().GetStaticPanel();
     const struct {
         float saved, timer;
         std::int32_t ready;
+        bool refused = false;
     } cases[] = {
         {30.0f, 30.0f, 5},
         {1e30f, 60.0f, -7},
         {-4.0f, 0.0f, 0},
-        {std::numeric_limits<float>::quiet_NaN(), 0.0f, 2},
-        {std::numeric_limits<float>::infinity(), 60.0f, 1},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f, 2, true},
+        {std::numeric_limits<float>::infinity(), 0.0f, 1, true},
     };
     for (const auto& c : cases) {
         Qorv::aSerialize::aSerializeUnit unit;
@@ -208,6 +210,10 @@ TEST_F(GamePanel, ASavedTimerIsHeldWithinTheHintTime)
         unit.SerializeBytes(&flash, 1);
         unit.Finish();
         unit.StartRead();
+        if (c.refused) {
+            EXPECT_THROW(hints.Serialize(unit, 0), Qorv::aSerialize::aSerializeException) << c.saved;
+            continue;
+        }
         hints.Serialize(unit, 0);
         unit.Finish();
         EXPECT_FLOAT_EQ(hints.GetRechargeTimer(), c.timer) << c.saved;

@@ -53,8 +53,9 @@ TEST(InventorySave, CountsBeyondTheSavedEntriesAreNotTrusted)
     }
 }
 
-// A saved scroll offset that no scroll can give (beyond one cell either way, or not a number) would lay the
-// strip out at invalid places for good: it is refused and the strip rests; one within a cell is kept.
+// A saved scroll offset that no scroll can give (beyond one cell either way) would lay the strip out at
+// invalid places for good: it is let go and the strip rests; one within a cell is kept; one that is not
+// finite refuses the save.
 TEST(InventorySave, ScrollOffsetsNoScrollCanGiveAreRefused)
 {
     InvestigationTest::Env env;
@@ -67,13 +68,15 @@ TEST(InventorySave, ScrollOffsetsNoScrollCanGiveAreRefused)
     CSpyItem* key = env.rooms->GetItem(L"Hall", L"KEY");
     struct Case {
         float saved, restored;
+        bool refused = false;
     };
     const Case cases[] = {{40.0f, 40.0f},
                           {-80.0f, -80.0f},
                           {80.5f, 0.0f},
                           {-1.0e30f, 0.0f},
-                          {std::numeric_limits<float>::quiet_NaN(), 0.0f},
-                          {std::numeric_limits<float>::infinity(), 0.0f}};
+                          {std::numeric_limits<float>::quiet_NaN(), 0.0f, true},
+                          {std::numeric_limits<float>::infinity(), 0.0f, true},
+                          {-std::numeric_limits<float>::infinity(), 0.0f, true}};
     for (const Case& c : cases) {
         Qorv::aSerialize::aSerializeUnit unit;
         unit.StartWrite(true);
@@ -87,6 +90,11 @@ TEST(InventorySave, ScrollOffsetsNoScrollCanGiveAreRefused)
         unit.Finish();
         CInventory inventory;
         unit.StartRead();
+        if (c.refused) {
+            EXPECT_THROW(inventory.LoadSelf(unit, CInventory::kModeRestore), Qorv::aSerialize::aSerializeException)
+                << c.saved;
+            continue;
+        }
         inventory.LoadSelf(unit, CInventory::kModeRestore);
         unit.Finish();
         ASSERT_EQ(inventory.GetItems().size(), 1u) << c.saved;

@@ -181,6 +181,25 @@ TEST(PatchOfLeaves, ACacheThatIsCutDamagedOrShortIsRefused)
     EXPECT_EQ(error.rfind(L"Serialization error: ", 0), 0u);
 }
 
+// A point of the cache file that is not finite (a damaged file written with a good check sum) is refused
+// like any damaged file: no outline kept, the room traces again.
+TEST(PatchOfLeaves, ACacheWithAPointThatIsNotFiniteIsRefused)
+{
+    for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity()}) {
+        for (const bool onY : {false, true}) {
+            std::vector<LeafOutline> leaves = TwoLeaves();
+            (onY ? leaves[0][2].y : leaves[0][2].x) = value;
+            std::vector<std::uint8_t> bytes = WriteLeafPolygonCache(leaves);
+            std::vector<LeafOutline> read(2);
+            std::wstring error;
+            EXPECT_EQ(ReadLeafPolygonCache(bytes, read, error), LeafCacheRead::Refused) << value << " " << onY;
+            EXPECT_TRUE(read[0].empty());
+            EXPECT_EQ(error.rfind(L"Serialization error: ", 0), 0u);
+        }
+    }
+}
+
 // Each point as two 4-byte floats after the count; a count the remaining bytes cannot hold is refused
 // before anything is allocated.
 TEST(PatchOfLeaves, PointVectorsKeepTheirFloatsAndRefuseACountTooLarge)

@@ -3,6 +3,7 @@
 #include "room_input_env.h"
 
 #include "platform/testing/display_hooks.h"
+#include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "support/mutation_run.h"
 
@@ -160,8 +161,9 @@ TEST_F(RoomItemFlightsTest, FlightSavedHalfWayResumes)
     EXPECT_EQ(flights.GetFinished(), std::deque<CSpyItem*>{&key});
 }
 
-// A damaged save whose flight has no finite time or speed still gives a flight that ends within a second.
-TEST_F(RoomItemFlightsTest, DamagedSavedFlightStillEnds)
+// A damaged save whose flight has a time or speed no flight can have still gives a flight that ends within
+// a second; one that is not finite (NaN or infinity in any of the flight's floats) is refused.
+TEST_F(RoomItemFlightsTest, DamagedSavedFlightStillEndsOrIsRefused)
 {
     RoomInput::InputProbeRoom& hall = EnterHall();
     CSpyItem& key = hall.Item(L"Key");
@@ -171,38 +173,59 @@ TEST_F(RoomItemFlightsTest, DamagedSavedFlightStillEnds)
     path.AddPoint(420.0f, 430.0f);
     path.Start();
 
-    Qorv::aSerialize::aSerializeUnit unit;
-    unit.StartWrite();
-    std::int32_t count = 1;
-    unit.SerializeBytes(&count, 4);
-    {
-        const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(L"");
-        std::uint8_t version = 0;
-        child->SerializeBytes(&version, 1);
-        CSpyItem* item = &key;
-        SerializeSpyItemRef(*child, item);
-        std::int32_t mode = RoomItemFlights::ModeSpin;
-        child->SerializeBytes(&mode, 4);
-        const float nan = std::numeric_limits<float>::quiet_NaN();
-        float values[4] = {nan, nan, 0.5f, nan}; // duration, elapsed, end scale, speed
-        child->SerializeBytes(values, sizeof values);
-        Qorv::aSerialize::SerializeStateBlob(*child, path);
-        float vectors[6] = {120.0f, 30.0f, 1.0f, 1.0f, 20.0f, 20.0f};
-        child->SerializeBytes(vectors, sizeof vectors);
-        child->Finish();
-    }
-    std::int32_t finished = 0;
-    unit.SerializeBytes(&finished, 4);
-    unit.Finish();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float values[4]; // duration, elapsed, end scale, speed
+        bool refused;
+    };
+    const Case cases[] = {
+        {{-1.0f, 1e10f, 0.5f, -3.0f}, false},
+        {{0.0f, -1e-39f, 0.5f, 0.0f}, false},
+        {{nan, 0.0f, 0.5f, 100.0f}, true},
+        {{1.0f, inf, 0.5f, 100.0f}, true},
+        {{1.0f, 0.0f, -inf, 100.0f}, true},
+        {{1.0f, 0.0f, 0.5f, nan}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.values[0] << " " << c.values[1] << " " << c.values[2] << " " << c.values[3]);
+        Qorv::aSerialize::aSerializeUnit unit;
+        unit.StartWrite();
+        std::int32_t count = 1;
+        unit.SerializeBytes(&count, 4);
+        {
+            const Qorv::aSerialize::aSerializeUnitPtr child = unit.GetChildSystem(L"");
+            std::uint8_t version = 0;
+            child->SerializeBytes(&version, 1);
+            CSpyItem* item = &key;
+            SerializeSpyItemRef(*child, item);
+            std::int32_t mode = RoomItemFlights::ModeSpin;
+            child->SerializeBytes(&mode, 4);
+            float values[4] = {c.values[0], c.values[1], c.values[2], c.values[3]};
+            child->SerializeBytes(values, sizeof values);
+            Qorv::aSerialize::SerializeStateBlob(*child, path);
+            float vectors[6] = {120.0f, 30.0f, 1.0f, 1.0f, 20.0f, 20.0f};
+            child->SerializeBytes(vectors, sizeof vectors);
+            child->Finish();
+        }
+        std::int32_t finished = 0;
+        unit.SerializeBytes(&finished, 4);
+        unit.Finish();
 
-    unit.StartRead();
-    RoomItemFlights& flights = hall.GetItemFlights();
-    flights.Serialize(unit);
-    ASSERT_EQ(flights.GetFlightCount(), 1u);
-    for (int step = 0; step < 4; ++step)
-        flights.UpdateAll(0.25f);
-    EXPECT_EQ(flights.GetFinished(), std::deque<CSpyItem*>{&key});
-    EXPECT_FLOAT_EQ(key.GetZoom().x, 0.5f);
+        unit.StartRead();
+        RoomItemFlights& flights = hall.GetItemFlights();
+        if (c.refused) {
+            EXPECT_THROW(flights.Serialize(unit), Qorv::aSerialize::aSerializeException);
+            continue;
+        }
+        flights.Serialize(unit);
+        ASSERT_EQ(flights.GetFlightCount(), 1u);
+        for (int step = 0; step < 4; ++step)
+            flights.UpdateAll(0.25f);
+        EXPECT_EQ(flights.GetFinished(), std::deque<CSpyItem*>{&key});
+        EXPECT_FLOAT_EQ(key.GetZoom().x, 0.5f);
+        flights.Clear();
+    }
 }
 
 // Damaged saved flights (a bounded mutation run over a saved pair of flights and a finished item) are

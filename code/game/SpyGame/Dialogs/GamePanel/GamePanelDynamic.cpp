@@ -12,6 +12,7 @@
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv_base/math/a_float_convert.h"
 
@@ -29,7 +30,7 @@ constexpr float kHiddenY = -8.0f;
 template <class T>
 void Value(Qorv::aSerialize::aSerializeUnit& unit, T& value)
 {
-    unit.SerializeBytes(&value, sizeof(value));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 // Whether segment p1-p2 crosses segment q1-q2 (both parameters within 0..1; parallel never crosses).

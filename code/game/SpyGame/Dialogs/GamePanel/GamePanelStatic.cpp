@@ -15,6 +15,7 @@
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv_base/math/a_float_convert.h"
 
@@ -42,7 +43,7 @@ uint32_t WhiteWithAlpha(float alpha)
 template <class T>
 void Value(Qorv::aSerialize::aSerializeUnit& unit, T& value)
 {
-    unit.SerializeBytes(&value, sizeof(value));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 } // namespace

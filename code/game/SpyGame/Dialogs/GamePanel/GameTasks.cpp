@@ -66,7 +66,7 @@ float Advance(Qorv::aFontDetail::aBaseFontData& font, uint32_t code, const Qorv:
 template <class T>
 void Value(Qorv::aSerialize::aSerializeUnit& unit, T& value)
 {
-    unit.SerializeBytes(&value, sizeof(value));
+    Qorv::aSerialize::SerializePlain(unit, value);
 }
 
 } // namespace

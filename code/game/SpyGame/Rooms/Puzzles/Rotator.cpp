@@ -135,12 +135,17 @@ void CRotator::SerializeUnit(Qorv::aSerialize::aSerializeUnit& unit, CRotator& c
 void CRotator::SerializeFields(Qorv::aSerialize::aSerializeUnit& unit)
 {
     float* const floats[] = {&m_center.x, &m_center.y,  &m_deadRadius, &m_lastPos.x,   &m_lastPos.y,
-                             &m_reserved[0], &m_reserved[1], &m_maxValue, &m_inverseMax, &m_value};
+                             &m_reserved[0], &m_reserved[1], &m_maxValue};
     for (float* field : floats)
-        unit.SerializeBytes(field, 4);
+        Qorv::aSerialize::SerializeFloat(unit, *field);
+    // A rotator without a maximum (the screw-top's) saves an infinite inverse: only +infinity is kept.
+    unit.SerializeBytes(&m_inverseMax, 4);
+    if (unit.IsReading() && (std::isnan(m_inverseMax) || m_inverseMax == -std::numeric_limits<float>::infinity()))
+        throw Qorv::aSerialize::aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
+    Qorv::aSerialize::SerializeFloat(unit, m_value);
     // Only the low byte of the mode is kept.
     std::uint8_t mode = static_cast<std::uint8_t>(m_mode & 0xFF);
     unit.SerializeBytes(&mode, 1);
     m_mode = static_cast<int32_t>((static_cast<std::uint32_t>(m_mode) & ~0xFFu) | mode);
-    unit.SerializeBytes(&m_scale, 4);
+    Qorv::aSerialize::SerializeFloat(unit, m_scale);
 }
