@@ -8,6 +8,7 @@
 #include "qorv/gfx/a_particle_system.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,8 @@ bool IsSceneState(const CSpyItem& item)
     return state >= ITEM_STATE_MAIN && state <= ITEM_STATE_DISABLED;
 }
 
-std::int32_t Floor(float value) { return static_cast<std::int32_t>(std::floor(value)); }
+// A screen coordinate: items and their zoom come from data and saves, so it is held at 16 bits (NaN 0).
+std::int16_t Floor(float value) { return Qorv::Math::SaturatingFloor<std::int16_t>(value); }
 
 // The local measure at the capture zoom scaled to the zoom of now; a zero capture zoom keeps the measure.
 float Rescale(float local, float captured, float now) { return captured == 0.0f ? local : local / captured * now; }
@@ -136,10 +138,11 @@ void CHintRay::PlaceScreenRect()
 {
     const Qorv::aVector2 zoom = mItem->GetZoom();
     const Qorv::aVector2 pos = mItem->GetPos();
-    mScreenRect.x = static_cast<std::int16_t>(Floor(Rescale(mLocalX, mCaptureZoom.x, zoom.x) + pos.x + 0.5f));
-    mScreenRect.y = static_cast<std::int16_t>(Floor(Rescale(mLocalY, mCaptureZoom.y, zoom.y) + pos.y + 0.5f));
-    mScreenRect.width = static_cast<std::uint16_t>(Floor(Rescale(mLocalWidth, mCaptureZoom.x, zoom.x) + 0.5f));
-    mScreenRect.height = static_cast<std::uint16_t>(Floor(Rescale(mLocalHeight, mCaptureZoom.y, zoom.y) + 0.5f));
+    using Qorv::Math::SaturatingFloor;
+    mScreenRect.x = Floor(Rescale(mLocalX, mCaptureZoom.x, zoom.x) + pos.x + 0.5f);
+    mScreenRect.y = Floor(Rescale(mLocalY, mCaptureZoom.y, zoom.y) + pos.y + 0.5f);
+    mScreenRect.width = SaturatingFloor<std::uint16_t>(Rescale(mLocalWidth, mCaptureZoom.x, zoom.x) + 0.5f);
+    mScreenRect.height = SaturatingFloor<std::uint16_t>(Rescale(mLocalHeight, mCaptureZoom.y, zoom.y) + 0.5f);
 }
 
 void CHintRay::CaptureAnimationRect()

@@ -5,6 +5,7 @@
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +15,23 @@ using Qorv::aSerialize::aSerializeUnit;
 
 namespace {
 
+// Positions and scales come from the rooms' data: NaN gives 0 and values beyond int its bounds.
 int Trunc(float value)
 {
-    return static_cast<int>(value);
+    return Qorv::Math::SaturatingCast<int>(value);
 }
 
 // Rounded to the nearest integer, halves up.
 int RoundHalfUp(float value)
 {
-    return static_cast<int>(std::floor(value + 0.5f));
+    return Qorv::Math::SaturatingFloor<int>(value + 0.5f);
+}
+
+// The brush's corner: far enough inside int that adding the brush's size cannot overflow.
+int Corner(float position, float centre)
+{
+    constexpr std::int64_t kFar = 1 << 30;
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{Trunc(position)} - Trunc(centre), -kFar, kFar));
 }
 
 // The overlap of two rectangles given as left, top, right, bottom; empty when they do not meet.
@@ -146,8 +155,8 @@ bool MaskBrush::BrushRect(const Qorv::aVector2& position, const Qorv::aVector2& 
                           int& x0, int& y0) const
 {
     if (!mBrush || !mWorking || mBrushAlpha.empty()) return false;
-    x0 = Trunc(position.x) - Trunc(centre.x);
-    y0 = Trunc(position.y) - Trunc(centre.y);
+    x0 = Corner(position.x, centre.x);
+    y0 = Corner(position.y, centre.y);
     rect = Intersect(x0, y0, x0 + mBrushWidth, y0 + mBrushHeight, mWidth, mHeight);
     return rect.width != 0 && rect.height != 0;
 }

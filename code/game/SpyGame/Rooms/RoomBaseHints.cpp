@@ -8,6 +8,7 @@
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/log/a_log.h"
 #include "qorv/util/a_random.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -63,7 +64,7 @@ void CRoomBase::GenItemsListForHints()
     for (CSpyItem* item : mItems.GetItems()) {
         if (!IsHintable(*item)) continue;
         const float shownWidth = mZoom.x == 0.0f ? 0.0f : item->GetWidth() / mZoom.x + 0.5f;
-        if (static_cast<std::int16_t>(static_cast<std::int32_t>(std::clamp(shownWidth, -32768.0f, 32767.0f))) == 0)
+        if (Qorv::Math::SaturatingCast<std::int16_t>(shownWidth) == 0)
             continue;
         const ItemKey key(item->GetName(), mRoomName);
         if (hints.questItems && mCurrentPersonage->HasItemReaction(key))
