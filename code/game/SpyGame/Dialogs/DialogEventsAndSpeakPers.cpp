@@ -13,6 +13,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,7 +162,8 @@ void CDialogEventsAndSpeakPers::AddMessage(const std::wstring& textGroup, const 
     mText->SetHeight(0);
     mText->SetText(row.text);
     mText->Update(0.0f);
-    row.height = static_cast<int>(mText->GetTextHeight()) + kRowPadding;
+    // The height follows the text's font size, a number from the layout: held within 0 to 16 bits.
+    row.height = std::max(0, int{Qorv::Math::SaturatingCast<int16_t>(mText->GetTextHeight())}) + kRowPadding;
     row.colour = RowColour(speakerKey);
     mMessages.push_back(row);
     if (questionIndex == -1)
@@ -251,7 +253,7 @@ void CDialogEventsAndSpeakPers::StackRowsFromLastRow()
 void CDialogEventsAndSpeakPers::Scroll(float position)
 {
     const int range = RowsHeight() - mRowHeight;
-    int y = range > 0 ? static_cast<int>(0.5f - static_cast<float>(range) * position) : 0;
+    int y = range > 0 ? Qorv::Math::SaturatingCast<int>(0.5f - static_cast<float>(range) * position) : 0;
     for (DialogMessage& row : mMessages) {
         row.y = y;
         y += row.height;

@@ -11,6 +11,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -20,6 +21,16 @@ const Qorv::aGraphServer* Graphics()
 {
     const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
     return app ? app->GetGraphServer() : nullptr;
+}
+
+// The pause and the fade to black last at most this long: the float timer stops growing by a frame's dt
+// after a few days, so a longer wait would never end the case.
+constexpr float kLongestWait = 3600.0f;
+
+// A wait read from the settings: a non-finite one is the key's default, a negative one 0 (at once).
+float WaitTime(float seconds, float fallback)
+{
+    return std::clamp(Qorv::Math::FiniteOr(seconds, fallback), 0.0f, kLongestWait);
 }
 
 } // namespace
@@ -43,10 +54,10 @@ void CInvestigationCompleteMsg::Init()
     Qorv::aFileSystem::aOptionsFile& ini = QE_Settings::GetIni();
     if (!ini.SetCurrentSection(L"WinMsg"))
         return;
-    PauseTime = ini.GetCurrentFloat(L"PauseTime", 0.3f);
-    HideTime = ini.GetCurrentFloat(L"HideTime", 3.0f);
-    HideCaptionDelay = ini.GetCurrentFloat(L"HideCaptionDelay", 2.0f);
-    HideCaptionTime = ini.GetCurrentFloat(L"HideCaptionTime", 1.0f);
+    PauseTime = WaitTime(ini.GetCurrentFloat(L"PauseTime", 0.3f), 0.3f);
+    HideTime = WaitTime(ini.GetCurrentFloat(L"HideTime", 3.0f), 3.0f);
+    HideCaptionDelay = Qorv::Math::FiniteOr(ini.GetCurrentFloat(L"HideCaptionDelay", 2.0f), 2.0f);
+    HideCaptionTime = Qorv::Math::FiniteOr(ini.GetCurrentFloat(L"HideCaptionTime", 1.0f), 1.0f);
 }
 
 bool CInvestigationCompleteMsg::Show(bool findAllMode)
@@ -109,7 +120,7 @@ void CInvestigationCompleteMsg::Update(float dt)
 
 float CInvestigationCompleteMsg::GetCoverAlpha() const
 {
-    if (mState != STATE_FADING || HideTime <= 0.0f)
+    if (mState != STATE_FADING || !(HideTime > 0.0f))
         return mState == STATE_FADING ? 1.0f : 0.0f;
     return std::clamp(mTimer / HideTime, 0.0f, 1.0f);
 }
@@ -120,7 +131,7 @@ uint8_t CInvestigationCompleteMsg::GetCaptionAlpha() const
     if (mTimer > HideCaptionDelay)
         c = HideCaptionTime > 0.0f ? 1.0f - (mTimer - HideCaptionDelay) / HideCaptionTime : 0.0f;
     // Below 0 once the fade to black outlasts the caption's own fade: a negative byte would wrap to opaque.
-    return static_cast<uint8_t>(255.0f * std::clamp(c, 0.0f, 1.0f));
+    return Qorv::Math::SaturatingCast<uint8_t>(255.0f * std::clamp(c, 0.0f, 1.0f));
 }
 
 void CInvestigationCompleteMsg::Draw()
@@ -131,7 +142,7 @@ void CInvestigationCompleteMsg::Draw()
     const float width = graphics ? graphics->GetScreenWidth() : 0.0f;
     const float height = graphics ? graphics->GetScreenHeight() : 0.0f;
     if (Qorv::aDrawHelper* helper = Qorv::aDrawHelper::GetSingletonPtr()) {
-        const auto alpha = static_cast<uint32_t>(255.0f * GetCoverAlpha());
+        const uint32_t alpha = Qorv::Math::SaturatingCast<uint8_t>(255.0f * GetCoverAlpha());
         helper->FillRect(0.0f, 0.0f, width, height, alpha << 24);
     }
     if (mImage) {

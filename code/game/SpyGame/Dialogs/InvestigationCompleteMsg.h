@@ -25,7 +25,8 @@ public:
     CInvestigationCompleteMsg(const CInvestigationCompleteMsg&) = delete;
     CInvestigationCompleteMsg& operator=(const CInvestigationCompleteMsg&) = delete;
 
-    // Sound, particle system and section "WinMsg"; state 4.
+    // Sound, particle system and section "WinMsg"; state 4. A non-finite time is its key's default; the pause
+    // and the fade to black last 0 to 3600 s, a negative one 0.
     void Init();
     // Stops music and sound and starts the caption ("findall_completed" in find-all mode); false in state 0.
     bool Show(bool findAllMode);

@@ -8,9 +8,12 @@
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_text_utils.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwctype>
+#include <limits>
 
 namespace {
 
@@ -36,14 +39,21 @@ uint32_t White(float alpha)
     return Qorv::MakeColorARGB(std::clamp(alpha, 0.0f, 1.0f), 1.0f, 1.0f, 1.0f);
 }
 
+// An integer pixel value in T's range, its nearest bound beyond it.
+template <class T>
+T Clamped(int64_t value)
+{
+    return static_cast<T>(std::clamp<int64_t>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
 Qorv::aShortRect Join(const Qorv::aShortRect& a, const Qorv::aShortRect& b)
 {
     const int left = std::min<int>(a.x, b.x);
     const int top = std::min<int>(a.y, b.y);
     const int right = std::max<int>(a.x + a.width, b.x + b.width);
     const int bottom = std::max<int>(a.y + a.height, b.y + b.height);
-    return {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(right - left),
-            static_cast<uint16_t>(bottom - top)};
+    return {static_cast<int16_t>(left), static_cast<int16_t>(top), Clamped<uint16_t>(right - left),
+            Clamped<uint16_t>(bottom - top)};
 }
 
 } // namespace
@@ -56,6 +66,11 @@ void CPersSpeechManager::Init()
 {
     mSettings = QE_Settings::SPEECH::Settings{};
     QE_Settings::SPEECH::GetSettings(mSettings);
+    // A non-finite number is its key's default; finite extremes are bounded where they become pixels.
+    using Qorv::Math::FiniteOr;
+    mSettings.LineHeight = FiniteOr(mSettings.LineHeight, 10.0f);
+    for (Qorv::aVector2* pair : {&mSettings.PanelTextOffsetLR, &mSettings.TextOffsetXY})
+        *pair = {FiniteOr(pair->x, 0.0f), FiniteOr(pair->y, 0.0f)};
 }
 
 bool CPersSpeechManager::BuildPanel(SpeechPanel& panel, const std::wstring& key, const std::wstring& group,
@@ -84,9 +99,13 @@ bool CPersSpeechManager::BuildPanel(SpeechPanel& panel, const std::wstring& key,
     panel.key = key;
     panel.group = group;
 
-    const float margins = mSettings.PanelTextOffsetLR.x + mSettings.PanelTextOffsetLR.y + mSettings.TextOffsetXY.x;
+    using Qorv::Math::SaturatingCast;
+    // Finite margins may still add up to infinity.
+    const float margins = Qorv::Math::FiniteOr(
+        mSettings.PanelTextOffsetLR.x + mSettings.PanelTextOffsetLR.y + mSettings.TextOffsetXY.x, 0.0f);
     const int panelWidth = panel.panel->GetWidth();
-    const int textWidth = std::max(panelWidth - static_cast<int>(margins), 1);
+    const int textWidth =
+        std::clamp<int64_t>(int64_t{panelWidth} - SaturatingCast<int>(margins), 1, std::numeric_limits<uint16_t>::max());
     // A missing or unknown font leaves the text sprite without one: the panel shows no text.
     panel.text.mFont = resources->GetFont(mSettings.Font, L"", false);
     panel.text.mWordWrap = true;
@@ -100,11 +119,12 @@ bool CPersSpeechManager::BuildPanel(SpeechPanel& panel, const std::wstring& key,
     panel.strips.clear();
     const auto& lines = panel.text.GetLines();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int stripWidth = std::min(static_cast<int>(lines[i].width + margins), panelWidth);
+        const int stripWidth = std::clamp(SaturatingCast<int>(lines[i].width + margins), 0, panelWidth);
         panel.strips.push_back({static_cast<int16_t>(panelWidth - stripWidth), 0, static_cast<uint16_t>(stripWidth),
                                 panel.panel->GetHeight()});
-        const int top = static_cast<int>(mSettings.LineHeight * static_cast<float>(i)) + static_cast<int>(panel.textTop);
-        box = Join(box, {static_cast<int16_t>(panel.iconHalfWidth), static_cast<int16_t>(top),
+        const int64_t top = int64_t{SaturatingCast<int>(mSettings.LineHeight * static_cast<float>(i))} +
+                            SaturatingCast<int>(panel.textTop);
+        box = Join(box, {static_cast<int16_t>(panel.iconHalfWidth), Clamped<int16_t>(top),
                          static_cast<uint16_t>(stripWidth), panel.panel->GetHeight()});
     }
     panel.x = static_cast<float>((GamePanel::ScreenWidth() - box.width) / 2);

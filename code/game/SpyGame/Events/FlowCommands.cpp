@@ -10,17 +10,28 @@
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/log/a_log.h"
+#include "qorv_base/math/a_float_convert.h"
+
+#include <algorithm>
 
 namespace {
 
 // The shortest random wait: a drawn time of 0 would read as "not running".
 constexpr float kMinRandomWait = 0.00001f;
+// The longest wait: the count-down stops shrinking by a frame's dt after a few days, so a longer one
+// would hold the script for ever.
+constexpr float kLongestWait = 3600.0f;
+
+// A wait of the script: a non-finite one reads as 0, as a non-numeric one does; 0 to an hour.
+float WaitSeconds(float seconds)
+{
+    return std::clamp(Qorv::Math::FiniteOr(seconds, 0.0f), 0.0f, kLongestWait);
+}
 
 } // namespace
 
-WaitTime::WaitTime(OperationContext& context) : mDuration(context.GetArgFloat(0, 0.0f))
+WaitTime::WaitTime(OperationContext& context) : mDuration(WaitSeconds(context.GetArgFloat(0, 0.0f)))
 {
-    if (mDuration < 0.0f) mDuration = 0.0f;
     mRemaining = mDuration;
 }
 
@@ -35,7 +46,8 @@ bool WaitTime::Update(float dt)
 SPY_SCRIPT_COMMAND(WaitTime);
 
 WaitRandomTime::WaitRandomTime(OperationContext& context)
-    : mMinimum(context.GetArgFloat(0, 0.0f)), mMaximum(context.GetArgFloat(1, 0.0f))
+    : mMinimum(std::min(Qorv::Math::FiniteOr(context.GetArgFloat(0, 0.0f), 0.0f), kLongestWait)),
+      mMaximum(std::min(Qorv::Math::FiniteOr(context.GetArgFloat(1, 0.0f), 0.0f), kLongestWait))
 {
 }
 

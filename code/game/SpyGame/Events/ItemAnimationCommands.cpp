@@ -23,7 +23,9 @@
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_text_utils.h"
+#include "qorv_base/math/a_float_convert.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +37,13 @@ CRoomBase* RoomOfItem(const OperationContext& context, const CSpyItem* item)
 {
     if (!item || !context.mRoomsManager) return nullptr;
     return context.mRoomsManager->GetRoom(item->GetRoomName());
+}
+
+// A time or delay of the script, in seconds: a non-finite one is 0 (at once) and none is longer than an
+// hour, since the float clock stops growing by a frame's dt after a few days and would never reach it.
+float ScriptSeconds(float seconds)
+{
+    return std::min(Qorv::Math::FiniteOr(seconds, 0.0f), 3600.0f);
 }
 
 std::uint32_t GetArgColor(const OperationContext& context, std::size_t index)
@@ -63,7 +72,7 @@ public:
     }
 
 protected:
-    cBaseTimedAnim(CSpyItem* item, float time) : mItem(item), mTime(time) {}
+    cBaseTimedAnim(CSpyItem* item, float time) : mItem(item), mTime(ScriptSeconds(time)) {}
     virtual void Apply(float t) = 0;
 
     CSpyItem* mItem;
@@ -144,7 +153,7 @@ class AnimateEnterText : public cEventsData::cBaseWaitOp {
 public:
     explicit AnimateEnterText(OperationContext& context)
         : mItem(context.GetArgItem(4)), mSound(context.GetSoundParam(2, true)),
-          mMinDelay(context.GetArgFloat(0, 1.0f)), mMaxDelay(context.GetArgFloat(1, 1.0f))
+          mMinDelay(ScriptSeconds(context.GetArgFloat(0, 1.0f))), mMaxDelay(ScriptSeconds(context.GetArgFloat(1, 1.0f)))
     {
         if (mItem && context.mResManager)
             mText = context.mResManager->GetStringText(context.GetParam(3, {}), mItem->GetRoomName(), false);
@@ -194,7 +203,8 @@ class AnimateItemsByPosAndColor : public cEventsData::cBaseWaitOp {
 public:
     explicit AnimateItemsByPosAndColor(OperationContext& context)
         : mRoom(context.mOwnerRoom), mTarget(context.GetArgFloat(0, 0.0f), context.GetArgFloat(1, 0.0f)),
-          mFrom(GetArgColor(context, 2)), mTo(GetArgColor(context, 3)), mTime(context.GetArgFloat(4, 0.0f))
+          mFrom(GetArgColor(context, 2)), mTo(GetArgColor(context, 3)),
+          mTime(ScriptSeconds(context.GetArgFloat(4, 0.0f)))
     {
         GetItemsList(context);
     }

@@ -36,6 +36,7 @@
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <cmath>
 
@@ -353,8 +354,9 @@ void CInvestigation::UpdateInventoryClick()
 
     if (!held->IsQuestItem() || !(held->IsIconState() || held->IsCursorState())) return;
     const Qorv::aVector2 centre = held->GetCenter();
-    const int centreX = static_cast<int>(centre.x);
-    const int centreY = static_cast<int>(centre.y);
+    // The centre follows the cursor less the item's hot spot, a number from data: held at 16 bits.
+    const int centreX = Qorv::Math::SaturatingCast<std::int16_t>(centre.x);
+    const int centreY = Qorv::Math::SaturatingCast<std::int16_t>(centre.y);
     const int points[6][2] = {{cursorX, cursorY},
                               {centreX, centreY},
                               {centreX - kDropHalfSide, centreY - kDropHalfSide},

@@ -13,6 +13,7 @@
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -109,7 +110,7 @@ void CInvestigation::DrawRoomCover()
             }
         }
         if (i == 0) continue;
-        const std::uint8_t alpha = i == 1 ? static_cast<std::uint8_t>(fade * kDimAlpha) : kDimAlpha;
+        const std::uint8_t alpha = i == 1 ? Qorv::Math::SaturatingCast<std::uint8_t>(fade * kDimAlpha) : kDimAlpha;
         FillScreen(screenWidth, screenHeight, alpha);
     }
 }

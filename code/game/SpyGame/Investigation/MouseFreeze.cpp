@@ -8,7 +8,11 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv_base/math/a_float_convert.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -27,6 +31,14 @@ bool LeftButtonWentDown()
     return input && input->GetButtonState(0) == Qorv::aInputServer::STATE_PRESSED;
 }
 
+// A time of the freeze: a non-finite one is the key's default; at most an hour, so the float timers, which
+// stop growing by a frame's dt after a few days, reach it and the cursor is let go.
+float FreezeTime(const Qorv::aFileSystem::aOptionsFile& ini, const wchar_t* key, float fallback)
+{
+    constexpr float kLongest = 3600.0f;
+    return std::min(Qorv::Math::FiniteOr(ini.GetCurrentFloat(key, fallback), fallback), kLongest);
+}
+
 } // namespace
 
 CMouseFreeze::CMouseFreeze() = default;
@@ -43,18 +55,21 @@ void CMouseFreeze::LoadSettings()
     mFadeOutTime = 1.0f;
     Qorv::aFileSystem::aOptionsFile& ini = QE_Settings::GetIni();
     if (ini.SetCurrentSection(L"MouseFreeze")) {
-        mClicksLimit = static_cast<std::int16_t>(ini.GetCurrentInt(L"clicks_limit", 3));
-        mTimeBetweenClicks = ini.GetCurrentFloat(L"time_between_clicks", 1.1f);
-        mFreezingTime = ini.GetCurrentFloat(L"freezing_time", 5.0f);
+        mClicksLimit = static_cast<std::int16_t>(std::clamp<std::int32_t>(
+            ini.GetCurrentInt(L"clicks_limit", 3), std::numeric_limits<std::int16_t>::min(),
+            std::numeric_limits<std::int16_t>::max()));
+        mTimeBetweenClicks = FreezeTime(ini, L"time_between_clicks", 1.1f);
+        mFreezingTime = FreezeTime(ini, L"freezing_time", 5.0f);
         const float divisor = ini.GetCurrentFloat(L"freezing_msSpeedKf", 10.0f);
-        // The speed factor is its inverse: zero or less would make the cursor race or run backwards.
-        if (divisor > 0.0f)
+        // The speed factor is its inverse: zero or less would make the cursor race or run backwards, a
+        // divisor so small that the inverse is infinite would throw it off the screen.
+        if (divisor > 0.0f && std::isfinite(divisor) && std::isfinite(1.0f / divisor))
             mSpeedDivisor = divisor;
         else
             Qorv::Log::LogError(L"CMouseFreeze::LoadSettings(). Bad freezing_msSpeedKf " + std::to_wstring(divisor) +
                                 L", 10 is used.");
-        mFadeInTime = ini.GetCurrentFloat(L"freezing_fadeInTime", 0.3f);
-        mFadeOutTime = ini.GetCurrentFloat(L"freezing_fadeOutTime", 1.0f);
+        mFadeInTime = FreezeTime(ini, L"freezing_fadeInTime", 0.3f);
+        mFadeOutTime = FreezeTime(ini, L"freezing_fadeOutTime", 1.0f);
     }
     mFreezeTotal = mFreezingTime + mFadeInTime + mFadeOutTime;
     mFreezeSound = FindSound(L"cursor_freeze");

@@ -21,6 +21,7 @@
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_color.h"
 #include "qorv/util/a_random.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,12 @@ const std::wstring emptyText;
 const wchar_t* const kStateSuffixes[] = {L"", L"_hover", L"_pushed", L"_disabled", L"_cursor", L"_cursori", L"_icon"};
 const std::wstring kLinkPrefix = L"#S";
 const std::wstring kStarsPrefix = L"MagicStars_";
+
+// A cursor hot spot from data or a save: a coordinate that is not finite is the key's default 0.
+Qorv::aVector2 FiniteOrZero(const Qorv::aVector2& point)
+{
+    return {Qorv::Math::FiniteOr(point.x, 0.0f), Qorv::Math::FiniteOr(point.y, 0.0f)};
+}
 
 std::wstring AsciiLower(std::wstring text)
 {
@@ -223,7 +230,7 @@ void CSpyItem::Load(Qorv::aFileSystem::aOptionsFile& file)
         ParseRestartDelay(file.GetValue(L"AutoRestartAnim"), mRestartDelayMin, mRestartDelayMax);
     else
         mRestartDelayMin = mRestartDelayMax = -1.0f;
-    mInitialCursorHotSpot = file.GetCurrentVec2(L"CursorHotSpot", {0.0f, 0.0f});
+    mInitialCursorHotSpot = FiniteOrZero(file.GetCurrentVec2(L"CursorHotSpot", {0.0f, 0.0f}));
     mInitialUserCursor = file.GetValueDef(L"UserCursor", L"");
     mSoundOnBadClickUse = LoadSound(file, L"SoundOnBadClickUse");
     mSoundOnBadApplyItem = LoadSound(file, L"SoundOnBadApplyItem");
@@ -350,6 +357,7 @@ void CSpyItem::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint32_t)
     SerializeRaw(unit, mRestartTimer);
     SerializeRaw(unit, mCursorHotSpot.x);
     SerializeRaw(unit, mCursorHotSpot.y);
+    if (unit.IsReading()) mCursorHotSpot = FiniteOrZero(mCursorHotSpot);
     unit.SerializeString(mUserCursor);
     unit.SerializeString(mTag);
     Qorv::aSerialize::SerializeSoundPtr(mAnimSound, unit);
@@ -490,7 +498,7 @@ float CSpyItem::GetWidth() const
 
 std::int16_t CSpyItem::GetPixelWidth() const
 {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(GetWidth() + 0.5f));
+    return Qorv::Math::SaturatingCast<std::int16_t>(GetWidth() + 0.5f);
 }
 
 std::uint32_t CSpyItem::GetBaseWidth() const
@@ -507,7 +515,7 @@ float CSpyItem::GetHeight() const
 
 std::int16_t CSpyItem::GetPixelHeight() const
 {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(GetHeight() + 0.5f));
+    return Qorv::Math::SaturatingCast<std::int16_t>(GetHeight() + 0.5f);
 }
 
 std::uint32_t CSpyItem::GetBaseHeight() const

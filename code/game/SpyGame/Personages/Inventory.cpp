@@ -16,6 +16,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,8 +170,10 @@ void CInventory::Draw(float alpha, bool withTooltip)
     int hoveredX = 0;
     for (std::uint32_t i = mFirstDrawn; i < mEnd && i < mItems.size(); ++i) {
         CSpyItem* item = mItems[i];
-        const int cellX = static_cast<int>(item->GetPos().x) - (kCellItemWidth - PixelWidth(item)) / 2;
-        const Qorv::aShortRect cell{static_cast<std::int16_t>(cellX), mStripRect.y,
+        // The item's place may come from a save: held at 16 bits before the cell's arithmetic.
+        const int cellX =
+            Qorv::Math::SaturatingCast<std::int16_t>(item->GetPos().x) - (kCellItemWidth - PixelWidth(item)) / 2;
+        const Qorv::aShortRect cell{static_cast<std::int16_t>(std::clamp(cellX, -32768, 32767)), mStripRect.y,
                                     static_cast<std::uint16_t>(kCellItemWidth), mStripRect.height};
         if (graphics) {
             Qorv::aShortRect inStrip;
@@ -210,7 +213,7 @@ void CInventory::DrawTooltip(CSpyItem* item, int cellX, float alpha)
     const std::wstring label = GetItemTooltipText(item);
     const int border = tooltip->GetWidth() - text->GetWidth();
     Qorv::aFont* font = text->GetFont(false);
-    const int textWidth = font ? static_cast<int>(font->GetTextSize(label).x) : 0;
+    const int textWidth = font ? Qorv::Math::SaturatingCast<std::int16_t>(font->GetTextSize(label).x) : 0;
     const int width = std::max(textWidth + 2 * border, 0);
     tooltip->SetSize(static_cast<std::uint16_t>(width), tooltip->GetHeight());
     const int parentX = tooltip->GetScreenX() - tooltip->GetArea().x;

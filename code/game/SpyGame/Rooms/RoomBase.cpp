@@ -19,6 +19,7 @@
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_random.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,8 +61,7 @@ bool ReadSwitch(const aOptionsFile& file, const std::wstring& key)
 template <class Int>
 Int Truncate16(float value)
 {
-    const float limited = value < -2147483520.0f ? -2147483520.0f : (value > 2147483520.0f ? 2147483520.0f : value);
-    return static_cast<Int>(static_cast<std::int32_t>(limited == limited ? limited : 0.0f));
+    return static_cast<Int>(Qorv::Math::SaturatingCast<std::int32_t>(value, 0));
 }
 
 Qorv::aGraphServer* GraphServer()

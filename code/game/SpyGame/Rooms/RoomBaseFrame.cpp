@@ -14,6 +14,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -58,9 +59,7 @@ Qorv::aShortRect ScreenRect()
 // A float truncated towards zero into 32 bits (saturating, NaN as 0), for the 16-bit geometry.
 std::int32_t TruncateInt(float value)
 {
-    if (!(value == value)) return 0;
-    const float limited = std::clamp(value, -2147483520.0f, 2147483520.0f);
-    return static_cast<std::int32_t>(limited);
+    return Qorv::Math::SaturatingCast<std::int32_t>(value, 0);
 }
 
 bool StartsWithDir(const std::wstring& name)

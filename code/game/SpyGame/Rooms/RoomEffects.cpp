@@ -7,6 +7,7 @@
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_random.h"
 #include "qorv/util/a_text_utils.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ std::uint32_t LerpColor(std::uint32_t a, std::uint32_t b, float t)
     for (int shift = 24; shift >= 0; shift -= 8) {
         const float ca = static_cast<float>((a >> shift) & 0xFFu) / 255.0f;
         const float cb = static_cast<float>((b >> shift) & 0xFFu) / 255.0f;
-        const auto channel = static_cast<std::int32_t>((ca + (cb - ca) * t) * 255.0f);
+        const auto channel = Qorv::Math::SaturatingCast<std::int32_t>((ca + (cb - ca) * t) * 255.0f);
         result |= (static_cast<std::uint32_t>(channel) & 0xFFu) << shift;
     }
     return result;

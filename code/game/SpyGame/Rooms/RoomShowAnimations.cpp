@@ -10,6 +10,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -23,6 +24,12 @@ constexpr float kTextFadeSpeed = 4.0f;
 constexpr std::uint32_t kMessageColor = 0xFFFDF3D0u;
 constexpr wchar_t kMessageFont[] = L"typewriter_title";
 constexpr int kAlignCentre = 1;
+// The script's defaults of the message's times.
+constexpr float kDefaultFadeTime = 0.25f;
+constexpr float kDefaultHoldTime = 5.0f;
+// No phase of the message lasts longer: the float clock stops growing by a frame's dt after a few days, so a
+// longer time would never be reached.
+constexpr float kLongestPhase = 3600.0f;
 
 using Qorv::aSerialize::aSerializeUnit;
 
@@ -62,6 +69,18 @@ void DrawShade(float alpha)
     helper->GetGDI().DrawRect(0.0f, 0.0f, size.x, size.y, true);
 }
 
+// A level or alpha read from a save: 0 to 1, a non-finite one 0.
+float UnitLevel(float value)
+{
+    return std::clamp(Qorv::Math::FiniteOr(value, 0.0f), 0.0f, 1.0f);
+}
+
+// A phase time of the message: a non-finite one is the script's default, a negative one 0 (at once).
+float PhaseTime(float seconds, float fallback)
+{
+    return std::clamp(Qorv::Math::FiniteOr(seconds, fallback), 0.0f, kLongestPhase);
+}
+
 Qorv::aVector2 DisplayedSize(const CRoomBase& room)
 {
     return {static_cast<float>(room.GetScreenWidth()), static_cast<float>(room.GetScreenHeight())};
@@ -85,7 +104,11 @@ void CBaseAnimation::Finish() {}
 
 void CBaseAnimation::Draw() {}
 
-void CBaseAnimation::Serialize(aSerializeUnit& unit, std::uint8_t) { SerializeRaw(unit, mLevel); }
+void CBaseAnimation::Serialize(aSerializeUnit& unit, std::uint8_t)
+{
+    SerializeRaw(unit, mLevel);
+    if (unit.IsReading()) mLevel = UnitLevel(mLevel);
+}
 
 float CBaseAnimation::GetProgress() const { return mLevel; }
 
@@ -116,6 +139,7 @@ void CBaseAnimation::SerializeLevelUnit(aSerializeUnit& unit)
     child->SerializeBytes(&version, 1);
     SerializeRaw(*child, mLevel);
     child->Finish();
+    if (unit.IsReading()) mLevel = UnitLevel(mLevel);
 }
 
 // Zoom open and close.
@@ -227,7 +251,7 @@ bool CRoomGlobalMessageShow::Update(CRoomBase*, float dt)
     UpdateDialogs(dt);
     mElapsed += dt;
     const float holdEnd = mFadeInTime + mHoldTime;
-    if (holdEnd + mFadeOutTime <= mElapsed) return false;
+    if (!(mElapsed < holdEnd + mFadeOutTime)) return false;
     if (mElapsed >= holdEnd) {
         mTextAlpha = 0.0f;
         mLevel = mFadeOutTime == 0.0f ? 0.0f : std::max(0.0f, mLevel - dt / mFadeOutTime);
@@ -271,14 +295,23 @@ void CRoomGlobalMessageShow::Serialize(aSerializeUnit& unit, std::uint8_t)
     SerializeRaw(unit, mElapsed);
     SerializeRaw(unit, mTextAlpha);
     unit.SerializeString(mText);
-    if (unit.IsReading()) FetchFont();
+    if (!unit.IsReading()) return;
+    SetTimes(mFadeInTime, mHoldTime, mFadeOutTime);
+    mElapsed = std::clamp(Qorv::Math::FiniteOr(mElapsed, 0.0f), 0.0f, mFadeInTime + mHoldTime + mFadeOutTime);
+    mTextAlpha = UnitLevel(mTextAlpha);
+    FetchFont();
+}
+
+void CRoomGlobalMessageShow::SetTimes(float fadeInTime, float holdTime, float fadeOutTime)
+{
+    mFadeInTime = PhaseTime(fadeInTime, kDefaultFadeTime);
+    mHoldTime = PhaseTime(holdTime, kDefaultHoldTime);
+    mFadeOutTime = PhaseTime(fadeOutTime, kDefaultFadeTime);
 }
 
 void CRoomGlobalMessageShow::SetMessage(float fadeInTime, float holdTime, float fadeOutTime, const std::wstring& text)
 {
-    mFadeInTime = fadeInTime;
-    mHoldTime = holdTime;
-    mFadeOutTime = fadeOutTime;
+    SetTimes(fadeInTime, holdTime, fadeOutTime);
     mText = text;
     FetchFont();
 }

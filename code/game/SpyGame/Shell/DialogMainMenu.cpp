@@ -10,8 +10,11 @@
 #include "qorv/gui/a_guieventset.h"
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/util/a_text_utils.h"
 #include "qorv/video/a_theora_video.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <sstream>
 #include <vector>
@@ -189,9 +192,11 @@ void CDialogMainMenu::ReadWater(Qorv::aFileSystem::aOptionsFile& settings)
         return; // the first slice at the origin, unscaled; no second slice
     mWaterPos = PairOf(settings, L"Pos", {0.0f, 0.0f});
     mWaterPos2 = PairOf(settings, L"Pos2", {0.0f, 0.0f});
-    const Qorv::aVector2 columns = PairOf(settings, L"Pos2_TextureX", {0.0f, 1.0f});
-    mWater2First = static_cast<int32_t>(columns.x);
-    mWater2Last = static_cast<int32_t>(columns.y);
+    // Two integers ("%li %li"); a number that does not read keeps its default.
+    mWater2First = 0;
+    mWater2Last = 1;
+    if (settings.HasKey(L"Pos2_TextureX"))
+        Qorv::Text::ReadPoint(settings.GetValue(L"Pos2_TextureX"), mWater2First, mWater2Last);
     mWaterZoom = PairOf(settings, L"Zoom", {0.0f, 0.0f});
     mHasSecondSlice = true;
 }
@@ -266,9 +271,11 @@ bool CDialogMainMenu::OnCityDrawn(const Qorv::GUI::EventArgs&)
     if (mWater && mWaterOpen) {
         const Qorv::aVector2 origin = WindowOrigin();
         mWater->Draw(origin.x + mWaterPos.x, origin.y + mWaterPos.y, nullptr, 0xFFFFFFFFu, &mWaterZoom);
-        const int32_t width = mWater2Last - mWater2First;
+        // The columns as a 16-bit rectangle, in 64 bits so that no pair of columns overflows.
+        const int64_t first = std::clamp<int64_t>(mWater2First, INT16_MIN, INT16_MAX);
+        const int64_t width = std::min<int64_t>(int64_t{mWater2Last} - first, UINT16_MAX);
         if (mHasSecondSlice && width > 0) {
-            const Qorv::aShortRect slice{static_cast<int16_t>(mWater2First), 0, static_cast<uint16_t>(width),
+            const Qorv::aShortRect slice{static_cast<int16_t>(first), 0, static_cast<uint16_t>(width),
                                          static_cast<uint16_t>(mWater->GetHeight())};
             mWater->Draw(origin.x + mWaterPos2.x, origin.y + mWaterPos2.y, &slice, 0xFFFFFFFFu, &mWaterZoom);
         }

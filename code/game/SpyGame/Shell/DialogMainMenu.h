@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class GameDialogSet;
 
@@ -59,6 +60,8 @@ public:
     const TitleScreenAnimation& GetTitleAnimation() const { return mTree; }
     // A particle layer 0..3; null when the title screen has none.
     const Qorv::aParticlesGroup* GetLayer(int index) const;
+    // The first and last texture column of the second water slice.
+    std::pair<int32_t, int32_t> GetWaterColumns() const { return {mWater2First, mWater2Last}; }
 
 private:
     void BuildTitleScreen();

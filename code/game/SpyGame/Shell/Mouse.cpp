@@ -3,6 +3,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <cmath>
 
@@ -77,11 +78,13 @@ void cMouse::MoveCursor(float x, float y)
     const float targetX = x;
     const float targetY = y;
     if (active && (fullscreen || inside)) {
-        x = mLastX + (x - mLastX) * mSpeedFactor;
-        y = mLastY + (y - mLastY) * mSpeedFactor;
+        // A factor beyond reason would leave no finite place: the pointer then stays where it went.
+        x = Qorv::Math::FiniteOr(mLastX + (x - mLastX) * mSpeedFactor, targetX);
+        y = Qorv::Math::FiniteOr(mLastY + (y - mLastY) * mSpeedFactor, targetY);
     }
-    const auto placedX = static_cast<int32_t>(x);
-    const auto placedY = static_cast<int32_t>(y);
+    // Held at 16 bits: no client pixel lies beyond, and the pointer's own arithmetic stays within int.
+    const int32_t placedX = Qorv::Math::SaturatingCast<int16_t>(x);
+    const int32_t placedY = Qorv::Math::SaturatingCast<int16_t>(y);
     if (placedX != static_cast<int32_t>(targetX) || placedY != static_cast<int32_t>(targetY))
         Qorv::aInputServer::WarpPointer(placedX, placedY);
     mLastX = x;

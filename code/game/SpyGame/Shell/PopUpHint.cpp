@@ -9,6 +9,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,7 +143,9 @@ void CPopUpHint::ShowFor(int32_t x, int32_t y, int32_t minWidth, const std::wstr
     mText->SetHeight(kLayoutHeight);
     mText->SetText(text);
     auto* staticText = dynamic_cast<Qorv::GUI::StaticText*>(mText);
-    const auto textHeight = static_cast<int32_t>(std::lround(staticText ? staticText->GetTextHeight() : 0.0f));
+    // The height follows the font size of the layout: held at 16 bits.
+    const int32_t textHeight =
+        Qorv::Math::SaturatingRound<int16_t>(staticText ? staticText->GetTextHeight() : 0.0f);
     mText->SetHeight(static_cast<uint16_t>(std::max(0, textHeight)));
     const int32_t height = textHeight + 2 * margin;
     mWindow->SetHeight(static_cast<uint16_t>(std::max(0, height)));

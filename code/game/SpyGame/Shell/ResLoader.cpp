@@ -10,6 +10,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,8 +67,9 @@ int32_t CResLoader::FitHeight(int32_t screenWidth, int32_t imageWidth, int32_t i
     // In floats, so a picture taller than wide does not divide by an integer ratio of 0.
     if (imageWidth <= 0 || imageHeight <= 0)
         return 0;
-    return static_cast<int32_t>(static_cast<float>(screenWidth) /
-                                (static_cast<float>(imageWidth) / static_cast<float>(imageHeight)));
+    // A picture far taller than wide gives more than int holds.
+    return Qorv::Math::SaturatingCast<int32_t>(static_cast<float>(screenWidth) /
+                                               (static_cast<float>(imageWidth) / static_cast<float>(imageHeight)));
 }
 
 void CResLoader::Init()
@@ -248,7 +250,7 @@ int32_t CResLoader::Update(float)
 void CResLoader::RefreshProgress()
 {
     mProgress = mResManager ? mResManager->GetProgress() : 0.0f;
-    mProgressLength = static_cast<int32_t>(mProgress * static_cast<float>(mBar ? mBar->GetTag() : 0));
+    mProgressLength = Qorv::Math::SaturatingCast<int32_t>(mProgress * static_cast<float>(mBar ? mBar->GetTag() : 0));
 }
 
 uint32_t CResLoader::TextColour(const wchar_t* property) const

@@ -10,6 +10,10 @@
 #include "qorv/resources_manager/a_string_resource.h"
 #include "qorv/util/a_text_utils.h"
 #include "qorv/video/a_theora_video.h"
+#include "qorv_base/math/a_float_convert.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -18,6 +22,9 @@ using Qorv::aFileSystem::aPath;
 
 constexpr int kKeySpace = 57;
 constexpr int kKeyEscape = 1;
+// No fade or show lasts longer: the count-down stops shrinking by a frame's dt after a few days, so a
+// longer time would hold the start-up for ever.
+constexpr float kLongestTime = 3600.0f;
 const std::wstring kSfxGroup = L"~SFX~";
 
 Qorv::aGraphServer* Graphics()
@@ -31,16 +38,21 @@ std::wstring Value(const aOptionsFile& settings, const wchar_t* key)
     return settings.HasKey(key) ? settings.GetValue(key) : std::wstring();
 }
 
-float FloatValue(const aOptionsFile& settings, const wchar_t* key)
+// A time in seconds: a non-finite one is the key's default 0, as is a negative one, which no count-down
+// runs; at most kLongestTime.
+float TimeValue(const aOptionsFile& settings, const wchar_t* key)
 {
     const std::wstring text = Value(settings, key);
-    return text.empty() ? 0.0f : static_cast<float>(std::wcstod(text.c_str(), nullptr));
+    const double seconds = text.empty() ? 0.0 : std::wcstod(text.c_str(), nullptr);
+    return static_cast<float>(std::clamp(Qorv::Math::FiniteOr(seconds, 0.0), 0.0, double{kLongestTime}));
 }
 
 int32_t IntValue(const aOptionsFile& settings, const wchar_t* key)
 {
     const std::wstring text = Value(settings, key);
-    return text.empty() ? 0 : static_cast<int32_t>(std::wcstol(text.c_str(), nullptr, 10));
+    const long value = text.empty() ? 0 : std::wcstol(text.c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long>(value, std::numeric_limits<int32_t>::min(),
+                                                 std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
@@ -71,9 +83,9 @@ std::vector<SplashManager::Entry> SplashManager::ReadEntries(aOptionsFile& setti
         entry.video = IntValue(settings, L"video") != 0;
         entry.centered = IntValue(settings, L"centered") != 0;
         entry.skip = IntValue(settings, L"skip");
-        entry.fadeInTime = FloatValue(settings, L"fadeintime");
-        entry.fadeOutTime = FloatValue(settings, L"fadeouttime");
-        entry.showTime = FloatValue(settings, L"showtime");
+        entry.fadeInTime = TimeValue(settings, L"fadeintime");
+        entry.fadeOutTime = TimeValue(settings, L"fadeouttime");
+        entry.showTime = TimeValue(settings, L"showtime");
         entry.fadeInColor = Qorv::StringToHex(Value(settings, L"fadeincolor"));
         entry.fadeOutColor = Qorv::StringToHex(Value(settings, L"fadeoutcolor"));
         entries.push_back(entry);
@@ -210,7 +222,7 @@ void SplashManager::Draw()
     Qorv::aGraphServer* graphics = Graphics();
     if (mIndex == -1 || !graphics)
         return;
-    const auto alpha = static_cast<uint32_t>(mFade * 255.0f + 0.5f);
+    const uint32_t alpha = Qorv::Math::SaturatingCast<uint8_t>(mFade * 255.0f + 0.5f);
     const uint32_t colour = alpha << 24 | 0x00FFFFFFu;
     const float screenWidth = graphics->GetScreenWidth();
     const float screenHeight = graphics->GetScreenHeight();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +184,29 @@ TEST_F(Conversation, HoverColoursTheQuestionUnderThePointerAndAnAskedOneGreyed)
 
 // Rows that fit without the slider are stacked from the last row, a question row too: its top at the
 // area's top, the spoken line above it.
+// Whatever the text's font size, a row's height stays a 16-bit pixel count and the log still scrolls.
+TEST_F(Conversation, AnyFontSizeGivesARowWithinSixteenBits)
+{
+    const float sizes[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e10f,
+                           -1e10f, 1e-39f, 3.0f};
+    for (float size : sizes) {
+        SCOPED_TRACE(size);
+        files->Find(L"msgText")->SetFontSize(size);
+        window->ClearMessages();
+        window->AddMessage(L"Case", L"Hall", L"Holmes", L"hi_Holmes", -1);
+        window->AddMessage(L"Case", L"Hall", L"Watson", L"yes_Watson", -1);
+        Step();
+        for (const DialogMessage& row : window->GetMessages()) {
+            EXPECT_GE(row.height, 0);
+            EXPECT_LE(row.height, 32767 + 5);
+        }
+        auto* slider = dynamic_cast<Qorv::GUI::Slider*>(files->Find(L"messages_slider"));
+        ASSERT_NE(slider, nullptr);
+        slider->SetPosition(0.5f);
+        Step();
+    }
+}
+
 TEST_F(Conversation, WithoutTheSliderTheLastRowSitsAtTheTop)
 {
     window->AddMessage(L"Case", L"Hall", L"Holmes", L"hi_Holmes", -1);

@@ -172,4 +172,43 @@ TEST_F(DialogSet, ACaptionPastItsOwnFadeStaysTransparent)
     EXPECT_EQ(caption.GetCaptionAlpha(), 0);
 }
 
+// Whatever "WinMsg" gives, the caption ends the case: a non-finite time is its key's default, a negative
+// one 0, and the pause and the fade last an hour at most; the cover and the caption stay within their ranges.
+TEST_F(DialogSet, EveryWinMsgTimingEndsTheCaption)
+{
+    struct Case {
+        const char* settings;
+        float lastsAtMost; // seconds from Show to idle: the pause and the fade, and a second to spare
+    };
+    const Case cases[] = {
+        {"HideTime=nan\n", 4.5f},
+        {"PauseTime=nan\n", 4.5f},
+        {"HideTime=inf\nPauseTime=-inf\n", 4.5f},
+        {"HideTime=1e999\nPauseTime=1e999\n", 4.5f},
+        {"HideTime=-5\nPauseTime=-1\n", 1.0f},
+        {"HideTime=1e-39\nPauseTime=1e-39\n", 1.0f},
+        {"HideTime=1e10\n", 3601.5f},
+        {"PauseTime=1e10\nHideTime=0\n", 3601.5f},
+        {"HideCaptionTime=nan\nHideCaptionDelay=nan\n", 4.5f},
+        {"HideCaptionTime=1e-39\nHideCaptionDelay=-1e10\n", 4.5f},
+    };
+    constexpr float kStep = 0.25f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        UseWinMsg(c.settings);
+        CInvestigationCompleteMsg caption;
+        caption.Init();
+        ASSERT_TRUE(caption.Show(false));
+        float seconds = 0.0f;
+        while (caption.IsShowing() && seconds <= c.lastsAtMost) {
+            caption.Update(kStep);
+            seconds += kStep;
+            const float cover = caption.GetCoverAlpha();
+            ASSERT_TRUE(cover >= 0.0f && cover <= 1.0f) << cover;
+            caption.GetCaptionAlpha();
+        }
+        EXPECT_EQ(caption.GetState(), CInvestigationCompleteMsg::STATE_IDLE) << seconds << " s";
+    }
+}
+
 } // namespace

@@ -3,7 +3,12 @@
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game_panel_env.h"
 
+#include "game/SpyGame/Shell/QE_Settings.h"
+#include "qorv/filesystem/a_options_file.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -120,6 +125,38 @@ TEST_F(Speech, LongTextGetsOneStripPerLineAndTheHeightModes)
         speech().AddSpeech(L"quay1_Detective", L"Quay", c.yMode);
         ASSERT_EQ(speech().GetQueue().size(), 1u);
         EXPECT_EQ(speech().GetQueue().front().y, c.y) << c.yMode;
+    }
+}
+
+// Whatever numbers "Speech" gives for the line height and the margins, the panel's strips and box stay
+// within the panel picture and 16-bit pixels: a non-finite one is its key's default, a finite extreme bounds.
+TEST_F(Speech, AnyLineHeightAndMarginsGiveAPanelWithinItsPicture)
+{
+    struct Case {
+        const wchar_t* lineHeight;
+        const wchar_t* margins;
+    };
+    const Case cases[] = {
+        {L"nan", L"nan 0"},   {L"inf", L"-inf inf"}, {L"1e10", L"1e10 1e10"}, {L"-1e10", L"-1e10 0"},
+        {L"1e-39", L"1e-39 -1e-39"}, {L"-25", L"-3e38 -3e38"}, {L"3e38", L"3e38 3e38"}, {L"12.7", L"7.9 -0.5"},
+    };
+    Qorv::aFileSystem::aOptionsFile& ini = QE_Settings::GetIni();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Qorv::Platform::ToUtf8(std::wstring(c.lineHeight) + L" / " + c.margins));
+        ASSERT_TRUE(ini.SetSectionValue(L"Speech", L"LineHeight", c.lineHeight));
+        ASSERT_TRUE(ini.SetSectionValue(L"Speech", L"PanelTextOffsetLR", c.margins));
+        speech().Init();
+        speech().Clear();
+        speech().AddSpeech(L"long1_Detective", L"Quay", CPersSpeechManager::kDefaultY);
+        ASSERT_EQ(speech().GetQueue().size(), 1u);
+        const CPersSpeechManager::SpeechPanel& panel = speech().GetQueue().front();
+        EXPECT_FALSE(panel.strips.empty());
+        for (const Qorv::aShortRect& strip : panel.strips) {
+            EXPECT_LE(strip.width, 420);
+            EXPECT_EQ(strip.x + strip.width, 420);
+        }
+        EXPECT_TRUE(std::isfinite(panel.x) && std::isfinite(panel.y) && std::isfinite(panel.textTop));
+        EXPECT_GE(panel.y, 0.0f);
     }
 }
 

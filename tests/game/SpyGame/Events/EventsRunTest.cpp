@@ -252,6 +252,29 @@ TEST_F(EventsRun, WaitsLastTheirTimeAndRearmEveryRun)
     }
 }
 
+// A wait of any number ends: a non-finite time reads as 0, as a non-numeric one does, and none lasts more
+// than an hour.
+TEST_F(EventsRun, AWaitOfAnyTimeEnds)
+{
+    struct Case {
+        const char* wait;
+        int steps; // of 4 s each
+    };
+    const Case cases[] = {
+        {"WaitTime(nan)", 1},           {"WaitTime(inf)", 1},
+        {"WaitTime(-inf)", 1},          {"WaitTime(1e999)", 1},
+        {"WaitTime(1e-39)", 1},         {"WaitTime(1e10)", 901},
+        {"WaitRandomTime(nan, inf)", 1}, {"WaitRandomTime(1e10, 1e10)", 900},
+        {"WaitRandomTime(-1e10, -1)", 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load(std::string("Room Entry\n{\n\t") + c.wait + "\n\tLog(done)\n}\n"), Lines{}) << c.wait;
+        script.RunFunction(Standard(L"Entry"));
+        EXPECT_EQ(RunUntilIdle(4.0f, 2000), c.steps) << c.wait;
+        EXPECT_EQ(TakeLog(), Lines{L"done"}) << c.wait;
+    }
+}
+
 namespace {
 
 // A condition that holds for its first `times` evaluations.

@@ -3,11 +3,14 @@
 #include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/filesystem/a_options_file.h"
+#include "qorv/util/a_text_utils.h"
 #include "support/capture_log.h"
 #include "support/engine/headless_engine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -144,4 +147,50 @@ TEST_F(MouseFreezeTest, BadSpeedDivisorKeepsTheDefault)
     ini.SetSectionValue(L"MouseFreeze", L"freezing_msSpeedKf", L"10");
     EXPECT_FLOAT_EQ(bad.GetSpeedFactor(), 0.1f);
     EXPECT_TRUE(log.HasError(L"CMouseFreeze::LoadSettings(). Bad freezing_msSpeedKf 0.000000, 10 is used."));
+}
+
+// Whatever "MouseFreeze" gives, the cursor's speed stays a finite number and the freeze lets the mouse
+// go: a divisor whose inverse is not finite keeps 10, a non-finite time is its key's default, and no time
+// lasts more than an hour.
+TEST_F(MouseFreezeTest, AnySettingsEndTheFreezeAtAFiniteSpeed)
+{
+    struct Case {
+        const wchar_t* key;
+        const wchar_t* value;
+        float speed;       // the slowed factor
+        float lastsAtMost; // seconds from the third click until the mouse is let go
+    };
+    const Case cases[] = {
+        {L"freezing_msSpeedKf", L"1e-39", 0.1f, 7.0f},  {L"freezing_msSpeedKf", L"nan", 0.1f, 7.0f},
+        {L"freezing_msSpeedKf", L"inf", 0.1f, 7.0f},    {L"freezing_msSpeedKf", L"-1e10", 0.1f, 7.0f},
+        {L"freezing_msSpeedKf", L"1e10", 1e-10f, 7.0f}, {L"freezing_time", L"nan", 0.1f, 7.0f},
+        {L"freezing_time", L"1e10", 0.1f, 3605.0f},     {L"freezing_time", L"-1e10", 0.19f, 2.0f},
+        {L"freezing_fadeOutTime", L"nan", 0.1f, 7.0f},  {L"freezing_fadeOutTime", L"1e10", 0.1f, 7300.0f},
+        {L"freezing_fadeInTime", L"1e-39", 0.1f, 7.0f}, {L"freezing_fadeInTime", L"inf", 0.1f, 7.0f},
+    };
+    constexpr float kStep = 0.5f;
+    Qorv::aFileSystem::aOptionsFile& ini = QE_Settings::GetIni();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Qorv::Text::WStringToString(std::wstring(c.key) + L"=" + c.value));
+        ini.Clear();
+        ini.AddSection(L"MouseFreeze", true);
+        ini.SetSectionValue(L"MouseFreeze", c.key, c.value);
+        freeze.LoadSettings();
+        ini.Clear();
+        Frame(true);
+        Frame(true);
+        Frame(true);
+        ASSERT_TRUE(freeze.IsMouseHooked());
+        float seconds = 0.0f;
+        float slowest = freeze.GetSpeedFactor();
+        while ((freeze.IsFrozen() || freeze.IsMouseHooked()) && seconds <= c.lastsAtMost) {
+            freeze.CountClick(kStep);
+            freeze.Update(kStep, true);
+            seconds += kStep;
+            ASSERT_TRUE(std::isfinite(freeze.GetSpeedFactor())) << freeze.GetSpeedFactor();
+            slowest = std::min(slowest, freeze.GetSpeedFactor());
+        }
+        EXPECT_FALSE(freeze.IsMouseHooked()) << seconds << " s";
+        EXPECT_NEAR(slowest, c.speed, c.speed * 1e-3f);
+    }
 }

@@ -22,7 +22,8 @@ const wchar_t* const kHallEvents = L"Room Reset\n{\n\tint after = 0\n}\n"
                                    L"void Video\n{\n\tPlayVideo(intro)\n\t++after\n}\n"
                                    L"void Comics\n{\n\tPlayComics(01_one)\n\tPlayComics(02_two)\n\t++after\n}\n"
                                    L"void Message\n{\n\tGlobalMessageShow(msg_found)\n\t++after\n}\n"
-                                   L"void Short\n{\n\tGlobalMessageShow(no_such_text, 0, 1, 0.5)\n}\n";
+                                   L"void Short\n{\n\tGlobalMessageShow(no_such_text, 0, 1, 0.5)\n}\n"
+                                   L"void NotANumber\n{\n\tGlobalMessageShow(no_such_text, nan, nan, nan)\n}\n";
 
 struct Hall {
     Env env;
@@ -135,4 +136,16 @@ TEST(MediaCommands, GlobalMessageTimesAndText)
     EXPECT_EQ(hall.env.investigation->GetRunningTransition(), CInvestigation::TRANSITION_MESSAGE_SHOW);
     EXPECT_NEAR(hall.SecondsOfTransition(), 1.5f, 2 * kFrame);
     EXPECT_EQ(hall.env.Errors(), InvestigationTest::Lines{});
+}
+
+// A message whose times are not numbers takes the script's defaults (0.25 + 5 + 0.25 s) and hands the
+// room back, rather than darkening it for ever.
+TEST(MediaCommands, GlobalMessageOfNotANumberTimesEnds)
+{
+    Hall hall;
+    hall.Step(L"NotANumber", kFrame);
+    EXPECT_EQ(hall.env.investigation->GetRunningTransition(), CInvestigation::TRANSITION_MESSAGE_SHOW);
+    EXPECT_NEAR(hall.SecondsOfTransition(), 5.5f, 2 * kFrame);
+    EXPECT_EQ(hall.env.investigation->GetRunningTransition(), CInvestigation::TRANSITION_NONE);
+    EXPECT_EQ(hall.env.State(), State::STATE_IN_ROOM);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -101,6 +102,45 @@ TEST_F(SceneItem, SectionKeysGiveTheirValuesAndTheirDefaults)
     EXPECT_EQ(misc.GetUserCursor(), L"hand");
     EXPECT_EQ(misc.GetTag(), L"");
     EXPECT_EQ(misc.GetFlashMode(), FLASH_SMOOTH);
+}
+
+// A hot spot that is not finite, in the file or in a save, is the key's default 0 0. A finite extreme
+// stays, and the item it places far off keeps a defined rectangle, pixel size and hit test.
+TEST_F(SceneItem, AHotSpotThatIsNotFiniteIsZeroAndAFarOneStaysDefined)
+{
+    AddImage(L"lamp", 10, 10, [](int, int) { return 0xFFFFFFFFu; });
+    WriteRoom("lamp {X=4, Y=6}\n", "", "",
+              "[NAN]\nCursorHotSpot=nan 0\n[INF]\nCursorHotSpot=inf -inf\n"
+              "[FAR]\nObject=lamp\nCursorHotSpot=1e10 -1e10\n");
+    CreateReady();
+    EXPECT_EQ(Item(L"NAN").GetCursorHotSpot(), aVector2(0.0f, 0.0f));
+    EXPECT_EQ(Item(L"INF").GetCursorHotSpot(), aVector2(0.0f, 0.0f));
+    CSpyItem& far = Item(L"FAR");
+    ASSERT_EQ(far.GetCursorHotSpot(), aVector2(1e10f, -1e10f));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Where a held item goes: the cursor less the hot spot.
+    for (const aVector2 pos : {aVector2(100.0f, 100.0f) - far.GetCursorHotSpot(), aVector2(nan, nan),
+                               aVector2(3e38f, -3e38f), aVector2(40000.0f, -40000.0f)}) {
+        SCOPED_TRACE(testing::Message() << pos.x << " " << pos.y);
+        far.SetPos(pos, true);
+        const Qorv::aShortRect rect = far.GetRect();
+        EXPECT_TRUE(rect.x == -32768 || rect.x == 0 || rect.x == 32767) << rect.x;
+        EXPECT_EQ(rect.width, 10);
+        EXPECT_EQ(far.GetPixelWidth(), 10);
+        EXPECT_FALSE(far.HitTest(100, 100));
+    }
+
+    far.SetCursorHotSpot({nan, 7.0f});
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    items->Serialize(unit);
+    unit.Finish();
+    Create();
+    items->Reset();
+    unit.StartRead();
+    items->Serialize(unit);
+    unit.Finish();
+    EXPECT_EQ(Item(L"FAR").GetCursorHotSpot(), aVector2(0.0f, 7.0f));
 }
 
 TEST_F(SceneItem, AutomaticRestartWaitsItsDelayOnlyWhileTheAnimationIsStill)

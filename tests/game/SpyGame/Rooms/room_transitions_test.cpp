@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -190,6 +193,82 @@ TEST_F(RoomTransitions, GlobalMessageTimingClickSkipAndShortHold)
     set->SetGlobalMessage(0.0f, 0.0f, 0.0f, L"");
     EXPECT_FALSE(set->Start(&room, Set::GlobalMessage, false));
     EXPECT_EQ(set->GetCurrent()->GetProgress(), 1.0f) << "fade-in 0 starts fully dark";
+}
+
+// Whatever times a script gives, the message ends and hands the room back: a non-finite time is the
+// script's default (0.25 s fades, 5 s hold), a negative one 0, and none lasts more than an hour.
+TEST_F(RoomTransitions, GlobalMessageOfAnyTimesEnds)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float fadeIn, hold, fadeOut;
+        float lastsAtMost; // seconds
+    };
+    const Case cases[] = {
+        {kNaN, kNaN, kNaN, 5.5f},
+        {0.25f, kNaN, 0.25f, 5.5f},
+        {kInf, -kInf, kInf, 5.5f},
+        {-1.0f, -5.0f, -1.0f, 0.0f},
+        {1e-39f, 1e-39f, 1e-39f, 0.1f},
+        {0.25f, 1e10f, 0.25f, 3600.5f},
+        {1e10f, 1e10f, 1e10f, 10800.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fadeIn << " " << c.hold << " " << c.fadeOut);
+        set->SetGlobalMessage(c.fadeIn, c.hold, c.fadeOut, L"Times");
+        bool running = set->Start(&room, Set::GlobalMessage, false);
+        float seconds = 0.0f;
+        while (running && seconds <= c.lastsAtMost) {
+            running = set->Update(&room, 0.1f);
+            seconds += 0.1f;
+            const float level = set->GetCurrent()->GetProgress();
+            ASSERT_TRUE(level >= 0.0f && level <= 1.0f) << level;
+        }
+        EXPECT_FALSE(running) << seconds << " s";
+        set->StopCurrent();
+    }
+}
+
+// A save whose message times and clock are not numbers restores a message that still ends.
+TEST_F(RoomTransitions, RestoredMessageOfNotANumberTimesEnds)
+{
+    // Distinct values to find in the saved bytes: fade-out, fade-in, hold, elapsed.
+    const float saved[] = {0.125f, 0.375f, 2.5f, 0.3f};
+    set->SetGlobalMessage(saved[1], saved[2], saved[0], L"Saved text");
+    set->Start(&room, Set::GlobalMessage, false);
+    set->Update(&room, 0.3f);
+    std::vector<std::uint8_t> bytes;
+    {
+        Qorv::aSerialize::aSerializeArchive archive;
+        archive.StartWriteToBuffer(bytes);
+        set->Serialize(archive, 0, &room);
+        archive.Close();
+    }
+    std::uint8_t pattern[sizeof saved];
+    std::memcpy(pattern, saved, sizeof saved);
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
+    ASSERT_NE(at, bytes.end()) << "the four floats lie in a row";
+    const float notANumber[] = {std::nanf(""), std::nanf(""), std::nanf(""), std::nanf("")};
+    std::memcpy(&*at, notANumber, sizeof notANumber);
+    const std::size_t body = bytes.size() - 4; // the archive ends with the CRC of the rest, low byte first
+    const std::uint32_t crc = Qorv::aSerialize::aSerializeArchive::Crc32(bytes.data(), body);
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[body + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+
+    Set restored;
+    restored.Init(nullptr);
+    {
+        Qorv::aSerialize::aSerializeArchive archive;
+        archive.LoadFromBuffer(bytes);
+        restored.Serialize(archive, 0, &room);
+        archive.Close();
+    }
+    ASSERT_EQ(restored.GetCurrentIndex(), Set::GlobalMessage);
+    int frames = 0;
+    while (restored.Update(&room, 0.1f) && frames < 100)
+        ++frames;
+    EXPECT_NEAR(frames, 55, 1) << "the defaults: 0.25 + 5 + 0.25 s from the start";
 }
 
 // Saved and restored mid-run: the running index, the levels and times, and the zoom centres moved by the

@@ -165,4 +165,25 @@ TEST_F(MainMenuTest, WithoutItsWindowTheMenuStaysInert)
     EXPECT_TRUE(Find(L"Exit")->IsVisible(false));
 }
 
+// The second slice's columns are two integers as "%li %li" reads them: a number stops at its first
+// character that is not part of an integer, and a column that does not read keeps its default (0 1).
+TEST_F(MainMenuTest, TheWaterColumnsReadAsTwoIntegers)
+{
+    struct Case {
+        const char* value;
+        int32_t first, last;
+    };
+    const Case cases[] = {
+        {"3 250", 3, 250}, {"nan 1", 0, 1}, {"nan 7", 0, 1}, {"12.7 40", 12, 1},
+        {"1e10 3", 1, 1},  {"-5 0x20", -5, 32}, {"inf", 0, 1}, {"", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        temp.Write("home/GameData/TitleScreen/settings.ini", std::string("[water]\nPos2_TextureX=") + c.value + "\n");
+        menu = std::make_unique<CDialogMainMenu>();
+        Build();
+        EXPECT_EQ(menu->GetWaterColumns(), std::make_pair(c.first, c.last));
+    }
+}
+
 } // namespace

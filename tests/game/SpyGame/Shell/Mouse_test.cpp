@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 namespace Inject = Qorv::Platform::Test;
@@ -56,6 +58,36 @@ TEST_F(MouseSlowdown, ThePointerFollowsTheMotionScaledByTheFactor)
         input->Update();
         EXPECT_EQ(input->GetMouseMoveX(), c.x - 100); // the relative motion is the scaled one
         EXPECT_EQ(input->GetMouseMoveY(), c.y - 100);
+        mouse->SetEnabled(false);
+    }
+}
+
+// A factor with no finite result leaves the pointer where the motion took it; a huge finite one throws
+// it to the edge of what a pointer position holds, never into undefined behaviour.
+TEST_F(MouseSlowdown, AFactorBeyondReasonKeepsThePointerDefined)
+{
+    struct Case {
+        float factor;
+        bool unscaled; // the pointer at (180, 140) after two movements of (+40, +20)
+    };
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), true},
+                          {std::numeric_limits<float>::infinity(), true},
+                          {1e10f, false},
+                          {-1e10f, false},
+                          {3e38f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        Inject::SetCursorPos(Qorv::Platform::Point{100, 100});
+        mouse->SetSpeedFactor(c.factor);
+        mouse->SetEnabled(true);
+        input->Update();
+        Inject::InjectMotion(40, 20);
+        Inject::InjectMotion(40, 20);
+        if (c.unscaled) {
+            EXPECT_EQ(Pointer().x, 180);
+            EXPECT_EQ(Pointer().y, 140);
+        }
+        input->Update();
         mouse->SetEnabled(false);
     }
 }

@@ -71,6 +71,46 @@ TEST_F(SplashTest, EachEntryFadesInShowsAndFadesOutAndAnEntryOfZeroTimesLastsOne
     EXPECT_EQ(splash.GetIndex(), -1);
 }
 
+// Whatever times a splash gives, the start-up goes on: a non-finite time is the key's default 0, as is a
+// negative one, and none lasts more than an hour. The fade stays within 0 to 1 on the way.
+TEST_F(SplashTest, EveryTimeEndsTheSplash)
+{
+    struct Case {
+        const char* section;
+        float fadeIn, show, fadeOut; // as read
+        float lastsAtMost;           // seconds
+    };
+    const Case cases[] = {
+        {"fadeintime=inf\nshowtime=1\n", 0.0f, 1.0f, 0.0f, 1.5f},
+        {"fadeintime=nan\nshowtime=nan\nfadeouttime=nan\n", 0.0f, 0.0f, 0.0f, 0.5f},
+        {"fadeintime=1e999\nshowtime=-inf\nfadeouttime=-1e999\n", 0.0f, 0.0f, 0.0f, 0.5f},
+        {"fadeintime=-2\nshowtime=-1\nfadeouttime=-0.5\n", 0.0f, 0.0f, 0.0f, 0.5f},
+        {"fadeintime=1e-39\nshowtime=1e-39\nfadeouttime=1e-39\n", 1e-39f, 1e-39f, 1e-39f, 0.5f},
+        {"fadeintime=1e10\nfadeouttime=1e10\n", 3600.0f, 0.0f, 3600.0f, 7201.0f},
+        {"showtime=1e10\n", 0.0f, 3600.0f, 0.0f, 3601.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        PutHome("branding/settings.ini", std::string("[splash]\n") + c.section);
+        SplashManager splash(L"home:branding/settings.ini");
+        ASSERT_EQ(splash.GetEntries().size(), 1u);
+        const SplashManager::Entry& entry = splash.GetEntries()[0];
+        EXPECT_FLOAT_EQ(entry.fadeInTime, c.fadeIn);
+        EXPECT_FLOAT_EQ(entry.showTime, c.show);
+        EXPECT_FLOAT_EQ(entry.fadeOutTime, c.fadeOut);
+        splash.Start(1.0f);
+        float seconds = 0.0f;
+        bool playing = true;
+        while (playing && seconds <= c.lastsAtMost) {
+            playing = splash.Update(0.25f);
+            seconds += 0.25f;
+            ASSERT_TRUE(splash.GetFade() >= 0.0f && splash.GetFade() <= 1.0f) << splash.GetFade();
+        }
+        EXPECT_FALSE(playing) << seconds << " s";
+        EXPECT_EQ(splash.GetIndex(), -1);
+    }
+}
+
 // A skip in mode 2 moves the index to the last entry while the shown one fades out by its own fade time,
 // whatever the last entry's (none, or another).
 class SplashSkip : public QorvTest::HeadlessEngine {

@@ -132,7 +132,7 @@ bool CSpyObjAdvAnim::HitTest(std::int32_t x, std::int32_t y)
     if (const std::optional<bool> decided = DecideHitByRectangle(x, y, px, py))
         return *decided;
     const std::uint32_t pixel =
-        mAnim->HitTest(static_cast<std::int16_t>(px), static_cast<std::int16_t>(py), mFlipMode);
+        mAnim->HitTest(ClampToShort(px), ClampToShort(py), mFlipMode);
     return IsPixelHit(pixel);
 }
 

@@ -7,6 +7,7 @@
 #include "qorv/gfx/a_particles_group.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 
@@ -23,7 +24,8 @@ Qorv::aShortRect United(const Qorv::aShortRect& a, const Qorv::aShortRect& b)
     const int bottom = std::max<int>(a.y + a.height, b.y + b.height);
     Qorv::aShortRect rect;
     Qorv::RectSet(rect, static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                  static_cast<std::uint16_t>(right - left), static_cast<std::uint16_t>(bottom - top));
+                  static_cast<std::uint16_t>(std::min(right - left, 0xFFFF)),
+                  static_cast<std::uint16_t>(std::min(bottom - top, 0xFFFF)));
     return rect;
 }
 }
@@ -86,16 +88,16 @@ void CSpyObjParticlesGroup::InitResources(bool reset)
                                    mGroupName, mRoomName, Qorv::ResKind::ParticlesGroup, true))
                              : nullptr;
     if (mGroupResource) {
-        Qorv::RectSet(mBounds, static_cast<std::int16_t>(TruncToInt(mOrigPos.x)),
-                      static_cast<std::int16_t>(TruncToInt(mOrigPos.y)), 0, 0);
+        using Qorv::Math::SaturatingCast;
+        Qorv::RectSet(mBounds, SaturatingCast<std::int16_t>(mOrigPos.x), SaturatingCast<std::int16_t>(mOrigPos.y), 0, 0);
         auto* resource = const_cast<Qorv::aParticlesGroup*>(mGroupResource); // GetMember is not const
         for (unsigned i = 0; i < resource->GetMemberCount(); ++i) {
             const Qorv::aParticlesGroup::Member* member = resource->GetMember(i);
             const Qorv::aVector2 size = member->system ? member->system->GetParams().emitterSize : Qorv::aVector2();
             Qorv::aShortRect rect;
-            Qorv::RectSet(rect, static_cast<std::int16_t>(TruncToInt(member->offset.x)),
-                          static_cast<std::int16_t>(TruncToInt(member->offset.y)),
-                          static_cast<std::uint16_t>(TruncToInt(size.x)), static_cast<std::uint16_t>(TruncToInt(size.y)));
+            Qorv::RectSet(rect, SaturatingCast<std::int16_t>(member->offset.x),
+                          SaturatingCast<std::int16_t>(member->offset.y), SaturatingCast<std::uint16_t>(size.x),
+                          SaturatingCast<std::uint16_t>(size.y));
             mBounds = i == 0 ? rect : United(mBounds, rect);
         }
         mGroup = std::make_shared<Qorv::aParticlesGroup>(*mGroupResource);

@@ -99,8 +99,8 @@ Qorv::aShortRect CSpyObjVideo::GetRect() const
     Qorv::aShortRect rect = CSpyObject::GetRect();
     if (mVideo) {
         const Qorv::aVector2 offset = mVideo->GetPosition();
-        rect.x = static_cast<std::int16_t>(rect.x + TruncToInt(offset.x));
-        rect.y = static_cast<std::int16_t>(rect.y + TruncToInt(offset.y));
+        rect.x = ClampToShort(std::int64_t{rect.x} + TruncToInt(offset.x));
+        rect.y = ClampToShort(std::int64_t{rect.y} + TruncToInt(offset.y));
     }
     return rect;
 }

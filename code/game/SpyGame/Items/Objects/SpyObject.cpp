@@ -9,7 +9,9 @@
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_color.h"
 #include "qorv/util/a_text_utils.h"
+#include "qorv_base/math/a_float_convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -253,10 +255,9 @@ Qorv::aShortRect CSpyObject::GetRect() const
     const float height = GetHeight();
     const float width = GetWidth();
     Qorv::aShortRect rect;
-    Qorv::RectSet(rect, static_cast<std::int16_t>(TruncToInt(mPos.x + 0.5f)),
-                  static_cast<std::int16_t>(TruncToInt(mPos.y + 0.5f)),
-                  static_cast<std::uint16_t>(TruncToInt(width + 0.5f)),
-                  static_cast<std::uint16_t>(TruncToInt(height + 0.5f)));
+    using Qorv::Math::SaturatingCast;
+    Qorv::RectSet(rect, SaturatingCast<std::int16_t>(mPos.x + 0.5f), SaturatingCast<std::int16_t>(mPos.y + 0.5f),
+                  SaturatingCast<std::uint16_t>(width + 0.5f), SaturatingCast<std::uint16_t>(height + 0.5f));
     return rect;
 }
 
@@ -421,12 +422,11 @@ Qorv::aGraphServer* CSpyObject::GetGraphServer()
 
 std::int32_t CSpyObject::TruncToInt(float value)
 {
-    constexpr float kLimit = 2147483520.0f; // the largest float below 2^31
-    if (!(value == value))
-        return 0;
-    if (value >= kLimit)
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= -kLimit)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
+    return Qorv::Math::SaturatingCast<std::int32_t>(value, 0);
+}
+
+std::int16_t CSpyObject::ClampToShort(std::int64_t value)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),
+                                                               std::numeric_limits<std::int16_t>::max()));
 }

@@ -190,6 +190,8 @@ protected:
     // Truncation toward zero that stays defined for any float (not a number gives 0; out-of-range
     // values are held at the 32-bit limits).
     static std::int32_t TruncToInt(float value);
+    // A pixel coordinate held at the 16-bit limits.
+    static std::int16_t ClampToShort(std::int64_t value);
 
     // Loaded values.
     std::wstring mName;

@@ -2,6 +2,7 @@
 
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <cmath>
 #include <limits>
@@ -74,8 +75,9 @@ void CRotator::SetLastPos(int32_t x, int32_t y)
 
 void CRotator::GetLastPos(int32_t* x, int32_t* y) const
 {
-    if (x) *x = static_cast<int32_t>(m_lastPos.x);
-    if (y) *y = static_cast<int32_t>(m_lastPos.y);
+    // The last position may come from a save.
+    if (x) *x = Qorv::Math::SaturatingCast<int32_t>(m_lastPos.x);
+    if (y) *y = Qorv::Math::SaturatingCast<int32_t>(m_lastPos.y);
 }
 
 void CRotator::GetLastPos(float* x, float* y) const
