@@ -5,6 +5,7 @@
 #include "game/SpyGame/Rooms/RoomEffects.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "qorv_base/math/a_float_convert.h"
 #include "qorv/util/a_text_utils.h"
 
 #include <algorithm>
@@ -20,10 +21,18 @@ constexpr std::int64_t kMaxCells = 1 << 16;
 // A block's side in pixels; beyond it a figure's pixel size no longer fits an int.
 constexpr float kMaxBlockSide = 4096.0f;
 
-// The grid a figure's offset from the board origin is rounded to (1/64 pixel): the room's moves add their
-// deltas to the origin and to each figure separately, each sum rounding on its own, so a figure resting on
-// a cell edge may lie a few units in the last place short of it.
-constexpr float kOffsetGrid = 64.0f;
+// A figure within this distance of a cell edge (1/64 pixel) counts as on it. A figure resting on an edge
+// may lie a little short of it or beyond: k x block of a fractional block is off the float grid, and the
+// room's moves add their deltas to the origin and to each figure separately, each sum rounding on its own.
+// Far above that drift, far below a pixel.
+constexpr float kEdgeTolerance = 1.0f / 64.0f;
+
+// The cell a board coordinate lies in: the integer part of coordinate / block, a coordinate within the
+// tolerance short of a cell edge counting as on it. NaN gives cell 0; beyond the int range clamps.
+std::int32_t CellOf(double coordinate, double block)
+{
+    return Qorv::Math::SaturatingCast<std::int32_t>((coordinate + kEdgeTolerance) / block);
+}
 
 // The cells whose freedom solves the puzzle.
 constexpr BoilerCell kWinCells[] = {{0, 2}, {1, 2}, {0, 5}, {1, 5}};
@@ -60,19 +69,11 @@ void ClampAxis(float& delta, float offset, float block, float limit, bool backwa
     if (delta > g && delta - g > limit) delta = g;
 }
 
-struct IntRect {
-    std::int32_t x, y, w, h;
-};
-
-// The strict overlap of two squares, or an empty rectangle.
-IntRect Intersection(const IntRect& a, const IntRect& b)
+// The overlap of two spans [a, a + length) and [b, b + length); a touch within the tolerance is none.
+double Overlap(double a, double b, double length)
 {
-    const std::int32_t left = std::max(a.x, b.x);
-    const std::int32_t top = std::max(a.y, b.y);
-    const std::int32_t right = std::min(a.x + a.w, b.x + b.w);
-    const std::int32_t bottom = std::min(a.y + a.h, b.y + b.h);
-    if (right <= left || bottom <= top) return {0, 0, 0, 0};
-    return {left, top, right - left, bottom - top};
+    const double overlap = std::min(a, b) + length - std::max(a, b);
+    return overlap > kEdgeTolerance ? overlap : 0.0;
 }
 
 } // namespace
@@ -263,8 +264,13 @@ void CBC_Cellar_Boiler::PlaceFigure(BoilerFigure& figure)
     figure.anchor.y += minY;
     figure.cellsWidth = static_cast<std::uint16_t>(maxX + 1);
     figure.cellsHeight = static_cast<std::uint16_t>(maxY + 1);
-    figure.pixelWidth = static_cast<std::uint16_t>(figure.cellsWidth * static_cast<std::int32_t>(mBlock.x));
-    figure.pixelHeight = static_cast<std::uint16_t>(figure.cellsHeight * static_cast<std::int32_t>(mBlock.y));
+    // A block refused as no board may still be negative or infinite: the pixel sizes then mean nothing,
+    // but come out defined.
+    const auto pixels = [](std::uint16_t cells, float block) {
+        return static_cast<std::uint16_t>(std::int64_t{cells} * Qorv::Math::SaturatingCast<std::int32_t>(block));
+    };
+    figure.pixelWidth = pixels(figure.cellsWidth, mBlock.x);
+    figure.pixelHeight = pixels(figure.cellsHeight, mBlock.y);
     figure.position = Qorv::aVector2(static_cast<float>(figure.anchor.x) * mBlock.x + mOrigin.x,
                                      static_cast<float>(figure.anchor.y) * mBlock.y + mOrigin.y);
     if (figure.item) figure.item->SetPos(figure.position, true);
@@ -292,8 +298,8 @@ void CBC_Cellar_Boiler::ProcessMouse(float dt)
                 if (figure.locked || !figure.HitTest(m.x, m.y, mBlock)) continue;
                 if (mouse.leftPressed) PlaySoundOnce(mDragBeginSound);
                 mDragged = static_cast<std::int32_t>(i);
-                mGrabX = static_cast<std::int32_t>(m.x - figure.position.x);
-                mGrabY = static_cast<std::int32_t>(m.y - figure.position.y);
+                mGrabX = Qorv::Math::SaturatingCast<std::int32_t>(m.x - figure.position.x);
+                mGrabY = Qorv::Math::SaturatingCast<std::int32_t>(m.y - figure.position.y);
                 mLastMouse = m;
                 return;
             }
@@ -342,15 +348,27 @@ void CBC_Cellar_Boiler::UpdateDrag()
 
 Qorv::aVector2 CBC_Cellar_Boiler::BoardOffset(const BoilerFigure& figure) const
 {
-    const auto onGrid = [](float value) { return std::round(value * kOffsetGrid) / kOffsetGrid; };
-    return {onGrid(figure.position.x - mOrigin.x), onGrid(figure.position.y - mOrigin.y)};
+    return {figure.position.x - mOrigin.x, figure.position.y - mOrigin.y};
+}
+
+CBC_Cellar_Boiler::Place CBC_Cellar_Boiler::PlaceOf(const BoilerFigure& figure) const
+{
+    const Qorv::aVector2 p = BoardOffset(figure);
+    Place place;
+    place.cell = {CellOf(p.x, mBlock.x), CellOf(p.y, mBlock.y)};
+    const auto inCell = [](float offset, std::int32_t cell, float block) {
+        const float inside = offset - static_cast<float>(cell) * block;
+        return std::abs(inside) <= kEdgeTolerance ? 0.0f : inside;
+    };
+    place.offsetX = inCell(p.x, place.cell.x, mBlock.x);
+    place.offsetY = inCell(p.y, place.cell.y, mBlock.y);
+    return place;
 }
 
 BoilerCell CBC_Cellar_Boiler::CurrentCell(const BoilerFigure& figure) const
 {
     if (!HasBoard()) return {};
-    const Qorv::aVector2 p = BoardOffset(figure);
-    return {static_cast<std::int32_t>(p.x / mBlock.x), static_cast<std::int32_t>(p.y / mBlock.y)};
+    return PlaceOf(figure).cell;
 }
 
 // ---- Moves ----------------------------------------------------------------------------------------------
@@ -373,33 +391,44 @@ void CBC_Cellar_Boiler::MarkFigure(Occupancy& grid, const BoilerFigure& figure) 
 {
     const BoilerCell at = CurrentCell(figure);
     for (const BoilerCell& cell : figure.body) {
-        const std::int32_t x = at.x + cell.x;
-        const std::int32_t y = at.y + cell.y;
+        // A figure far off the board sits on a clamped cell: the sum may pass the int range.
+        const std::int64_t x = std::int64_t{at.x} + cell.x;
+        const std::int64_t y = std::int64_t{at.y} + cell.y;
         if (x < 0 || y < 0 || x >= mMap.GetWidth() || y >= mMap.GetHeight()) continue;
         grid[static_cast<std::size_t>(x + y * mMap.GetWidth())] = 0;
     }
 }
 
-void CBC_Cellar_Boiler::GetFreeRun(const BoilerCell& cell, Direction direction, const Qorv::aVector2& p,
+// The body cell's top-left point on the board (the figure's cell edge where it lies within the tolerance of
+// one), moved by delta.
+std::pair<double, double> CBC_Cellar_Boiler::CellCorner(const BoilerCell& cell, const Place& place,
+                                                        const Qorv::aVector2& delta) const
+{
+    return {(static_cast<double>(place.cell.x) + cell.x) * mBlock.x + place.offsetX + delta.x,
+            (static_cast<double>(place.cell.y) + cell.y) * mBlock.y + place.offsetY + delta.y};
+}
+
+void CBC_Cellar_Boiler::GetFreeRun(const BoilerCell& cell, Direction direction, const Place& place,
                                    const Occupancy& grid, std::int32_t& run) const
 {
     const std::int32_t w = mMap.GetWidth();
     const std::int32_t h = mMap.GetHeight();
-    const std::int32_t bw = static_cast<std::int32_t>(mBlock.x);
-    const std::int32_t bh = static_cast<std::int32_t>(mBlock.y);
     const auto freeAt = [&](std::int32_t x, std::int32_t y) {
         return x >= 0 && y >= 0 && x < w && y < h && grid[static_cast<std::size_t>(x + y * w)] != 0;
     };
-    const std::int32_t left = static_cast<std::int32_t>(static_cast<float>(cell.x) * mBlock.x + p.x);
-    const std::int32_t top = static_cast<std::int32_t>(static_cast<float>(cell.y) * mBlock.y + p.y);
+    // The corners of the block-sized square of whole pixels there: its last pixel column and row lie one
+    // pixel short of the next square.
+    const auto [left, top] = CellCorner(cell, place, {});
+    const double right = left + mBlock.x - 1.0;
+    const double bottom = top + mBlock.y - 1.0;
     const std::int32_t stepX = direction == Left ? -1 : direction == Right ? 1 : 0;
     const std::int32_t stepY = direction == Up ? -1 : direction == Down ? 1 : 0;
-    for (const auto& [px, py] : {std::pair{left, top}, std::pair{left + bw - 1, top}, std::pair{left, top + bh - 1},
-                                 std::pair{left + bw - 1, top + bh - 1}}) {
-        // Points left of or above the board fall in no cell.
-        if (px < 0 || py < 0) continue;
-        const std::int32_t x = px / bw;
-        const std::int32_t y = py / bh;
+    for (const auto& [px, py] : {std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom},
+                                 std::pair{right, bottom}}) {
+        // Points left of or above the board (or not a number) fall in no cell.
+        if (!(px + kEdgeTolerance >= 0.0 && py + kEdgeTolerance >= 0.0)) continue;
+        const std::int32_t x = CellOf(px, mBlock.x);
+        const std::int32_t y = CellOf(py, mBlock.y);
         if (!freeAt(x, y)) continue;
         std::int32_t count = 0;
         while (freeAt(x + stepX * (count + 1), y + stepY * (count + 1)))
@@ -418,50 +447,44 @@ CBC_Cellar_Boiler::ClampDragMove(const BoilerFigure& figure, Qorv::aVector2& del
     const Occupancy grid = BuildOccupancy(&figure, 4);
     Direction horizontal = HorizontalOf(delta.x);
     Direction vertical = VerticalOf(delta.y);
-    const Qorv::aVector2 p = BoardOffset(figure);
-    const BoilerCell at = CurrentCell(figure);
-    const float offsetX = p.x - static_cast<float>(at.x) * mBlock.x;
-    const float offsetY = p.y - static_cast<float>(at.y) * mBlock.y;
+    const Place place = PlaceOf(figure);
     std::int32_t runX = mMap.GetWidth();
     std::int32_t runY = mMap.GetHeight();
     for (const BoilerCell& cell : figure.body) {
         if (horizontal != None) {
-            GetFreeRun(cell, horizontal, p, grid, runX);
-            ClampAxis(delta.x, offsetX, mBlock.x, static_cast<float>(runX) * mBlock.x, horizontal == Left);
+            GetFreeRun(cell, horizontal, place, grid, runX);
+            ClampAxis(delta.x, place.offsetX, mBlock.x, static_cast<float>(runX) * mBlock.x, horizontal == Left);
         }
         if (vertical != None) {
-            GetFreeRun(cell, vertical, p, grid, runY);
-            ClampAxis(delta.y, offsetY, mBlock.y, static_cast<float>(runY) * mBlock.y, vertical == Up);
+            GetFreeRun(cell, vertical, place, grid, runY);
+            ClampAxis(delta.y, place.offsetY, mBlock.y, static_cast<float>(runY) * mBlock.y, vertical == Up);
         }
         horizontal = HorizontalOf(delta.x);
         vertical = VerticalOf(delta.y);
-        if (horizontal != None && vertical != None) PushOutOfBlocked(cell, p, grid, horizontal, vertical, delta);
+        if (horizontal != None && vertical != None) PushOutOfBlocked(cell, place, grid, horizontal, vertical, delta);
     }
     return {HorizontalOf(delta.x), VerticalOf(delta.y)};
 }
 
 // A diagonal step: the body cell's square at its new place is pushed back out of every blocked cell it
-// would overlap.
-void CBC_Cellar_Boiler::PushOutOfBlocked(const BoilerCell& cell, const Qorv::aVector2& p, const Occupancy& grid,
+// would overlap, the cells taken in row order. Rows the square does not reach are passed over: it only
+// moves when it overlaps a cell.
+void CBC_Cellar_Boiler::PushOutOfBlocked(const BoilerCell& cell, const Place& place, const Occupancy& grid,
                                          Direction horizontal, Direction vertical, Qorv::aVector2& delta) const
 {
-    const std::int32_t bw = static_cast<std::int32_t>(mBlock.x);
-    const std::int32_t bh = static_cast<std::int32_t>(mBlock.y);
-    const auto squareOf = [&] {
-        return IntRect{static_cast<std::int32_t>(static_cast<float>(cell.x) * mBlock.x + p.x + delta.x),
-                       static_cast<std::int32_t>(static_cast<float>(cell.y) * mBlock.y + p.y + delta.y), bw, bh};
-    };
-    IntRect square = squareOf();
+    auto square = CellCorner(cell, place, delta);
     const std::int32_t w = mMap.GetWidth();
     for (std::int32_t y = 0; y < mMap.GetHeight(); ++y) {
         for (std::int32_t x = 0; x < w; ++x) {
+            const double overlapY = Overlap(square.second, y * static_cast<double>(mBlock.y), mBlock.y);
+            if (overlapY == 0.0) break; // no cell of this row is reached
             if (grid[static_cast<std::size_t>(x + y * w)] != 0) continue;
-            const IntRect overlap = Intersection(square, {x * bw, y * bh, bw, bh});
-            if (overlap.w == 0) continue;
-            const Qorv::aVector2 before = delta;
-            delta.x += horizontal == Left ? static_cast<float>(overlap.w) : -static_cast<float>(overlap.w);
-            delta.y += vertical == Up ? static_cast<float>(overlap.h) : -static_cast<float>(overlap.h);
-            if (delta.x != before.x || delta.y != before.y) square = squareOf();
+            const double overlapX = Overlap(square.first, x * static_cast<double>(mBlock.x), mBlock.x);
+            if (overlapX == 0.0) continue;
+            // Each overlap is below a block side (at most 4096), so it fits a float.
+            delta.x += horizontal == Left ? static_cast<float>(overlapX) : -static_cast<float>(overlapX);
+            delta.y += vertical == Up ? static_cast<float>(overlapY) : -static_cast<float>(overlapY);
+            square = CellCorner(cell, place, delta);
         }
     }
 }
@@ -469,9 +492,16 @@ void CBC_Cellar_Boiler::PushOutOfBlocked(const BoilerCell& cell, const Qorv::aVe
 void CBC_Cellar_Boiler::SnapFigure()
 {
     if (mDragged < 0 || mDragged >= static_cast<std::int32_t>(mFigures.size())) return;
+    // Without a board (a drag saved with other data) the drag ends where it is.
+    if (!HasBoard()) {
+        mDragged = -1;
+        return;
+    }
     BoilerFigure& figure = mFigures[static_cast<std::size_t>(mDragged)];
+    // Half a block rounds up, also when it lies within the tolerance short of it; the nearest cell's
+    // position is worked out as the figure's placement does, so a snap in place lands where it was placed.
     const auto snap = [](float offset, float origin, float block) {
-        return std::floor(offset / block + 0.5f) * block + origin;
+        return std::floor((offset + kEdgeTolerance) / block + 0.5f) * block + origin;
     };
     const Qorv::aVector2 p = BoardOffset(figure);
     figure.position = Qorv::aVector2(snap(p.x, mOrigin.x, mBlock.x), snap(p.y, mOrigin.y, mBlock.y));

@@ -84,10 +84,10 @@ public:
     const BoilerRouteMap& GetRouteMap() const { return mMap; }
     const Qorv::aVector2& GetBoardOrigin() const { return mOrigin; }
     const Qorv::aVector2& GetBlockSize() const { return mBlock; }
-    // The figure's position relative to the board origin, rounded to 1/64 pixel (the room's moves leave
-    // figure and origin a few units in the last place apart).
+    // The figure's position relative to the board origin.
     Qorv::aVector2 BoardOffset(const BoilerFigure& figure) const;
-    // The board cell a figure sits in now (integer part of its board offset / block).
+    // The board cell a figure sits in now: the integer part of its board offset / block, an offset within
+    // 1/64 pixel short of a cell edge counting as on it ((0, 0) without a board).
     BoilerCell CurrentCell(const BoilerFigure& figure) const;
 
     // The drag step of a figure by delta: the delta is clamped to the free route and the directions of
@@ -101,6 +101,14 @@ public:
     bool FindObjBody(BoilerFigure& figure, const std::wstring& id);
 
 private:
+    // A figure's place on the board: its current cell and its offset inside it per axis, 0 when it lies
+    // within the edge tolerance of the cell's edge.
+    struct Place {
+        BoilerCell cell;
+        float offsetX = 0.0f;
+        float offsetY = 0.0f;
+    };
+
     void LoadMapRoute();
     void ResetLogic();
     void PlaceFigure(BoilerFigure& figure);
@@ -108,10 +116,12 @@ private:
     bool IsInsideBoard(float x, float y) const;
     Occupancy BuildOccupancy(const BoilerFigure* except, std::uint8_t routeFree) const;
     void MarkFigure(Occupancy& grid, const BoilerFigure& figure) const;
-    void GetFreeRun(const BoilerCell& cell, Direction direction, const Qorv::aVector2& p, const Occupancy& grid,
+    Place PlaceOf(const BoilerFigure& figure) const;
+    std::pair<double, double> CellCorner(const BoilerCell& cell, const Place& place, const Qorv::aVector2& delta) const;
+    void GetFreeRun(const BoilerCell& cell, Direction direction, const Place& place, const Occupancy& grid,
                     std::int32_t& run) const;
-    void PushOutOfBlocked(const BoilerCell& cell, const Qorv::aVector2& p, const Occupancy& grid,
-                          Direction horizontal, Direction vertical, Qorv::aVector2& delta) const;
+    void PushOutOfBlocked(const BoilerCell& cell, const Place& place, const Occupancy& grid, Direction horizontal,
+                          Direction vertical, Qorv::aVector2& delta) const;
     void UpdateDrag();
     void WinPuzzle();
     void UnlockWithKey(const wchar_t* itemName, std::size_t figureIndex);

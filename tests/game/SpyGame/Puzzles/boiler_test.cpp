@@ -1,11 +1,14 @@
 // The boiler route: the route and figure maps as "room.ini" gives them, the clamped drag, the win test,
 // the key commands and the saved state.
 #include "game/SpyGame/Puzzles/BC_Cellar_Boiler.h"
+#include "puzzle_room_env.h"
 #include "qorv/util/a_text_utils.h"
 #include "rooms_test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
 
 using RoomsTest::Env;
@@ -170,17 +173,26 @@ TEST(BoilerRoute, KeysUnlockTheFirstTwoFiguresAndOfferTheSkip)
     EXPECT_FALSE(room.GetFlags().solveButton);
 }
 
-// A block size without area, beyond 4096 pixels or not a number refuses the board: it is logged (the
-// oversized ones naming file and key), and no drag moves anything.
+// A block size without area, below a pixel, negative, beyond 4096 pixels or not a number refuses the board:
+// it is logged (the oversized ones naming file and key), and no drag moves anything.
 TEST(BoilerRoute, ABlockWithoutAreaOrBeyondAnyScreenIsRefused)
 {
-    for (const std::string block : {"0 0", "1e30 40", "40 2147483647", "nan 40", "5000 40"}) {
+    struct Case {
+        std::string block;
+        bool oversized;
+    };
+    const Case cases[] = {
+        {"0 0", false},           {"1e30 40", true},  {"40 2147483647", true}, {"nan 40", true},
+        {"5000 40", true},        {"inf inf", true},  {"-inf 40", false},      {"-1e30 -1e30", false},
+        {"1e-39 1e-39", false},   {"-40 40", false},  {"0.5 40", false},       {"40 -2147483648", false},
+    };
+    for (const auto& [block, oversized] : cases) {
         QorvTest::CaptureLog log;
         Boiler boiler(BoilerIni(kStart, block));
         EXPECT_TRUE(log.HasError(L"BC_Cellar_Boiler: Error block size")) << block;
         EXPECT_EQ(log.HasError(L"BC_Cellar_Boiler: room.ini [Puzzle] ScrBlockSize = " + Qorv::Text::ToWide(block) +
                                L": above 4096 or not a number; the board is refused"),
-                  block != "0 0")
+                  oversized)
             << block;
         Qorv::aVector2 delta(0.0f, -20.0f);
         boiler.room->ClampDragMove(boiler.room->GetFigures()[2], delta);
@@ -244,6 +256,34 @@ TEST(BoilerRoute, FractionalRoomMovesLeaveTheFiguresInTheirCells)
     }
 }
 
+// A board origin far off any screen or not a number puts the figures on clamped cells (NaN on cell 0): a
+// straight drag there is either taken or refused, never turned into another step; a diagonal one and the win
+// test run; nothing on the way is undefined.
+TEST(BoilerRoute, AnOriginOffAnyScreenOrNotANumberStaysDefined)
+{
+    for (const std::string origin : {"nan nan", "inf -inf", "1e10 -1e10", "-3e38 3e38", "1e-39 -1e-39"}) {
+        for (const std::string block : {"40 40", "37.3 42.7"}) {
+            const std::string ini = BoilerIni(kStart, block);
+            Boiler boiler(ini.substr(0, ini.find("ScrCoord")) + "ScrCoord = " + origin +
+                          ini.substr(ini.find("\n[MapRoute]")));
+            CBC_Cellar_Boiler& room = *boiler.room;
+            for (const BoilerFigure& figure : room.GetFigures()) {
+                const BoilerCell cell = room.CurrentCell(figure);
+                if (origin == "nan nan") EXPECT_EQ(cell, (BoilerCell{0, 0}));
+                for (const Qorv::aVector2 step : {Qorv::aVector2(0.0f, -30.0f), Qorv::aVector2(25.0f, 0.0f)}) {
+                    Qorv::aVector2 delta = step;
+                    room.ClampDragMove(figure, delta);
+                    EXPECT_TRUE(delta.x == step.x || delta.x == 0.0f) << origin << ", block " << block;
+                    EXPECT_TRUE(delta.y == step.y || delta.y == 0.0f) << origin << ", block " << block;
+                }
+                Qorv::aVector2 diagonal(-7.0f, 9.0f);
+                room.ClampDragMove(figure, diagonal);
+            }
+            room.CheckWin();
+        }
+    }
+}
+
 // The saved puzzle comes back with its keys, locks, figure cells and win.
 TEST(BoilerRoute, TheSavedStateRestores)
 {
@@ -261,4 +301,162 @@ TEST(BoilerRoute, TheSavedStateRestores)
     EXPECT_EQ(room.GetFigures()[2].anchor, (BoilerCell{0, 1}));
     EXPECT_FLOAT_EQ(room.GetFigures()[2].position.y, 90.0f);
     EXPECT_TRUE(room.GetFigures()[1].locked);
+}
+
+// ---- Cells of any block size and origin ---------------------------------------------------------------------
+
+namespace {
+
+// A 4 x 6 board whose one-cell figures (IDs 'A' on, row by row) sit on the cells of one colour of a
+// chessboard, so every figure's neighbours are free of figures; of the other cells some have no pipe. Either
+// colour holds one of the win cells (0, 2) and (1, 2), so the puzzle is never won.
+struct Chessboard {
+    static constexpr int kWidth = 4;
+    static constexpr int kHeight = 6;
+    int colour = 0;
+
+    bool HasFigure(int x, int y) const { return (x + y) % 2 == colour; }
+    bool Free(int x, int y) const
+    {
+        const bool inside = x >= 0 && y >= 0 && x < kWidth && y < kHeight;
+        return inside && !HasFigure(x, y) && (x + 2 * y) % 5 != 1;
+    }
+    std::vector<BoilerCell> FigureCells() const
+    {
+        std::vector<BoilerCell> cells;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (HasFigure(x, y)) cells.push_back({x, y});
+        return cells;
+    }
+    std::string Ini(const std::string& block, const std::string& origin) const
+    {
+        std::string route = "[MapRoute]\n", figures = "[ObjectsMap]\nID = ", rows;
+        char id = 'A';
+        for (int y = 0; y < kHeight; ++y) {
+            std::string routeRow, figureRow;
+            for (int x = 0; x < kWidth; ++x) {
+                const bool pipe = HasFigure(x, y) || Free(x, y);
+                routeRow += pipe ? "|-+"[(x + y) % 3] : '#';
+                if (!HasFigure(x, y)) {
+                    figureRow += '.';
+                    continue;
+                }
+                figures += std::string(id == 'A' ? "" : ", ") + id;
+                figureRow += id++;
+            }
+            route += std::to_string(y) + " = " + routeRow + "\n";
+            rows += std::to_string(y) + " = " + figureRow + "\n";
+        }
+        return "[Puzzle]\nScrBlockSize = " + block + "\nChestSize = 4 6\nScrCoord = " + origin + "\n" + route + figures +
+               "\n" + rows;
+    }
+};
+
+class BoilerCells : public PuzzleTest::PuzzleRoomTest {
+protected:
+    // Every figure reads its own cell; every one-cell drag towards a free neighbour is taken whole, towards
+    // a cell without a pipe, taken by a figure or off the board refused; nothing is won.
+    void ExpectEveryCellHolds(const CBC_Cellar_Boiler& room, const Chessboard& board, const std::string& what)
+    {
+        const std::vector<BoilerCell> cells = board.FigureCells();
+        const Qorv::aVector2 block = room.GetBlockSize();
+        // Whole pixels, as the mouse moves: 0.6 of a block, within the free run of one cell.
+        const float stepX = std::floor(block.x * 0.6f);
+        const float stepY = std::floor(block.y * 0.6f);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const BoilerFigure& figure = room.GetFigures()[i];
+            const BoilerCell at = cells[i];
+            EXPECT_EQ(room.CurrentCell(figure), at) << what << ", figure " << i;
+            struct Drag {
+                Qorv::aVector2 delta;
+                BoilerCell to;
+            };
+            const Drag drags[] = {{{-stepX, 0.0f}, {at.x - 1, at.y}},
+                                  {{stepX, 0.0f}, {at.x + 1, at.y}},
+                                  {{0.0f, -stepY}, {at.x, at.y - 1}},
+                                  {{0.0f, stepY}, {at.x, at.y + 1}}};
+            for (const Drag& drag : drags) {
+                Qorv::aVector2 delta = drag.delta;
+                room.ClampDragMove(figure, delta);
+                const bool free = board.Free(drag.to.x, drag.to.y);
+                EXPECT_EQ(delta.x, free ? drag.delta.x : 0.0f)
+                    << what << ", figure " << i << " to (" << drag.to.x << ", " << drag.to.y << ")";
+                EXPECT_EQ(delta.y, free ? drag.delta.y : 0.0f)
+                    << what << ", figure " << i << " to (" << drag.to.x << ", " << drag.to.y << ")";
+            }
+        }
+        EXPECT_FALSE(room.IsSolved()) << what;
+    }
+
+    // The room moved by fractional steps as a zoom moves it, far away and back to where it began.
+    static void Walk(CBC_Cellar_Boiler& room, Qorv::aVector2 far, float share)
+    {
+        const Qorv::aVector2 start = room.GetPosition();
+        for (int round = 0; round < 3; ++round) {
+            Qorv::aVector2 at(start.x + far.x, start.y + far.y);
+            for (int step = 0; step < 60; ++step) {
+                at.x += (start.x - at.x) * share;
+                at.y += (start.y - at.y) * share;
+                room.SetPosition(at);
+            }
+            room.SetPosition(start);
+        }
+    }
+
+    // Each figure taken by the mouse on its middle and let go at once: it snaps into the cell it is in.
+    void SnapEachInPlace(CBC_Cellar_Boiler& room, const Chessboard& board, const std::string& what)
+    {
+        const std::vector<BoilerCell> cells = board.FigureCells();
+        const Qorv::aVector2 origin = room.GetBoardOrigin();
+        const Qorv::aVector2 block = room.GetBlockSize();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            MoveMouse(static_cast<int>(origin.x + (static_cast<float>(cells[i].x) + 0.5f) * block.x),
+                      static_cast<int>(origin.y + (static_cast<float>(cells[i].y) + 0.5f) * block.y));
+            input->mButtonStates[0] = Qorv::aInputServer::STATE_PRESSED;
+            room.Update(0.02f, false);
+            EXPECT_EQ(room.GetDraggedFigure(), static_cast<std::int32_t>(i)) << what;
+            input->mButtonStates[0] = Qorv::aInputServer::STATE_RELEASED;
+            room.Update(0.02f, false);
+            input->mButtonStates[0] = Qorv::aInputServer::STATE_UP;
+            EXPECT_EQ(room.GetDraggedFigure(), -1) << what;
+            const BoilerFigure& figure = room.GetFigures()[i];
+            EXPECT_EQ(figure.anchor, cells[i]) << what << ", figure " << i;
+            EXPECT_NEAR(figure.position.x, origin.x + static_cast<float>(cells[i].x) * block.x, 1.0f / 64.0f) << what;
+            EXPECT_NEAR(figure.position.y, origin.y + static_cast<float>(cells[i].y) * block.y, 1.0f / 64.0f) << what;
+        }
+    }
+};
+
+} // namespace
+
+// Whole and fractional blocks on whole and fractional origins: a figure resting on its cell's edge reads that
+// cell after its placement, after fractional room moves that return to the start and after a snap in place,
+// so the cells it marks, the drags it may take and the win all hold (k x block of a fractional block is off
+// the float grid; the room's moves round the origin and each figure on their own).
+TEST_F(BoilerCells, EveryFigureReadsItsCellForAnyBlockAndOrigin)
+{
+    for (const std::string block : {"40 40", "60 60", "37.3 37.3", "42.7 42.7", "45.1 45.1", "33.3 33.3",
+                                    "51.7 51.7", "37.3 45.1"}) {
+        for (const std::string origin : {"100 50", "31.25 17.7", "150.37 60.61"}) {
+            for (const int colour : {0, 1}) {
+                const Chessboard board{colour};
+                std::ostringstream what;
+                what << "block " << block << ", origin " << origin << ", colour " << colour;
+                auto& room = Open<CBC_Cellar_Boiler>("BC_Cellar_Boiler", {}, "", board.Ini(block, origin));
+                room.RunUserFuncFromCode(L"SetTriKey");
+                room.RunUserFuncFromCode(L"SetStarKey");
+                ASSERT_EQ(room.GetFigures().size(), board.FigureCells().size()) << what.str();
+                ExpectEveryCellHolds(room, board, what.str() + ", placed");
+                Walk(room, {-387.3f, -251.9f}, 0.17f);
+                Walk(room, {611.7f, 433.1f}, 0.23f);
+                Walk(room, {3.7f, 2.9f}, 0.05f);
+                ExpectEveryCellHolds(room, board, what.str() + ", moved and back");
+                SnapEachInPlace(room, board, what.str() + ", moved and back");
+                ExpectEveryCellHolds(room, board, what.str() + ", snapped in place");
+                env.reset(); // the next case in a world of its own
+                env = std::make_unique<RoomsTest::Env>();
+            }
+        }
+    }
 }
