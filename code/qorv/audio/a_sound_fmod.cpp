@@ -3,6 +3,7 @@
 #include "qorv/audio/a_fmod_engine.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv/util/a_text_utils.h"
 
 #include <cwchar>
 
@@ -94,7 +95,7 @@ bool aSound::Load(aFileSystem::aMemFile& data, const std::wstring&, const aResPr
     if (properties) {
         for (const auto& [name, value] : *properties) {
             if (name == L"Volume")
-                mVolume = std::wcstof(value.c_str(), nullptr);
+                mVolume = Text::ToFloat(value);
             else if (name == L"StreamPlay")
                 mStreamPlay = std::wcstol(value.c_str(), nullptr, 10) != 0;
             else if (name == L"Priority")

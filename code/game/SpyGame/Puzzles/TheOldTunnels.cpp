@@ -8,6 +8,7 @@
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "qorv/util/a_text_utils.h"
 
 #include <cwchar>
 #include <list>
@@ -297,8 +298,8 @@ void TheOldTunnels::ReadMargins()
                                         L"margins " + key + L" must give two numbers, top and bottom");
                          return;
                      }
-                     const float top = static_cast<float>(std::wcstod(numbers.front().c_str(), nullptr));
-                     const float bottom = static_cast<float>(std::wcstod(std::next(numbers.begin())->c_str(), nullptr));
+                     const float top = Qorv::Text::ToFloat(numbers.front());
+                     const float bottom = Qorv::Text::ToFloat(*std::next(numbers.begin()));
                      mBoxMargins.try_emplace(key, BoxMargins{top, bottom});
                  });
 }

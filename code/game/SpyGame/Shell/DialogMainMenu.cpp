@@ -10,6 +10,7 @@
 #include "qorv/gui/a_guieventset.h"
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/util/a_text_utils.h"
 #include "qorv/video/a_theora_video.h"
 
 #include <cwchar>
@@ -48,7 +49,7 @@ std::vector<float> Numbers(const std::wstring& text)
     std::vector<float> numbers;
     std::wstring word;
     while (in >> word)
-        numbers.push_back(static_cast<float>(std::wcstod(word.c_str(), nullptr)));
+        numbers.push_back(Qorv::Text::ToFloat(word));
     return numbers;
 }
 

@@ -34,7 +34,7 @@ std::wstring Value(const aOptionsFile& settings, const wchar_t* key)
 float FloatValue(const aOptionsFile& settings, const wchar_t* key)
 {
     const std::wstring text = Value(settings, key);
-    return text.empty() ? 0.0f : static_cast<float>(std::wcstod(text.c_str(), nullptr));
+    return Qorv::Text::ToFloat(text);
 }
 
 int32_t IntValue(const aOptionsFile& settings, const wchar_t* key)
