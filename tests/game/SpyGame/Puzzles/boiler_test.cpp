@@ -180,7 +180,7 @@ TEST(BoilerRoute, ABlockWithoutAreaOrBeyondAnyScreenIsRefused)
         EXPECT_TRUE(log.HasError(L"BC_Cellar_Boiler: Error block size")) << block;
         EXPECT_EQ(log.HasError(L"BC_Cellar_Boiler: room.ini [Puzzle] ScrBlockSize = " + Qorv::Text::ToWide(block) +
                                L": above 4096 or not a number; the board is refused"),
-                  block != "0 0")
+                  block != "0 0" && block != "nan 40") // "nan 40" reads as no number: the default 0 0
             << block;
         Qorv::aVector2 delta(0.0f, -20.0f);
         boiler.room->ClampDragMove(boiler.room->GetFigures()[2], delta);
