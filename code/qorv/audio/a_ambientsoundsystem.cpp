@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/util/a_text_numbers.h"
 
 #include <cwchar>
 
@@ -32,7 +33,7 @@ void RandomRangeList::Parse(const std::wstring& text)
             continue;
         float lo = 0.0f;
         float hi = 0.0f;
-        const int read = std::swscanf(item.c_str(), L"%f/%f", &lo, &hi);
+        const int read = Text::ScanFinite(item.c_str(), L"%f/%f", &lo, &hi);
         if (read < 1)
             continue; // no number: nothing to pick from
         mRanges.emplace_back(lo, read == 2 ? hi : lo);

@@ -4,6 +4,7 @@
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
+#include "qorv/util/a_text_utils.h"
 
 #include <cwchar>
 
@@ -95,7 +96,7 @@ bool aSound::Load(aFileSystem::aMemFile& data, const std::wstring&, const aResPr
     if (properties) {
         for (const auto& [name, value] : *properties) {
             if (name == L"Volume")
-                mVolume = std::wcstof(value.c_str(), nullptr);
+                mVolume = Text::ToFloat(value);
             else if (name == L"StreamPlay")
                 mStreamPlay = std::wcstol(value.c_str(), nullptr, 10) != 0;
             else if (name == L"Priority")

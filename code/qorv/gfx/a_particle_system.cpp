@@ -7,6 +7,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/util/a_text_numbers.h"
 
 #include "platform/system/rand.h"
 
@@ -101,7 +102,7 @@ aVector2 Polar(float angle, float strength)
 
 void ReadPair(const std::wstring& value, aVector2& out, const wchar_t* format = L"%f %f")
 {
-    std::swscanf(value.c_str(), format, &out.x, &out.y);
+    Text::ScanFinite(value.c_str(), format, &out.x, &out.y);
 }
 
 bool ReadBool(const std::wstring& value) { return ToInt(value) != 0; }
@@ -124,8 +125,8 @@ void ReadCollisions(const std::wstring& value, std::vector<aParticleSystem::Coll
 {
     ForEachItem(value, [&out](const std::wstring& item) {
         aParticleSystem::Collision c;
-        std::swscanf(item.c_str(), L"%f %f %f %f %d %g %g", &c.relFirst.x, &c.relFirst.y, &c.relSecond.x,
-                     &c.relSecond.y, &c.type, &c.bounce, &c.fadeTime);
+        Text::ScanFinite(item.c_str(), L"%f %f %f %f %d %g %g", &c.relFirst.x, &c.relFirst.y, &c.relSecond.x,
+                         &c.relSecond.y, &c.type, &c.bounce, &c.fadeTime);
         out.push_back(c);
     });
 }
@@ -134,9 +135,9 @@ void ReadForces(const std::wstring& value, std::vector<aParticleSystem::Force>& 
 {
     ForEachItem(value, [&out](const std::wstring& item) {
         aParticleSystem::Force f;
-        std::swscanf(item.c_str(), L"%f %f %f %f %g %g %g %g %g %g %d", &f.relX, &f.relY, &f.width, &f.height,
-                     &f.angleFrom, &f.angleTo, &f.strengthFrom, &f.strengthTo, &f.periodMin, &f.periodMax,
-                     &f.flags);
+        Text::ScanFinite(item.c_str(), L"%f %f %f %f %g %g %g %g %g %g %d", &f.relX, &f.relY, &f.width, &f.height,
+                         &f.angleFrom, &f.angleTo, &f.strengthFrom, &f.strengthTo, &f.periodMin, &f.periodMax,
+                         &f.flags);
         out.push_back(f);
     });
 }
@@ -308,16 +309,16 @@ void aParticleSystem::ReadProperties(const aKeyMap& keys, const std::wstring& gr
     has(L"radial_acc", [&](const std::wstring& v) { ReadPair(v, p.radialAcc); });
     has(L"tangential_acc", [&](const std::wstring& v) { ReadPair(v, p.tangentialAcc); });
     has(L"force_koef_var", [&](const std::wstring& v) { p.forceKoefVar = ToFloat(v); });
-    has(L"spin", [&](const std::wstring& v) { std::swscanf(v.c_str(), L"%f %f %f", &p.spin[0], &p.spin[1], &p.spin[2]); });
+    has(L"spin", [&](const std::wstring& v) { Text::ScanFinite(v.c_str(), L"%f %f %f", &p.spin[0], &p.spin[1], &p.spin[2]); });
     has(L"spin_by_dir", [&](const std::wstring& v) { p.spinByDir = ReadBool(v); });
     has(L"rotcenter", [&](const std::wstring& v) { ReadPair(v, p.rotCenter); });
     has(L"size_min", [&](const std::wstring& v) { ReadPair(v, p.sizeMin); });
     has(L"size_mid", [&](const std::wstring& v) { ReadPair(v, p.sizeMid); });
     has(L"size_max", [&](const std::wstring& v) { ReadPair(v, p.sizeMax); });
-    has(L"size_var", [&](const std::wstring& v) { std::swscanf(v.c_str(), L"%f", &p.sizeVar); });
+    has(L"size_var", [&](const std::wstring& v) { Text::ScanFinite(v.c_str(), L"%f", &p.sizeVar); });
     has(L"color", [&](const std::wstring& v) {
         unsigned c[3] = {p.colors[0], p.colors[1], p.colors[2]};
-        std::swscanf(v.c_str(), L"%x %x %x %f %f", &c[0], &c[1], &c[2], &p.colorVar, &p.alphaVar);
+        Text::ScanFinite(v.c_str(), L"%x %x %x %f %f", &c[0], &c[1], &c[2], &p.colorVar, &p.alphaVar);
         for (int i = 0; i < 3; ++i) p.colors[i] = c[i];
     });
     has(L"oldcolornd", [&](const std::wstring& v) { p.oldColorRnd = ReadBool(v); });

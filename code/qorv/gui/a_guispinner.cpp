@@ -3,6 +3,7 @@
 #include "qorv/gui/a_guiwidgetfactory.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv/util/a_text_numbers.h"
 #include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
@@ -85,8 +86,9 @@ float Spinner::GetValue() const
         return end == text ? 0.0f : static_cast<float>(std::min<unsigned long long>(value, UINT32_MAX));
     }
     case ModeFloat: {
-        const float value = std::wcstof(text, &end);
-        return end == text || !std::isfinite(value) ? 0.0f : value;
+        float value = 0.0f;
+        Text::ReadFiniteNumber(text, value);
+        return value;
     }
     default: return 0.0f;
     }

@@ -130,7 +130,7 @@ int32_t StringToInt(const std::wstring& text)
 float StringToFloat(const std::wstring& text)
 {
     float value = 0.0f;
-    return std::swscanf(text.c_str(), L"%f", &value) == 1 ? value : 0.0f;
+    return Text::ScanFinite(text.c_str(), L"%f", &value) == 1 ? value : 0.0f;
 }
 
 uint32_t StringToHex(const std::wstring& text)

@@ -4,6 +4,7 @@
 // table was loaded into. Also the small readers of numbers, rectangles, vectors and colours in
 // property texts.
 #include "qorv/resources_manager/a_resource.h"
+#include "qorv/util/a_text_numbers.h"
 
 #include <cstdint>
 #include <cwchar>
@@ -38,7 +39,8 @@ std::wstring GetStringResourceText(const std::wstring& name, const std::wstring&
 bool HasStringResource(const std::wstring& name, const std::wstring& group = std::wstring());
 
 // Property value readers. They read like the C formats named below and never complain: what does not
-// convert reads as 0 (or leaves the target as it was, for StringToVector2).
+// convert, a float that is not finite among it, reads as 0 (or leaves the target as it was, for
+// StringToVector2).
 int32_t StringToInt(const std::wstring& text);      // "%i": decimal, 0x hexadecimal, leading 0 octal
 float StringToFloat(const std::wstring& text);      // "%f"
 uint32_t StringToHex(const std::wstring& text);     // "%x"
@@ -69,7 +71,7 @@ Vector& StringToVector2(const std::wstring& text, Vector& vector)
 {
     float x = vector.x;
     float y = vector.y;
-    const int count = std::swscanf(text.c_str(), L"%f %f", &x, &y);
+    const int count = Text::ScanFinite(text.c_str(), L"%f %f", &x, &y);
     if (count >= 1) vector.x = x;
     if (count >= 2) vector.y = y;
     return vector;

@@ -1,5 +1,7 @@
 #include "qorv/util/a_text_utils.h"
 
+#include "qorv/util/a_text_numbers.h"
+
 #include "platform/system/text.h"
 
 #include <algorithm>
@@ -230,7 +232,7 @@ int SplitToFloats(const std::wstring& text, std::list<float>& out, const std::ws
 
 void ParseVec2(const std::wstring& text, aVector2& out)
 {
-    std::swscanf(text.c_str(), L"%f %f", &out.x, &out.y);
+    Text::ScanFinite(text.c_str(), L"%f %f", &out.x, &out.y);
 }
 
 void ReadPoint(const std::wstring& text, int32_t& x, int32_t& y)
@@ -248,12 +250,12 @@ void ReadRect(const std::wstring& text, aShortRect& out)
 
 void ReadFloat4(const std::wstring& text, float (&out)[4])
 {
-    std::swscanf(text.c_str(), L"%f %f %f %f", &out[0], &out[1], &out[2], &out[3]);
+    Text::ScanFinite(text.c_str(), L"%f %f %f %f", &out[0], &out[1], &out[2], &out[3]);
 }
 
 void ReadFloat4(const std::wstring& text, float& a, float& b, float& c, float& d)
 {
-    std::swscanf(text.c_str(), L"%f %f %f %f", &a, &b, &c, &d);
+    Text::ScanFinite(text.c_str(), L"%f %f %f %f", &a, &b, &c, &d);
 }
 
 aVector2 ParseVec2(const std::wstring& text)
@@ -299,7 +301,9 @@ int ToInt(const std::wstring& text)
 
 float ToFloat(const std::wstring& text)
 {
-    return static_cast<float>(std::wcstod(text.c_str(), nullptr));
+    float value = 0.0f;
+    ReadFiniteNumber(text.c_str(), value);
+    return value;
 }
 
 bool map_nocase_compare::operator()(const std::wstring& a, const std::wstring& b) const

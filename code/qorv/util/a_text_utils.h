@@ -104,7 +104,7 @@ int SplitToFloats(const std::wstring& text, std::vector<float>& out, const std::
 int SplitToFloats(const std::wstring& text, std::list<float>& out, const std::wstring& delimiters);
 
 // ---- Fixed numeric formats ------------------------------------------------------------------------
-// Read as by swscanf; a field that does not match leaves the target's previous value.
+// As swscanf; a field that does not match, or a float not finite, ends it: it and later ones keep their value.
 
 void ParseVec2(const std::wstring& text, aVector2& out);            // "%f %f"
 void ReadPoint(const std::wstring& text, int32_t& x, int32_t& y);  // "%li %li"
@@ -123,7 +123,7 @@ std::wstring StringToWide(const std::string& text);
 std::wstring CharToWide(const char* text); // null gives ""
 inline std::wstring ToWide(const std::string& text) { return StringToWide(text); }
 
-// wcstol / wcstod with base 10; a 32-bit result clamped like a 32-bit long.
+// wcstol / wcstod with base 10; a 32-bit result clamped like a 32-bit long; a float not finite gives 0.
 int ToInt(const std::wstring& text);
 float ToFloat(const std::wstring& text);
 

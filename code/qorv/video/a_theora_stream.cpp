@@ -3,6 +3,7 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_string_file.h"
 #include "qorv/log/a_log.h"
+#include "qorv/util/a_text_numbers.h"
 #include "qorv/util/a_text_utils.h"
 #include "qorv_base/math/a_float_convert.h"
 
@@ -408,7 +409,7 @@ std::map<int, aVector2> aTheoraStream::ReadPositions(const aPath& path)
         // What a line does not give stays 0.
         float x = 0.0f;
         float y = 0.0f;
-        std::swscanf(line.c_str(), L"%f %f", &x, &y);
+        Text::ScanFinite(line.c_str(), L"%f %f", &x, &y);
         positions[frame++] = aVector2(x, y);
     }
     return positions;

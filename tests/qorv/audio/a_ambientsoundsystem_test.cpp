@@ -3,6 +3,7 @@
 #include "support/engine/audio_engine.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
+#include "support/float_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,21 @@ TEST_F(AmbientSound, RangeListPicksAPairThenAValueInIt)
     EXPECT_EQ(singles + ranged, 400);
     EXPECT_GT(singles, 150);
     EXPECT_GT(ranged, 150);
+}
+
+// An item's number that is not finite reads as no number: a lone one gives no range, a second one
+// leaves the range at its first.
+TEST(AmbientRangeList, NumbersNotFiniteReadAsNoNumber)
+{
+    for (const auto& c : kFloatTexts) {
+        const std::wstring text(c.text);
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        RandomRangeList list(1.0f);
+        list.Parse(L"0.25/" + text + L" " + text);
+        std::vector<std::pair<float, float>> expected{{0.25f, ReadOr(c, 0.25f)}};
+        if (c.number) expected.emplace_back(c.value, c.value);
+        EXPECT_EQ(list.mRanges, expected);
+    }
 }
 
 // The elements are assigned from the resource, so sets that use one streamed sound share its stream: the

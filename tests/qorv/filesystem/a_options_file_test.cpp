@@ -2,6 +2,7 @@
 
 #include "a_zip_plugin_fixture.h"
 #include "support/capture_log.h"
+#include "support/float_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,34 @@ TEST(OptionsFile, TypedGettersConvertAndFallBackToDefaults)
     EXPECT_TRUE(log.HasError(L"Cannot find key \"absent\" in section [S] !"));
     EXPECT_FALSE(ini.GetStringList(L"nope", L"list", tokens, L","));
     EXPECT_TRUE(log.HasError(L"section [nope] not find."));
+}
+
+// A float that is not finite reads as a text that is not a number: 0 for a single value and in a list,
+// the default's component for a pair; no getter complains.
+TEST(OptionsFile, FloatGettersTakeANumberNotFiniteAsNoNumber)
+{
+    for (const auto& c : QorvTest::kFloatTexts) {
+        const std::wstring text(c.text);
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        CaptureLog log;
+        const std::string narrow(text.begin(), text.end());
+        aOptionsFile ini = Parse("[S]\nsingle=" + narrow + "\npair=2 " + narrow + "\nlist=1, " + narrow + ", 2\n");
+        EXPECT_EQ(ini.GetCurrentFloat(L"single", 9.0f), QorvTest::ReadOr(c, 0.0f));
+        EXPECT_EQ(ini.GetFloat(L"S", L"single", 9.0f), QorvTest::ReadOr(c, 0.0f));
+        const Qorv::aVector2 fallback(7, 8);
+        const Qorv::aVector2 pair(2.0f, QorvTest::ReadOr(c, 8.0f));
+        EXPECT_EQ(ini.GetCurrentVec2(L"pair", fallback), pair);
+        EXPECT_EQ(ini.GetVector2InSection(L"S", L"pair", fallback), pair);
+        // A pair whose first number is not finite is read no further.
+        if (!c.number) {
+            ini.SetValue(L"pair", text + L" 2");
+            EXPECT_EQ(ini.GetCurrentVec2(L"pair", fallback), fallback);
+        }
+        std::vector<float> list{5.0f};
+        EXPECT_TRUE(ini.GetFloatList(L"list", list, L", "));
+        EXPECT_EQ(list, (std::vector<float>{5.0f, 1.0f, QorvTest::ReadOr(c, 0.0f), 2.0f}));
+        EXPECT_TRUE(log.errors.empty());
+    }
 }
 
 // The getters of a named section that the puzzle rooms read: a byte kept to its low 8 bits, a vector

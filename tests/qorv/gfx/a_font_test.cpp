@@ -6,6 +6,7 @@
 #include "support/engine/headless_engine.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
+#include "support/float_texts.h"
 
 #include "platform/display/system_font.h"
 #include "platform/system/native_path.h"
@@ -118,6 +119,25 @@ TEST_F(Font, MeasuresWithSpacingKerningAndLines)
     QorvTest::CaptureLog log;
     manager->DeleteGroup(L"g");
     EXPECT_TRUE(log.HasError(L"Font \"letters\", missing symbols: \"C\U00010041\"."));
+}
+
+// A spacing of the ".font" file that is not finite reads as no number there: 0.
+TEST_F(Font, SpacingsNotFiniteReadAsNoNumber)
+{
+    WriteAtlas(0xFFFFFFFF);
+    int n = 0;
+    for (const auto& c : QorvTest::kFloatTexts) {
+        const std::string text(c.text, c.text + std::wcslen(c.text));
+        SCOPED_TRACE(text);
+        const std::string name = "spacing" + std::to_string(n++) + ".font";
+        WriteFile(name, "[General]\r\nTexture=letters.png\r\nCharSpacing=" + text + "\r\nLineSpacing=" + text +
+                            "\r\n[Charlist]\r\n41=0 0 10 20 0 1\r\n42=10 0 8 20 2 0\r\n");
+        Qorv::aFont* font = LoadFont(std::wstring(name.begin(), name.end()));
+        ASSERT_NE(font, nullptr);
+        const float spacing = QorvTest::ReadOr(c, 0.0f);
+        EXPECT_FLOAT_EQ(font->GetTextSize(L"BA").x, 8 + spacing + 10);
+        EXPECT_FLOAT_EQ(font->GetTextSize(L"A\nB").y, 20 + spacing + 20);
+    }
 }
 
 TEST_F(Font, MissingGlyphDrawsAWhiteBoxInTheTextColour)

@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_mem_file.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
+#include "support/float_texts.h"
 #include "support/temp_dir.h"
 
 #include "platform/system/native_path.h"
@@ -107,6 +108,30 @@ TEST(ParticleFile, ValuesThatDoNotConvertGiveZeroOrKeepTheUnscannedFields)
     EXPECT_EQ(p.spin[1], 2.0f);
     EXPECT_EQ(p.spin[2], 0.0f);
     EXPECT_EQ(p.sizeVar, 0.0f);
+}
+
+// A number that is not finite reads as one that is not a number: 0 for a single value; in a formatted
+// scan it and the fields after it keep their values.
+TEST(ParticleFile, NumbersNotFiniteReadAsNoNumber)
+{
+    const aParticleSystem::Params d;
+    for (const auto& c : QorvTest::kFloatTexts) {
+        const std::string text(c.text, c.text + std::wcslen(c.text));
+        SCOPED_TRACE(text);
+        auto s = FromText("version " + text + "\nvelocity 7 " + text + "\nspin 1 2 " + text + "\nsize_var " + text +
+                          "\ncolor 1 2 3 0.5 " + text + "\nemitter_rtime 4 " + text + "\n");
+        const aParticleSystem::Params& p = s->GetParams();
+        EXPECT_EQ(p.version, QorvTest::ReadOr(c, 0.0f));
+        EXPECT_EQ(p.velocity, aVector2(7, QorvTest::ReadOr(c, 50.0f)));
+        EXPECT_EQ(p.spin[2], QorvTest::ReadOr(c, d.spin[2]));
+        EXPECT_EQ(p.sizeVar, QorvTest::ReadOr(c, d.sizeVar));
+        EXPECT_EQ(p.colorVar, 0.5f);
+        EXPECT_EQ(p.alphaVar, QorvTest::ReadOr(c, d.alphaVar));
+        EXPECT_EQ(p.emitterRTime, aVector2(4, QorvTest::ReadOr(c, d.emitterRTime.y)));
+    }
+    // A first field not finite leaves the whole pair.
+    auto s = FromText("velocity nan 7\n");
+    EXPECT_EQ(s->GetParams().velocity, d.velocity);
 }
 
 TEST(ParticleFile, FlipKeys)

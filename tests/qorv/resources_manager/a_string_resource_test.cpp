@@ -2,6 +2,7 @@
 #include "qorv/util/a_vector2.h"
 #include "res_test_env.h"
 #include "support/capture_log.h"
+#include "support/float_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,23 @@ TEST(ValueReaders, NumbersReadLikeTheirFormats)
         EXPECT_EQ(Qorv::StringToBool(c.text), c.asBool);
         EXPECT_EQ(Qorv::StringToHex(c.text), c.asHex);
         EXPECT_FLOAT_EQ(Qorv::StringToFloat(c.text), c.asFloat);
+    }
+}
+
+// A layout property whose float is not finite reads as one that is not a number: 0, or for a vector
+// the component it had.
+TEST(ValueReaders, FloatsNotFiniteReadAsNoNumber)
+{
+    for (const auto& c : QorvTest::kFloatTexts) {
+        const std::wstring text(c.text);
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        EXPECT_EQ(Qorv::StringToFloat(text), QorvTest::ReadOr(c, 0.0f));
+        Qorv::aVector2 v(7.0f, 8.0f);
+        EXPECT_EQ(Qorv::StringToVector2(L"2 " + text, v), Qorv::aVector2(2.0f, QorvTest::ReadOr(c, 8.0f)));
+        if (!c.number) {
+            Qorv::aVector2 kept(7.0f, 8.0f);
+            EXPECT_EQ(Qorv::StringToVector2(text + L" 2", kept), Qorv::aVector2(7.0f, 8.0f));
+        }
     }
 }
 

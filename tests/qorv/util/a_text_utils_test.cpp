@@ -1,5 +1,10 @@
 #include "qorv/util/a_text_utils.h"
+#include "qorv/util/a_text_numbers.h"
 
+#include "support/float_texts.h"
+
+#include <cstdio>
+#include <cwchar>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -225,4 +230,101 @@ TEST(TextSplitter, FindDelimiterStopsAtFirstDifference)
     EXPECT_EQ(position, 6u);
     position = 0;
     EXPECT_TRUE(Text::aTextSplitter::FindDelimiter(position, L"ab<", L"<<")); // text ended mid-way
+}
+
+// ---- Numbers that are not finite -----------------------------------------------------------------
+
+using QorvTest::kFloatTexts;
+using QorvTest::ReadOr;
+
+TEST(TextFiniteNumbers, ReadFiniteNumberTakesANumberNotFiniteAsNoNumber)
+{
+    for (const auto& c : kFloatTexts) {
+        SCOPED_TRACE(Text::WStringToString(c.text));
+        float value = 7.0f;
+        const wchar_t* end = nullptr;
+        EXPECT_EQ(Text::ReadFiniteNumber(c.text, value, &end), c.number);
+        EXPECT_EQ(value, ReadOr(c, 7.0f));
+        // The end is behind the number ("12abc": at the 'a'), or at the start when there is none.
+        EXPECT_EQ(end, c.text + (c.number ? std::wcsspn(c.text, L"0123456789.e+-") : 0));
+    }
+    // A double holds more: 1e300 is finite there, 1e999 is not.
+    double wide = 7.0;
+    EXPECT_TRUE(Text::ReadFiniteNumber(L" 1e300 ", wide));
+    EXPECT_EQ(wide, 1e300);
+    for (const wchar_t* text : {L"1e999", L"-1e400", L"nan", L"-inf", L""}) {
+        EXPECT_FALSE(Text::ReadFiniteNumber(text, wide));
+        EXPECT_EQ(wide, 1e300);
+    }
+}
+
+TEST(TextFiniteNumbers, TextUtilityReadersTakeANumberNotFiniteAsNoNumber)
+{
+    for (const auto& c : kFloatTexts) {
+        SCOPED_TRACE(Text::WStringToString(c.text));
+        const std::wstring text(c.text);
+        EXPECT_EQ(Text::ToFloat(text), ReadOr(c, 0.0f));
+
+        std::vector<float> pieces;
+        SplitToFloats(L"1," + text + L",2", pieces, L",");
+        EXPECT_EQ(pieces, (std::vector<float>{1.0f, ReadOr(c, 0.0f), 2.0f}));
+        std::list<float> listed;
+        SplitToFloats(text, listed, L" ");
+        EXPECT_EQ(listed, (std::list<float>{ReadOr(c, 0.0f)}));
+
+        // In a fixed format the case is the last field; what it does not give keeps its value.
+        aVector2 pair(7, 8);
+        ParseVec2(L"2 " + text, pair);
+        EXPECT_EQ(pair, aVector2(2.0f, ReadOr(c, 8.0f)));
+        EXPECT_EQ(ParseVec2(L"-2 " + text), aVector2(-2.0f, ReadOr(c, 0.0f)));
+
+        float four[4] = {9, 9, 9, 9};
+        ReadFloat4(L"1 2 3 " + text, four);
+        EXPECT_EQ(four[3], ReadOr(c, 9.0f));
+        float a = 5, b = 5, d = 5, e = 5;
+        ReadFloat4(L"1 2 3 " + text, a, b, d, e);
+        EXPECT_EQ((std::array<float, 4>{a, b, d, e}), (std::array<float, 4>{1, 2, 3, ReadOr(c, 5.0f)}));
+        EXPECT_EQ(ReadFloat4(L"1 2 3 " + text), (std::array<float, 4>{1, 2, 3, ReadOr(c, 0.0f)}));
+    }
+}
+
+// A number that is not finite ends a scan as a field that does not match: the fields from it on keep
+// their values, whatever their kind, and the count stops before it.
+TEST(TextFiniteNumbers, ScanFiniteStopsAtTheFirstNumberNotFinite)
+{
+    struct Case {
+        const wchar_t* text;
+        int read;
+        unsigned hex;
+        float f;
+        int i;
+        double d;
+    };
+    const Case cases[] = {
+        {L"ff 1.5 3 1e300", 4, 0xff, 1.5f, 3, 1e300}, // 1e300 fits a double
+        {L"ff 1e300 3 4", 1, 0xff, -1.0f, -1, -1.0},   // but not a float
+        {L"ff nan 3 4", 1, 0xff, -1.0f, -1, -1.0},
+        {L"ff 2 3 inf", 3, 0xff, 2.0f, 3, -1.0},
+        {L"ff 2 3 1e999", 3, 0xff, 2.0f, 3, -1.0},
+        {L"ff 2 x 4", 2, 0xff, 2.0f, -1, -1.0},       // a field that does not match, as before
+        {L"ff 1e-39 -7 -1e-300", 4, 0xff, 1e-39f, -7, -1e-300},
+        {L"   ", EOF, 0xabc, -1.0f, -1, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Text::WStringToString(c.text));
+        unsigned hex = 0xabc;
+        float f = -1.0f;
+        int i = -1;
+        double d = -1.0;
+        EXPECT_EQ(Text::ScanFinite(c.text, L"%x %f %d %lf", &hex, &f, &i, &d), c.read);
+        EXPECT_EQ(hex, c.hex);
+        EXPECT_EQ(f, c.f);
+        EXPECT_EQ(i, c.i);
+        EXPECT_EQ(d, c.d);
+    }
+    // The separators of the format stay as swscanf reads them.
+    float lo = 0, hi = 0;
+    EXPECT_EQ(Text::ScanFinite(L"0.5/nan", L"%f/%f", &lo, &hi), 1);
+    EXPECT_EQ(lo, 0.5f);
+    EXPECT_EQ(hi, 0.0f);
 }

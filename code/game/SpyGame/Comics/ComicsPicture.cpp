@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/gfx/a_image.h"
 #include "qorv/resources_manager/a_resource.h"
+#include "qorv/util/a_text_utils.h"
 #include "qorv_base/math/a_float_convert.h"
 
 #include <cwchar>
@@ -15,10 +16,10 @@ namespace {
 [[maybe_unused]] const bool registeredContent = ComicsContentFactory::RegisterType<CComicsContent>(L"cmx_content");
 [[maybe_unused]] const bool registeredPicture = ComicsContentFactory::RegisterType<CComicsPicture>(L"cmx_picture");
 
-// The number at the start of the text (0 when there is none).
+// The number at the start of the text (0 when there is none or it is not finite).
 float LeadingNumber(const std::wstring& text)
 {
-    return static_cast<float>(std::wcstod(text.c_str(), nullptr));
+    return Qorv::Text::ToFloat(text);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/util/a_text_utils.h"
 #include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
@@ -63,8 +64,7 @@ const std::wstring* FindProperty(const Properties& properties, const std::wstrin
 
 float ReadFloat(const std::wstring& text)
 {
-    const double value = std::wcstod(text.c_str(), nullptr);
-    return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+    return Qorv::Text::ToFloat(text);
 }
 
 Qorv::aGraphServer* Graphics(const wchar_t* logPrefix)

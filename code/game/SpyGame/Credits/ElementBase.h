@@ -67,7 +67,7 @@ protected:
 
 // The property's text, or null when it is not set.
 const std::wstring* FindProperty(const Properties& properties, const std::wstring& key);
-// The leading number of the text (0 when there is none).
+// The leading number of the text (0 when there is none or it is not finite as a float).
 float ReadFloat(const std::wstring& text);
 // The graph server of the application, or null (logged with the prefix when the caller asks).
 Qorv::aGraphServer* Graphics(const wchar_t* logPrefix = nullptr);

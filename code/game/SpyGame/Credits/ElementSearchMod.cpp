@@ -13,6 +13,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
 #include "qorv/util/a_random.h"
+#include "qorv/util/a_text_numbers.h"
 #include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ float FloatKey(const aOptionsFile& file, const wchar_t* key, float defaultValue)
 {
     const std::wstring text = file.GetValueDef(key, L"");
     float value = 0.0f;
-    return std::swscanf(text.c_str(), L"%f", &value) == 1 ? value : defaultValue;
+    return Qorv::Text::ScanFinite(text.c_str(), L"%f", &value) == 1 ? value : defaultValue;
 }
 
 // Two numbers "%f %f"; both defaults unless both are there.
@@ -40,7 +41,7 @@ void PairKey(const aOptionsFile& file, const wchar_t* key, float& a, float& b)
     const std::wstring text = file.GetValueDef(key, L"");
     float x = 0.0f;
     float y = 0.0f;
-    if (std::swscanf(text.c_str(), L"%f %f", &x, &y) == 2) {
+    if (Qorv::Text::ScanFinite(text.c_str(), L"%f %f", &x, &y) == 2) {
         a = x;
         b = y;
     }

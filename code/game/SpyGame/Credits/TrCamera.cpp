@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/filesystem/a_string_file.h"
 #include "qorv/gfx/a_curve.h"
+#include "qorv/util/a_text_numbers.h"
 #include "qorv/util/a_text_utils.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ void TrCamera::Load(Qorv::aFileSystem::aOptionsFile& file)
             float x = 0.0f;
             float y = 0.0f;
             // Lines without a point (an empty last line) are no stops.
-            if (std::swscanf(line.c_str(), L"%f %f", &x, &y) != 2)
+            if (Qorv::Text::ScanFinite(line.c_str(), L"%f %f", &x, &y) != 2)
                 continue;
             state.stops.emplace_back(x, y);
             // The path is flattened once, after the last stop.

@@ -3,6 +3,7 @@
 #include "game/SpyGame/Credits/ElementBase.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/util/a_random.h"
+#include "qorv/util/a_text_numbers.h"
 #include "qorv/util/a_text_utils.h"
 #include "qorv_base/math/a_float_convert.h"
 
@@ -14,10 +15,10 @@ namespace UC {
 
 namespace {
 
-// "%f %f"; what is not read keeps its value.
+// "%f %f"; what is not read (a number not finite ends the reading) keeps its value.
 void ReadPoint(const std::wstring& text, float& x, float& y)
 {
-    std::swscanf(text.c_str(), L"%f %f", &x, &y);
+    Qorv::Text::ScanFinite(text.c_str(), L"%f %f", &x, &y);
 }
 
 // A block size as whole pixels, kept within what an int holds.

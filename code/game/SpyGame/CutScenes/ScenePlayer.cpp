@@ -12,6 +12,7 @@
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
+#include "qorv/util/a_text_utils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,7 @@ std::vector<CutSceneKeyFrame> ParseKeyFrames(const std::wstring& list, const std
         if (item.empty())
             return;
         CutSceneKeyFrame frame;
-        frame.time = static_cast<float>(std::wcstod(item.c_str(), nullptr));
+        frame.time = Qorv::Text::ToFloat(item);
         if (const std::size_t open = item.find(L'('); open != std::wstring::npos) {
             const std::size_t close = item.find(L')', open);
             if (close == std::wstring::npos)

@@ -8,16 +8,16 @@
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/util/a_text_utils.h"
 
 #include <cwchar>
 
 namespace {
 
-// A float argument without a default: the text read by the standard conversion (missing: 0).
+// A float argument without a default: the leading number of the text (missing or not finite: 0).
 float ReadFloat(const OperationContext& context, std::size_t index)
 {
-    const std::wstring text = context.GetParam(index, {});
-    return static_cast<float>(std::wcstod(text.c_str(), nullptr));
+    return Qorv::Text::ToFloat(context.GetParam(index, {}));
 }
 
 // A script's zoom is bounded as the room's "RoomZoom" is, once when the line is read.

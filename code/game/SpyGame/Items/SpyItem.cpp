@@ -21,6 +21,7 @@
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_color.h"
 #include "qorv/util/a_random.h"
+#include "qorv/util/a_text_numbers.h"
 #include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ bool IsLeftButtonDown()
 void ParseRestartDelay(const std::wstring& text, float& min, float& max)
 {
     float first = 0.0f, second = 0.0f;
-    const int read = std::swscanf(text.c_str(), L"%f/%f", &first, &second);
+    const int read = Qorv::Text::ScanFinite(text.c_str(), L"%f/%f", &first, &second);
     if (read <= 0) {
         min = max = 0.0f;
     } else if (read == 1) {

@@ -10,6 +10,7 @@
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "qorv/util/a_text_utils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,7 +246,7 @@ void CBoardPuzzle::ReadLinks()
             const std::size_t colon = entry.find(L':');
             if (colon == std::wstring::npos) continue;
             const std::wstring target = entry.substr(0, colon);
-            const float degrees = std::wcstof(entry.c_str() + colon + 1, nullptr);
+            const float degrees = Qorv::Text::ToFloat(entry.substr(colon + 1));
             const auto found = std::find_if(mCircles.begin(), mCircles.end(),
                                             [&](const CCircle& circle) { return circle.name == target; });
             if (found == mCircles.end()) continue;

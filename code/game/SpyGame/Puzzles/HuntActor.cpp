@@ -15,6 +15,7 @@
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_random.h"
+#include "qorv/util/a_text_numbers.h"
 #include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
@@ -228,7 +229,7 @@ bool HuntActor::Init(CLogicMap* map, Qorv::aImage* marker, std::int32_t kind, Qo
     mIdleFrames.assign(frames.begin(), frames.end());
     float dx = 0.0f;
     float dy = 0.0f;
-    if (file.HasKey(L"RenderDelta")) std::swscanf(file.GetValue(L"RenderDelta").c_str(), L"%f %f", &dx, &dy);
+    if (file.HasKey(L"RenderDelta")) Qorv::Text::ScanFinite(file.GetValue(L"RenderDelta").c_str(), L"%f %f", &dx, &dy);
     mRenderDelta = Qorv::aVector2(dx * zoom, dy * zoom);
     const std::int32_t startIndex = file.GetCurrentInt(L"StartAniIndex", 0);
     mViewRange = file.GetCurrentFloat(L"ViewRange", 60.0f);

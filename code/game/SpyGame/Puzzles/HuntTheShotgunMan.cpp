@@ -12,6 +12,7 @@
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_random.h"
+#include "qorv/util/a_text_numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ Qorv::aVector2 ReadPair(Qorv::aFileSystem::aOptionsFile& file, const std::wstrin
 {
     float x = 0.0f;
     float y = 0.0f;
-    if (file.HasKey(key)) std::swscanf(file.GetValue(key).c_str(), L"%f %f", &x, &y);
+    if (file.HasKey(key)) Qorv::Text::ScanFinite(file.GetValue(key).c_str(), L"%f %f", &x, &y);
     return {x, y};
 }
 

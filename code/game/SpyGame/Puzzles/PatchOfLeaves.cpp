@@ -17,6 +17,7 @@
 #include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_random.h"
+#include "qorv/util/a_text_numbers.h"
 #include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
@@ -234,7 +235,7 @@ std::vector<float> CPatchOfLeaves::ParseZoomList(const std::vector<std::wstring>
     for (const std::wstring& text : texts) {
         float a = 1.0f;
         float b = 1.0f;
-        const int read = std::swscanf(text.c_str(), L"%f/%f", &a, &b);
+        const int read = Qorv::Text::ScanFinite(text.c_str(), L"%f/%f", &a, &b);
         if (read == 2 && a != b)
             zooms.push_back(a + static_cast<float>(Qorv::Rand()) * (b - a) / 32767.0f);
         else

@@ -8,6 +8,7 @@
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "qorv/util/a_text_utils.h"
 #include "qorv_base/math/a_float_convert.h"
 
 #include <cmath>
@@ -293,16 +294,8 @@ void TheOldTunnels::ReadMargins()
                                         L"margins " + key + L" must give two numbers, top and bottom");
                          return;
                      }
-                     float top = static_cast<float>(std::wcstod(numbers.front().c_str(), nullptr));
-                     float bottom = static_cast<float>(std::wcstod(std::next(numbers.begin())->c_str(), nullptr));
-                     // A margin that is not a number would place the box nowhere: it is logged and 0 taken.
-                     if (!std::isfinite(top) || !std::isfinite(bottom)) {
-                         LogRoomDataLimit(GetRoomName(), L"TheOldTunnels::Reset",
-                                          {L"room.ini", L"Settings", key.c_str()}, ini.GetValue(key),
-                                          L"not two numbers; 0 is taken for each that is not");
-                         top = Qorv::Math::FiniteOr(top, 0.0f);
-                         bottom = Qorv::Math::FiniteOr(bottom, 0.0f);
-                     }
+                     const float top = Qorv::Text::ToFloat(numbers.front());
+                     const float bottom = Qorv::Text::ToFloat(*std::next(numbers.begin()));
                      mBoxMargins.try_emplace(key, BoxMargins{top, bottom});
                  });
 }

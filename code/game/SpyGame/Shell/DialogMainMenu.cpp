@@ -51,7 +51,7 @@ std::vector<float> Numbers(const std::wstring& text)
     std::vector<float> numbers;
     std::wstring word;
     while (in >> word)
-        numbers.push_back(static_cast<float>(std::wcstod(word.c_str(), nullptr)));
+        numbers.push_back(Qorv::Text::ToFloat(word));
     return numbers;
 }
 

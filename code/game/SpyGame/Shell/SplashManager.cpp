@@ -43,8 +43,8 @@ std::wstring Value(const aOptionsFile& settings, const wchar_t* key)
 float TimeValue(const aOptionsFile& settings, const wchar_t* key)
 {
     const std::wstring text = Value(settings, key);
-    const double seconds = text.empty() ? 0.0 : std::wcstod(text.c_str(), nullptr);
-    return static_cast<float>(std::clamp(Qorv::Math::FiniteOr(seconds, 0.0), 0.0, double{kLongestTime}));
+    const float seconds = text.empty() ? 0.0f : Qorv::Text::ToFloat(text);
+    return std::clamp(Qorv::Math::FiniteOr(seconds, 0.0f), 0.0f, kLongestTime);
 }
 
 int32_t IntValue(const aOptionsFile& settings, const wchar_t* key)

@@ -7,6 +7,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/util/a_text_utils.h"
 
 #include <cwchar>
 #include <map>
@@ -31,10 +32,10 @@ std::wstring Trim(const std::wstring& text)
     return text.substr(first, last - first + 1);
 }
 
-// As the C library's wtof: the longest leading number, 0 when none.
+// As the C library's wtof: the longest leading number, 0 when none or not finite.
 float ToFloat(const std::wstring& text)
 {
-    return static_cast<float>(std::wcstod(text.c_str(), nullptr));
+    return Qorv::Text::ToFloat(text);
 }
 
 struct PivotRect {

@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "support/capture_log.h"
+#include "support/float_texts.h"
 #include "support/temp_file_core.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +131,25 @@ TEST_F(CreditsCamera, AStopFileOfManyLinesLoadsAtOnce)
         secondArrived = AtCentre(*second);
     }
     EXPECT_TRUE(secondArrived);
+}
+
+// A line of the stop file whose number is not finite is no stop, as a line without a point is not.
+TEST_F(CreditsCamera, AStopLineWithANumberNotFiniteIsNoStop)
+{
+    for (const auto& c : QorvTest::kFloatTexts) {
+        const std::wstring text(c.text);
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        const std::string stops = "100 " + std::string(text.begin(), text.end()) + "\r\n900 200\r\n";
+        Qorv::aFileSystem::aFileSys::WriteWholeFile(L"temp:case.txt", stops.data(),
+                                                    static_cast<std::uint32_t>(stops.size()));
+        UC::TrCamera prototype = Loaded("File = temp:case.txt\nPeriodShow = 1\n");
+        const auto first = prototype.Clone(true);
+        first->Start();
+        float x = 0.0f;
+        float y = 0.0f;
+        first->GetPosition(x, y);
+        EXPECT_EQ(x, c.number ? 100.0f : 900.0f);
+        EXPECT_FLOAT_EQ(y, c.number ? c.value : 200.0f);
+        EXPECT_TRUE(log.errors.empty());
+    }
 }

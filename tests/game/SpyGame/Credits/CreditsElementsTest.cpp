@@ -7,6 +7,7 @@
 #include "qorv/gfx/a_image.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "support/capture_log.h"
+#include "support/float_texts.h"
 #include "support/engine/headless_engine.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,15 @@ TEST(CreditsFactory, CreatesRegisteredKindsOnlyAndTheLastRegistrationWins)
     EXPECT_NE(dynamic_cast<UC::ElementImage*>(kinds.Create(L"Image").get()), nullptr);
     kinds.Register<UC::ElementText>(L"Image");
     EXPECT_NE(dynamic_cast<UC::ElementText*>(kinds.Create(L"Image").get()), nullptr);
+}
+
+// A property's number that is not finite as a float reads as no number: 0.
+TEST(CreditsProperties, NumbersNotFiniteReadAsNoNumber)
+{
+    for (const auto& c : QorvTest::kFloatTexts) {
+        const std::wstring text(c.text);
+        EXPECT_EQ(UC::ReadFloat(text), QorvTest::ReadOr(c, 0.0f)) << std::string(text.begin(), text.end());
+    }
 }
 
 TEST_F(CreditsElements, ColourAndAngleComeFromThePropertiesWithTheirDefaults)

@@ -13,6 +13,7 @@
 #include "qorv/resources_manager/a_string_resource.h"
 #include "qorv/util/a_random.h"
 #include "support/capture_log.h"
+#include "support/float_texts.h"
 #include "support/engine/headless_engine.h"
 #include "support/temp_file_core.h"
 
@@ -190,6 +191,25 @@ TEST_F(CreditsSearch, SettingsTakeTheirDefaultsWhenAbsent)
     // A load without the keys sets the defaults again for all.
     auto again = Make("t0\nw0\nw1\n");
     EXPECT_EQ(set->GetSettings().resultPosition, Qorv::aVector2(500.0f, 75.0f));
+}
+
+// A setting whose number is not finite takes its default, as one that is not a number does; a pair
+// takes both defaults unless both numbers are read.
+TEST_F(CreditsSearch, SettingsNotFiniteTakeTheirDefaults)
+{
+    Make("t0\nw0\nw1\n");
+    const std::vector<std::wstring> baseline = log.errors;
+    log.Clear();
+    for (const auto& c : QorvTest::kFloatTexts) {
+        const std::string text(c.text, c.text + std::wcslen(c.text));
+        SCOPED_TRACE(text);
+        auto element = Make("t0\nw0\nw1\n", "RTextPos = 10 " + text + "\nFListInterval = " + text + "\n");
+        EXPECT_EQ(element->GetTypewriter().GetPosition(),
+                  c.number ? Qorv::aVector2(10.0f, c.value) : Qorv::aVector2(500.0f, 20.0f));
+        EXPECT_FLOAT_EQ(element->GetSettings().resultStep, QorvTest::ReadOr(c, 1.0f) * 10.0f);
+        EXPECT_EQ(log.errors, baseline); // the settings add no line of their own
+        log.Clear();
+    }
 }
 
 TEST_F(CreditsSearchWide, HeadingAndResultsMoveByTheCentringOffsetButNotTheList)

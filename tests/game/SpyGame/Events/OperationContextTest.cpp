@@ -1,6 +1,7 @@
 #include "game/SpyGame/Events/OperationContext.h"
 
 #include "ScriptFixture.h"
+#include "support/float_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,19 @@ TEST_F(OperationContextReaders, TextNumberAndFlagArguments)
                           Case{6, true, false}})
         EXPECT_EQ(context.GetArgBool(c.index, c.defaultValue), c.expected) << c.index;
     EXPECT_EQ(TakeLog(), Lines{L"Hall. Bad GetBool value \"true\""});
+}
+
+// A float argument that is not finite reads as one that is not a number (0), without a line.
+TEST_F(OperationContextReaders, FloatArgumentNotFiniteReadsAsNoNumber)
+{
+    Load("");
+    for (const auto& c : QorvTest::kFloatTexts) {
+        const std::wstring text(c.text);
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        const OperationContext& context = Context({text});
+        EXPECT_EQ(context.GetArgFloat(0, 2.0f), QorvTest::ReadOr(c, 0.0f));
+        EXPECT_EQ(TakeLog(), Lines{});
+    }
 }
 
 // Item blocks and subjects of the script: the current block stands in for a missing item argument; a

@@ -212,7 +212,7 @@ TEST(RoomCommands, AScriptZoomIsBoundedAsTheRoomZoomOfRoomIni)
         const wchar_t* logged; // after "\"SetRoomZoom\" "; null: nothing logged
     };
     const Case cases[] = {
-        {L"nan", 1.0f, L"nan nan is out of range; clamped to 1.000000 1.000000."},
+        {L"nan", 0.01f, L"0.000000 0.000000 is out of range; clamped to 0.010000 0.010000."}, // read as no number: 0
         {L"0", 0.01f, L"0.000000 0.000000 is out of range; clamped to 0.010000 0.010000."},
         {L"-3", 0.01f, L"-3.000000 -3.000000 is out of range; clamped to 0.010000 0.010000."},
         {L"1e30", 100.0f,

@@ -177,13 +177,14 @@ TEST(BoilerRoute, KeysUnlockTheFirstTwoFiguresAndOfferTheSkip)
 // it is logged (the oversized ones naming file and key), and no drag moves anything.
 TEST(BoilerRoute, ABlockWithoutAreaOrBeyondAnyScreenIsRefused)
 {
+    // A pair that is not finite reads as no number: the default 0 0, refused without the "above 4096" line.
     struct Case {
         std::string block;
         bool oversized;
     };
     const Case cases[] = {
-        {"0 0", false},           {"1e30 40", true},  {"40 2147483647", true}, {"nan 40", true},
-        {"5000 40", true},        {"inf inf", true},  {"-inf 40", false},      {"-1e30 -1e30", false},
+        {"0 0", false},           {"1e30 40", true},  {"40 2147483647", true}, {"nan 40", false},
+        {"5000 40", true},        {"inf inf", false},  {"-inf 40", false},      {"-1e30 -1e30", false},
         {"1e-39 1e-39", false},   {"-40 40", false},  {"0.5 40", false},       {"40 -2147483648", false},
     };
     for (const auto& [block, oversized] : cases) {

@@ -380,8 +380,10 @@ TEST_F(Board, FillPercentagesOutside0To100AreLoggedAndBroughtWithin)
         EXPECT_EQ(room.GetRowsNeeded(), c.rows) << c.col;
         EXPECT_EQ(room.GetColumnsNeeded(), c.columns) << c.col;
         for (const auto& [key, value] : {std::pair{L"LineRowFillPercent", c.row}, std::pair{L"LineColFillPercent", c.col}})
-            EXPECT_TRUE(log.HasError(L"room.ini [CheckFill] " + std::wstring(key) + L" = " +
-                                     std::wstring(value, value + std::strlen(value)) + L": outside 0 to 100; "))
+            // "nan" reads as no number: 0, within the range.
+            EXPECT_EQ(log.HasError(L"room.ini [CheckFill] " + std::wstring(key) + L" = " +
+                                   std::wstring(value, value + std::strlen(value)) + L": outside 0 to 100; "),
+                      std::strcmp(value, "nan") != 0)
                 << value;
         env.reset(); // the next case in a world of its own
         env = std::make_unique<Env>();

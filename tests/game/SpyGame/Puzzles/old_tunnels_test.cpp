@@ -469,7 +469,7 @@ TEST_F(OldTunnels, TheCarriedBoxShowsAGhostOrARedSilhouetteOnEveryPlace)
     EXPECT_EQ((PixelAt(350, 220) >> 8) & 0xFF, 0xC0u) << "BOX23 itself";
 }
 
-// A margin that is not a number is logged and 0 taken; a finite one far beyond the screen's 16 bits is kept,
+// A margin that is not finite reads as text that is not a number, 0; a finite one far beyond the screen's 16 bits is kept,
 // and the ghost a carried box shows on a stack under such a top margin is placed and hit-tested clamped,
 // not wrapped or undefined.
 struct MarginCase {
@@ -505,12 +505,12 @@ TEST_P(OldTunnelsMargins, NotANumberTakesZeroAndFarOnesClamp)
     room.Reset(true);
     EXPECT_EQ(log.CountErrors(L"room.ini [Settings] BOX14 = " + std::wstring(c.margins) +
                               L": not two numbers; 0 is taken for each that is not"),
-              c.logged ? 1u : 0u);
+              c.logged ? 1u : 0u); // no line: the margins are read as the reader reads any text
 }
 
 INSTANTIATE_TEST_SUITE_P(Margins, OldTunnelsMargins,
-                         ::testing::Values(MarginCase{L"nan, 0", 0.0f, true}, MarginCase{L"inf, 0", 0.0f, true},
-                                           MarginCase{L"0, -nan", 0.0f, true}, MarginCase{L"1e10, 0", 1e10f, false},
+                         ::testing::Values(MarginCase{L"nan, 0", 0.0f, false}, MarginCase{L"inf, 0", 0.0f, false},
+                                           MarginCase{L"0, -nan", 0.0f, false}, MarginCase{L"1e10, 0", 1e10f, false},
                                            MarginCase{L"40000, 0", 40000.0f, false},
                                            MarginCase{L"-1e30, 0", -1e30f, false},
                                            MarginCase{L"-40000, 0", -40000.0f, false}));

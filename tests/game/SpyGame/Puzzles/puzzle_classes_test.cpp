@@ -91,7 +91,7 @@ TEST(PuzzleClasses, WireClockTimesWithoutWholeSecondsTakeTheDefault)
         const char* timer;
         std::array<std::int32_t, 4> digits;
         bool logged;
-    } cases[] = {{"1e30", {0, 0, 1, 0}, true}, {"6000", {10, 0, 0, 0}, false}, {"nan", {0, 0, 1, 0}, true},
+    } cases[] = {{"1e30", {0, 0, 1, 0}, true}, {"6000", {10, 0, 0, 0}, false}, {"nan", {0, 0, 0, 0}, false}, // read as no number: 0
                  {"-1e30", {0, 0, 1, 0}, true}, {"75", {0, 1, 1, 5}, false}};
     for (const auto& c : cases) {
         Env env;

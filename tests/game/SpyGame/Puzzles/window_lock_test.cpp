@@ -149,8 +149,10 @@ TEST(WindowLock, PlacementsBeyondAnyScreenAreLoggedAndTakeZero)
         QorvTest::CaptureLog log;
         WindowWorld world(ini);
         world.room->Reset(true);
-        EXPECT_TRUE(log.HasError(std::wstring(L"room.ini [TileFieldData] ") + c.key + L" = " + c.value +
-                                 L": outside -4096 to 4096; 0 is taken"))
+        // "nan" reads as no number: 0, with no line.
+        EXPECT_EQ(log.HasError(std::wstring(L"room.ini [TileFieldData] ") + c.key + L" = " + c.value +
+                               L": outside -4096 to 4096; 0 is taken"),
+                  std::wstring(c.value) != L"nan")
             << c.to;
         EXPECT_EQ(world.Field().CellPosition(1), c.secondCell) << c.to;
         EXPECT_TRUE(world.Field().IsWhole()) << c.to;

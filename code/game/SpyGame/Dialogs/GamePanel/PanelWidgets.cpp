@@ -8,6 +8,7 @@
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
+#include "qorv/util/a_text_utils.h"
 
 #include <cwchar>
 
@@ -82,7 +83,7 @@ float LineSpacing(const Widget* widget)
     if (!widget || !widget->HasProperty(L"LineSpacing"))
         return 0.0f;
     const std::wstring value = widget->Get(L"LineSpacing", false);
-    return value.empty() ? 0.0f : std::wcstof(value.c_str(), nullptr);
+    return Qorv::Text::ToFloat(value);
 }
 
 namespace {

@@ -280,8 +280,9 @@ TEST_F(ObjectTypes, TiledValuesTheSpriteWouldRefuseAreLoggedOrSkipped)
 {
     AddImage(L"water", 8, 8, [](int, int) { return 0xFF0000FFu; });
     QorvTest::CaptureLog log;
+    // Numbers that are not finite read as no numbers: the defaults, with no line.
     auto broken = LoadObject<CSpyObjTiledImage>("Image=water\nWidth=8\nHeight=8\nTileZoom=nan 1\nHorzScrollSpeed=inf");
-    EXPECT_TRUE(log.HasError(L"CSpyObjTiledImage::Load(). Object \"obj\", "));
+    EXPECT_FALSE(log.HasError(L"CSpyObjTiledImage::Load(). Object \"obj\", "));
     auto fast = LoadObject<CSpyObjTiledImage>("Image=water\nWidth=8\nHeight=8\nHorzScrollSpeed=1e30");
     for (CSpyObjTiledImage* object : {broken.get(), fast.get()}) {
         object->InitResources(true);
