@@ -487,9 +487,9 @@ TEST_F(DragRoom, StreetLampTellsTheBulbIsOutInEveryFrameItIsShown)
     EXPECT_EQ(room.calls.size(), 5u);
 }
 
-// A poster handle whose HardMove is not two numbers is logged naming file and key and left out; with two
-// numbers it is worked.
-TEST_F(DragRoom, PosterHandleWithoutANumericHardnessIsLeftOut)
+// A poster handle whose HardMove holds a number that is not finite reads it as text that is not a number:
+// the default hardness stands in, nothing is logged, and the handle is worked as one with two numbers.
+TEST_F(DragRoom, PosterHandleHardnessNotFiniteTakesTheDefault)
 {
     for (const std::string hardMove : {"nan 1", "1 inf", "2 0.5"}) {
         QorvTest::CaptureLog log;
@@ -497,14 +497,8 @@ TEST_F(DragRoom, PosterHandleWithoutANumericHardnessIsLeftOut)
             "LI_Sewer_VenusPoster", {{"PICK", 100, 100}, {"STICK", 100, 100}, {"STICKT", 100, 200}, {"COUNT", 300, 100}},
             "", "[DragItems]\nItems = H1\n[H1]\nPickMask = PICK\nAniStick = STICK\nAniCount = COUNT\nHardMove = " +
                     hardMove + "\n");
-        // A number that is not finite reads as no number: the default hardness stands in, so every case
-        // gives two numbers now.
-        const bool numbers = true;
-        EXPECT_EQ(room.GetDragItems().size(), numbers ? 1u : 0u) << hardMove;
-        EXPECT_EQ(log.HasError(L"handle H1: room.ini [H1] HardMove = " + std::wstring(hardMove.begin(), hardMove.end()) +
-                               L": not two numbers"),
-                  !numbers)
-            << hardMove;
+        EXPECT_EQ(room.GetDragItems().size(), 1u) << hardMove;
+        EXPECT_FALSE(log.HasError(L"not two numbers")) << hardMove;
         env.reset(); // the next case in a world of its own
         env = std::make_unique<RoomsTest::Env>();
     }
