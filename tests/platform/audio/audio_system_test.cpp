@@ -482,6 +482,31 @@ TEST_F(AudioSystem, CorruptFilesFailWithoutCrash)
         }
     }
 }
+// A system on the "no sound" output with a sound of that many frames of a constant level, read from the
+// caller's buffer (which must outlive the sound).
+void OpenNoSound(uint32_t frames, uint32_t mode, std::string& wav, System*& system, Sound*& sound)
+{
+    ASSERT_EQ(System::Create(&system), kOk);
+    ASSERT_EQ(system->SetOutput(OutputType::kNoSound), kOk);
+    ASSERT_EQ(system->Init(kMaxChannels, 0, nullptr), kOk);
+    wav = MakeWav(Constant(frames, 0.5f), 1, 48000);
+    CreateSoundExInfo ex;
+    ex.length = uint32_t(wav.size());
+    ASSERT_EQ(system->CreateSound(wav.data(), mode | kOpenMemory, &ex, &sound), kOk);
+}
+
+// The channel plays at that position, or has ended, after a step of that many milliseconds.
+void ExpectChannel(Channel& ch, bool playing, uint32_t position, int64_t ms)
+{
+    bool isPlaying = false;
+    uint32_t at = 0;
+    EXPECT_EQ(ch.IsPlaying(&isPlaying), playing ? kOk : kErrInvalidHandle) << "after " << ms << " ms";
+    if (playing) {
+        EXPECT_EQ(ch.GetPosition(&at, TimeUnit::kPcm), kOk);
+        EXPECT_EQ(at, position) << "after " << ms << " ms";
+    }
+}
+
 
 // The "no sound" output on the platform clock (faked here): each update mixes, silently, the frames that
 // came due since the last one, so channels move, end and loop as on a device; a gap beyond a second
@@ -515,27 +540,16 @@ TEST(AudioNoSound, UpdatesPlayTheChannelsOnTheClock)
         int64_t now = 1'000'000'000'000;
         Qorv::Platform::Test::SetFakeClockNs(now);
         System* system = nullptr;
-        ASSERT_EQ(System::Create(&system), kOk);
-        ASSERT_EQ(system->SetOutput(OutputType::kNoSound), kOk);
-        ASSERT_EQ(system->Init(kMaxChannels, 0, nullptr), kOk);
-        const std::string wav = MakeWav(Constant(c.frames, 0.5f), 1, 48000);
-        CreateSoundExInfo ex;
-        ex.length = uint32_t(wav.size());
         Sound* s = nullptr;
-        ASSERT_EQ(system->CreateSound(wav.data(), c.mode | kOpenMemory, &ex, &s), kOk);
+        std::string wav;
+        ASSERT_NO_FATAL_FAILURE(OpenNoSound(c.frames, c.mode, wav, system, s));
         Channel ch;
         ASSERT_EQ(system->PlaySound(kChannelFree, s, c.paused, &ch), kOk);
         for (const Step& step : c.steps) {
             now += step.ms * 1'000'000;
             Qorv::Platform::Test::SetFakeClockNs(now);
             EXPECT_EQ(system->Update(), kOk);
-            bool playing = false;
-            uint32_t position = 0;
-            EXPECT_EQ(ch.IsPlaying(&playing), step.playing ? kOk : kErrInvalidHandle) << "after " << step.ms << " ms";
-            if (step.playing) {
-                EXPECT_EQ(ch.GetPosition(&position, TimeUnit::kPcm), kOk);
-                EXPECT_EQ(position, step.position) << "after " << step.ms << " ms";
-            }
+            ExpectChannel(ch, step.playing, step.position, step.ms);
         }
         system->Release();
     }
@@ -582,14 +596,9 @@ TEST(AudioNoSound, ChangesOfWhatPlaysBringTheClockUpToNow)
         int64_t now = 1'000'000'000'000;
         Qorv::Platform::Test::SetFakeClockNs(now);
         System* system = nullptr;
-        ASSERT_EQ(System::Create(&system), kOk);
-        ASSERT_EQ(system->SetOutput(OutputType::kNoSound), kOk);
-        ASSERT_EQ(system->Init(kMaxChannels, 0, nullptr), kOk);
-        const std::string wav = MakeWav(Constant(c.frames, 0.5f), 1, 48000);
-        CreateSoundExInfo ex;
-        ex.length = uint32_t(wav.size());
         Sound* s = nullptr;
-        ASSERT_EQ(system->CreateSound(wav.data(), kCreateSample | kOpenMemory, &ex, &s), kOk);
+        std::string wav;
+        ASSERT_NO_FATAL_FAILURE(OpenNoSound(c.frames, kCreateSample, wav, system, s));
         ChannelGroup* master = nullptr;
         ChannelGroup* paused = nullptr;
         ASSERT_EQ(system->GetMasterChannelGroup(&master), kOk);
@@ -612,13 +621,7 @@ TEST(AudioNoSound, ChangesOfWhatPlaysBringTheClockUpToNow)
             }
             if (step.action != kUpdate || ch.IsNull())
                 continue;
-            bool playing = false;
-            uint32_t position = 0;
-            EXPECT_EQ(ch.IsPlaying(&playing), step.playing ? kOk : kErrInvalidHandle) << "after " << step.ms << " ms";
-            if (step.playing) {
-                EXPECT_EQ(ch.GetPosition(&position, TimeUnit::kPcm), kOk);
-                EXPECT_EQ(position, step.position) << "after " << step.ms << " ms";
-            }
+            ExpectChannel(ch, step.playing, step.position, step.ms);
         }
         system->Release();
     }

@@ -181,8 +181,9 @@ shape Box
     Hooks::ClearRecordedDraws();
 }
 
-// "FrameSize" of any float: whole pixels held to 0..65535, not a number 0; a size the strip cannot take
-// builds no animation and is logged.
+// "FrameSize" of any float: whole pixels held to 0..65535; a size the strip cannot take builds no animation
+// and is logged. A pair that holds a number that is not finite reads as one that is no number: the
+// widget's own size stands.
 TEST_F(GuiStaticDraw, StaticAnimFrameSizeOfAnyFloatIsHeldOrRefused)
 {
     struct Case {
@@ -191,8 +192,8 @@ TEST_F(GuiStaticDraw, StaticAnimFrameSizeOfAnyFloatIsHeldOrRefused)
         const wchar_t* logged;
     };
     const Case cases[] = {
-        {"nan 16", 0, L"Frame width 0 does not fit the strip width 80."},
-        {"-nan 10", 0, L"Frame width 0 does not fit the strip width 80."},
+        {"nan 16", 8, nullptr},
+        {"-nan 10", 8, nullptr},
         {"1e10 10", 0, L"Frame width 65535 does not fit the strip width 80."},
         {"-1e10 10", 0, L"Frame width 0 does not fit the strip width 80."},
         {"10.9 nan", 8, nullptr},
@@ -208,7 +209,8 @@ TEST_F(GuiStaticDraw, StaticAnimFrameSizeOfAnyFloatIsHeldOrRefused)
         ASSERT_NE(anim, nullptr);
         EXPECT_EQ(anim->GetNormalAnim().GetFrameCount(), c.frames) << c.size;
         if (c.logged) EXPECT_TRUE(files->log.HasError(c.logged)) << c.size;
-        if (c.frames != 0) EXPECT_EQ(anim->GetNormalAnim().GetFrameWidth(), 10u) << c.size;
+        if (c.frames != 0 && std::string(c.size).find("nan ") != 0 && std::string(c.size).find("-nan") != 0)
+            EXPECT_EQ(anim->GetNormalAnim().GetFrameWidth(), 10u) << c.size;
     }
 }
 

@@ -163,7 +163,7 @@ TEST_F(MouseFreezeTest, AnySettingsEndTheFreezeAtAFiniteSpeed)
     const Case cases[] = {
         {L"freezing_msSpeedKf", L"1e-39", 0.1f, 7.0f},  {L"freezing_msSpeedKf", L"nan", 0.1f, 7.0f},
         {L"freezing_msSpeedKf", L"inf", 0.1f, 7.0f},    {L"freezing_msSpeedKf", L"-1e10", 0.1f, 7.0f},
-        {L"freezing_msSpeedKf", L"1e10", 1e-10f, 7.0f}, {L"freezing_time", L"nan", 0.1f, 7.0f},
+        {L"freezing_msSpeedKf", L"1e10", 1e-10f, 7.0f}, {L"freezing_time", L"nan", 0.64f, 2.0f}, // read as no number: 0 s
         {L"freezing_time", L"1e10", 0.1f, 3605.0f},     {L"freezing_time", L"-1e10", 0.19f, 2.0f},
         {L"freezing_fadeOutTime", L"nan", 0.1f, 7.0f},  {L"freezing_fadeOutTime", L"1e10", 0.1f, 7300.0f},
         {L"freezing_fadeInTime", L"1e-39", 0.1f, 7.0f}, {L"freezing_fadeInTime", L"inf", 0.1f, 7.0f},

@@ -138,14 +138,13 @@ TEST(MediaCommands, GlobalMessageTimesAndText)
     EXPECT_EQ(hall.env.Errors(), InvestigationTest::Lines{});
 }
 
-// A message whose times are not numbers takes the script's defaults (0.25 + 5 + 0.25 s) and hands the
-// room back, rather than darkening it for ever.
+// A message whose times are "nan" reads them as a script reads any argument that is not a number, 0 s, and
+// hands the room back at once, rather than darkening it for ever.
 TEST(MediaCommands, GlobalMessageOfNotANumberTimesEnds)
 {
     Hall hall;
     hall.Step(L"NotANumber", kFrame);
-    EXPECT_EQ(hall.env.investigation->GetRunningTransition(), CInvestigation::TRANSITION_MESSAGE_SHOW);
-    EXPECT_NEAR(hall.SecondsOfTransition(), 5.5f, 2 * kFrame);
+    EXPECT_LE(hall.SecondsOfTransition(), 2 * kFrame);
     EXPECT_EQ(hall.env.investigation->GetRunningTransition(), CInvestigation::TRANSITION_NONE);
     EXPECT_EQ(hall.env.State(), State::STATE_IN_ROOM);
 }

@@ -4,6 +4,7 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "platform/system/native_path.h"
+#include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "support/capture_log.h"
 
@@ -104,8 +105,9 @@ TEST_F(SceneItem, SectionKeysGiveTheirValuesAndTheirDefaults)
     EXPECT_EQ(misc.GetFlashMode(), FLASH_SMOOTH);
 }
 
-// A hot spot that is not finite, in the file or in a save, is the key's default 0 0. A finite extreme
-// stays, and the item it places far off keeps a defined rectangle, pixel size and hit test.
+// A hot spot that is not finite in the file reads as no number, 0 0; in a save it is damage, and the restore
+// is refused. A finite extreme stays, and the item it places far off keeps a defined rectangle, pixel size
+// and hit test.
 TEST_F(SceneItem, AHotSpotThatIsNotFiniteIsZeroAndAFarOneStaysDefined)
 {
     AddImage(L"lamp", 10, 10, [](int, int) { return 0xFFFFFFFFu; });
@@ -138,9 +140,7 @@ TEST_F(SceneItem, AHotSpotThatIsNotFiniteIsZeroAndAFarOneStaysDefined)
     Create();
     items->Reset();
     unit.StartRead();
-    items->Serialize(unit);
-    unit.Finish();
-    EXPECT_EQ(Item(L"FAR").GetCursorHotSpot(), aVector2(0.0f, 7.0f));
+    EXPECT_THROW(items->Serialize(unit), Qorv::aSerialize::aSerializeException);
 }
 
 TEST_F(SceneItem, AutomaticRestartWaitsItsDelayOnlyWhileTheAnimationIsStill)

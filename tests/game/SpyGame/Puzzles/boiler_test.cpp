@@ -257,7 +257,7 @@ TEST(BoilerRoute, FractionalRoomMovesLeaveTheFiguresInTheirCells)
     }
 }
 
-// A board origin far off any screen or not a number puts the figures on clamped cells (NaN on cell 0): a
+// A board origin far off any screen puts the figures on clamped cells: a
 // straight drag there is either taken or refused, never turned into another step; a diagonal one and the win
 // test run; nothing on the way is undefined.
 TEST(BoilerRoute, AnOriginOffAnyScreenOrNotANumberStaysDefined)
@@ -270,7 +270,8 @@ TEST(BoilerRoute, AnOriginOffAnyScreenOrNotANumberStaysDefined)
             CBC_Cellar_Boiler& room = *boiler.room;
             for (const BoilerFigure& figure : room.GetFigures()) {
                 const BoilerCell cell = room.CurrentCell(figure);
-                if (origin == "nan nan") EXPECT_EQ(cell, (BoilerCell{0, 0}));
+                // "nan nan" reads as no number, the default origin: every figure rests on its own cell.
+                if (origin == "nan nan") EXPECT_EQ(cell, figure.anchor);
                 for (const Qorv::aVector2 step : {Qorv::aVector2(0.0f, -30.0f), Qorv::aVector2(25.0f, 0.0f)}) {
                     Qorv::aVector2 delta = step;
                     room.ClampDragMove(figure, delta);

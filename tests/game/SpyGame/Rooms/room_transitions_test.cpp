@@ -5,6 +5,7 @@
 #include "game/SpyGame/Rooms/RoomShowAnimations.h"
 #include "qorv/gfx/a_draw_helper.h"
 #include "qorv/serialize/a_serialize_archive.h"
+#include "qorv/serialize/a_serialize_exception.h"
 #include "support/engine/headless_engine.h"
 
 #include <gtest/gtest.h>
@@ -230,8 +231,9 @@ TEST_F(RoomTransitions, GlobalMessageOfAnyTimesEnds)
     }
 }
 
-// A save whose message times and clock are not numbers restores a message that still ends.
-TEST_F(RoomTransitions, RestoredMessageOfNotANumberTimesEnds)
+// A save whose message times and clock are not numbers is damaged: its restore is refused (code 4), so no
+// message that never ends comes back.
+TEST_F(RoomTransitions, RestoredMessageOfNotANumberTimesIsRefused)
 {
     // Distinct values to find in the saved bytes: fade-out, fade-in, hold, elapsed.
     const float saved[] = {0.125f, 0.375f, 2.5f, 0.3f};
@@ -258,17 +260,14 @@ TEST_F(RoomTransitions, RestoredMessageOfNotANumberTimesEnds)
 
     Set restored;
     restored.Init(nullptr);
-    {
-        Qorv::aSerialize::aSerializeArchive archive;
-        archive.LoadFromBuffer(bytes);
+    Qorv::aSerialize::aSerializeArchive archive;
+    archive.LoadFromBuffer(bytes);
+    try {
         restored.Serialize(archive, 0, &room);
-        archive.Close();
+        ADD_FAILURE() << "a save with times that are not numbers was taken";
+    } catch (const Qorv::aSerialize::aSerializeException& e) {
+        EXPECT_EQ(e.GetCode(), Qorv::aSerialize::EXC_SIZE_TYPE);
     }
-    ASSERT_EQ(restored.GetCurrentIndex(), Set::GlobalMessage);
-    int frames = 0;
-    while (restored.Update(&room, 0.1f) && frames < 100)
-        ++frames;
-    EXPECT_NEAR(frames, 55, 1) << "the defaults: 0.25 + 5 + 0.25 s from the start";
 }
 
 // Saved and restored mid-run: the running index, the levels and times, and the zoom centres moved by the
