@@ -204,8 +204,7 @@ void CBoardPuzzle::ReadCircles()
                              ini.GetValue(L"Time"), L"above 3600; 3600 is taken");
             mTurnTime = kLongestTurn;
         }
-        mSegment = FiniteRoomDataFloat(GetRoomName(), L"CBoardPuzzle::Reset", {L"room_ext.ini", L"SETUP", L"Segment"},
-                                       ini.GetCurrentFloat(L"Segment", 0.0f), 0.0f);
+        mSegment = ini.GetCurrentFloat(L"Segment", 0.0f);
     }
     if (names.size() > kMaxCircles) {
         LogPuzzleError(*this, L"CBoardPuzzle::Reset", L"more than five circles in [SETUP] Circles; the board takes five");
@@ -222,10 +221,7 @@ void CBoardPuzzle::ReadCircles()
             continue;
         }
         const std::vector<std::wstring> parts = ListOf(ini, L"Parts");
-        const float start = FiniteRoomDataFloat(GetRoomName(), L"CBoardPuzzle::Reset",
-                                                {L"room_ext.ini", names[i], L"StartAngle"},
-                                                ini.GetCurrentFloat(L"StartAngle", 0.0f), 0.0f) *
-                            kDegrees;
+        const float start = ini.GetCurrentFloat(L"StartAngle", 0.0f) * kDegrees;
         circle.linkNames = ListOf(ini, L"Links");
         circle.pieceName = ini.GetValueDef(L"InvEqual", L"");
         if (parts.size() < 3) {
@@ -253,12 +249,6 @@ void CBoardPuzzle::ReadLinks()
             // A link of 0 degrees would make the linked circle turn endlessly.
             if (degrees == 0.0f) {
                 LogPuzzleError(*this, L"CBoardPuzzle::Reset", L"link " + entry + L" of " + mCircles[k].name + L" turns by 0");
-                continue;
-            }
-            // One that is not finite would leave the circle's saved turn not finite, and every save refused.
-            if (!std::isfinite(degrees)) {
-                LogPuzzleError(*this, L"CBoardPuzzle::Reset",
-                               L"link " + entry + L" of " + mCircles[k].name + L" turns by a value that is not finite");
                 continue;
             }
             mLinks[k].push_back({static_cast<std::size_t>(found - mCircles.begin()), degrees});

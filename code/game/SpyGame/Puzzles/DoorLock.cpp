@@ -58,9 +58,7 @@ void CDoorLock::ReadSettings()
     mArrow = itemOf(ini.GetValue(L"Arrow"));
     const std::wstring center = ini.GetValue(L"Center");
     mCenter = HasItem(center) ? GetItem(center) : nullptr;
-    mTurnSpeed = FiniteRoomDataFloat(GetRoomName(), L"CDoorLock::Reset", {L"room_ext.ini", kMain, L"SpeedRotate"},
-                                     ini.GetCurrentFloat(L"SpeedRotate", 90.0f), 90.0f) *
-                 kDegrees;
+    mTurnSpeed = ini.GetCurrentFloat(L"SpeedRotate", 90.0f) * kDegrees;
     mPause = ini.GetCurrentFloat(L"Pause", 2.0f);
     mFadeSpeed = ini.GetCurrentFloat(L"Speed", 1.0f);
 }

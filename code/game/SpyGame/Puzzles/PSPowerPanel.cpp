@@ -36,8 +36,7 @@ void CPSPowerPanel::Reset(bool full)
     mAreaAngle = 15.0f;
     Qorv::aFileSystem::aOptionsFile& ext = GetRoomExtIni();
     if (ext.SetCurrentSection(L"SETUP")) {
-        mDeltaAngle = FiniteRoomDataFloat(GetRoomName(), L"CPSPowerPanel::Reset", {L"room_ext.ini", L"SETUP", L"deltaAngle"},
-                                          ext.GetCurrentFloat(L"deltaAngle", 1.0f), 1.0f);
+        mDeltaAngle = ext.GetCurrentFloat(L"deltaAngle", 1.0f);
         mAreaAngle = ext.GetCurrentFloat(L"areaAngle", 15.0f);
     }
     if (mHandle) {

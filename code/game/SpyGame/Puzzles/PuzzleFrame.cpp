@@ -191,15 +191,6 @@ std::int32_t CapRoomDataCount(const std::wstring& roomName, const wchar_t* opera
     return most;
 }
 
-float FiniteRoomDataFloat(const std::wstring& roomName, const wchar_t* operation, const RoomDataKey& key, float value,
-                          float fallback)
-{
-    if (std::isfinite(value)) return value;
-    LogRoomDataLimit(roomName, operation, key, Qorv::FloatToWString(value),
-                     L"not finite; " + Qorv::FloatToWString(fallback) + L" is taken");
-    return fallback;
-}
-
 void SerializePuzzleFlag(Qorv::aSerialize::aSerializeUnit& unit, bool& flag)
 {
     std::uint8_t byte = flag ? 1 : 0;

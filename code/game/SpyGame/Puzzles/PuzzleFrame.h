@@ -112,11 +112,6 @@ void LogRoomDataLimit(const std::wstring& roomName, const wchar_t* operation, co
 // A count of the key cut to `most`: a larger one is logged ("above <most>; <most> is taken") and cut.
 std::int32_t CapRoomDataCount(const std::wstring& roomName, const wchar_t* operation, const RoomDataKey& key,
                               std::int32_t value, std::int32_t most);
-// A float of the key that the room saves: one that is not finite ("nan", "inf", or beyond a float) would
-// make every save of the room fail its own check on load, so it is logged ("not finite; <fallback> is
-// taken") and the fallback is taken.
-float FiniteRoomDataFloat(const std::wstring& roomName, const wchar_t* operation, const RoomDataKey& key, float value,
-                          float fallback);
 
 // The picture of the item's state object (0: its main image) when that object is an image, else null.
 Qorv::aImage* ItemStateImage(const CSpyItem* item, std::int32_t state = 0);

@@ -48,8 +48,7 @@ void CWaterStopCock::Reset(bool full)
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomExtIni();
     const float velocity =
         ini.SetCurrentSection(L"SETUP")
-            ? FiniteRoomDataFloat(GetRoomName(), L"CWaterStopCock::Reset", {L"room_ext.ini", L"SETUP", L"Velocity"},
-                                  ini.GetCurrentFloat(L"Velocity", 45.0f), 45.0f)
+            ? ini.GetCurrentFloat(L"Velocity", 45.0f)
             : 45.0f;
     mRotator.Init(0.0f, 0.0f, velocity * 0.0174534f);
     mRotating = false;

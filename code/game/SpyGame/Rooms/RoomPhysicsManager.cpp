@@ -32,18 +32,6 @@ std::vector<std::wstring> ReadNames(const Qorv::aFileSystem::aOptionsFile& file,
     return names;
 }
 
-// A setting the room saves: one that is not finite would make every save of the room refused on load, so
-// the default stands instead.
-float SavedSetting(const Qorv::aFileSystem::aOptionsFile& file, const wchar_t* key, float fallback)
-{
-    return Qorv::Math::FiniteOr(file.GetCurrentFloat(key, fallback), fallback);
-}
-
-Qorv::aVector2 SavedSetting(const Qorv::aFileSystem::aOptionsFile& file, const wchar_t* key, const Qorv::aVector2& fallback)
-{
-    const Qorv::aVector2 value = file.GetCurrentVec2(key, fallback);
-    return {Qorv::Math::FiniteOr(value.x, fallback.x), Qorv::Math::FiniteOr(value.y, fallback.y)};
-}
 
 float RandomShare()
 {
@@ -140,10 +128,10 @@ void CRoomPhysicsManager::Load(Qorv::aFileSystem::aOptionsFile& roomIni, CSpyIte
     for (const std::wstring& name : winds) {
         if (!roomIni.SetCurrentSection(name)) continue;
         RoomWind& wind = mWinds.emplace_back();
-        wind.maxSpeed = SavedSetting(roomIni, L"MaxSpeed", wind.maxSpeed);
-        wind.minSpeed = SavedSetting(roomIni, L"MinSpeed", wind.minSpeed);
-        wind.maxChangingTime = SavedSetting(roomIni, L"MaxChangingTime", wind.maxChangingTime);
-        wind.maxIdleTime = SavedSetting(roomIni, L"MaxIdleTime", wind.maxIdleTime);
+        wind.maxSpeed = roomIni.GetCurrentVec2(L"MaxSpeed", wind.maxSpeed);
+        wind.minSpeed = roomIni.GetCurrentVec2(L"MinSpeed", wind.minSpeed);
+        wind.maxChangingTime = roomIni.GetCurrentFloat(L"MaxChangingTime", wind.maxChangingTime);
+        wind.maxIdleTime = roomIni.GetCurrentFloat(L"MaxIdleTime", wind.maxIdleTime);
     }
     for (const std::wstring& name : objects)
         if (CSpyItem* item = items.GetItemConst(name, false)) LoadObject(roomIni, item);
@@ -158,13 +146,13 @@ void CRoomPhysicsManager::LoadObject(Qorv::aFileSystem::aOptionsFile& roomIni, C
     object.frictionLaw = static_cast<std::int32_t>(RoomFrictionLaw::Line);
     if (roomIni.HasKey(L"Friction")) ReadFrictionLaw(roomIni.GetValue(L"Friction"), object.frictionLaw);
     const float factor = 1e-10f + RandomShare() * 9.9999e-6f;
-    object.frictionFactor = SavedSetting(roomIni, L"FrictionKoef", factor);
+    object.frictionFactor = roomIni.GetCurrentFloat(L"FrictionKoef", factor);
     const float mass = 1.0f + RandomShare() * 9.0f;
-    object.mass = SavedSetting(roomIni, L"Mass", mass);
+    object.mass = roomIni.GetCurrentFloat(L"Mass", mass);
     Qorv::aVector2 speed;
     speed.x = RandomShare() * 10.0f - 5.0f;
     speed.y = RandomShare() * 10.0f - 5.0f;
-    object.velocity = SavedSetting(roomIni, L"Speed", speed);
+    object.velocity = roomIni.GetCurrentVec2(L"Speed", speed);
 }
 
 void CRoomPhysicsManager::Update(float dt)
