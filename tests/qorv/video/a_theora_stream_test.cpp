@@ -2,6 +2,7 @@
 #include "qorv/video/a_theora_stream.h"
 #include "support/capture_log.h"
 #include "support/file_size_limit.h"
+#include "support/float_texts.h"
 #include "support/mutation_run.h"
 #include "theora_fixture.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -613,4 +615,31 @@ TEST(TheoraStream, AnEndlessDebtIsForgottenAndTheStreamKeepsItsPaceAfterwards)
     }
     EXPECT_NEAR(decoded, 10, 1);
     EXPECT_TRUE(stream.IsPlaying());
+}
+
+// The numbers of a video's side files read as every reader of floats in game files reads them: one that is
+// not finite is a word that is not a number, so a position field gives 0 and the seek file's total time
+// (which a cut scene's end fade counts down from) the 0 of an unreadable value.
+TEST(TheoraStream, SideFileNumbersNotFiniteReadAsNoNumber)
+{
+    const std::string bytes = EncodeTheora(PlainVideo(2));
+    const std::string stamp = "[File]\r\nVersion=0.5a\r\nFileSize=" + std::to_string(bytes.size()) + "\r\nChecksum=" +
+                              std::to_string(VideoSeekTable::Checksum(
+                                  reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  27 + static_cast<unsigned char>(bytes[26]))) +
+                              "\r\n[General]\r\nTotalFrames=2\r\nTotalTime=";
+    VideoFiles files;
+    files.Write("clip.ogv", bytes);
+    for (const auto& c : kFloatTexts) {
+        const std::string text(c.text, c.text + wcslen(c.text));
+        SCOPED_TRACE(text);
+        files.Write("clip.pos", text + "\r\n1 " + text + "\r\n");
+        files.Write("clip.seek", stamp + text + "\r\n");
+        aTheoraStream stream;
+        ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, true, L""));
+        const std::map<int, aVector2> expected{{0, {ReadOr(c, 0.0f), 0.0f}}, {1, {1.0f, ReadOr(c, 0.0f)}}};
+        EXPECT_EQ(stream.GetPositions(), expected);
+        ASSERT_EQ(stream.GetSeekTable().GetState(), VideoSeekTable::kComplete);
+        EXPECT_EQ(stream.GetSeekTable().GetTotalTime(), ReadOr(c, 0.0f));
+    }
 }
