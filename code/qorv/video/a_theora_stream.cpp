@@ -7,7 +7,7 @@
 #include "qorv/util/a_text_utils.h"
 #include "qorv_base/math/a_float_convert.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <cwchar>
@@ -360,16 +360,14 @@ float aTheoraStream::Advance(float dt, float referenceTime)
         mClock = 0.0f;
         return mTime - before;
     }
-    for (int steps = 0; mClock >= mFrameDuration && mState == kPlaying; ++steps) {
-        if (steps == kMaxFramesPerAdvance) {
-            // The whole frames beyond the bound are dropped, so a clock that a frame duration no longer
-            // wears down (a header's rate of billions a second) cannot keep the loop going.
-            mClock = std::fmod(mClock, mFrameDuration);
-            break;
-        }
+    // Frames beyond the bound are owed, not dropped: the next calls decode them.
+    for (int steps = 0; steps < kMaxFramesPerAdvance && mClock >= mFrameDuration && mState == kPlaying; ++steps) {
         NextFrame();
         mClock -= mFrameDuration;
     }
+    // The debt is bounded in frames: a frame duration of a header's rate of billions a second would never
+    // wear down a clock of whole seconds.
+    mClock = std::min(mClock, static_cast<float>(kMaxFramesBehind) * mFrameDuration);
     return mTime - before;
 }
 

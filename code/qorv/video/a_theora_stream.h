@@ -28,6 +28,9 @@ public:
     static constexpr uint32_t kReadBlock = 4096;
     // Frames decoded by one Advance at most (two seconds at 32 frames a second).
     static constexpr int kMaxFramesPerAdvance = 64;
+    // Frames the clock owes at most (over a minute at 60 a second); a longer debt is forgotten, so a
+    // frame duration always wears the clock down.
+    static constexpr int kMaxFramesBehind = 1 << 12;
 
     aTheoraStream();
     ~aTheoraStream();
@@ -50,9 +53,10 @@ public:
     int DecodePacket();
     void NextFrame();
     void Step();
-    // The frame clock: decodes one frame per elapsed frame duration, at most kMaxFramesPerAdvance (a
-    // clock further ahead drops its whole frames beyond them); returns the change of the current time
-    // (negative after a loop). A step that is not finite counts as none.
+    // The frame clock: decodes one frame per elapsed frame duration, at most kMaxFramesPerAdvance; the
+    // frames beyond them stay on the clock for the next calls, so a stream behind its clock catches up
+    // (only the last frame of a call is converted, by RenderFrame). Returns the change of the current
+    // time (negative after a loop). A step that is not finite counts as none.
     // With a reference time (the playing position of a sound track in seconds; negative when no track
     // plays) the clock moves by the reference's progress since the last call instead of dt, so the
     // picture keeps to the track however long a frame took; when the reference went back (the track

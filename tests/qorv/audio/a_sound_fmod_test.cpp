@@ -3,11 +3,13 @@
 #include "support/engine/audio_engine.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "support/capture_log.h"
+#include "support/float_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <thread>
 
 using namespace Qorv;
@@ -175,6 +177,35 @@ TEST(Sound, WavSamplePlaysAtItsVolumeAndPanInItsGroups)
     PullEngine(9600);
     EXPECT_FALSE(sound->IsPlaying()); // ended by itself
     EXPECT_TRUE(log.errors.size() == 1);
+}
+
+// The property "Volume" reads as every reader of floats in game files does: a number that is not finite is
+// a word that is not a number, volume 0. So the sound plays at the volume read, and a save that holds its
+// state reads back (a volume that is not finite would make the save damaged).
+TEST(Sound, VolumePropertyNotFiniteReadsAsNoNumber)
+{
+    const std::string wav = MakeWav(Constant(9600, 0.5f), 1, 48000);
+    for (const auto& c : kFloatTexts) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::wcslen(c.text)));
+        auto sound = LoadSound(wav, {{L"StreamPlay", L"0"}, {L"Volume", c.text}});
+        EXPECT_EQ(sound->GetVolume(), ReadOr(c, 0.0f));
+        sound->SetPan(-1.0f);
+        sound->Play(false, false);
+        const auto out = PullEngine(480);
+        EXPECT_NEAR(out[100 * 2], 0.5f * std::max(0.0f, ReadOr(c, 0.0f)), 1e-3);
+
+        sound->Stop();
+        aSerialize::aSerializeUnit unit;
+        unit.StartWrite();
+        aSerialize::SerializeSoundState(unit, *sound);
+        unit.Finish();
+        aSound restored;
+        unit.StartRead();
+        EXPECT_NO_THROW(aSerialize::SerializeSoundState(unit, restored));
+        EXPECT_EQ(unit.GetRemainingBytes(), 0u);
+        unit.Finish();
+        EXPECT_EQ(restored.GetVolume(), ReadOr(c, 0.0f));
+    }
 }
 
 TEST(Sound, DefaultLoadStreamsAndCopiesGetTheirOwnStream)

@@ -2,14 +2,17 @@
 #include "qorv/video/a_theora_stream.h"
 #include "support/capture_log.h"
 #include "support/file_size_limit.h"
+#include "support/float_texts.h"
 #include "support/mutation_run.h"
 #include "theora_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -540,5 +543,103 @@ TEST(TheoraStream, EveryFrameRateAndTimeStepDecodesABoundedNumberOfFramesAnUpdat
             EXPECT_EQ(stream.GetCurrentFrame(), step.frame) << "after a step of " << step.dt;
         }
         EXPECT_TRUE(stream.IsPlaying());
+    }
+}
+
+// A long step (a stall, a room load) puts the clock many frames ahead: the frames beyond one update's
+// bound are decoded by the next updates, not dropped, so after ordinary steps the stream shows the frame
+// of the clock's time, looped or not, and that frame's picture.
+TEST(TheoraStream, AStreamBehindItsClockCatchesUpOverTheNextUpdates)
+{
+    const int bound = aTheoraStream::kMaxFramesPerAdvance;
+    struct Case {
+        const char* what;
+        int fps, frames, loop;
+        float longStep;
+    };
+    const Case cases[] = {
+        {"60 a second, a step of 1.5 s", 60, 150, 0, 1.5f},
+        {"60 a second, looped, a step of 1.5 s", 60, 60, 1, 1.5f},
+        {"10 a second, a step of 20 s", 10, 240, 0, 20.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VideoFiles files;
+        TestVideo setup = PlainVideo(c.frames);
+        setup.fps = c.fps;
+        files.Write("clip.ogv", EncodeTheora(setup));
+        aTheoraStream stream;
+        ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), c.loop, false, L""));
+        const float step = 1.0f / static_cast<float>(c.fps);
+        stream.Advance(c.longStep, -1.0f);
+        const int owed = static_cast<int>(c.longStep * static_cast<float>(c.fps) + 0.5f);
+        EXPECT_EQ(stream.GetCurrentFrame(), std::min(owed, bound) % c.frames);
+        double elapsed = c.longStep;
+        for (int update = 0; update < 10; ++update) {
+            stream.Advance(step, -1.0f);
+            elapsed += step;
+        }
+        const int expected = static_cast<int>(elapsed * c.fps + 0.5) % c.frames;
+        EXPECT_NEAR(stream.GetCurrentFrame(), expected, 1);
+
+        // The picture is that frame's, decoded in order from the start.
+        const Picture shown = Render(stream);
+        aTheoraStream reference;
+        ASSERT_TRUE(reference.Open(aPath(L"vid:clip.ogv"), 0, false, L""));
+        while (reference.GetCurrentFrame() < stream.GetCurrentFrame()) reference.Step();
+        EXPECT_EQ(shown.pixels, Render(reference).pixels);
+    }
+}
+
+// A step no clock could ever pay off (1e10 s) makes the stream decode the bound an update only until its
+// bounded debt is paid; then it keeps its pace again.
+TEST(TheoraStream, AnEndlessDebtIsForgottenAndTheStreamKeepsItsPaceAfterwards)
+{
+    const int bound = aTheoraStream::kMaxFramesPerAdvance;
+    const int frames = 2 * bound; // longer than one update's frames, so each update's count is plain
+    VideoFiles files;
+    files.Write("clip.ogv", EncodeTheora(PlainVideo(frames)));
+    aTheoraStream stream;
+    ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 1, false, L""));
+    stream.Advance(1e10f, -1.0f);
+    EXPECT_EQ(stream.GetCurrentFrame(), bound);
+    const int updates = aTheoraStream::kMaxFramesBehind / (bound - 1) + 2;
+    for (int update = 0; update < updates; ++update) stream.Advance(0.1f, -1.0f);
+    int decoded = 0;
+    for (int update = 0; update < 10; ++update) {
+        const int before = stream.GetCurrentFrame();
+        stream.Advance(0.1f, -1.0f);
+        const int count = (stream.GetCurrentFrame() - before + frames) % frames;
+        EXPECT_LE(count, 2);
+        decoded += count;
+    }
+    EXPECT_NEAR(decoded, 10, 1);
+    EXPECT_TRUE(stream.IsPlaying());
+}
+
+// The numbers of a video's side files read as every reader of floats in game files reads them: one that is
+// not finite is a word that is not a number, so a position field gives 0 and the seek file's total time
+// (which a cut scene's end fade counts down from) the 0 of an unreadable value.
+TEST(TheoraStream, SideFileNumbersNotFiniteReadAsNoNumber)
+{
+    const std::string bytes = EncodeTheora(PlainVideo(2));
+    const std::string stamp = "[File]\r\nVersion=0.5a\r\nFileSize=" + std::to_string(bytes.size()) + "\r\nChecksum=" +
+                              std::to_string(VideoSeekTable::Checksum(
+                                  reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  27 + static_cast<unsigned char>(bytes[26]))) +
+                              "\r\n[General]\r\nTotalFrames=2\r\nTotalTime=";
+    VideoFiles files;
+    files.Write("clip.ogv", bytes);
+    for (const auto& c : kFloatTexts) {
+        const std::string text(c.text, c.text + wcslen(c.text));
+        SCOPED_TRACE(text);
+        files.Write("clip.pos", text + "\r\n1 " + text + "\r\n");
+        files.Write("clip.seek", stamp + text + "\r\n");
+        aTheoraStream stream;
+        ASSERT_TRUE(stream.Open(aPath(L"vid:clip.ogv"), 0, true, L""));
+        const std::map<int, aVector2> expected{{0, {ReadOr(c, 0.0f), 0.0f}}, {1, {1.0f, ReadOr(c, 0.0f)}}};
+        EXPECT_EQ(stream.GetPositions(), expected);
+        ASSERT_EQ(stream.GetSeekTable().GetState(), VideoSeekTable::kComplete);
+        EXPECT_EQ(stream.GetSeekTable().GetTotalTime(), ReadOr(c, 0.0f));
     }
 }

@@ -246,3 +246,43 @@ TEST_F(TheoraVideo, PictureKeepsToItsSoundTrack)
         EXPECT_NEAR(video.GetCurrentFrame(), step.frame, 1) << "after " << step.soundFrames << " frames of sound";
     }
 }
+
+// A video started beside its sound track and then held up (a room load: one and a half seconds of sound
+// over one short frame step) shows, after a few ordinary steps, the frame of the track's time and that
+// frame's picture: the frames beyond one update's bound are decoded by the next updates.
+TEST_F(TheoraVideo, PictureCatchesUpWithItsSoundTrackAfterALongFrame)
+{
+    TestVideo setup;
+    setup.frames = 150;
+    setup.fps = 60;
+    setup.color = [](int f, int x, int) { return Rgb{20 + 5 * (f % 40), x < 32 ? 100 : 180, 200}; };
+    files->Write("v.ogv", EncodeTheora(setup));
+    files->Write("track.ogg", AudioFixtures::MakeOgg(AudioFixtures::MakeWav(AudioFixtures::Sine(144000, 48000, 440, 0.5f), 1, 48000)));
+    const std::vector<aPath> tracks = {aPath(L"vid:track.ogg")};
+    aTheoraVideo video;
+    ASSERT_TRUE(video.Open(aPath(L"vid:v.ogv"), 0, &tracks, nullptr, nullptr, false, L""));
+    ASSERT_EQ(video.GetSoundTracks().size(), 1u);
+    aSound& track = *video.GetSoundTracks().front();
+
+    PullEngine(72000);
+    video.Update(1.0f / 60.0f);
+    for (int update = 0; update < 8; ++update) {
+        PullEngine(800);
+        video.Update(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(track.IsPlaying());
+    const float trackTime = static_cast<float>(track.GetPosition()) / 1000.0f;
+    EXPECT_NEAR(trackTime, 1.5f + 8.0f / 60.0f, 0.02f);
+    EXPECT_NEAR(video.GetCurrentFrame(), trackTime * 60.0f, 1.0f);
+
+    aTheoraStream reference;
+    ASSERT_TRUE(reference.Open(aPath(L"vid:v.ogv"), 0, false, L""));
+    while (reference.GetCurrentFrame() < video.GetCurrentFrame()) reference.Step();
+    std::vector<uint32_t> picture(64 * 48, 0xFF000000u);
+    ASSERT_TRUE(reference.RenderFrame(picture.data(), 64));
+    for (int y : {0, 23, 47})
+        for (int x : {0, 17, 63}) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(video.GetImage().GetPixel(x, y), picture[static_cast<size_t>(y * 64 + x)]);
+        }
+}
