@@ -172,8 +172,8 @@ TEST_F(DialogSet, ACaptionPastItsOwnFadeStaysTransparent)
     EXPECT_EQ(caption.GetCaptionAlpha(), 0);
 }
 
-// Whatever "WinMsg" gives, the caption ends the case: a non-finite time is its key's default, a negative
-// one 0, and the pause and the fade last an hour at most; the cover and the caption stay within their ranges.
+// Whatever "WinMsg" gives, the caption ends the case: a time that is not finite reads as 0, a negative one
+// is 0, and the pause and the fade last an hour at most; the cover and the caption stay within their ranges.
 TEST_F(DialogSet, EveryWinMsgTimingEndsTheCaption)
 {
     struct Case {
