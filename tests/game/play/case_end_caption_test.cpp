@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -57,6 +58,11 @@ struct ParticleFile {
     const char* lines; // put before the demo's lines: the first line of a key counts
     int least, most;   // the particle phase's frames
 };
+
+void PrintTo(const ParticleFile& file, std::ostream* out)
+{
+    *out << file.what;
+}
 
 class PlayCaption : public testing::TestWithParam<ParticleFile> {};
 
