@@ -430,8 +430,8 @@ bool CGameTasks::AdvanceLine(TaskLine& line, float dt) const
         line.timer += dt;
         const auto length = static_cast<uint32_t>(line.text.text.size());
         // A "SymbolSpeed" of 0 or less shows the whole text at once; so does one that is NaN or infinite,
-        // which no timer would ever pass. One too small for the timer to pass shows a character per step
-        // of the loop, so the whole text too. A longer one is cut so that the line types out in an hour.
+        // which no timer would ever pass; one so small that taking it off leaves the timer as it is, too.
+        // A long one is cut so that the line types out within an hour.
         if (!(mSymbolSpeed > 0.0f) || !std::isfinite(mSymbolSpeed))
             line.text.visible = length;
         const float symbolTime = std::min(mSymbolSpeed, kLongestAnimation / static_cast<float>(std::max(length, 1u)));
