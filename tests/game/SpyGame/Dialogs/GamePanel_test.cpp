@@ -417,9 +417,9 @@ TEST_F(GamePanel, DrawsItsPanelsAndTheHintCharge)
     EXPECT_EQ(panel().GetState(), CDialogBase::STATE_SHOWN);
 }
 
-// The charge row draws no more copies than can show: a huge indicator "Tag" with a ready hint (a full row)
-// draws the copies that start left of the screen's right edge (854 + 30 k below 1024: six), and the last
-// of them shows the segment; an ordinary Tag draws its copies as before.
+// The charge row draws no more copies than can show: with a ready hint (a full row) a huge indicator "Tag"
+// draws the copies that start left of the screen's right edge (854 + 30 k below 1024: six), the last of
+// them showing the segment; Tag 4 draws its four as before, Tag 7 all but the one past the edge.
 TEST_F(GamePanel, AHugeIndicatorTagDrawsOnlyTheCopiesThatCanShow)
 {
     panel().Reset(false);
