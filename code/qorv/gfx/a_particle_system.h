@@ -176,7 +176,10 @@ public:
     void Update(float frameTime);
     void Render();
     void Reset();
+    // Ends the current run at once; no new run starts until the next Start.
     void StopEmission();
+    // The current run goes on to its end, but no new run starts until the next Start.
+    void StopRestarts() { mStopped = true; }
     void SetEmitterPosition(const aVector2& position);
     void MoveTo(const aVector2& position);
     void SetAlpha(float alpha) { mAlpha = alpha; }

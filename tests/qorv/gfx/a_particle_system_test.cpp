@@ -462,6 +462,27 @@ TEST(ParticleSimulation, RunsEndRestartBurstAndNeverEnd)
     EXPECT_EQ(burst->GetParticleCount(), 7u);
 }
 
+// StopRestarts lets the current run go on to its end and starts no other: a run that would restart at
+// once stays ended and its particles die; the next Start runs as the file says.
+TEST(ParticleSimulation, StopRestartsLetsTheRunEndAndStartsNoOther)
+{
+    for (bool stop : {false, true}) {
+        auto s = FromText("fps 60\nemitter_life 0.5 0.5\nemitter_rtime 0 0\nemit_per_sec 20 20\n"
+                          "particle_life 0.2 0.2\n");
+        s->Start(false);
+        if (stop) s->StopRestarts();
+        Frames(*s, 20);
+        EXPECT_TRUE(s->IsEmitting()) << stop; // the first run goes on
+        Frames(*s, 100);
+        EXPECT_EQ(s->IsEmitting(), !stop) << stop;
+        EXPECT_EQ(s->GetParticleCount() > 0, !stop) << stop;
+        s->Start(false);
+        Frames(*s, 20);
+        EXPECT_TRUE(s->IsEmitting()) << stop;
+        EXPECT_GT(s->GetParticleCount(), 0u) << stop;
+    }
+}
+
 TEST(ParticleSimulation, NoSystemHoldsMoreThanTwoThousandParticles)
 {
     auto s = FromText("fps 60\nemitter_life -1 -1\nemit_per_sec 100000 100000\nmax_particles 5000\nparticle_life 10 10\n");

@@ -27,10 +27,17 @@ const Qorv::aGraphServer* Graphics()
 // after a few days, so a longer wait would never end the case.
 constexpr float kLongestWait = 3600.0f;
 
-// A wait read from the settings: a non-finite one is the key's default, a negative one 0 (at once).
-float WaitTime(float seconds, float fallback)
+// The particles end the case whatever their file says: no run starts again while the caption shows, a run
+// still emitting this long after Show is ended, and particles still alive at the phase's bound (an endless
+// life, "loop_ps", a crawling "update_multiply") go on into the pause and the fade.
+constexpr float kLongestRun = 10.0f;
+constexpr float kLongestParticles = 20.0f;
+
+// A wait read from the settings (the reader gives 0 for a number that is not finite): a negative one is 0
+// (at once).
+float WaitTime(float seconds)
 {
-    return std::clamp(Qorv::Math::FiniteOr(seconds, fallback), 0.0f, kLongestWait);
+    return std::clamp(seconds, 0.0f, kLongestWait);
 }
 
 } // namespace
@@ -54,10 +61,10 @@ void CInvestigationCompleteMsg::Init()
     Qorv::aFileSystem::aOptionsFile& ini = QE_Settings::GetIni();
     if (!ini.SetCurrentSection(L"WinMsg"))
         return;
-    PauseTime = WaitTime(ini.GetCurrentFloat(L"PauseTime", 0.3f), 0.3f);
-    HideTime = WaitTime(ini.GetCurrentFloat(L"HideTime", 3.0f), 3.0f);
-    HideCaptionDelay = Qorv::Math::FiniteOr(ini.GetCurrentFloat(L"HideCaptionDelay", 2.0f), 2.0f);
-    HideCaptionTime = Qorv::Math::FiniteOr(ini.GetCurrentFloat(L"HideCaptionTime", 1.0f), 1.0f);
+    PauseTime = WaitTime(ini.GetCurrentFloat(L"PauseTime", 0.3f));
+    HideTime = WaitTime(ini.GetCurrentFloat(L"HideTime", 3.0f));
+    HideCaptionDelay = ini.GetCurrentFloat(L"HideCaptionDelay", 2.0f);
+    HideCaptionTime = ini.GetCurrentFloat(L"HideCaptionTime", 1.0f);
 }
 
 bool CInvestigationCompleteMsg::Show(bool findAllMode)
@@ -79,8 +86,10 @@ bool CInvestigationCompleteMsg::Show(bool findAllMode)
         const float cy = graphics ? graphics->GetScreenHeight() * 0.5f : 0.0f;
         mParticles->Reset();
         mParticles->StartAt(Qorv::aVector2(cx, cy), false);
+        mParticles->StopRestarts();
     }
     mTimer = 0.0f;
+    mParticleTime = 0.0f;
     mState = STATE_PARTICLES;
     return true;
 }
@@ -98,7 +107,10 @@ void CInvestigationCompleteMsg::Update(float dt)
         mParticles->Update(dt);
     switch (mState) {
     case STATE_PARTICLES:
-        if (!mParticles || mParticles->GetParticleCount() == 0)
+        mParticleTime += dt;
+        if (mParticles && mParticles->IsEmitting() && mParticleTime >= kLongestRun)
+            mParticles->StopEmission();
+        if (!mParticles || mParticles->GetParticleCount() == 0 || mParticleTime >= kLongestParticles)
             mState = STATE_PAUSE;
         break;
     case STATE_PAUSE:

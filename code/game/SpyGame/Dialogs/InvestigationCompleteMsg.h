@@ -25,13 +25,15 @@ public:
     CInvestigationCompleteMsg(const CInvestigationCompleteMsg&) = delete;
     CInvestigationCompleteMsg& operator=(const CInvestigationCompleteMsg&) = delete;
 
-    // Sound, particle system and section "WinMsg"; state 4. A non-finite time is its key's default; the pause
+    // Sound, particle system and section "WinMsg"; state 4. A time that is not finite reads as 0; the pause
     // and the fade to black last 0 to 3600 s, a negative one 0.
     void Init();
     // Stops music and sound and starts the caption ("findall_completed" in find-all mode); false in state 0.
+    // The particles play their first run only, 10 s at most.
     bool Show(bool findAllMode);
     // States 1 to 3.
     bool IsShowing() const;
+    // Leaves the particle phase once no particle lives, or 20 s after Show with the living ones still drawn.
     void Update(float dt);
     void Draw();
     // A showing caption goes idle at once.
@@ -49,6 +51,7 @@ private:
     Qorv::aSound* mSound = nullptr;             // "investigation_completed"
     Qorv::aParticleSystem* mParticles = nullptr; // "InvestigationComplete"
     float mTimer = 0.0f;
+    float mParticleTime = 0.0f; // seconds since Show in the particle phase
     float PauseTime = 0.3f;
     float HideTime = 3.0f;
     float HideCaptionDelay = 2.0f;

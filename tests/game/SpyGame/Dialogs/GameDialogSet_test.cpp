@@ -1,6 +1,7 @@
 // The dialog set on a layout of the in-game windows, and the end-of-investigation caption's timeline
 // read back from the frame.
 #include "dialogs_fixture.h"
+#include "game_panel_env.h"
 
 #include "game/SpyGame/Dialogs/DialogConfirmSaveExit.h"
 #include "game/SpyGame/Dialogs/DialogInGameMenu.h"
@@ -11,9 +12,11 @@
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/gfx/a_draw_helper.h"
+#include "qorv/gfx/a_particle_system.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -172,8 +175,8 @@ TEST_F(DialogSet, ACaptionPastItsOwnFadeStaysTransparent)
     EXPECT_EQ(caption.GetCaptionAlpha(), 0);
 }
 
-// Whatever "WinMsg" gives, the caption ends the case: a non-finite time is its key's default, a negative
-// one 0, and the pause and the fade last an hour at most; the cover and the caption stay within their ranges.
+// Whatever "WinMsg" gives, the caption ends the case: a time that is not finite reads as 0, a negative one
+// is 0, and the pause and the fade last an hour at most; the cover and the caption stay within their ranges.
 TEST_F(DialogSet, EveryWinMsgTimingEndsTheCaption)
 {
     struct Case {
@@ -208,6 +211,61 @@ TEST_F(DialogSet, EveryWinMsgTimingEndsTheCaption)
             caption.GetCaptionAlpha();
         }
         EXPECT_EQ(caption.GetState(), CInvestigationCompleteMsg::STATE_IDLE) << seconds << " s";
+    }
+}
+
+// The caption's particle phase ends whatever the demo's "InvestigationComplete" is changed to (frames of
+// 0.02 s): the first run only plays, a run still going after 10 s is ended, and after 20 s the caption
+// goes on to its pause with the particles still alive; the demo's own burst keeps its timing.
+class CaptionParticles : public GamePanelTest::Env {};
+
+TEST_F(CaptionParticles, ThePhaseEndsWhateverTheParticleFileSays)
+{
+    auto* particles = dynamic_cast<Qorv::aParticleSystem*>(
+        resources->GetResource(L"InvestigationComplete", L"", Qorv::ResKind::ParticleSystem, false));
+    ASSERT_NE(particles, nullptr);
+    const Qorv::aParticleSystem::Params demo = particles->GetParams();
+    using Params = Qorv::aParticleSystem::Params;
+    const struct {
+        const char* what;
+        std::function<void(Params&)> change;
+        int least, most;
+    } cases[] = {
+        {"the demo's", [](Params&) {}, 60, 81},
+        {"restarts at once", [](Params& p) { p.emitterRTime = {0, 0}; }, 60, 81},
+        {"endless", [](Params& p) { p.emitterLife = {-1, -1}; }, 500, 551},
+        {"a run of 1e30 s", [](Params& p) { p.emitterLife = {1e30f, 1e30f}; }, 500, 551},
+        {"particles outliving the restart",
+         [](Params& p) {
+             p.emitterRTime = {0.5f, 0.5f};
+             p.particleLife = {30, 30};
+         },
+         1000, 1001},
+        {"particles that never die", [](Params& p) { p.particleLife = {1e30f, 1e30f}; }, 1000, 1001},
+        {"renewed in place", [](Params& p) { p.loop = true; }, 1000, 1001},
+        {"a burst in a crawling simulation",
+         [](Params& p) {
+             p.emitterLife = {0, 0};
+             p.updateMultiply = 1e-9f;
+         },
+         1000, 1001},
+        {"bursts restarting at once", [](Params& p) { p.emitterLife = {0, 0}; p.emitterRTime = {0, 0}; }, 30, 51},
+    };
+    CInvestigationCompleteMsg& caption = dialogs->GetCompleteMsg();
+    caption.Init();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        particles->GetParams() = demo;
+        c.change(particles->GetParams());
+        ASSERT_TRUE(caption.Show(false));
+        int frames = 0;
+        for (; caption.GetState() == CInvestigationCompleteMsg::STATE_PARTICLES && frames < 5000; ++frames)
+            caption.Update(0.02f);
+        EXPECT_GE(frames, c.least);
+        EXPECT_LE(frames, c.most);
+        for (int after = 0; caption.IsShowing() && after < 200; ++after) // the pause and the fade: 3.3 s
+            caption.Update(0.02f);
+        EXPECT_EQ(caption.GetState(), CInvestigationCompleteMsg::STATE_IDLE);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
 #include "game_panel_env.h"
+#include "platform/testing/display_hooks.h"
 #include "qorv/gfx/a_particles_group.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
@@ -414,6 +415,39 @@ TEST_F(GamePanel, DrawsItsPanelsAndTheHintCharge)
     // The left panel's frame at its top-left corner.
     EXPECT_TRUE(QorvTest::ColorNear(PixelAt(0, 668 + 40), 0xFFD8B25Au)) << std::hex << PixelAt(0, 708);
     EXPECT_EQ(panel().GetState(), CDialogBase::STATE_SHOWN);
+}
+
+// The charge row draws no more copies than can show: with a ready hint (a full row) a huge indicator "Tag"
+// draws the copies that start left of the screen's right edge (854 + 30 k below 1024: six), the last of
+// them showing the segment; Tag 4 draws its four as before, Tag 7 all but the one past the edge.
+TEST_F(GamePanel, AHugeIndicatorTagDrawsOnlyTheCopiesThatCanShow)
+{
+    panel().Reset(false);
+    panel().Show();
+    panel().SetMode(CDialogSpyGamePanel::MODE_NONE);
+    panel().GetStaticPanel().SetHintCount(1);
+    Frame(0.02f);
+    // The copies drawn on the indicator's row (y 738; the hidden indicator itself draws nothing).
+    const auto copies = [&] {
+        Qorv::Platform::Test::ClearRecordedDraws();
+        Qorv::Platform::Test::RecordDraws(true);
+        Render();
+        Qorv::Platform::Test::RecordDraws(false);
+        int drawn = 0;
+        for (const auto& draw : Qorv::Platform::Test::RecordedDraws())
+            drawn += !draw.vertices.empty() && draw.vertices[0].y == 738.0f && draw.vertices[0].x >= 854.0f;
+        Qorv::Platform::Test::ClearRecordedDraws();
+        return drawn;
+    };
+    const struct {
+        int tag, drawn;
+    } cases[] = {{4, 4}, {7, 6}, {100000, 6}, {100000000, 6}};
+    for (const auto& c : cases) {
+        W(L"HintIndicator")->SetTag(c.tag);
+        ASSERT_EQ(copies(), c.drawn) << c.tag;
+        EXPECT_EQ(QorvTest::ColorNear(PixelAt(854 + 30 * 5 + 10, 738 + 8), 0xFF40C0FFu), c.tag >= 6)
+            << c.tag << std::hex << " " << PixelAt(1014, 746);
+    }
 }
 
 TEST_F(GamePanel, TheMapButtonGlowsUnlessHoveredOrDisabled)

@@ -150,30 +150,44 @@ TEST_F(GameTasksTest, TextTypesAtSymbolSpeedAndTheStrokeWaitsForTheLinesAbove)
     EXPECT_FALSE(panel().IsTaskAnimating());
 }
 
-// A script's WaitTaskAnim ends whatever "SymbolSpeed" and "StrikeSpeed" are: speeds that no timer passes
-// (NaN, infinite, 0 or below) show the text, or draw the stroke, at once instead of holding the script.
+// A script's WaitTaskAnim ends whatever "SymbolSpeed" and "StrikeSpeed" are (frames of 0.02 s): speeds
+// that no timer passes (0 or below; "nan" and "inf" read as 0) or too small for the timer to advance show
+// the text, or draw the stroke, at once; a wait that the float timer would never count out ("SymbolSpeed"
+// 5e5 s a character, a stroke of 0.001 px/s) is cut at an hour. The demo's speeds keep their timing.
 TEST_F(GameTasksTest, TheTaskAnimationWaitEndsWhateverTheSpeeds)
 {
+    struct Frames {
+        int least, most;
+    };
+    constexpr Frames kAtOnce{1, 1}, kTyped{29, 31}, kStruck{1, 100}, kHour{179000, 181000};
     const struct {
         const char *symbol, *strike;
-        int typing, striking; // at most so many frames of 0.02 s
+        Frames typing, striking;
     } cases[] = {
-        {"0.03", "400", 31, 100}, {"nan", "400", 1, 100}, {"inf", "400", 1, 100},   {"-inf", "400", 1, 100},
-        {"0", "400", 1, 100},     {"-1", "400", 1, 100},  {"1e-39", "400", 1, 100}, {"0.03", "nan", 31, 1},
-        {"0.03", "0", 31, 1},    {"0.03", "-5", 31, 1}, {"0.03", "inf", 31, 1},  {"0.03", "-inf", 31, 1},
-        {"0.03", "1e30", 31, 1},
+        {"0.03", "400", kTyped, kStruck},   {"nan", "400", kAtOnce, kStruck},   {"inf", "400", kAtOnce, kStruck},
+        {"-inf", "400", kAtOnce, kStruck},  {"0", "400", kAtOnce, kStruck},     {"-1", "400", kAtOnce, kStruck},
+        {"1e-39", "400", kAtOnce, kStruck}, {"1e-7", "400", kAtOnce, kStruck},  {"5e5", "400", kHour, kStruck},
+        {"1e30", "400", kHour, kStruck},    {"0.03", "nan", kTyped, kAtOnce},   {"0.03", "0", kTyped, kAtOnce},
+        {"0.03", "-5", kTyped, kAtOnce},    {"0.03", "inf", kTyped, kAtOnce},   {"0.03", "-inf", kTyped, kAtOnce},
+        {"0.03", "1e30", kTyped, kAtOnce},  {"0.03", "5e5", kTyped, kAtOnce},   {"0.03", "1e-39", kTyped, kAtOnce},
+        {"0.03", "1e-7", kTyped, kAtOnce},  {"0.03", "0.001", kTyped, kHour},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.symbol) + " " + c.strike);
         Rebuild(std::string("[SPY_Task]\nSymbolSpeed=") + c.symbol + "\nStrikeSpeed=" + c.strike + "\n");
         Open();
         ASSERT_TRUE(panel().AddTask(L"t20"));
-        EXPECT_LE(WaitTaskAnim(1000), c.typing) << c.symbol << " " << c.strike;
-        EXPECT_EQ(Line(L"t20").state, CGameTasks::LINE_SHOWN) << c.symbol << " " << c.strike;
-        EXPECT_EQ(Line(L"t20").text.visible, 20u) << c.symbol << " " << c.strike;
+        const int typing = WaitTaskAnim(200000);
+        EXPECT_GE(typing, c.typing.least);
+        EXPECT_LE(typing, c.typing.most);
+        EXPECT_EQ(Line(L"t20").state, CGameTasks::LINE_SHOWN);
+        EXPECT_EQ(Line(L"t20").text.visible, 20u);
         ASSERT_TRUE(panel().MarkTaskComplete(L"t20"));
-        EXPECT_LE(WaitTaskAnim(1000), c.striking) << c.symbol << " " << c.strike;
-        EXPECT_EQ(Line(L"t20").state, CGameTasks::LINE_STRUCK) << c.symbol << " " << c.strike;
-        EXPECT_GE(Line(L"t20").timer, Line(L"t20").strikeLength) << c.symbol << " " << c.strike;
+        const int striking = WaitTaskAnim(200000);
+        EXPECT_GE(striking, c.striking.least);
+        EXPECT_LE(striking, c.striking.most);
+        EXPECT_EQ(Line(L"t20").state, CGameTasks::LINE_STRUCK);
+        EXPECT_GE(Line(L"t20").timer, Line(L"t20").strikeLength);
     }
 }
 

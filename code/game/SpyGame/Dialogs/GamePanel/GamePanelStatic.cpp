@@ -309,6 +309,16 @@ CGamePanelStatic::Charge CGamePanelStatic::ChargeOf(float timer, float hintTime,
     return charge;
 }
 
+int CGamePanelStatic::ShownCopies(float left, float step, const Qorv::aShortRect& clip)
+{
+    // A copy that starts at or past the clip's right edge shows nothing; with no width every copy lies at
+    // the same place, counted as a pixel apart.
+    const float right = static_cast<float>(clip.x) + static_cast<float>(clip.width);
+    if (!(left < right))
+        return 0;
+    return Qorv::Math::SaturatingCast<int>(std::ceil((right - left) / std::max(step, 1.0f)));
+}
+
 bool CGamePanelStatic::OnTaskToggle(const Qorv::GUI::EventArgs&)
 {
     mTasks->ShowTasks(!mTasks->IsVisible(), false);
@@ -337,15 +347,20 @@ bool CGamePanelStatic::OnDrawCharge(const Qorv::GUI::EventArgs&)
         return true;
     const Qorv::aShortRect& source = indicator->GetNormalRect();
     const Qorv::aShortRect* sourcePtr = source.width > 0 ? &source : nullptr;
+    const Qorv::aGraphServer* graphics = Graphics();
+    if (!graphics)
+        return true;
     const int segments = std::max(mHintIndicator->GetTag(), 1);
     const Charge charge = ChargeOf(mRechargeTimer, mHintTime, segments);
     const float alpha = m_widget ? m_widget->GetAlpha(false) : 1.0f;
     float x = static_cast<float>(mHintIndicator->GetScreenX());
     const float y = static_cast<float>(mHintIndicator->GetScreenY());
     const float step = mHintIndicator->GetWidth();
-    for (int i = 0; i < charge.full; ++i, x += step)
+    const int shown = ShownCopies(x, step, graphics->GetClippingRegion());
+    const int full = std::min(charge.full, shown);
+    for (int i = 0; i < full; ++i, x += step)
         image->Draw(x, y, sourcePtr, WhiteWithAlpha(alpha));
-    if (charge.full != segments && charge.fraction > 0.0f)
+    if (charge.full != segments && charge.fraction > 0.0f && charge.full < shown)
         image->Draw(x, y, sourcePtr, WhiteWithAlpha(charge.fraction * alpha));
     return true;
 }

@@ -69,6 +69,9 @@ public:
     static bool HasChargeTime(float hintTime);
     // A recharge timer read from a save, held within 0 .. HintTime (0 for NaN, or without a charge time).
     static float HeldRechargeTimer(float saved, float hintTime);
+    // How many copies of a row starting at `left`, `step` pixels apart, can show left of the clip's right
+    // edge: the charge row draws no more, whatever the indicator's Tag.
+    static int ShownCopies(float left, float step, const Qorv::aShortRect& clip);
 
 private:
     // The recharge of one hint while none is ready, in a room that is not global and not in transition.

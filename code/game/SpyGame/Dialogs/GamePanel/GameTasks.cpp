@@ -31,6 +31,9 @@ constexpr float kStrikeAfter = 3.0f;
 constexpr float kTextTop = 2.0f;
 // The slide takes a third of a second each way.
 constexpr float kSlideRate = 3.0f;
+// A line types out, and a stroke is drawn, within an hour: a float timer stops growing by a frame's dt
+// (or by a step of a very slow stroke) long before a wait of days would end.
+constexpr float kLongestAnimation = 3600.0f;
 const std::wstring kImageGroup = L"GamePanel";
 
 bool IsBreak(wchar_t c)
@@ -427,11 +430,13 @@ bool CGameTasks::AdvanceLine(TaskLine& line, float dt) const
         line.timer += dt;
         const auto length = static_cast<uint32_t>(line.text.text.size());
         // A "SymbolSpeed" of 0 or less shows the whole text at once; so does one that is NaN or infinite,
-        // which no timer would ever pass.
+        // which no timer would ever pass; one so small that taking it off leaves the timer as it is, too.
+        // A long one is cut so that the line types out within an hour.
         if (!(mSymbolSpeed > 0.0f) || !std::isfinite(mSymbolSpeed))
             line.text.visible = length;
-        while (line.timer > mSymbolSpeed && line.text.visible < length) {
-            line.timer -= mSymbolSpeed;
+        const float symbolTime = std::min(mSymbolSpeed, kLongestAnimation / static_cast<float>(std::max(length, 1u)));
+        while (line.timer > symbolTime && line.text.visible < length) {
+            line.timer -= symbolTime;
             ++line.text.visible;
         }
         if (line.text.visible >= length) {
@@ -439,13 +444,17 @@ bool CGameTasks::AdvanceLine(TaskLine& line, float dt) const
             line.timer = 0.0f;
         }
     } else if (line.state == LINE_STRIKING) {
-        line.timer += dt * mStrikeSpeed;
-        // A "StrikeSpeed" that is NaN, 0 or below would never end the stroke: it is drawn whole at once.
-        if (!(mStrikeSpeed > 0.0f)) {
+        // A "StrikeSpeed" that is NaN, 0 or below, or so small that its step no longer moves a timer at the
+        // stroke's length, would never end the stroke: it is drawn whole at once. A slow one is raised so
+        // that the stroke ends within an hour.
+        const bool stalled = dt > 0.0f && !(line.strikeLength + dt * mStrikeSpeed > line.strikeLength);
+        if (!(mStrikeSpeed > 0.0f) || stalled) {
             line.timer = line.strikeLength;
             line.state = LINE_STRUCK;
-        } else if (line.timer > line.strikeLength) {
-            line.state = LINE_STRUCK;
+        } else {
+            line.timer += dt * std::max(mStrikeSpeed, line.strikeLength / kLongestAnimation);
+            if (line.timer > line.strikeLength)
+                line.state = LINE_STRUCK;
         }
     }
     return line.state == LINE_SHOWN || line.state == LINE_STRUCK;
