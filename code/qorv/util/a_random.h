@@ -1,7 +1,7 @@
 #pragma once
 // The game's random source: the Windows C runtime's generator (values 0..kRandMax, one state per
-// thread starting at seed 1), seeded once at start-up from the tick count. Any thread; each thread
-// draws from its own state.
+// thread starting at seed 1), seeded once at start-up from the tick count, and a float drawn from it
+// between two bounds. Any thread; each thread draws from its own state.
 #include <cstdint>
 
 namespace Qorv {

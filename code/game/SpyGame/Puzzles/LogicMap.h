@@ -1,8 +1,8 @@
 #pragma once
 // CLogicMap: the cell grid of the chase room, read from the room's [Map] section. Walls, the three start
 // cells, link groups of lettered cells, the shortest path between two cells (a breadth-first wave with
-// a 16-bit distance per cell), the cells within a number of steps, and the cell under the cursor. Cells
-// outside the grid read as walls. Main thread only.
+// a 16-bit distance per cell) and the first leg of a way across links, the cells within a number of
+// steps, and the cell under the cursor. Cells outside the grid read as walls. Main thread only.
 #include "qorv/util/a_vector2.h"
 
 #include <cstdint>
