@@ -1,8 +1,9 @@
 // Fuzz entry point for the chase map's section of "room.ini" ([Map] with its size, rows and search
 // directions, and the cell size of [General]). The map is loaded and searched: paths between the corners
-// and the start cells, the reach flood, link partners and the line of sight; every path must step to a
-// neighbour each time and end on its target. Built into the puzzle tests (a bounded mutation run) and,
-// with clang, into the libFuzzer target fuzz/chase_fuzz.cpp. Main thread.
+// and the start cells, legs across links, the reach flood, link partners and the line of sight; every path
+// must step to a neighbour each time and end on its target, every leg on its target or on its one link.
+// Built into the puzzle tests (a bounded mutation run) and, with clang, into the libFuzzer target
+// fuzz/chase_fuzz.cpp. Main thread.
 #include "game/SpyGame/Puzzles/HuntTheShotgunMan.h"
 #include "game/SpyGame/Puzzles/LogicMap.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -24,6 +25,19 @@ void CheckPath(const CellPos& from, const CellPos& to, const CellPath& path)
         at = step;
     }
     if (!(at == to)) std::abort();
+}
+
+// A leg across links steps to a neighbour each time and ends on the target or on the one link it steps onto.
+void CheckLeg(const CLogicMap& map, const CellPos& from, const CellPos& to, const CellPath& leg)
+{
+    if (leg.empty()) return;
+    CellPos at = from;
+    for (const CellPos& step : leg) {
+        if (std::abs(step.x - at.x) + std::abs(step.y - at.y) != 1) std::abort();
+        if (map.IsLinkCell(step) && !(step == leg.back())) std::abort();
+        at = step;
+    }
+    if (!(at == to) && !map.IsLinkCell(at)) std::abort();
 }
 
 } // namespace
@@ -48,6 +62,7 @@ int ChaseMapFuzzOne(const std::uint8_t* data, std::size_t size)
     for (const CellPos& from : cells)
         for (const CellPos& to : cells) {
             CheckPath(from, to, map.CalcPath(from, to));
+            CheckLeg(map, from, to, map.CalcPathAcrossLinks(from, to));
             // The sight line tests each of its pixels against each wall: only on maps of a screen's size.
             if (w * h <= 4096)
                 CHuntTheShotgunMan::IsLineClear(map, from, to, {from.x * 40 + 20, from.y * 40 + 20},

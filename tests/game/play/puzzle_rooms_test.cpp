@@ -286,6 +286,71 @@ TEST(PlayPuzzleCase, TheChaseIsWonByTheSkipsAutomaticChase)
     ExpectCleanPlay("chase_skip.play");
 }
 
+// The demo's chase on a map of three levels joined by stair links ("a" from the yard to the middle level,
+// "b" from there to the target's): the skip sends both detectives up both stairs, and the first to come
+// near the target catches it.
+TEST(PlayPuzzleCase, TheChasesSkipClimbsStairLinksToATargetTwoLevelsUp)
+{
+    const std::string map = "[Map]\n"
+                            "Size = 18 10\n"
+                            "Map00 = 000000000000000000\n"
+                            "Map01 = 0L000T00000000000a\n"
+                            "Map02 = 000000000000000000\n"
+                            "Map03 = 111111111111111111\n"
+                            "Map04 = a0000000000000000b\n"
+                            "Map05 = 000000000000000000\n"
+                            "Map06 = 111111111111111111\n"
+                            "Map07 = b00000000000000000\n"
+                            "Map08 = 0000000000000000S0\n"
+                            "Map09 = 000000000000000000\n"
+                            "SearchDir = 1 0, -1 0, 0 1, 0 -1\n\n";
+    const std::string levels = "[LevelsRects]\na = 0 0 18 3\nb = 0 4 18 2\nc = 0 7 18 3\n";
+    bool changed = false;
+    PlayOptions options;
+    options.dataTransform = [&](const std::string& relative, const std::string& bytes) {
+        if (relative != "_Locations/Puzzles/Chase/room.ini") return bytes;
+        const std::size_t mapAt = bytes.find("[Map]");
+        const std::size_t lamonteAt = bytes.find("[Lamonte]");
+        const std::size_t levelsAt = bytes.find("[LevelsRects]");
+        if (mapAt == std::string::npos || lamonteAt == std::string::npos || levelsAt == std::string::npos) return bytes;
+        changed = true;
+        return bytes.substr(0, mapAt) + map + bytes.substr(lamonteAt, levelsAt - lamonteAt) + levels;
+    };
+    const PlayResult result = PlayDriver(std::move(options))
+                                  .Run(PlayScript::FromText("until state 9\n"
+                                                            "key Escape\n"
+                                                            "until state 8\n"
+                                                            "start 02\n"
+                                                            "until investigation 7\n"
+                                                            "until inventory NIPPERS\n"
+                                                            "point item DOOR_CHASE\n"
+                                                            "frames 2\n"
+                                                            "click\n"
+                                                            "until room Chase\n"
+                                                            "until investigation 7\n"
+                                                            "wait 1.0\n"
+                                                            "expect chase lamonte cell 1 1\n"
+                                                            "expect chase target cell 16 8\n"
+                                                            "until skip ready within 40\n"
+                                                            "move 864 618\n" // the skip button
+                                                            "frames 2\n"
+                                                            "click\n"
+                                                            "until widget DialogYesNo visible\n"
+                                                            "move 412 424\n" // "Yes"
+                                                            "frames 2\n"
+                                                            "click\n"
+                                                            "until chase state 2\n"
+                                                            "until chase state 1 within 60\n"
+                                                            "expect chase target cell 16 8\n"
+                                                            "until param Chase won 1\n"
+                                                            "close\n"
+                                                            "expect exit 0\n",
+                                                            "chase_levels"));
+    EXPECT_TRUE(changed) << "the chase's room.ini was not found";
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 TEST(PlayPuzzleCase, TheChaseSavedMidWalkGoesOnWithTheWalkAfterTheRestore)
 {
     ExpectCleanPlay("chase_save.play");

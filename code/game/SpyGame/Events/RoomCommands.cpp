@@ -10,7 +10,9 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_text_utils.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <limits>
 
 namespace {
 
@@ -18,6 +20,16 @@ namespace {
 float ReadFloat(const OperationContext& context, std::size_t index)
 {
     return Qorv::Text::ToFloat(context.GetParam(index, {}));
+}
+
+// The time of a room animation: one shorter than the smallest normal float (0 and below among them)
+// ends at once; one past an hour is an hour, since a float timer growing by a frame's dt stops growing
+// after a few days (about 5e5 s at 0.02 s), and the animation would never end.
+float AnimationSeconds(float seconds)
+{
+    constexpr float kLongest = 3600.0f;
+    if (!(seconds >= std::numeric_limits<float>::min())) return 0.0f;
+    return std::min(seconds, kLongest);
 }
 
 // A script's zoom is bounded as the room's "RoomZoom" is, once when the line is read.
@@ -114,7 +126,7 @@ SPY_SCRIPT_COMMAND(SetRoomCoord);
 SetRoomZoomCentered::SetRoomZoomCentered(OperationContext& context)
     : mRoom(context.mOwnerRoom), mTargetZoom(ScriptZoom(mRoom, L"SetRoomZoomCentered", ReadFloat(context, 0))),
       mCentreX(ReadFloat(context, 1)),
-      mCentreY(ReadFloat(context, 2)), mDuration(ReadFloat(context, 3))
+      mCentreY(ReadFloat(context, 2)), mDuration(AnimationSeconds(ReadFloat(context, 3)))
 {
 }
 
@@ -127,7 +139,6 @@ void SetRoomZoomCentered::Apply(float zoom)
 bool SetRoomZoomCentered::Update(float dt)
 {
     // The frame the time runs out ends without applying the target: the last zoom is the previous frame's.
-    // A duration that is not a number ends at once, as one of 0 does.
     if (!(mElapsed < mDuration)) {
         mElapsed = 0.0f;
         return false;
@@ -141,13 +152,13 @@ SPY_SCRIPT_COMMAND(SetRoomZoomCentered);
 
 AnimateChangeRoomAlpha::AnimateChangeRoomAlpha(OperationContext& context)
     : mRoom(context.GetRoomParam(3)), mStart(ReadFloat(context, 0)), mEnd(ReadFloat(context, 1)),
-      mDuration(ReadFloat(context, 2))
+      mDuration(AnimationSeconds(ReadFloat(context, 2)))
 {
 }
 
 bool AnimateChangeRoomAlpha::Update(float dt)
 {
-    if (!(mElapsed < mDuration)) { // a duration that is not a number ends at once, as 0 does
+    if (!(mElapsed < mDuration)) {
         mElapsed = 0.0f;
         mRoom->SetAlpha(mEnd);
         return false;

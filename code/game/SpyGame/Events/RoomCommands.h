@@ -124,8 +124,9 @@ private:
     float mY;
 };
 
-// SetRoomZoomCentered(zoom, x, y, seconds): zooms the own room from 1 to the zoom over the time, towards
-// the point; the last frame applies the zoom itself.
+// SetRoomZoomCentered(zoom, x, y, seconds): zooms the own room from 1 towards the zoom over the time,
+// towards the point; the frame the time runs out ends without applying the zoom itself. The time is cut at
+// an hour; one below the smallest normal float ends at once.
 class SetRoomZoomCentered : public cEventsData::cBaseWaitOp {
 public:
     explicit SetRoomZoomCentered(OperationContext& context);
@@ -144,7 +145,8 @@ private:
     float mElapsed = 0.0f;
 };
 
-// AnimateChangeRoomAlpha(from, to, seconds[, room]): fades the room; ends on exactly the end alpha.
+// AnimateChangeRoomAlpha(from, to, seconds[, room]): fades the room; ends on exactly the end alpha. The
+// time is bounded as the centred zoom's.
 class AnimateChangeRoomAlpha : public cEventsData::cBaseWaitOp {
 public:
     explicit AnimateChangeRoomAlpha(OperationContext& context);

@@ -336,10 +336,15 @@ bool CInvestigation::CheckRoomsAndRequests()
                 break;
             }
         if (allComplete) {
-            // Runs on every check until the script sets an end flag.
+            // Runs on every check until the script sets an end flag, which a condition of it may do on a
+            // later frame. A run that started nothing (no flag, no wait or message, no move) leaves the frame
+            // to the requests and the room, which takes its input as ever: the case may also be ended by a
+            // room's own script.
+            const std::int32_t state = mState;
             script.RunGlobalEnd();
             ContinueRoomEvents();
-            return true;
+            if (mState != state || !mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle() || mJumpKind != JUMP_NONE)
+                return true;
         }
     }
 

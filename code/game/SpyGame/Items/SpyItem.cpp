@@ -296,9 +296,7 @@ void CSpyItem::ClearResources()
 
 float CSpyItem::DrawRestartDelay() const
 {
-    if (mRestartDelayMin == mRestartDelayMax) return mRestartDelayMin;
-    return mRestartDelayMin +
-           static_cast<float>(Qorv::Rand()) * (mRestartDelayMax - mRestartDelayMin) / 32767.0f;
+    return Qorv::RandomInRange(mRestartDelayMin, mRestartDelayMax);
 }
 
 void CSpyItem::Reset()

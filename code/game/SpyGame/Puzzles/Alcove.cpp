@@ -14,16 +14,25 @@ SPY_REGISTER_ROOM_CLASS(CAlcove);
 namespace {
 
 constexpr std::uint32_t kLightColour = 0xFF00FF00u;
+// The longest fade or slide: a slower one moves the lights or the door by less than a float's step each
+// frame, and the opening, which ignores the mouse, would never end.
+constexpr float kLongestTime = 3600.0f;
 
-// A time of the settings; 0 counts as one second. A negative time would run the door the wrong way for
-// ever and an endless one never move it: both are logged and count as one second too.
+// A time of the settings; 0 counts as one second, and so does one that is not finite, which the reader
+// gives as 0. A negative time would run the door the wrong way for ever: it is logged and counts as one
+// second too. One above an hour is logged and cut to an hour.
 float ReadTime(CRoomBase& room, const wchar_t* key, float defaultValue)
 {
     const float seconds = room.GetRoomExtIni().GetFloat(L"SETUP", key, defaultValue);
-    if (seconds > 0.0f && std::isfinite(seconds)) return seconds;
+    const RoomDataKey setting{L"room_ext.ini", L"SETUP", key};
+    if (seconds > kLongestTime) {
+        LogRoomDataLimit(room.GetRoomName(), L"CAlcove::Reset", setting, std::to_wstring(seconds),
+                         L"above 3600; 3600 is taken");
+        return kLongestTime;
+    }
+    if (seconds > 0.0f) return seconds;
     if (seconds != 0.0f)
-        LogRoomDataLimit(room.GetRoomName(), L"CAlcove::Reset", {L"room_ext.ini", L"SETUP", key},
-                         std::to_wstring(seconds), L"no time; 1 is taken");
+        LogRoomDataLimit(room.GetRoomName(), L"CAlcove::Reset", setting, std::to_wstring(seconds), L"no time; 1 is taken");
     return 1.0f;
 }
 
@@ -94,7 +103,8 @@ void CAlcove::StepOpening(float dt)
     switch (mPhase) {
     case kLightsFadeIn:
         mLightLevel += dt * mFadeRate;
-        if (mLightLevel > 1.0f) {
+        // Past 1, or no number (a time so short that its rate is endless, times a frame of 0).
+        if (!(mLightLevel <= 1.0f)) {
             mLightLevel = 1.0f;
             mPhase = kDoorSlides;
         }
@@ -102,8 +112,8 @@ void CAlcove::StepOpening(float dt)
     case kDoorSlides: {
         MeasureDoor();
         Qorv::aVector2 p = RoomPointOf(mDoor) - mDoorSpeed * dt;
-        // At the end, or past it: a door of no width has arrived at once.
-        if (p.x <= mDoorEnd.x) {
+        // At the end, or past it: a door of no width has arrived at once, and so has one of an endless speed.
+        if (!(p.x > mDoorEnd.x)) {
             p = mDoorEnd;
             mPhase = kFinishing;
         }
@@ -180,9 +190,10 @@ void CAlcove::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     // A phase the sequence does not have ends the opening where it stands.
     if (mPhase < kNone || mPhase > kFinishing) mPhase = mOpening ? kFinishing : kNone;
     // The lights fade in from where they stand up to 1, and the door slides from its start to its end: a
-    // level or a door's place outside them (a damaged save) would keep the opening going for ever.
+    // level or a door's place outside them (a damaged save) would keep the opening going for ever. The door
+    // is held on its way in every phase, as the slide starts from wherever the fade-in left it.
     mLightLevel = std::clamp(mLightLevel, 0.0f, 1.0f);
-    if (mPhase == kDoorSlides) KeepDoorOnItsWay();
+    KeepDoorOnItsWay();
     SetLightsAlpha();
 }
 

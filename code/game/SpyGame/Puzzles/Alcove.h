@@ -38,7 +38,7 @@ public:
 private:
     bool IsDoorMoving() const { return mOpeningStarted && mOpening; }
     void MeasureDoor();
-    // Puts a restored door that slides back between its start and its end.
+    // Puts a restored door back between its start and its end.
     void KeepDoorOnItsWay();
     void StepOpening(float dt);
     void SetLightsAlpha();

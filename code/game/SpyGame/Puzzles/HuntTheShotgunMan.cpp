@@ -172,12 +172,13 @@ RoomState CHuntTheShotgunMan::Update(float dt, bool busy)
     return CRoomBase::Update(dt, busy);
 }
 
+// A detective that a link put down somewhere goes on from there, across further links when it must.
 void CHuntTheShotgunMan::ChaseLinkedDetectives()
 {
     for (HuntActor* detective : {&mLamonte, &mTurino}) {
         if (!detective->WasLinked()) continue;
         detective->ClearLinked();
-        const CellPath path = mMap.CalcPath(detective->GetCell(), mTarget.GetCell());
+        const CellPath path = PathTowards(*detective, mTarget.GetCell());
         if (!path.empty()) detective->MoveAlong(path);
     }
 }
@@ -382,11 +383,19 @@ void CHuntTheShotgunMan::SkipPuzzle()
     mPuzzleState = Skipped;
 }
 
-// The way to the cell, or else to the first link cell that can be reached.
+// The way to the cell when it steps onto no link (a link would put the detective down elsewhere, and the
+// rest of the way would be lost). Otherwise the first leg of the way across links: the detective is sent
+// on from where the link puts it down. With no way at all, the plain way, or else the first link cell that
+// can be reached.
 CellPath CHuntTheShotgunMan::PathTowards(HuntActor& detective, const CellPos& cell)
 {
     detective.SetSelected(false);
     CellPath path = mMap.CalcPath(detective.GetCell(), cell);
+    const bool stepsOntoLink =
+        std::any_of(path.begin(), path.end(), [this](const CellPos& step) { return mMap.IsLinkCell(step); });
+    if (!path.empty() && !stepsOntoLink) return path;
+    CellPath leg = mMap.CalcPathAcrossLinks(detective.GetCell(), cell);
+    if (!leg.empty()) return leg;
     if (!path.empty()) return path;
     for (const CLogicMap::LinkGroup& group : mMap.GetLinkGroups())
         for (const CellPos& link : group.cells) {

@@ -4,7 +4,8 @@
 // a far cell when a detective comes within its view range on its level, or is sent along a path that comes
 // that near. A detective with a clear line of sight raises its weapon and the target its hands; a
 // detective within 50 units of the target catches it ("OnPuzzleWin"). The skip sends both detectives to
-// the target, which then stays. The chase starts over each time the room's media are made ready.
+// the target, which then stays, across links leg by leg. The chase starts over each time the room's media
+// are made ready.
 // Main thread only.
 #include "game/SpyGame/Puzzles/HuntActor.h"
 #include "game/SpyGame/Puzzles/LogicMap.h"

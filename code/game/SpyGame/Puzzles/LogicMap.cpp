@@ -213,6 +213,86 @@ CellPath CLogicMap::CalcPath(const CellPos& from, const CellPos& to) const
     return path;
 }
 
+bool CLogicMap::IsLinkCell(const CellPos& cell) const
+{
+    for (const LinkGroup& group : mLinkGroups)
+        if (std::find(group.cells.begin(), group.cells.end(), cell) != group.cells.end()) return group.cells.size() > 1;
+    return false;
+}
+
+// A breadth-first search over two nodes a cell: standing on it (the start, a cell walked onto that sends
+// nobody, the cell a link puts the walker down on) and stepping onto it (a link cell, whose next nodes are
+// the other cells of its group). A group's cells are put in the queue once, when the first of its cells is
+// stepped onto; only the cell that was left out then can follow a later one.
+CellPath CLogicMap::CalcPathAcrossLinks(const CellPos& from, const CellPos& to) const
+{
+    if (from == to || !IsInside(from) || !IsInside(to)) return {};
+    const auto width = static_cast<std::size_t>(mWidth);
+    const std::size_t cells = width * static_cast<std::size_t>(mHeight);
+    auto index = [&](const CellPos& c) { return static_cast<std::size_t>(c.y) * width + static_cast<std::size_t>(c.x); };
+    auto cellOf = [&](std::size_t node) {
+        const std::size_t i = node % cells;
+        return CellPos{static_cast<std::int32_t>(i % width), static_cast<std::int32_t>(i / width)};
+    };
+    std::vector<const LinkGroup*> groups;
+    std::vector<std::int32_t> groupOf(cells, -1);
+    for (const LinkGroup& group : mLinkGroups) {
+        if (group.cells.size() < 2) continue;
+        for (const CellPos& c : group.cells)
+            if (IsInside(c) && groupOf[index(c)] < 0) groupOf[index(c)] = static_cast<std::int32_t>(groups.size());
+        groups.push_back(&group);
+    }
+    constexpr std::int64_t kUnseen = -1;
+    std::vector<std::int64_t> cameFrom(2 * cells, kUnseen);
+    std::vector<CellPos> firstStepped(groups.size(), CellPos{});
+    std::deque<std::size_t> queue;
+    auto reach = [&](std::size_t node, std::size_t previous) {
+        if (cameFrom[node] != kUnseen) return;
+        cameFrom[node] = static_cast<std::int64_t>(previous);
+        queue.push_back(node);
+    };
+    const std::size_t start = index(from);
+    cameFrom[start] = static_cast<std::int64_t>(start);
+    queue.push_back(start);
+    std::size_t goal = 2 * cells;
+    while (!queue.empty()) {
+        const std::size_t node = queue.front();
+        queue.pop_front();
+        const CellPos cell = cellOf(node);
+        if (cell == to) {
+            goal = node;
+            break;
+        }
+        if (node < cells) {
+            // Left, right, up, down, as the plain search.
+            const CellPos around[] = {{cell.x - 1, cell.y}, {cell.x + 1, cell.y}, {cell.x, cell.y - 1}, {cell.x, cell.y + 1}};
+            for (const CellPos& n : around) {
+                if (GetCellValue(n) == kWall) continue;
+                reach(groupOf[index(n)] < 0 ? index(n) : cells + index(n), node);
+            }
+            continue;
+        }
+        const auto group = static_cast<std::size_t>(groupOf[index(cell)]);
+        if (firstStepped[group] == CellPos{}) {
+            firstStepped[group] = cell;
+            for (const CellPos& partner : groups[group]->cells)
+                if (!(partner == cell) && IsInside(partner)) reach(index(partner), node);
+        } else {
+            reach(index(firstStepped[group]), node);
+        }
+    }
+    if (goal == 2 * cells) return {};
+    std::vector<std::size_t> nodes;
+    for (std::size_t node = goal; node != start; node = static_cast<std::size_t>(cameFrom[node]))
+        nodes.push_back(node);
+    CellPath leg;
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+        leg.push_back(cellOf(*node));
+        if (*node >= cells) break; // a link sends the walker on from here
+    }
+    return leg;
+}
+
 CellPath CLogicMap::GetCellsInReach(const CellPos& start, std::int32_t steps) const
 {
     CellPath result{start};

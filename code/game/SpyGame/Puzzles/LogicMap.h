@@ -1,8 +1,8 @@
 #pragma once
 // CLogicMap: the cell grid of the chase room, read from the room's [Map] section. Walls, the three start
 // cells, link groups of lettered cells, the shortest path between two cells (a breadth-first wave with
-// a 16-bit distance per cell), the cells within a number of steps, and the cell under the cursor. Cells
-// outside the grid read as walls. Main thread only.
+// a 16-bit distance per cell) and the first leg of a way across links, the cells within a number of
+// steps, and the cell under the cursor. Cells outside the grid read as walls. Main thread only.
 #include "qorv/util/a_vector2.h"
 
 #include <cstdint>
@@ -46,6 +46,14 @@ public:
     // Every step after the start up to and including the target; empty when they are equal, when either
     // lies outside the grid or when there is no path.
     CellPath CalcPath(const CellPos& from, const CellPos& to) const;
+    // The first leg of the shortest way to the target across links. Stepping onto a cell of a link group
+    // (of two cells or more) sends the walker to another cell of its group, any one, so the way is walked
+    // leg by leg: the leg ends on the first link cell it steps onto, or on the target when it needs none.
+    // The cell the walker stands on does not send it until it steps off and back. Empty when the cells are
+    // equal, either lies outside the grid or the target cannot be reached, also across links.
+    CellPath CalcPathAcrossLinks(const CellPos& from, const CellPos& to) const;
+    // Whether stepping onto the cell sends the walker through a link.
+    bool IsLinkCell(const CellPos& cell) const;
     // The cell value; outside the grid the shared wall cell, which always reads 1.
     std::int32_t& GetCell(std::int32_t x, std::int32_t y);
     std::int32_t& GetCell(const CellPos& cell) { return GetCell(cell.x, cell.y); }

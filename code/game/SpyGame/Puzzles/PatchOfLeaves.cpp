@@ -237,7 +237,7 @@ std::vector<float> CPatchOfLeaves::ParseZoomList(const std::vector<std::wstring>
         float b = 1.0f;
         const int read = Qorv::Text::ScanFinite(text.c_str(), L"%f/%f", &a, &b);
         if (read == 2 && a != b)
-            zooms.push_back(a + static_cast<float>(Qorv::Rand()) * (b - a) / 32767.0f);
+            zooms.push_back(Qorv::RandomInRange(a, b));
         else
             zooms.push_back(read >= 1 ? a : 1.0f);
     }

@@ -16,11 +16,7 @@
 
 using Qorv::aSerialize::aSerializeUnit;
 
-float RandomFloat(float a, float b)
-{
-    if (a == b) return a;
-    return a + static_cast<float>(Qorv::Rand()) * (b - a) / static_cast<float>(Qorv::kRandMax);
-}
+float RandomFloat(float a, float b) { return Qorv::RandomInRange(a, b); }
 
 std::uint32_t LerpColor(std::uint32_t a, std::uint32_t b, float t)
 {

@@ -25,7 +25,8 @@ struct FlickerStep {
     std::int32_t repeats = 0;
 };
 
-// a + rand() * (b - a) / 32767; a itself when a equals b.
+// a + rand() * (b - a) / 32767; a itself when a equals b. Drawn in double: any two finite bounds give a
+// finite value between them (Qorv::RandomInRange).
 float RandomFloat(float a, float b);
 // Per-channel blend of two 32-bit ARGB colours at t.
 std::uint32_t LerpColor(std::uint32_t a, std::uint32_t b, float t);

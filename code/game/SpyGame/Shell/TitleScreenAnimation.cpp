@@ -98,9 +98,7 @@ const Qorv::aImage* TitleImage(const std::wstring& name)
 
 float TitleScreenRandom(float a, float b)
 {
-    if (a == b)
-        return a;
-    return a + static_cast<float>(Qorv::Rand()) * (b - a) / static_cast<float>(Qorv::kRandMax);
+    return Qorv::RandomInRange(a, b);
 }
 
 void TitleScreenElement::Reset()

@@ -1,5 +1,6 @@
 #include "game/SpyGame/Events/CheckEvent.h"
 #include "game/SpyGame/Events/OperationContext.h"
+#include "qorv/util/a_random.h"
 #include "support/engine/audio_engine.h"
 
 #include "ScriptFixture.h"
@@ -80,4 +81,24 @@ TEST_F(FlowCommands, WaitsWithoutWhatTheyWaitOnAreDropped)
     script.RunFunction(Standard(L"Entry"));
     EXPECT_FALSE(Step(0.1f));
     EXPECT_EQ(TakeLog(), Lines{L"only"});
+}
+
+// A random wait over a range as wide as the floats go is drawn finite: one reaching far below 0 ends on its
+// first update, one up to 1e35 waits at most an hour (its top is cut), whatever number the draw takes.
+TEST_F(FlowCommands, RandomWaitsOverHugeRangesEnd)
+{
+    struct Case {
+        const char* wait;
+        int most; // steps of 4 s
+    } const cases[] = {{"WaitRandomTime(-1e35, 0)", 1}, {"WaitRandomTime(-3.4e38, 3.4e38)", 901},
+                       {"WaitRandomTime(0, 1e35)", 901}, {"WaitRandomTime(1e35, -1e35)", 901}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load(std::string("Room Entry\n{\n\t") + c.wait + "\n\tLog(done)\n}\n"), Lines{}) << c.wait;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            Qorv::SRand(seed);
+            script.RunFunction(Standard(L"Entry"));
+            EXPECT_LE(RunUntilIdle(4.0f, 2000), c.most) << c.wait << ", seed " << seed;
+            EXPECT_EQ(TakeLog(), Lines{L"done"}) << c.wait;
+        }
+    }
 }

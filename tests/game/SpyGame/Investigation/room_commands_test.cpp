@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using InvestigationTest::Env;
 using InvestigationTest::Lines;
@@ -108,6 +109,46 @@ TEST(RoomCommands, CentredZoomAndAlphaFadeWithADurationThatIsNotANumberEndAtOnce
     rooms.Run(L"Fade", 0.125f, 3);
     EXPECT_TRUE(rooms.env.Script(L"Study").IsIdle());
     EXPECT_EQ(study.GetAlpha(), 0.25f);
+}
+
+// The time of both room animations as the script gives it: 0, no number, a negative time, one below the
+// smallest normal float or one that reads as 0 ends on the first update (the fade on its end value); an
+// ordinary one keeps its frames; one past an hour is an hour, since a float timer growing by 0.02 s stops
+// growing at about 5e5 s and the wait would never end.
+TEST(RoomCommands, RoomAnimationTimesEndWhateverTheScriptGives)
+{
+    struct Case {
+        const char* seconds;
+        float dt;
+        int updates; // until the command is done
+    } const cases[] = {
+        {"0", 0.02f, 1},        {"nan", 0.02f, 1},         {"-2", 0.02f, 1},         {"1e-39", 0.02f, 1},
+        {"inf", 0.02f, 1},      {"1e39", 0.02f, 1},        {"1", 0.125f, 9},         {"0.5", 0.25f, 3},
+        {"1e6", 0.02f, 180001}, {"1e30", 0.02f, 180001},   {"3600", 0.02f, 180001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const std::wstring seconds(c.seconds, c.seconds + std::strlen(c.seconds));
+        Rooms rooms(L"void Zoom\n{\n\tSetRoomZoomCentered(2, 100, 50, " + seconds + L")\n}\n" +
+                    L"void Fade\n{\n\tAnimateChangeRoomAlpha(1, 0.25, " + seconds + L")\n}\n");
+        RecordingRoom& study = rooms.Get(L"Study");
+        cDialogEvents& script = rooms.env.Script(L"Study");
+        for (const wchar_t* function : {L"Zoom", L"Fade"}) {
+            SCOPED_TRACE(testing::Message() << (function[0] == L'Z' ? "zoom" : "fade"));
+            study.zooms.clear();
+            script.RunFunction(script.FindUserFunction(function));
+            int updates = 0;
+            while (!script.IsIdle() && updates < 400000) {
+                script.Execute(c.dt, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+                ++updates;
+            }
+            // Float steps of 0.02 s, each rounded near 3600 s, sum to an hour within 1% of 180000 frames.
+            EXPECT_NEAR(updates, c.updates, c.updates > 1000 ? 1800 : 0);
+            for (const float zoom : study.zooms)
+                ASSERT_TRUE(zoom >= 1.0f && zoom <= 2.0f) << zoom;
+        }
+        EXPECT_EQ(study.GetAlpha(), 0.25f) << "the fade ends on its end value";
+    }
 }
 
 // The fade ends on exactly the end alpha and starts over when run again; it fades another room when named.

@@ -145,6 +145,37 @@ TEST(ChaseMap, LinkedCells)
     EXPECT_FALSE(m.map.PickLinkedCell({0, 0}, out));
 }
 
+// The way across links, leg by leg: three levels joined by the stairs "a" and "b", the leg ending on the
+// first link cell it steps onto; a group of one cell ("d") is walked over as a plain cell; a walker put
+// down on a link cell steps off and back onto it when that is the shorter way; nothing without a way.
+TEST(ChaseMap, LegsAcrossLinksTable)
+{
+    MapFixture levels(Grid("6 5", {"L0d0a0", "111111", "a0000b", "111111", "b000S0"}));
+    MapFixture back(Grid("5 3", {"c000S", "11111", "c000c"}));
+    MapFixture cut(Grid("6 5", {"L000a0", "111111", "a00000", "111111", "b000S0"}));
+    struct Case {
+        const char* name;
+        const CLogicMap& map;
+        CellPos from;
+        CellPos to;
+        Cells leg;
+    } const cases[] = {
+        {"to the first stair", levels.map, {0, 0}, {4, 4}, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {"from its foot to the next", levels.map, {0, 2}, {4, 4}, {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
+        {"on the target's level", levels.map, {0, 4}, {4, 4}, {{1, 4}, {2, 4}, {3, 4}, {4, 4}}},
+        {"off the stair and back", back.map, {0, 2}, {4, 0}, {{1, 2}, {0, 2}}},
+        {"no stair to the target's level", cut.map, {0, 0}, {4, 4}, {}},
+        {"self", levels.map, {1, 0}, {1, 0}, {}},
+        {"outside", levels.map, {0, 0}, {6, 4}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AsVector(c.map.CalcPathAcrossLinks(c.from, c.to)), c.leg) << c.name;
+    EXPECT_TRUE(levels.map.CalcPath({0, 0}, {4, 4}).empty()) << "the plain search knows no links";
+    EXPECT_TRUE(levels.map.IsLinkCell({4, 0}));
+    EXPECT_FALSE(levels.map.IsLinkCell({2, 0})) << "a group of one cell sends nobody";
+    EXPECT_FALSE(levels.map.IsLinkCell({1, 0}));
+}
+
 // The cell at a client point: the origin and the room's offset count; the right and bottom borders are
 // outside.
 TEST(ChaseMap, CellAtAPoint)

@@ -135,7 +135,8 @@ TEST_F(AlcoveRoom, OpenDoorFadesTheLightsSlidesTheDoorAndReportsOnce)
     }
 }
 
-// A time that is no time (below 0, endless, not a number) is logged once per key with its file; 0 is not.
+// A time that is no time (below 0) or past an hour is logged once per key with its file; 0 is not, nor is
+// an endless one or one that is not a number, which read as 0.
 TEST_F(AlcoveRoom, TimesThatAreNoTimesAreLoggedOncePerKey)
 {
     struct Case {
@@ -144,7 +145,8 @@ TEST_F(AlcoveRoom, TimesThatAreNoTimesAreLoggedOncePerKey)
     };
     // "inf" and "nan" read as no number: 0, which is no fault.
     const Case cases[] = {{"TimeOpen = inf\nTimeFall = 1\n", 0}, {"TimeOpen = -1\nTimeFall = nan\n", 1},
-                          {"TimeOpen = 0\nTimeFall = 0\n", 0}};
+                          {"TimeOpen = 0\nTimeFall = 0\n", 0}, {"TimeOpen = 1e30\nTimeFall = 7200\n", 2},
+                          {"TimeOpen = 3600\nTimeFall = 3600\n", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
         TearDown();
@@ -153,6 +155,21 @@ TEST_F(AlcoveRoom, TimesThatAreNoTimesAreLoggedOncePerKey)
         Open(c.setup);
         EXPECT_EQ(log.CountErrors(L"room_ext.ini [SETUP] Time"), c.lines);
     }
+}
+
+// A time past an hour is an hour: a slower fade or slide would move the lights or the door by less than a
+// float's step each frame, and the opening, which ignores the mouse, would never end.
+TEST_F(AlcoveRoom, TimesPastAnHourAreCutToAnHour)
+{
+    AlcoveProbe& room = Open("TimeOpen = 1e30\nTimeFall = 5000\n");
+    CSpyItem* door = room.GetItem(L"DOOR");
+    const float startX = door->GetPos().x;
+    room.RunUserFuncFromCode(L"OpenDoor");
+    EXPECT_NEAR(RunPhase(room, CAlcove::kLightsFadeIn, 1.0f), 3601, 1);
+    EXPECT_NEAR(RunPhase(room, CAlcove::kDoorSlides, 1.0f), 3600, 1);
+    EXPECT_EQ(door->GetPos().x, startX - 100.0f);
+    room.Update(1.0f, false);
+    EXPECT_TRUE(room.IsOpen());
 }
 
 // One huge frame carries the door no further than its end; blocked frames and other calls move nothing.

@@ -1,8 +1,9 @@
 // Floats read back from a room's save. A NaN or an infinity in a field the room writes finite is damaged
 // data and refuses the save; so is a photo's lasso point far off screen. The alcove's opening ends whatever
-// finite light level or door place its save holds. The settings a room saves are taken as their defaults when
-// they are not finite, so that no setting makes every save of the room fail on load. The damaged saves are
-// the room's own save with bytes changed, the tree written again with the archive.
+// finite light level or door place its save holds, in whichever phase it was saved. A setting the room saves
+// that is not finite in its file reads as a word that is not a number (0), so that no setting makes every
+// save of the room fail on load. The damaged saves are the room's own save with bytes changed, the tree
+// written again with the archive.
 #include "support/capture_log.h"
 #include "game/SpyGame/Items/ScrAdapter.h"
 #include "game/SpyGame/Puzzles/Alcove.h"
@@ -162,43 +163,56 @@ TEST_F(SavedFloats, ALassoPointFarOffScreenIsRefused)
 }
 
 // The alcove's opening ends whatever finite value its save holds: a light level far below 0 (the lights
-// would fade in for ever) or a door saved far off its way (it would slide for ever).
+// would fade in for ever) or a door saved far off its way, in any phase (it would slide for ever): the door
+// is held between its ends at every restore. Saved closed, it opens when the script asks afterwards.
 TEST_F(SavedFloats, TheAlcovesOpeningEndsWhateverItsSaveHolds)
 {
     struct Case {
         const char* what;
-        int phase;           // the phase the save is made in
+        int phase;           // the phase the save is made in (none: closed, before "OpenDoor")
         float lightLevel;    // written over the saved level; NaN keeps the room's
         float doorX;         // the door's saved place; NaN keeps it
     } const cases[] = {
         {"a light level of -1e30", CAlcove::kLightsFadeIn, -1.0e30f, kNaN},
         {"a light level of 1e30", CAlcove::kLightsFadeIn, 1.0e30f, kNaN},
+        {"a door far to the right while the lights fade in", CAlcove::kLightsFadeIn, kNaN, 1.0e30f},
+        {"a door far to the left while the lights fade in", CAlcove::kLightsFadeIn, kNaN, -1.0e30f},
+        {"a door a fraction past its start while the lights fade in", CAlcove::kLightsFadeIn, kNaN, 200.5f},
         {"a door far to the right", CAlcove::kDoorSlides, kNaN, 1.0e30f},
         {"a door far to the left", CAlcove::kDoorSlides, kNaN, -1.0e30f},
         {"a door a fraction past its start", CAlcove::kDoorSlides, kNaN, 200.5f},
+        {"a closed door far to the right", CAlcove::kNone, kNaN, 1.0e30f},
+        {"a closed door far to the left", CAlcove::kNone, kNaN, -1.0e30f},
+        {"a door far to the right as the opening finishes", CAlcove::kFinishing, kNaN, 1.0e30f},
+        {"a door far to the left as the opening finishes", CAlcove::kFinishing, kNaN, -1.0e30f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         CAlcove& room = OpenAlcove();
-        room.RunUserFuncFromCode(L"OpenDoor");
+        const auto adapter = room.GetItem(L"DOOR")->GetScrAdapter();
+        ASSERT_TRUE(adapter);
+        const float startX = adapter->GetObjectOffset().x;
+        if (c.phase != CAlcove::kNone) room.RunUserFuncFromCode(L"OpenDoor");
         for (int frame = 0; frame < 1000 && room.GetPhase() != c.phase; ++frame)
             room.Update(0.02f, false);
         ASSERT_EQ(room.GetPhase(), c.phase);
-        const auto adapter = room.GetItem(L"DOOR")->GetScrAdapter();
-        ASSERT_TRUE(adapter);
         if (!std::isnan(c.doorX)) adapter->SetObjectPosition({c.doorX, adapter->GetObjectOffset().y});
         std::vector<std::uint8_t> saved = env->Save();
         if (!std::isnan(c.lightLevel)) saved = WithTailBytes(saved, L"Alcove : Puzzle", 4, 4, FloatBytes(c.lightLevel));
         ASSERT_NO_THROW(env->Restore(saved));
         EXPECT_GE(room.GetLightLevel(), 0.0f);
         EXPECT_LE(room.GetLightLevel(), 1.0f);
+        const float restoredX = adapter->GetObjectOffset().x;
+        EXPECT_TRUE(restoredX >= room.GetDoorEnd().x && restoredX <= startX) << "restored at " << restoredX;
+        if (c.phase == CAlcove::kNone) room.RunUserFuncFromCode(L"OpenDoor");
         int frames = 0;
         for (; frames < 500 && !room.IsOpen(); ++frames)
             room.Update(0.02f, false);
         EXPECT_TRUE(room.IsOpen()) << "after " << frames << " frames";
-        EXPECT_EQ(adapter->GetObjectOffset().x, room.GetDoorEnd().x);
+        if (c.phase != CAlcove::kFinishing)
+            EXPECT_EQ(adapter->GetObjectOffset().x, room.GetDoorEnd().x) << "the door slides to its end";
     }
 }
 

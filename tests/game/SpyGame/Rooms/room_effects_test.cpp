@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,44 @@ TEST(RoomEffects, RandomFloatAndWeightedChoiceFollowTheSeededRand)
         const int draw = Qorv::Rand() % 10;
         Qorv::SRand(seed);
         EXPECT_EQ(PickWeightedIndex({0, 3, 0, 7}), draw < 3 ? 1 : 3) << "draw " << draw;
+    }
+}
+
+// A draw over any two finite bounds, in either order, is finite and between them, also where the bounds
+// lie so far apart that their difference times the random number passes the float range; an ordinary range
+// gives the float formula's value within its rounding. Each draw takes one random number, equal bounds none.
+TEST(RoomEffects, RandomFloatOverAnyRangeIsFiniteAndWithinIt)
+{
+    const float most = std::numeric_limits<float>::max();
+    struct Case {
+        float a, b;
+        bool ordinary;
+    } const cases[] = {
+        {2.0f, 4.0f, true},     {4.0f, 2.0f, true},      {-1.5f, 0.25f, true},   {0.0f, 1e35f, false},
+        {-1e35f, 0.0f, false},  {-1e35f, 1e35f, false},  {1e35f, -1e35f, false}, {-most, most, false},
+        {most, -most, false},   {0.0f, most, false},     {-most, 0.0f, false},   {1e-39f, 3e-39f, false},
+        {3.0f, 3.0f, true},     {most, most, true},      {-1e35f, -1e35f, true},
+    };
+    constexpr int kDraws = 2000;
+    Qorv::SRand(11);
+    std::vector<int> numbers(kDraws + 1);
+    for (int& number : numbers)
+        number = Qorv::Rand();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " to " << c.b);
+        const float low = std::min(c.a, c.b);
+        const float high = std::max(c.a, c.b);
+        Qorv::SRand(11);
+        for (int i = 0; i < kDraws; ++i) {
+            const float value = RandomFloat(c.a, c.b);
+            ASSERT_TRUE(std::isfinite(value) && value >= low && value <= high) << value << " at draw " << i;
+            // Within the rounding of the float formula, whose steps round at the bounds' scale.
+            const float roundingStep = 2.0f * std::max(std::abs(c.a), std::abs(c.b)) * std::numeric_limits<float>::epsilon();
+            if (c.ordinary)
+                ASSERT_NEAR(value, c.a + static_cast<float>(numbers[static_cast<std::size_t>(i)]) * (c.b - c.a) / 32767.0f,
+                            roundingStep);
+        }
+        EXPECT_EQ(Qorv::Rand(), numbers[c.a == c.b ? 0 : kDraws]) << "one number a draw, none for equal bounds";
     }
 }
 
