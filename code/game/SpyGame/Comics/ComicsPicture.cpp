@@ -65,10 +65,10 @@ bool CComicsPicture::ReadSettings(const Qorv::aFileSystem::aOptionsFile& playlis
     for (const auto& section : playlist.GetSections()) {
         if (!IsName(section.GetName()))
             continue;
-        // A time that is not a number, or infinite, is taken as absent: the page never waits for a moment
-        // or a fade that cannot come.
-        mStartTime = Qorv::Math::FiniteOr(playlist.GetFloat(section.GetName(), L"Time", -1.0f), -1.0f);
-        mFadeTime = Qorv::Math::FiniteOr(playlist.GetFloat(section.GetName(), L"FadeTime", 0.5f), 0.5f);
+        // A value that is not a number, or not finite ("nan", "inf"), reads as 0: such a "Time" shows the
+        // picture at the start, such a "FadeTime" without a fade.
+        mStartTime = playlist.GetFloat(section.GetName(), L"Time", -1.0f);
+        mFadeTime = playlist.GetFloat(section.GetName(), L"FadeTime", 0.5f);
         return true;
     }
     return false;

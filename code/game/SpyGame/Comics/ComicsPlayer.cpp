@@ -170,7 +170,7 @@ void CComicsPlayer::StopMusicSound()
 
 bool CComicsPlayer::Open(const std::wstring& name)
 {
-    // A player the layouts do not show is never hidden: the track of its last comics would loop for good.
+    // A comics opened over another stops that one's track.
     StopMusicSound();
     mPages.clear();
     mIdleTime = -1.0f;

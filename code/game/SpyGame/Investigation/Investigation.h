@@ -290,8 +290,16 @@ protected:
 
     // Screens and controls (modal states 12, 13, 14, 18, 19, 21, 23).
     void UpdateScreenState(float dt);
-    // The video (12) or comics (23) frame; the player stopped: back to the interrupted state.
-    void UpdatePlayerState(float dt, bool comics);
+    // The video (12) or comics (23) frame; the player stopped: it is hidden and the interrupted state
+    // comes back.
+    void UpdatePlayerState(float dt);
+    // A video or comics about to start: while one plays (state 12 or 23) both players are hidden, so the
+    // new one takes its place; true then, and the state the first interrupted stays the one to go back to.
+    bool ReplacePlayingMedia();
+    // Enters state 12 or 23: over a video or comics in place of it, otherwise as a modal state.
+    void EnterMediaState(std::int32_t state, bool replacing);
+    // Both players hidden: their sound stops and the game music they paused comes back.
+    void HideMediaPlayers();
     // After a video or comics: the requests recorded meanwhile, a hide transition ended at once, music.
     void FinishPlayerState();
     // The room frame around the room's own update (states 7 and 17): before it, the dialogs, the inventory

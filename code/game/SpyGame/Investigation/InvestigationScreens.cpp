@@ -83,10 +83,8 @@ void CInvestigation::UpdateScreenState(float dt)
     CDialogSpyGamePanel* panel = GetGamePanel();
     switch (mState) {
     case STATE_VIDEO:
-        UpdatePlayerState(dt, false);
-        break;
     case STATE_COMICS:
-        UpdatePlayerState(dt, true);
+        UpdatePlayerState(dt);
         break;
     case STATE_SOLVE_CONFIRM: {
         if (mDialogSet) mDialogSet->Update(dt);
@@ -144,13 +142,15 @@ void CInvestigation::UpdateScreenState(float dt)
     }
 }
 
-void CInvestigation::UpdatePlayerState(float dt, bool comics)
+void CInvestigation::UpdatePlayerState(float dt)
 {
     if (mDialogSet) {
         mDialogSet->Update(dt);
-        const bool playing =
-            comics ? mDialogSet->GetComicsPlayer().IsVisible() : mDialogSet->GetScenePlayer().IsVisible();
+        const bool playing = mState == STATE_COMICS ? mDialogSet->GetComicsPlayer().IsVisible()
+                                                    : mDialogSet->GetScenePlayer().IsVisible();
         if (playing) return;
+        // A player the layouts do not show is never visible: hidden here, its track stops as well.
+        HideMediaPlayers();
         mDialogSet->GetGamePanel().Show();
     }
     if (mCurrentRoom) mCurrentRoom->Enter(nullptr);
@@ -170,26 +170,50 @@ void CInvestigation::FinishPlayerState()
     StartPendingMusic();
 }
 
+bool CInvestigation::ReplacePlayingMedia()
+{
+    if (mState != STATE_VIDEO && mState != STATE_COMICS) return false;
+    HideMediaPlayers();
+    return true;
+}
+
+void CInvestigation::EnterMediaState(std::int32_t state, bool replacing)
+{
+    // Pushed over 12 or 23, the state to go back to would be that state itself, popped every frame.
+    if (replacing)
+        mState = state;
+    else
+        PushState(state);
+}
+
+void CInvestigation::HideMediaPlayers()
+{
+    if (!mDialogSet) return;
+    mDialogSet->GetScenePlayer().Hide();
+    mDialogSet->GetComicsPlayer().Hide();
+}
+
 void CInvestigation::PlayVideo(const std::wstring& name, bool restoreMusic)
 {
+    const bool replacing = ReplacePlayingMedia();
     if (mCurrentRoom) mCurrentRoom->Leave();
     if (mDialogSet) {
         mDialogSet->GetGamePanel().Hide();
         mDialogSet->GetScenePlayer().ShowAndPlayVideo(L"video:" + name, restoreMusic);
     }
-    PushState(STATE_VIDEO);
+    EnterMediaState(STATE_VIDEO, replacing);
 }
 
 void CInvestigation::PlayComics(const std::wstring& name)
 {
-    if (!mDialogSet || !mDialogSet->GetComicsPlayer().Open(name)) return;
-    // A comics opened while one plays takes its place: the state the first interrupted stays the one to go
-    // back to (taking 23 as the previous state would keep the investigation in 23 for good).
-    if (mState == STATE_COMICS) return;
+    if (!mDialogSet) return;
+    // The one playing is put away even when this comics cannot open: state 12 or 23 then ends next frame.
+    const bool replacing = ReplacePlayingMedia();
+    if (!mDialogSet->GetComicsPlayer().Open(name)) return;
     if (mCurrentRoom) mCurrentRoom->Leave();
     if (Qorv::aGraphServer* graphics = Graphics()) graphics->ShowCursor(true);
     mDialogSet->GetGamePanel().Hide();
-    PushState(STATE_COMICS);
+    EnterMediaState(STATE_COMICS, replacing);
 }
 
 void CInvestigation::ShowKeyItems()

@@ -212,8 +212,8 @@ TEST_F(ComicsPlayerTest, ANegativeFadeTimeHoldsThePictureAtAlphaZero)
     EXPECT_EQ(picture.GetState(), CComicsPicture::STATE_FADING_IN);
 }
 
-// A picture "Time" or "FadeTime" that is NaN or infinite is taken as absent (-1: never shown by itself;
-// a fade of 0.5 s): the page it is last on still finishes, and the play ends.
+// A picture "Time" or "FadeTime" that is NaN or infinite reads as 0, as text that is not a number does (the
+// picture shows at the start, or without a fade): the page it is last on still finishes, and the play ends.
 TEST_F(ComicsPlayerTest, TimesThatAreNotFiniteNeverHoldThePlay)
 {
     const struct {
@@ -230,6 +230,7 @@ TEST_F(ComicsPlayerTest, TimesThatAreNotFiniteNeverHoldThePlay)
         PutPicture(name + "/a.png", 0xFF00FF00);
         PutPicture(name + "/b.png", 0xFF0000FF);
         ASSERT_TRUE(player->Open(std::wstring(name.begin(), name.end())));
+        EXPECT_EQ(player->GetPages()[0].GetContentTime(1), std::string(c.time) == "1" ? 1.0f : 0.0f) << c.time;
         for (int frame = 0; frame < 40 && player->IsPlaying(); ++frame)
             player->Update(0.125f);
         EXPECT_FALSE(player->IsPlaying()) << c.time << " " << c.fade;

@@ -5,6 +5,7 @@
 #include "game/SpyGame/Events/MediaCommands.h"
 #include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
 #include "investigation_env.h"
+#include "qorv/audio/a_music_player.h"
 #include "qorv/resources_manager/a_string_resource.h"
 #include "support/engine/audio_engine.h"
 
@@ -21,6 +22,7 @@ namespace {
 const wchar_t* const kHallEvents = L"Room Reset\n{\n\tint after = 0\n}\n"
                                    L"void Video\n{\n\tPlayVideo(intro)\n\t++after\n}\n"
                                    L"void Comics\n{\n\tPlayComics(01_one)\n\tPlayComics(02_two)\n\t++after\n}\n"
+                                   L"void OneComics\n{\n\tPlayComics(01_one)\n}\n"
                                    L"void Message\n{\n\tGlobalMessageShow(msg_found)\n\t++after\n}\n"
                                    L"void Short\n{\n\tGlobalMessageShow(no_such_text, 0, 1, 0.5)\n}\n"
                                    L"void NotANumber\n{\n\tGlobalMessageShow(no_such_text, nan, nan, nan)\n}\n";
@@ -41,6 +43,20 @@ struct Hall {
     {
         Script().RunFunction(Script().FindUserFunction(function));
         Script().Execute(dt, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    // A comics of one page whose "Track" is a looping sound of its own ("<name>_theme"), which it answers.
+    std::shared_ptr<Qorv::aSound> ComicsWithTrack(const std::string& name)
+    {
+        Qorv::aFileSystem::aFSCore::GetInstance()->SetAssign(L"comics", Qorv::aFileSystem::aPath(L"gamedata:Comics"));
+        using namespace QorvTest::AudioFixtures;
+        std::shared_ptr<Qorv::aSound> sound = QorvTest::LoadSound(MakeWav(Constant(96000, 0.5f), 1, 48000), {}, L"~Music~");
+        const std::wstring track = Env::Wide(name) + L"_theme";
+        EXPECT_TRUE(env.resources->AddResource(track, L"", sound));
+        const std::string folder = "Comics/" + name + "/";
+        env.data.Text(folder + "playlist.ini", L"[General]\r\nTrack = " + track + L"\r\n[a]\r\nTime = 0\r\n");
+        env.data.Text(folder + name.substr(0, 2) + "_01.pos", L"a 0 0\r\n");
+        env.data.File(folder + "a.png", QorvTest::MakePng(4, 4, std::vector<std::uint32_t>(16, 0xFF00FF00u)));
+        return sound;
     }
     // Frames until the room transition ends; the seconds they took.
     float SecondsOfTransition()
@@ -83,19 +99,7 @@ TEST(MediaCommands, ASecondUnseenComicsStopsTheFirstOnesTrack)
 {
     Qorv::Platform::Audio::Test::ForceOutput(Qorv::Platform::Audio::OutputType::kNoSound);
     Hall hall;
-    Qorv::aFileSystem::aFSCore::GetInstance()->SetAssign(L"comics", Qorv::aFileSystem::aPath(L"gamedata:Comics"));
-    std::vector<std::shared_ptr<Qorv::aSound>> tracks;
-    using namespace QorvTest::AudioFixtures;
-    for (const char* comics : {"01_one", "02_two"}) {
-        const std::string name = comics;
-        tracks.push_back(QorvTest::LoadSound(MakeWav(Constant(96000, 0.5f), 1, 48000), {}, L"~Music~"));
-        const std::wstring track = Env::Wide(name) + L"_theme";
-        ASSERT_TRUE(hall.env.resources->AddResource(track, L"", tracks.back()));
-        const std::string folder = "Comics/" + name + "/";
-        hall.env.data.Text(folder + "playlist.ini", L"[General]\r\nTrack = " + track + L"\r\n[a]\r\nTime = 0\r\n");
-        hall.env.data.Text(folder + name.substr(0, 2) + "_01.pos", L"a 0 0\r\n");
-        hall.env.data.File(folder + "a.png", QorvTest::MakePng(4, 4, std::vector<std::uint32_t>(16, 0xFF00FF00u)));
-    }
+    const std::shared_ptr<Qorv::aSound> tracks[] = {hall.ComicsWithTrack("01_one"), hall.ComicsWithTrack("02_two")};
 
     hall.Step(L"Comics", kFrame);
     EXPECT_EQ(hall.env.Param(L"Hall", L"after"), L"1") << "both lines ran in the step";
@@ -106,6 +110,36 @@ TEST(MediaCommands, ASecondUnseenComicsStopsTheFirstOnesTrack)
     hall.env.Frame();
     EXPECT_EQ(hall.env.State(), State::STATE_IN_ROOM);
     EXPECT_FALSE(tracks[0]->IsPlaying());
+}
+
+// Without the comics window the comics plays unseen and the room comes back on the next frame: leaving the
+// comics puts the player away, so its track stops and the game music it paused plays again.
+TEST(MediaCommands, LeavingAnUnseenComicsStopsItsTrackAndResumesTheGameMusic)
+{
+    Qorv::Platform::Audio::Test::ForceOutput(Qorv::Platform::Audio::OutputType::kNoSound);
+    Hall hall;
+    const std::shared_ptr<Qorv::aSound> track = hall.ComicsWithTrack("01_one");
+    using namespace QorvTest::AudioFixtures;
+    const std::shared_ptr<Qorv::aSound> theme =
+        QorvTest::LoadSound(MakeWav(Constant(96000, 0.5f), 1, 48000), {}, L"~Music~");
+    ASSERT_TRUE(hall.env.resources->AddResource(L"case_theme", L"", theme));
+    Qorv::aMusicPlayer music(0.5f);
+    ASSERT_TRUE(music.PlayMusic(L"case_theme", L"", 0, 0, 1.0f, 0.5f, true));
+
+    hall.Step(L"OneComics", kFrame);
+    ASSERT_EQ(hall.env.State(), State::STATE_COMICS);
+    EXPECT_TRUE(track->IsPlaying());
+    music.Update(1.0f); // the game music's fade to a pause
+    ASSERT_TRUE(theme->GetPaused());
+
+    hall.env.Frame();
+    EXPECT_EQ(hall.env.State(), State::STATE_IN_ROOM);
+    EXPECT_FALSE(track->IsPlaying());
+    EXPECT_EQ(hall.env.dialogs->GetComicsPlayer().GetMusicSound(), nullptr);
+    EXPECT_FALSE(theme->GetPaused());
+    music.Update(1.0f);
+    EXPECT_TRUE(theme->IsPlaying());
+    EXPECT_FALSE(theme->GetPaused());
 }
 
 // The message with no times given lasts 0.25 + 5 + 0.25 seconds and shows the investigation's text of its

@@ -1,0 +1,120 @@
+// A video or comics started while another plays, as a designer writes it in the lamp room's porthole
+// block: two lines in a row, the first film or comics with the second at once over it, either of them
+// possibly missing from the data. The second takes the first's place (a missing second just ends it) and
+// the room comes back and takes clicks: the stairs lead down.
+#include "support/play/play_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct MediaPair {
+    const char* name;
+    const char* first;  // the porthole block's two lines
+    const char* second;
+    const char* shows;  // what plays over the room: "video", "comics" or "none"
+};
+
+constexpr const char* kFilm = "PlayVideo(01_intro.ogv, 1)";
+constexpr const char* kNoFilm = "PlayVideo(no_such_film)";
+constexpr const char* kComics = "PlayComics(01_keeper)";
+constexpr const char* kNoComics = "PlayComics(no_such_comics)";
+
+const MediaPair kPairs[] = {
+    {"VideoVideo", kFilm, kFilm, "video"},
+    {"VideoMissingVideo", kFilm, kNoFilm, "none"},
+    {"MissingVideoVideo", kNoFilm, kFilm, "video"},
+    {"VideoComics", kFilm, kComics, "comics"},
+    {"VideoMissingComics", kFilm, kNoComics, "none"},
+    {"MissingVideoComics", kNoFilm, kComics, "comics"},
+    {"ComicsVideo", kComics, kFilm, "video"},
+    {"ComicsMissingVideo", kComics, kNoFilm, "none"},
+    {"MissingComicsVideo", kNoComics, kFilm, "video"},
+    {"ComicsComics", kComics, kComics, "comics"},
+    {"ComicsMissingComics", kComics, kNoComics, "none"},
+    {"MissingComicsComics", kNoComics, kComics, "comics"},
+};
+
+// The lamp room's script with the pair in the porthole's block and the way back down; no first-visit show.
+std::string LampRoomEvents(const MediaPair& pair)
+{
+    return std::string("\xEF\xBB\xBF") + "Item PORTHOLE\r\n{\r\n\t" + pair.first + "\r\n\t" + pair.second +
+           "\r\n}\r\nItem STAIRS\r\n{\r\n\tJumpRoom(KeepersRoom)\r\n}\r\n";
+}
+
+std::string Recording(const MediaPair& pair)
+{
+    std::string text = QorvTest::kPlayFromAFreshAccount;
+    text += "move 768 380\n"    // the quay's door
+            "frames 5\n"
+            "click\n"
+            "until room KeepersRoom\n"
+            "until investigation 7\n"
+            "wait 2.0\n"
+            "move 960 340\n"    // the stairs up
+            "frames 5\n"
+            "click\n"
+            "until room LampRoom\n"
+            "until investigation 7\n"
+            "wait 1.0\n"
+            "move 780 260\n"    // the porthole's glass
+            "frames 5\n"
+            "click\n";
+    // A missing file is logged in the step of the click.
+    for (const char* line : {pair.first, pair.second}) {
+        if (std::string(line) == kNoFilm) text += "until log Error play movie \"no_such_film\" within 1\n";
+        if (std::string(line) == kNoComics) text += "until log Comics not find \"no_such_comics\" within 1\n";
+    }
+    const std::string shows = pair.shows;
+    if (shows == "video")
+        text += "until investigation 12 within 2\n"
+                "expect widget ScenePlayer visible\n"
+                "expect widget ComicsPlayer hidden\n"
+                "until investigation 7 within 10\n"; // the film's end
+    else if (shows == "comics")
+        text += "until investigation 23 within 2\n"
+                "expect widget ComicsPlayer visible\n"
+                "expect widget ScenePlayer hidden\n"
+                "wait 1.0\n"
+                "move 140 712\n" // its "Skip"
+                "frames 5\n"
+                "click\n"
+                "until investigation 7 within 2\n";
+    else
+        text += "frames 10\n"
+                "expect investigation 7\n";
+    text += "expect widget ScenePlayer hidden\n"
+            "expect widget ComicsPlayer hidden\n"
+            "wait 1.0\n"
+            "move 920 530\n"    // the stairs down
+            "frames 5\n"
+            "click\n"
+            "until room KeepersRoom within 5\n"
+            "until investigation 7\n"
+            "close\n"
+            "expect exit 0\n";
+    return text;
+}
+
+void PrintTo(const MediaPair& pair, std::ostream* out) { *out << pair.first << " then " << pair.second; }
+
+class PlayMediaOverMedia : public testing::TestWithParam<MediaPair> {};
+
+TEST_P(PlayMediaOverMedia, TheSecondTakesThePlaceOfTheFirstAndTheRoomComesBack)
+{
+    const MediaPair& pair = GetParam();
+    QorvTest::PlayOptions options{};
+    options.dataFiles = {{"_Investigations/01/LampRoom/events.ini", LampRoomEvents(pair)}};
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(Recording(pair), pair.name));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayMediaOverMedia, testing::ValuesIn(kPairs),
+                         [](const testing::TestParamInfo<MediaPair>& info) { return std::string(info.param.name); });
+
+} // namespace
