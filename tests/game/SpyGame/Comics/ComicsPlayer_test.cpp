@@ -212,8 +212,8 @@ TEST_F(ComicsPlayerTest, ANegativeFadeTimeHoldsThePictureAtAlphaZero)
     EXPECT_EQ(picture.GetState(), CComicsPicture::STATE_FADING_IN);
 }
 
-// A picture "Time" or "FadeTime" that is NaN or infinite is taken as absent (-1: never shown by itself;
-// a fade of 0.5 s): the page it is last on still finishes, and the play ends.
+// A picture "Time" or "FadeTime" that is NaN or infinite reads 0, as a word that is not a number does (shown
+// at the page's start; no fade): the page it is last on still finishes, and the play ends.
 TEST_F(ComicsPlayerTest, TimesThatAreNotFiniteNeverHoldThePlay)
 {
     const struct {

@@ -172,8 +172,9 @@ TEST_F(DialogSet, ACaptionPastItsOwnFadeStaysTransparent)
     EXPECT_EQ(caption.GetCaptionAlpha(), 0);
 }
 
-// Whatever "WinMsg" gives, the caption ends the case: a non-finite time is its key's default, a negative
-// one 0, and the pause and the fade last an hour at most; the cover and the caption stay within their ranges.
+// Whatever "WinMsg" gives, the caption ends the case: a non-finite time reads 0 (as a word that is not a
+// number does), a negative one is 0, and the pause and the fade last an hour at most; the cover and the
+// caption stay within their ranges.
 TEST_F(DialogSet, EveryWinMsgTimingEndsTheCaption)
 {
     struct Case {
