@@ -5,8 +5,8 @@
 // With a third argument the recording plays on a copy of the demo's data whose numbers a data author
 // has set to "nan" (see NanData), keeps going past failed checks and passes when the game neither stops
 // nor hangs (undefined behaviour stops the sanitizer build, a hang meets CTest's time-out) and every
-// "room" check of the recording held: the run reached each room it names, so a run that stays in a menu
-// fails.
+// "room" and "state" check of the recording held: the run reached each screen and room it names, so a run
+// that stays in a menu fails.
 // Usage: game_play_recording <recording> folder|pak [nan-rooms|nan-settings|nan-layouts]
 #include "support/play/play_driver.h"
 
@@ -137,13 +137,14 @@ int main(int argc, char** argv)
             return SetNumbersToNan(nan, relative, bytes);
         };
         options.keepGoing = true;
-        options.requiredChecks = {"room"};
+        options.requiredChecks = {"room", "state"};
         options.maxSeconds = 900.0f;
     }
     const QorvTest::PlayResult result = QorvTest::Play(argv[1], std::move(options));
     if (nan != NanData::None) {
-        // Failed checks are expected on such data, but for those of the room: a game that stays out of a
-        // room the recording walks into, or would not end when its window closed, fails.
+        // Failed checks are expected on such data, but for those of the screen and the room: a game that
+        // stays out of a screen or room the recording walks into, or would not end when its window closed,
+        // fails.
         std::cout << result.Report() << "\n---- qorv.log ----\n" << result.log << "\nexit code " << result.exitCode << ", "
                   << result.frames << " frames\n";
         std::vector<std::string> fatal = result.requiredFailures;
