@@ -4,21 +4,27 @@
 //
 // With a third argument the recording plays on a copy of the demo's data whose numbers a data author
 // has set to "nan" (see NanData), keeps going past failed checks and passes when the game neither stops
-// nor hangs: undefined behaviour stops the sanitizer build, a hang meets CTest's time-out.
+// nor hangs (undefined behaviour stops the sanitizer build, a hang meets CTest's time-out) and every
+// "room" and "state" check of the recording held: the run reached each screen and room it names, so a run
+// that stays in a menu fails.
 // Usage: game_play_recording <recording> folder|pak [nan-rooms|nan-settings|nan-layouts]
 #include "support/play/play_driver.h"
 
+#include <cctype>
 #include <iostream>
 #include <regex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // Which of the demo's text files have their numbers set to "nan":
 //   nan-rooms     the puzzle rooms' "room.ini" and "room_ext.ini", each value that is a single number;
 //   nan-settings  every other ".ini" file (settings, scripts, plain rooms), every number of every line;
-//   nan-layouts   the ".agui" layouts, every number, and each widget's "Alpha" set to "nan".
+//   nan-layouts   the ".agui" layouts, every number but those of "AreaRect" (a widget without an area
+//                 takes no click: the game would stay in its main menu), and each widget's "Alpha" set
+//                 to "nan".
 enum class NanData { None, Rooms, Settings, Layouts };
 
 const std::regex& NumberToken()
@@ -70,8 +76,16 @@ std::string SingleNumberValue(const std::string& line)
     return std::regex_replace(line, value, "$1nan$4");
 }
 
+bool StartsWithKey(const std::string& line, const std::string& key)
+{
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string::npos && line.compare(first, key.size(), key) == 0 &&
+           (first + key.size() == line.size() || std::isspace(static_cast<unsigned char>(line[first + key.size()])));
+}
+
 std::string LayoutLine(const std::string& line)
 {
+    if (StartsWithKey(line, "AreaRect")) return line;
     std::string out = EveryNumber(line);
     const std::size_t brace = out.find_first_not_of(" \t");
     if (brace != std::string::npos && out[brace] == '{') out += out.substr(0, brace) + "  Alpha nan\n";
@@ -123,16 +137,22 @@ int main(int argc, char** argv)
             return SetNumbersToNan(nan, relative, bytes);
         };
         options.keepGoing = true;
+        options.requiredChecks = {"room", "state"};
         options.maxSeconds = 900.0f;
     }
     const QorvTest::PlayResult result = QorvTest::Play(argv[1], std::move(options));
     if (nan != NanData::None) {
-        // Failed checks are expected on such data; a game that would not end when its window closed is not.
+        // Failed checks are expected on such data, but for those of the screen and the room: a game that
+        // stays out of a screen or room the recording walks into, or would not end when its window closed,
+        // fails.
         std::cout << result.Report() << "\n---- qorv.log ----\n" << result.log << "\nexit code " << result.exitCode << ", "
                   << result.frames << " frames\n";
+        std::vector<std::string> fatal = result.requiredFailures;
         for (const std::string& failure : result.failures)
-            if (failure.find("did not end") != std::string::npos || failure.find("took longer") != std::string::npos) return 1;
-        return result.ran ? 0 : 1;
+            if (failure.find("did not end") != std::string::npos || failure.find("took longer") != std::string::npos)
+                fatal.push_back(failure);
+        for (const std::string& failure : fatal) std::cerr << "failed: " << failure << "\n";
+        return result.ran && fatal.empty() ? 0 : 1;
     }
     if (result.failures.empty() && result.exitCode == 0)
         return 0;

@@ -192,6 +192,7 @@ public:
         result.frames = mView.frame;
         result.seconds = mView.seconds;
         result.failures = mFailures;
+        result.requiredFailures = mRequiredFailures;
         result.log = mView.LogText();
         for (const RecordedBox& box : RecordedBoxes()) result.boxes.push_back(box.text);
         return result;
@@ -526,16 +527,24 @@ private:
             return Next();
         }
         if (!waits) return Stop(step, seen);
-        if (mOptions.keepGoing) within = std::min(within, kKeepGoingWithin);
+        if (mOptions.keepGoing && !IsRequired(step)) within = std::min(within, kKeepGoingWithin);
         if (!mDeadline) mDeadline = mView.seconds + within;
         if (mView.seconds <= *mDeadline) return false; // the next frame may bring it
         return Stop(step, "not within " + std::to_string(within) + " s: " + seen);
+    }
+
+    bool IsRequired(const PlayStep& step) const
+    {
+        const bool check = step.words.size() >= 2 && (step.words[0] == "expect" || step.words[0] == "until");
+        return check && std::find(mOptions.requiredChecks.begin(), mOptions.requiredChecks.end(), step.words[1]) !=
+                            mOptions.requiredChecks.end();
     }
 
     // A failed command: the run ends, or with keepGoing the recording goes on with its next command.
     bool Stop(const PlayStep& step, const std::string& what)
     {
         Fail(&step, what);
+        if (IsRequired(step)) mRequiredFailures.push_back(mFailures.back());
         if (!mOptions.keepGoing) {
             Close();
             return false;
@@ -546,9 +555,14 @@ private:
         return Next();
     }
 
-    // After the program ended: only checks of what it left.
+    // After the program ended: only checks of what it left; a required check it never reached fails.
     void FinishAfterExit()
     {
+        for (std::size_t i = mStep; i < mScript.steps.size(); ++i)
+            if (IsRequired(mScript.steps[i])) {
+                Fail(&mScript.steps[i], "the program ended before this check");
+                mRequiredFailures.push_back(mFailures.back());
+            }
         for (; mStep < mScript.steps.size() && mFailures.empty(); ++mStep) {
             const PlayStep& step = mScript.steps[mStep];
             if (!IsAfterExitCheck(step)) {
@@ -647,6 +661,7 @@ private:
     std::map<int, int> mReleases;
     std::map<int, int> mKeyReleases;
     std::vector<std::string> mFailures;
+    std::vector<std::string> mRequiredFailures;
     std::mutex mClockMutex;
     // With keepGoing a check waited for gives up sooner: a run on odd data stalls at many of them.
     static constexpr float kKeepGoingWithin = 5.0f;

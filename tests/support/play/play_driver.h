@@ -105,6 +105,9 @@ struct PlayOptions {
     // A failed command or check is reported and the recording goes on with its next command (and waits
     // for a check at most 5 s); otherwise the first failure closes the window.
     bool keepGoing = false;
+    // With keepGoing, the checks of these words ("room") still wait as long as without it, and their
+    // failures are also listed in PlayResult::requiredFailures.
+    std::vector<std::string> requiredChecks;
 };
 
 // The opening of many recordings: a fresh account's first player made under the default name, then
@@ -168,6 +171,7 @@ struct PlayResult {
     int frames = 0;
     float seconds = 0.0f;
     std::vector<std::string> failures; // "<recording>:<line>: <command>: <what happened>"
+    std::vector<std::string> requiredFailures; // those of the checks of PlayOptions::requiredChecks
     std::string log;                   // "qorv.log" after the run
     std::vector<std::wstring> boxes;   // message box texts
     std::string Report() const;

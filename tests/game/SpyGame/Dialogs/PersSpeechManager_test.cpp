@@ -129,7 +129,8 @@ TEST_F(Speech, LongTextGetsOneStripPerLineAndTheHeightModes)
 }
 
 // Whatever numbers "Speech" gives for the line height and the margins, the panel's strips and box stay
-// within the panel picture and 16-bit pixels: a non-finite one is its key's default, a finite extreme bounds.
+// within the panel picture and 16-bit pixels: a non-finite one reads as a word that is not a number does (the
+// line height 0, a margin its default 0), a finite extreme bounds.
 TEST_F(Speech, AnyLineHeightAndMarginsGiveAPanelWithinItsPicture)
 {
     struct Case {

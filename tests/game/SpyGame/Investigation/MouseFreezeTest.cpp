@@ -150,8 +150,8 @@ TEST_F(MouseFreezeTest, BadSpeedDivisorKeepsTheDefault)
 }
 
 // Whatever "MouseFreeze" gives, the cursor's speed stays a finite number and the freeze lets the mouse
-// go: a divisor whose inverse is not finite keeps 10, a non-finite time is its key's default, and no time
-// lasts more than an hour.
+// go: a divisor whose inverse is not finite keeps 10, a non-finite time reads 0 (as a word that is not a
+// number does), and no time lasts more than an hour.
 TEST_F(MouseFreezeTest, AnySettingsEndTheFreezeAtAFiniteSpeed)
 {
     struct Case {

@@ -243,8 +243,8 @@ TEST(RoomCommands, GoBackCountsAndEndFlags)
 }
 
 // A script's zoom is bounded as "RoomZoom" of room.ini is, with the same log line when the line is read:
-// not a number is 1, 0 and below are 0.01, beyond 100 is 100 (a room zoomed so leaves its doors where no
-// click finds them); the centred zoom's target likewise.
+// "nan" reads 0, as a word that is not a number does, and 0 and below are 0.01, beyond 100 is 100 (a room
+// zoomed so leaves its doors where no click finds them); the centred zoom's target likewise.
 TEST(RoomCommands, AScriptZoomIsBoundedAsTheRoomZoomOfRoomIni)
 {
     struct Case {

@@ -112,7 +112,7 @@ TEST_F(CombinationLockRoom, ADropOfAnyLengthEndsAndTheSkipOpensTheLockOnce)
         EXPECT_NEAR(lock.GetItem(L"LOCK2")->GetPos().y - lead.y, 30.0f, 0.01f) << c.dropTime;
         lock.SkipPuzzle();
         EXPECT_EQ(lock.GetLockState(), 2) << c.dropTime;
-        // "nan" and "inf" may be read as the default 1, without a line.
+        // "nan" and "inf" read 0, as a word that is not a number does: the lock drops at once, without a line.
         const std::string text = c.dropTime;
         if (text != "nan" && text != "inf")
             EXPECT_EQ(log.CountErrors(L"LockDropTime = " + std::wstring(text.begin(), text.end()) +

@@ -68,7 +68,7 @@ TEST_F(LockPickRoom, EveryStrokeEndsWhateverTheMoveSpeed)
         EXPECT_EQ(lock.GetPhase(), 0);
         EXPECT_TRUE(lock.GetPins()[0].up);
         const std::string speed = c.speed;
-        // "nan" may be read as the default 1, without a line.
+        // "nan" reads 0, as a word that is not a number does (logged, as 0 is; not counted here).
         if (speed != "nan")
             EXPECT_EQ(log.CountErrors(L"MoveSpeed = " + std::wstring(speed.begin(), speed.end()) +
                                       L": a phase would not end; 1 is taken"),

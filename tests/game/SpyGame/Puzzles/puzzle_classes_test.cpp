@@ -83,8 +83,9 @@ TEST(PuzzleClasses, WireLinksOutsideTheTenRecordsAreRefused)
     EXPECT_EQ(LinesFrom(log, L"CAlpha::Reset").size(), 5u);
 }
 
-// A clock time beyond 32-bit seconds or not a number is logged naming file and key and the default 10 s
-// taken; any other time is taken as written; the clock shows what was taken.
+// A clock time beyond 32-bit seconds is logged naming file and key and the default 10 s taken; any other
+// time is taken as written ("nan" reads 0, as a word that is not a number does); the clock shows what was
+// taken.
 TEST(PuzzleClasses, WireClockTimesWithoutWholeSecondsTakeTheDefault)
 {
     const struct {

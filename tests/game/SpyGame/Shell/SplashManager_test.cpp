@@ -71,8 +71,9 @@ TEST_F(SplashTest, EachEntryFadesInShowsAndFadesOutAndAnEntryOfZeroTimesLastsOne
     EXPECT_EQ(splash.GetIndex(), -1);
 }
 
-// Whatever times a splash gives, the start-up goes on: a non-finite time is the key's default 0, as is a
-// negative one, and none lasts more than an hour. The fade stays within 0 to 1 on the way.
+// Whatever times a splash gives, the start-up goes on: a non-finite time reads 0 (as a word that is not a
+// number does), a negative one is 0, and none lasts more than an hour. The fade stays within 0 to 1 on the
+// way.
 TEST_F(SplashTest, EveryTimeEndsTheSplash)
 {
     struct Case {
