@@ -66,7 +66,8 @@ void CPersSpeechManager::Init()
 {
     mSettings = QE_Settings::SPEECH::Settings{};
     QE_Settings::SPEECH::GetSettings(mSettings);
-    // A non-finite number is its key's default; finite extremes are bounded where they become pixels.
+    // A number that is not finite reads as a word that is not a number does ("LineHeight" 0, a pair its
+    // default 0 0); finite extremes are bounded where they become pixels.
     using Qorv::Math::FiniteOr;
     mSettings.LineHeight = FiniteOr(mSettings.LineHeight, 10.0f);
     for (Qorv::aVector2* pair : {&mSettings.PanelTextOffsetLR, &mSettings.TextOffsetXY})

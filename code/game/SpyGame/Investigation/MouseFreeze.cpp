@@ -31,7 +31,7 @@ bool LeftButtonWentDown()
     return input && input->GetButtonState(0) == Qorv::aInputServer::STATE_PRESSED;
 }
 
-// A time of the freeze: a non-finite one is the key's default; at most an hour, so the float timers, which
+// A time of the freeze ("nan" or "inf" reads 0, as a word that is not a number does); at most an hour, so the float timers, which
 // stop growing by a frame's dt after a few days, reach it and the cursor is let go.
 float FreezeTime(const Qorv::aFileSystem::aOptionsFile& ini, const wchar_t* key, float fallback)
 {

@@ -141,7 +141,7 @@ void CAlpha::ReadSetup()
     Qorv::aFileSystem::aOptionsFile& ext = GetRoomExtIni();
     if (!ext.SetCurrentSection(kSetup)) return;
     mTimeLimit = ext.GetCurrentFloat(L"timer", 10.0f);
-    // The clock counts whole seconds in 32 bits: a time beyond that, or not a number, has no seconds.
+    // The clock counts whole seconds in 32 bits: a time beyond that has no seconds ("nan" reads 0).
     if (!(mTimeLimit > -kSecondsLimit && mTimeLimit < kSecondsLimit)) {
         LogPuzzleError(*this, L"CAlpha::Reset",
                        L"room_ext.ini [SETUP] timer = " + ext.GetValue(L"timer") + L": not a number of seconds; 10 is taken");

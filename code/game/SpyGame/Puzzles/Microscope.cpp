@@ -285,7 +285,8 @@ void CMicroscope::LoadBench(Qorv::aFileSystem::aOptionsFile& ini, const std::wst
         if (HasItem(scan + L"_PUSH")) mBench.scanPushed = GetItem(scan + L"_PUSH");
     }
     mBench.timeScan = ini.GetCurrentFloat(L"timeScan", 1.0f);
-    // A scan time that is not a number or beyond the longest scan would never end: logged and bounded.
+    // A scan time beyond the longest scan would never end: logged and bounded ("nan" or "inf" reads 0,
+    // taken silently as 0 or less is; the NaN branch guards only a reader that would give one).
     if (std::isnan(mBench.timeScan) || mBench.timeScan > kLongestScan) {
         LogRoomDataLimit(GetRoomName(), L"CMicroscope::AfterLoadInit", {L"room_ext.ini", section, L"timeScan"},
                          ini.GetValue(L"timeScan"),

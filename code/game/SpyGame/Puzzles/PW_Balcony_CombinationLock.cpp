@@ -119,8 +119,9 @@ void CPW_Balcony_CombinationLock::ReadSettings()
     mDropCurve.SetKnotValue(1, down ? down->GetOrigPos() : mDropCurve.GetKnotValue(0));
 }
 
-// A drop time that is not a number, or longer than the drop may last, would hold the opened lock (and its
-// skip) for ever: it is logged and the default, or the longest, is taken. 0 or less drops at once.
+// A drop time longer than the drop may last would hold the opened lock (and its skip) for ever: it is logged
+// and the longest taken. 0 or less drops at once ("nan" and "inf" read 0); the NaN branch guards only a
+// reader that would give one.
 void CPW_Balcony_CombinationLock::ReadDropTime(const Qorv::aFileSystem::aOptionsFile& ini)
 {
     mDropTime = ini.GetCurrentFloat(L"LockDropTime", 1.0f);

@@ -315,7 +315,7 @@ void CLockField::ReadSettings(const std::wstring& sectionName)
 }
 
 // Offsets and a field position beyond any screen would not fit the tiles' and switches' screen rectangles:
-// such a key (or one that is not a number) is logged and 0 is taken.
+// such a key is logged and 0 is taken ("nan" reads 0 without a line).
 void CLockField::BoundPlacement(const std::wstring& sectionName)
 {
     const Qorv::aFileSystem::aOptionsFile& ini = mRoom->GetRoomIni();

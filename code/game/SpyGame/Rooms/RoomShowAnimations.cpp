@@ -75,7 +75,8 @@ float UnitLevel(float value)
     return std::clamp(Qorv::Math::FiniteOr(value, 0.0f), 0.0f, 1.0f);
 }
 
-// A phase time of the message: a non-finite one is the script's default, a negative one 0 (at once).
+// A phase time of the message: 0 to an hour, a negative one 0 (at once). A script's "nan" or "inf" has
+// already read as 0; the script's default here only guards a caller that passes a non-finite time.
 float PhaseTime(float seconds, float fallback)
 {
     return std::clamp(Qorv::Math::FiniteOr(seconds, fallback), 0.0f, kLongestPhase);

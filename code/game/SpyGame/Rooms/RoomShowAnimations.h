@@ -116,8 +116,8 @@ public:
     void Draw() override;
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void Finish() override;
-    // Times in seconds, each at most an hour; a non-finite one is the script's default (0.25 s fades, 5 s
-    // hold), a negative one 0. The text is already translated. Also fetches the font "typewriter_title".
+    // Times in seconds, each at most an hour, a negative one 0; a non-finite one passed here is the script's
+    // default (0.25 s fades, 5 s hold), though a script's "nan" or "inf" reads 0 before it gets here. The text is already translated. Also fetches the font "typewriter_title".
     void SetMessage(float fadeInTime, float holdTime, float fadeOutTime, const std::wstring& text);
     float GetTextAlpha() const { return mTextAlpha; }
     float GetElapsed() const { return mElapsed; }

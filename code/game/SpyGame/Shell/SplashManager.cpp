@@ -38,8 +38,8 @@ std::wstring Value(const aOptionsFile& settings, const wchar_t* key)
     return settings.HasKey(key) ? settings.GetValue(key) : std::wstring();
 }
 
-// A time in seconds: a non-finite one is the key's default 0, as is a negative one, which no count-down
-// runs; at most kLongestTime.
+// A time in seconds: a non-finite one reads 0 (as a word that is not a number does), a negative one 0,
+// which no count-down runs; at most kLongestTime.
 float TimeValue(const aOptionsFile& settings, const wchar_t* key)
 {
     const std::wstring text = Value(settings, key);
