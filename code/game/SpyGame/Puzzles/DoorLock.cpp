@@ -60,6 +60,12 @@ void CDoorLock::ReadSettings()
     mCenter = HasItem(center) ? GetItem(center) : nullptr;
     mTurnSpeed = ini.GetCurrentFloat(L"SpeedRotate", 90.0f) * kDegrees;
     mPause = ini.GetCurrentFloat(L"Pause", 2.0f);
+    // A pause longer than the float timer can count would hold the example for good: it is cut to an hour.
+    if (mPause > kLongestPause) {
+        LogRoomDataLimit(GetRoomName(), L"CDoorLock::Reset", {L"room_ext.ini", kMain, L"Pause"}, ini.GetValue(L"Pause"),
+                         L"above 3600; 3600 is taken");
+        mPause = kLongestPause;
+    }
     mFadeSpeed = ini.GetCurrentFloat(L"Speed", 1.0f);
 }
 
@@ -265,13 +271,17 @@ void CDoorLock::UpdateFades(float dt)
         if (!item) continue;
         float alpha = item->GetAlpha();
         switch (symbol.fadeState) {
-        case -1:
-            alpha += mFadeSpeed * dt;
-            if (alpha > 1.0f) {
+        case -1: {
+            // A fade that would never get there (a speed of 0, below 0, or too small to change alpha) ends at once.
+            const float next = alpha + mFadeSpeed * dt;
+            const bool stuck = dt > 0.0f && !(next > alpha);
+            alpha = next;
+            if (alpha > 1.0f || stuck) {
                 alpha = 1.0f;
                 symbol.fadeState = 0;
             }
             break;
+        }
         case 0:
             symbol.fadeTimer += dt;
             if (symbol.fadeTimer > 0.1f) {
@@ -279,14 +289,17 @@ void CDoorLock::UpdateFades(float dt)
                 symbol.fadeTimer = 0.0f;
             }
             break;
-        case 1:
-            alpha -= mFadeSpeed * dt;
-            if (alpha < 0.0f) {
+        case 1: {
+            const float next = alpha - mFadeSpeed * dt;
+            const bool stuck = dt > 0.0f && !(next < alpha);
+            alpha = next;
+            if (alpha < 0.0f || stuck) {
                 item->SetVisible(false);
                 alpha = 0.0f;
                 symbol.fadeState = 2;
             }
             break;
+        }
         default:
             break;
         }
@@ -373,6 +386,8 @@ void CDoorLock::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     if (!unit.IsReading()) return;
     SavedPartCheck(unit, this, L"CDoorLock::Serialize").Finite(mDialAngle, L"dial angle");
     mDialAngle = CRotator2DEx::Wrap(mDialAngle);
+    mPause = std::min(mPause, kLongestPause);
+    mPauseLimit = std::min(mPauseLimit, kLongestPause);
     // A damaged save's indices stay within the combinations and symbols.
     const auto count = static_cast<std::int32_t>(mCombinations.size());
     mCombinationIndex = std::clamp(mCombinationIndex, 0, count);
