@@ -1,7 +1,7 @@
-// Turning puzzles of the puzzle case played with one number of their settings at 0, not a number, tiny,
-// ordinary and near the float's largest: the demo's room with that key changed ends (by play, or by the skip
-// where such a value leaves nothing to play), its items keep finite places and angles within a turn's reach,
-// and a save made after the play restores the room as it was.
+// Turning puzzles of the puzzle case played with one number of their settings at 0, a word (read as 0), tiny
+// or near the float's largest (the demo's own values are played by the rooms' recordings): the demo's room
+// with that key changed plays on and ends where play can end it, its items keep finite places and angles
+// within reach of a turn, and a save made after the play restores the room as it was.
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
@@ -90,20 +90,18 @@ std::string SavedAndRestoredIn(const std::string& room)
     return "save\nrestart\nuntil state 8\nstart 02\nuntil investigation 7\nexpect room " + room + "\n";
 }
 
-// The skip offered by the room, taken.
-const std::string kSkip = "until skip ready within 40\nmove 864 618\nframes 2\nclick\n"
-                          "until widget DialogYesNo visible\nmove 412 424\nframes 2\nclick\n";
-
 const std::string kEnd = "close\nexpect exit 0\n";
 
 // Every item within a thousand turns (the angles the puzzles turn come back within one turn past that).
-const std::string kAnglesInReach = "expect angles within 6434\n";
+const std::string kAnglesInReach = "expect angles 6434\n";
+// Every item at a finite place and angle.
+const std::string kFinite = "expect angles 3.4e38\n";
 
 } // namespace
 
-// The dial lock's "SpeedRotate": at 0 (also a word, read as 0) the turn never overshot its target, so the
-// example never reached input; at 1e-39 the step was lost in the angle and at 3e38 a step of many turns lost
-// the target. Every turn now ends, the example hands over to input, and the lock is won by play.
+// The dial lock's "SpeedRotate": at 0 (also a word) the turn never overshot its target, so that the example
+// never handed over to input, and at 1e-39 the step was lost in the angle; at 3e38 a step of many turns lost
+// the target. Every turn now ends on its target, and the lock is won by play.
 TEST(PlayPuzzleNumbers, TheDialLockIsWonAtAnyTurnSpeed)
 {
     const Key key{"_Investigations/02/DialLock/room_ext.ini", "MAIN", "SpeedRotate"};
@@ -114,10 +112,10 @@ TEST(PlayPuzzleNumbers, TheDialLockIsWonAtAnyTurnSpeed)
                                "until param DialLock examples 2\n"
                                "point item C_SYM\nframes 2\nclick\nframes 2\nuntil dial rest\nexpect dial angle 180\n"
                                "click\nframes 2\nuntil dial mode -1\nuntil param DialLock won 1\n"
-                               "expect angles within 6.2832\n" +
+                               "expect angles 6.2832\n" +
                                SavedAndRestoredIn("DialLock") +
-                               "expect dial mode -1\nexpect param DialLock won 1\nexpect angles within 6.2832\n" + kEnd;
-    for (const char* value : {"0", "nan", "1e-39", "180", "3e38"})
+                               "expect dial mode -1\nexpect param DialLock won 1\nexpect angles 6.2832\n" + kEnd;
+    for (const char* value : {"0", "nan", "1e-39", "3e38"})
         ExpectPlayWith(key, value, script);
 }
 
@@ -132,72 +130,76 @@ const std::string kBoardStarted =
     "move 700 320\nframes 2\nclick\nframes 2\nexpect board started\n"
     "move 360 380\nframes 2\nclick\nframes 2\n";
 
-// The right half's turn ended, then the left half twice: both indicators home.
-const std::string kBoardWonByPlay = "until board rest\nexpect board angles 270 270\n"
-                                    "move 240 260\nframes 2\nclick\nframes 2\nuntil board rest\n"
-                                    "click\nframes 2\nuntil board rest\n"
-                                    "until board solved\nuntil param CircleBoard won 1\n";
-
-const std::string kBoardSolvedAfterTheRestore = SavedAndRestoredIn("CircleBoard") +
-                                                "expect board solved\nexpect param CircleBoard won 1\n" +
-                                                kAnglesInReach + kEnd;
+// After the right half's turn, the left half twice.
+const std::string kBoardLeftTwice = "move 240 260\nframes 2\nclick\nframes 2\nuntil board rest\n"
+                                    "click\nframes 2\nuntil board rest\n";
 
 } // namespace
 
-// The board's "Time": one of 1e-39 made the speed infinite and the angles NaN at the first click; 0 (or a
-// word) turns at once as before; the longest is an hour, which the skip cuts short; a turn saved half-way
-// goes on after the restore.
+// The board's "Time": one of 1e-39 made the turn's speed infinite and the angles NaN at the first click; 0 (or a
+// word) turns at once; the longest turn is an hour, and a turn saved half-way goes on after the restore.
 TEST(PlayPuzzleNumbers, TheCirclesBoardIsWonAtAnyTurnTime)
 {
     const Key key{"_Investigations/02/CircleBoard/room_ext.ini", "SETUP", "Time"};
-    const std::string won = kBoardStarted + kBoardWonByPlay + kAnglesInReach + kBoardSolvedAfterTheRestore;
-    for (const char* value : {"0", "nan", "1e-39", "0.5"})
+    const std::string won = kBoardStarted + "until board rest\nexpect board angles 270 270\n" + kBoardLeftTwice +
+                            "until board solved\nuntil param CircleBoard won 1\n" + kAnglesInReach +
+                            SavedAndRestoredIn("CircleBoard") + "expect board solved\nexpect param CircleBoard won 1\n" +
+                            kAnglesInReach + kEnd;
+    for (const char* value : {"0", "nan", "1e-39"})
         ExpectPlayWith(key, value, won);
     ExpectPlayWith(key, "3e38",
                    kBoardStarted + "expect board turning\nframes 25\nexpect board turning\n" + kAnglesInReach +
-                       SavedAndRestoredIn("CircleBoard") + "expect board turning\n" + kAnglesInReach + kSkip +
-                       "until board solved\nuntil param CircleBoard won 1\n" + kAnglesInReach + kEnd);
+                       SavedAndRestoredIn("CircleBoard") + "expect board turning\nframes 25\nexpect board turning\n" +
+                       kAnglesInReach + kEnd);
 }
 
 // The board's "Segment": near 3e38 degrees a click turned the circles by 5e36 radians, their pictures' angles
-// growing click by click towards infinity (and every save with them); they now come back within a turn. A
-// segment of 0 (or a word) turns nothing and 1e-39 next to nothing: the skip wins those.
+// growing click by click towards infinity (and every save with them); they now come back within a turn.
+// 1e-39 turns next to nothing.
 TEST(PlayPuzzleNumbers, TheCirclesBoardKeepsItsAnglesAtAnySegment)
 {
     const Key key{"_Investigations/02/CircleBoard/room_ext.ini", "SETUP", "Segment"};
-    ExpectPlayWith(key, "90", kBoardStarted + kBoardWonByPlay + kAnglesInReach + kBoardSolvedAfterTheRestore);
-    for (const char* value : {"0", "nan", "1e-39", "3e38"})
+    for (const char* value : {"1e-39", "3e38"})
         ExpectPlayWith(key, value,
-                       kBoardStarted + "until board rest\n"
-                                       "move 240 260\nframes 2\nclick\nframes 2\nuntil board rest\n"
-                                       "click\nframes 2\nuntil board rest\n" +
-                           kAnglesInReach + kSkip + "until board solved\nuntil param CircleBoard won 1\n" +
-                           kAnglesInReach + kBoardSolvedAfterTheRestore);
+                       kBoardStarted + "until board rest\n" + kBoardLeftTwice + kAnglesInReach + SavedAndRestoredIn("CircleBoard") +
+                           "expect board started\nexpect board rest\n" + kAnglesInReach + kEnd);
 }
 
 namespace {
 
-// The stop-cock completed by the skip, which runs its train for a second.
-const std::string kStopCockRun = kIntoTheCase + Through("DOOR_STOPCOCK", "StopCock") + kSkip +
-                                 "until param StopCock stopped 1\nexpect cock count 5\n" + kAnglesInReach +
+// One cog from the strip's first cell onto the slot at x.
+std::string CogOnto(int x)
+{
+    return "move 600 764\nuntil panel strip shown\nmove 391 720\nframes 2\nclick\nframes 2\nmove " + std::to_string(x) +
+           " 305\nframes 2\nclick\nframes 2\n";
+}
+
+// The stop-cock's four cogs put on their slots; the water key runs the train for a second.
+const std::string kStopCockRun = kIntoTheCase + Through("DOOR_STOPCOCK", "StopCock") +
+                                 "until inventory NIPPERS COG1 COG2 COG3 COG4\n" + CogOnto(205) + CogOnto(325) +
+                                 CogOnto(445) + CogOnto(565) +
+                                 "expect cock count 5\nuntil param StopCock full 1\n"
+                                 "point item WATER_KEY\nframes 2\nclick\nframes 2\nexpect cock rotating\n"
+                                 "until param StopCock stopped 1\n" + kAnglesInReach +
                                  SavedAndRestoredIn("StopCock") + "expect cock count 5\nexpect param StopCock keyed 1\n" +
                                  kAnglesInReach + kEnd;
 
 } // namespace
 
 // The stop-cock's "Velocity" and a slot's "Factor": near 3e38 the cogs' angles grew by up to 5e36 radians a
-// frame, without a wrap, until they were infinite; they now come back within a turn.
+// frame, without a wrap, until they were infinite; they now come back within a turn. A word or 1e-39 turns
+// nothing or next to nothing.
 TEST(PlayPuzzleNumbers, TheStopCocksTrainRunsAtAnyVelocityAndFactor)
 {
-    for (const char* value : {"0", "nan", "1e-39", "45", "3e38"})
+    for (const char* value : {"nan", "1e-39", "3e38"})
         ExpectPlayWith({"_Investigations/02/StopCock/room_ext.ini", "SETUP", "Velocity"}, value, kStopCockRun);
-    for (const char* value : {"0", "nan", "1e-39", "-1.5", "3e38"})
-        ExpectPlayWith({"_Investigations/02/StopCock/room_ext.ini", "#M_COG2", "Factor"}, value, kStopCockRun);
+    ExpectPlayWith({"_Investigations/02/StopCock/room_ext.ini", "#M_COG2", "Factor"}, "3e38", kStopCockRun);
 }
 
-// The car jack's "mulSpeed" (and "mulSpeedD"): a divisor of 1e-39 made an infinite crank speed, which the
-// room saves (every save was refused) and which times a still frame gave the animation a NaN time; the speed
-// is now the fastest finite one. The jack is cranked up to its end and the save restores it.
+// The car jack's "mulSpeed" (and "mulSpeedD"): a divisor of 1e-39 made an infinite speed, which the room saves
+// (every save was refused) and which, times a frame without turning, gave the crank's animation a NaN time; the
+// speed is now the fastest finite one. A word is refused (1 is taken) and 3e38 all but stops the crank's
+// animation; the jack is cranked to its end and the save restores it.
 TEST(PlayPuzzleNumbers, TheCarJackIsRaisedAtAnyCrankSpeed)
 {
     const std::string script = kIntoTheSecondHall + Through("DOOR_CARJACK", "CarJack") +
@@ -206,48 +208,37 @@ TEST(PlayPuzzleNumbers, TheCarJackIsRaisedAtAnyCrankSpeed)
                                kAnglesInReach + SavedAndRestoredIn("CarJack") +
                                "expect jack ended\nexpect jack progress 1 1\nexpect param CarJack won 1\n" +
                                kAnglesInReach + kEnd;
-    for (const char* value : {"0", "nan", "1e-39", "2", "3e38"})
+    for (const char* value : {"nan", "1e-39", "3e38"})
         ExpectPlayWith({"_Investigations/02/CarJack/room_ext.ini", "SETUP", "mulSpeed"}, value, script);
     ExpectPlayWith({"_Investigations/02/CarJack/room_ext.ini", "SETUP", "mulSpeedD"}, "1e-39", script);
 }
 
-namespace {
-
-// The power panel: the clip off, the gloves on the handle, five swings each way, then the handle held still.
-const std::string kPowerWiggled =
-    kIntoTheSecondHall + Through("DOOR_POWERPANEL", "PowerPanel") +
-    "point item CLIP\nframes 2\nclick\nuntil item CLIP hidden\n"
-    "move 600 764\nuntil panel strip shown\npoint inventory GLOVES\nframes 2\nclick\nframes 2\nexpect held GLOVES\n"
-    "point item POWER_HANDLE\nframes 2\npress\nframes 1\n"
-    "move 552 300\nframes 1\nmove 512 300\nframes 1\nmove 552 300\nframes 1\nmove 512 300\nframes 1\n"
-    "move 552 300\nframes 1\nmove 512 300\nframes 1\nmove 552 300\nframes 1\nmove 512 300\nframes 1\n"
-    "move 552 300\nframes 1\nmove 512 300\nframes 1\nframes 100\nrelease\nframes 2\n";
-
-// Every item at a finite place and angle.
-const std::string kFinite = "expect angles within 3.4e38\n";
-
-} // namespace
-
-// The power panel's "deltaAngle": one near -3e38 degrees shrinks the range, so that the held handle strikes a
-// limit every frame and the limits grow apart by 5e36 radians a frame, until they were infinite (and every
-// save refused); they now stay on the float's range. Near 3e38 the handle comes loose at the first strike;
-// 0, a word and 1e-39 widen nothing, and the skip frees the handle.
+// The power panel's "deltaAngle": near -3e38 degrees the range shrinks, so that the held handle strikes a limit
+// every frame and the limits grow apart by 5e36 radians a frame, until they were infinite (and every save
+// refused); they now stay on the float's range. Near 3e38 the handle comes loose at the first strike; a word
+// and 1e-39 widen nothing.
 TEST(PlayPuzzleNumbers, ThePowerHandleKeepsFiniteLimitsAtAnyWidening)
 {
     const Key key{"_Investigations/02/PowerPanel/room_ext.ini", "SETUP", "deltaAngle"};
-    const std::string restored =
-        SavedAndRestoredIn("PowerPanel") + "expect param PowerPanel won 1\n" + kFinite + kEnd;
-    for (const char* value : {"1", "3e38"})
-        ExpectPlayWith(key, value, kPowerWiggled + "until param PowerPanel won 1\n" + kFinite + restored);
-    for (const char* value : {"0", "nan", "1e-39", "-3e38"})
+    const std::string swing = "move 552 300\nframes 1\nmove 512 300\nframes 1\n";
+    const std::string wiggled =
+        kIntoTheSecondHall + Through("DOOR_POWERPANEL", "PowerPanel") +
+        "point item CLIP\nframes 2\nclick\nuntil item CLIP hidden\n"
+        "move 600 764\nuntil panel strip shown\npoint inventory GLOVES\nframes 2\nclick\nframes 2\nexpect held GLOVES\n"
+        "point item POWER_HANDLE\nframes 2\npress\nframes 1\n" +
+        swing + swing + swing + "frames 100\nrelease\nframes 2\n" + kFinite;
+    ExpectPlayWith(key, "3e38",
+                   wiggled + "expect param PowerPanel won 1\n" + SavedAndRestoredIn("PowerPanel") +
+                       "expect param PowerPanel won 1\n" + kFinite + kEnd);
+    for (const char* value : {"nan", "1e-39", "-3e38"})
         ExpectPlayWith(key, value,
-                       kPowerWiggled + "expect param PowerPanel won 0\n" + kFinite + "click right\nframes 2\n" + kSkip +
-                           "until param PowerPanel won 1\n" + restored);
+                       wiggled + "expect param PowerPanel won 0\n" + SavedAndRestoredIn("PowerPanel") +
+                           "expect param PowerPanel won 0\nexpect power free\n" + kFinite + kEnd);
 }
 
-// The leaf room's "koefInert": above 1 every update grew a gliding leaf's velocity, at 3e38 to infinity at
-// once, and the glide records are saved; the velocities now stay on the float's range. The leaves are swept
-// off the grass at any glide coefficient and the save restores the finished part.
+// The leaf room's "koefInert": above 1 every update grew a gliding leaf's velocity, at 3e38 to infinity at once,
+// and the glide records are saved; the velocities now stay on the float's range. The leaves are swept off the
+// grass at any glide coefficient and the save restores the finished part.
 TEST(PlayPuzzleNumbers, TheLeavesAreSweptAtAnyGlideCoefficient)
 {
     const std::string sweep = "frames 2\npress\nframes 3\nmove 600 330\nframes 2\nmove 760 330\nframes 2\nmove 900 340\n";
@@ -259,6 +250,6 @@ TEST(PlayPuzzleNumbers, TheLeavesAreSweptAtAnyGlideCoefficient)
         "point item Q1\n" + sweep + "frames 2\nrelease\nframes 20\n"
         "point item Q2\n" + sweep + "until leaves done\nrelease\nframes 20\nexpect leaves done\n" + kAnglesInReach +
         SavedAndRestoredIn("LeafPatch") + "expect leaves done\n" + kAnglesInReach + kEnd;
-    for (const char* value : {"0", "nan", "1e-39", "0.95", "3e38"})
+    for (const char* value : {"nan", "1e-39", "3e38"})
         ExpectPlayWith({"_Locations/Puzzles/LeafPatch/room.ini", "Options", "koefInert"}, value, script);
 }

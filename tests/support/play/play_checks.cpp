@@ -1813,16 +1813,16 @@ std::string BoardCheck(const Arguments& a, const PlayView& view)
     return a[0] == "angles" && angles == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the angles are " + angles;
 }
 
-// "angles within <radians>": every item of the current room stands at a finite place with a finite angle of
-// at most that size (turned angles stay finite and come back within a turn).
+// "angles <radians>": every item of the current room stands at a finite place with a finite angle of at most
+// that size (turned angles stay finite and come back within a turn).
 std::string AnglesCheck(const Arguments& a, const PlayView& view)
 {
-    if (a.size() < 2 || a[0] != "within") return "angles needs within <radians>";
+    if (a.empty()) return "angles needs the largest angle in radians";
     CSpyMain* controller = Controller(view);
     const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
     CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
     if (!room) return "no current room";
-    const float most = std::strtof(a[1].c_str(), nullptr);
+    const float most = std::strtof(a[0].c_str(), nullptr);
     for (const CSpyItem* item : room->GetItems().GetItems()) {
         const Qorv::aVector2 pos = item->GetPos();
         const float angle = item->GetAngle();
