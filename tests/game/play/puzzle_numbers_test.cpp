@@ -226,7 +226,7 @@ TEST(PlayPuzzleNumbers, ThePowerHandleKeepsFiniteLimitsAtAnyWidening)
         "point item CLIP\nframes 2\nclick\nuntil item CLIP hidden\n"
         "move 600 764\nuntil panel strip shown\npoint inventory GLOVES\nframes 2\nclick\nframes 2\nexpect held GLOVES\n"
         "point item POWER_HANDLE\nframes 2\npress\nframes 1\n" +
-        swing + swing + swing + "frames 100\nrelease\nframes 2\n" + kFinite;
+        swing + swing + swing + "frames 200\nrelease\nframes 2\n" + kFinite;
     ExpectPlayWith(key, "3e38",
                    wiggled + "expect param PowerPanel won 1\n" + SavedAndRestoredIn("PowerPanel") +
                        "expect param PowerPanel won 1\n" + kFinite + kEnd);
