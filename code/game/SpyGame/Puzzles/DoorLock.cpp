@@ -270,18 +270,16 @@ void CDoorLock::UpdateFades(float dt)
                                                                        : nullptr;
         if (!item) continue;
         float alpha = item->GetAlpha();
+        // A fade that would not end within an hour (a speed of 0, below 0, or tiny) ends at once.
+        const bool endless = dt > 0.0f && !(mFadeSpeed * kLongestPause >= 1.0f);
         switch (symbol.fadeState) {
-        case -1: {
-            // A fade that would never get there (a speed of 0, below 0, or too small to change alpha) ends at once.
-            const float next = alpha + mFadeSpeed * dt;
-            const bool stuck = dt > 0.0f && !(next > alpha);
-            alpha = next;
-            if (alpha > 1.0f || stuck) {
+        case -1:
+            alpha += mFadeSpeed * dt;
+            if (alpha > 1.0f || endless) {
                 alpha = 1.0f;
                 symbol.fadeState = 0;
             }
             break;
-        }
         case 0:
             symbol.fadeTimer += dt;
             if (symbol.fadeTimer > 0.1f) {
@@ -289,17 +287,14 @@ void CDoorLock::UpdateFades(float dt)
                 symbol.fadeTimer = 0.0f;
             }
             break;
-        case 1: {
-            const float next = alpha - mFadeSpeed * dt;
-            const bool stuck = dt > 0.0f && !(next < alpha);
-            alpha = next;
-            if (alpha < 0.0f || stuck) {
+        case 1:
+            alpha -= mFadeSpeed * dt;
+            if (alpha < 0.0f || endless) {
                 item->SetVisible(false);
                 alpha = 0.0f;
                 symbol.fadeState = 2;
             }
             break;
-        }
         default:
             break;
         }
