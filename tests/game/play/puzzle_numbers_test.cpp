@@ -92,6 +92,9 @@ std::string SavedAndRestoredIn(const std::string& room)
 
 const std::string kEnd = "close\nexpect exit 0\n";
 
+// A test played once for each value of its key, each a game of its own.
+using KeyValue = testing::TestWithParam<const char*>;
+
 // Every item within a thousand turns (the angles the puzzles turn come back within one turn past that).
 const std::string kAnglesInReach = "expect angles 6434\n";
 // Every item at a finite place and angle.
@@ -102,7 +105,9 @@ const std::string kFinite = "expect angles 3.4e38\n";
 // The dial lock's "SpeedRotate": at 0 (also a word) the turn never overshot its target, so that the example
 // never handed over to input, and at 1e-39 the step was lost in the angle; at 3e38 a step of many turns lost
 // the target. Every turn now ends on its target, and the lock is won by play.
-TEST(PlayPuzzleNumbers, TheDialLockIsWonAtAnyTurnSpeed)
+class DialLockSpeed : public KeyValue {};
+
+TEST_P(DialLockSpeed, TheLockIsWon)
 {
     const Key key{"_Investigations/02/DialLock/room_ext.ini", "MAIN", "SpeedRotate"};
     const std::string script = kIntoTheCase + Through("DOOR_DIALLOCK", "DialLock") +
@@ -115,9 +120,10 @@ TEST(PlayPuzzleNumbers, TheDialLockIsWonAtAnyTurnSpeed)
                                "expect angles 6.2832\n" +
                                SavedAndRestoredIn("DialLock") +
                                "expect dial mode -1\nexpect param DialLock won 1\nexpect angles 6.2832\n" + kEnd;
-    for (const char* value : {"0", "nan", "1e-39", "3e38"})
-        ExpectPlayWith(key, value, script);
+    ExpectPlayWith(key, GetParam(), script);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayPuzzleNumbers, DialLockSpeed, testing::Values("0", "nan", "1e-39", "3e38"));
 
 namespace {
 
@@ -138,32 +144,41 @@ const std::string kBoardLeftTwice = "move 240 260\nframes 2\nclick\nframes 2\nun
 
 // The board's "Time": one of 1e-39 made the turn's speed infinite and the angles NaN at the first click; 0 (or a
 // word) turns at once; the longest turn is an hour, and a turn saved half-way goes on after the restore.
-TEST(PlayPuzzleNumbers, TheCirclesBoardIsWonAtAnyTurnTime)
+class CirclesBoardTime : public KeyValue {};
+
+TEST_P(CirclesBoardTime, TheBoardTurnsAndIsWon)
 {
     const Key key{"_Investigations/02/CircleBoard/room_ext.ini", "SETUP", "Time"};
     const std::string won = kBoardStarted + "until board rest\nexpect board angles 270 270\n" + kBoardLeftTwice +
                             "until board solved\nuntil param CircleBoard won 1\n" + kAnglesInReach +
                             SavedAndRestoredIn("CircleBoard") + "expect board solved\nexpect param CircleBoard won 1\n" +
                             kAnglesInReach + kEnd;
-    for (const char* value : {"0", "nan", "1e-39"})
-        ExpectPlayWith(key, value, won);
-    ExpectPlayWith(key, "3e38",
+    if (std::string(GetParam()) != "3e38") {
+        ExpectPlayWith(key, GetParam(), won);
+        return;
+    }
+    ExpectPlayWith(key, GetParam(),
                    kBoardStarted + "expect board turning\nframes 25\nexpect board turning\n" + kAnglesInReach +
                        SavedAndRestoredIn("CircleBoard") + "expect board turning\nframes 25\nexpect board turning\n" +
                        kAnglesInReach + kEnd);
 }
 
+INSTANTIATE_TEST_SUITE_P(PlayPuzzleNumbers, CirclesBoardTime, testing::Values("0", "nan", "1e-39", "3e38"));
+
 // The board's "Segment": near 3e38 degrees a click turned the circles by 5e36 radians, their pictures' angles
 // growing click by click towards infinity (and every save with them); they now come back within a turn.
 // 1e-39 turns next to nothing.
-TEST(PlayPuzzleNumbers, TheCirclesBoardKeepsItsAnglesAtAnySegment)
+class CirclesBoardSegment : public KeyValue {};
+
+TEST_P(CirclesBoardSegment, TheBoardKeepsItsAngles)
 {
     const Key key{"_Investigations/02/CircleBoard/room_ext.ini", "SETUP", "Segment"};
-    for (const char* value : {"1e-39", "3e38"})
-        ExpectPlayWith(key, value,
+    ExpectPlayWith(key, GetParam(),
                        kBoardStarted + "until board rest\n" + kBoardLeftTwice + kAnglesInReach + SavedAndRestoredIn("CircleBoard") +
                            "expect board started\nexpect board rest\n" + kAnglesInReach + kEnd);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayPuzzleNumbers, CirclesBoardSegment, testing::Values("1e-39", "3e38"));
 
 namespace {
 
@@ -189,35 +204,59 @@ const std::string kStopCockRun = kIntoTheCase + Through("DOOR_STOPCOCK", "StopCo
 // The stop-cock's "Velocity" and a slot's "Factor": near 3e38 the cogs' angles grew by up to 5e36 radians a
 // frame, without a wrap, until they were infinite; they now come back within a turn. A word or 1e-39 turns
 // nothing or next to nothing.
-TEST(PlayPuzzleNumbers, TheStopCocksTrainRunsAtAnyVelocityAndFactor)
+class StopCockVelocity : public KeyValue {};
+
+TEST_P(StopCockVelocity, TheTrainRuns)
 {
-    for (const char* value : {"nan", "1e-39", "3e38"})
-        ExpectPlayWith({"_Investigations/02/StopCock/room_ext.ini", "SETUP", "Velocity"}, value, kStopCockRun);
+    ExpectPlayWith({"_Investigations/02/StopCock/room_ext.ini", "SETUP", "Velocity"}, GetParam(), kStopCockRun);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayPuzzleNumbers, StopCockVelocity, testing::Values("nan", "1e-39", "3e38"));
+
+TEST(PlayPuzzleNumbers, TheStopCocksTrainRunsAtASlotFactorOf3e38)
+{
     ExpectPlayWith({"_Investigations/02/StopCock/room_ext.ini", "#M_COG2", "Factor"}, "3e38", kStopCockRun);
 }
+
+namespace {
+
+// The car jack cranked clockwise to its end, saved and restored.
+std::string CarJackRaised()
+{
+    return kIntoTheSecondHall + Through("DOOR_CARJACK", "CarJack") +
+           "expect jack progress 0 0\npoint item KRUTILKA\nframes 2\nturn 25 -1080\n"
+           "until param CarJack won 1\nexpect jack ended\nexpect jack progress 1 1\n" +
+           kAnglesInReach + SavedAndRestoredIn("CarJack") +
+           "expect jack ended\nexpect jack progress 1 1\nexpect param CarJack won 1\n" + kAnglesInReach + kEnd;
+}
+
+} // namespace
 
 // The car jack's "mulSpeed" (and "mulSpeedD"): a divisor of 1e-39 made an infinite speed, which the room saves
 // (every save was refused) and which, times a frame without turning, gave the crank's animation a NaN time; the
 // speed is now the fastest finite one. A word is refused (1 is taken) and 3e38 all but stops the crank's
 // animation; the jack is cranked to its end and the save restores it.
-TEST(PlayPuzzleNumbers, TheCarJackIsRaisedAtAnyCrankSpeed)
+class CarJackCrankSpeed : public KeyValue {};
+
+TEST_P(CarJackCrankSpeed, TheJackIsRaised)
 {
-    const std::string script = kIntoTheSecondHall + Through("DOOR_CARJACK", "CarJack") +
-                               "expect jack progress 0 0\npoint item KRUTILKA\nframes 2\nturn 25 -1080\n"
-                               "until param CarJack won 1\nexpect jack ended\nexpect jack progress 1 1\n" +
-                               kAnglesInReach + SavedAndRestoredIn("CarJack") +
-                               "expect jack ended\nexpect jack progress 1 1\nexpect param CarJack won 1\n" +
-                               kAnglesInReach + kEnd;
-    for (const char* value : {"nan", "1e-39", "3e38"})
-        ExpectPlayWith({"_Investigations/02/CarJack/room_ext.ini", "SETUP", "mulSpeed"}, value, script);
-    ExpectPlayWith({"_Investigations/02/CarJack/room_ext.ini", "SETUP", "mulSpeedD"}, "1e-39", script);
+    ExpectPlayWith({"_Investigations/02/CarJack/room_ext.ini", "SETUP", "mulSpeed"}, GetParam(), CarJackRaised());
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayPuzzleNumbers, CarJackCrankSpeed, testing::Values("nan", "1e-39", "3e38"));
+
+TEST(PlayPuzzleNumbers, TheCarJackIsRaisedAtOnceByAJackSpeedDivisorOf1e39)
+{
+    ExpectPlayWith({"_Investigations/02/CarJack/room_ext.ini", "SETUP", "mulSpeedD"}, "1e-39", CarJackRaised());
 }
 
 // The power panel's "deltaAngle": near -3e38 degrees the range shrinks, so that the held handle strikes a limit
 // every frame and the limits grow apart by 5e36 radians a frame, until they were infinite (and every save
 // refused); they now stay on the float's range. Near 3e38 the handle comes loose at the first strike; a word
 // and 1e-39 widen nothing.
-TEST(PlayPuzzleNumbers, ThePowerHandleKeepsFiniteLimitsAtAnyWidening)
+class PowerPanelWidening : public KeyValue {};
+
+TEST_P(PowerPanelWidening, TheLimitsStayFinite)
 {
     const Key key{"_Investigations/02/PowerPanel/room_ext.ini", "SETUP", "deltaAngle"};
     const std::string swing = "move 552 300\nframes 1\nmove 512 300\nframes 1\n";
@@ -227,19 +266,20 @@ TEST(PlayPuzzleNumbers, ThePowerHandleKeepsFiniteLimitsAtAnyWidening)
         "move 600 764\nuntil panel strip shown\npoint inventory GLOVES\nframes 2\nclick\nframes 2\nexpect held GLOVES\n"
         "point item POWER_HANDLE\nframes 2\npress\nframes 1\n" +
         swing + swing + swing + "frames 200\nrelease\nframes 2\n" + kFinite;
-    ExpectPlayWith(key, "3e38",
-                   wiggled + "expect param PowerPanel won 1\n" + SavedAndRestoredIn("PowerPanel") +
-                       "expect param PowerPanel won 1\n" + kFinite + kEnd);
-    for (const char* value : {"nan", "1e-39", "-3e38"})
-        ExpectPlayWith(key, value,
-                       wiggled + "expect param PowerPanel won 0\n" + SavedAndRestoredIn("PowerPanel") +
-                           "expect param PowerPanel won 0\nexpect power free\n" + kFinite + kEnd);
+    const std::string won = std::string(GetParam()) == "3e38" ? "1" : "0";
+    ExpectPlayWith(key, GetParam(),
+                   wiggled + "expect param PowerPanel won " + won + "\n" + SavedAndRestoredIn("PowerPanel") +
+                       "expect param PowerPanel won " + won + "\nexpect power free\n" + kFinite + kEnd);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayPuzzleNumbers, PowerPanelWidening, testing::Values("3e38", "nan", "1e-39", "-3e38"));
 
 // The leaf room's "koefInert": above 1 every update grew a gliding leaf's velocity, at 3e38 to infinity at once,
 // and the glide records are saved; the velocities now stay on the float's range. The leaves are swept off the
 // grass at any glide coefficient and the save restores the finished part.
-TEST(PlayPuzzleNumbers, TheLeavesAreSweptAtAnyGlideCoefficient)
+class LeafPatchGlide : public KeyValue {};
+
+TEST_P(LeafPatchGlide, TheLeavesAreSwept)
 {
     const std::string sweep = "frames 2\npress\nframes 3\nmove 600 330\nframes 2\nmove 760 330\nframes 2\nmove 900 340\n";
     const std::string script =
@@ -250,6 +290,7 @@ TEST(PlayPuzzleNumbers, TheLeavesAreSweptAtAnyGlideCoefficient)
         "point item Q1\n" + sweep + "frames 2\nrelease\nframes 20\n"
         "point item Q2\n" + sweep + "until leaves done\nrelease\nframes 20\nexpect leaves done\n" + kAnglesInReach +
         SavedAndRestoredIn("LeafPatch") + "expect leaves done\n" + kAnglesInReach + kEnd;
-    for (const char* value : {"nan", "1e-39", "3e38"})
-        ExpectPlayWith({"_Locations/Puzzles/LeafPatch/room.ini", "Options", "koefInert"}, value, script);
+    ExpectPlayWith({"_Locations/Puzzles/LeafPatch/room.ini", "Options", "koefInert"}, GetParam(), script);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayPuzzleNumbers, LeafPatchGlide, testing::Values("nan", "1e-39", "3e38"));
