@@ -98,7 +98,7 @@ using KeyValue = testing::TestWithParam<const char*>;
 // Every item within a thousand turns (the angles the puzzles turn come back within one turn past that).
 const std::string kAnglesInReach = "expect angles 6434\n";
 // Every item at a finite place and angle.
-const std::string kFinite = "expect angles 3.4e38\n";
+const std::string kFinite = "expect angles 3.4028235e38\n";
 
 } // namespace
 
