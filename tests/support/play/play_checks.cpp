@@ -1813,6 +1813,27 @@ std::string BoardCheck(const Arguments& a, const PlayView& view)
     return a[0] == "angles" && angles == Joined(Arguments(a.begin() + 1, a.end())) ? "" : "the angles are " + angles;
 }
 
+// "angles <radians>": every item of the current room stands at a finite place with a finite angle of at most
+// that size (turned angles stay finite and come back within a turn).
+std::string AnglesCheck(const Arguments& a, const PlayView& view)
+{
+    if (a.empty()) return "angles needs the largest angle in radians";
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
+    if (!room) return "no current room";
+    const float most = std::strtof(a[0].c_str(), nullptr);
+    for (const CSpyItem* item : room->GetItems().GetItems()) {
+        const Qorv::aVector2 pos = item->GetPos();
+        const float angle = item->GetAngle();
+        if (std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(angle) && std::fabs(angle) <= most) continue;
+        std::ostringstream seen;
+        seen << Qorv::Platform::ToUtf8(item->GetName()) << " at " << pos.x << ", " << pos.y << " turned " << angle;
+        return seen.str();
+    }
+    return "";
+}
+
 // The dial lock: "dial started|turning|rest", "dial mode <n>", "dial index <n>" (the combination being
 // shown or entered), "dial input <letters>" ("-" for none), "dial angle <degrees, rounded>".
 std::string DialCheck(const Arguments& a, const PlayView& view)
@@ -1994,7 +2015,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"microscope", MicroscopeCheck},
         {"boiler", BoilerCheck}, {"displayboard", DisplayBoardCheck},
         {"poster", PosterCheck}, {"couch", CouchCheck},
-        {"board", BoardCheck}, {"dial", DialCheck}, {"cock", StopCockCheck},
+        {"board", BoardCheck}, {"dial", DialCheck}, {"cock", StopCockCheck}, {"angles", AnglesCheck},
         {"combo", ComboCheck},
         {"valve", ValveCheck},
         {"lamp", LampCheck},

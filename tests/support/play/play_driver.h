@@ -45,7 +45,8 @@
 // state>, investigation <investigation state>, room <current room name or none>, inventory <item names in
 // strip order> | first <index>, transition none | <index> [centre <x> <y> | level <value> | text <alpha>],
 // hint none | open | <item> | cycle <count>, map <location> shown | hidden | hovered | idle | target <room
-// or none>, map new <locations>.
+// or none>, map new <locations>, angles <radians> (every item of the room at a finite place with a finite
+// angle of at most that size).
 // Commands left when the program has ended may only be checks of what it left: exit, log, nolog, box,
 // url, nourl, userfile.
 //

@@ -49,9 +49,11 @@ void CBoardPuzzle::CCircle::Init(float from, float to, float speed)
     mFrom = mCurrent = std::fabs(from);
     mTo = std::fabs(to);
     const float span = std::fabs(to - from);
-    // A turn time of 0 or less (the default) turns at once: the whole span in the first step.
+    // A turn time of 0 or less (the default) turns at once: the whole span in the first step; so does one so
+    // short that the speed is beyond the float (it would turn the angles into NaN).
     const float scale = referenceHeight > 0.0f ? speed / referenceHeight : 1.0f;
     mSpeed = turnTime > 0.0f && scale > 0.0f ? span / (scale * turnTime) : 0.0f;
+    if (!std::isfinite(mSpeed)) mSpeed = 0.0f;
     mRunning = false;
     if (mTo == mFrom && mFrom == 0.0f) mEndless = true;
 }
@@ -127,13 +129,15 @@ void CBoardPuzzle::CCircle::ApplyStep(float t, const Qorv::aVector2& roomPositio
     }
     const float turn = direction * step;
     for (CSpyItem* item : {body, placed})
-        if (item && turn != 0.0f) item->SetAngle(item->GetAngle() + turn, false);
+        if (item && turn != 0.0f) item->SetAngle(AddTurn(item->GetAngle(), turn, turn), false);
     angle += turn;
     if (angle > kTwoPi)
         angle -= kTwoPi;
     else if (angle < -kTwoPi)
         angle += kTwoPi;
     if (angle < 0.0f) angle += kTwoPi;
+    // A turn of more than a turn (a huge segment or start angle) still ends within one turn.
+    if (!(angle >= 0.0f && angle <= kTwoPi)) angle = CRotator2DEx::Wrap(angle);
     if (!indicator) return;
     indicator->SetPos({centre[0] + radius * std::sin(angle) + roomPosition.x - halfSize[0],
                        centre[1] + radius * std::cos(angle) + roomPosition.y - halfSize[1]},

@@ -60,6 +60,12 @@ void CDoorLock::ReadSettings()
     mCenter = HasItem(center) ? GetItem(center) : nullptr;
     mTurnSpeed = ini.GetCurrentFloat(L"SpeedRotate", 90.0f) * kDegrees;
     mPause = ini.GetCurrentFloat(L"Pause", 2.0f);
+    // A pause longer than the float timer can count would hold the example for good: it is cut to an hour.
+    if (mPause > kLongestPause) {
+        LogRoomDataLimit(GetRoomName(), L"CDoorLock::Reset", {L"room_ext.ini", kMain, L"Pause"}, ini.GetValue(L"Pause"),
+                         L"above 3600; 3600 is taken");
+        mPause = kLongestPause;
+    }
     mFadeSpeed = ini.GetCurrentFloat(L"Speed", 1.0f);
 }
 
@@ -264,10 +270,12 @@ void CDoorLock::UpdateFades(float dt)
                                                                        : nullptr;
         if (!item) continue;
         float alpha = item->GetAlpha();
+        // A fade that would not end within an hour (a speed of 0, below 0, or tiny) ends at once.
+        const bool endless = dt > 0.0f && !(mFadeSpeed * kLongestPause >= 1.0f);
         switch (symbol.fadeState) {
         case -1:
             alpha += mFadeSpeed * dt;
-            if (alpha > 1.0f) {
+            if (alpha > 1.0f || endless) {
                 alpha = 1.0f;
                 symbol.fadeState = 0;
             }
@@ -281,7 +289,7 @@ void CDoorLock::UpdateFades(float dt)
             break;
         case 1:
             alpha -= mFadeSpeed * dt;
-            if (alpha < 0.0f) {
+            if (alpha < 0.0f || endless) {
                 item->SetVisible(false);
                 alpha = 0.0f;
                 symbol.fadeState = 2;
@@ -373,6 +381,8 @@ void CDoorLock::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     if (!unit.IsReading()) return;
     SavedPartCheck(unit, this, L"CDoorLock::Serialize").Finite(mDialAngle, L"dial angle");
     mDialAngle = CRotator2DEx::Wrap(mDialAngle);
+    mPause = std::min(mPause, kLongestPause);
+    mPauseLimit = std::min(mPauseLimit, kLongestPause);
     // A damaged save's indices stay within the combinations and symbols.
     const auto count = static_cast<std::int32_t>(mCombinations.size());
     mCombinationIndex = std::clamp(mCombinationIndex, 0, count);

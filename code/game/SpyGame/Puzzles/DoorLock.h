@@ -15,6 +15,8 @@ class CDoorLock : public CRoomBase {
 public:
     static constexpr float kHalfPi = 1.5707963f;
     static constexpr float kDegrees = 0.0174534f;
+    // The longest pause between the example's steps, in seconds.
+    static constexpr float kLongestPause = 3600.0f;
 
     struct Symbol {
         CSpyItem* item = nullptr;

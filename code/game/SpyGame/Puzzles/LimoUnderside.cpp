@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 SPY_REGISTER_ROOM_CLASS(CLimoUnderside);
@@ -24,6 +25,16 @@ Qorv::aVector2 RectCentre(const CSpyItem* item)
     const Qorv::aShortRect rect = item->GetRect();
     return {static_cast<float>(rect.x) + static_cast<float>(rect.width) * 0.5f,
             static_cast<float>(rect.y) + static_cast<float>(rect.height) * 0.5f};
+}
+
+// offset + movement × factor; a place beyond the float (huge offsets or progress) is held at its edge.
+float Lifted(float offset, float movement, float factor)
+{
+    const float place = offset + movement * factor;
+    if (std::isfinite(place)) return place;
+    const double exact = offset + static_cast<double>(movement) * factor;
+    constexpr double kMost = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(exact, -kMost, kMost));
 }
 
 int CurrentVideoFrame(const CSpyItem& jack)
@@ -112,8 +123,22 @@ void CLimoUnderside::ReadSettings()
         mulSpeedD = divisor(L"mulSpeedD");
         mAllFrames = divisor(L"allFrames");
     }
-    mCrankSpeed = 1.0f / mulSpeed;
-    mJackSpeed = 1.0f / mulSpeedD;
+    mCrankSpeed = SpeedOf(mulSpeed);
+    mJackSpeed = SpeedOf(mulSpeedD);
+}
+
+// 1 / the divisor; one near 0 whose reciprocal is beyond the float is held at the fastest speed that a crank
+// step (at most half a turn) can still multiply: such a step plays the whole animation or video at once.
+float CLimoUnderside::SpeedOf(float divisor)
+{
+    const float speed = 1.0f / divisor;
+    return std::clamp(speed, -kFastest, kFastest);
+}
+
+float CLimoUnderside::JackProgress(int frame, float allFrames)
+{
+    const float progress = std::min(1.0f, static_cast<float>(frame) / allFrames);
+    return std::isfinite(progress) ? progress : std::numeric_limits<float>::lowest();
 }
 
 // "StartPuzzle" starts the crank; any other call stops it (the jack's progress stays).
@@ -177,7 +202,7 @@ void CLimoUnderside::Drive(CSpyItem& crank, CSpyItem& jack, float amount)
 {
     jack.SetVisible(true);
     jack.Update(mJackSpeed * amount);
-    mProgress = std::min(1.0f, static_cast<float>(CurrentVideoFrame(jack)) / mAllFrames);
+    mProgress = JackProgress(CurrentVideoFrame(jack), mAllFrames);
     crank.SetVisible(true);
     crank.Update(mCrankSpeed * amount);
     Place(mCrank, mHandleOffset, mProgress);
@@ -205,7 +230,7 @@ void CLimoUnderside::Place(const LiftedItem& lifted, const Qorv::aVector2& movem
     const CSpyItem::ScrAdapterPtr adapter = lifted.item ? lifted.item->GetScrAdapter() : nullptr;
     if (adapter)
         adapter->SetObjectPosition(
-            Qorv::aVector2(lifted.offset.x + movement.x * factor, lifted.offset.y + movement.y * factor));
+            Qorv::aVector2(Lifted(lifted.offset.x, movement.x, factor), Lifted(lifted.offset.y, movement.y, factor)));
 }
 
 void CLimoUnderside::SkipPuzzle()

@@ -10,6 +10,7 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 // An item lifted with the jack: placed at its offset at reset plus a movement times the progress.
@@ -22,6 +23,8 @@ class CLimoUnderside : public CRoomBase {
 public:
     static constexpr float kDeadRadius = 5.0f;
     static constexpr float kWheelStart = 0.4f; // the wheel stays down until this progress
+    // The fastest crank and jack speed: times any crank step (at most π) it stays finite.
+    static constexpr float kFastest = std::numeric_limits<float>::max() / 4.0f;
 
     CLimoUnderside();
     ~CLimoUnderside() override;
@@ -39,6 +42,9 @@ public:
 
     // The wheel's share of its movement at that progress: 0 up to 0.4, 1 at full progress.
     static float WheelFactor(float progress);
+    // The jack's video frame over the frame count, at most 1; a quotient beyond the float (a count just below 0)
+    // is held at the float's lowest, so that the progress and the lifted items stay finite.
+    static float JackProgress(int frame, float allFrames);
 
     bool IsStarted() const { return mStarted; }
     bool IsDragging() const { return mDragging; }
@@ -49,6 +55,7 @@ public:
 
 private:
     void ReadSettings();
+    static float SpeedOf(float divisor);
     // Turning amount of this frame (clockwise only), 0 without a drag.
     float Crank();
     void Drive(CSpyItem& crank, CSpyItem& jack, float amount);

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <limits>
 #include <memory>
 
 SPY_REGISTER_ROOM_CLASS(CPatchOfLeaves);
@@ -63,6 +64,15 @@ Qorv::aParticlesGroup* ParticlesOf(const CSpyItem* item)
 float Side(const Qorv::aVector2& a, const Qorv::aVector2& b, const Qorv::aVector2& p)
 {
     return (b.y - a.y) * (p.x - a.x) - (b.x - a.x) * (p.y - a.y);
+}
+
+// A push or glide velocity held on the float range: a huge "KoefMove", or a "koefInert" above 1 that grows the
+// velocity every update, would make it infinite, and the glide records are saved.
+Qorv::aVector2 OnFloatRange(const Qorv::aVector2& v)
+{
+    constexpr float kMost = std::numeric_limits<float>::max();
+    const auto held = [](float value) { return std::isfinite(value) ? value : std::copysign(kMost, value); };
+    return {held(v.x), held(v.y)};
 }
 
 Qorv::aShortRect BoxOf(const CPatchOfLeaves::CSubject& subject)
@@ -763,7 +773,7 @@ void CPatchOfLeaves::PushOverlapped(std::int32_t s, const Qorv::aVector2& delta,
         const float f = SubjectOverlap(mSubjects[static_cast<std::size_t>(s)], mSubjects[static_cast<std::size_t>(i)]);
         if (f == 0.0f) return;
         m += 0.5f;
-        const Qorv::aVector2 v = delta * (mMoveKoef / m) * f;
+        const Qorv::aVector2 v = OnFloatRange(delta * (mMoveKoef / m) * f);
         MoveSubject(mSubjects[static_cast<std::size_t>(i)], v, position, m);
         moved.push_back(i);
         mInertia[static_cast<std::size_t>(i)].velocity = v;
@@ -787,7 +797,7 @@ void CPatchOfLeaves::Glide(const std::vector<std::int32_t>& moved)
     for (std::size_t i = 0; i < mInertia.size(); ++i) {
         CInertia& record = mInertia[i];
         if (!record.gliding) continue;
-        record.velocity *= mGlideKoef;
+        record.velocity = OnFloatRange(record.velocity * mGlideKoef);
         MoveSubject(mSubjects[i], record.velocity, Qorv::aVector2(), record.factor);
         if (record.velocity.Length() < 0.001f) record = CInertia();
     }

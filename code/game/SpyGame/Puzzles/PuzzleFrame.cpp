@@ -19,6 +19,7 @@
 #include "qorv/util/a_text_utils.h"
 
 #include <cmath>
+#include <limits>
 
 void PlaySoundLooped(Qorv::aSound* sound)
 {
@@ -69,6 +70,13 @@ Qorv::aVector2 MotionOnScreen(const Qorv::aInputServer& input, const Qorv::aAppl
     return motion;
 }
 
+// The limit moved by `widen`; one beyond the float (a huge widening, again and again) stays at its edge.
+float Widened(float limit, float widen)
+{
+    const float moved = limit + widen;
+    return std::isfinite(moved) ? moved : std::copysign(std::numeric_limits<float>::max(), moved);
+}
+
 } // namespace
 
 PuzzleMouse ReadPuzzleMouse()
@@ -102,7 +110,7 @@ bool WiggleLimits::Clamp(float& angle, float widen)
         upperReached = false;
         if (!lowerReached) {
             lowerReached = true;
-            upper += widen;
+            upper = Widened(upper, widen);
         }
         return true;
     }
@@ -111,7 +119,7 @@ bool WiggleLimits::Clamp(float& angle, float widen)
         lowerReached = false;
         if (!upperReached) {
             upperReached = true;
-            lower -= widen;
+            lower = Widened(lower, -widen);
         }
         return true;
     }

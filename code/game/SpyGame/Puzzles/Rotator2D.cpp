@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 void CRotator2D::Init(float from, float to, float speed)
 {
@@ -26,6 +27,15 @@ float CRotator2D::Update(float dt)
         mRunning = false;
         return 0.0f;
     }
+    if (!(dt > 0.0f)) return 0.0f;
+    // A run that would never pass its target, or a step the float arithmetic below would lose the target
+    // in (an infinite speed), lands on the target now.
+    const float before = mCurrent;
+    if (!(before + step > before) || !(step <= mTo - mFrom)) {
+        mRunning = false;
+        mCurrent = mTo;
+        return mTo - before;
+    }
     mCurrent += step;
     if (mCurrent <= mTo) return step;
     mRunning = false;
@@ -45,6 +55,14 @@ void CRotator2D::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     const SavedPartCheck check(unit, nullptr, L"CRotator2D::Serialize");
     for (const float value : {mFrom, mTo, mSpeed, mCurrent})
         check.Finite(value, L"turn");
+}
+
+float CRotator2D::AddTurn(float angle, float turn, double exactTurn)
+{
+    const float sum = angle + turn;
+    if (std::isfinite(sum) && std::fabs(sum) <= kFarAngle) return sum;
+    const double exact = angle + exactTurn;
+    return std::isfinite(exact) ? static_cast<float>(std::fmod(exact, 2.0 * std::numbers::pi)) : angle;
 }
 
 void CRotator2D::SerializeChild(Qorv::aSerialize::aSerializeUnit& unit, CRotator2D& rotator)
@@ -90,7 +108,9 @@ float CRotator2DEx::Update(float dt)
         mRunning = false;
         return 0.0f;
     }
+    if (!(dt > 0.0f)) return 0.0f;
     const float step = mSpeed * dt;
+    if (!(std::fabs(step) < kTwoPi) || mCurrent + step == mCurrent) return Finish();
     mCurrent += step;
     if (mCurrent < 0.0f) {
         mCurrent += kTwoPi;
@@ -109,6 +129,21 @@ float CRotator2DEx::Update(float dt)
     mRunning = false;
     mCurrent = mTo;
     return step - overshoot;
+}
+
+// The rest of the way to the target in the turn's direction (the speed's sign, kept also by a speed of 0 or
+// NaN), at most a turn.
+float CRotator2DEx::Finish()
+{
+    float way = mTo - mCurrent;
+    if (std::signbit(mSpeed)) {
+        if (way > 0.0f) way -= kTwoPi;
+    } else if (way < 0.0f) {
+        way += kTwoPi;
+    }
+    mRunning = false;
+    mCurrent = mTo;
+    return way;
 }
 
 void CRotator2DEx::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version)

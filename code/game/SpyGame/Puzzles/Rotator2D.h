@@ -18,7 +18,9 @@ public:
 
     // Stopped, current = from; both ends exactly 0 set endless (never cleared here).
     virtual void Init(float from, float to, float speed);
-    // The step of this frame; 0 while stopped. Stops on the update that passes the target.
+    // The step of this frame; 0 while stopped or for a frame time of 0. Stops on the update that passes the
+    // target; a step that gets no nearer (a speed of 0, below 0 or NaN, or too small to move the value) or
+    // one longer than the whole way ends the run on the target at once.
     virtual float Update(float dt);
     virtual void Start() { mRunning = true; }
     virtual void Stop() { mRunning = false; }
@@ -29,6 +31,12 @@ public:
     // The rotator in an unnamed child unit of the unit behind a version byte 0, through its virtual
     // Serialize (so derived rotators save their own form).
     static void SerializeChild(Qorv::aSerialize::aSerializeUnit& unit, CRotator2D& rotator);
+
+    // An owner's angle turned by a step: angle + turn as floats while that is finite and within kFarAngle
+    // (a thousand turns); beyond, the sum taken in double with `exactTurn` (the same turn computed in double)
+    // and wrapped into one turn (−2π, 2π), so that steps of any size keep the angle finite, pointing the same way.
+    static constexpr float kFarAngle = 6.2831855f * 1024.0f;
+    static float AddTurn(float angle, float turn, double exactTurn);
 
     float GetFrom() const { return mFrom; }
     float GetTo() const { return mTo; }
@@ -53,10 +61,15 @@ public:
 
     // Both angles brought into [0, 2π]; stopped. A turn whose ends are equal ends at its first update.
     void Init(float from, float to, float speed) override;
+    // A step that does not move the angle (a speed of 0 or NaN, or one too small for the float) or one of a
+    // whole turn or more ends the turn at once: it returns the rest of the way, in the turn's direction.
     float Update(float dt) override;
     // One more unnamed child unit holding a byte 0 and the base rotator's fields.
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
 
     // The angle brought into [0, 2π] (2π itself stays).
     static float Wrap(float angle);
+
+private:
+    float Finish();
 };

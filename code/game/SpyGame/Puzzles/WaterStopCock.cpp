@@ -210,17 +210,21 @@ void CWaterStopCock::RunUserFuncFromCode(const std::wstring& functionName)
     }
 }
 
-// Every cog and the key turn by the rotator's step times their own slot's Factor and Dir.
+// Every cog and the key turn by the rotator's step times their own slot's Factor and Dir. An angle turned far
+// (a huge Velocity or Factor, or hours of turning) is taken within one turn, so it stays finite.
 RoomState CWaterStopCock::Update(float dt, bool busy)
 {
     if (IsActive() && mRotator.IsRunning() && mWaterKey) {
         const float step = mRotator.Update(dt);
+        const auto turn = [step](CSpyItem& item, float turned, double factor, double dir) {
+            item.SetAngle(CRotator2D::AddTurn(item.GetAngle(), turned, step * factor * dir), false);
+        };
         for (auto& [name, slot] : mSlots)
-            if (slot.placedCog) slot.placedCog->SetAngle(slot.placedCog->GetAngle() + step * slot.factor * slot.dir, false);
+            if (slot.placedCog) turn(*slot.placedCog, step * slot.factor * slot.dir, slot.factor, slot.dir);
         const auto last = mSlots.find(kLastSlot);
         const bool lastPlaced = last != mSlots.end() && last->second.placedCog;
         const float keyFactor = lastPlaced ? last->second.factor * last->second.dir : 1.0f;
-        mWaterKey->SetAngle(mWaterKey->GetAngle() + step * keyFactor, false);
+        turn(*mWaterKey, step * keyFactor, lastPlaced ? last->second.factor : 1.0, lastPlaced ? last->second.dir : 1.0);
     }
     return CRoomBase::Update(dt, busy);
 }

@@ -70,3 +70,33 @@ TEST(BoardCircle, HomeLiesWithinTheTolerance)
     EXPECT_TRUE(circle.IsAtHome());
     EXPECT_FALSE(circle.IsRunning());
 }
+
+// A turn time so short that the speed is beyond the float ("Time = 1e-39") turns at once rather than turn the
+// angle into NaN, and a turn of more than a turn (a "Segment" near 3e38 degrees) leaves the indicator within
+// one turn: the angle and the saved speed stay finite.
+TEST(BoardCircle, ATurnBeyondTheFloatEndsAtOnceWithinOneTurn)
+{
+    const float far = 3e38f * CBoardPuzzle::kDegrees;
+    const struct {
+        const char* what;
+        float to, turnTime;
+        int frames;
+        float angle; // NaN: anywhere within the turn
+    } cases[] = {
+        {"a quarter with turn time 1e-39", kQuarter, 1e-39f, 1, kQuarter},
+        {"a quarter back with turn time 1e-39", -kQuarter, 1e-39f, 1, 3.0f * kQuarter},
+        {"segment 3e38 with turn time 1e-39", far, 1e-39f, 1, std::nanf("")},
+        {"segment 3e38 in half a second", far, 0.5f, 26, std::nanf("")},
+        {"segment -3e38 in half a second", -far, 0.5f, 26, std::nanf("")},
+    };
+    for (const auto& c : cases) {
+        CBoardPuzzle::CCircle circle;
+        const int frames = Turn(circle, c.to, c.turnTime, 0.02f);
+        EXPECT_LE(frames, c.frames) << c.what;
+        EXPECT_FALSE(circle.IsRunning()) << c.what;
+        EXPECT_TRUE(std::isfinite(circle.GetSpeed())) << c.what;
+        EXPECT_GE(circle.angle, 0.0f) << c.what;
+        EXPECT_LE(circle.angle, 6.2831855f) << c.what;
+        if (!std::isnan(c.angle)) EXPECT_NEAR(circle.angle, c.angle, 1e-4f) << c.what;
+    }
+}

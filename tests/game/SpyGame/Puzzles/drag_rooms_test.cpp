@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,47 @@ TEST_F(DragRoom, JackSpeedsOfZeroAreLoggedAndTakeOne)
     EXPECT_TRUE(log.HasError(L"\"allFrames\""));
 }
 
+// A speed divisor near 0 ("mulSpeed = 1e-39") would make an infinite speed, saved with the room and, times a
+// frame without turning, a NaN animation time: the speed is held at the fastest finite one, which plays the
+// crank's animation and the jack's video to their ends at once, and the room's save loads. A frame count just
+// below 0 holds the progress on the float range.
+TEST_F(DragRoom, JackSpeedsOfAnySizeStayFiniteAndTheSaveLoads)
+{
+    const struct {
+        const char* setup;
+        float crankSpeed, jackSpeed;
+    } cases[] = {
+        {"mulSpeed=1e-39\nmulSpeedD=1e-39\n", CLimoUnderside::kFastest, CLimoUnderside::kFastest},
+        {"mulSpeed=-1e-39\nmulSpeedD=-1e-39\n", -CLimoUnderside::kFastest, -CLimoUnderside::kFastest},
+        {"mulSpeed=3e38\nmulSpeedD=2\n", 1.0f / 3e38f, 0.5f},
+        {"mulSpeed=2\nmulSpeedD=12.5\n", 0.5f, 0.08f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setup);
+        TearDown();
+        SetUp();
+        auto& room = OpenRecording<CLimoUnderside>(kJackItems, std::string("[SETUP]\n") + c.setup);
+        EXPECT_FLOAT_EQ(room.GetCrankSpeed(), c.crankSpeed);
+        EXPECT_FLOAT_EQ(room.GetJackSpeed(), c.jackSpeed);
+        room.RunUserFuncFromCode(L"StartPuzzle");
+        PressOn(room, L"#M_HANDLE");
+        for (int frame = 0; frame < 20; ++frame)
+            Held(room, 0, 0);
+        Release(room);
+        EXPECT_TRUE(std::isfinite(room.GetProgress()));
+        EXPECT_NO_THROW(env->Restore(env->Save()));
+    }
+    const struct {
+        int frame;
+        float allFrames, progress;
+    } progress[] = {{5, 10.0f, 0.5f}, {12, 11.0f, 1.0f}, {0, 1e-39f, 0.0f}, {3, 1e-39f, 1.0f}, {-2, 4.0f, -0.5f},
+                    {1, -1e-39f, std::numeric_limits<float>::lowest()}};
+    for (const auto& p : progress) {
+        EXPECT_EQ(CLimoUnderside::JackProgress(p.frame, p.allFrames), p.progress) << p.frame << " / " << p.allFrames;
+        EXPECT_GE(CLimoUnderside::WheelFactor(CLimoUnderside::JackProgress(p.frame, p.allFrames)), 0.0f);
+    }
+}
+
 // ---- The power handle ----------------------------------------------------------------------------------------
 
 namespace {
@@ -437,6 +479,38 @@ TEST_F(DragRoom, PowerHandleComesLooseWithTheClipOffAndEveryGripOfTheLooseHandle
     EXPECT_EQ(room.calls.size(), 4u);
     EXPECT_TRUE(log.HasError(L"RunUserFunction - can't find function \"GetHandle\""));
     EXPECT_FALSE(log.HasError(L"can't find function \"BadUseHandle\""));
+}
+
+// A range widened by a "deltaAngle" near ±3e38 degrees a strike: a huge one frees the handle at the first
+// strike; a negative one shrinks the range, so that the handle, held, strikes a limit every frame and the limits
+// grow apart by 5e36 radians a frame: they stay on the float range and the room's save loads. Ordinary, 0 and
+// tiny widths keep the handle within its range.
+TEST_F(DragRoom, PowerHandleLimitsOfAnyWideningStayFiniteAndTheSaveLoads)
+{
+    const struct {
+        const char* delta;
+        bool loose;
+    } cases[] = {{"0", false},   {"nan", false}, {"1e-39", false}, {"1", true},
+                 {"3e38", true}, {"-3e38", false}, {"-1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delta);
+        TearDown();
+        SetUp();
+        auto& room = OpenRecording<CPSPowerPanel>(kPanelItems, std::string("[SETUP]\nareaAngle=3\ndeltaAngle=") +
+                                                                    c.delta + "\n");
+        room.GetItem(L"CLIP")->SetVisible(false);
+        room.SetHeldItem(room.GetItem(L"GLOVES"));
+        PressOn(room, L"#M_PH");
+        ASSERT_TRUE(room.IsHolding());
+        for (int frame = 0; frame < 200 && room.IsHolding(); ++frame)
+            Held(room, frame % 2 == 0 ? 40 : -40, 0);
+        EXPECT_EQ(!room.IsHolding(), c.loose);
+        EXPECT_TRUE(std::isfinite(room.GetHandleAngle()));
+        EXPECT_TRUE(std::isfinite(room.GetLowerLimit()) && std::isfinite(room.GetUpperLimit()));
+        EXPECT_TRUE(std::isfinite(room.GetItem(L"POWER_HANDLE")->GetAngle()));
+        Release(room);
+        EXPECT_NO_THROW(env->Restore(env->Save()));
+    }
 }
 
 // ---- The street lamp ------------------------------------------------------------------------------------------

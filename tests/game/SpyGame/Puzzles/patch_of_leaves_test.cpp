@@ -469,6 +469,40 @@ TEST_F(LeafRoom, ATurnCoefficientOf0TurnsByTheCap)
     EXPECT_NEAR(PushTurn("KoefRotate = 0\n"), 0.0174533f, 1e-6f);
 }
 
+// A push coefficient near 3e38 and a glide coefficient above 1 (up to 3e38, or far below -1) would grow the
+// pushed and gliding leaves' velocities to infinity, and the glide records are saved: they stay on the float
+// range, every leaf stays a finite place in the work area and the room's save loads again.
+TEST_F(LeafRoom, HugeCoefficientsKeepTheGlidesFiniteAndTheSaveLoads)
+{
+    for (const char* options : {"KoefMove = 3e38\n", "koefInert = 3e38\n", "koefInert = -3e38\n", "koefInert = 1.5\n",
+                                "KoefMove = 3e38\nkoefInert = 3e38\n", "koefInert = 0.95\n"}) {
+        SCOPED_TRACE(options);
+        TearDown();
+        SetUp();
+        Leaves& room = Open(options);
+        room.SetHeldItem(room.GetItem(L"SHETKA"));
+        const aVector2 q1 = room.GetItem(L"Q1")->GetCenter();
+        const int x = static_cast<int>(q1.x) + 20;
+        const int y = static_cast<int>(q1.y) + 24;
+        Frame(room, x, y, Qorv::aInputServer::STATE_PRESSED);
+        Frame(room, x + 40, y, Qorv::aInputServer::STATE_HELD); // Q1 dragged into Q2: Q2 is pushed
+        Frame(room, x + 40, y, Qorv::aInputServer::STATE_RELEASED);
+        for (int frame = 0; frame < 300; ++frame)
+            Frame(room, x + 40, y, Qorv::aInputServer::STATE_UP);
+        for (const Leaves::CInertia& record : room.GetInertia()) {
+            EXPECT_TRUE(std::isfinite(record.velocity.x) && std::isfinite(record.velocity.y))
+                << record.velocity.x << ", " << record.velocity.y;
+            EXPECT_TRUE(std::isfinite(record.factor));
+        }
+        for (const Leaves::CSubject& subject : room.GetSubjects()) {
+            EXPECT_TRUE(room.IsInsideWorkArea(subject.polygon));
+            const aVector2 pos = subject.item->GetPos();
+            EXPECT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(subject.item->GetAngle()));
+        }
+        EXPECT_NO_THROW(env->Restore(env->Save()));
+    }
+}
+
 // Without the file the outlines are traced and written into the room's folder, and a later set-up reads
 // them from there; where the file cannot be written the room goes on with its traced outlines, silently.
 TEST_F(LeafRoom, TheOutlinesAreTracedOnceIntoTheRoomsFolderAndReadFromThere)
