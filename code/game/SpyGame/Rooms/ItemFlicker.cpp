@@ -16,7 +16,8 @@ using Qorv::aSerialize::aSerializeUnit;
 
 namespace {
 
-// A key of the current section as a float; a value that is not a finite number keeps the default.
+// A key of the current section as a float ("nan" or "inf" reads 0, as a word that is not a number does;
+// the check below guards only a reader that would give a value that is not finite).
 float ReadFloatKey(const Qorv::aFileSystem::aOptionsFile& file, const std::wstring& key, float defaultValue)
 {
     const float value = file.GetCurrentFloat(key, defaultValue);
@@ -26,7 +27,8 @@ float ReadFloatKey(const Qorv::aFileSystem::aOptionsFile& file, const std::wstri
     return defaultValue;
 }
 
-// A draw from the range; the low end when the range is too wide for a float (the draw overflows).
+// A draw from the range (drawn in double, so always finite and within it; the low end guards a draw that
+// is not).
 float Draw(float low, float high)
 {
     const float value = RandomFloat(low, high);
