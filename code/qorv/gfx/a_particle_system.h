@@ -8,6 +8,7 @@
 #include "qorv/gfx/a_particle_interpolator.h"
 #include "qorv/resources_manager/a_resource.h"
 #include "qorv/util/a_color.h"
+#include "qorv/util/a_play_progress.h"
 #include "qorv/util/a_text_utils.h"
 #include "qorv/util/a_vector2.h"
 
@@ -207,6 +208,10 @@ public:
     // Every live particle lives factor times as long (its age keeps its fraction) and its sizes scale by it.
     void ScaleLiveParticles(float factor);
     bool IsEmitting() const { return mEmitting; }
+    // For a wait on its end: playing while it emits or particles live; advancing while it is started,
+    // simulated and heading for an end (an endless emission, or particles that are renewed or never age
+    // once the emission is over, never end); a run ends at each new emission run it starts by itself.
+    aPlayProgress GetPlayProgress() const;
     bool IsEnabled() const { return mEnabled; }
     bool IsStarted() const { return mDelay >= 0.0f; }
     bool HasEmissionArea() const { return mAreaBits || !mOwnArea.empty(); }
@@ -258,6 +263,7 @@ private:
     std::uint32_t mCount = 0;
     bool mEmitting = false;
     bool mStopped = false;
+    std::uint32_t mRunsEnded = 0;
     bool mEnabled = true;
     float mDelay = -1; // start-delay countdown; negative: not started
     float mRunLife = 0;
