@@ -209,8 +209,8 @@ public:
     void ScaleLiveParticles(float factor);
     bool IsEmitting() const { return mEmitting; }
     // For a wait on its end: playing while it emits or particles live; advancing while it is started,
-    // simulated and heading for an end (an endless emission, or particles that are renewed or never age
-    // once the emission is over, never end); a run ends at each new emission run it starts by itself.
+    // simulated and heading for an end (an endless emission never ends, nor do particles renewed in place
+    // or never ageing once the emission is over); a run ends at each emission run it starts by itself.
     aPlayProgress GetPlayProgress() const;
     bool IsEnabled() const { return mEnabled; }
     bool IsStarted() const { return mDelay >= 0.0f; }
