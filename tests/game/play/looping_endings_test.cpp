@@ -1,6 +1,7 @@
-// The puzzle rooms whose ending waits for an animation or a video to stop, played in one game on a copy of
-// the demo's data in which each of those animations and videos loops (its loop count 0, or "VideoLoop=1"):
-// the ending comes at the end of the run the wait began in, as it comes for the demo's own data.
+// Waits on what loops, played: the lamp room's porthole waiting for its turning lamp (a looping animation)
+// before its film, and the puzzle rooms whose ending waits for an animation or a video to stop, played in
+// one game on a copy of the demo's data in which each of those animations and videos loops (its loop count
+// 0, or "VideoLoop=1"): the film and each ending come at the end of the run the wait began in.
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,28 @@ TEST(PlayLoopingEndings, EveryPuzzleEndingComesWhenWhatItWaitsForLoops)
     for (const LoopingEnding& e : kEndings) script += e.play;
     script += "close\nexpect exit 0\n";
     const QorvTest::PlayResult result = QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText(script));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+// The porthole's block waits for the lamp's turn (three frames at 4 a second, looping) before the film: the
+// film comes within the turn, and the room plays on afterwards.
+TEST(PlayLoopingEndings, ThePortholesFilmComesAfterTheTurningLampsRun)
+{
+    QorvTest::PlayOptions options{};
+    options.dataFiles = {{"_Investigations/01/LampRoom/events.ini",
+                          "Item PORTHOLE\n{\n\tWaitAnimEnd(BEAM)\n\tPlayVideo(01_intro)\n}\n"
+                          "Item STAIRS\n{\n\tJumpRoom(KeepersRoom)\n}\n"}};
+    const QorvTest::PlayResult result = QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText(
+        std::string(QorvTest::kPlayFromAFreshAccount) +
+        "expect room Quay\nframes 5\n"
+        "move 768 380\nframes 5\nclick\nuntil room KeepersRoom\nuntil investigation 7\nwait 2.0\n" // the door
+        "move 960 340\nframes 5\nclick\nuntil room LampRoom\nuntil investigation 7\nwait 1.0\n" // the stairs
+        "move 780 260\nframes 5\nclick\n" // the porthole's glass
+        "until investigation 12 within 1\n"
+        "until investigation 7 within 10\nwait 1.0\n"
+        "move 920 530\nframes 5\nclick\nuntil room KeepersRoom\n" // the stairs down
+        "close\nexpect exit 0\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
 }
