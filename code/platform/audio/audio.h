@@ -120,6 +120,8 @@ public:
     int32_t SetPosition(uint32_t position, TimeUnit unit);
     int32_t GetPosition(uint32_t* position, TimeUnit unit) const;
     int32_t IsPlaying(bool* playing) const;
+    // Times the play went back to the start of a looping sound since it began.
+    int32_t GetLoopCount(uint32_t* count) const;
     int32_t SetChannelGroup(ChannelGroup* group);
     int32_t GetChannelGroup(ChannelGroup** group) const;
     int32_t GetCurrentSound(Sound** sound) const;

@@ -59,6 +59,7 @@ void SystemImpl::MixSlot(Slot& s, int index, float* out, int frames, float gainL
         if (i >= len) {
             if (s.mode == kLoopNormal && len > 0) {
                 s.pos %= (len << 32);
+                ++s.loops;
                 continue;
             }
             EndSlot(index);

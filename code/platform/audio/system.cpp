@@ -309,6 +309,7 @@ int32_t System::PlaySound(int channelIndex, Sound* sound, bool paused, Channel* 
     slot.paused = paused;
     slot.mute = false;
     slot.pos = 0;
+    slot.loops = 0;
     slot.startSeq = ++im.playSeq;
     if (snd.stream)
         snd.streamSlot = index;
@@ -596,6 +597,7 @@ QORV_CHANNEL_GET(GetPriority, int, priority)
 QORV_CHANNEL_GET(GetMode, uint32_t, mode)
 QORV_CHANNEL_GET(GetChannelGroup, ChannelGroup*, group)
 QORV_CHANNEL_GET(GetCurrentSound, Sound*, sound)
+QORV_CHANNEL_GET(GetLoopCount, uint32_t, loops)
 
 #undef QORV_CHANNEL_SET
 #undef QORV_CHANNEL_GET

@@ -194,6 +194,17 @@ bool aSound::IsPlaying()
     return false;
 }
 
+aPlayProgress aSound::GetPlayProgress()
+{
+    if (!IsPlaying())
+        return {};
+    bool paused = false;
+    uint32_t loops = 0;
+    mChannel.GetPaused(&paused);
+    mChannel.GetLoopCount(&loops);
+    return {true, !paused, loops};
+}
+
 void aSound::Stop()
 {
     if (IsPlaying())

@@ -7,6 +7,7 @@
 #include "qorv/audio/a_sound_engine.h"
 #include "qorv/filesystem/a_mem_file.h"
 #include "qorv/resources_manager/a_resource.h"
+#include "qorv/util/a_play_progress.h"
 
 #include <cstdint>
 #include <memory>
@@ -100,6 +101,10 @@ public:
     uint32_t GetPosition() override;
     void SetSoundGroup(const std::wstring& name) override;
     aChannelsGroup* GetChannelsGroup() override;
+
+    // For a wait on its end: playing while its channel plays, advancing while the channel is not held
+    // (a held group does not count); a run ends at each turn of a looping play back to its start.
+    aPlayProgress GetPlayProgress();
 
     // Puts the current channel into this sound's sub-group.
     void AddChannelToGroup();

@@ -52,6 +52,7 @@ aAdvAnim& aAdvAnim::operator=(const aAdvAnim& other)
     mCurrentFrame = other.mCurrentFrame;
     mPlayIndex = other.mPlayIndex;
     mLoopCount = other.mLoopCount;
+    mRunsEnded = other.mRunsEnded;
     mReversedNow = other.mReversedNow;
     mBlocks = other.mBlocks;
     mPlayList = other.mPlayList;
@@ -251,7 +252,9 @@ void aAdvAnim::Update(float dt)
         }
         const uint32_t before = block->GetFrameNumber();
         const bool wasPlaying = block->IsPlaying();
+        const uint32_t endlessLoops = block->GetEndlessLoopsEnded();
         const float left = block->Advance(dt);
+        mRunsEnded += block->GetEndlessLoopsEnded() - endlessLoops;
         if (block->GetFrameNumber() != before)
             StepCurrentFrame();
         // A step that used none of dt happens once after a turn of direction; twice in a row the frame
@@ -287,12 +290,20 @@ void aAdvAnim::Update(float dt)
             return;
         }
         ++mLoopCount;
+        if (mNLoops == 0)
+            ++mRunsEnded;
         if (mPingPong)
             mReversedNow = !mReversedNow;
         mCurrentFrame = mReversedNow ? static_cast<int32_t>(mTotalFrames - 1) : 0;
         mPlayIndex = mReversedNow ? static_cast<uint32_t>(mPlayList.size() - 1) : 0;
         switchPending = true;
     }
+}
+
+aPlayProgress aAdvAnim::GetPlayProgress() const
+{
+    const aAdvAnimBlock* block = GetCurrentBlock();
+    return {mPlaying, mPlaying && !mPaused && !(block && block->IsStuck()), mRunsEnded};
 }
 
 void aAdvAnim::Draw(const aVector2& position, uint32_t colour, const aVector2* scale, float angle,

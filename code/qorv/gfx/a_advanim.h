@@ -9,6 +9,7 @@
 // section per block (Texture, AutoFrames, Frame = (Rect=x y w h)(Disp=dx dy), FramesSequence).
 #include "qorv/gfx/a_advanimblock.h"
 #include "qorv/resources_manager/a_resource.h"
+#include "qorv/util/a_play_progress.h"
 
 #include <cstdint>
 #include <map>
@@ -72,6 +73,10 @@ public:
     int32_t GetCurrentFrame() const { return mCurrentFrame; }
     uint32_t GetPlayIndex() const { return mPlayIndex; }
     uint32_t GetLoopCount() const { return mLoopCount; }
+    // For a wait on its end: playing while it plays (held or not); advancing while it is not held and its
+    // current block is not stuck; a run ends at each end of a pass of an endless play list and at each end
+    // of a loop of an endless entry.
+    aPlayProgress GetPlayProgress() const;
     bool IsReversedNow() const { return mReversedNow; }
     bool GetReverse() const { return mReverse; }
     bool GetPixelIndent() const { return mPixelIndent; }
@@ -103,6 +108,7 @@ private:
     int32_t mCurrentFrame = 0;
     uint32_t mPlayIndex = 0;
     uint32_t mLoopCount = 0;
+    uint32_t mRunsEnded = 0;
     bool mReversedNow = false;
     std::map<std::wstring, aAdvAnimBlock> mBlocks;
     std::vector<PlayEntry> mPlayList;

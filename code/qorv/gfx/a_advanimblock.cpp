@@ -204,10 +204,17 @@ float aAdvAnimBlock::Advance(float dt)
     }
     if (!mPlaying)
         return left;
+    if (mNLoops == 0)
+        ++mEndlessLoopsEnded;
     if (mPingPong)
         mBackwards = !mBackwards;
     RestartLoop();
     return left;
+}
+
+bool aAdvAnimBlock::IsStuck() const
+{
+    return mPlaying && !mFrames.empty() && !(std::isfinite(mFrameDuration) && mSpeed > 0.0f && std::isfinite(mSpeed));
 }
 
 uint32_t aAdvAnimBlock::GetFrameNumber() const

@@ -71,6 +71,10 @@ public:
     uint32_t HitTest(int x, int y, int flags) const;
 
     bool IsPlaying() const { return mPlaying; }
+    // Plays a frame that time never ends: a frame rate of 0, or a speed that is not a finite number above 0.
+    bool IsStuck() const;
+    // Loops of an endless entry that have ended since the block was made (counts on, wraps).
+    uint32_t GetEndlessLoopsEnded() const { return mEndlessLoopsEnded; }
     uint32_t GetFrameIndex() const { return mFrameIndex; }
     uint32_t GetLoopIndex() const { return mLoopIndex; }
     bool IsBackwards() const { return mBackwards; }
@@ -98,6 +102,7 @@ private:
     float mTime = 0.0f;
     float mFrameDuration = 1.0f / 30.0f;
     uint32_t mLoopIndex = 0;
+    uint32_t mEndlessLoopsEnded = 0;
 };
 
 } // namespace Qorv::advAnim

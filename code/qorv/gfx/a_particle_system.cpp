@@ -525,6 +525,32 @@ void aParticleSystem::Update(float frameTime)
     }
 }
 
+aPlayProgress aParticleSystem::GetPlayProgress() const
+{
+    aPlayProgress progress{mCount > 0 || mEmitting, false, mRunsEnded};
+    if (!progress.playing || mDelay < 0.0f || mParams.fps == 0 || !(mParams.updateMultiply > 0.0f) ||
+        !std::isfinite(mParams.updateMultiply))
+        return progress;
+    if (mEmitting) {
+        // A run of life 0 (a burst) never turns the emission off either.
+        progress.advancing = mRunLife > 0.0f;
+        return progress;
+    }
+    if (!mStopped && mRunRestart >= 0.0f) {
+        progress.advancing = true; // the next run starts by itself
+        return progress;
+    }
+    // Once the emission is over: renewed particles, and particles whose age does not grow, live for good
+    // unless the screen's edge kills them.
+    if (!mParams.killOffScreen) {
+        if (mParams.loop && mEnabled) return progress;
+        for (const Particle* p = mLive; p; p = p->next)
+            if (!(p->ageStep > 0.0f)) return progress;
+    }
+    progress.advancing = true;
+    return progress;
+}
+
 aParticleSystem::FRect aParticleSystem::ParticleRect(const Particle& p)
 {
     float left = p.corners[0].x, top = p.corners[0].y;
@@ -606,6 +632,7 @@ void aParticleSystem::Step(float step)
         } else if (!mStopped && mRunRestart >= 0.0f && mRunRestart <= mTime - mLastEmission - mDelay) {
             Start(false);
             mDelay = 0.0f;
+            ++mRunsEnded;
         }
     }
     mPrevEmitterPosition = mParams.emitterPosition;

@@ -8,6 +8,7 @@
 #include "qorv/gfx/a_particle_interpolator.h"
 #include "qorv/resources_manager/a_resource.h"
 #include "qorv/util/a_color.h"
+#include "qorv/util/a_play_progress.h"
 #include "qorv/util/a_text_utils.h"
 #include "qorv/util/a_vector2.h"
 
@@ -210,6 +211,10 @@ public:
     // Every live particle lives factor times as long (its age keeps its fraction) and its sizes scale by it.
     void ScaleLiveParticles(float factor);
     bool IsEmitting() const { return mEmitting; }
+    // For a wait on its end: playing while it emits or particles live; advancing while it is started,
+    // simulated and heading for an end (an endless emission never ends, nor do particles renewed in place
+    // or never ageing once the emission is over); a run ends at each emission run it starts by itself.
+    aPlayProgress GetPlayProgress() const;
     bool IsEnabled() const { return mEnabled; }
     bool IsStarted() const { return mDelay >= 0.0f; }
     bool HasEmissionArea() const { return mAreaBits || !mOwnArea.empty(); }
@@ -261,6 +266,7 @@ private:
     std::uint32_t mCount = 0;
     bool mEmitting = false;
     bool mStopped = false;
+    std::uint32_t mRunsEnded = 0;
     bool mEnabled = true;
     float mDelay = -1; // start-delay countdown; negative: not started
     float mRunLife = 0;

@@ -155,6 +155,21 @@ std::uint32_t aParticlesGroup::GetParticleCount() const
     return count;
 }
 
+aPlayProgress aParticlesGroup::GetPlayProgress() const
+{
+    aPlayProgress group{false, true, 0};
+    for (const Member& m : mMembers) {
+        if (!m.system) continue;
+        const aPlayProgress member = m.system->GetPlayProgress();
+        group.runsEnded += member.runsEnded;
+        if (!member.playing) continue;
+        group.playing = true;
+        group.advancing = group.advancing && member.advancing;
+    }
+    group.advancing = group.advancing && group.playing;
+    return group;
+}
+
 void aParticlesGroup::Render()
 {
     for (auto it = mMembers.rbegin(); it != mMembers.rend(); ++it)

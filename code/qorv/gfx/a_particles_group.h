@@ -49,6 +49,9 @@ public:
     void ApplyLimits(const QE_Settings::PARTICLES::Limits* limits);
     bool IsEmitting() const;
     std::uint32_t GetParticleCount() const;
+    // The members' together: playing while one plays; advancing while every member that plays advances;
+    // a run ends whenever a member's does.
+    aPlayProgress GetPlayProgress() const;
     // The visible members, from the last to the first (the first is drawn on top).
     void Render();
 

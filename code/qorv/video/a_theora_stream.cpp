@@ -334,6 +334,7 @@ void aTheoraStream::NextFrame()
                 return;
             }
             rewound = true;
+            ++mLoopsEnded;
             continue;
         }
         QueuePage();

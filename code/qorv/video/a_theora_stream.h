@@ -75,6 +75,8 @@ public:
     bool IsPlaying() const { return mState == kPlaying; }
     bool IsPaused() const { return mState == kPaused; }
     bool IsLooped() const { return mLoop; }
+    // Times a looping stream went back to its start (counts on over opens, wraps).
+    uint32_t GetLoopsEnded() const { return mLoopsEnded; }
 
     int GetState() const { return mState; }
     int GetLayout() const { return mLayout; }
@@ -110,6 +112,7 @@ private:
     uint32_t mReadOffset = 0;
     int mState = kClosed;
     bool mLoop = false;
+    uint32_t mLoopsEnded = 0;
     int mFrame = 0;
     int mPreviousFrame = -1;
     bool mNewFrame = false;

@@ -6,6 +6,7 @@
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_path.h"
 #include "qorv/gfx/a_image.h"
+#include "qorv/util/a_play_progress.h"
 #include "qorv/util/a_short_rect.h"
 #include "qorv/util/a_vector2.h"
 #include "qorv/video/a_subtitle_track.h"
@@ -52,6 +53,12 @@ public:
 
     bool IsPlaying() const { return mStream.IsPlaying(); }
     bool IsPaused() const { return mStream.IsPaused(); }
+    // For a wait on its end: playing while open (held or not), advancing while not held; a run ends at
+    // each turn of a looping video back to its start.
+    aPlayProgress GetPlayProgress() const
+    {
+        return {mStream.IsPlaying() || mStream.IsPaused(), mStream.IsPlaying(), mStream.GetLoopsEnded()};
+    }
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
     int GetCurrentFrame() const { return mStream.GetCurrentFrame(); }

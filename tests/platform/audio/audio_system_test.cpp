@@ -261,6 +261,35 @@ TEST_F(AudioSystem, LoopedOggStreamLoops)
     EXPECT_EQ(ch.IsPlaying(&playing), kErrInvalidHandle);
 }
 
+// A looping play counts each turn back to its start, from 0 at each new play; a play without loop counts
+// none.
+TEST_F(AudioSystem, ALoopingPlayCountsItsTurnsBackToTheStart)
+{
+    Sound* looped = Create(MakeWav(Constant(4800, 0.5f), 1, 48000), kCreateSample | kLoopNormal);
+    Channel ch = Play(looped);
+    uint32_t loops = 99;
+    ASSERT_EQ(ch.GetLoopCount(&loops), kOk);
+    EXPECT_EQ(loops, 0u);
+    Pull(system, 4700);
+    ch.GetLoopCount(&loops);
+    EXPECT_EQ(loops, 0u);
+    Pull(system, 200);
+    ch.GetLoopCount(&loops);
+    EXPECT_EQ(loops, 1u);
+    Pull(system, 4800 * 2);
+    ch.GetLoopCount(&loops);
+    EXPECT_EQ(loops, 3u);
+    ASSERT_EQ(system->PlaySound(kChannelReuse, looped, false, &ch), kOk);
+    ch.GetLoopCount(&loops);
+    EXPECT_EQ(loops, 0u);
+
+    Sound* once = Create(MakeWav(Constant(9600, 0.5f), 1, 48000), kCreateSample);
+    Channel single = Play(once);
+    Pull(system, 5000);
+    single.GetLoopCount(&loops);
+    EXPECT_EQ(loops, 0u);
+}
+
 TEST_F(AudioSystem, StreamPositionedLaterSoundsLikeTheSampleThere)
 {
     const std::string ogg = MakeOgg(MakeWav(Sine(24000, 24000, 330.0, 0.5f), 1, 24000));

@@ -267,6 +267,48 @@ TEST(AdvAnim, PlayStateSavesPlayingAsNotPausedAndTheReverseFlagAlone)
     }
 }
 
+// What a wait on an animation's end reads, with two frames at 4 a second (a pass of 0.5 s) and updates of
+// 1/8 s: a run ends at each end of a pass of an endless play list and of each loop of an endless entry; the
+// passes of a finite list count none (it stops instead); a paused animation, and one held on a frame at 0
+// frames a second or at speed 0, does not advance.
+TEST(AdvAnim, PlayProgressCountsTheRunsOfWhatPlaysWithoutEndAndTellsAHeldAnimation)
+{
+    struct Case {
+        const char* what;
+        const char* general;
+        const char* params;
+        int updates;
+        bool paused;
+        Qorv::aPlayProgress expected;
+    };
+    const Case cases[] = {
+        {"once, playing", "NLoops=1\n", "(Fps=4)", 3, false, {true, true, 0}},
+        {"once, at its end", "NLoops=1\n", "(Fps=4)", 5, false, {false, false, 0}},
+        {"three passes, in the third", "NLoops=3\n", "(Fps=4)", 9, false, {true, true, 0}},
+        {"an endless list, in its first pass", "NLoops=0\n", "(Fps=4)", 3, false, {true, true, 0}},
+        {"an endless list, in its second pass", "NLoops=0\n", "(Fps=4)", 5, false, {true, true, 1}},
+        {"an endless list, in its third pass", "NLoops=0\n", "(Fps=4)", 9, false, {true, true, 2}},
+        {"an endless ping-pong list", "NLoops=0\nPingPong=1\n", "(Fps=4)", 9, false, {true, true, 2}},
+        {"an endless entry, in its third loop", "NLoops=1\n", "(Fps=4)(NLoops=0)", 9, false, {true, true, 2}},
+        {"paused", "NLoops=0\n", "(Fps=4)", 5, true, {true, false, 1}},
+        {"0 frames a second", "NLoops=1\n", "(Fps=0)", 5, false, {true, false, 0}},
+        {"speed 0", "NLoops=1\nSpeed=0\n", "(Fps=4)", 5, false, {true, false, 0}},
+    };
+    for (const Case& c : cases) {
+        aAdvAnim anim;
+        LoadText(anim, std::string("[_General_]\nWidth=10\nHeight=10\nAutoStart=1\n") + c.general +
+                           "[A]\nFrame=(Rect=0 0 10 10)\nFrame=(Rect=10 0 10 10)\n[_Play_]\nA=" + c.params + "\n");
+        for (int i = 0; i < c.updates; ++i) {
+            anim.Update(0.125f);
+            if (i == 3) anim.mPaused = c.paused;
+        }
+        const Qorv::aPlayProgress progress = anim.GetPlayProgress();
+        EXPECT_EQ(progress.playing, c.expected.playing) << c.what;
+        EXPECT_EQ(progress.advancing, c.expected.advancing) << c.what;
+        EXPECT_EQ(progress.runsEnded, c.expected.runsEnded) << c.what;
+    }
+}
+
 TEST(AdvAnim, CopiesPlayOnTheirOwn)
 {
     aAdvAnim resource;

@@ -483,6 +483,51 @@ TEST(ParticleSimulation, StopRestartsLetsTheRunEndAndStartsNoOther)
     }
 }
 
+// What a wait on a particle system's end reads, with frames of 1/60 s: a finite run heads for its end until
+// its last particle dies; an endless emitter, particles renewed in place and particles without life never
+// end, so they do not advance; an emitter that starts anew by itself ends a run at each new start; a system
+// not started, or not simulated (fps 0), does not advance.
+TEST(ParticleSimulation, PlayProgressTellsWhatNeverEndsAndCountsTheRunsThatStartAnew)
+{
+    const char* const finite = "fps 60\nemitter_life 0.5 0.5\nemitter_rtime -1 -1\nemit_per_sec 20 20\n"
+                               "particle_life 0.2 0.2\n";
+    const char* const restarting = "fps 60\nemitter_life 0.5 0.5\nemitter_rtime 1 1\nemit_per_sec 20 20\n"
+                                   "particle_life 0.2 0.2\n";
+    struct Case {
+        const char* what;
+        const char* text;
+        bool start;
+        int frames;
+        Qorv::aPlayProgress expected;
+    };
+    const Case cases[] = {
+        {"a finite run, emitting", finite, true, 20, {true, true, 0}},
+        {"a finite run, its last particles", finite, true, 35, {true, true, 0}},
+        {"a finite run, over", finite, true, 60, {false, false, 0}},
+        {"an endless emitter", "fps 60\nemitter_life -1 5\nemit_per_sec 10 10\n", true, 60, {true, false, 0}},
+        {"renewed particles after the run",
+         "fps 60\nemitter_life 0.2 0.2\nemitter_rtime -1 -1\nemit_per_sec 20 20\nparticle_life 0.5 0.5\nloop_ps 1\n",
+         true, 60, {true, false, 0}},
+        {"particles without life",
+         "fps 60\nemitter_life 0 0\nemitter_rtime -1 -1\nemit_per_sec 3 3\nparticle_life 0 0\n", true, 60,
+         {true, false, 0}},
+        {"starting anew, in its first run", restarting, true, 20, {true, true, 0}},
+        {"starting anew, in its second run", restarting, true, 100, {true, true, 1}},
+        {"starting anew, in its third run", restarting, true, 190, {true, true, 2}},
+        {"not simulated", "fps 0\nemit_per_sec 10 10\n", true, 10, {true, false, 0}},
+        {"not started", "fps 60\nemit_per_sec 10 10\n", false, 10, {false, false, 0}},
+    };
+    for (const Case& c : cases) {
+        auto s = FromText(c.text);
+        if (c.start) s->Start(false);
+        Frames(*s, c.frames);
+        const Qorv::aPlayProgress progress = s->GetPlayProgress();
+        EXPECT_EQ(progress.playing, c.expected.playing) << c.what;
+        EXPECT_EQ(progress.advancing, c.expected.advancing) << c.what;
+        EXPECT_EQ(progress.runsEnded, c.expected.runsEnded) << c.what;
+    }
+}
+
 TEST(ParticleSimulation, NoSystemHoldsMoreThanTwoThousandParticles)
 {
     auto s = FromText("fps 60\nemitter_life -1 -1\nemit_per_sec 100000 100000\nmax_particles 5000\nparticle_life 10 10\n");

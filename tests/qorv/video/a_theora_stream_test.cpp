@@ -212,6 +212,30 @@ TEST(TheoraStream, EndOfDataStopsOrLoopsWithANegativeClockChange)
     EXPECT_TRUE(RgbNear(p.At(5, 5), FrameColor(0)));
 }
 
+// A looping stream counts each turn back to its start, on over a new open (a wait on its end reads the
+// changes); a stream played once counts none.
+TEST(TheoraStream, ALoopingStreamCountsItsTurnsBackToTheStart)
+{
+    VideoFiles files;
+    files.Write("clip.ogv", EncodeTheora(PlainVideo(5)));
+    aTheoraStream once;
+    ASSERT_TRUE(once.Open(aPath(L"vid:clip.ogv"), 0, false, L""));
+    for (int i = 0; i < 5; ++i) once.Advance(0.1f, -1.0f);
+    EXPECT_FALSE(once.IsPlaying());
+    EXPECT_EQ(once.GetLoopsEnded(), 0u);
+
+    aTheoraStream looped;
+    ASSERT_TRUE(looped.Open(aPath(L"vid:clip.ogv"), 1, false, L""));
+    for (int i = 0; i < 4; ++i) looped.Advance(0.1f, -1.0f);
+    EXPECT_EQ(looped.GetLoopsEnded(), 0u);
+    looped.Advance(0.1f, -1.0f);
+    EXPECT_EQ(looped.GetLoopsEnded(), 1u);
+    for (int i = 0; i < 5; ++i) looped.Advance(0.1f, -1.0f);
+    EXPECT_EQ(looped.GetLoopsEnded(), 2u);
+    ASSERT_TRUE(looped.Open(aPath(L"vid:clip.ogv"), 1, false, L""));
+    EXPECT_EQ(looped.GetLoopsEnded(), 2u);
+}
+
 TEST(TheoraStream, PauseStopsTheClockAndReopeningAPausedStreamStartsAfresh)
 {
     VideoFiles files;

@@ -218,6 +218,7 @@ bool cEventsData::Execute(float dt, bool holdMessages, bool* moreMessages, bool*
 void cEventsData::SetCurrentOperation(cOperation* op)
 {
     mCurrentOp = op;
+    if (auto* wait = dynamic_cast<cBaseWaitOp*>(op)) wait->Begin();
 }
 
 void cEventsData::StopRunawayRuns(const cOperation* at, const std::wstring& reason)

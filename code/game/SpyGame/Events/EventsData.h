@@ -200,6 +200,8 @@ class cEventsData::cBaseWaitOp : public cEventsData::cBaseOp {
 public:
     void Execute() override {}
     int Kind() const override { return KIND_WAIT; }
+    // Runs when the wait becomes the current operation, before its first Update of that run.
+    virtual void Begin() {}
     // True while still waiting.
     virtual bool Update(float dt) = 0;
 };

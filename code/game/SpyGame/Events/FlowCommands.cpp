@@ -67,7 +67,7 @@ SPY_SCRIPT_COMMAND(WaitRandomTime);
 
 WaitSoundEnd::WaitSoundEnd(OperationContext& context) : mSound(context.GetSoundParam(0, true)) {}
 
-bool WaitSoundEnd::Update(float) { return mSound && mSound->IsPlaying(); }
+bool WaitSoundEnd::Update(float) { return mSound && mWait.IsWaiting(mSound->GetPlayProgress()); }
 
 SPY_SCRIPT_COMMAND(WaitSoundEnd);
 

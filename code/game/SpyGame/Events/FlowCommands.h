@@ -3,6 +3,7 @@
 // window's animation, a video or a comics to end, a line in the log, and the early end of a run. Each
 // class is the command word of its name, built from the loader's creation context. Main thread only.
 #include "game/SpyGame/Events/EventsData.h"
+#include "qorv/util/a_play_progress.h"
 
 #include <cstdint>
 #include <string>
@@ -40,16 +41,19 @@ private:
     float mRemaining = 0.0f;
 };
 
-// WaitSoundEnd(sound): while the sound plays.
+// WaitSoundEnd(sound): while the sound plays; a looping sound only to the end of the pass it is in, and a
+// held one (paused with the item that plays it) not at all.
 class WaitSoundEnd : public cEventsData::cBaseWaitOp {
 public:
     explicit WaitSoundEnd(OperationContext& context);
+    void Begin() override { mWait.Cancel(); }
     bool Update(float dt) override;
     bool IsValid() const override { return mSound != nullptr; }
     std::wstring GetName() const override { return L"WaitSoundEnd"; }
 
 private:
     Qorv::aSound* mSound;
+    Qorv::aPlayEndWait mWait;
 };
 
 // The base of the waits on the in-game dialogs: valid when the script has them.

@@ -22,6 +22,7 @@
 #include "qorv/kernel/a_application.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/util/a_play_progress.h"
 #include "qorv/util/a_text_utils.h"
 #include "qorv_base/math/a_float_convert.h"
 
@@ -395,16 +396,20 @@ SPY_SCRIPT_COMMAND(AddErrorActionAnim);
 
 // ---- Waits -----------------------------------------------------------------------------------------
 
-// WaitAnimEnd(item[, room]): while the item's animation plays.
+// WaitAnimEnd(item[, room]): while the item's animation plays; one that plays again by itself only to the
+// end of the run it is in, and one that cannot come to an end (hidden, held, in a room not being played) not
+// at all.
 class WaitAnimEnd : public cEventsData::cBaseWaitOp {
 public:
     explicit WaitAnimEnd(OperationContext& context) : mItem(context.GetArgItem(0)) {}
     bool IsValid() const override { return mItem != nullptr; }
     std::wstring GetName() const override { return L"WaitAnimEnd"; }
-    bool Update(float) override { return mItem->IsAnimPlaying(); }
+    void Begin() override { mWait.Cancel(); }
+    bool Update(float) override { return mWait.IsWaiting(mItem->GetAnimProgress()); }
 
 private:
     CSpyItem* mItem;
+    Qorv::aPlayEndWait mWait;
 };
 SPY_SCRIPT_COMMAND(WaitAnimEnd);
 

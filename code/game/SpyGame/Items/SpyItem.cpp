@@ -991,6 +991,20 @@ void CSpyItem::SetAnimPause(bool pause, bool linked, bool withSound)
         mAnimSound->Play(false, false);
 }
 
+Qorv::aPlayProgress CSpyItem::GetAnimProgress() const
+{
+    Qorv::aPlayProgress progress = GetMainAnimProgress();
+    if (!mVisible || !IsInRoomState() || (mRoomsManager && !mRoomsManager->IsRoomRunning(mRoomName)))
+        progress.advancing = false;
+    return progress;
+}
+
+Qorv::aPlayProgress CSpyItem::GetMainAnimProgress() const
+{
+    const CSpyObject* main = GetStateObject(ITEM_STATE_MAIN);
+    return main ? main->GetPlayProgress() : Qorv::aPlayProgress{};
+}
+
 bool CSpyItem::IsAnimPaused() const
 {
     const CSpyObject* main = GetStateObject(ITEM_STATE_MAIN);

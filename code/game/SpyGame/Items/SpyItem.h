@@ -6,6 +6,7 @@
 #include "game/SpyGame/Items/ScrAdapter.h"
 #include "qorv/serialize/a_serialize_entity.h"
 #include "qorv/util/a_event_connection.h"
+#include "qorv/util/a_play_progress.h"
 #include "qorv/util/a_short_rect.h"
 #include "qorv/util/a_vector2.h"
 #include "qorv_base/templates/a_obj_factory.h"
@@ -139,6 +140,10 @@ public:
     virtual bool IsAnimPlaying() const;
     virtual void SetAnimPause(bool pause, bool linked, bool withSound);
     virtual bool IsAnimPaused() const;
+    // What a wait for the end of the item's animation reads (GetMainAnimProgress): it does not advance
+    // while the item is hidden, out of its room's states (held, in the inventory) or its room is not being
+    // played, since its frames then do not run.
+    virtual Qorv::aPlayProgress GetAnimProgress() const;
     virtual void SetFlipMode(std::int32_t mode, bool linked);
     virtual void Update(float dt);
     virtual void Draw(bool outsideRoomStates);
@@ -201,6 +206,9 @@ public:
     CSpyObjEdit* GetEditObject(std::int32_t state) const;
     // The main object when it is a video object, else null.
     CSpyObjVideo* GetVideoObject() const;
+    // The main object's animation as it plays by itself (CSpyObject::GetPlayProgress), whatever the item's
+    // look and room: for a puzzle room that shows, hides and steps its own items.
+    Qorv::aPlayProgress GetMainAnimProgress() const;
 
     // The auxiliary text: empty after every reset, saved with the item; rooms remember places in it.
     const std::wstring& GetTag() const;

@@ -19,7 +19,10 @@ void CFountain::Reset(bool full)
 // hides the drain or restarts its animation.
 RoomState CFountain::Update(float dt, bool busy)
 {
-    if (IsActive() && mDrain && mDrain->IsVisible() && !mDrain->IsAnimPlaying()) RunUserFunctionIfExist(L"InEndDrain");
+    if (!IsActive() || !mDrain || !mDrain->IsVisible())
+        mDrainWait.Cancel();
+    else if (!mDrainWait.IsWaiting(mDrain->GetMainAnimProgress()))
+        RunUserFunctionIfExist(L"InEndDrain");
     return CRoomBase::Update(dt, busy);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // CFountain ("Fountain"): a scene that tells its script, by the user function "InEndDrain", when the
 // drain's animation ("WATER_DRAIN") has ended while the drain is shown; in every active frame until the
-// script hides the drain or restarts it. Main thread only.
+// script hides the drain or restarts it (a looping drain: once at the end of each run). Main thread only.
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "qorv/util/a_play_progress.h"
 
 #include <cstdint>
 
@@ -21,4 +22,5 @@ public:
 
 private:
     CSpyItem* mDrain = nullptr;
+    Qorv::aPlayEndWait mDrainWait;
 };

@@ -62,7 +62,7 @@ RoomState CGumMachine::Update(float dt, bool busy)
     if (!mLever) return state;
     if (mLever->IsAnimPlaying()) mLever->Update(2.0f * dt);
     mLever->SetVisible(true);
-    if (!mLever->IsAnimPlaying() && mLeverPulled) {
+    if (mLeverPulled && !mLeverWait.IsWaiting(mLever->GetMainAnimProgress())) {
         ++mPointerIndex;
         if (mPointerIndex >= static_cast<std::int32_t>(mPositions.size())) mPointerIndex = 0;
         PlacePointer();
@@ -79,6 +79,7 @@ void CGumMachine::ProcessMouse(float dt)
         mLever->RestartAnimation(false);
         mLever->SetVisible(false); // shown again by the next update, which starts its sounds
         mLeverPulled = true;
+        mLeverWait.Cancel();
     }
     CRoomBase::ProcessMouse(dt);
 }

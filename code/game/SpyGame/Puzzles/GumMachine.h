@@ -5,6 +5,7 @@
 // position ([SETUP] "WinIndex" of room_ext.ini), "GumFail" otherwise. Each reset puts the pointer on a
 // random losing position. Main thread only.
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "qorv/util/a_play_progress.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,4 +42,5 @@ private:
     std::vector<std::int32_t> mWinning;
     CSpyItem* mLever = nullptr;
     bool mLeverPulled = false;
+    Qorv::aPlayEndWait mLeverWait; // the pull's end: a looping lever ends it at the end of its run
 };

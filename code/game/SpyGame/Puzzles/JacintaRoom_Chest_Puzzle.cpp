@@ -262,6 +262,8 @@ void CJacintaRoom_Chest_Puzzle::Reset(bool full)
         disk.keyShown = disk.keyPlaced = disk.colorMatching = disk.unlocked = false;
         disk.closed = true;
         disk.opening = false;
+        disk.colorKeyWait.Cancel();
+        disk.pieceWait.Cancel();
     }
     mCurrentFrontDisk = 0;
     mDraggedFrontDisk = -1;
@@ -573,13 +575,14 @@ void CJacintaRoom_Chest_Puzzle::UpdateMatch()
     if (mCurrentFrontDisk < 0 || static_cast<std::size_t>(mCurrentFrontDisk) >= mFrontDisks.size()) return;
     FrontDisk& disk = mFrontDisks[static_cast<std::size_t>(mCurrentFrontDisk)];
     if (!disk.disk || !disk.colorKey || !disk.colorKey->IsVisible()) return;
-    if (!disk.unlocked && disk.colorMatching && !disk.colorKey->IsAnimPlaying()) {
+    if (!disk.unlocked && disk.colorMatching && !disk.colorKeyWait.IsWaiting(disk.colorKey->GetMainAnimProgress())) {
         disk.unlocked = true;
         disk.colorMatching = false;
     }
     if (!disk.colorMatching && !disk.unlocked && disk.disk->GetColor() == disk.mixedColor) {
         disk.colorKey->SetAnimPause(false, false, true);
         disk.colorMatching = true;
+        disk.colorKeyWait.Cancel();
     }
 }
 
@@ -605,7 +608,7 @@ void CJacintaRoom_Chest_Puzzle::UpdateFrontDisks(float dt)
         if (!disk.piece) continue;
         disk.piece->SetVisible(disk.piece->IsUnlocked() && showPiece);
         disk.piece->Update(step);
-        if (!disk.piece->IsAnimPlaying() && disk.closed) OpenFrontDisk(i);
+        if (disk.closed && !disk.pieceWait.IsWaiting(disk.piece->GetMainAnimProgress())) OpenFrontDisk(i);
     }
 }
 

@@ -7,6 +7,7 @@
 // "OnOpenChest". Keys are inventory items of the group "KEYS"; held, they show a top-row or a front-row
 // variant of themselves. At most six disks. Main thread only.
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "qorv/util/a_play_progress.h"
 
 #include <array>
 #include <cstdint>
@@ -57,6 +58,9 @@ public:
         std::uint32_t mixedColor = 0xFF000000u;
         Qorv::aVector2 keyOffset;
         std::int32_t index = 0;
+        // The colour key's flash and the piece's opening; a looping one ends at the end of its run.
+        Qorv::aPlayEndWait colorKeyWait;
+        Qorv::aPlayEndWait pieceWait;
     };
 
     // Queued by a finished quarter turn: kind 1 adds the value, kind 2 masks with it.

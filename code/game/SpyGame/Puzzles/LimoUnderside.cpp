@@ -88,6 +88,7 @@ void CLimoUnderside::Reset(bool full)
     mArrow.SetArrow(GetItem(L"DIR_ARROW"));
     mStarted = false;
     mEnded = false;
+    mJackWait.Cancel();
 }
 
 // Each offset is two floats ("x, y"); a missing or short one takes its default, as does a speed or frame
@@ -207,7 +208,7 @@ void CLimoUnderside::Drive(CSpyItem& crank, CSpyItem& jack, float amount)
     crank.Update(mCrankSpeed * amount);
     Place(mCrank, mHandleOffset, mProgress);
     mCrankCentre = RectCentre(&crank);
-    if (!jack.IsAnimPlaying() && !mEnded) {
+    if (!mEnded && !mJackWait.IsWaiting(jack.GetMainAnimProgress())) {
         mCrankHold.Stop();
         mDragging = false;
         mEnded = true;

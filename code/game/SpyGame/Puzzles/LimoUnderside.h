@@ -8,6 +8,7 @@
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/Puzzles/Rotator.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "qorv/util/a_play_progress.h"
 
 #include <cstdint>
 #include <limits>
@@ -85,6 +86,7 @@ private:
     LiftedItem mBodyShadow;
     LiftedItem mWheelShadow;
     bool mEnded = false;
+    Qorv::aPlayEndWait mJackWait; // the end: a looping jack ends at the end of its run
     Qorv::aSound* mCrankSound = nullptr;
     CHoldSound mCrankHold;
     CFadeArrows mArrow;

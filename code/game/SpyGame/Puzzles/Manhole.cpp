@@ -176,6 +176,7 @@ void CManhole::PressKey()
     mCoverBaseOffset.y -= mLiftOffset.y;
     PlaceObject(cover, mCoverBaseOffset);
     mSliding = true;
+    mShadowWait.Cancel();
 }
 
 void CManhole::Untilt(CSpyItem* item)
@@ -252,7 +253,7 @@ void CManhole::Slide()
     const Qorv::aTheoraVideo* video = object ? object->GetVideo() : nullptr;
     const float frame = video ? static_cast<float>(video->GetCurrentFrame()) : mVideoFrames;
     mSlideProgress = mVideoFrames > 0.0f ? std::min(frame / mVideoFrames, 1.0f) : 1.0f;
-    if (!shadow->IsAnimPlaying()) {
+    if (!mShadowWait.IsWaiting(shadow->GetMainAnimProgress())) {
         mSliding = false;
         RunUserFunctionIfExist(L"OnAnimateEnd");
     }

@@ -11,6 +11,7 @@
 #include "game/SpyGame/Puzzles/EraseMaskImage.h"
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "qorv/util/a_play_progress.h"
 
 #include <cstdint>
 #include <vector>
@@ -81,6 +82,7 @@ private:
     bool mReserved = false;
     bool mSprayDone = false;
     bool mSliding = false;
+    Qorv::aPlayEndWait mShadowWait; // the slide's end: a looping shadow ends it at the end of its run
     Qorv::aVector2 mSlideOffset;
     Qorv::aVector2 mLiftOffset;
     float mSlideProgress = 0.0f;

@@ -38,6 +38,7 @@ void CUCLamp::Reset(bool full)
     mLampAngle = 0.0f;
     mDragging = false;
     mWon = false;
+    mBulbWait.Cancel();
     if (const CSpyItem* centre = GetItem(L"LIGHTBULB_C")) mBulbCentre = centre->GetPos();
     mArrow.SetArrow(HasItem(L"DIR_ARROW") ? GetItem(L"DIR_ARROW") : nullptr);
 }
@@ -80,7 +81,9 @@ RoomState CUCLamp::Update(float dt, bool busy)
         mBulb->Update(amount);
     }
     // An animation whose media are not loaded reads as ended: the lamp is judged only with its media.
-    if (mBulb && !mWon && GetResourceState() == ResourceState::Loaded && !mBulb->IsAnimPlaying()) Light();
+    if (mBulb && !mWon && GetResourceState() == ResourceState::Loaded &&
+        !mBulbWait.IsWaiting(mBulb->GetMainAnimProgress()))
+        Light();
     mRotateHold.Update(dt, !(mDragging && amount != 0.0f));
     return state;
 }

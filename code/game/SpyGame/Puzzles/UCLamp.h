@@ -7,6 +7,7 @@
 #include "game/SpyGame/Puzzles/PuzzleFrame.h"
 #include "game/SpyGame/Rooms/Puzzles/Rotator.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
+#include "qorv/util/a_play_progress.h"
 
 #include <cstdint>
 
@@ -40,6 +41,7 @@ private:
     CFadeArrows mArrow; // "DIR_ARROW", shown while the bulb is turned
     float mLampAngle = 0.0f;
     bool mWon = false;
+    Qorv::aPlayEndWait mBulbWait; // the win: a looping bulb wins at the end of its run
     CHoldSound mRotateHold;
     Qorv::aSound* mRotateSound = nullptr;
     Qorv::aSound* mLightSound = nullptr;

@@ -4,6 +4,7 @@
 #include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "game/SpyGame/Rooms/RoomInvestigation.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/log/a_log.h"
@@ -261,6 +262,15 @@ bool CRoomsManager::GetRoomView(const std::wstring& roomName, Qorv::aVector2*& p
     position = &room->GetPositionRef();
     zoom = &room->GetZoomRef();
     return true;
+}
+
+bool CRoomsManager::IsRoomRunning(const std::wstring& roomName) const
+{
+    const CRoomBase* room = FindRoom(roomName);
+    if (!room) return false;
+    const RoomInvestigation* investigation = room->GetRoomInvestigation();
+    // A room played without an investigation runs while it is entered.
+    return investigation ? investigation->GetCurrentRoom() == room : room->IsActive();
 }
 
 void CRoomsManager::ItemAddedToInventory(CSpyItem* item)

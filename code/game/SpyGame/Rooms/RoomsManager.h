@@ -65,6 +65,8 @@ public:
     CRoomBase* GetRoom(const std::wstring& roomName) const;
     // The room's position and zoom, for the items' screen adapters; a missing room is logged as by GetRoom.
     bool GetRoomView(const std::wstring& roomName, Qorv::aVector2*& position, Qorv::aVector2*& zoom) override;
+    // The investigation's current room; without an investigation, a room that is entered. Never logs.
+    bool IsRoomRunning(const std::wstring& roomName) const override;
     // The inventory's side: the item's room (when there is one) is told; references save as
     // SerializeItemPointer's, an unknown item restoring as null.
     void ItemAddedToInventory(CSpyItem* item) override;

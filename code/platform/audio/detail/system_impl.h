@@ -46,6 +46,7 @@ struct Slot {
     bool mute = false;
     uint64_t pos = 0; // source frames, 32.32 fixed point
     uint64_t startSeq = 0;
+    uint32_t loops = 0; // times a looping play went back to the start
 };
 
 struct SystemImpl {

@@ -41,6 +41,7 @@ public:
     std::wstring text;
     bool IsAnimPlaying() const override { return playing; }
     bool IsAnimPaused() const override { return paused; }
+    Qorv::aPlayProgress GetAnimProgress() const override { return {playing, playing && !paused, 0}; }
     void SetText(const std::wstring& value) override { text = value; }
 };
 

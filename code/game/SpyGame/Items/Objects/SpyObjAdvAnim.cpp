@@ -102,6 +102,11 @@ bool CSpyObjAdvAnim::IsAnimPlaying() const
     return mAnim && mAnim->mPlaying && !mAnim->mPaused && !mPaused;
 }
 
+Qorv::aPlayProgress CSpyObjAdvAnim::GetPlayProgress() const
+{
+    return mAnim ? HeldByPause(mAnim->GetPlayProgress()) : Qorv::aPlayProgress{};
+}
+
 std::uint32_t CSpyObjAdvAnim::GetBaseWidth() const
 {
     return mAnim ? static_cast<std::uint32_t>(mAnim->GetWidth()) : mBaseWidth;

@@ -28,6 +28,7 @@ public:
     std::uint32_t GetBaseHeight() const override;
     void Play() override;
     bool IsAnimPlaying() const override;
+    Qorv::aPlayProgress GetPlayProgress() const override;
     void CollectResourceNames(std::list<std::wstring>& names) const override;
     void ResetForResources() override;
 

@@ -222,6 +222,11 @@ bool CSpyObjParticles::IsAnimPlaying() const
     return mSystem && (mSystem->GetParticleCount() > 0 || mSystem->IsEmitting());
 }
 
+Qorv::aPlayProgress CSpyObjParticles::GetPlayProgress() const
+{
+    return mSystem ? HeldByPause(mSystem->GetPlayProgress()) : Qorv::aPlayProgress{};
+}
+
 Qorv::aParticleSystem* CSpyObjParticles::GetSystem() const
 {
     return mSystem.get();

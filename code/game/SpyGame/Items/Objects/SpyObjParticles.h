@@ -37,6 +37,7 @@ public:
     float GetHeight() const override;
     void Play() override;
     bool IsAnimPlaying() const override;
+    Qorv::aPlayProgress GetPlayProgress() const override;
     void ResetForResources() override;
 
     // The object's private particle system, or null before its resources.

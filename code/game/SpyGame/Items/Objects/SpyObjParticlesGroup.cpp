@@ -222,6 +222,11 @@ bool CSpyObjParticlesGroup::IsAnimPlaying() const
     return mGroup && (mGroup->GetParticleCount() > 0 || mGroup->IsEmitting());
 }
 
+Qorv::aPlayProgress CSpyObjParticlesGroup::GetPlayProgress() const
+{
+    return mGroup ? HeldByPause(mGroup->GetPlayProgress()) : Qorv::aPlayProgress{};
+}
+
 Qorv::aParticlesGroup* CSpyObjParticlesGroup::GetParticlesGroup() const
 {
     return mGroup.get();

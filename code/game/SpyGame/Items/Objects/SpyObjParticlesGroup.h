@@ -35,6 +35,7 @@ public:
     float GetHeight() const override;
     void Play() override;
     bool IsAnimPlaying() const override;
+    Qorv::aPlayProgress GetPlayProgress() const override;
     void ResetForResources() override;
 
     // Resets every member system and starts each at the position plus its offset.

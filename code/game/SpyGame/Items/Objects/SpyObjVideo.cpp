@@ -84,6 +84,11 @@ bool CSpyObjVideo::IsAnimPlaying() const
     return mVideo && mVideo->IsPlaying();
 }
 
+Qorv::aPlayProgress CSpyObjVideo::GetPlayProgress() const
+{
+    return mVideo ? HeldByPause(mVideo->GetPlayProgress()) : Qorv::aPlayProgress{};
+}
+
 std::uint32_t CSpyObjVideo::GetBaseWidth() const
 {
     return mVideo ? static_cast<std::uint32_t>(mVideo->GetWidth()) : 0;

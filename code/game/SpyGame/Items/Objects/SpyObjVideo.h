@@ -28,6 +28,7 @@ public:
     Qorv::aShortRect GetRect() const override;
     void Play() override;
     bool IsAnimPlaying() const override;
+    Qorv::aPlayProgress GetPlayProgress() const override;
 
     // "VideoShowChance": the weight with which the room's video groups pick this video.
     virtual std::uint8_t GetShowChance() const;

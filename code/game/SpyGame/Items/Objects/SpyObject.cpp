@@ -267,6 +267,18 @@ std::wstring CSpyObject::GetText() const { return {}; }
 void CSpyObject::Play() { mPaused = false; }
 void CSpyObject::SetPause(bool pause) { mPaused = pause; }
 bool CSpyObject::IsPaused() const { return mPaused; }
+
+Qorv::aPlayProgress CSpyObject::GetPlayProgress() const
+{
+    const bool playing = IsAnimPlaying();
+    return {playing, playing && !mPaused, 0};
+}
+
+Qorv::aPlayProgress CSpyObject::HeldByPause(Qorv::aPlayProgress progress) const
+{
+    progress.advancing = progress.advancing && !mPaused;
+    return progress;
+}
 bool CSpyObject::IsAnimPlaying() const { return false; }
 std::uint8_t CSpyObject::GetAlphaClick() const { return mAlphaClick; }
 void CSpyObject::SetAlphaClick(std::uint8_t threshold) { mAlphaClick = threshold; }

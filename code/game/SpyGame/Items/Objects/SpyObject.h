@@ -2,6 +2,7 @@
 // A scene object: one visual element of a room (picture, animation, text, mask, particles, video or a bare
 // rectangle) that scene items bind to their visual states. Main thread only.
 #include "qorv/serialize/a_serialize_entity.h"
+#include "qorv/util/a_play_progress.h"
 #include "qorv/util/a_short_rect.h"
 #include "qorv/util/a_vector2.h"
 
@@ -105,6 +106,9 @@ public:
     virtual void SetPause(bool pause);
     virtual bool IsPaused() const;
     virtual bool IsAnimPlaying() const;
+    // What a wait for the end of the object's animation, video or particles reads: the media's own, held
+    // also by the object's pause. The base: playing as IsAnimPlaying, with no runs.
+    virtual Qorv::aPlayProgress GetPlayProgress() const;
     virtual std::uint8_t GetAlphaClick() const;
     virtual void SetAlphaClick(std::uint8_t threshold);
     // Appends the names of the resources the object uses.
@@ -156,6 +160,8 @@ protected:
     void SerializeBaseUnit(Qorv::aSerialize::aSerializeUnit& unit);
     // The base layout at the unit's position.
     void SerializeBase(Qorv::aSerialize::aSerializeUnit& unit);
+    // The media's progress, not advancing while the object is paused.
+    Qorv::aPlayProgress HeldByPause(Qorv::aPlayProgress progress) const;
 
     // The standard draw sequence around an engine draw: the stencil switch, and with no outer render mode
     // forced, the object's blend mode (two passes in mode 3); the graphics server's state is put back.
