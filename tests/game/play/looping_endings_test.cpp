@@ -97,7 +97,7 @@ TEST(PlayLoopingEndings, ThePortholesFilmComesAfterTheTurningLampsRun)
 {
     QorvTest::PlayOptions options{};
     options.dataFiles = {{"_Investigations/01/LampRoom/events.ini",
-                          "Item PORTHOLE\n{\n\tWaitAnimEnd(BEAM)\n\tPlayVideo(01_intro)\n}\n"
+                          "Item PORTHOLE\n{\n\tWaitAnimEnd(BEAM)\n\tPlayVideo(01_intro.ogv, 1)\n}\n"
                           "Item STAIRS\n{\n\tJumpRoom(KeepersRoom)\n}\n"}};
     const QorvTest::PlayResult result = QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText(
         std::string(QorvTest::kPlayFromAFreshAccount) +
