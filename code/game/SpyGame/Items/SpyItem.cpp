@@ -84,9 +84,7 @@ void ParseRestartDelay(const std::wstring& text, float& min, float& max)
 
 void SerializeBool(Qorv::aSerialize::aSerializeUnit& unit, bool& value)
 {
-    std::uint8_t byte = value ? 1 : 0;
-    unit.SerializeBytes(&byte, 1);
-    value = byte != 0;
+    Qorv::aSerialize::SerializeFlag(unit, value);
 }
 
 template <class T>

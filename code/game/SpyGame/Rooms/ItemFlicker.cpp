@@ -161,10 +161,8 @@ void ItemFlicker::Serialize(aSerializeUnit& unit)
     for (float* value : {&mWaitMin, &mWaitMax, &mAlphaMin, &mAlphaMax, &mFadeMin, &mFadeMax})
         Qorv::aSerialize::SerializeFloat(unit, *value);
     unit.SerializeBytes(&mFlickerCount, 4);
-    std::uint8_t waiting = mWaiting ? 1 : 0;
-    unit.SerializeBytes(&waiting, 1);
+    Qorv::aSerialize::SerializeFlag(unit, mWaiting);
     if (!unit.IsReading()) return;
-    mWaiting = waiting != 0;
     // A save may hold an index past the steps.
     if (mStepIndex >= mSteps.size()) mStepIndex = 0;
     if (std::isnan(mRate) && !mSteps.empty() && mSteps[mStepIndex].fadeTime > 0.0f)
