@@ -16,7 +16,8 @@ using Qorv::aSerialize::aSerializeUnit;
 
 namespace {
 
-// A key of the current section as a float; a value that is not a finite number keeps the default.
+// A key of the current section as a float. The options file reads a value that is not a finite number as 0
+// (a missing key as the default); the check keeps the default for one that would still come through.
 float ReadFloatKey(const Qorv::aFileSystem::aOptionsFile& file, const std::wstring& key, float defaultValue)
 {
     const float value = file.GetCurrentFloat(key, defaultValue);
