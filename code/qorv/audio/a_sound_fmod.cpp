@@ -320,7 +320,8 @@ void aSound::AddChannelToGroup()
 
 void aSerialize::SerializeSoundState(aSerializeUnit& unit, aSoundBase& sound)
 {
-    uint8_t playing = 0, paused = 0, muted = 0, looped = 0, priority = 0;
+    bool playing = false, paused = false, muted = false, looped = false;
+    uint8_t priority = 0;
     uint32_t position = 0;
     float pan = 0.0f, volume = 0.0f;
     std::wstring group;
@@ -335,10 +336,8 @@ void aSerialize::SerializeSoundState(aSerializeUnit& unit, aSoundBase& sound)
         priority = sound.GetPriority();
         group = sound.GetSoundGroup();
     }
-    unit.SerializeBytes(&playing, 1);
-    unit.SerializeBytes(&paused, 1);
-    unit.SerializeBytes(&muted, 1);
-    unit.SerializeBytes(&looped, 1);
+    for (bool* flag : {&playing, &paused, &muted, &looped})
+        SerializeFlag(unit, *flag);
     unit.SerializeBytes(&position, 4);
     SerializeFloat(unit, pan);
     SerializeFloat(unit, volume);
@@ -348,13 +347,13 @@ void aSerialize::SerializeSoundState(aSerializeUnit& unit, aSoundBase& sound)
         return;
     sound.SetVolume(volume);
     sound.SetPan(pan);
-    sound.SetMute(muted != 0);
+    sound.SetMute(muted);
     sound.SetPriority(priority);
     sound.SetSoundGroup(group);
     if (playing) {
-        sound.Play(looped != 0, false);
+        sound.Play(looped, false);
         sound.SetPosition(position);
-        sound.SetPaused(paused != 0);
+        sound.SetPaused(paused);
     } else {
         sound.Stop();
     }
@@ -362,8 +361,8 @@ void aSerialize::SerializeSoundState(aSerializeUnit& unit, aSoundBase& sound)
 
 void aSerialize::SerializeSoundPtr(aSound*& sound, aSerializeUnit& unit)
 {
-    uint8_t present = sound != nullptr;
-    unit.SerializeBytes(&present, 1);
+    bool present = sound != nullptr;
+    SerializeFlag(unit, present);
     if (!present)
         return;
     if (unit.IsWriting() || sound) {

@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_text_utils.h"
 
@@ -373,23 +374,21 @@ namespace aSerialize {
 
 void SerializeAdvAnimState(aSerializeUnit& unit, aAdvAnim& anim)
 {
-    uint8_t playing = anim.mPlaying && !anim.mPaused ? 1 : 0;
-    uint8_t paused = anim.mPaused ? 1 : 0;
-    uint8_t pingPong = anim.mPingPong ? 1 : 0;
-    uint8_t reverse = anim.GetReverse() ? 1 : 0;
+    bool playing = anim.mPlaying && !anim.mPaused;
+    bool paused = anim.mPaused;
+    bool pingPong = anim.mPingPong;
+    bool reverse = anim.GetReverse();
     int32_t frame = anim.GetCurrentFrame();
-    unit.SerializeBytes(&playing, 1);
-    unit.SerializeBytes(&paused, 1);
-    unit.SerializeBytes(&pingPong, 1);
-    unit.SerializeBytes(&reverse, 1);
+    for (bool* flag : {&playing, &paused, &pingPong, &reverse})
+        SerializeFlag(unit, *flag);
     unit.SerializeBytes(&frame, 4);
     if (!unit.IsReading())
         return;
     anim.Play();
-    anim.mPingPong = pingPong != 0;
-    anim.SetReverse(reverse != 0);
+    anim.mPingPong = pingPong;
+    anim.SetReverse(reverse);
     anim.SetFrame(static_cast<uint32_t>(frame));
-    anim.mPaused = paused != 0;
+    anim.mPaused = paused;
     if (!playing)
         anim.mPlaying = false;
 }

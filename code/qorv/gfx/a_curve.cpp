@@ -368,6 +368,9 @@ bool aCurve::LoadState(const uint8_t* data, std::size_t size)
         return false;
     if (!IsStateFinite(data, trajectorySize))
         return false;
+    // The walking flag (after the two reserved numbers) is a byte 0 or 1.
+    if (data[4 + static_cast<std::size_t>(trajectorySize) + 8] > 1)
+        return false;
     ReadFromBuffer(data + 4, trajectorySize);
     Rebuild();
     const uint8_t* p = data + 4 + trajectorySize;

@@ -49,8 +49,8 @@ public:
     // u8 walking, f32 x, f32 y, f64 angle, f64 segment length, f64 segment position, i32 segment,
     // i32 control index, i32 stop segment, f32 stop position. Size T + 61.
     uint32_t SaveState(uint8_t* buffer) const;
-    // False (nothing changed) when the record's size does not match its trajectory image or a number in it
-    // is not finite; otherwise the trajectory is read (whatever its own sizes say), rebuilt and the walk
+    // False (nothing changed) when the record's size does not match its trajectory image, a number in it
+    // is not finite or the walking byte is neither 0 nor 1; otherwise the trajectory is read (whatever its own sizes say), rebuilt and the walk
     // restored.
     bool LoadState(const uint8_t* data, std::size_t size);
 

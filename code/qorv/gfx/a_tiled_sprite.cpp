@@ -232,20 +232,20 @@ void aTiledSprite::Draw(const aVector2& position, uint32_t colour, const aVector
 
 void aTiledSprite::Serialize(aSerialize::aSerializeUnit& unit)
 {
-    uint8_t overlapped = mPixelOverlapped ? 1 : 0;
-    uint8_t snap = mPixelSnap ? 1 : 0;
+    bool overlapped = mPixelOverlapped;
+    bool snap = mPixelSnap;
     aVector2 zoom = mZoom, scrollSpeed = mScrollSpeed, scroll = mScroll;
     aSerialize::SerializeVec2(unit, zoom);
     unit.SerializeBytes(&mWidth, 2);
     unit.SerializeBytes(&mHeight, 2);
     aSerialize::SerializeVec2(unit, scrollSpeed);
     aSerialize::SerializeVec2(unit, scroll);
-    unit.SerializeBytes(&overlapped, 1);
-    unit.SerializeBytes(&snap, 1);
+    aSerialize::SerializeFlag(unit, overlapped);
+    aSerialize::SerializeFlag(unit, snap);
     if (!unit.IsReading())
         return;
-    mPixelOverlapped = overlapped != 0;
-    mPixelSnap = snap != 0;
+    mPixelOverlapped = overlapped;
+    mPixelSnap = snap;
     mZoom = zoom;
     mScrollSpeed = scrollSpeed;
     mScroll = scroll;

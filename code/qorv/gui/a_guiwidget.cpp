@@ -331,12 +331,14 @@ void Widget::Update(float dt)
         mChildren[i]->Update(dt);
 }
 
+// The fade is held to 0..1 at both ends: a negative fade time (one near zero makes an infinite step)
+// would otherwise carry it past the end it moves away from.
 void Widget::UpdateSelf(float dt)
 {
     if (mHovered)
-        mHoverFade = mFadeInTime == 0.0f ? 1.0f : std::min(1.0f, mHoverFade + dt / mFadeInTime);
+        mHoverFade = mFadeInTime == 0.0f ? 1.0f : std::max(0.0f, std::min(1.0f, mHoverFade + dt / mFadeInTime));
     else
-        mHoverFade = mFadeOutTime == 0.0f ? 0.0f : std::max(0.0f, mHoverFade - dt / mFadeOutTime);
+        mHoverFade = mFadeOutTime == 0.0f ? 0.0f : std::min(1.0f, std::max(0.0f, mHoverFade - dt / mFadeOutTime));
     mMultiClickClock += dt;
 }
 

@@ -80,13 +80,6 @@ void SerializeValue(aSerialize::aSerializeUnit& unit, T& value)
     aSerialize::SerializePlain(unit, value);
 }
 
-void SerializeFlag(aSerialize::aSerializeUnit& unit, bool& flag)
-{
-    uint8_t byte = flag ? 1 : 0;
-    SerializeValue(unit, byte);
-    flag = byte != 0;
-}
-
 } // namespace
 
 void Widget::RegisterProperties()

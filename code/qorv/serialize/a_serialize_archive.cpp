@@ -92,7 +92,18 @@ void aSerializeArchive::Close()
     if (mToFile && !WriteFileSafely(mTargetPath, bytes))
         throw aSerializeException(EXC_CREATE_FILE, mTargetPath);
     if (mTargetVector) *mTargetVector = std::move(bytes);
+    LogNonFiniteWritten();
     Finish();
+}
+
+void aSerializeArchive::LogNonFiniteWritten() const
+{
+    const std::size_t count = GetNonFiniteWritten();
+    if (count == 0) return;
+    const std::wstring target = mToFile ? L"the file \"" + mTargetPath + L"\"" : std::wstring(L"a buffer");
+    Log::LogError(L"Qorv::aSerialize::aSerializeArchive::Close(). " + std::to_wstring(count) +
+                  (count == 1 ? L" float that was not finite was" : L" floats that were not finite were") +
+                  L" saved as the nearest finite value in " + target + L".");
 }
 
 bool aSerializeArchive::ReadChecked(aSerializeUnit& stream)

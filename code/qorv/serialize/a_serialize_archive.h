@@ -30,8 +30,9 @@ public:
     // Empties the vector and makes it the target of Close; the caller keeps it alive until then.
     void StartWriteToBuffer(std::vector<std::uint8_t>& buffer, bool clearAll = false);
     // Writing: flattens the tree, appends the CRC and hands the stream to the target (code 12 with the
-    // target path when the file cannot be written; the root stays in write mode). Reading: Finish on the
-    // root (codes 9 and 7). Code 1 with no operation.
+    // target path when the file cannot be written; the root stays in write mode); a write that held floats
+    // that were not finite (saved as the nearest finite values) logs one line saying how many. Reading:
+    // Finish on the root (codes 9 and 7). Code 1 with no operation.
     void Close();
     // Code 2 with the resolved path when the file is missing, unreadable, empty or larger than
     // kMaxFileSize (that one logged and not read); code 3 with the path as given when the CRC does not
@@ -51,6 +52,9 @@ public:
 
 private:
     class StreamUnit;
+
+    // One log line for a write that put floats that were not finite into the stream as finite ones.
+    void LogNonFiniteWritten() const;
 
     std::vector<std::uint8_t>* mTargetVector = nullptr;
     std::wstring mTargetPath;

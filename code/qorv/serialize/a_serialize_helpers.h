@@ -3,14 +3,17 @@
 // symmetric operation: the unit's mode decides whether it writes or reads. Reading first sizes or
 // empties the container as described, after checking the stored count against the bytes that remain
 // (code 6 for a count the data cannot hold), so a corrupt save never asks for a large allocation.
-// Floats are saved as their four raw bytes; the game writes only finite ones, so reading refuses a NaN or
-// an infinity as damaged data (code 4) and leaves the caller's value as it was.
+// Floats are saved as their four raw bytes. Writing puts a value that is not finite into the save as the
+// nearest finite one (NaN as 0, an infinity as the largest float of its sign) and counts it in the unit, the
+// caller's value left as it is; so reading refuses a NaN or an infinity as data the game did not write
+// (code 4) and leaves the caller's value as it was. Flags are one byte, 0 or 1; reading refuses any other.
 #include "qorv/serialize/a_serialize_entity.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_vector2.h"
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <set>
 #include <string>
@@ -92,12 +95,36 @@ void SerializeStringSet(std::set<std::wstring, Compare, Alloc>& strings, aSerial
     SerializeStringSet(unit, strings);
 }
 
-// A float as its four raw bytes; reading refuses a value that is not finite (code 4).
+// What a save holds for a float: the value when it is finite, else the nearest finite value (NaN as 0, an
+// infinity as the largest float of its sign), counted in the unit.
+template <class F>
+F NearestFiniteToWrite(aSerializeUnit& unit, F value)
+{
+    static_assert(std::is_floating_point_v<F>);
+    if (std::isfinite(value)) return value;
+    unit.CountNonFiniteWritten();
+    if (std::isnan(value)) return F(0);
+    return value > 0 ? std::numeric_limits<F>::max() : std::numeric_limits<F>::lowest();
+}
+
+// A flag as one byte, 0 or 1; reading refuses any other byte (code 4) and leaves the flag as it was.
+inline void SerializeFlag(aSerializeUnit& unit, bool& flag)
+{
+    std::uint8_t byte = flag ? 1 : 0;
+    unit.SerializeBytes(&byte, 1);
+    if (!unit.IsReading()) return;
+    if (byte > 1) throw aSerializeException(EXC_SIZE_TYPE);
+    flag = byte == 1;
+}
+
+// A float as its four raw bytes; writing takes the nearest finite value, reading refuses a value that is not
+// finite (code 4).
 inline void SerializeFloat(aSerializeUnit& unit, float& value)
 {
-    float stored = value;
+    float stored = unit.IsWriting() ? NearestFiniteToWrite(unit, value) : value;
     unit.SerializeBytes(&stored, 4);
-    if (unit.IsReading() && !std::isfinite(stored)) throw aSerializeException(EXC_SIZE_TYPE);
+    if (!unit.IsReading()) return;
+    if (!std::isfinite(stored)) throw aSerializeException(EXC_SIZE_TYPE);
     value = stored;
 }
 
@@ -108,17 +135,24 @@ inline void SerializeVec2(aSerializeUnit& unit, aVector2& point)
     SerializeFloat(unit, point.y);
 }
 
-// A number or an enumeration as its raw bytes; a floating-point value read back that is not finite is
-// refused as SerializeFloat refuses it.
+// A number or an enumeration as its raw bytes; a floating-point value is written and read back as
+// SerializeFloat does it, a bool as SerializeFlag.
 template <class T>
 void SerializePlain(aSerializeUnit& unit, T& value)
 {
     static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a number or an enumeration");
-    T stored = value;
-    unit.SerializeBytes(&stored, sizeof(T));
-    if constexpr (std::is_floating_point_v<T>)
-        if (unit.IsReading() && !std::isfinite(stored)) throw aSerializeException(EXC_SIZE_TYPE);
-    value = stored;
+    if constexpr (std::is_same_v<T, bool>) {
+        SerializeFlag(unit, value);
+    } else {
+        T stored = value;
+        if constexpr (std::is_floating_point_v<T>)
+            if (unit.IsWriting()) stored = NearestFiniteToWrite(unit, value);
+        unit.SerializeBytes(&stored, sizeof(T));
+        if (!unit.IsReading()) return;
+        if constexpr (std::is_floating_point_v<T>)
+            if (!std::isfinite(stored)) throw aSerializeException(EXC_SIZE_TYPE);
+        value = stored;
+    }
 }
 
 // Count, then each 4-byte value as a raw block (floats through SerializeFloat); reading resizes first.

@@ -64,6 +64,7 @@ void aSerializeUnit::StartWrite(bool clearAll, bool force)
 {
     if (!force && mMode != MODE_NONE) throw aSerializeException(EXC_OPERATION_NOT_FINISHED);
     Clear(clearAll);
+    mNonFiniteWritten = std::make_shared<std::size_t>(0);
     mMode = MODE_WRITE;
 }
 
@@ -126,6 +127,8 @@ aSerializeUnitPtr aSerializeUnit::GetChildSystem(const std::wstring& name, bool 
             mNamedChildren.emplace(name, child);
         }
         child->mIsStaticClass = isStaticClass;
+        if (!mNonFiniteWritten) mNonFiniteWritten = std::make_shared<std::size_t>(0);
+        child->mNonFiniteWritten = mNonFiniteWritten;
         return child;
     }
     if (mMode == MODE_READ) {
@@ -153,6 +156,17 @@ bool aSerializeUnit::IsExistSavedEntity(const std::wstring& name) const
 {
     if (!QORV_ASSERT(!name.empty())) return false;
     return mNamedChildren.count(name) != 0;
+}
+
+void aSerializeUnit::CountNonFiniteWritten()
+{
+    if (!mNonFiniteWritten) mNonFiniteWritten = std::make_shared<std::size_t>(0);
+    ++*mNonFiniteWritten;
+}
+
+std::size_t aSerializeUnit::GetNonFiniteWritten() const
+{
+    return mNonFiniteWritten ? *mNonFiniteWritten : 0;
 }
 
 void aSerializeUnit::RequireBytes(std::size_t count) const
@@ -301,7 +315,8 @@ void aSerializeUnit::SerializeTreeLevel(aSerializeUnit& stream, int depth)
 
     std::uint8_t flag = 0;
     stream.SerializeBytes(&flag, 1);
-    mIsStaticClass = flag != 0;
+    if (flag > 1) throw aSerializeException(EXC_SIZE_TYPE);
+    mIsStaticClass = flag == 1;
     mArchiveContainer.resize(stream.SerializeCount(0, 1));
     stream.SerializeBytes(mArchiveContainer.data(), mArchiveContainer.size());
     mDataPos = 0;

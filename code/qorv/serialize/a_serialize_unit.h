@@ -77,6 +77,9 @@ public:
     // Values; each does nothing in mode 0.
     // Writing appends the bytes; reading copies the next count bytes out (code 6 when fewer remain).
     void SerializeBytes(void* buffer, std::size_t count);
+    // A flag goes through SerializeFlag (a_serialize_helpers.h): a byte read straight into a bool could be
+    // neither false nor true.
+    void SerializeBytes(bool* flag, std::size_t count) = delete;
     // Returns the check value. Reading: code 6 when the data ends, code 4 when the header does not
     // check, code 5 when staticSize is set and the value read differs from the one held.
     std::uint16_t SerializeInt(std::int32_t& value, bool staticSize = false);
@@ -111,6 +114,11 @@ public:
     // The 12-bit check over the byte count and the four value bytes, least significant first.
     static std::uint16_t CheckValue(std::uint8_t count, std::uint32_t value);
 
+    // Writing: notes a float that was not finite and went into the save as the nearest finite value. The
+    // units of one write share the count: StartWrite starts it at 0, children take their parent's.
+    void CountNonFiniteWritten();
+    std::size_t GetNonFiniteWritten() const;
+
 protected:
     // Moves the data in and out (the archive's stream).
     std::vector<std::uint8_t>& Data() { return mArchiveContainer; }
@@ -126,6 +134,7 @@ private:
     std::vector<aSerializeUnitPtr> mChildren;
     std::size_t mChildPos = 0;
     NamedChildren mNamedChildren;
+    std::shared_ptr<std::size_t> mNonFiniteWritten; // made on first use
 };
 
 } // namespace Qorv::aSerialize

@@ -25,6 +25,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -423,60 +424,131 @@ TEST(PlaySavedGame, ASaveWithoutItsRoomIsSetAsideAndAnotherRoomsItemSavedHeldIsL
     }
 }
 
-// A float of the investigation's part that is not finite (a scene item's angle or turning centre saved NaN
-// or infinite by the running game) is damaged data: the save is set aside and the case starts afresh within
-// the same load, without a notice; the fresh game's own save is read back whole.
-TEST(PlaySavedGame, AFloatThatIsNotFiniteSetsTheSaveAsideAndAFreshGameStarts)
+// The file's bytes with the CRC of all but the last four put into them again.
+std::string WithCrcMended(std::string bytes)
+{
+    const std::uint32_t crc = Qorv::aSerialize::aSerializeArchive::Crc32(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() - 4);
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
+    return bytes;
+}
+
+// Floats of the game's state that are not finite (scene items' angles and turning centre: NaN, -infinity and
+// +infinity, as play could make them) are saved as the nearest finite values, with one log line for the
+// save: the next start restores the save, the items hold 0, the largest negative and the largest float, and
+// the case goes on (the door takes the player on, and that room's save restores too).
+TEST(PlaySavedGame, FloatsThatAreNotFiniteAreSavedFiniteAndTheCaseGoesOn)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    struct Case {
-        const char* what;
-        // Puts the fault into the item and returns what takes it out again.
-        std::function<std::function<void()>(CSpyItem&)> fault;
+    const float most = std::numeric_limits<float>::max();
+    enum { kSaving, kRestoring, kGoingOn } phase = kSaving;
+    bool saved = false;
+    bool clicked = false;
+    std::vector<float> restored;
+    PlayOptions options;
+    options.onFrame = [&](const PlayView& view) {
+        if (!InFirstRoom(view)) return;
+        CRoomBase& room = *Controller(view)->GetInvestigation()->GetCurrentRoom();
+        const auto& items = room.GetItems().GetItems();
+        ASSERT_GE(items.size(), 2u);
+        CSpyItem& first = *items.front();
+        CSpyItem& second = *items.back();
+        if (phase == kSaving && !saved) {
+            const float angles[] = {first.GetAngle(), second.GetAngle()};
+            const Qorv::aVector2 pivot = first.GetPivot();
+            first.SetAngle(nan, false);
+            first.SetPivot({pivot.x, inf}, false);
+            second.SetAngle(-inf, false);
+            saved = Controller(view)->SaveGameIfAllowed();
+            first.SetAngle(angles[0], false);
+            first.SetPivot(pivot, false);
+            second.SetAngle(angles[1], false);
+        } else if (phase == kRestoring && restored.empty()) {
+            restored = {first.GetAngle(), first.GetPivot().y, second.GetAngle()};
+        } else if (phase == kGoingOn && !clicked) {
+            clicked = true;
+            room.GetEvents().ClickItem(L"DOOR");
+        }
     };
-    const Case cases[] = {
-        {"an item's angle NaN",
-         [=](CSpyItem& item) {
-             const float angle = item.GetAngle();
-             item.SetAngle(nan, false);
-             return std::function<void()>([&item, angle] { item.SetAngle(angle, false); });
-         }},
-        {"an item's angle -infinity",
-         [=](CSpyItem& item) {
-             const float angle = item.GetAngle();
-             item.SetAngle(-inf, false);
-             return std::function<void()>([&item, angle] { item.SetAngle(angle, false); });
-         }},
-        {"an item's turning centre +infinity",
-         [=](CSpyItem& item) {
-             const Qorv::aVector2 pivot = item.GetPivot();
-             item.SetPivot({pivot.x, inf}, false);
-             return std::function<void()>([&item, pivot] { item.SetPivot(pivot, false); });
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    PlayDriver driver(options);
+    PlayResult result = driver.Run(PlayScript::FromText(kPlayToFirstRoom + "close\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    ASSERT_TRUE(saved);
+    const std::string line = "floats that were not finite were saved as the nearest finite value in the file";
+    std::size_t lines = 0;
+    for (std::size_t at = result.log.find(line); at != std::string::npos; at = result.log.find(line, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << result.log;
+
+    phase = kRestoring;
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                             "until controller 16\n"
+                                             "until investigation 7\n"
+                                             "expect room Quay\n"
+                                             "expect nolog Failed load the save-file\n"
+                                             "expect nolog Save-file does not approach\n"
+                                             "expect userfile Player.damaged.save missing\n"
+                                             "frames 10\n"
+                                             "close\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(restored, (std::vector<float>{0.0f, most, -most}));
+
+    phase = kGoingOn;
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                             "until controller 16\n"
+                                             "until room KeepersRoom\n"
+                                             "until userfile Player.save exists\n"
+                                             "frames 10\n"
+                                             "close\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_TRUE(clicked);
+    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+                                             "until controller 16\n"
+                                             "expect room KeepersRoom\n"
+                                             "expect userfile Player.damaged.save missing\n"
+                                             "close\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+}
+
+// A save changed by hand so that a float holds NaN or an infinity (an item's angle, its check sum mended) is
+// not the game's own: it is set aside and the case starts afresh within the same load, without a notice; the
+// fresh game's own save is read back whole.
+TEST(PlaySavedGame, AFloatThatIsNotFiniteInASaveChangedByHandSetsItAside)
+{
+    const float marker = 1234.5f;
+    for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(value);
         PlayOptions options;
         bool saved = false;
-        bool faulty = true;
+        bool marked = true;
         options.onFrame = [&](const PlayView& view) {
             if (saved || !InFirstRoom(view)) return;
-            CRoomBase& room = *Controller(view)->GetInvestigation()->GetCurrentRoom();
-            ASSERT_FALSE(room.GetItems().GetItems().empty());
-            CSpyItem& item = *room.GetItems().GetItems().front();
-            const std::function<void()> undo = faulty ? c.fault(item) : std::function<void()>([] {});
+            CSpyItem& item = *Controller(view)->GetInvestigation()->GetCurrentRoom()->GetItems().GetItems().front();
+            const float angle = item.GetAngle();
+            if (marked) item.SetAngle(marker, false);
             saved = Controller(view)->SaveGameIfAllowed();
-            undo();
+            item.SetAngle(angle, false);
         };
         PlayDriver driver(options);
-        PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
+        PlayResult result = driver.Run(PlayScript::FromText(kPlayToFirstRoom + "close\n"));
         ASSERT_TRUE(result.failures.empty()) << result.Report();
         ASSERT_TRUE(saved);
-        const std::string damaged = Bytes(FindUserFile(driver, "Player.save"));
+        const fs::path file = FindUserFile(driver, "Player.save");
+        std::string bytes = Bytes(file);
+        const std::string from(reinterpret_cast<const char*>(&marker), 4);
+        const std::string to(reinterpret_cast<const char*>(&value), 4);
+        std::size_t changed = 0;
+        for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 4), ++changed)
+            bytes.replace(at, 4, to);
+        ASSERT_GT(changed, 0u);
+        const std::string damaged = WithCrcMended(bytes);
+        Put(file, damaged);
 
         saved = false;
-        faulty = false;
+        marked = false;
         result = driver.Run(PlayScript::FromText(
             std::string(kPlayAgain) +
             "until controller 16\n"
@@ -491,13 +563,57 @@ TEST(PlaySavedGame, AFloatThatIsNotFiniteSetsTheSaveAsideAndAFreshGameStarts)
         EXPECT_EQ(Bytes(FindUserFile(driver, "Player.damaged.save")), damaged);
         ASSERT_TRUE(saved) << "the fresh game saves again";
 
-        // The fresh game's save is restored: nothing is set aside a second time.
         result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
                                                  "until controller 16\n"
                                                  "until investigation 7\n"
                                                  "expect room Quay\n"
                                                  "expect userfile Player.damaged2.save missing\n"
                                                  "close\n"));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+    }
+}
+
+// The save's flag bytes are 0 or 1. The game-over flag of the game's own save changed by hand (its check sum
+// mended), the case alone in the list: 0 restores the game, 1 ends it (the next start offers to play again),
+// 2 and 255 are damage: the save is set aside, the player told, and a fresh game starts.
+TEST(PlaySavedGame, AFlagByteOtherThan0Or1IsDamage)
+{
+    bool saved = false;
+    PlayOptions options = FirstRoomSave::SavingOptions(saved);
+    options.dataFiles = {{"_Investigations/_investigations.list", "01\n"}};
+    PlayDriver driver(options);
+    const PlayResult first = driver.Run(PlayScript::FromText(kPlayToFirstRoom + "close\n"));
+    ASSERT_TRUE(first.failures.empty()) << first.Report();
+    const fs::path file = FindUserFile(driver, "Player.save");
+    ASSERT_FALSE(file.empty());
+    const std::string good = Bytes(file);
+    const struct {
+        std::uint8_t flag;
+        std::string next;
+    } cases[] = {
+        {0, "until controller 16\nuntil investigation 7\nexpect room Quay\nexpect userfile Player.damaged.save missing\n"},
+        {1, "until state 22\nexpect controller 17\nexpect userfile Player.damaged.save missing\n"},
+        {2, std::string(kBadSavesNotice) + "until investigation 7\nexpect room Quay\n"
+                                           "expect log Failed load the save-file: Error in size type\n"
+                                           "expect userfile Player.damaged.save exists\n"},
+        {255, std::string(kBadSavesNotice) + "until investigation 7\nexpect room Quay\n"
+                                             "expect log Failed load the save-file: Error in size type\n"
+                                             "expect userfile Player.damaged2.save exists\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.flag));
+        bool root = true;
+        const std::vector<std::uint8_t> changed = PuzzleTest::Rewrite(
+            std::vector<std::uint8_t>(good.begin(), good.end()),
+            [&](const std::wstring&, std::vector<std::uint8_t>& data, std::vector<Qorv::aSerialize::aSerializeUnitPtr>&) {
+                // The root's own data: the game-over flag, then the flag of the investigation's part.
+                if (!std::exchange(root, false)) return;
+                ASSERT_EQ(data, (std::vector<std::uint8_t>{0, 1}));
+                data[0] = c.flag;
+            });
+        Put(file, std::string(changed.begin(), changed.end()));
+        saved = true; // no save of the run's own
+        const PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + c.next + "close\n"));
         EXPECT_TRUE(result.failures.empty()) << result.Report();
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <string>
@@ -322,6 +323,42 @@ TEST(GuiWidget, HoverFadeFollowsTheFadeTimes)
     widget.OnMouseLeave(args);
     widget.Update(0.01f); // fade-out time 0: gone at once
     EXPECT_FLOAT_EQ(widget.GetHoverFade(), 0.0f);
+}
+
+// The hover fade stays within 0..1 whatever the fade times: a negative time near zero (its step is
+// infinite), a denormal, one that is not a number (read as 0), a huge one; ordinary times keep their ramp.
+// Each case hovers for five frames of 0.1 s, then leaves for five.
+TEST(GuiWidget, HoverFadeStaysWithin0And1ForAnyFadeTime)
+{
+    const struct {
+        const wchar_t* time;
+        float hovered; // after the frames over the widget
+        float left;    // after the frames away from it
+    } cases[] = {
+        {L"0", 1.0f, 0.0f},        {L"-1e-30", 0.0f, 1.0f}, {L"-1e-39", 0.0f, 1.0f}, {L"1e-39", 1.0f, 0.0f},
+        {L"nan", 1.0f, 0.0f},      {L"-1", 0.0f, 0.5f},     {L"1", 0.5f, 0.0f},      {L"0.25", 1.0f, 0.0f},
+        {L"3e38", 0.0f, 0.0f},     {L"-3e38", 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.time, c.time + std::wcslen(c.time)));
+        Widget widget(L"w");
+        Fill(widget, {{L"FadeInTime", c.time}, {L"FadeOutTime", c.time}});
+        WidgetEventArgs args(&widget);
+        widget.OnMouseEnter(args);
+        for (int frame = 0; frame < 5; ++frame) {
+            widget.Update(0.1f);
+            ASSERT_GE(widget.GetHoverFade(), 0.0f);
+            ASSERT_LE(widget.GetHoverFade(), 1.0f);
+        }
+        EXPECT_NEAR(widget.GetHoverFade(), c.hovered, 1e-5f);
+        widget.OnMouseLeave(args);
+        for (int frame = 0; frame < 5; ++frame) {
+            widget.Update(0.1f);
+            ASSERT_GE(widget.GetHoverFade(), 0.0f);
+            ASSERT_LE(widget.GetHoverFade(), 1.0f);
+        }
+        EXPECT_NEAR(widget.GetHoverFade(), c.left, 1e-5f);
+    }
 }
 
 TEST(GuiWidget, DestroyingAWidgetDeletesOwnedChildrenAndLeavesItsParent)

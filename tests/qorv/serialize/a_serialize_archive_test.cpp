@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -511,4 +512,77 @@ TEST_F(ArchiveTest, DeeplyNestedTreeUnderValidCrcIsRefused)
     FixCrc(bytes);
     aSerializeArchive archive;
     EXPECT_EQ(CodeOf([&] { archive.LoadFromBuffer(bytes); }), EXC_SIZE_TYPE);
+}
+
+// One write is one count of the floats that were not finite, over the root and every child it opens (a
+// static named child kept from an earlier write too): Close logs one line saying how many, with the file's
+// path, and the tree reads back whole with the nearest finite values. A write without such floats logs
+// nothing, and the next write counts from 0 again.
+TEST_F(ArchiveTest, AWriteLogsOneLineForItsFloatsThatAreNotFinite)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto content = [](aSerializeUnit& root, float a, float b, float c) {
+        SerializeFloat(root, a);
+        const aSerializeUnitPtr kept = root.GetChildSystem(L"kept", true);
+        Qorv::aVector2 point(b, 1.0f);
+        SerializeVec2(*kept, point);
+        const aSerializeUnitPtr inner = kept->GetChildSystem(L"");
+        std::vector<float> values = {c, 2.0f};
+        SerializeRawVector(*inner, values);
+        inner->Finish();
+        kept->Finish();
+        return std::vector<float>{a, point.x, values[0]};
+    };
+    aSerializeArchive archive;
+    QorvTest::CaptureLog log;
+    archive.StartWriteToFile(L"saves:floats.dat");
+    content(archive, nan, inf, -inf);
+    archive.Close();
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find(L"3 floats that were not finite were saved as the nearest finite value"),
+              std::wstring::npos)
+        << log.errors[0];
+    EXPECT_NE(log.errors[0].find(L"floats.dat\"."), std::wstring::npos) << log.errors[0];
+    EXPECT_EQ(log.errors[0].find(L"saves:"), std::wstring::npos) << log.errors[0];
+
+    archive.LoadFromFile(L"saves:floats.dat");
+    const std::vector<float> read = content(archive, 7.0f, 7.0f, 7.0f);
+    archive.Close();
+    EXPECT_EQ(read, (std::vector<float>{0.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()}));
+
+    log.Clear();
+    Bytes buffer;
+    archive.StartWriteToBuffer(buffer);
+    content(archive, 1.0f, 2.0f, 3.0f);
+    archive.Close();
+    EXPECT_TRUE(log.errors.empty());
+    archive.StartWriteToBuffer(buffer);
+    content(archive, 1.0f, -inf, 3.0f);
+    archive.Close();
+    EXPECT_EQ(log.errors, (std::vector<std::wstring>{L"Qorv::aSerialize::aSerializeArchive::Close(). 1 float that "
+                                                     L"was not finite was saved as the nearest finite value in a buffer."}));
+}
+
+// A unit's static-class byte is a flag: 0 and 1 load, any other byte under a good CRC is damaged data (code 4).
+TEST_F(ArchiveTest, AStaticClassByteOtherThan0Or1IsRefused)
+{
+    Bytes buffer;
+    aSerializeArchive archive;
+    archive.StartWriteToBuffer(buffer);
+    GoldenContent(archive);
+    archive.Close();
+    ASSERT_EQ(buffer[0], 0);
+    for (const std::uint8_t flag : {0, 1, 2, 255}) {
+        Bytes changed = buffer;
+        changed[0] = flag;
+        FixCrc(changed);
+        aSerializeArchive reader;
+        const int code = CodeOf([&] {
+            reader.LoadFromBuffer(changed);
+            GoldenContent(reader);
+            reader.Close();
+        });
+        EXPECT_EQ(code, flag <= 1 ? -1 : EXC_SIZE_TYPE) << int(flag);
+    }
 }

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace Qorv::aSerialize;
 
@@ -272,14 +274,13 @@ TEST(SerializeHelpers, StateBlobWithMismatchedSizesThrowsCode4)
     EXPECT_EQ(CodeOf([&] { SerializeStateBlob(unit, state); }), EXC_SIZE_TYPE);
 }
 
-// A float is saved as its four bytes; read back, a NaN or an infinity is damaged data (code 4, the value
-// held untouched), every finite value (the largest, a denormal, a fraction, -0) comes back as it was. The
-// float forms of vectors and plain values refuse the same; integers pass as they are.
-TEST(SerializeHelpers, FloatsThatAreNotFiniteAreRefusedWhenRead)
+namespace {
+
+// The float forms, each writing or reading one float v among finite neighbours.
+using FloatForm = std::pair<const char*, std::function<void(aSerializeUnit&, float&)>>;
+std::vector<FloatForm> FloatForms()
 {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<std::pair<const char*, std::function<void(aSerializeUnit&, float&)>>> forms = {
+    return {
         {"float", [](aSerializeUnit& u, float& v) { SerializeFloat(u, v); }},
         {"plain", [](aSerializeUnit& u, float& v) { SerializePlain(u, v); }},
         {"point y", [](aSerializeUnit& u, float& v) { Qorv::aVector2 p(1.0f, v); SerializeVec2(u, p); v = p.y; }},
@@ -294,35 +295,87 @@ TEST(SerializeHelpers, FloatsThatAreNotFiniteAreRefusedWhenRead)
              v = points.back().x;
          }},
     };
-    for (const auto& entry : forms) {
+}
+
+} // namespace
+
+// A float that is not finite is written as the nearest finite value (NaN as 0, an infinity as the largest
+// float of its sign), counted once per value, and reads back as that; the caller's value stays as it was.
+// Every finite value (the largest, a denormal, a fraction, -0) is written as it is and counts nothing.
+TEST(SerializeHelpers, FloatsThatAreNotFiniteAreWrittenAsTheNearestFiniteValue)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float most = std::numeric_limits<float>::max();
+    const struct {
+        float value;
+        float written;
+        std::size_t counted;
+    } cases[] = {
+        {nan, 0.0f, 1},   {-nan, 0.0f, 1},    {inf, most, 1},         {-inf, -most, 1},      {most, most, 0},
+        {-most, -most, 0}, {1e-39f, 1e-39f, 0}, {-0.0f, -0.0f, 0}, {0.375f, 0.375f, 0}, {-1e10f, -1e10f, 0},
+    };
+    for (const FloatForm& entry : FloatForms()) {
+        const std::string name = entry.first;
+        const auto& form = entry.second;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << name << " " << c.value);
+            aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+            float live = c.value;
+            form(unit, live);
+            EXPECT_EQ(std::memcmp(&live, &c.value, 4), 0) << "the caller's value is kept";
+            EXPECT_EQ(unit.GetNonFiniteWritten(), c.counted);
+            Reopen(unit);
+            float read = 7.0f;
+            ASSERT_EQ(CodeOf([&] { form(unit, read); }), -1);
+            EXPECT_EQ(std::memcmp(&read, &c.written, 4), 0) << read;
+        }
+    }
+    // A double takes its own largest value.
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    double wide = -std::numeric_limits<double>::infinity();
+    SerializePlain(unit, wide);
+    Reopen(unit);
+    double back = 0.0;
+    SerializePlain(unit, back);
+    EXPECT_EQ(back, std::numeric_limits<double>::lowest());
+}
+
+// Read back, a NaN or an infinity the game did not write (a save changed by hand) is damaged data: code 4,
+// the value held untouched by the plain forms. Integers of the same bytes as a NaN are integers.
+TEST(SerializeHelpers, FloatsThatAreNotFiniteAreRefusedWhenRead)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float marker = 12345.5f;
+    for (const FloatForm& entry : FloatForms()) {
         const std::string name = entry.first;
         const auto& form = entry.second;
         for (const float value : {nan, inf, -inf, -nan}) {
+            SCOPED_TRACE(testing::Message() << name << " " << value);
+            aSerializeUnit written(aSerializeUnit::MODE_WRITE);
+            float held = marker;
+            form(written, held);
+            // The marker's bytes changed into the value's, as an editor of the file would change them.
+            std::vector<std::uint8_t> bytes = written.GetData();
+            const std::uint8_t* from = reinterpret_cast<const std::uint8_t*>(&marker);
+            const auto at = std::search(bytes.begin(), bytes.end(), from, from + 4);
+            ASSERT_NE(at, bytes.end());
+            std::memcpy(&*at, &value, 4);
             aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
-            float written = value;
-            form(unit, written);
+            unit.SerializeBytes(bytes.data(), bytes.size());
             Reopen(unit);
             float read = 7.0f;
-            EXPECT_EQ(CodeOf([&] { form(unit, read); }), EXC_SIZE_TYPE) << name << " " << value;
-            if (name == "float" || name == "plain") EXPECT_EQ(read, 7.0f) << name;
-        }
-        for (const float value : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 1e-39f,
-                                  -0.0f, 0.375f, -1e10f}) {
-            aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
-            float written = value;
-            form(unit, written);
-            Reopen(unit);
-            float read = 7.0f;
-            form(unit, read);
-            EXPECT_EQ(std::memcmp(&read, &value, 4), 0) << name << " " << value;
+            EXPECT_EQ(CodeOf([&] { form(unit, read); }), EXC_SIZE_TYPE);
+            if (name == "float" || name == "plain") EXPECT_EQ(read, 7.0f);
         }
     }
-    // Integers of the same bytes as a NaN are integers.
     aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
     std::int32_t bits = 0x7FC00000;
     std::vector<std::int32_t> ints = {bits, bits};
     SerializePlain(unit, bits);
     SerializeRawVector(unit, ints);
+    EXPECT_EQ(unit.GetNonFiniteWritten(), 0u);
     Reopen(unit);
     std::int32_t back = 0;
     std::vector<std::int32_t> backs;
@@ -330,6 +383,43 @@ TEST(SerializeHelpers, FloatsThatAreNotFiniteAreRefusedWhenRead)
     SerializeRawVector(unit, backs);
     EXPECT_EQ(back, bits);
     EXPECT_EQ(backs, ints);
+}
+
+// A flag is one byte: 0 and 1 read as false and true; any other byte (a save changed by hand) is damaged data,
+// code 4, the flag held untouched. The plain form of a bool is the same.
+TEST(SerializeHelpers, AFlagByteOtherThan0Or1IsRefused)
+{
+    const std::vector<std::pair<const char*, std::function<void(aSerializeUnit&, bool&)>>> forms = {
+        {"flag", [](aSerializeUnit& u, bool& f) { SerializeFlag(u, f); }},
+        {"plain", [](aSerializeUnit& u, bool& f) { SerializePlain(u, f); }},
+    };
+    const struct {
+        std::uint8_t byte;
+        int code;
+        bool read;
+    } cases[] = {{0, -1, false}, {1, -1, true}, {2, EXC_SIZE_TYPE, false}, {255, EXC_SIZE_TYPE, false}};
+    for (const auto& entry : forms) {
+        const std::string name = entry.first;
+        const auto& form = entry.second;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << name << " " << int(c.byte));
+            aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+            std::uint8_t byte = c.byte;
+            unit.SerializeBytes(&byte, 1);
+            for (const bool held : {false, true}) {
+                unit.StartRead(true);
+                bool flag = held;
+                EXPECT_EQ(CodeOf([&] { form(unit, flag); }), c.code);
+                EXPECT_EQ(flag, c.code == -1 ? c.read : held);
+            }
+        }
+        // Written, each flag is the byte 0 or 1.
+        aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+        bool no = false, yes = true;
+        form(unit, no);
+        form(unit, yes);
+        EXPECT_EQ(unit.GetData(), (std::vector<std::uint8_t>{0, 1})) << name;
+    }
 }
 
 // An engine object's saved state that the object refuses (a walk state with a place that is not a number)

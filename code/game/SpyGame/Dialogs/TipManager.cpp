@@ -9,6 +9,7 @@
 #include "qorv/gui/a_guiserver.h"
 #include "qorv/gui/a_guiwidget.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>
@@ -220,9 +221,7 @@ void CTipManager::SerializeCounters(Qorv::aSerialize::aSerializeUnit& unit, TipR
         return;
     std::uint8_t leading = 0; // written as 0, ignored on reading
     child->SerializeBytes(&leading, 1);
-    std::uint8_t enabled = tip.enabled ? 1 : 0;
-    child->SerializeBytes(&enabled, 1);
-    tip.enabled = enabled != 0;
+    Qorv::aSerialize::SerializeFlag(*child, tip.enabled);
     child->SerializeBytes(&tip.timesLeft, sizeof tip.timesLeft);
     child->SerializeBytes(&tip.levelsLeft, sizeof tip.levelsLeft);
     child->Finish();

@@ -105,11 +105,11 @@ void cEventsData::Serialize(aSerializeUnit& unit)
         }
     }
 
-    std::uint8_t entered = mEntered ? 1 : 0;
-    SerializeRaw(unit, entered);
+    bool entered = mEntered;
+    Qorv::aSerialize::SerializeFlag(unit, entered);
     SerializeRaw(unit, mLocationComplete);
     if (!unit.IsReading()) return;
-    mEntered = entered != 0;
+    mEntered = entered;
     mCurrentFunction = nullptr;
     mCurrentItemBlock = nullptr;
     mClickFlag = false;

@@ -32,13 +32,6 @@ constexpr int kFadeInFromStart = 2;
 constexpr int kFadeOutAndPause = 3;
 constexpr float kCentrePan = 0.5f;
 
-void SerializeFlag(aSerializeUnit& unit, bool& flag)
-{
-    std::uint8_t byte = flag ? 1 : 0;
-    unit.SerializeBytes(&byte, 1);
-    flag = byte != 0;
-}
-
 template <class T>
 void SerializeRaw(aSerializeUnit& unit, T& value)
 {

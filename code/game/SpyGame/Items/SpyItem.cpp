@@ -38,7 +38,8 @@ const wchar_t* const kStateSuffixes[] = {L"", L"_hover", L"_pushed", L"_disabled
 const std::wstring kLinkPrefix = L"#S";
 const std::wstring kStarsPrefix = L"MagicStars_";
 
-// A cursor hot spot from data or a save: a coordinate that is not finite is the key's default 0.
+// A cursor hot spot: a coordinate that is not finite is 0. The readers let none through (the options file
+// keeps the key's default, 0 here; a save holding one is refused), and the game saves one as 0.
 Qorv::aVector2 FiniteOrZero(const Qorv::aVector2& point)
 {
     return {Qorv::Math::FiniteOr(point.x, 0.0f), Qorv::Math::FiniteOr(point.y, 0.0f)};
@@ -84,9 +85,7 @@ void ParseRestartDelay(const std::wstring& text, float& min, float& max)
 
 void SerializeBool(Qorv::aSerialize::aSerializeUnit& unit, bool& value)
 {
-    std::uint8_t byte = value ? 1 : 0;
-    unit.SerializeBytes(&byte, 1);
-    value = byte != 0;
+    Qorv::aSerialize::SerializeFlag(unit, value);
 }
 
 template <class T>

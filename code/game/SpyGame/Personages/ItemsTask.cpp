@@ -12,13 +12,6 @@ using Qorv::aSerialize::aSerializeUnit;
 
 namespace {
 
-void SerializeFlag(aSerializeUnit& unit, bool& flag)
-{
-    std::uint8_t byte = flag ? 1 : 0;
-    unit.SerializeBytes(&byte, 1);
-    flag = byte != 0;
-}
-
 // A count of elements that are child units each: reading checks it against the children that remain.
 std::size_t SerializeChildCount(aSerializeUnit& unit, std::size_t count)
 {

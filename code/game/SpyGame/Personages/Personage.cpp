@@ -76,9 +76,7 @@ void SerializeRoomState(aSerializeUnit& unit, PersonageRoomState& state)
             SerializeKey(child, entry.key);
             Qorv::aSerialize::SerializeFloat(child, entry.delay);
         });
-    std::uint8_t flag = state.released ? 1 : 0;
-    unit.SerializeBytes(&flag, 1);
-    state.released = flag != 0;
+    Qorv::aSerialize::SerializeFlag(unit, state.released);
     Qorv::aSerialize::SerializeFloat(unit, state.delay);
 }
 

@@ -55,13 +55,6 @@ bool LeftButtonReleased()
     return input && input->GetMouseButtonState(0) == Qorv::aInputServer::STATE_RELEASED;
 }
 
-void SerializeFlagByte(aSerializeUnit& unit, bool& flag)
-{
-    std::uint8_t byte = flag ? 1 : 0;
-    unit.SerializeBytes(&byte, 1);
-    flag = byte != 0;
-}
-
 // Pauses a sound group for its lifetime.
 class GroupPause {
 public:
@@ -220,7 +213,7 @@ bool CSpyMain::LoadGame(const std::wstring& path)
         mArchive.LoadFromFile(path);
         Qorv::aSerialize::SerializeNamedEntity(mArchive, *this);
         bool gameOver = false;
-        SerializeFlagByte(mArchive, gameOver);
+        SerializeFlag(mArchive, gameOver);
 
         if (gameOver) {
             // The index comes from the file: a value at the top of its range has no next line.
@@ -258,11 +251,11 @@ bool CSpyMain::SaveGame(const std::wstring& path)
         Qorv::aSerialize::SerializeNamedEntity(mArchive, *this);
         mInvestigation->ClearAutoSaveProgress();
         bool gameOver = mState == STATE_GAME_OVER;
-        SerializeFlagByte(mArchive, gameOver);
+        SerializeFlag(mArchive, gameOver);
         const int32_t state = mInvestigation->GetState();
         bool investigationSaved = state != CInvestigation::STATE_PREPARED && state != CInvestigation::STATE_READY &&
                                   state != CInvestigation::STATE_FINISHED_GAME;
-        SerializeFlagByte(mArchive, investigationSaved);
+        SerializeFlag(mArchive, investigationSaved);
         if (investigationSaved) Qorv::aSerialize::SerializeNamedEntity(mArchive, *mInvestigation);
         mArchive.Close();
         return true;
@@ -524,7 +517,7 @@ bool CSpyMain::BeginInvestigation()
 void CSpyMain::RestoreInvestigation()
 {
     bool investigationSaved = false;
-    SerializeFlagByte(mArchive, investigationSaved);
+    SerializeFlag(mArchive, investigationSaved);
     if (investigationSaved) {
         {
             const GroupPause pause(kSfxGroup);

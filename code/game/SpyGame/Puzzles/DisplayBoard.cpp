@@ -12,10 +12,12 @@
 #include "qorv/gfx/a_image.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 #include <list>
 #include <tuple>
 
@@ -49,6 +51,20 @@ std::vector<std::wstring> SplitNames(const std::wstring& text)
 Qorv::aVector2 Snapped(const Qorv::aVector2& v)
 {
     return {std::floor(v.x + 0.5f), std::floor(v.y + 0.5f)};
+}
+
+// A board coordinate in whole pixels, truncated, within the room's short rectangles (those of the items): a
+// place far off screen or not a number (0) stays defined, and so do the sums of the layout made from it.
+std::int32_t BoardPixel(float value)
+{
+    return Qorv::Math::SaturatingCast<std::int16_t>(value);
+}
+
+// A cell coordinate, held within its 16 bits.
+std::int16_t CellPixel(std::int32_t value)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
 }
 
 } // namespace
@@ -199,8 +215,8 @@ void CDisplayBoard::LayOutGeometry()
 {
     if (!mBoardItem) return;
     const Qorv::aVector2 at = mBoardItem->GetPos();
-    mBoardX = static_cast<std::int32_t>(at.x);
-    mBoardY = static_cast<std::int32_t>(at.y);
+    mBoardX = BoardPixel(at.x);
+    mBoardY = BoardPixel(at.y);
     const std::int32_t w = mBoardItem->GetPixelWidth();
     const std::int32_t h = mBoardItem->GetPixelHeight();
     const std::int32_t cw = w / mParts;
@@ -237,15 +253,16 @@ void CDisplayBoard::LayOutGeometry()
         const std::int32_t r = firstRow + static_cast<std::int32_t>(n / parts);
         const std::int32_t c = static_cast<std::int32_t>(n % parts);
         CardCell& cell = mCells[n];
-        cell.x = static_cast<std::int16_t>(c == 0 ? mBoardX + cw - kFirstColumnWidth : mBoardX + c * cw);
-        cell.y = static_cast<std::int16_t>(mBoardY + r * rh);
+        cell.x = CellPixel(c == 0 ? mBoardX + cw - kFirstColumnWidth : mBoardX + c * cw);
+        cell.y = CellPixel(mBoardY + r * rh);
         cell.w = static_cast<std::int16_t>(c == 0 ? kFirstColumnWidth : cw);
         cell.h = static_cast<std::int16_t>(rh);
     }
     if (mHasFillSettings) {
-        mBandMinimum = static_cast<std::int32_t>(mRowFillPercent / 100.0f * static_cast<float>(lw));
-        mRowsNeeded = static_cast<std::int32_t>(mColFillPercent / 100.0f * mBoardItem->GetHeight());
-        mColumnsNeeded = static_cast<std::int32_t>(mColFillPercent / 100.0f * mBoardItem->GetWidth());
+        using Qorv::Math::SaturatingCast;
+        mBandMinimum = SaturatingCast<std::int32_t>(mRowFillPercent / 100.0f * static_cast<float>(lw));
+        mRowsNeeded = SaturatingCast<std::int32_t>(mColFillPercent / 100.0f * mBoardItem->GetHeight());
+        mColumnsNeeded = SaturatingCast<std::int32_t>(mColFillPercent / 100.0f * mBoardItem->GetWidth());
     }
 }
 
@@ -541,19 +558,19 @@ void CDisplayBoard::SetPosition(const Qorv::aVector2& position, const Qorv::aSho
     // The board's whole-pixel move: the room's moves of the zoom into the room are fractions of a pixel,
     // and each truncated on its own the canvas and the lines would drift off the board.
     const Qorv::aVector2& moved = GetLastMoveDelta();
-    std::int32_t dx = static_cast<std::int32_t>(moved.x);
-    std::int32_t dy = static_cast<std::int32_t>(moved.y);
+    std::int32_t dx = BoardPixel(moved.x);
+    std::int32_t dy = BoardPixel(moved.y);
     if (mBoardItem) {
         const Qorv::aVector2 at = mBoardItem->GetPos();
-        dx = static_cast<std::int32_t>(at.x) - mBoardX;
-        dy = static_cast<std::int32_t>(at.y) - mBoardY;
+        dx = BoardPixel(at.x) - mBoardX;
+        dy = BoardPixel(at.y) - mBoardY;
     }
     mBoardX += dx;
     mBoardY += dy;
     mCanvas.Move(Qorv::aVector2(static_cast<float>(dx), static_cast<float>(dy)));
     for (CardCell& cell : mCells) {
-        cell.x = static_cast<std::int16_t>(cell.x + dx);
-        cell.y = static_cast<std::int16_t>(cell.y + dy);
+        cell.x = CellPixel(cell.x + dx);
+        cell.y = CellPixel(cell.y + dy);
     }
     for (std::vector<LineArea>* areas : {&mVerticalLines, &mHorizontalLines, &mOtherAreas})
         for (LineArea& area : *areas) {

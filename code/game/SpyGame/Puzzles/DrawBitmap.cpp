@@ -2,6 +2,7 @@
 
 #include "qorv/gfx/a_draw_helper.h"
 #include "qorv/log/a_log.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 #include <algorithm>
@@ -178,8 +179,8 @@ void DrawBitmap::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
     std::int32_t x = mOriginX, y = mOriginY, w = mWidth, h = mHeight;
     for (std::int32_t* value : {&x, &y, &w, &h})
         unit.SerializeBytes(value, 4);
-    std::uint8_t drawn = mDrawn ? 1 : 0;
-    unit.SerializeBytes(&drawn, 1);
+    bool drawn = mDrawn;
+    Qorv::aSerialize::SerializeFlag(unit, drawn);
     std::vector<std::uint8_t> mask = mMask;
     const std::size_t count = unit.SerializeCount(mask.size(), 1);
     if (unit.IsReading()) mask.resize(count);

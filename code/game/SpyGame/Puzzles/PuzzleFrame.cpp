@@ -201,9 +201,7 @@ std::int32_t CapRoomDataCount(const std::wstring& roomName, const wchar_t* opera
 
 void SerializePuzzleFlag(Qorv::aSerialize::aSerializeUnit& unit, bool& flag)
 {
-    std::uint8_t byte = flag ? 1 : 0;
-    unit.SerializeBytes(&byte, 1);
-    flag = byte != 0;
+    Qorv::aSerialize::SerializeFlag(unit, flag);
 }
 
 void DropOldSetUpByte(Qorv::aSerialize::aSerializeUnit& unit)

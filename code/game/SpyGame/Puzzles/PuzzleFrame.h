@@ -118,8 +118,9 @@ Qorv::aImage* ItemStateImage(const CSpyItem* item, std::int32_t state = 0);
 // The application's graphics server, or null without one.
 Qorv::aGraphServer* PuzzleGraphics();
 
-// A flag as one byte (any non-zero byte reads as set).
+// A flag as one byte, 0 or 1 (any other byte refuses the save).
 void SerializePuzzleFlag(Qorv::aSerialize::aSerializeUnit& unit, bool& flag);
-// A 32-bit integer or float as a 4-byte block; a float read back that is not finite refuses the save.
+// A 32-bit integer or float as a 4-byte block; a float is written as the nearest finite value and one read
+// back that is not finite refuses the save.
 void SerializeFourBytes(Qorv::aSerialize::aSerializeUnit& unit, std::int32_t& value);
 void SerializeFourBytes(Qorv::aSerialize::aSerializeUnit& unit, float& value);

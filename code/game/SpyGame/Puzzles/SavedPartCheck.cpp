@@ -63,3 +63,12 @@ void SavedPartCheck::SerializeItems(aSerializeUnit& unit, std::vector<CSpyItem*>
     Items(read, what);
     items = std::move(read);
 }
+
+void SavedPartCheck::SerializeFinite(aSerializeUnit& unit, float& value, const wchar_t* what) const
+{
+    float stored = unit.IsWriting() ? Qorv::aSerialize::NearestFiniteToWrite(unit, value) : value;
+    unit.SerializeBytes(&stored, 4);
+    if (!unit.IsReading()) return;
+    value = stored;
+    Finite(value, what);
+}

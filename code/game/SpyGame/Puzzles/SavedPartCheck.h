@@ -41,6 +41,9 @@ public:
     void SerializeItem(Qorv::aSerialize::aSerializeUnit& unit, CSpyItem*& item, const wchar_t* what) const;
     void SerializeItems(Qorv::aSerialize::aSerializeUnit& unit, std::vector<CSpyItem*>& items,
                         const wchar_t* what) const;
+    // A float as 4 raw bytes: written as the nearest finite value (the archive's rule for floats, the room's
+    // own value kept), read back and refused under `what` when not finite.
+    void SerializeFinite(Qorv::aSerialize::aSerializeUnit& unit, float& value, const wchar_t* what) const;
 
 private:
     bool mReading;

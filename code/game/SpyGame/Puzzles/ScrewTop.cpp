@@ -52,9 +52,9 @@ void StopSound(Qorv::aSound* sound)
 
 void Qorv::aSerialize::SerializeAdvAnimPtr(aSerializeUnit& unit, aAdvAnim* anim)
 {
-    std::uint8_t present = anim ? 1 : 0;
-    unit.SerializeBytes(&present, 1);
-    if (present != 1) return;
+    bool present = anim != nullptr;
+    SerializeFlag(unit, present);
+    if (!present) return;
     if (anim) {
         SerializeAdvAnimState(unit, *anim);
         return;
@@ -69,16 +69,13 @@ void ScrewRecord::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
     const SavedPartCheck check(unit, nullptr, L"ScrewRecord::Serialize");
     check.SerializeItem(unit, screw, L"screw");
     check.SerializeItem(unit, cap, L"screw cap");
-    for (float* field : {&offset.x, &offset.y, &depth, &fullDepth, &direction.x, &direction.y}) {
-        unit.SerializeBytes(field, 4);
-        check.Finite(*field, L"screw place");
-    }
+    for (float* field : {&offset.x, &offset.y, &depth, &fullDepth, &direction.x, &direction.y})
+        check.SerializeFinite(unit, *field, L"screw place");
     SerializeAdvAnimPtr(unit, ScrewAnim());
     SerializeAdvAnimPtr(unit, CapAnim());
-    unit.SerializeBytes(&framesPerDegree, 4);
+    check.SerializeFinite(unit, framesPerDegree, L"screw frames");
     CRotator::SerializeUnit(unit, rotator);
-    unit.SerializeBytes(&angle, 4);
-    check.Finite(framesPerDegree, L"screw frames").Finite(angle, L"screw angle");
+    check.SerializeFinite(unit, angle, L"screw angle");
     SerializePuzzleFlag(unit, grabbed);
     SerializeSoundPtr(turnSound, unit);
     SerializePuzzleFlag(unit, idle);

@@ -9,6 +9,7 @@
 #include "qorv/input/a_input_server.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_text_utils.h"
+#include "qorv_base/math/a_float_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,8 @@ constexpr std::int32_t kImageCount = 3;
 constexpr std::int32_t kToolCount = 3;
 // Saved path points lie within the range of the room's short rectangles.
 constexpr float kMostPathCoordinate = 32767.0f;
+// A grab offset is the pointer less an item's place, each within that range.
+constexpr std::int32_t kMostGrabOffset = 65535;
 constexpr const wchar_t* kAddEvents[] = {L"OnAddTurinoImage", L"OnAddLamonteImage", L"OnAddDeidraImage"};
 
 bool Holds(const std::vector<CSpyItem*>& items, const CSpyItem* item)
@@ -42,6 +45,13 @@ bool IsDown(std::int32_t state)
 void SetItemAlpha(CSpyItem* item, float alpha)
 {
     if (item) item->SetAlpha(alpha, false);
+}
+
+// An item's place in whole pixels, truncated, within the room's short rectangles: a place far off screen or
+// not a number (0) gives a defined grab offset.
+std::int32_t ItemPixel(float value)
+{
+    return Qorv::Math::SaturatingCast<std::int16_t>(value);
 }
 
 } // namespace
@@ -255,8 +265,8 @@ bool CTurinoPhoto::PickPhotoOrImage()
     if (Holds(mSources, focused)) {
         mDragged = focused;
         GetItems().MoveToFront(focused, true);
-        mGrabX = mouse.x - static_cast<std::int32_t>(focused->GetPos().x);
-        mGrabY = mouse.y - static_cast<std::int32_t>(focused->GetPos().y);
+        mGrabX = mouse.x - ItemPixel(focused->GetPos().x);
+        mGrabY = mouse.y - ItemPixel(focused->GetPos().y);
         return true;
     }
     if (!mEditor.IsVisible()) return false;
@@ -297,8 +307,8 @@ void CTurinoPhoto::StartDrag(CSpyItem* item)
 {
     const PuzzleMouse mouse = ReadPuzzleMouse();
     SetItemAlpha(item, 1.0f);
-    mGrabX = mouse.x - static_cast<std::int32_t>(item->GetPos().x);
-    mGrabY = mouse.y - static_cast<std::int32_t>(item->GetPos().y);
+    mGrabX = mouse.x - ItemPixel(item->GetPos().x);
+    mGrabY = mouse.y - ItemPixel(item->GetPos().y);
     mDragged = item;
     item->SetAlphaClick(255);
     mDragStart = item->GetPos();
@@ -598,5 +608,8 @@ void CTurinoPhoto::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_
     if (mEditor.selectedTool < 0 || mEditor.selectedTool > CPhotoEditor::kNone) mEditor.selectedTool = CPhotoEditor::kNone;
     mLassoPhase = std::max(mLassoPhase, 0);
     mRectPhase = std::max(mRectPhase, 0);
+    // The drag subtracts the offset from the pointer: a damaged save's offset is held where that stays defined.
+    mGrabX = std::clamp(mGrabX, -kMostGrabOffset, kMostGrabOffset);
+    mGrabY = std::clamp(mGrabY, -kMostGrabOffset, kMostGrabOffset);
     CheckEditorShape();
 }

@@ -53,13 +53,6 @@ void SerializeRaw(aSerializeUnit& unit, T& value)
     Qorv::aSerialize::SerializePlain(unit, value);
 }
 
-void SerializeFlag(aSerializeUnit& unit, bool& flag)
-{
-    std::uint8_t byte = flag ? 1 : 0;
-    unit.SerializeBytes(&byte, 1);
-    flag = byte != 0;
-}
-
 // A count read back from a save: refused when negative or beyond what the unit can hold.
 std::size_t CheckedCount(aSerializeUnit& unit, std::int32_t count)
 {

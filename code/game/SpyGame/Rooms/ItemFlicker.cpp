@@ -16,8 +16,8 @@ using Qorv::aSerialize::aSerializeUnit;
 
 namespace {
 
-// A key of the current section as a float ("nan" or "inf" reads 0, as a word that is not a number does;
-// the check below guards only a reader that would give a value that is not finite).
+// A key of the current section as a float. The options file reads a value that is not a finite number as 0
+// (a missing key as the default); the check keeps the default for one that would still come through.
 float ReadFloatKey(const Qorv::aFileSystem::aOptionsFile& file, const std::wstring& key, float defaultValue)
 {
     const float value = file.GetCurrentFloat(key, defaultValue);
@@ -163,10 +163,8 @@ void ItemFlicker::Serialize(aSerializeUnit& unit)
     for (float* value : {&mWaitMin, &mWaitMax, &mAlphaMin, &mAlphaMax, &mFadeMin, &mFadeMax})
         Qorv::aSerialize::SerializeFloat(unit, *value);
     unit.SerializeBytes(&mFlickerCount, 4);
-    std::uint8_t waiting = mWaiting ? 1 : 0;
-    unit.SerializeBytes(&waiting, 1);
+    Qorv::aSerialize::SerializeFlag(unit, mWaiting);
     if (!unit.IsReading()) return;
-    mWaiting = waiting != 0;
     // A save may hold an index past the steps.
     if (mStepIndex >= mSteps.size()) mStepIndex = 0;
     if (std::isnan(mRate) && !mSteps.empty() && mSteps[mStepIndex].fadeTime > 0.0f)

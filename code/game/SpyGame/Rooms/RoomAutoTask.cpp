@@ -6,6 +6,7 @@
 #include "game/SpyGame/Rooms/RoomScript.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/resources_manager/a_string_resource.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 RoomAutoTask::RoomAutoTask() = default;
@@ -81,7 +82,5 @@ bool RoomAutoTask::IsStarted() const
 
 void RoomAutoTask::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
 {
-    std::uint8_t started = mStarted ? 1 : 0;
-    unit.SerializeBytes(&started, 1);
-    if (unit.IsReading()) mStarted = started != 0;
+    Qorv::aSerialize::SerializeFlag(unit, mStarted);
 }

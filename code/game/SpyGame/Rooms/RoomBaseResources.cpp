@@ -38,13 +38,6 @@ void SerializeRaw(aSerializeUnit& unit, T& value)
     Qorv::aSerialize::SerializePlain(unit, value);
 }
 
-void SerializeFlag(aSerializeUnit& unit, bool& flag)
-{
-    std::uint8_t byte = flag ? 1 : 0;
-    unit.SerializeBytes(&byte, 1);
-    if (unit.IsReading()) flag = byte != 0;
-}
-
 void SerializeRect(aSerializeUnit& unit, Qorv::aShortRect& rect)
 {
     SerializeRaw(unit, rect.x);

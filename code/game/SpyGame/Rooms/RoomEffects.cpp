@@ -85,12 +85,23 @@ std::size_t SerializeRawCount(aSerializeUnit& unit, std::size_t size, std::size_
     return static_cast<std::size_t>(count);
 }
 
+// The values as one block; floats are written as the nearest finite values (the vector itself kept) and
+// refused when read back not finite.
 template <class T>
 void SerializeFourByteVector(aSerializeUnit& unit, std::vector<T>& values)
 {
     static_assert(sizeof(T) == 4);
     const std::size_t count = SerializeRawCount(unit, values.size(), 4);
     if (unit.IsReading()) values.resize(count);
+    if constexpr (std::is_same_v<T, float>) {
+        if (unit.IsWriting() && !std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) {
+            std::vector<float> written(values.size());
+            std::transform(values.begin(), values.end(), written.begin(),
+                           [&unit](float v) { return Qorv::aSerialize::NearestFiniteToWrite(unit, v); });
+            unit.SerializeBytes(written.data(), written.size() * 4);
+            return;
+        }
+    }
     if (!values.empty()) unit.SerializeBytes(values.data(), values.size() * 4);
     if constexpr (std::is_same_v<T, float>)
         if (unit.IsReading() && !std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); }))

@@ -45,7 +45,8 @@ int PickWeightedIndex(const std::vector<std::int32_t>& weights);
 bool ReadCommaListKey(const Qorv::aFileSystem::aOptionsFile& file, const std::wstring& key,
                       std::vector<std::wstring>& list, const std::wstring& delimiters);
 
-// The count, then every value as 4 raw bytes; reading resizes first.
+// The count, then every value as 4 raw bytes; reading resizes first. Floats are written and read back as
+// Qorv::aSerialize::SerializeFloat writes and reads them.
 void SerializeValueVector(Qorv::aSerialize::aSerializeUnit& unit, std::vector<float>& values);
 void SerializeValueVector(Qorv::aSerialize::aSerializeUnit& unit, std::vector<std::int32_t>& values);
 void SerializeValueVector(Qorv::aSerialize::aSerializeUnit& unit, std::vector<std::uint32_t>& values);

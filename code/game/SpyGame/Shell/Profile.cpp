@@ -30,13 +30,6 @@ std::vector<uint32_t> Utf16Units(const std::wstring& text)
     return units;
 }
 
-void SerializeFlag(Qorv::aSerialize::aSerializeUnit& unit, bool& flag)
-{
-    uint8_t byte = flag ? 1 : 0;
-    unit.SerializeBytes(&byte, 1);
-    flag = byte != 0;
-}
-
 } // namespace
 
 Profile::Profile(const std::wstring& name, const Profile* templateProfile) : mName(name)

@@ -194,7 +194,7 @@ TEST_F(GamePanel, ASavedTimerIsHeldWithinTheHintTime)
     for (const auto& c : cases) {
         Qorv::aSerialize::aSerializeUnit unit;
         unit.StartWrite();
-        bool mapPanel = false;
+        std::uint8_t mapPanel = 0;
         float timer = c.saved;
         std::int32_t ready = c.ready;
         unit.SerializeBytes(&mapPanel, 1);
@@ -206,7 +206,7 @@ TEST_F(GamePanel, ASavedTimerIsHeldWithinTheHintTime)
             hints.GetTasks().Serialize(*child, version);
         }
         float pulse = 0.0f;
-        bool flash = false;
+        std::uint8_t flash = 0;
         unit.SerializeBytes(&pulse, 4);
         unit.SerializeBytes(&flash, 1);
         unit.Finish();

@@ -1,9 +1,11 @@
 // The scene item: the keys of its section, its state objects and linked "#S" items, reset, the screen
 // adapter, cloning, the transforms that move its objects together, and its save layout.
 #include "game/SpyGame/Items/Objects/SpyObject.h"
+#include "game/SpyGame/Puzzles/saved_tree_edit.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "platform/system/native_path.h"
+#include "qorv/serialize/a_serialize_archive.h"
 #include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "support/capture_log.h"
@@ -12,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -133,6 +138,7 @@ TEST_F(SceneItem, AHotSpotThatIsNotFiniteIsZeroAndAFarOneStaysDefined)
         EXPECT_FALSE(far.HitTest(100, 100));
     }
 
+    // The game saves a hot spot that is not a number as 0: the save restores.
     far.SetCursorHotSpot({nan, 7.0f});
     aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
     items->Serialize(unit);
@@ -140,7 +146,32 @@ TEST_F(SceneItem, AHotSpotThatIsNotFiniteIsZeroAndAFarOneStaysDefined)
     Create();
     items->Reset();
     unit.StartRead();
-    EXPECT_THROW(items->Serialize(unit), Qorv::aSerialize::aSerializeException);
+    ASSERT_NO_THROW(items->Serialize(unit));
+    EXPECT_EQ(Item(L"FAR").GetCursorHotSpot(), aVector2(0.0f, 7.0f));
+
+    // A save changed by hand to hold NaN there is refused.
+    const float marker = 1234.5f;
+    Item(L"FAR").SetCursorHotSpot({marker, 7.0f});
+    std::vector<std::uint8_t> bytes;
+    Qorv::aSerialize::aSerializeArchive archive;
+    archive.StartWriteToBuffer(bytes);
+    items->Serialize(archive);
+    archive.Close();
+    const auto* from = reinterpret_cast<const std::uint8_t*>(&marker);
+    bool changed = false;
+    bytes = PuzzleTest::Rewrite(bytes, [&](const std::wstring&, std::vector<std::uint8_t>& data,
+                                           std::vector<Qorv::aSerialize::aSerializeUnitPtr>&) {
+        const auto at = std::search(data.begin(), data.end(), from, from + 4);
+        if (at == data.end()) return;
+        std::memcpy(&*at, &nan, 4);
+        changed = true;
+    });
+    ASSERT_TRUE(changed);
+    Create();
+    items->Reset();
+    archive.LoadFromBuffer(bytes);
+    EXPECT_THROW(items->Serialize(archive), Qorv::aSerialize::aSerializeException);
+    archive.CancelOperation();
 }
 
 TEST_F(SceneItem, AutomaticRestartWaitsItsDelayOnlyWhileTheAnimationIsStill)

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,11 +225,12 @@ protected:
     }
 
     // Entered as the game enters it; resetAgain resets it once its pictures are ready.
-    CDisplayBoard& Open(const std::string& checkFill, bool resetAgain = true)
+    // The board's layout place is "X=100, Y=50" unless given.
+    CDisplayBoard& Open(const std::string& checkFill, bool resetAgain = true, const std::string& place = "X=100, Y=50")
     {
         env->Room("Case", "Board", "DisplayBoard",
                   "RoomSize = 1024 768\n[Board]\nRectItemV = BOARD\nDivideParts = 3\nLineWidth = 10\n" + checkFill);
-        env->Write("_Locations/Case/Board/layouts.list", "board {X=100, Y=50}\n");
+        env->Write("_Locations/Case/Board/layouts.list", "board {" + place + "}\n");
         env->Write("_Locations/Case/Board/items.ini", "[BOARD]\nObject=board\n");
         env->Write("_Locations/Case/Board/Images/board.png",
                    QorvTest::MakePng(300, 240, std::vector<std::uint32_t>(300 * 240, 0xFF808080)));
@@ -273,6 +275,50 @@ TEST_F(Board, GeometryAndThresholdsFollowTheBoardItem)
     EXPECT_EQ(room.GetCells()[3].x, 100 + 100 - CDisplayBoard::kFirstColumnWidth);
     EXPECT_EQ(room.GetCells()[4].x, 200);
     EXPECT_EQ(room.GetCanvas().GetWidth(), 300);
+}
+
+// The board's place becomes whole pixels by checked conversion, within the room's short coordinates: a layout
+// place far off screen (3e9, -3e9) or not a number lays out a board of defined lines, areas and cells (NaN as
+// 0), and its strokes are measured; an ordinary place, fractions too, keeps its truncated pixels.
+TEST_F(Board, ABoardPlacedFarOffScreenOrNotANumberIsLaidOutInWholePixels)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* place;
+        Qorv::aVector2 set; // put on the board item after the layout (y NaN: nothing)
+        int x, y;
+    } cases[] = {
+        {"X=100, Y=50", {nan, nan}, 100, 50},
+        {"X=100.75, Y=-50.5", {nan, nan}, 100, -50},
+        {"X=3e9, Y=-3e9", {nan, nan}, 32767, -32768},
+        {"X=-3e9, Y=3e9", {nan, nan}, -32768, 32767},
+        {"X=nan, Y=nan", {nan, nan}, 0, 0},
+        {"X=100, Y=50", {3.0e9f, -3.0e9f}, 32767, -32768},
+        {"X=100, Y=50", {nan, 20.0f}, 0, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.place << " then " << c.set.x << ", " << c.set.y);
+        CDisplayBoard& room = Open("[CheckFill]\nLineColFillPercent = 80\n", true, c.place);
+        if (!std::isnan(c.set.y)) {
+            // A script puts the board there; the room's next placing follows it.
+            room.GetItem(L"BOARD")->SetPos(c.set, false);
+            room.SetPosition(room.GetPosition());
+        }
+        ASSERT_EQ(room.GetVerticalLines().size(), 2u);
+        EXPECT_EQ(Rect(room.GetVerticalLines()[0]), (std::vector<int>{c.x + 95, c.y, 10, 240}));
+        EXPECT_EQ(Rect(room.GetHorizontalLines()[1]), (std::vector<int>{c.x, c.y + 155, 300, 10}));
+        EXPECT_EQ(Rect(room.GetOtherAreas()[4]), (std::vector<int>{c.x + 105, c.y + 85, 90, 70}));
+        ASSERT_EQ(room.GetCells().size(), 9u);
+        const auto cell = [](int value) { return std::clamp(value, -32768, 32767); };
+        EXPECT_EQ(room.GetCells()[4].x, cell(c.x + 100));
+        EXPECT_EQ(room.GetCells()[4].y, cell(c.y + 80));
+        EXPECT_EQ(room.GetCanvas().GetOriginX(), c.x);
+        EXPECT_EQ(room.GetCanvas().GetOriginY(), c.y);
+        room.DrawStroke(c.x + 200, c.y + 2, c.x + 200, c.y + 100, 0, true);
+        EXPECT_FALSE(room.CheckLines());
+        env.reset(); // the next case in a world of its own
+        env = std::make_unique<Env>();
+    }
 }
 
 // A brush shape key missing from [Board] is logged by the options file once the pictures are ready, and

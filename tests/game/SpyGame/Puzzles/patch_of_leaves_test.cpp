@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -181,16 +183,24 @@ TEST(PatchOfLeaves, ACacheThatIsCutDamagedOrShortIsRefused)
     EXPECT_EQ(error.rfind(L"Serialization error: ", 0), 0u);
 }
 
-// A point of the cache file that is not finite (a damaged file written with a good check sum) is refused
-// like any damaged file: no outline kept, the room traces again.
+// A point of the cache file that is not finite (a damaged file with a good check sum: the writer writes
+// only finite ones) is refused like any damaged file: no outline kept, the room traces again.
 TEST(PatchOfLeaves, ACacheWithAPointThatIsNotFiniteIsRefused)
 {
+    const float marker = 1234.5f;
     for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity()}) {
         for (const bool onY : {false, true}) {
             std::vector<LeafOutline> leaves = TwoLeaves();
-            (onY ? leaves[0][2].y : leaves[0][2].x) = value;
+            (onY ? leaves[0][2].y : leaves[0][2].x) = marker;
             std::vector<std::uint8_t> bytes = WriteLeafPolygonCache(leaves);
+            const auto* from = reinterpret_cast<const std::uint8_t*>(&marker);
+            const auto at = std::search(bytes.begin(), bytes.end(), from, from + 4);
+            ASSERT_NE(at, bytes.end());
+            std::memcpy(&*at, &value, 4);
+            const std::uint32_t crc = Qorv::aSerialize::aSerializeArchive::Crc32(bytes.data(), bytes.size() - 4);
+            for (std::size_t i = 0; i < 4; ++i)
+                bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
             std::vector<LeafOutline> read(2);
             std::wstring error;
             EXPECT_EQ(ReadLeafPolygonCache(bytes, read, error), LeafCacheRead::Refused) << value << " " << onY;

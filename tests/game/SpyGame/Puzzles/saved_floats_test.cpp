@@ -1,15 +1,16 @@
-// Floats read back from a room's save. A NaN or an infinity in a field the room writes finite is damaged
-// data and refuses the save; so is a photo's lasso point far off screen. The alcove's opening ends whatever
-// finite light level or door place its save holds, in whichever phase it was saved. A setting the room saves
-// that is not finite in its file reads as a word that is not a number (0), so that no setting makes every
-// save of the room fail on load. The damaged saves are the room's own save with bytes changed, the tree
-// written again with the archive.
+// Floats of a room's save. The room's own floats that are not finite are written as the nearest finite values;
+// a NaN or an infinity read back (a save changed by hand) is damaged data and refuses the save, and so is a
+// photo's lasso point far off screen. The alcove's opening ends whatever finite light level or door place its
+// save holds, in whichever phase it was saved. A setting the room saves that is not finite in its file reads
+// as a word that is not a number (0), so that no setting makes every save of the room fail on load. The
+// damaged saves are the room's own save with bytes changed, the tree written again with the archive.
 #include "support/capture_log.h"
 #include "game/SpyGame/Items/ScrAdapter.h"
 #include "game/SpyGame/Puzzles/Alcove.h"
 #include "game/SpyGame/Puzzles/BoardPuzzle.h"
 #include "game/SpyGame/Puzzles/DoorLock.h"
 #include "game/SpyGame/Puzzles/PSPowerPanel.h"
+#include "game/SpyGame/Puzzles/ScrewTop.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Puzzles/WaterStopCock.h"
 #include "puzzle_room_env.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -59,6 +61,21 @@ std::vector<std::uint8_t> FloatBytes(float value)
     return bytes;
 }
 
+// The save with every unit's 4 bytes of the marker float changed into the value's.
+std::vector<std::uint8_t> WithFloatReplaced(const std::vector<std::uint8_t>& save, float marker, float value)
+{
+    const std::vector<std::uint8_t> from = FloatBytes(marker), to = FloatBytes(value);
+    std::size_t found = 0;
+    std::vector<std::uint8_t> edited =
+        Rewrite(save, [&](const std::wstring&, std::vector<std::uint8_t>& data, std::vector<aSerializeUnitPtr>&) {
+            for (auto at = std::search(data.begin(), data.end(), from.begin(), from.end()); at != data.end();
+                 at = std::search(at + 4, data.end(), from.begin(), from.end()), ++found)
+                std::copy(to.begin(), to.end(), at);
+        });
+    EXPECT_GT(found, 0u);
+    return edited;
+}
+
 // The photo's saved state ends with: lasso drawing and figure selected (a byte each), the lasso path (a count
 // and the points), the lasso's dash phase, five flag bytes, the rectangle's dash phase and its path. The
 // room saves an empty lasso; this puts the points in its place.
@@ -69,8 +86,14 @@ std::vector<std::uint8_t> WithLasso(const std::vector<std::uint8_t>& save, std::
         unit.SerializeInt(value);
     });
     const std::size_t fromEnd = 4 * zero.size() + 5;
-    const std::vector<std::uint8_t> lasso =
-        Written([&](aSerializeUnit& unit) { Qorv::aSerialize::SerializeVec2Vector(points, unit); });
+    // The points' bytes as they stand: a save changed by hand may hold any.
+    const std::vector<std::uint8_t> lasso = Written([&](aSerializeUnit& unit) {
+        unit.SerializeCount(points.size(), 8);
+        for (Qorv::aVector2& point : points) {
+            unit.SerializeBytes(&point.x, 4);
+            unit.SerializeBytes(&point.y, 4);
+        }
+    });
     return WithTailBytes(save, L"TurinoPhoto : Puzzle", fromEnd, zero.size(), lasso);
 }
 
@@ -94,9 +117,9 @@ protected:
     }
 };
 
-// A NaN or an infinity where the room saves a finite float: a puzzle's own float (the alcove's light level,
-// the last four bytes of its part), a point of a saved path (the photo's lasso) and a scene object's float
-// (an item's angle, saved with the room's items).
+// A NaN or an infinity in a save changed by hand where the room saves a finite float: a puzzle's own float
+// (the alcove's light level, the last four bytes of its part), a point of a saved path (the photo's lasso)
+// and a scene object's float (an item's angle, saved with the room's items).
 TEST_F(SavedFloats, AFloatThatIsNotFiniteRefusesTheSave)
 {
     struct Field {
@@ -112,11 +135,13 @@ TEST_F(SavedFloats, AFloatThatIsNotFiniteRefusesTheSave)
          [this](CRoomBase&, float value) { return WithLasso(env->Save(), {{100.0f, 100.0f}, {value, 120.0f}}); }},
         {"an item's angle", [this]() -> CRoomBase& { return OpenAlcove(); },
          [this](CRoomBase& room, float value) {
+             // The game saves a finite angle; the file is changed by hand.
              CSpyItem* door = room.GetItem(L"DOOR");
-             door->SetAngle(value, false);
-             std::vector<std::uint8_t> saved = env->Save();
+             const float marker = 1234.5f;
+             door->SetAngle(marker, false);
+             const std::vector<std::uint8_t> saved = env->Save();
              door->SetAngle(0.0f, false);
-             return saved;
+             return WithFloatReplaced(saved, marker, value);
          }},
     };
     for (const Field& field : fields) {
@@ -129,6 +154,45 @@ TEST_F(SavedFloats, AFloatThatIsNotFiniteRefusesTheSave)
             ExpectRefused(room, good, field.damage(room, value));
         }
     }
+}
+
+// Floats of the room's state that are not finite (an item's angle and turning centre, a screw's place, angle
+// and frames per degree) are saved as the nearest finite values: the save loads, and they read back as 0 or
+// the largest float of their sign.
+TEST_F(SavedFloats, FloatsThatAreNotFiniteAreSavedAsTheNearestFinite)
+{
+    const float most = std::numeric_limits<float>::max();
+    CAlcove& room = OpenAlcove();
+    CSpyItem* door = room.GetItem(L"DOOR");
+    door->SetAngle(kNaN, false);
+    door->SetPivot({kInf, -kInf}, false);
+    const std::vector<std::uint8_t> saved = env->Save();
+    door->SetAngle(5.0f, false);
+    door->SetPivot({1.0f, 2.0f}, false);
+    ASSERT_NO_THROW(env->Restore(saved));
+    EXPECT_EQ(door->GetAngle(), 0.0f);
+    EXPECT_EQ(door->GetPivot().x, most);
+    EXPECT_EQ(door->GetPivot().y, -most);
+
+    ScrewRecord screw;
+    screw.offset = {kNaN, kInf};
+    screw.direction = {-kInf, 0.5f};
+    screw.framesPerDegree = kInf;
+    screw.angle = -kInf;
+    aSerializeUnit unit(aSerializeUnit::MODE_WRITE);
+    screw.Serialize(unit);
+    EXPECT_EQ(unit.GetNonFiniteWritten(), 5u);
+    EXPECT_TRUE(std::isnan(screw.offset.x)) << "the record's own values are kept";
+    unit.Finish();
+    unit.StartRead();
+    ScrewRecord back;
+    ASSERT_NO_THROW(back.Serialize(unit));
+    EXPECT_EQ(back.offset.x, 0.0f);
+    EXPECT_EQ(back.offset.y, most);
+    EXPECT_EQ(back.direction.x, -most);
+    EXPECT_EQ(back.direction.y, 0.5f);
+    EXPECT_EQ(back.framesPerDegree, most);
+    EXPECT_EQ(back.angle, -most);
 }
 
 // A lasso point is a screen pixel: one far off screen (2e9 would have the closing line walk two billion

@@ -4,11 +4,14 @@
 #include "game/SpyGame/Items/SpyItemManager.h"
 #include "game/SpyGame/Puzzles/TurinoPhoto.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
+#include "puzzle_room_env.h"
 #include "rooms_test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using RoomsTest::Env;
 using RoomsTest::LinesFrom;
@@ -214,4 +217,69 @@ TEST(TurinoPhoto, TheCurrentImageIsDrawnOnTop)
     editor.Show(false, items);
     EXPECT_FALSE(world.Item(L"PIC_TURINO")->IsVisible());
     EXPECT_FALSE(editor.IsVisible());
+}
+
+namespace {
+
+class PhotoDrag : public PuzzleTest::PuzzleRoomTest {};
+
+} // namespace
+
+// A loose photograph is grabbed wherever its place is: at an ordinary place, far off screen (3e9, -3e9) or
+// not a number, turned half round about a centre that brings its picture under the pointer. Its place
+// becomes whole pixels by checked conversion (within the room's short coordinates, NaN as 0), so the grab
+// is defined, and the drag that follows keeps the photograph inside the drop area.
+TEST_F(PhotoDrag, APhotographFarOffScreenOrNotANumberIsGrabbedAndDraggedIntoTheArea)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float x, y;
+        bool turned;
+        float draggedX, draggedY; // the photograph's place after the pointer moved by (10, 5)
+    } cases[] = {
+        {40.0f, 340.0f, false, 50.0f, 280.0f},     // ordinary: the grip is kept across, the area's bottom holds
+        {3.0e9f, 3.0e9f, true, 330.0f, 280.0f},    // pushed to the area's right and bottom edges
+        {-3.0e9f, -3.0e9f, true, 20.0f, 20.0f},    // to its left and top edges
+        {3.0e9f, -3.0e9f, true, 330.0f, 20.0f},
+        {nan, nan, true, 20.0f, 20.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        TearDown();
+        SetUp();
+        CTurinoPhoto& room = Open<CTurinoPhoto>(
+            "TurinoPhoto", {{"SRC0", 40, 340, 50, 40}, {"LCD", 20, 20, 360, 300}, {"DEST0", 440, 20}}, "",
+            "[DragItems]\nSrc = SRC0\nDest = DEST0\n");
+        CSpyItem* photo = room.GetItem(L"SRC0");
+        const Qorv::aShortRect area = room.GetItem(L"LCD")->GetRect();
+        const Qorv::aVector2 offset(static_cast<float>(area.x - 20), static_cast<float>(area.y - 20));
+        // The pointer on the photograph's own place (below the area) when it is there, else below the area.
+        const Qorv::aShortRect own = photo->GetRect();
+        int mouseX = own.x + 10;
+        int mouseY = own.y + 10;
+        if (c.turned) {
+            photo->SetPos({c.x, c.y}, false);
+            const Qorv::aShortRect far = photo->GetRect();
+            mouseX = area.x + 100;
+            mouseY = area.y + area.height + 10;
+            // Turned half round, the pointer's point lands on the middle of the picture where it now is.
+            const float middleX = static_cast<float>(far.x) + static_cast<float>(far.width) / 2.0f;
+            const float middleY = static_cast<float>(far.y) + static_cast<float>(far.height) / 2.0f;
+            photo->SetPivot({(middleX + static_cast<float>(mouseX)) / 2.0f - static_cast<float>(far.x),
+                             (middleY + static_cast<float>(mouseY)) / 2.0f - static_cast<float>(far.y)},
+                            false);
+            photo->SetAngle(3.14159265f, false);
+        }
+        ASSERT_TRUE(photo->HitTest(mouseX, mouseY));
+        MoveMouse(mouseX, mouseY);
+        input->mButtonStates[0] = Qorv::aInputServer::STATE_PRESSED;
+        room.Update(0.02f, false);
+        ASSERT_EQ(room.GetDragged(), photo);
+        MoveMouse(mouseX + 10, mouseY + 5);
+        input->mButtonStates[0] = Qorv::aInputServer::STATE_HELD;
+        room.Update(0.02f, false);
+        EXPECT_EQ(photo->GetPos().x, c.draggedX + offset.x);
+        EXPECT_EQ(photo->GetPos().y, c.draggedY + offset.y);
+        input->mButtonStates[0] = Qorv::aInputServer::STATE_UP;
+    }
 }

@@ -8,6 +8,7 @@
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
 #include "qorv/gui/a_guieventset.h"
 #include "qorv/gui/a_guiwidget.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 using Qorv::GUI::Widget;
@@ -83,17 +84,17 @@ void CDialogSpyGamePanel::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std:
         mDynamicPanel->Serialize(*child, version);
     }
     unit.SerializeBytes(&mMode, sizeof(mMode));
-    std::uint8_t visible = m_widget && m_widget->IsVisible(true) ? 1 : 0;
+    bool visible = m_widget && m_widget->IsVisible(true);
     if (unit.IsReading()) {
         ClearRoomTaskList();
-        unit.SerializeBytes(&visible, 1);
+        Qorv::aSerialize::SerializeFlag(unit, visible);
         if (visible)
             Show();
         else
             Hide();
         // The mode is restored as a number only: the blockers keep the visibility they have.
     } else {
-        unit.SerializeBytes(&visible, 1);
+        Qorv::aSerialize::SerializeFlag(unit, visible);
     }
     mRoomButtons->Serialize(unit);
 }

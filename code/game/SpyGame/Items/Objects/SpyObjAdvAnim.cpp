@@ -3,6 +3,7 @@
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
 #include "qorv/gfx/a_advanim.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 namespace {
@@ -35,9 +36,9 @@ void CSpyObjAdvAnim::Assign(const CSpyObject& other)
 void CSpyObjAdvAnim::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     SerializeBaseUnit(unit);
-    std::uint8_t hasAnim = mAnim ? 1 : 0;
-    unit.SerializeBytes(&hasAnim, 1);
-    if (hasAnim == 0)
+    bool hasAnim = mAnim != nullptr;
+    Qorv::aSerialize::SerializeFlag(unit, hasAnim);
+    if (!hasAnim)
         return;
     if (mAnim) {
         Qorv::aSerialize::SerializeAdvAnimState(unit, *mAnim);

@@ -4,6 +4,7 @@
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/gfx/a_image.h"
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/video/a_theora_video.h"
 
@@ -139,10 +140,7 @@ void CSpyObjVideo::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_
     SerializeBaseUnit(unit);
     if (mShowChance != 0)
         return; // the room's video groups choose such videos anew
-    std::uint8_t loop = mLoop ? 1 : 0;
-    unit.SerializeBytes(&loop, 1);
-    if (unit.IsReading())
-        mLoop = loop != 0;
+    Qorv::aSerialize::SerializeFlag(unit, mLoop);
     if (mLoop)
         return;
     std::int32_t frame = mVideo ? mVideo->GetCurrentFrame() : 0;

@@ -85,8 +85,8 @@ void CSpyObject::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 void CSpyObject::SerializeBase(Qorv::aSerialize::aSerializeUnit& unit)
 {
     std::uint32_t color = mColor;
-    std::uint8_t paused = mPaused ? 1 : 0;
-    std::uint8_t unscaled = mUnscaled ? 1 : 0;
+    bool paused = mPaused;
+    bool unscaled = mUnscaled;
     Qorv::aSerialize::SerializeVec2(unit, mPos);
     Qorv::aSerialize::SerializeVec2(unit, mZoom);
     unit.SerializeBytes(&color, 4);
@@ -95,13 +95,13 @@ void CSpyObject::SerializeBase(Qorv::aSerialize::aSerializeUnit& unit)
     Qorv::aSerialize::SerializeVec2(unit, mPivot);
     unit.SerializeBytes(&mFlipMode, 4);
     unit.SerializeBytes(&mAlphaClick, 1);
-    unit.SerializeBytes(&paused, 1);
-    unit.SerializeBytes(&unscaled, 1);
+    Qorv::aSerialize::SerializeFlag(unit, paused);
+    Qorv::aSerialize::SerializeFlag(unit, unscaled);
     if (!unit.IsReading())
         return;
     mColor = color;
-    mPaused = paused != 0;
-    mUnscaled = unscaled != 0;
+    mPaused = paused;
+    mUnscaled = unscaled;
 }
 
 void CSpyObject::SerializeBaseUnit(Qorv::aSerialize::aSerializeUnit& unit)
