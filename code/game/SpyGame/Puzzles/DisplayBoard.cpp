@@ -139,6 +139,12 @@ void CDisplayBoard::ReadBoardSettings()
         mParts = 1;
     }
     mLineWidth = ini.GetCurrentInt(L"LineWidth", 1);
+    if (mLineWidth > kMaxLineWidth || mLineWidth < -kMaxLineWidth) {
+        const std::int32_t cut = mLineWidth > 0 ? kMaxLineWidth : -kMaxLineWidth;
+        LogRoomDataLimit(GetRoomName(), L"CDisplayBoard::ReadBoardSettings", {L"room.ini", L"Board", L"LineWidth"},
+                         std::to_wstring(mLineWidth), L"beyond any screen; " + std::to_wstring(cut) + L" is taken");
+        mLineWidth = cut;
+    }
     for (const wchar_t* prefix : {L"L", L"H"}) {
         std::vector<LineArea>& lines = prefix[0] == L'L' ? mVerticalLines : mHorizontalLines;
         for (std::int32_t i = 1; i < mParts; ++i) {
@@ -828,6 +834,16 @@ void CDisplayBoard::SkipCards()
 
 // ---- Saving ---------------------------------------------------------------------------------------------
 
+void CDisplayBoard::RefuseSavedPixelsBeyondAnyBoard(const Qorv::aSerialize::aSerializeUnit& unit) const
+{
+    const auto far = [](std::int32_t v) { return v > kMaxSavedPixel || v < -kMaxSavedPixel; };
+    const SavedPartCheck check(unit, this, L"CDisplayBoard::Serialize");
+    if (far(mBoardX) || far(mBoardY)) check.Refuse(L"a board place beyond any screen");
+    for (const std::vector<LineArea>* areas : {&mVerticalLines, &mHorizontalLines, &mOtherAreas})
+        for (const LineArea& area : *areas)
+            if (far(area.x) || far(area.y) || far(area.w) || far(area.h)) check.Refuse(L"a line area beyond any screen");
+}
+
 void CDisplayBoard::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
     using namespace Qorv::aSerialize;
@@ -859,6 +875,7 @@ void CDisplayBoard::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8
     SerializeFourBytes(unit, mBoardY);
     if (!unit.IsReading()) return;
     if (mPhase < 0 || mPhase > 3) mPhase = 0;
+    RefuseSavedPixelsBeyondAnyBoard(unit);
     // The cells of a phase: the whole board before the first rows are won, the last row after, none at the
     // end. Winning the first rows removes all but the last row's, so no other count fits.
     const std::size_t parts = static_cast<std::size_t>(std::max(mParts, 0));

@@ -39,6 +39,10 @@ public:
     };
     static constexpr std::int16_t kFirstColumnWidth = 122;
     static constexpr std::int32_t kMaxParts = 256;
+    // A line wider than any screen is cut to this; saved line places and the board's beyond kMaxSavedPixel
+    // are damage (the room never makes them, and the sums of its layout stay defined below it).
+    static constexpr std::int32_t kMaxLineWidth = 8192;
+    static constexpr std::int32_t kMaxSavedPixel = 1 << 20;
 
     CDisplayBoard();
     ~CDisplayBoard() override;
@@ -89,6 +93,7 @@ private:
     void CreateCanvas();
     void LayOutOnceSized();
     void GrowAreas(const LineArea& line, std::size_t index, bool vertical);
+    void RefuseSavedPixelsBeyondAnyBoard(const Qorv::aSerialize::aSerializeUnit& unit) const;
     void LayoutCells();
     void ReadCellsSection(Qorv::aFileSystem::aOptionsFile& ini);
     void StartSolved();

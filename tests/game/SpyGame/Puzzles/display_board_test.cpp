@@ -226,10 +226,12 @@ protected:
 
     // Entered as the game enters it; resetAgain resets it once its pictures are ready.
     // The board's layout place is "X=100, Y=50" unless given.
-    CDisplayBoard& Open(const std::string& checkFill, bool resetAgain = true, const std::string& place = "X=100, Y=50")
+    CDisplayBoard& Open(const std::string& checkFill, bool resetAgain = true, const std::string& place = "X=100, Y=50",
+                        const std::string& lineWidth = "10")
     {
         env->Room("Case", "Board", "DisplayBoard",
-                  "RoomSize = 1024 768\n[Board]\nRectItemV = BOARD\nDivideParts = 3\nLineWidth = 10\n" + checkFill);
+                  "RoomSize = 1024 768\n[Board]\nRectItemV = BOARD\nDivideParts = 3\nLineWidth = " + lineWidth + "\n" +
+                      checkFill);
         env->Write("_Locations/Case/Board/layouts.list", "board {" + place + "}\n");
         env->Write("_Locations/Case/Board/items.ini", "[BOARD]\nObject=board\n");
         env->Write("_Locations/Case/Board/Images/board.png",
@@ -482,10 +484,10 @@ TEST_F(Board, ASaveWithCellsThatDoNotFitItsPhaseIsRefused)
     const std::vector<std::uint8_t> good = env->Save();
     // The room's own data: version, phase, the three line-area counts, the last point, the cell count and
     // the board's corner; the areas, the canvas and the cells are its children.
-    const auto data = [&](std::int32_t phase, std::int32_t cells) {
+    const auto data = [&](std::int32_t phase, std::int32_t cells, std::int32_t x = 100, std::int32_t y = 50) {
         return PuzzleTest::Written([&](Qorv::aSerialize::aSerializeUnit& unit) {
             std::uint8_t version = 0;
-            std::int32_t lines = 2, areas = 9, last = -1, x = 100, y = 50;
+            std::int32_t lines = 2, areas = 9, last = -1;
             unit.SerializeBytes(&version, 1);
             unit.SerializeBytes(&phase, 4);
             for (std::int32_t* count : {&lines, &lines, &areas})
@@ -512,4 +514,52 @@ TEST_F(Board, ASaveWithCellsThatDoNotFitItsPhaseIsRefused)
     env->rooms->ResetRooms(Env::Folder(L"Case"), true);
     EXPECT_EQ(room.GetCells().size(), 9u);
     EXPECT_NO_THROW(env->Restore(good));
+    // A board corner beyond any screen is damage too (the room never saves one; its sums would overflow); one
+    // at the bound is taken.
+    for (const std::int32_t x : {CDisplayBoard::kMaxSavedPixel + 1, -CDisplayBoard::kMaxSavedPixel - 1,
+                                 std::numeric_limits<std::int32_t>::max(), CDisplayBoard::kMaxSavedPixel}) {
+        SCOPED_TRACE(x);
+        const std::vector<std::uint8_t> far = PuzzleTest::Rewrite(good, [&](const std::wstring& name, auto& bytes, auto&) {
+            if (name == L"DisplayBoard : Board") bytes = data(0, 9, x, -x);
+        });
+        QorvTest::CaptureLog farLog;
+        if (x == CDisplayBoard::kMaxSavedPixel) {
+            EXPECT_NO_THROW(env->Restore(far));
+            continue;
+        }
+        EXPECT_THROW(env->Restore(far), Qorv::aSerialize::aSerializeException);
+        EXPECT_TRUE(farLog.HasError(L"a board place beyond any screen"));
+        env->rooms->ResetRooms(Env::Folder(L"Case"), true);
+    }
+}
+
+// A "LineWidth" wider than any screen (up to the largest integers) is logged and cut, so the lines, areas and
+// cells are laid out with defined sums; one within the bound stands as it is.
+TEST_F(Board, ALineWidthBeyondAnyScreenIsCut)
+{
+    const struct {
+        const char* width;
+        int taken;
+        bool logged;
+    } cases[] = {
+        {"10", 10, false},
+        {"8192", 8192, false},
+        {"8193", 8192, true},
+        {"-8193", -8192, true},
+        {"2147483647", 8192, true},
+        {"-2147483648", -8192, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        QorvTest::CaptureLog log;
+        CDisplayBoard& room = Open("[CheckFill]\nLineRowFillPercent = 50\n", true, "X=100, Y=50", c.width);
+        ASSERT_EQ(room.GetVerticalLines().size(), 2u);
+        EXPECT_EQ(room.GetVerticalLines()[0].w, c.taken);
+        EXPECT_EQ(room.GetOtherAreas()[4].w, 100 - c.taken);
+        EXPECT_EQ(log.HasError(L"LineWidth"), c.logged);
+        room.DrawStroke(300, 52, 300, 150, 0, true);
+        EXPECT_FALSE(room.CheckLines());
+        env.reset();
+        env = std::make_unique<Env>();
+    }
 }
