@@ -19,29 +19,8 @@
 namespace {
 
 // From Play to the keeper's letter, the caption, and the puzzle case's hall.
-const char* const kThroughTheCaption = "until state 9\n"
-                                       "key Escape\n"
-                                       "until state 8\n"
-                                       "move 512 314\n" // "Play"
-                                       "frames 2\n"
-                                       "click\n"
-                                       "until investigation 7\n"
-                                       "move 768 380\n" // the quay's door
-                                       "frames 5\n"
-                                       "click\n"
-                                       "until room KeepersRoom\n"
-                                       "until investigation 7\n"
-                                       "wait 2.0\n"
-                                       "move 500 528\n" // the keeper's chest
-                                       "frames 5\n"
-                                       "click\n"
-                                       "until room KeepersChest\n"
-                                       "until investigation 7\n"
-                                       "wait 2.0\n"
-                                       "move 512 368\n" // the letter
-                                       "frames 5\n"
-                                       "click\n"
-                                       "until investigation 14\n"
+const std::string kThroughTheCaption = std::string(QorvTest::kPlayFromAFreshAccount) + QorvTest::kQuayToTheKeepersRoom +
+                                       QorvTest::kKeepersRoomToTheLetter +
                                        "until room PuzzleHub within 40\n"
                                        "until investigation 7\n"
                                        "expect log Load investigation: \"02\"\n"

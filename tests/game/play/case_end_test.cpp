@@ -21,21 +21,15 @@ std::string EveryRoomComplete(const std::string& end)
 }
 
 // From Play into the quay, where "End" has had its frames, then through its door.
-constexpr const char* kIntoTheKeepersRoom = "until state 9\n"
-                                            "key Escape\n"
-                                            "until state 8\n"
-                                            "move 512 314\n" // "Play"
-                                            "frames 2\n"
-                                            "click\n"
-                                            "until investigation 7\n"
-                                            "expect room Quay\n"
-                                            "frames 30\n"
-                                            "expect investigation 7\n"
-                                            "expect room Quay\n"
-                                            "move 768 380\n" // the quay's door
-                                            "frames 5\n"
-                                            "click\n"
-                                            "until room KeepersRoom\n";
+const std::string kIntoTheKeepersRoom = std::string(QorvTest::kPlayFromAFreshAccount) +
+                                        "expect room Quay\n"
+                                        "frames 30\n"
+                                        "expect investigation 7\n"
+                                        "expect room Quay\n"
+                                        "move 768 380\n" // the quay's door
+                                        "frames 5\n"
+                                        "click\n"
+                                        "until room KeepersRoom\n";
 
 TEST(PlayCaseEnd, EveryRoomCompleteLeavesTheRoomsTheirInputUntilTheCaseEnds)
 {
@@ -45,18 +39,9 @@ TEST(PlayCaseEnd, EveryRoomCompleteLeavesTheRoomsTheirInputUntilTheCaseEnds)
         std::string recording; // after the way into the keeper's room
     } const cases[] = {
         {"no end function: the letter's script ends the case", "",
-         "until investigation 7\n"
-         "wait 2.0\n"
-         "move 500 528\n" // the keeper's chest
-         "frames 5\n"
-         "click\n"
-         "until room KeepersChest\n"
-         "until investigation 7\n"
-         "wait 2.0\n"
-         "move 512 368\n" // the letter
-         "frames 5\n"
-         "click\n"
-         "until investigation 14\n"},
+         std::string("until investigation 7\n"
+                     "wait 2.0\n") +
+             QorvTest::kKeepersRoomToTheLetter},
         {"an end function that sets no flag", "Inv End\n{\n\t++Quay.arrivals\n}\n",
          "until investigation 7\n"
          "wait 2.0\n"

@@ -101,9 +101,8 @@ TEST(PlayLoopingEndings, ThePortholesFilmComesAfterTheTurningLampsRun)
                           "Item STAIRS\n{\n\tJumpRoom(KeepersRoom)\n}\n"}};
     const QorvTest::PlayResult result = QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText(
         std::string(QorvTest::kPlayFromAFreshAccount) +
-        "expect room Quay\nframes 5\n"
-        "move 768 380\nframes 5\nclick\nuntil room KeepersRoom\nuntil investigation 7\nwait 2.0\n" // the door
-        "move 960 340\nframes 5\nclick\nuntil room LampRoom\nuntil investigation 7\nwait 1.0\n" // the stairs
+        "expect room Quay\nframes 5\n" +
+        QorvTest::kQuayToTheKeepersRoom + QorvTest::kKeepersRoomToTheLampRoom +
         "move 780 260\nframes 5\nclick\n" // the porthole's glass
         "until investigation 12 within 1\n"
         "until investigation 7 within 10\nwait 1.0\n"

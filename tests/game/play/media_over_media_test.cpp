@@ -48,18 +48,7 @@ std::string LampRoomEvents(const MediaPair& pair)
 std::string Recording(const MediaPair& pair)
 {
     std::string text = QorvTest::kPlayFromAFreshAccount;
-    text += "move 768 380\n"    // the quay's door
-            "frames 5\n"
-            "click\n"
-            "until room KeepersRoom\n"
-            "until investigation 7\n"
-            "wait 2.0\n"
-            "move 960 340\n"    // the stairs up
-            "frames 5\n"
-            "click\n"
-            "until room LampRoom\n"
-            "until investigation 7\n"
-            "wait 1.0\n"
+    text += std::string(QorvTest::kQuayToTheKeepersRoom) + QorvTest::kKeepersRoomToTheLampRoom +
             "move 780 260\n"    // the porthole's glass
             "frames 5\n"
             "click\n";

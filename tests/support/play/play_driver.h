@@ -121,6 +121,33 @@ inline constexpr const char* kPlayFromAFreshAccount = "until state 9\n"
                                                      "click\n"
                                                      "until investigation 7\n";
 
+// Case "01" on the demo data, from a room taking input: the quay's door into the keeper's room, which then
+// takes input.
+inline constexpr const char* kQuayToTheKeepersRoom = "move 768 380\n" // the quay's door
+                                                    "frames 5\n"
+                                                    "click\n"
+                                                    "until room KeepersRoom\n"
+                                                    "until investigation 7\n"
+                                                    "wait 2.0\n";
+// The keeper's room's stairs up into the lamp room, which then takes input.
+inline constexpr const char* kKeepersRoomToTheLampRoom = "move 960 340\n" // the stairs up
+                                                        "frames 5\n"
+                                                        "click\n"
+                                                        "until room LampRoom\n"
+                                                        "until investigation 7\n"
+                                                        "wait 1.0\n";
+// The keeper's room's chest, then the keeper's letter in it, which ends the case (its caption shows).
+inline constexpr const char* kKeepersRoomToTheLetter = "move 500 528\n" // the keeper's chest
+                                                      "frames 5\n"
+                                                      "click\n"
+                                                      "until room KeepersChest\n"
+                                                      "until investigation 7\n"
+                                                      "wait 2.0\n"
+                                                      "move 512 368\n" // the letter
+                                                      "frames 5\n"
+                                                      "click\n"
+                                                      "until investigation 14\n";
+
 struct PlayStep {
     int line = 0;
     std::string text;
