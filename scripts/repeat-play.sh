@@ -5,7 +5,7 @@
 #
 # Usage: scripts/repeat-play.sh [BUILD] [RECORDING_RUNS] [TEST_RUNS] [FILTER]
 #   BUILD           a configured and built tree with the play tests (default build/check)
-#   RECORDING_RUNS  runs of each recording in each form it is played in (default 20)
+#   RECORDING_RUNS  runs of each recording in each form it is played in, also on "nan" data (default 20)
 #   TEST_RUNS       runs of each test of game_play_tests (default 10)
 #   FILTER          an extended regular expression: only recordings and tests whose names match
 # Jobs: QORV_JOBS (default: the processor count). Each run may take QORV_RUN_TIMEOUT seconds (default 300,
@@ -46,15 +46,19 @@ recordings() {
     done
   grep -ho 'ExpectCleanPlay("[a-z0-9_]*\.play"\(, DataForm::Pak\)\{0,1\}' "$play_dir"/*.cpp |
     sed -e 's/ExpectCleanPlay("\([^"]*\)", DataForm::Pak/\1 pak/' -e 's/ExpectCleanPlay("\([^"]*\)"$/\1 folder/'
+  # On data with its numbers set to "nan": the form "folder/<data>".
+  sed -n 's/^qorv_play_nan(\([a-z0-9_]*\.play\) \([a-z-]*\)).*/\1 folder\/\2/p' "$root/tests/game/CMakeLists.txt"
 }
 
-# One job: "recording <name> <form> <run>" or "test <name> <run>"; prints "pass" or "FAIL ..." .
+# One job: "recording <name> <form>[/<data>] <run>" or "test <name> <run>"; prints "pass" or "FAIL ..." .
 run_one() {
   local kind=$1 log status
   local limit=(timeout --signal=TERM --kill-after=10 "$run_timeout")
   if [ "$kind" = recording ]; then
-    log="$out/$2.$3.$4.log"
-    (cd "$play_dir" && "${limit[@]}" "$recorder" "$2" "$3") >"$log" 2>&1; status=$?
+    local form=${3%%/*} data=()
+    [ "$form" = "$3" ] || data=("${3#*/}")
+    log="$out/$2.${3//\//.}.$4.log"
+    (cd "$play_dir" && "${limit[@]}" "$recorder" "$2" "$form" "${data[@]}") >"$log" 2>&1; status=$?
   else
     log="$out/${2//\//_}.$3.log"
     (cd "$play_dir" && "${limit[@]}" "$tests" --gtest_filter="$2" --gtest_brief=1) >"$log" 2>&1; status=$?
