@@ -1,7 +1,8 @@
 // A video or comics started while another plays, as a designer writes it in the lamp room's porthole
 // block: two lines in a row, the first film or comics with the second at once over it, either of them
-// possibly missing from the data. The second takes the first's place (a missing second just ends it) and
-// the room comes back and takes clicks: the stairs lead down.
+// possibly missing from the data. The second takes the first's place (a missing video, or a missing comics
+// over a comics, just ends the first; a missing comics leaves a film playing) and the room comes back and
+// takes clicks: the stairs lead down.
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ const MediaPair kPairs[] = {
     {"VideoMissingVideo", kFilm, kNoFilm, "none"},
     {"MissingVideoVideo", kNoFilm, kFilm, "video"},
     {"VideoComics", kFilm, kComics, "comics"},
-    {"VideoMissingComics", kFilm, kNoComics, "none"},
+    {"VideoMissingComics", kFilm, kNoComics, "video"},
     {"MissingVideoComics", kNoFilm, kComics, "comics"},
     {"ComicsVideo", kComics, kFilm, "video"},
     {"ComicsMissingVideo", kComics, kNoFilm, "none"},

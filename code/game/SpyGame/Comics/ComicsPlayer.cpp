@@ -29,6 +29,12 @@ constexpr float kPanelIdleSeconds = 2.0f;
 constexpr float kMusicFadeSeconds = 0.5f;
 constexpr unsigned kMaxPages = 99;
 
+// The comics' folder under the "comics:" assign.
+std::wstring FolderOf(const std::wstring& name)
+{
+    return L"comics:" + name + L"/";
+}
+
 Qorv::aMusicPlayer* Music()
 {
     return Qorv::aMusicPlayer::GetSingletonPtr();
@@ -168,6 +174,13 @@ void CComicsPlayer::StopMusicSound()
     mMusicSound = nullptr;
 }
 
+bool CComicsPlayer::Exists(const std::wstring& name)
+{
+    if (aFileSys::IsDirExist(aPath(FolderOf(name)))) return true;
+    Qorv::Log::LogError(L"CComicsPlayer::Open(). Comics not find \"" + name + L"\"");
+    return false;
+}
+
 bool CComicsPlayer::Open(const std::wstring& name)
 {
     // A comics opened over another stops that one's track.
@@ -181,11 +194,8 @@ bool CComicsPlayer::Open(const std::wstring& name)
     mWaitingForSoundtrack = true;
     mUpdating = true;
 
-    const std::wstring folder = L"comics:" + name + L"/";
-    if (!aFileSys::IsDirExist(aPath(folder))) {
-        Qorv::Log::LogError(L"CComicsPlayer::Open(). Comics not find \"" + name + L"\"");
-        return false;
-    }
+    const std::wstring folder = FolderOf(name);
+    if (!Exists(name)) return false;
     Qorv::aFileSystem::aOptionsFile playlist;
     const aPath playlistPath(folder + L"playlist.ini");
     if (!aFileSys::IsFileExist(playlistPath) || !playlist.Load(playlistPath))

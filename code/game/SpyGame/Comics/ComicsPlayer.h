@@ -30,6 +30,8 @@ public:
     void Hide() override;
     // Loads and starts the comics; true when it started. A comics without any page does not start.
     virtual bool Open(const std::wstring& name);
+    // Whether the comics' folder exists; a missing one is logged ("Comics not find").
+    static bool Exists(const std::wstring& name);
     virtual void Update(float dt);
     virtual void Stop();
 

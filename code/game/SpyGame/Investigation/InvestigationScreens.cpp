@@ -207,7 +207,9 @@ void CInvestigation::PlayVideo(const std::wstring& name, bool restoreMusic)
 void CInvestigation::PlayComics(const std::wstring& name)
 {
     if (!mDialogSet) return;
-    // The one playing is put away even when this comics cannot open: state 12 or 23 then ends next frame.
+    // A comics that is not there leaves a playing video as it is. Over a comics the one playing is put away
+    // even when this one cannot open (its pages would be gone): state 23 then ends next frame.
+    if (mState == STATE_VIDEO && !CComicsPlayer::Exists(name)) return;
     const bool replacing = ReplacePlayingMedia();
     if (!mDialogSet->GetComicsPlayer().Open(name)) return;
     if (mCurrentRoom) mCurrentRoom->Leave();

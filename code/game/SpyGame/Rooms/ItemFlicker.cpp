@@ -4,7 +4,6 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_options_file.h"
-#include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_random.h"
@@ -13,29 +12,6 @@
 #include <cmath>
 
 using Qorv::aSerialize::aSerializeUnit;
-
-namespace {
-
-// A key of the current section as a float. The options file reads a value that is not a finite number as 0
-// (a missing key as the default); the check keeps the default for one that would still come through.
-float ReadFloatKey(const Qorv::aFileSystem::aOptionsFile& file, const std::wstring& key, float defaultValue)
-{
-    const float value = file.GetCurrentFloat(key, defaultValue);
-    if (std::isfinite(value)) return value;
-    Qorv::Log::LogError(L"ItemFlicker::Load(). Key \"" + key + L"\" in section [" + file.GetCurrentSectionName() +
-                        L"] is not a number, the default is used");
-    return defaultValue;
-}
-
-// A draw from the range (drawn in double, so always finite and within it; the low end guards a draw that
-// is not).
-float Draw(float low, float high)
-{
-    const float value = RandomFloat(low, high);
-    return std::isfinite(value) ? value : low;
-}
-
-} // namespace
 
 ItemFlicker::ItemFlicker() = default;
 ItemFlicker::~ItemFlicker() = default;
@@ -52,12 +28,12 @@ void ItemFlicker::Load(CRoomBase* room, Qorv::aFileSystem::aOptionsFile& file, c
             CSpyItem* item = room->GetItem(name);
             mItems.emplace_back(item, item->GetAlpha());
         }
-        mWaitMin = ReadFloatKey(file, L"TimerLeft", 1.0f);
-        mWaitMax = ReadFloatKey(file, L"TimerRight", 3.0f);
-        mAlphaMin = ReadFloatKey(file, L"AlphaLeft", 0.0f);
-        mAlphaMax = ReadFloatKey(file, L"AlphaRight", 0.2f);
-        mFadeMin = ReadFloatKey(file, L"PeriodLeft", 0.01f);
-        mFadeMax = ReadFloatKey(file, L"PeriodRight", 0.05f);
+        mWaitMin = file.GetCurrentFloat(L"TimerLeft", 1.0f);
+        mWaitMax = file.GetCurrentFloat(L"TimerRight", 3.0f);
+        mAlphaMin = file.GetCurrentFloat(L"AlphaLeft", 0.0f);
+        mAlphaMax = file.GetCurrentFloat(L"AlphaRight", 0.2f);
+        mFadeMin = file.GetCurrentFloat(L"PeriodLeft", 0.01f);
+        mFadeMax = file.GetCurrentFloat(L"PeriodRight", 0.05f);
     }
     GenerateSteps();
     mStepIndex = 0;
@@ -70,9 +46,9 @@ void ItemFlicker::GenerateSteps()
 {
     if (mSteps.empty()) mSteps.resize(kStepCount);
     for (FlickerStep& step : mSteps) {
-        step.wait = Draw(mWaitMin, mWaitMax);
-        step.minAlpha = Draw(mAlphaMin, mAlphaMax);
-        step.fadeTime = Draw(mFadeMin, mFadeMax);
+        step.wait = RandomFloat(mWaitMin, mWaitMax);
+        step.minAlpha = RandomFloat(mAlphaMin, mAlphaMax);
+        step.fadeTime = RandomFloat(mFadeMin, mFadeMax);
         step.repeats = Qorv::Rand() % 3 + 1;
     }
 }
