@@ -2,7 +2,8 @@
 // What a wait for the end of something that plays (an animation, a particle system, a video, a sound)
 // reads of it, and the wait itself: it ends when the thing has ended, when it can no longer come nearer
 // to an end (held, hidden, not run at all, or going on without end), and, for one that plays again and
-// again by itself, at the end of the run it was in when the wait began. Main thread only.
+// again by itself, at the end of the run it was in when the wait began; and after an hour of waiting in
+// any case (a speed or a time so far from the ordinary that its end would never come). Main thread only.
 #include <cstdint>
 
 namespace Qorv {
@@ -19,15 +20,21 @@ struct aPlayProgress {
 
 class aPlayEndWait {
 public:
-    // Whether the wait goes on. The first call, and the first after an end or a Cancel, begins a wait at
-    // the run in progress.
-    bool IsWaiting(const aPlayProgress& now)
+    // The longest wait, in seconds.
+    static constexpr double kLongestWait = 3600.0;
+
+    // Whether the wait goes on, `dt` seconds after the last call (none counted when it is not a positive
+    // number). The first call, and the first after an end or a Cancel, begins a wait at the run in progress.
+    bool IsWaiting(const aPlayProgress& now, float dt)
     {
         if (!mBegun) {
             mBegun = true;
             mRunsAtBegin = now.runsEnded;
+            mWaited = 0.0;
+        } else if (dt > 0.0f) {
+            mWaited += dt;
         }
-        const bool waiting = now.playing && now.advancing && now.runsEnded == mRunsAtBegin;
+        const bool waiting = now.playing && now.advancing && now.runsEnded == mRunsAtBegin && mWaited < kLongestWait;
         if (!waiting) mBegun = false;
         return waiting;
     }
@@ -37,6 +44,7 @@ public:
 private:
     bool mBegun = false;
     uint32_t mRunsAtBegin = 0;
+    double mWaited = 0.0;
 };
 
 } // namespace Qorv

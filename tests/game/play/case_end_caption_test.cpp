@@ -36,6 +36,7 @@ struct ParticleFile {
     const char* what;
     const char* lines; // put before the demo's lines: the first line of a key counts
     int least, most;   // the particle phase's frames
+    QorvTest::DataForm form = QorvTest::DataForm::Folder;
 };
 
 void PrintTo(const ParticleFile& file, std::ostream* out)
@@ -54,12 +55,15 @@ const ParticleFile kFiles[] = {
     {"particles outliving the restart", "emitter_rtime 0.5 0.5\nparticle_life 30 30\n", 1000, 1000},
     {"particles that never die", "particle_life 1e30 1e30\n", 1000, 1000},
     {"particles renewed in place", "loop_ps 1\n", 1000, 1000},
+    {"a sparkle that restarts at once, from the data container", "emitter_rtime 0 0\n", 60, 81,
+     QorvTest::DataForm::Pak},
 };
 
 TEST_P(PlayCaption, EndsTheCaseAndTheNextOneLoads)
 {
     const ParticleFile& file = GetParam();
     QorvTest::PlayOptions options;
+    options.form = file.form;
     options.dataTransform = [&file](const std::string& relative, const std::string& bytes) {
         return relative == "Particles/InvestigationComplete.psys" ? file.lines + bytes : bytes;
     };

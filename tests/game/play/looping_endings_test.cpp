@@ -92,22 +92,25 @@ TEST(PlayLoopingEndings, EveryPuzzleEndingComesWhenWhatItWaitsForLoops)
 }
 
 // The porthole's block waits for the lamp's turn (three frames at 4 a second, looping) before the film: the
-// film comes within the turn, and the room plays on afterwards.
+// film comes within the turn, and the room plays on afterwards; from the data folder and from the container.
 TEST(PlayLoopingEndings, ThePortholesFilmComesAfterTheTurningLampsRun)
 {
-    QorvTest::PlayOptions options{};
-    options.dataFiles = {{"_Investigations/01/LampRoom/events.ini",
-                          "Item PORTHOLE\n{\n\tWaitAnimEnd(BEAM)\n\tPlayVideo(01_intro.ogv, 1)\n}\n"
-                          "Item STAIRS\n{\n\tJumpRoom(KeepersRoom)\n}\n"}};
-    const QorvTest::PlayResult result = QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText(
-        std::string(QorvTest::kPlayFromAFreshAccount) +
-        "expect room Quay\nframes 5\n" +
-        QorvTest::kQuayToTheKeepersRoom + QorvTest::kKeepersRoomToTheLampRoom +
-        "move 780 260\nframes 5\nclick\n" // the porthole's glass
-        "until investigation 12 within 1\n"
-        "until investigation 7 within 10\nwait 1.0\n"
-        "move 920 530\nframes 5\nclick\nuntil room KeepersRoom\n" // the stairs down
-        "close\nexpect exit 0\n"));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    for (const QorvTest::DataForm form : {QorvTest::DataForm::Folder, QorvTest::DataForm::Pak}) {
+        SCOPED_TRACE(form == QorvTest::DataForm::Pak ? "from the container" : "from the folder");
+        QorvTest::PlayOptions options{};
+        options.form = form;
+        options.dataFiles = {{"_Investigations/01/LampRoom/events.ini",
+                              "Item PORTHOLE\n{\n\tWaitAnimEnd(BEAM)\n\tPlayVideo(01_intro.ogv, 1)\n}\n"
+                              "Item STAIRS\n{\n\tJumpRoom(KeepersRoom)\n}\n"}};
+        const QorvTest::PlayResult result = QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText(
+            std::string(QorvTest::kPlayFromAFreshAccount) + "expect room Quay\nframes 5\n" +
+            QorvTest::kQuayToTheKeepersRoom + QorvTest::kKeepersRoomToTheLampRoom +
+            "move 780 260\nframes 5\nclick\n" // the porthole's glass
+            "until investigation 12 within 1\n"
+            "until investigation 7 within 10\nwait 1.0\n"
+            "move 920 530\nframes 5\nclick\nuntil room KeepersRoom\n" // the stairs down
+            "close\nexpect exit 0\n"));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+        EXPECT_EQ(result.exitCode, 0);
+    }
 }

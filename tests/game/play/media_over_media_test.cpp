@@ -17,6 +17,7 @@ struct MediaPair {
     const char* first;  // the porthole block's two lines
     const char* second;
     const char* shows;  // what plays over the room: "video", "comics" or "none"
+    QorvTest::DataForm form = QorvTest::DataForm::Folder;
 };
 
 constexpr const char* kFilm = "PlayVideo(01_intro.ogv, 1)";
@@ -37,6 +38,13 @@ const MediaPair kPairs[] = {
     {"ComicsComics", kComics, kComics, "comics"},
     {"ComicsMissingComics", kComics, kNoComics, "none"},
     {"MissingComicsComics", kNoComics, kComics, "comics"},
+};
+
+// The same from the data container.
+const MediaPair kPairsFromThePak[] = {
+    {"VideoVideo", kFilm, kFilm, "video", QorvTest::DataForm::Pak},
+    {"MissingVideoComics", kNoFilm, kComics, "comics", QorvTest::DataForm::Pak},
+    {"ComicsMissingVideo", kComics, kNoFilm, "none", QorvTest::DataForm::Pak},
 };
 
 // The lamp room's script with the pair in the porthole's block and the way back down; no first-visit show.
@@ -97,6 +105,7 @@ TEST_P(PlayMediaOverMedia, TheSecondTakesThePlaceOfTheFirstAndTheRoomComesBack)
 {
     const MediaPair& pair = GetParam();
     QorvTest::PlayOptions options{};
+    options.form = pair.form;
     options.dataFiles = {{"_Investigations/01/LampRoom/events.ini", LampRoomEvents(pair)}};
     const QorvTest::PlayResult result =
         QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(Recording(pair), pair.name));
@@ -105,6 +114,8 @@ TEST_P(PlayMediaOverMedia, TheSecondTakesThePlaceOfTheFirstAndTheRoomComesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(LampRoom, PlayMediaOverMedia, testing::ValuesIn(kPairs),
+                         [](const testing::TestParamInfo<MediaPair>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LampRoomPak, PlayMediaOverMedia, testing::ValuesIn(kPairsFromThePak),
                          [](const testing::TestParamInfo<MediaPair>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -61,10 +61,12 @@ struct Key {
 };
 
 // Plays the script on the demo data with the key set to the value; expects it to end cleanly.
-void ExpectPlayWith(const Key& key, const std::string& value, const std::string& script)
+void ExpectPlayWith(const Key& key, const std::string& value, const std::string& script,
+                    QorvTest::DataForm form = QorvTest::DataForm::Folder)
 {
     SCOPED_TRACE(std::string(key.key) + " = " + value);
     PlayOptions options{};
+    options.form = form;
     const std::string file = key.file;
     options.dataTransform = [&](const std::string& relative, const std::string& bytes) {
         return relative == file ? WithKey(bytes, key.section, key.key, value) : bytes;
@@ -107,20 +109,35 @@ const std::string kFinite = "expect angles 3.4028235e38\n";
 // the target. Every turn now ends on its target, and the lock is won by play.
 class DialLockSpeed : public KeyValue {};
 
+namespace {
+
+const Key kDialLockSpeed{"_Investigations/02/DialLock/room_ext.ini", "MAIN", "SpeedRotate"};
+
+// The lock's two examples shown, then its code put in by play, and a save after the win restored.
+std::string DialLockWonAndRestored()
+{
+    return kIntoTheCase + Through("DOOR_DIALLOCK", "DialLock") +
+           "until param DialLock examples 1\nexpect dial mode 1\n"
+           "point item A_SYM\nframes 2\nclick\nframes 2\nuntil dial rest\nexpect dial angle 315\n"
+           "point item B_SYM\nframes 2\nclick\nframes 2\nexpect dial index 1\n"
+           "until param DialLock examples 2\n"
+           "point item C_SYM\nframes 2\nclick\nframes 2\nuntil dial rest\nexpect dial angle 180\n"
+           "click\nframes 2\nuntil dial mode -1\nuntil param DialLock won 1\n"
+           "expect angles 6.2832\n" +
+           SavedAndRestoredIn("DialLock") +
+           "expect dial mode -1\nexpect param DialLock won 1\nexpect angles 6.2832\n" + kEnd;
+}
+
+} // namespace
+
 TEST_P(DialLockSpeed, TheLockIsWon)
 {
-    const Key key{"_Investigations/02/DialLock/room_ext.ini", "MAIN", "SpeedRotate"};
-    const std::string script = kIntoTheCase + Through("DOOR_DIALLOCK", "DialLock") +
-                               "until param DialLock examples 1\nexpect dial mode 1\n"
-                               "point item A_SYM\nframes 2\nclick\nframes 2\nuntil dial rest\nexpect dial angle 315\n"
-                               "point item B_SYM\nframes 2\nclick\nframes 2\nexpect dial index 1\n"
-                               "until param DialLock examples 2\n"
-                               "point item C_SYM\nframes 2\nclick\nframes 2\nuntil dial rest\nexpect dial angle 180\n"
-                               "click\nframes 2\nuntil dial mode -1\nuntil param DialLock won 1\n"
-                               "expect angles 6.2832\n" +
-                               SavedAndRestoredIn("DialLock") +
-                               "expect dial mode -1\nexpect param DialLock won 1\nexpect angles 6.2832\n" + kEnd;
-    ExpectPlayWith(key, GetParam(), script);
+    ExpectPlayWith(kDialLockSpeed, GetParam(), DialLockWonAndRestored());
+}
+
+TEST(PlayPuzzleNumbersPak, TheDialLockIsWonAtATurnSpeedOf0FromTheDataContainer)
+{
+    ExpectPlayWith(kDialLockSpeed, "0", DialLockWonAndRestored(), QorvTest::DataForm::Pak);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayPuzzleNumbers, DialLockSpeed, testing::Values("0", "nan", "1e-39", "3e38"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using Qorv::aPlayEndWait;
@@ -31,7 +32,7 @@ TEST(PlayEndWait, EndsAtTheEndWhenHeldOrAtTheEndOfTheRunItBeganIn)
     for (const Case& c : cases) {
         aPlayEndWait wait;
         for (std::size_t i = 0; i < c.frames.size(); ++i)
-            EXPECT_EQ(wait.IsWaiting(c.frames[i]), c.waiting[i]) << c.what << ", frame " << i;
+            EXPECT_EQ(wait.IsWaiting(c.frames[i], 0.02f), c.waiting[i]) << c.what << ", frame " << i;
     }
 }
 
@@ -39,8 +40,44 @@ TEST(PlayEndWait, EndsAtTheEndWhenHeldOrAtTheEndOfTheRunItBeganIn)
 TEST(PlayEndWait, CancelBeginsANewWaitAtTheRunInProgress)
 {
     aPlayEndWait wait;
-    EXPECT_TRUE(wait.IsWaiting({true, true, 3}));
+    EXPECT_TRUE(wait.IsWaiting({true, true, 3}, 0.02f));
     wait.Cancel();
-    EXPECT_TRUE(wait.IsWaiting({true, true, 4}));
-    EXPECT_FALSE(wait.IsWaiting({true, true, 5}));
+    EXPECT_TRUE(wait.IsWaiting({true, true, 4}, 0.02f));
+    EXPECT_FALSE(wait.IsWaiting({true, true, 5}, 0.02f));
+}
+
+// Something that advances too slowly ever to end (a speed of 1e-30, a life of 1e30) ends its wait after an
+// hour of frames, whatever they are; frame times that are no time do not count.
+TEST(PlayEndWait, AWaitEndsAfterAnHourOfFrames)
+{
+    const aPlayProgress endless{true, true, 0};
+    struct Case {
+        const char* what;
+        float dt;
+        long long framesWaiting; // frames after the first that still wait (-1: waits for ever)
+    };
+    const Case cases[] = {
+        {"frames of 0.02 s (a little below 0.02 as floats)", 0.02f, 180000},
+        {"frames of 1 s", 1.0f, 3599},
+        {"a frame longer than an hour", 1e30f, 0},
+        {"an infinite frame", std::numeric_limits<float>::infinity(), 0},
+        {"frames of no time", 0.0f, -1},
+        {"negative frames", -1.0f, -1},
+        {"frames that are not a number", std::numeric_limits<float>::quiet_NaN(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        aPlayEndWait wait;
+        ASSERT_TRUE(wait.IsWaiting(endless, c.dt)) << "the first frame begins the wait";
+        const long long frames = c.framesWaiting < 0 ? 200000 : c.framesWaiting;
+        long long waited = 0;
+        while (waited < frames && wait.IsWaiting(endless, c.dt)) ++waited;
+        EXPECT_EQ(waited, frames);
+        if (c.framesWaiting >= 0) EXPECT_FALSE(wait.IsWaiting(endless, c.dt));
+    }
+    // After its end the next frame begins a new wait.
+    aPlayEndWait wait;
+    EXPECT_TRUE(wait.IsWaiting(endless, 0.0f));
+    EXPECT_FALSE(wait.IsWaiting(endless, 4000.0f));
+    EXPECT_TRUE(wait.IsWaiting(endless, 0.02f));
 }

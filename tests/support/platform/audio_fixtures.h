@@ -2,6 +2,7 @@
 // Sound fixtures made in the test: WAV bytes written here, Ogg Vorbis and MP3 through the encoders
 // oggenc and lame, and a helper that pulls mixed frames from a system under the "no sound" output.
 #include "platform/audio/audio.h"
+#include "support/run_program.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,11 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace QorvTest::AudioFixtures {
@@ -73,21 +72,8 @@ inline std::string Encode(const std::string& wav, std::vector<std::string> args,
         else if (a == "%OUT%")
             a = out.string();
     }
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
     std::string bytes;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    if (RunQuietly(std::move(args))) {
         std::ifstream f(out, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(f), {});
     }

@@ -1,4 +1,5 @@
 #include "support/play/play_driver.h"
+#include "support/run_program.h"
 
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
@@ -687,22 +688,45 @@ void PlayDriver::PrepareHome()
     case DataForm::Folder:
         if (fs::exists(home / "GameData")) {
             // A second run of this driver: the same account plays again.
-        } else if (mOptions.dataFiles.empty() && !mOptions.dataTransform) {
+        } else if (!ChangesData()) {
             fs::create_directory_symlink(demo / "GameData", home / "GameData");
         } else {
-            fs::copy(demo / "GameData", home / "GameData", fs::copy_options::recursive);
-            for (const auto& [relative, bytes] : mOptions.dataFiles) mTemp.Write("home/GameData/" + relative, bytes);
-            if (mOptions.dataTransform) TransformData(home / "GameData");
+            CopyChangedData(home / "GameData");
         }
         break;
     case DataForm::Pak:
-        if (!fs::exists(home / "GameData.pak"))
+        if (fs::exists(home / "GameData.pak")) {
+            // A second run of this driver: the same account plays again.
+        } else if (!ChangesData()) {
             fs::create_symlink(fs::path(QORV_DEMO_PAK_HOME) / "GameData.pak", home / "GameData.pak");
+        } else {
+            // The changed copy packed as the demo's container is, with the system's zip.
+            const fs::path data = mTemp.Path() / "pak-data";
+            if (!fs::exists(data)) CopyChangedData(data);
+            const bool packed = RunQuietly({QORV_ZIP, "-q", "-r", "-X", (home / "GameData.pak").string(), "."}, data.string());
+            EXPECT_TRUE(packed) << "zip could not pack the changed game data";
+        }
         break;
     case DataForm::None:
         break;
     }
     for (const auto& [relative, bytes] : mOptions.homeFiles) mTemp.Write("home/" + relative, bytes);
+}
+
+bool PlayDriver::ChangesData() const
+{
+    return !mOptions.dataFiles.empty() || mOptions.dataTransform;
+}
+
+void PlayDriver::CopyChangedData(const fs::path& data)
+{
+    fs::copy(fs::path(QORV_DEMO_HOME) / "GameData", data, fs::copy_options::recursive);
+    for (const auto& [relative, bytes] : mOptions.dataFiles) {
+        fs::create_directories((data / relative).parent_path());
+        std::ofstream out(data / relative, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    if (mOptions.dataTransform) TransformData(data);
 }
 
 void PlayDriver::TransformData(const fs::path& data) const

@@ -79,8 +79,8 @@ struct PlayOptions {
     DataForm form = DataForm::Folder;
     // Replaces the demo's Game.ini when set.
     std::optional<std::string> gameIni;
-    // Files written into the game data folder of the temporary home (relative path, bytes); only with
-    // the folder form, whose GameData is then a copy of the demo's.
+    // Files written into the game data of the temporary home (relative path, bytes): the folder form's
+    // GameData is then a copy of the demo's; the container form's GameData.pak is that copy packed.
     std::vector<std::pair<std::string, std::string>> dataFiles;
     // Files written into the temporary home itself (a language folder "GER/...", "branding/...").
     std::vector<std::pair<std::string, std::string>> homeFiles;
@@ -100,7 +100,7 @@ struct PlayOptions {
     bool rasterizeEveryFrame = false;
     // Called right after a "save" command wrote the game.
     std::function<void(const PlayView&)> onSave;
-    // Rewrites each file of a copy of the demo's game data (only with the folder form): gets the file's
+    // Rewrites each file of a copy of the demo's game data (packed again for the container form): gets the file's
     // path below GameData ("GUI/index.agui") and its bytes, answers the bytes to write.
     std::function<std::string(const std::string& relative, const std::string& bytes)> dataTransform;
     // A failed command or check is reported and the recording goes on with its next command (and waits
@@ -220,6 +220,10 @@ public:
 private:
     class Run_;
     void PrepareHome();
+    // Whether the options change the demo's data (files written or transformed).
+    bool ChangesData() const;
+    // The demo's game data copied to the folder with the options' changes.
+    void CopyChangedData(const std::filesystem::path& data);
     void TransformData(const std::filesystem::path& data) const;
 
     PlayOptions mOptions;

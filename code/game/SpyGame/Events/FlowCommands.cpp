@@ -67,7 +67,7 @@ SPY_SCRIPT_COMMAND(WaitRandomTime);
 
 WaitSoundEnd::WaitSoundEnd(OperationContext& context) : mSound(context.GetSoundParam(0, true)) {}
 
-bool WaitSoundEnd::Update(float) { return mSound && mWait.IsWaiting(mSound->GetPlayProgress()); }
+bool WaitSoundEnd::Update(float dt) { return mSound && mWait.IsWaiting(mSound->GetPlayProgress(), dt); }
 
 SPY_SCRIPT_COMMAND(WaitSoundEnd);
 

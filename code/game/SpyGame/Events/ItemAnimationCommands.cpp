@@ -405,7 +405,7 @@ public:
     bool IsValid() const override { return mItem != nullptr; }
     std::wstring GetName() const override { return L"WaitAnimEnd"; }
     void Begin() override { mWait.Cancel(); }
-    bool Update(float) override { return mWait.IsWaiting(mItem->GetAnimProgress()); }
+    bool Update(float dt) override { return mWait.IsWaiting(mItem->GetAnimProgress(), dt); }
 
 private:
     CSpyItem* mItem;

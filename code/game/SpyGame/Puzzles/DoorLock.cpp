@@ -367,8 +367,11 @@ void CDoorLock::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     unit.SerializeInt(mLastSymbol);
     SerializeFourBytes(unit, mMode);
     CRotator2D::SerializeChild(unit, mRotator);
-    for (float* value : {&mTurnSpeed, &mPause, &mPauseLimit, &mPauseTimer})
-        SerializeFourBytes(unit, *value);
+    const SavedPartCheck check(unit, this, L"CDoorLock::Serialize");
+    check.SerializeFinite(unit, mTurnSpeed, L"turn speed");
+    check.SerializeFinite(unit, mPause, L"pause");
+    check.SerializeFinite(unit, mPauseLimit, L"pause limit");
+    check.SerializeFinite(unit, mPauseTimer, L"pause timer");
     SerializePuzzleFlag(unit, mExampleEnding);
     SerializePuzzleFlag(unit, mSolving);
     SerializePuzzleFlag(unit, mReturnToRest);
@@ -379,10 +382,12 @@ void CDoorLock::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
     });
     SerializeSoundPtr(mRotateSound, unit);
     if (!unit.IsReading()) return;
-    SavedPartCheck(unit, this, L"CDoorLock::Serialize").Finite(mDialAngle, L"dial angle");
+    check.Finite(mDialAngle, L"dial angle");
     mDialAngle = CRotator2DEx::Wrap(mDialAngle);
     mPause = std::min(mPause, kLongestPause);
     mPauseLimit = std::min(mPauseLimit, kLongestPause);
+    // The pause's timer counts from 0 towards its limit: one restored far below 0 would hold the example.
+    mPauseTimer = std::clamp(mPauseTimer, 0.0f, std::max(mPauseLimit, 0.0f));
     // A damaged save's indices stay within the combinations and symbols.
     const auto count = static_cast<std::int32_t>(mCombinations.size());
     mCombinationIndex = std::clamp(mCombinationIndex, 0, count);

@@ -21,7 +21,7 @@ RoomState CFountain::Update(float dt, bool busy)
 {
     if (!IsActive() || !mDrain || !mDrain->IsVisible())
         mDrainWait.Cancel();
-    else if (!mDrainWait.IsWaiting(mDrain->GetMainAnimProgress()))
+    else if (!mDrainWait.IsWaiting(mDrain->GetMainAnimProgress(), dt))
         RunUserFunctionIfExist(L"InEndDrain");
     return CRoomBase::Update(dt, busy);
 }

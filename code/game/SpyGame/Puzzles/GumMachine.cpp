@@ -62,7 +62,7 @@ RoomState CGumMachine::Update(float dt, bool busy)
     if (!mLever) return state;
     if (mLever->IsAnimPlaying()) mLever->Update(2.0f * dt);
     mLever->SetVisible(true);
-    if (mLeverPulled && !mLeverWait.IsWaiting(mLever->GetMainAnimProgress())) {
+    if (mLeverPulled && !mLeverWait.IsWaiting(mLever->GetMainAnimProgress(), dt)) {
         ++mPointerIndex;
         if (mPointerIndex >= static_cast<std::int32_t>(mPositions.size())) mPointerIndex = 0;
         PlacePointer();

@@ -507,7 +507,7 @@ RoomState CJacintaRoom_Chest_Puzzle::Update(float dt, bool busy)
     UpdateCursorVariant();
     UpdateTopDisks(dt);
     ApplyColorChanges();
-    UpdateMatch();
+    UpdateMatch(dt);
     UpdateFrontDisks(dt);
     if (mOpenedCount == static_cast<std::int32_t>(mFrontDisks.size()) && !mOpen) {
         if (IsUserFunctionExist(L"OnOpenChest")) RunUserFunction(L"OnOpenChest");
@@ -570,12 +570,12 @@ void CJacintaRoom_Chest_Puzzle::ApplyColorChanges()
 
 // The current front disk's mixed colour equal to its target starts the colour-key animation; once that has
 // ended, the disk's key slot is unlocked.
-void CJacintaRoom_Chest_Puzzle::UpdateMatch()
+void CJacintaRoom_Chest_Puzzle::UpdateMatch(float dt)
 {
     if (mCurrentFrontDisk < 0 || static_cast<std::size_t>(mCurrentFrontDisk) >= mFrontDisks.size()) return;
     FrontDisk& disk = mFrontDisks[static_cast<std::size_t>(mCurrentFrontDisk)];
     if (!disk.disk || !disk.colorKey || !disk.colorKey->IsVisible()) return;
-    if (!disk.unlocked && disk.colorMatching && !disk.colorKeyWait.IsWaiting(disk.colorKey->GetMainAnimProgress())) {
+    if (!disk.unlocked && disk.colorMatching && !disk.colorKeyWait.IsWaiting(disk.colorKey->GetMainAnimProgress(), dt)) {
         disk.unlocked = true;
         disk.colorMatching = false;
     }
@@ -608,7 +608,7 @@ void CJacintaRoom_Chest_Puzzle::UpdateFrontDisks(float dt)
         if (!disk.piece) continue;
         disk.piece->SetVisible(disk.piece->IsUnlocked() && showPiece);
         disk.piece->Update(step);
-        if (disk.closed && !disk.pieceWait.IsWaiting(disk.piece->GetMainAnimProgress())) OpenFrontDisk(i);
+        if (disk.closed && !disk.pieceWait.IsWaiting(disk.piece->GetMainAnimProgress(), dt)) OpenFrontDisk(i);
     }
 }
 

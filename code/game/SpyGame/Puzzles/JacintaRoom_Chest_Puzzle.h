@@ -126,7 +126,7 @@ private:
     void UpdateDrag();
     void UpdateCursorVariant();
     void UpdateTopDisks(float dt);
-    void UpdateMatch();
+    void UpdateMatch(float dt);
     void UpdateFrontDisks(float dt);
     void OpenFrontDisk(std::size_t index);
     void StartDiskSound(std::int32_t index);

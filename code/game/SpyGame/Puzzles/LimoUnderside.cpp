@@ -208,7 +208,9 @@ void CLimoUnderside::Drive(CSpyItem& crank, CSpyItem& jack, float amount)
     crank.Update(mCrankSpeed * amount);
     Place(mCrank, mHandleOffset, mProgress);
     mCrankCentre = RectCentre(&crank);
-    if (!mEnded && !mJackWait.IsWaiting(jack.GetMainAnimProgress())) {
+    // The jack moves only while it is cranked, so its wait counts no time: a jack too slow to end is ended
+    // by the skip.
+    if (!mEnded && !mJackWait.IsWaiting(jack.GetMainAnimProgress(), 0.0f)) {
         mCrankHold.Stop();
         mDragging = false;
         mEnded = true;

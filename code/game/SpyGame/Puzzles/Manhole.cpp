@@ -203,7 +203,7 @@ RoomState CManhole::Update(float dt, bool busy)
         if (mouse.leftDown && GetHeldItem()) Spray(mouse);
         else StopSpraying();
     } else if (mSprayDone && mSliding && HasItem(kShadow) && GetItem(kShadow)->IsVisible()) {
-        Slide();
+        Slide(dt);
     }
     return state;
 }
@@ -246,14 +246,14 @@ void CManhole::StopSpraying()
     StopSoundIfPlaying(mSpraySound);
 }
 
-void CManhole::Slide()
+void CManhole::Slide(float dt)
 {
     CSpyItem* shadow = GetItem(kShadow);
     const CSpyObjVideo* object = shadow->GetVideoObject();
     const Qorv::aTheoraVideo* video = object ? object->GetVideo() : nullptr;
     const float frame = video ? static_cast<float>(video->GetCurrentFrame()) : mVideoFrames;
     mSlideProgress = mVideoFrames > 0.0f ? std::min(frame / mVideoFrames, 1.0f) : 1.0f;
-    if (!mShadowWait.IsWaiting(shadow->GetMainAnimProgress())) {
+    if (!mShadowWait.IsWaiting(shadow->GetMainAnimProgress(), dt)) {
         mSliding = false;
         RunUserFunctionIfExist(L"OnAnimateEnd");
     }

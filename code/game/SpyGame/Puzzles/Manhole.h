@@ -61,7 +61,7 @@ private:
     void PressKey();
     void Spray(const PuzzleMouse& mouse);
     void StopSpraying();
-    void Slide();
+    void Slide(float dt);
     void Untilt(CSpyItem* item);
     void DrawSliding();
     void SerializePoints(Qorv::aSerialize::aSerializeUnit& unit);

@@ -82,7 +82,7 @@ RoomState CUCLamp::Update(float dt, bool busy)
     }
     // An animation whose media are not loaded reads as ended: the lamp is judged only with its media.
     if (mBulb && !mWon && GetResourceState() == ResourceState::Loaded &&
-        !mBulbWait.IsWaiting(mBulb->GetMainAnimProgress()))
+        !mBulbWait.IsWaiting(mBulb->GetMainAnimProgress(), dt))
         Light();
     mRotateHold.Update(dt, !(mDragging && amount != 0.0f));
     return state;

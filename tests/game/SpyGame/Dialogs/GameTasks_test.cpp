@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -189,6 +190,21 @@ TEST_F(GameTasksTest, TheTaskAnimationWaitEndsWhateverTheSpeeds)
         EXPECT_EQ(Line(L"t20").state, CGameTasks::LINE_STRUCK);
         EXPECT_GE(Line(L"t20").timer, Line(L"t20").strikeLength);
     }
+}
+
+// A stroke speed near the float's largest over a long frame: the stroke's timer, which the save keeps, stays
+// finite.
+TEST_F(GameTasksTest, AFastStrokeOverALongFrameKeepsAFiniteTimer)
+{
+    Rebuild("[SPY_Task]\nSymbolSpeed=0.03\nStrikeSpeed=3.4e38\n");
+    Open();
+    ASSERT_TRUE(panel().AddTask(L"t20"));
+    WaitTaskAnim(1000);
+    ASSERT_TRUE(panel().MarkTaskComplete(L"t20"));
+    panel().UpdateTasks(2.0f);
+    EXPECT_EQ(Line(L"t20").state, CGameTasks::LINE_STRUCK);
+    EXPECT_TRUE(std::isfinite(Line(L"t20").timer));
+    EXPECT_GE(Line(L"t20").timer, Line(L"t20").strikeLength);
 }
 
 TEST_F(GameTasksTest, ShowAndHelpFollowTheirStateTable)

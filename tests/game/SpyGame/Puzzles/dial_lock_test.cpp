@@ -7,7 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "qorv/serialize/a_serialize_archive.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,4 +87,32 @@ TEST_F(DialLock, AFlashThatCannotFadeEndsAtOnce)
         EXPECT_LT(frames, 100);
         EXPECT_FALSE(room.GetItem(L"A_GOOD")->IsVisible());
     }
+}
+
+// The example's pause timer from a save changed by hand: far below 0 it held the example for good (the timer
+// never climbed to its limit); it is now held between 0 and the limit. One that is not a number is refused.
+TEST_F(DialLock, ASavedPauseTimerIsHeldWithinItsPause)
+{
+    CDoorLock& room = OpenLock("Pause = 2\n");
+    // Into the pause: the turn speed, the pause, its limit and its timer lie in a row in the save.
+    for (int frame = 0; frame < 3; ++frame)
+        room.Update(0.02f, false);
+    const std::vector<std::uint8_t> saved = env->Save();
+    const float two = 2.0f;
+    std::uint8_t pattern[8];
+    std::memcpy(pattern, &two, 4);
+    std::memcpy(pattern + 4, &two, 4);
+    const auto at = std::search(saved.begin(), saved.end() - 4, std::begin(pattern), std::end(pattern));
+    ASSERT_NE(at, saved.end() - 4) << "the pause and its limit";
+    const std::size_t timer = static_cast<std::size_t>(at - saved.begin()) + 8;
+    const auto withTimer = [&](float value) {
+        std::vector<std::uint8_t> bytes(saved.begin(), saved.end() - 4); // without the check sum
+        std::memcpy(bytes.data() + timer, &value, 4);
+        const std::uint32_t crc = Qorv::aSerialize::aSerializeArchive::Crc32(bytes.data(), bytes.size());
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+        return bytes;
+    };
+    ASSERT_NO_THROW(env->Restore(withTimer(-1e30f)));
+    EXPECT_LT(UntilMode(room, 1, 0.02f, 100000), 1000) << "the example goes on to input";
+    EXPECT_ANY_THROW(env->Restore(withTimer(std::numeric_limits<float>::quiet_NaN())));
 }

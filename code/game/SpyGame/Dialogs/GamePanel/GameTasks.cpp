@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -452,7 +453,9 @@ bool CGameTasks::AdvanceLine(TaskLine& line, float dt) const
             line.timer = line.strikeLength;
             line.state = LINE_STRUCK;
         } else {
-            line.timer += dt * std::max(mStrikeSpeed, line.strikeLength / kLongestAnimation);
+            // Held within the float: a speed near its largest times a long frame would make it infinite.
+            line.timer = std::min(line.timer + dt * std::max(mStrikeSpeed, line.strikeLength / kLongestAnimation),
+                                  std::numeric_limits<float>::max());
             if (line.timer > line.strikeLength)
                 line.state = LINE_STRUCK;
         }
