@@ -317,3 +317,28 @@ TEST(RoomEffects, ValueAndStepVectorsRoundTripAndRejectImpossibleCounts)
         QorvTest::RestoreWith(corrupt, [&](Qorv::aSerialize::aSerializeUnit& unit) { SerializeStepVector(unit, lyingSteps); }),
         Qorv::aSerialize::aSerializeException);
 }
+
+// A float vector holding values that are not finite is saved as the nearest finite values (NaN as 0, the
+// infinities as the largest floats), the vector itself kept, and reads back; the same bytes made by hand
+// with a NaN are refused.
+TEST(RoomEffects, AFloatVectorIsSavedFiniteAndOneThatIsNotIsRefused)
+{
+    constexpr float kMost = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> floats{std::numeric_limits<float>::quiet_NaN(), inf, -inf, 1.5f};
+    const auto bytes = QorvTest::SaveWith([&](Qorv::aSerialize::aSerializeUnit& unit) { SerializeValueVector(unit, floats); });
+    EXPECT_TRUE(std::isnan(floats[0]));
+    EXPECT_EQ(floats[1], inf);
+    std::vector<float> restored;
+    QorvTest::RestoreWith(bytes, [&](Qorv::aSerialize::aSerializeUnit& unit) { SerializeValueVector(unit, restored); });
+    EXPECT_EQ(restored, (std::vector<float>{0.0f, kMost, -kMost, 1.5f}));
+
+    const auto byHand = QorvTest::SaveWith([&](Qorv::aSerialize::aSerializeUnit& unit) {
+        std::int32_t count = 1;
+        unit.SerializeBytes(&count, 4);
+        float nan = std::numeric_limits<float>::quiet_NaN();
+        unit.SerializeBytes(&nan, 4);
+    });
+    EXPECT_THROW(QorvTest::RestoreWith(byHand, [&](Qorv::aSerialize::aSerializeUnit& unit) { SerializeValueVector(unit, restored); }),
+                 Qorv::aSerialize::aSerializeException);
+}
