@@ -7,6 +7,7 @@
 #include "qorv/graphics/a_graph_server.h"
 #include "qorv/kernel/a_application.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/util/a_random.h"
 #include "qorv/util/a_text_numbers.h"
 
 #include "platform/system/rand.h"
@@ -49,11 +50,11 @@ int TruncToInt(float value)
     return static_cast<int>(value);
 }
 
-// a + r (b - a) / 32767 with the platform's Windows-compatible rand(); a itself when a equals b.
+// a + r (b - a) / 32767 with the platform's Windows-compatible rand(); a itself when a equals b. Drawn in
+// double, so a range as wide as the floats go still draws a finite value between its ends.
 float RandomFloat(float a, float b)
 {
-    if (a == b) return a;
-    return a + static_cast<float>(Platform::Rand()) * (b - a) / 32767.0f;
+    return RandomInRange(a, b);
 }
 
 float RandomRange(const aVector2& range) { return RandomFloat(range.x, range.y); }

@@ -748,3 +748,18 @@ TEST(ParticleSimulation, TableSineFollowsTheLibraryWithinItsStep)
     }
     EXPECT_EQ(aParticleSystem::TableSin(1e30f), aParticleSystem::TableSin(1e30f)); // no overflow
 }
+
+// Ranges as wide as the floats go (a particle's life and wind from -3e38 to 3e38): each draw lies between
+// the ends and is finite (the float formula made (b - a) infinite, and a draw of 0 times it NaN).
+TEST(ParticleSimulation, RangesAsWideAsTheFloatsGoDrawFiniteValues)
+{
+    auto s = FromText("fps 60\nemitter_life 0.5 0.5\nemitter_rtime -1 -1\nemit_per_sec 200 200\n"
+                      "particle_life -3e38 3e38\nwind -3e38 3e38\n");
+    s->Start(false);
+    Frames(*s, 5);
+    ASSERT_GT(s->GetParticleCount(), 0u);
+    for (const auto* p = s->GetFirstParticle(); p; p = p->next) {
+        EXPECT_TRUE(std::isfinite(p->life));
+        EXPECT_TRUE(std::isfinite(p->wind));
+    }
+}
