@@ -100,6 +100,7 @@ void cEventsData::ResetRunState()
 void cEventsData::StartFunction(FUNCT* holder, EXFUNC* itemBlock)
 {
     if (!holder) return;
+    if (holder->mFunction.HasOperations()) ++mRunsStarted;
     if (mRunQueue.empty()) mCurrentFunction = holder;
     if (IsIdle()) {
         SetCurrentOperation(holder->mFunction.GetFirstOperation());

@@ -244,7 +244,9 @@ void CInvestigation::Begin(bool fullReset)
     mJumpKind = JUMP_NONE;
     mJumpTarget.clear();
     mJumpRequestSound = nullptr;
-    mPreviousState = -1;
+    mInterrupted.clear();
+    mPendingState = -1;
+    mEndRunDue = true;
     mPendingTransition = TRANSITION_NONE;
     mCurrentMusic = mInvestigationMusic;
     mMusicLoop = true;
@@ -306,6 +308,8 @@ void CInvestigation::Leave()
     mMusicStartPending = false;
     if (mState == STATE_PAUSED) Qorv::aSound::GetEngine().SetGlobalPause(false);
     mMouseFreeze->Interrupt(true);
+    mInterrupted.clear();
+    mPendingState = -1;
     mState = STATE_PREPARED;
 }
 
@@ -348,31 +352,43 @@ void CInvestigation::Finish(bool gameEnd)
 
 void CInvestigation::PushState(std::int32_t state)
 {
-    mPreviousState = mState;
+    // Remembering the running state under itself would return it to itself.
+    if (mState == state) return;
+    mInterrupted.push_back(mState);
     mState = state;
 }
 
 std::int32_t CInvestigation::PopState()
 {
-    // Only a damaged save leaves a modal state without the state it interrupted.
-    return mPreviousState < 0 ? STATE_IN_ROOM : mPreviousState;
+    // Only a damaged save leaves an interruption without the state it interrupted.
+    if (mInterrupted.empty()) return STATE_IN_ROOM;
+    const std::int32_t state = mInterrupted.back();
+    mInterrupted.pop_back();
+    return state;
 }
 
-std::int32_t CInvestigation::GetPreviousState() const { return mPreviousState; }
+bool CInvestigation::IsInterruption(std::int32_t state)
+{
+    return state == STATE_PAUSED || (state >= STATE_ROOM_EVENTS && state <= STATE_COMPLETE_MESSAGE) ||
+           (state >= STATE_FINDALL_FIRST && state <= STATE_COMICS);
+}
+
+std::int32_t CInvestigation::GetPreviousState() const { return mInterrupted.empty() ? -1 : mInterrupted.back(); }
 
 std::int32_t CInvestigation::Update(float dt)
 {
     if (mState == STATE_IN_ROOM || mState == STATE_GLOBAL_MAP) {
-        // A transition still running, or a jump or zoom carried out now, ends the frame here.
-        if (UpdateTransition(dt) || PerformRoomChange()) return mState;
-        if (!CheckRoomsAndRequests()) {
-            UpdateRoom(dt);
-            if (mCurrentRoom && mCurrentRoom->GetEvents().IsIdle() && mDialogSet &&
-                !mDialogSet->GetConversation().IsOpen())
-                mDialogSet->GetConversation().ClearMessages();
-        }
+        // A transition still running, or what the idle point started (a jump or zoom, a go-back, "End", the
+        // case's end), ends the frame here.
+        if (UpdateTransition(dt) || CheckRoomsAndRequests()) return mState;
+        UpdateRoom(dt);
+        if (mCurrentRoom && mCurrentRoom->GetEvents().IsIdle() && mDialogSet && !mDialogSet->GetConversation().IsOpen())
+            mDialogSet->GetConversation().ClearMessages();
     } else {
+        const bool interrupted = IsInterruption(mState);
         UpdateState(dt);
+        // Right after the last interruption ends: the case's end or a request follows in the same frame.
+        if (interrupted) CheckRoomsAndRequests();
     }
 
     if (mCurrentRoom && mState != STATE_ROOM_EVENTS) {

@@ -236,10 +236,12 @@ public:
     // A recorded jump or zoom request (JumpKind).
     std::int32_t GetJumpKind() const;
 
-    // The state the running modal state returns to (-1 when none is stored).
+    // The state the running interruption returns to (-1 when nothing is interrupted).
     std::int32_t GetPreviousState() const;
-    // The state a room being entered (state 8) goes to once loaded: the same member.
-    std::int32_t GetPendingState() const { return mPreviousState; }
+    // The states interrupted, the first at the bottom; the running state is above the last.
+    const std::vector<std::int32_t>& GetInterruptedStates() const { return mInterrupted; }
+    // The state a room being entered (state 8) goes to once loaded (-1 when none is entered).
+    std::int32_t GetPendingState() const { return mPendingState; }
     // The global-map request and the go-back request count (carried out when the room is idle).
     std::int32_t GetGlobalMapRequest() const { return mGlobalMapRequest; }
     std::int32_t GetGoBackRequest() const { return mGoBackRequest; }
@@ -253,11 +255,13 @@ public:
     Qorv::aFileSystem::aOptionsFile& GetInvestigationFile() { return mInvestigationFile; }
 
 protected:
-    // Modal states share one previous-state member (also the pending state of a room being entered):
-    // entering one stores the interrupted state, overwriting what another waiting one stored; returning
-    // gives it back (7 when none is stored).
+    // Interruptions (states 6, 10, 11, 12, 13, 14, 18 to 23) form a stack: entering one remembers the state
+    // it interrupts, however many are entered in one step; entering the running state again takes its own
+    // place. PopState gives back the state the running one interrupted (7 when none is remembered).
     void PushState(std::int32_t state);
     std::int32_t PopState();
+    // Whether the state interrupts another (remembers one to return to).
+    static bool IsInterruption(std::int32_t state);
 
     // Navigation steps of a frame in states 7 and 17.
     bool UpdateTransition(float dt);
@@ -265,7 +269,18 @@ protected:
     void EndTransition(std::uint8_t number);
     bool PerformRoomChange();
     void ZoomIntoCloseUp();
+    // The idle point, reached in every room frame (states 7 and 17, nothing interrupted, no transition) and
+    // right after a video or comics: a busy room script enters state 10; otherwise, in this order, a recorded
+    // jump or zoom, the go-back and map requests, the investigation-wide "End" (when every room is complete
+    // and something changed since its last run) and the two end flags. True when it started something.
     bool CheckRoomsAndRequests();
+    // The end flags: the game end leaves the investigation (16), the investigation end shows its message (14).
+    bool CheckEndFlags();
+    // Runs "End" when every room is complete and a script ran, a room completed or a game was restored since
+    // its last run; true when the run started something.
+    bool RunEndWhenChanged();
+    // What "End" waits on to run again: runs started by every script, and rooms complete.
+    std::uint64_t EndChangeStamp() const;
     void DoRequestedBack();
     // Starts a transition on the room; it runs until UpdateTransition sees it end.
     void StartTransition(CRoomBase* room, std::uint8_t number);
@@ -322,6 +337,7 @@ protected:
     void ReadDebugConsole();
     // Saving: the music fields, and what a restore does after the room stack is read.
     void SerializeMusic(Qorv::aSerialize::aSerializeUnit& unit);
+    void SerializePreviousState(Qorv::aSerialize::aSerializeUnit& unit);
     void RestoreAfterRead();
 
 private:
@@ -345,8 +361,13 @@ private:
     std::uint8_t mPendingTransition = TRANSITION_NONE;
     std::uint8_t mRunningTransition = TRANSITION_NONE;
     std::int32_t mState = STATE_CONSTRUCTED;
-    std::int32_t mPreviousState = -1;
-    std::int32_t mPauseState = STATE_CONSTRUCTED;
+    // The interrupted states (see PushState); empty where nothing interrupts, the only place saves are made.
+    std::vector<std::int32_t> mInterrupted;
+    // The state a room being entered goes to (see EnterRoom).
+    std::int32_t mPendingState = -1;
+    // "End" runs again once its stamp changed (or after Begin and a restore).
+    bool mEndRunDue = true;
+    std::uint64_t mEndRunStamp = 0;
     CRoomsManager* mRoomsManager = nullptr;
     std::wstring mLastJumpTarget;
     CRoomBase* mCurrentRoom = nullptr;

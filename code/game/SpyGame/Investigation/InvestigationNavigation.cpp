@@ -45,7 +45,9 @@ CRoomBase* CInvestigation::GetParentRoom() const { return mParentRoom; }
 
 void CInvestigation::EnterRoom(CRoomBase* room, std::int32_t pendingState, std::uint8_t transition)
 {
-    mPreviousState = pendingState;
+    // The screens of the room left are over: the room entered starts with nothing interrupted.
+    mInterrupted.clear();
+    mPendingState = pendingState;
     mCurrentRoom = room;
     mPendingTransition = transition;
     mState = STATE_ENTERING_ROOM;
@@ -62,8 +64,9 @@ void CInvestigation::OnRoomLoaded()
     mCurrentRoom->Enter(mCurrentRoom->GetEntryItem());
     UpdatePanelForRoom();
 
-    mState = mPreviousState;
-    if (mState == STATE_ENTERING_ROOM) mState = IsInGlobalMap() ? STATE_GLOBAL_MAP : STATE_IN_ROOM;
+    mState = mPendingState;
+    mPendingState = -1;
+    if (mState == STATE_ENTERING_ROOM || mState < 0) mState = IsInGlobalMap() ? STATE_GLOBAL_MAP : STATE_IN_ROOM;
 
     if (!mCurrentRoom->GetEvents().IsIdle()) {
         BeginRoomEvents();
@@ -177,7 +180,8 @@ void CInvestigation::EndTransition(std::uint8_t number)
     switch (number) {
     case TRANSITION_ZOOM_IN_SHOW:
         if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
-        mState = STATE_IN_ROOM;
+        // A script run or a screen over the close-up goes on: it returns to the room view when it ends.
+        if (mState == STATE_GLOBAL_MAP) mState = STATE_IN_ROOM;
         break;
     case TRANSITION_ZOOM_OUT_HIDE:
         if (mCurrentRoom) mCurrentRoom->SetAlpha(1.0f);
@@ -321,33 +325,15 @@ void CInvestigation::GoBack(std::int32_t levels)
 
 bool CInvestigation::CheckRoomsAndRequests()
 {
-    if (!mCurrentRoom) return false;
+    // A request waits for every screen over the room, a transition and the script run that recorded it.
+    if (!mCurrentRoom || (mState != STATE_IN_ROOM && mState != STATE_GLOBAL_MAP) || IsTransitionRunning())
+        return false;
     cDialogEvents& script = mCurrentRoom->GetEvents();
     if (!script.IsIdle() || (mDialogSet && mDialogSet->GetConversation().IsOpen())) {
         BeginRoomEvents();
         return false;
     }
-
-    if (!mGlobalEvents->IsInvEnd() && !mGlobalEvents->IsGameEnd() && mRoomsManager) {
-        bool allComplete = true;
-        for (const auto& [name, room] : mRoomsManager->GetRooms())
-            if (room && !room->IsGlobalRoom() && room->GetEvents().LocationComplete() == 0) {
-                allComplete = false;
-                break;
-            }
-        if (allComplete) {
-            // Runs on every check until the script sets an end flag, which a condition of it may do on a
-            // later frame. A run that started nothing (no flag, no wait or message, no move) leaves the frame
-            // to the requests and the room, which takes its input as ever: the case may also be ended by a
-            // room's own script.
-            const std::int32_t state = mState;
-            script.RunGlobalEnd();
-            ContinueRoomEvents();
-            if (mState != state || !mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle() || mJumpKind != JUMP_NONE)
-                return true;
-        }
-    }
-
+    if (PerformRoomChange()) return true;
     if (mGoBackRequest > 0 || mGlobalMapRequest > 0) {
         if (mRoomStack.empty()) {
             mGoBackRequest = 0;
@@ -358,7 +344,8 @@ bool CInvestigation::CheckRoomsAndRequests()
         }
         return true;
     }
-    return false;
+    if (RunEndWhenChanged()) return true;
+    return CheckEndFlags();
 }
 
 void CInvestigation::DoRequestedBack()

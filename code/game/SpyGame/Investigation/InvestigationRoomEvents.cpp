@@ -43,6 +43,8 @@ void CInvestigation::BeginRoomEvents()
 void CInvestigation::ContinueRoomEvents()
 {
     if (!mCurrentRoom || mCurrentRoom->GetEvents().IsIdle()) return;
+    // Under another screen the run goes on once that screen ends (it returns to state 10).
+    if (mState != STATE_IN_ROOM && mState != STATE_GLOBAL_MAP && mState != STATE_ROOM_EVENTS) return;
     BeginRoomEvents();
     StepRoomEvents(0.0f);
 }
@@ -97,18 +99,51 @@ void CInvestigation::StepRoomEvents(float dt)
         }
         if (!HasRoomTarget(*mCurrentRoom)) OpenSubjectsDialog();
     }
+    // The end flags are read at the idle point (CheckRoomsAndRequests), once the room entered or returned to
+    // has nothing left to run.
+}
 
-    if (!mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle()) return;
+bool CInvestigation::CheckEndFlags()
+{
+    if (!mCurrentRoom) return false;
     if (mGlobalEvents->IsGameEnd()) {
         mCurrentRoom->Leave();
         Leave();
         mState = STATE_FINISHED_GAME;
-    } else if (mGlobalEvents->IsInvEnd() && mState != STATE_COMPLETE_MESSAGE) {
-        mCurrentRoom->Leave();
-        if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
-        if (mDialogSet) mDialogSet->GetCompleteMsg().Show(mFindAllMode);
-        PushState(STATE_COMPLETE_MESSAGE);
+        return true;
     }
+    if (!mGlobalEvents->IsInvEnd()) return false;
+    mCurrentRoom->Leave();
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+    if (mDialogSet) mDialogSet->GetCompleteMsg().Show(mFindAllMode);
+    PushState(STATE_COMPLETE_MESSAGE);
+    return true;
+}
+
+std::uint64_t CInvestigation::EndChangeStamp() const
+{
+    std::uint64_t stamp = mEventScript->GetRunsStarted();
+    if (mRoomsManager)
+        for (const auto& [name, room] : mRoomsManager->GetRooms())
+            if (room) stamp += room->GetEvents().GetRunsStarted() + (room->GetEvents().LocationComplete() != 0 ? 1 : 0);
+    return stamp;
+}
+
+bool CInvestigation::RunEndWhenChanged()
+{
+    if (!mCurrentRoom || mGlobalEvents->IsInvEnd() || mGlobalEvents->IsGameEnd() || !mRoomsManager) return false;
+    for (const auto& [name, room] : mRoomsManager->GetRooms())
+        if (room && !room->IsGlobalRoom() && room->GetEvents().LocationComplete() == 0) return false;
+    // A run that sets no flag is not repeated every frame: what it shows comes once, and it runs again after a
+    // script run or a room's completion, so a flag set under a condition still ends the case once it holds.
+    if (!mEndRunDue && EndChangeStamp() == mEndRunStamp) return false;
+    const std::int32_t state = mState;
+    mCurrentRoom->GetEvents().RunGlobalEnd();
+    mEndRunDue = false;
+    mEndRunStamp = EndChangeStamp();
+    ContinueRoomEvents();
+    return mState != state || !mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle() || mJumpKind != JUMP_NONE ||
+           mGoBackRequest > 0 || mGlobalMapRequest > 0 || IsTransitionRunning();
 }
 
 // A request per unit of the count; a request only makes sure one level is left, so several of them

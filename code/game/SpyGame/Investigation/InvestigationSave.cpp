@@ -119,7 +119,7 @@ void CInvestigation::Serialize(aSerializeUnit& unit, std::uint8_t version)
 
     SerializeFlag(unit, mFindAllMode);
     SerializeStateNumber(unit, mState, STATE_CONSTRUCTED);
-    SerializeStateNumber(unit, mPreviousState, -1);
+    SerializePreviousState(unit);
     unit.SerializeString(mLastJumpTarget);
     SerializeFlag(unit, mMusicLoop);
     unit.SerializeString(mCurrentMusic);
@@ -157,6 +157,22 @@ void CInvestigation::Serialize(aSerializeUnit& unit, std::uint8_t version)
     mTransitions->Serialize(unit, version, mCurrentRoom);
     // Saving and restoring both end a running click penalty.
     mMouseFreeze->Interrupt(true);
+}
+
+// One state number is saved beside the state: the pending state of a room being entered, or the state the
+// running interruption returns to. The game saves where nothing interrupts, or in the menu over the room.
+void CInvestigation::SerializePreviousState(aSerializeUnit& unit)
+{
+    std::int32_t previous = mState == STATE_ENTERING_ROOM ? mPendingState : GetPreviousState();
+    SerializeStateNumber(unit, previous, -1);
+    if (!unit.IsReading()) return;
+    mInterrupted.clear();
+    mPendingState = -1;
+    mEndRunDue = true;
+    if (mState == STATE_ENTERING_ROOM)
+        mPendingState = previous;
+    else if (previous >= 0 && IsInterruption(mState))
+        mInterrupted.push_back(previous);
 }
 
 void CInvestigation::SerializeMusic(aSerializeUnit& unit)

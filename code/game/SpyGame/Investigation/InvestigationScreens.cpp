@@ -154,16 +154,22 @@ void CInvestigation::UpdatePlayerState(float dt)
         mDialogSet->GetGamePanel().Show();
     }
     if (mCurrentRoom) mCurrentRoom->Enter(nullptr);
-    if (IsTransitionRunning()) UpdateTransition(kFinishAtOnce);
+    // Back to the state interrupted first: a transition ended now may enter a room (state 8) in its place.
     mState = PopState();
+    if (IsTransitionRunning()) UpdateTransition(kFinishAtOnce);
     ContinueRoomEvents();
-    if (mState != STATE_VIDEO) FinishPlayerState();
+    FinishPlayerState();
 }
 
 void CInvestigation::FinishPlayerState()
 {
+    // Back in the room view with nothing left to run: the idle point at once, so a jump or the case's end
+    // recorded meanwhile follows the film without a frame of the room.
+    if (mState != STATE_IN_ROOM && mState != STATE_GLOBAL_MAP) {
+        if (mState != STATE_VIDEO) StartPendingMusic();
+        return;
+    }
     CheckRoomsAndRequests();
-    if (mJumpKind != JUMP_NONE) PerformRoomChange();
     if (mRunningTransition == TRANSITION_ZOOM_OUT_HIDE || mRunningTransition == TRANSITION_BACK_HIDE ||
         mRunningTransition == TRANSITION_JUMP_HIDE)
         UpdateTransition(kFinishAtOnce);
@@ -256,10 +262,9 @@ void CInvestigation::SetPause(bool pause)
             graphics->SetCursor(L"arrow", L"");
             graphics->ShowCursor(true);
         }
-        mPauseState = mState;
-        mState = STATE_PAUSED;
+        PushState(STATE_PAUSED);
     } else {
-        mState = mPauseState;
+        mState = PopState();
     }
     if (mDialogSet) mDialogSet->ShowPauseWindow(pause);
     Qorv::aSound::GetEngine().SetGlobalPause(pause);

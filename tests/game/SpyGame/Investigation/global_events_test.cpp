@@ -26,31 +26,32 @@ TEST(GlobalEvents, InvEntryBlocksAppendAndRunInTheStartRoom)
     EXPECT_EQ(env.Param(L"Hall", L"log"), L"3");
 }
 
-// With every room complete and no end flag, the global "End" runs in the current room's script on every
-// check until it sets a flag; its InvEnd finishes the investigation after one run.
-TEST(GlobalEvents, EndRunsUntilItSetsAnEndFlag)
+// With every room complete and no end flag, the global "End" runs in the current room's script once, and
+// again only after something changed (another script run); a flag it sets under a condition ends the
+// investigation once the condition holds.
+TEST(GlobalEvents, EndRunsOnceAfterEachChangeUntilItSetsAnEndFlag)
 {
-    for (const bool ends : {false, true}) {
-        Env env;
-        env.InvestigationEvents(std::wstring(L"Inv End\n{\n\t++Hall.ends\n") + (ends ? L"\tInvEnd()\n" : L"") + L"}\n");
-        env.Room("Hall", L"Room Reset\n{\n\tint ends = 0\n}\nvoid Solve\n{\n\tlocationComplete = 1\n}\n");
-        env.InvestigationFile(L"StartRoom = Hall\r\n");
-        env.Start();
-        env.Frames(5);
-        EXPECT_EQ(env.Param(L"Hall", L"ends"), L"0") << "the hall is not complete";
-        cDialogEvents& hall = env.Script(L"Hall");
-        hall.RunFunction(hall.FindUserFunction(L"Solve"));
-        env.Frames(10);
-        const int runs = std::stoi(env.Param(L"Hall", L"ends"));
-        if (ends) {
-            EXPECT_EQ(runs, 1);
-            EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT);
-        } else {
-            EXPECT_GT(runs, 1);
-            env.Frames(4);
-            EXPECT_GT(std::stoi(env.Param(L"Hall", L"ends")), runs) << "no flag: it starts again";
-        }
-    }
+    Env env;
+    env.InvestigationEvents(L"Inv End\n{\n\t++Hall.ends\n\tif Hall.armed == 1\n\t{\n\t\tInvEnd()\n\t}\n}\n");
+    env.Room("Hall", L"Room Reset\n{\n\tint ends = 0\n\tint armed = 0\n}\nvoid Solve\n{\n\tlocationComplete = 1\n}\n"
+                     L"void Look\n{\n\tWaitTime(0.05)\n}\nvoid Arm\n{\n\tarmed = 1\n}\n");
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+    env.Start();
+    env.Frames(5);
+    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"0") << "the hall is not complete";
+    cDialogEvents& hall = env.Script(L"Hall");
+    hall.RunFunction(hall.FindUserFunction(L"Solve"));
+    env.Frames(30);
+    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"1") << "nothing changed since: it does not start again";
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    hall.RunFunction(hall.FindUserFunction(L"Look"));
+    env.Frames(30);
+    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"2") << "another script ran";
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    hall.RunFunction(hall.FindUserFunction(L"Arm"));
+    env.Frames(10);
+    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"3");
+    EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT) << "the condition holds: the case ends";
 }
 
 // The lists: an item function needs its item word, a pair its two words in their order; a misspelt event

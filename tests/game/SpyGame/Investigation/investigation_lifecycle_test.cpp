@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 using InvestigationTest::Env;
 using InvestigationTest::Lines;
 using State = CInvestigation::State;
@@ -208,8 +211,9 @@ TEST(InvestigationLifecycle, AutoSaveNeedsProgressAndAnIdleRoom)
     env.Script(L"Hall").ClickItem(L"Door");
     env.Frames(2);
     EXPECT_TRUE(env.investigation->IsAutoSaveProgress());
-    EXPECT_EQ(env.investigation->GetJumpKind(), CInvestigation::JUMP_JUMP);
-    EXPECT_FALSE(env.investigation->CanAutoSave()) << "a jump is recorded";
+    EXPECT_TRUE(env.investigation->GetJumpKind() == CInvestigation::JUMP_JUMP ||
+                env.investigation->GetRunningTransition() == CInvestigation::TRANSITION_JUMP_HIDE);
+    EXPECT_FALSE(env.investigation->CanAutoSave()) << "a jump is under way";
     env.SettleTransition();
     ASSERT_EQ(env.CurrentRoomName(), L"Study");
     ASSERT_EQ(env.State(), State::STATE_IN_ROOM);
@@ -222,10 +226,9 @@ TEST(InvestigationLifecycle, AutoSaveNeedsProgressAndAnIdleRoom)
     EXPECT_FALSE(env.investigation->CanAutoSave()) << "state 10";
 }
 
-// One previous-state member: the survey (which has no screen and nothing that would end it) opened over
-// the script state overwrites the room state stored there; back in 10, the script's end returns to 7 (a
-// state 10 entered from 10 returns to 7).
-TEST(InvestigationLifecycle, ModalStatesShareOnePreviousState)
+// Interruptions stack: the survey (which has no screen) opened over the script state remembers 10 above the
+// room state 10 remembers; each end returns one level, and the room frame has nothing left interrupted.
+TEST(InvestigationLifecycle, InterruptionsReturnOneLevelEach)
 {
     Env env;
     env.Room("Hall", L"Room Entry\n{\n\tWaitTime(0.1)\n}\n");
@@ -238,9 +241,14 @@ TEST(InvestigationLifecycle, ModalStatesShareOnePreviousState)
     ASSERT_EQ(env.investigation->GetPreviousState(), State::STATE_IN_ROOM);
     env.investigation->ShowSurveyDialog();
     EXPECT_EQ(env.State(), State::STATE_SURVEY);
-    EXPECT_EQ(env.investigation->GetPreviousState(), State::STATE_ROOM_EVENTS) << "overwritten";
+    EXPECT_EQ(env.investigation->GetInterruptedStates(),
+              (std::vector<std::int32_t>{State::STATE_IN_ROOM, State::STATE_ROOM_EVENTS}));
+    env.investigation->ShowSurveyDialog();
+    EXPECT_EQ(env.investigation->GetInterruptedStates().size(), 2u) << "entered again, it takes its own place";
     EXPECT_EQ(env.Frame(), State::STATE_ROOM_EVENTS);
+    EXPECT_EQ(env.investigation->GetPreviousState(), State::STATE_IN_ROOM);
     env.Frames(10);
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
-    EXPECT_EQ(env.investigation->GetPreviousState(), State::STATE_ROOM_EVENTS) << "kept until overwritten";
+    EXPECT_TRUE(env.investigation->GetInterruptedStates().empty());
+    EXPECT_EQ(env.investigation->GetPendingState(), -1);
 }

@@ -47,7 +47,7 @@ TEST(InvestigationRoomEvents, SubjectsAreOfferedAfterTheClickAndClosingRunsClose
     EXPECT_EQ(env.Param(L"Hall", L"closed"), L"1");
     EXPECT_EQ(env.Param(L"Hall", L"hellos"), L"0");
     EXPECT_FALSE(env.Script(L"Hall").GetClickFlag());
-    EXPECT_EQ(env.investigation->GetPreviousState(), State::STATE_IN_ROOM);
+    EXPECT_TRUE(env.investigation->GetInterruptedStates().empty());
 }
 
 // The choice is offered for the clicked character although the click's run (and with it the current item
