@@ -86,7 +86,8 @@ const std::string kEndOnceThenTheDoor = "until state 9\n"
                                         "move 768 380\n" // the quay's door
                                         "frames 5\n"
                                         "click\n"
-                                        "until room KeepersRoom within 10\n"; // "End" may run first again: the door's script ran
+                                        // "End" may run again first: the door's script ran
+                                        "until room KeepersRoom within 10\n";
 
 struct IdleCase {
     const char* name;
@@ -102,10 +103,12 @@ std::vector<IdleCase> Cases()
         // The letter's GoBack() then InvEnd(): the keeper's room runs nothing on entry, the case ends all the same.
         {"GoBackThenEndIntoARoomWithoutEntry", {KeepersRoomWithoutEntry()},
          kIntoTheKeepersRoom + QorvTest::kKeepersRoomToTheLetter + kNextCase},
-        {"GoMapThenEnd", {KeepersRoomWithoutEntry(), ChestWith("\tGoBack()\n\tInvEnd()\n", "\tGoMap()\n\tInvEnd()\n")},
+        {"GoMapThenEnd",
+         {KeepersRoomWithoutEntry(), ChestWith("\tGoBack()\n\tInvEnd()\n", "\tGoMap()\n\tInvEnd()\n")},
          kIntoTheKeepersRoom + QorvTest::kKeepersRoomToTheLetter + kNextCase},
         // GameEnd() in the chest's "Entry", run by the zoom into it.
-        {"GameEndInACloseUpsEntryOnTheZoom", {ChestWith("Item LETTER\n", "Room Entry\n{\n\tGameEnd()\n}\nItem LETTER\n")},
+        {"GameEndInACloseUpsEntryOnTheZoom",
+         {ChestWith("Item LETTER\n", "Room Entry\n{\n\tGameEnd()\n}\nItem LETTER\n")},
          kIntoTheKeepersRoom +
              "move 500 528\n" // the keeper's chest
              "frames 5\n"
@@ -150,8 +153,9 @@ TEST_P(PlayIdlePoint, TheCaseOrGameEndsOrTheRoomTakesClicks)
         ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
     QorvTest::PlayOptions options;
     options.dataFiles = c.dataFiles;
-    const QorvTest::PlayResult result = QorvTest::PlayDriver(std::move(options))
-                                            .Run(QorvTest::PlayScript::FromText(c.recording + "close\nexpect exit 0\n", c.name));
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(std::move(options))
+            .Run(QorvTest::PlayScript::FromText(c.recording + "close\nexpect exit 0\n", c.name));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
 }

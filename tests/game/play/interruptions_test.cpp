@@ -1,10 +1,11 @@
-// Screens over the room as a designer writes them in the lamp room's porthole block: two commands in a row
-// that each show something over the room (a film, a comics, the key items, the survey, a conversation
-// line, the screen-wide message), every pair in both orders, a film or comics missing from the data among
-// them. Each screen is clicked away as a player does (its button, the film's or comics' skip, the
-// conversation's next or close; the message and the survey end by themselves), the block runs to its end
-// and the room comes back in state 7 and takes a click: the stairs lead down. Also a jump recorded in the
-// block before a film, the key items before both, and the find-all message over the quay's entry film.
+// Screens over the room as a designer writes them in the lamp room's porthole block (the case begins in the
+// lamp room): two commands in a row that each show something over the room (a film, a comics, the key
+// items, the survey, a conversation line, the screen-wide message), every pair in both orders, a film or
+// comics missing from the data among them. Each screen is clicked away as a player does (its button, the
+// film's or comics' skip, the conversation's next or close; the message and the survey end by themselves),
+// the block runs to its end and the room comes back in state 7 and takes a click: the stairs lead down.
+// Also a jump recorded in the block before a film, the key items before both, and the find-all message over
+// the quay's entry film.
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,9 @@ std::vector<Block> Pairs()
 {
     const Command present[] = {kFilm, kComics, kKeyItems, kSurvey, kLine, kMessage};
     const Command others[] = {kKeyItems, kSurvey, kLine, kMessage};
-    const auto media = [](const Command& c) { return std::string(c.name) == kFilm.name || std::string(c.name) == kComics.name; };
+    const auto media = [](const Command& c) {
+        return std::string(c.name) == kFilm.name || std::string(c.name) == kComics.name;
+    };
     std::vector<Block> blocks;
     for (const Command& first : present)
         for (const Command& second : present)
@@ -78,8 +81,8 @@ std::string LampRoomEvents(const std::vector<std::string>& lines)
 std::string StartInTheLampRoom()
 {
     const char* data = std::getenv("QORV_TEST_DATA");
-    std::ifstream file(std::filesystem::path(data ? data : ".") / "../../../demo/GameData/_Investigations/01/_investigation.ini",
-                       std::ios::binary);
+    const std::filesystem::path demo = std::filesystem::path(data ? data : ".") / "../../../demo/GameData";
+    std::ifstream file(demo / "_Investigations/01/_investigation.ini", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const std::size_t at = text.find("StartRoom=Quay");
     return at == std::string::npos ? std::string() : text.replace(at, 14, "StartRoom=LampRoom");
