@@ -662,6 +662,28 @@ std::string ParamCheck(const Arguments& a, const PlayView& view)
     return value == a[2] ? "" : a[1] + " is " + value;
 }
 
+// "idle": the investigation is in a room (7) or on the map (17) with nothing over it, no transition running,
+// no jump or zoom recorded, the current room's script idle and the conversation window closed.
+std::string IdleCheck(const Arguments&, const PlayView& view)
+{
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    if (!investigation) return "no investigation";
+    CRoomBase* room = investigation->GetCurrentRoom();
+    GameDialogSet* dialogs = controller->GetGameDialogSet();
+    std::string busy;
+    const int state = investigation->GetState();
+    if (state != CInvestigation::STATE_IN_ROOM && state != CInvestigation::STATE_GLOBAL_MAP)
+        busy += ", investigation state " + std::to_string(state);
+    if (investigation->GetRunningTransition() != RoomShowAnimationSet::None)
+        busy += ", transition " + std::to_string(investigation->GetRunningTransition()) + " running";
+    if (investigation->GetJumpKind() != 0) busy += ", a jump or zoom recorded";
+    if (!room) busy += ", no room";
+    else if (!room->GetEvents().IsIdle()) busy += ", the room's script running";
+    if (dialogs && dialogs->GetConversation().IsOpen()) busy += ", the conversation open";
+    return busy.empty() ? "" : busy.substr(2);
+}
+
 // The current personage's name; with a room name and a count, also the number of records of that room's task
 // list.
 std::string PersonageCheck(const Arguments& a, const PlayView& view)
@@ -882,6 +904,43 @@ std::string InventoryItemTarget(const Arguments& a, const PlayView& view, int& x
     return ItemCentre(item, "no such item in the inventory", x, y);
 }
 
+// A visible widget by its path ("Window/child"), or null.
+const Qorv::GUI::Widget* VisibleWidget(const std::string& path)
+{
+    const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
+    const Qorv::GUI::Widget* widget = server ? server->GetRoot() : nullptr;
+    std::stringstream names(path);
+    for (std::string name; widget && std::getline(names, name, '/');)
+        widget = widget->FindChild(Qorv::Platform::FromUtf8(name), true);
+    return widget && widget->IsVisible(false) ? widget : nullptr;
+}
+
+// "point interruption <x> <y>": where a player clicks to end what shows over the room, the topmost first:
+// the film's "Skip", the comics' "Skip" or "Continue" (both are drawn over everything), the key items'
+// "Continue", the find-all messages' "OK", the conversation's "Next" or "Close" while it is open; the given
+// point (somewhere a click does nothing) when none shows.
+std::string InterruptionTarget(const Arguments& a, const PlayView& view, int& x, int& y)
+{
+    if (a.size() < 2) return "interruption needs a point for the room";
+    std::vector<const char*> buttons = {"ScenePlayer/skip",         "ComicsPlayer/CmxSkip",    "ComicsPlayer/CmxContinue",
+                                        "PickItems/Continue",       "FindAllIntro/btn_Ok",     "FindAllFoundItem/btn_Ok"};
+    CSpyMain* controller = Controller(view);
+    GameDialogSet* dialogs = controller ? controller->GetGameDialogSet() : nullptr;
+    if (dialogs && dialogs->GetConversation().IsOpen())
+        buttons.insert(buttons.end(), {"PersDialogWindow/BtnNext", "PersDialogWindow/BtnClose"});
+    for (const char* path : buttons) {
+        if (const Qorv::GUI::Widget* button = VisibleWidget(path)) {
+            const Qorv::aShortRect rect = button->GetScreenRect();
+            x = rect.x + rect.width / 2;
+            y = rect.y + rect.height / 2;
+            return "";
+        }
+    }
+    x = std::atoi(a[0].c_str());
+    y = std::atoi(a[1].c_str());
+    return "";
+}
+
 // The current room as a room class, or null.
 template <class Room>
 Room* CurrentRoomAs(const PlayView& view)
@@ -975,6 +1034,7 @@ const std::map<std::string, PlayTarget>& Targets()
         {"leaf", LeafTarget},
         {"inv", InventoryItemTarget},
         {"windowlock", WindowLockTarget},
+        {"interruption", InterruptionTarget},
     };
     return targets;
 }
@@ -1997,7 +2057,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"held", HeldItem}, {"item", ItemCheck}, {"inventory", InventoryCheck},
         {"music", Music},
         {"logcount", LogCount}, {"taskrow", TaskRow}, {"tasks", TaskWindow}, {"speech", SpeechCheck},
-        {"skip", SkipCheck}, {"param", ParamCheck}, {"question", QuestionCheck},
+        {"skip", SkipCheck}, {"param", ParamCheck}, {"idle", IdleCheck}, {"question", QuestionCheck},
         {"resources", ResourcesCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},

@@ -496,13 +496,15 @@ private:
             mWaitFrames = 3;
             return false;
         }
-        if ((*check)({until + 2, step.words.end()}, mView).empty()) {
+        const std::string seen = (*check)({until + 2, step.words.end()}, mView);
+        if (seen.empty()) {
             mClicks = 0;
             return Next();
         }
         int x = 0;
         int y = 0;
-        const std::string missing = ++mClicks > 40 ? "not after 40 clicks" : (*target)({step.words.begin() + 2, until}, mView, x, y);
+        const std::string missing =
+            ++mClicks > 40 ? "not after 40 clicks: " + seen : (*target)({step.words.begin() + 2, until}, mView, x, y);
         if (!missing.empty())
             return Stop(step, missing);
         Move(x, y);

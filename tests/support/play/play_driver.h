@@ -46,7 +46,10 @@
 // strip order> | first <index>, transition none | <index> [centre <x> <y> | level <value> | text <alpha>],
 // hint none | open | <item> | cycle <count>, map <location> shown | hidden | hovered | idle | target <room
 // or none>, map new <locations>, angles <radians> (every item of the room at a finite place with a finite
-// angle of at most that size).
+// angle of at most that size), idle (in a room or on the map with nothing over it: no transition, no jump
+// recorded, the room's script idle, the conversation closed).
+// Targets (play_checks.cpp) include interruption <x> <y> (the button that ends what shows over the room,
+// the topmost first: film, comics, key items, find-all message, conversation; else the point given).
 // Commands left when the program has ended may only be checks of what it left: exit, log, nolog, box,
 // url, nourl, userfile.
 //

@@ -1,0 +1,236 @@
+// Screens over the room as a designer writes them in the lamp room's porthole block (the case begins in the
+// lamp room): two commands in a row that each show something over the room (a film, a comics, the key
+// items, the survey, a conversation line, the screen-wide message), every pair in both orders, a film or
+// comics missing from the data among them. Each screen is clicked away as a player does (its button, the
+// film's or comics' skip, the conversation's next or close; the message and the survey end by themselves),
+// the block runs to its end and the room comes back in state 7 and takes a click: the stairs lead down.
+// Also a jump recorded in the block before a film, the key items before both, and the find-all message over
+// the quay's entry film.
+#include "support/play/play_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* line;
+};
+
+constexpr Command kFilm{"Film", "PlayVideo(01_intro.ogv, 1)"};
+constexpr Command kNoFilm{"MissingFilm", "PlayVideo(no_such_film)"};
+constexpr Command kComics{"Comics", "PlayComics(01_keeper)"};
+constexpr Command kNoComics{"MissingComics", "PlayComics(no_such_comics)"};
+constexpr Command kKeyItems{"KeyItems", "ShowKeyItems()"};
+constexpr Command kSurvey{"Survey", "ShowSurveyDialog()"};
+constexpr Command kLine{"Line", "lamp_speech_Detective"}; // the detective's line in the conversation window
+constexpr Command kMessage{"Message", "GlobalMessageShow(lamp_message, 0.25, 1.5, 0.25)"};
+
+struct Block {
+    std::string name;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const Block& block, std::ostream* out)
+{
+    for (const std::string& line : block.lines) *out << line << "; ";
+}
+
+// Every ordered pair of the commands with their files, and each missing film or comics before and after
+// each of the others; a film and a comics together, present or missing, are LampRoom/PlayMediaOverMedia's.
+std::vector<Block> Pairs()
+{
+    const Command present[] = {kFilm, kComics, kKeyItems, kSurvey, kLine, kMessage};
+    const Command others[] = {kKeyItems, kSurvey, kLine, kMessage};
+    const auto media = [](const Command& c) {
+        return std::string(c.name) == kFilm.name || std::string(c.name) == kComics.name;
+    };
+    std::vector<Block> blocks;
+    for (const Command& first : present)
+        for (const Command& second : present)
+            if (!media(first) || !media(second))
+                blocks.push_back({std::string(first.name) + second.name, {first.line, second.line}});
+    for (const Command& missing : {kNoFilm, kNoComics})
+        for (const Command& other : others) {
+            blocks.push_back({std::string(missing.name) + other.name, {missing.line, other.line}});
+            blocks.push_back({std::string(other.name) + missing.name, {other.line, missing.line}});
+        }
+    return blocks;
+}
+
+// The lamp room's script: the block counts the click and its own end; no first-visit show.
+std::string LampRoomEvents(const std::vector<std::string>& lines)
+{
+    std::string text = "\xEF\xBB\xBFRoom Reset\r\n{\r\n\tint clicks = 0\r\n\tint done = 0\r\n}\r\n"
+                       "Item PORTHOLE\r\n{\r\n\t++clicks\r\n";
+    for (const std::string& line : lines) text += "\t" + line + "\r\n";
+    return text + "\t++done\r\n}\r\nItem STAIRS\r\n{\r\n\tJumpRoom(KeepersRoom)\r\n}\r\n";
+}
+
+// The case begins in the lamp room (the demo's own file with its start room changed; empty when the
+// demo's text changed).
+std::string StartInTheLampRoom()
+{
+    const char* data = std::getenv("QORV_TEST_DATA");
+    const std::filesystem::path demo = std::filesystem::path(data ? data : ".") / "../../../demo/GameData";
+    std::ifstream file(demo / "_Investigations/01/_investigation.ini", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find("StartRoom=Quay");
+    return at == std::string::npos ? std::string() : text.replace(at, 14, "StartRoom=LampRoom");
+}
+
+// Play into the lamp room, a click on the porthole's glass; its block has begun.
+std::string ToThePorthole()
+{
+    return std::string(QorvTest::kPlayFromAFreshAccount) +
+           "expect room LampRoom\n"
+           "wait 0.5\n"
+           "move 780 260\n" // the porthole's glass
+           "frames 5\n"
+           "click\n"
+           "until param LampRoom clicks 1 within 2\n";
+}
+
+// Every screen clicked away (a click on the lamp room's floor does nothing), until the room is idle.
+constexpr const char* kClickThrough = "clickalong interruption 650 600 until idle\n";
+
+constexpr const char* kNothingOverTheRoom = "expect widget ScenePlayer hidden\n"
+                                            "expect widget ComicsPlayer hidden\n"
+                                            "expect widget PickItems hidden\n"
+                                            "expect widget PersDialogWindow hidden\n";
+
+constexpr const char* kStairsDown = "wait 1.0\n"
+                                    "move 920 530\n" // the stairs down
+                                    "frames 5\n"
+                                    "click\n"
+                                    "until room KeepersRoom within 5\n"
+                                    "until idle within 5\n"
+                                    "expect investigation 7\n";
+
+QorvTest::PlayResult PlayLampRoom(const std::vector<std::string>& lines, const std::string& recording,
+                                  const std::string& name)
+{
+    EXPECT_FALSE(StartInTheLampRoom().empty()) << "the demo's investigation file changed";
+    QorvTest::PlayOptions options;
+    options.dataFiles = {{"_Investigations/01/_investigation.ini", StartInTheLampRoom()},
+                         {"_Investigations/01/LampRoom/events.ini", LampRoomEvents(lines)}};
+    return QorvTest::PlayDriver(std::move(options))
+        .Run(QorvTest::PlayScript::FromText(recording + "close\nexpect exit 0\n", name));
+}
+
+class PlayInterruptions : public testing::TestWithParam<Block> {};
+
+TEST_P(PlayInterruptions, EveryScreenEndsAndTheRoomTakesClicksAgain)
+{
+    const Block& block = GetParam();
+    const std::string recording = ToThePorthole() + kClickThrough +
+                                  "expect param LampRoom done 1\n"
+                                  "expect investigation 7\n"
+                                  "expect room LampRoom\n" +
+                                  kNothingOverTheRoom + kStairsDown;
+    const QorvTest::PlayResult result = PlayLampRoom(block.lines, recording, block.name);
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayInterruptions, testing::ValuesIn(Pairs()),
+                         [](const testing::TestParamInfo<Block>& info) { return info.param.name; });
+
+// The key items shown, then a jump recorded and a film played in the same block: the key items and the
+// film clicked away, the jump is carried out and the keeper's room takes clicks.
+TEST(PlayInterruptionsAndJumps, KeyItemsThenAJumpThenAFilmOpenTheRoomJumpedTo)
+{
+    const std::string recording = ToThePorthole() +
+                                  "clickalong interruption 650 600 until room KeepersRoom\n"
+                                  "until idle within 5\n"
+                                  "expect investigation 7\n"
+                                  "expect param LampRoom done 1\n" +
+                                  kNothingOverTheRoom +
+                                  "wait 1.0\n"
+                                  "move 960 340\n" // the keeper's stairs up
+                                  "frames 5\n"
+                                  "click\n"
+                                  "until room LampRoom within 5\n"
+                                  "until idle within 5\n"
+                                  "expect investigation 7\n";
+    const QorvTest::PlayResult result =
+        PlayLampRoom({kKeyItems.line, "JumpRoom(KeepersRoom)", kFilm.line}, recording, "key_items_jump_film");
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+// A jump recorded before a film, a wait and the end of the case: the rest of the block runs in the lamp
+// room after the film (the jump waits for it), then the case ends and the next one begins.
+TEST(PlayInterruptionsAndJumps, AJumpWaitsForTheScriptThatRecordedIt)
+{
+    const std::string recording = ToThePorthole() +
+                                  "until investigation 12 within 2\n"
+                                  "expect room LampRoom\n"
+                                  "clickalong interruption 650 600 until widget ScenePlayer hidden\n"
+                                  "frames 10\n" // within the wait: no jump started yet
+                                  "expect room LampRoom\n"
+                                  "expect transition none\n"
+                                  "frames 30\n"
+                                  "expect room LampRoom\n"
+                                  "expect transition none\n"
+                                  "expect param LampRoom done 0\n"
+                                  "until investigation 14 within 5\n"
+                                  "expect param LampRoom done 1\n"
+                                  "until room PuzzleHub\n" // the next case follows
+                                  "until investigation 7\n";
+    const QorvTest::PlayResult result =
+        PlayLampRoom({"JumpRoom(KeepersRoom)", kFilm.line, "WaitTime(1)", "InvEnd()"}, recording, "jump_film_wait_end");
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+// Find-all mode: the first message of the mode comes with the quay's first entry, whose script plays a film.
+// Both clicked away, the quay takes clicks: its door leads into the keeper's room.
+TEST(PlayInterruptionsAndJumps, TheFindAllMessageOverAnEntryFilm)
+{
+    QorvTest::PlayOptions options;
+    options.dataFiles = {
+        {"_Investigations/01/_investigation.ini",
+         "[Main]\nStartRoom=Quay\nFindAllMode=1\n[Personages]\nPersonagesList=Detective\nStartPersonages=Detective\n"},
+        {"_Investigations/01/Quay/events.ini",
+         "\xEF\xBB\xBFRoom Reset\n{\n\tint arrivals = 0\n}\nRoom FirstEntry\n{\n\t++arrivals\n\t" +
+             std::string(kFilm.line) + "\n}\nItem DOOR\n{\n\tJumpRoom(KeepersRoom)\n}\n"},
+    };
+    const std::string recording = "until state 9\n"
+                                  "key Escape\n"
+                                  "until state 8\n"
+                                  "move 512 314\n" // "Play"
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until param Quay arrivals 1\n"
+                                  "until widget FindAllIntro visible within 6\n"
+                                  "clickalong interruption 100 300 until idle\n" // the sky
+                                  "expect room Quay\n"
+                                  "expect investigation 7\n"
+                                  "expect widget FindAllIntro hidden\n" +
+                                  std::string(kNothingOverTheRoom) +
+                                  "wait 1.0\n"
+                                  "move 768 380\n" // the quay's door
+                                  "frames 5\n"
+                                  "click\n"
+                                  "until room KeepersRoom within 5\n"
+                                  "until idle within 5\n"
+                                  "expect investigation 7\n"
+                                  "close\n"
+                                  "expect exit 0\n";
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(recording, "findall_entry_film"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+} // namespace
