@@ -44,6 +44,7 @@ class cGlobalEventsMan;
 class RoomShowAnimationSet;
 class CTipEvents;
 class CDialogSpyGamePanel;
+class CDialogBase;
 class cPersonageMan;
 
 class CInvestigation : public Qorv::aSerialize::aSerializeEntity,
@@ -315,6 +316,8 @@ protected:
     void EnterMediaState(std::int32_t state, bool replacing);
     // Both players hidden: their sound stops and the game music they paused comes back.
     void HideMediaPlayers();
+    // The window a state shows over the room (null for states without one of their own).
+    CDialogBase* StateScreen(std::int32_t state) const;
     // After a video or comics: the requests recorded meanwhile, a hide transition ended at once, music.
     void FinishPlayerState();
     // The room frame around the room's own update (states 7 and 17): before it, the dialogs, the inventory

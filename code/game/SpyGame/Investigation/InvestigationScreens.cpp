@@ -3,6 +3,7 @@
 // messages and the investigation's music.
 #include "game/SpyGame/Comics/ComicsPlayer.h"
 #include "game/SpyGame/CutScenes/ScenePlayer.h"
+#include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
 #include "game/SpyGame/Dialogs/DialogInGameMenu.h"
 #include "game/SpyGame/Dialogs/DialogOK.h"
 #include "game/SpyGame/Dialogs/DialogPickItems.h"
@@ -156,6 +157,8 @@ void CInvestigation::UpdatePlayerState(float dt)
     if (mCurrentRoom) mCurrentRoom->Enter(nullptr);
     // Back to the state interrupted first: a transition ended now may enter a room (state 8) in its place.
     mState = PopState();
+    // A screen the film or comics covered comes back over the panel shown again.
+    if (CDialogBase* screen = StateScreen(mState)) screen->BringToFront();
     if (IsTransitionRunning()) UpdateTransition(kFinishAtOnce);
     ContinueRoomEvents();
     FinishPlayerState();
@@ -174,6 +177,27 @@ void CInvestigation::FinishPlayerState()
         mRunningTransition == TRANSITION_JUMP_HIDE)
         UpdateTransition(kFinishAtOnce);
     StartPendingMusic();
+}
+
+CDialogBase* CInvestigation::StateScreen(std::int32_t state) const
+{
+    if (!mDialogSet) return nullptr;
+    switch (state) {
+    case STATE_SUBJECTS:
+        return &mDialogSet->GetConversation();
+    case STATE_SOLVE_CONFIRM:
+        return &mDialogSet->GetYesNo();
+    case STATE_FINDALL_FIRST:
+        return &mFindAllDialogs->GetIntro();
+    case STATE_FINDALL_SECOND:
+        return &mFindAllDialogs->GetFoundItem();
+    case STATE_MENU:
+        return &mDialogSet->GetInGameMenu();
+    case STATE_KEY_ITEMS:
+        return &mDialogSet->GetPickItems();
+    default:
+        return nullptr;
+    }
 }
 
 bool CInvestigation::ReplacePlayingMedia()

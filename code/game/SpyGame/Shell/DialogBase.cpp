@@ -50,6 +50,11 @@ void CDialogBase::Show()
     m_state = STATE_SHOWN;
 }
 
+void CDialogBase::BringToFront()
+{
+    if (IsVisible()) m_widget->BringToFront();
+}
+
 bool CDialogBase::IsVisible() const
 {
     return m_widget && m_widget->IsVisible(true);

@@ -32,6 +32,8 @@ public:
     virtual void Show();
     virtual bool IsVisible() const;
     virtual void Hide();
+    // A shown window comes over the others (a screen that another one covered comes back on top).
+    void BringToFront();
     virtual int32_t GetState() const;
     // The window's absolute screen rectangle.
     virtual Qorv::aShortRect GetRect() const;
