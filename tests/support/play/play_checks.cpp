@@ -386,6 +386,14 @@ std::string Volume(const Arguments& a, const PlayView&)
     return std::fabs(volume - float(std::atof(a[1].c_str()))) < 0.01f ? "" : "the volume is " + std::to_string(volume);
 }
 
+// Whether all sound is paused: "soundpause on|off".
+std::string SoundPause(const Arguments& a, const PlayView&)
+{
+    if (a.empty()) return "soundpause needs on or off";
+    const std::string seen = Qorv::aSound::GetEngine().GetGlobalPause() ? "on" : "off";
+    return seen == a[0] ? "" : "all sound pause is " + seen;
+}
+
 // A volume of the current player's options (music, sound, ambient), within 0.01.
 std::string Option(const Arguments& a, const PlayView&)
 {
@@ -2050,7 +2058,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"text", WidgetText}, {"loadbar", LoadBar},
         {"pixel", Pixel},   {"ink", Ink}, {"rowink", RowInk}, {"display", Display}, {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
-        {"volume", Volume}, {"option", Option},
+        {"volume", Volume}, {"option", Option}, {"soundpause", SoundPause},
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
         {"panel", PanelCheck},
         {"personage", PersonageCheck},

@@ -90,7 +90,8 @@ void CComicsPlayer::OneTimeInit()
     if (m_state != STATE_NOT_SET_UP)
         return;
     Widget* root = GetRootWidget();
-    m_widget = root ? root->FindChild(L"ComicsPlayer", true) : nullptr;
+    m_windowName = L"ComicsPlayer";
+    m_widget = root ? root->FindChild(m_windowName, true) : nullptr;
     mView = m_widget ? m_widget->FindChild(L"CmxView", true) : nullptr;
     mButtonPanel = m_widget ? m_widget->FindChild(L"ButtonPanel", true) : nullptr;
     if (mButtonPanel) {
@@ -113,6 +114,11 @@ void CComicsPlayer::OneTimeInit()
     if (mNext)
         BindEvent(mNext, L"Click", std::make_unique<Binder>(this, &CComicsPlayer::OnNext));
     CDialogBase::OneTimeInit();
+}
+
+bool CComicsPlayer::CanBeAnswered() const
+{
+    return CDialogBase::CanBeAnswered() && (mContinue || (mPlaying && mSkip));
 }
 
 bool CComicsPlayer::OnHide(const Qorv::GUI::EventArgs&)

@@ -34,6 +34,9 @@ public:
     static bool Exists(const std::wstring& name);
     virtual void Update(float dt);
     virtual void Stop();
+    // Shown, with a button that closes it: "CmxSkip" or "CmxContinue" while the pages play, "CmxContinue"
+    // once they have ended.
+    bool CanBeAnswered() const override;
 
     // The soundtrack's volume for a music volume option: 1 from 0.85 on, else v + v × 0.15 / 0.85.
     static float SoundtrackVolumeFor(float musicVolume);

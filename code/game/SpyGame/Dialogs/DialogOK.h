@@ -16,7 +16,10 @@ public:
     virtual void Init(const std::wstring& windowName);
     // Puts the text into "text" and lays it out at once.
     virtual void SetText(const std::wstring& text);
+    // Shown, with "btn_Ok" to click.
+    bool CanBeAnswered() const override;
 
 private:
     Qorv::GUI::Widget* mText = nullptr; // "text"
+    Qorv::GUI::Widget* mOk = nullptr;   // "btn_Ok"
 };

@@ -50,7 +50,8 @@ void CDialogPickItems::OneTimeInit()
 {
     if (m_state != STATE_NOT_SET_UP)
         return;
-    m_widget = DialogWidgets::Find(GetRootWidget(), L"PickItems");
+    m_windowName = L"PickItems";
+    m_widget = DialogWidgets::Find(GetRootWidget(), m_windowName);
     if (m_widget) {
         m_widget->SetNotifyRender(true);
         mPanel = DialogWidgets::Find(m_widget, L"panel");
@@ -63,6 +64,11 @@ void CDialogPickItems::OneTimeInit()
         BindCommand(mContinue, L"Click", CMD_CONTINUE);
     }
     CDialogBase::OneTimeInit();
+}
+
+bool CDialogPickItems::CanBeAnswered() const
+{
+    return CDialogBase::CanBeAnswered() && mContinue;
 }
 
 void CDialogPickItems::AddItem(Qorv::aImage* image)

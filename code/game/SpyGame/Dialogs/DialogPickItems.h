@@ -25,6 +25,8 @@ public:
     void Hide() override;
     // Adds a cell with the image of a collected item.
     void AddItem(Qorv::aImage* image);
+    // Shown, with "Continue" to click.
+    bool CanBeAnswered() const override;
 
 private:
     // One slot of the row: the cell picture, the item picture, and the place AddItem gave it.

@@ -11,15 +11,23 @@ void CDialogYesNo::Init(const std::wstring& windowName)
 {
     if (m_state != STATE_NOT_SET_UP)
         return;
+    m_windowName = windowName;
     m_widget = DialogWidgets::Find(GetRootWidget(), windowName);
     if (m_widget) {
         m_widget->SetNotifyRender(true);
         mCaption = DialogWidgets::Find(m_widget, L"Caption");
+        mYes = DialogWidgets::Find(m_widget, L"Yes");
+        mNo = DialogWidgets::Find(m_widget, L"No");
         BindCommand(m_widget, L"BeginRender", STATE_SHOWN);
-        BindCommand(DialogWidgets::Find(m_widget, L"Yes"), L"Click", CMD_YES);
-        BindCommand(DialogWidgets::Find(m_widget, L"No"), L"Click", CMD_NO);
+        BindCommand(mYes, L"Click", CMD_YES);
+        BindCommand(mNo, L"Click", CMD_NO);
     }
     CDialogBase::OneTimeInit();
+}
+
+bool CDialogYesNo::CanBeAnswered() const
+{
+    return CDialogBase::CanBeAnswered() && (mYes || mNo);
 }
 
 void CDialogYesNo::SetText(const std::wstring& stringId, const std::wstring& resourceGroup)

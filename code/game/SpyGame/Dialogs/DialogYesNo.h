@@ -18,7 +18,11 @@ public:
     void SetText(const std::wstring& stringId, const std::wstring& resourceGroup);
     // SetText, then Show.
     void Open(const std::wstring& stringId, const std::wstring& resourceGroup);
+    // Shown, with "Yes" or "No" to click.
+    bool CanBeAnswered() const override;
 
 private:
     Qorv::GUI::Widget* mCaption = nullptr; // "Caption"
+    Qorv::GUI::Widget* mYes = nullptr;     // "Yes"
+    Qorv::GUI::Widget* mNo = nullptr;      // "No"
 };

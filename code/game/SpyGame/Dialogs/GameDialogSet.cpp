@@ -58,7 +58,7 @@ void GameDialogSet::Init()
     mSpeechManager->Init();
     mComicsPlayer->OneTimeInit();
     const Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr();
-    mPauseWindow = gui && gui->GetRoot() ? gui->GetRoot()->FindChild(L"InGamePause", true) : nullptr;
+    mPauseWindow = gui && gui->GetRoot() ? gui->GetRoot()->FindChild(kPauseWindowName, true) : nullptr;
     if (mPauseWindow)
         mPauseWindow->SetVisible(false);
 }

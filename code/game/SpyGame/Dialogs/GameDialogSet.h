@@ -92,6 +92,7 @@ public:
     void HideAllAndGamePanel();
     void ShowPauseWindow(bool show);
     bool IsPauseWindowVisible() const;
+    static constexpr const wchar_t* kPauseWindowName = L"InGamePause";
 
     CDialogSpyGamePanel& GetGamePanel() { return *mGamePanel; }
     CDialogInGameMenu& GetInGameMenu() { return *mInGameMenu; }

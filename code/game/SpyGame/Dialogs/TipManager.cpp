@@ -1,6 +1,7 @@
 #include "game/SpyGame/Dialogs/TipManager.h"
 
 #include "game/SpyGame/Dialogs/DialogWidgets.h"
+#include "game/SpyGame/Shell/DialogBase.h"
 #include "game/SpyGame/Shell/Profile.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_file_sys.h"
@@ -112,6 +113,20 @@ void CTipManager::HideTip()
     mCurrent = nullptr;
 }
 
+bool CTipManager::CanTipBeClosed() const
+{
+    return DialogWidgets::IsVisible(mToolTip);
+}
+
+bool CTipManager::EndUnclosableTip()
+{
+    if (!mCurrent || CanTipBeClosed())
+        return false;
+    LogWindowNotAnswerable(L"ToolTip");
+    HideTip();
+    return true;
+}
+
 bool CTipManager::SetCurrentTip(const std::wstring& name)
 {
     TipRecord* tip = FindTip(name);
@@ -145,7 +160,7 @@ CTipManager::TipRecord* CTipManager::FindTip(const std::wstring& name)
 // A fade time of 0 or below shows and hides the balloon at once.
 void CTipManager::Update(float dt)
 {
-    if (!mCurrent)
+    if (!mCurrent || EndUnclosableTip())
         return;
     if (mTimer < 0.0f) {
         mTimer += dt;

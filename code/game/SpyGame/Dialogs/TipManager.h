@@ -53,6 +53,11 @@ public:
     void Load(const std::wstring& path);
     bool IsTipShown() const;
     void HideTip();
+    // Whether the player can close the balloon: "ToolTip" is in the layouts and shown.
+    bool CanTipBeClosed() const;
+    // A shown tip whose balloon cannot be closed is put away at once, with one log line naming "ToolTip";
+    // true when one was.
+    bool EndUnclosableTip();
     void Update(float dt);
     // Times left back to times per level; with all also levels left and enabled.
     void ResetTips(bool all);

@@ -73,7 +73,14 @@ SPY_SCRIPT_COMMAND(WaitSoundEnd);
 
 cDialogSetWait::cDialogSetWait(OperationContext& context) : mDialogSet(context.mDialogSet) {}
 
-bool WaitTipEnd::Update(float) { return mDialogSet && mDialogSet->GetTipManager().IsTipShown(); }
+// A tip whose balloon cannot be closed would hold the script for good: it is put away.
+bool WaitTipEnd::Update(float)
+{
+    if (!mDialogSet) return false;
+    CTipManager& tips = mDialogSet->GetTipManager();
+    tips.EndUnclosableTip();
+    return tips.IsTipShown();
+}
 
 SPY_SCRIPT_COMMAND(WaitTipEnd);
 

@@ -136,6 +136,13 @@ public:
     virtual void OnDebugInput(Qorv::Platform::Window* window, std::uint32_t message, std::uintptr_t kind,
                               std::intptr_t character);
     virtual void SetPause(bool pause);
+    // Whether the window the modal state waits on can be answered now (in the layouts, shown, with its
+    // answer button); a state that waits on no window is always up.
+    bool IsStateScreenUp(std::int32_t state) const;
+    // Ends the current modal state as if its window had been answered by default (the solve question as
+    // "no", the key items without the room's return jump, the pause lifted), with one log line naming the
+    // window.
+    void EndStateUnanswered();
     virtual void UpdateRoom(float dt);
     virtual void GoBack(std::int32_t levels);
     virtual void RequestGoBack();

@@ -81,6 +81,11 @@ bool Contains(const Qorv::aShortRect& rect, int x, int y)
 
 void CInvestigation::UpdateScreenState(float dt)
 {
+    // A window that cannot answer ends its state at once (the players' states in their own frame).
+    if (mState != STATE_VIDEO && mState != STATE_COMICS && !IsStateScreenUp(mState)) {
+        EndStateUnanswered();
+        return;
+    }
     CDialogSpyGamePanel* panel = GetGamePanel();
     switch (mState) {
     case STATE_VIDEO:
@@ -149,7 +154,8 @@ void CInvestigation::UpdatePlayerState(float dt)
         mDialogSet->Update(dt);
         const bool playing = mState == STATE_COMICS ? mDialogSet->GetComicsPlayer().IsVisible()
                                                     : mDialogSet->GetScenePlayer().IsVisible();
-        if (playing) return;
+        if (playing && IsStateScreenUp(mState)) return;
+        if (playing) EndStateUnanswered(); // a comics without its buttons, put away as a closed one
         // A player the layouts do not show is never visible: hidden here, its track stops as well.
         HideMediaPlayers();
         mDialogSet->GetGamePanel().Show();

@@ -404,6 +404,9 @@ int32_t CSpyMain::Update(float elapsedSeconds)
 
 void CSpyMain::UpdatePlaying(float elapsedSeconds)
 {
+    // A pause whose window is not up (missing from the layouts, or hidden) cannot be clicked away.
+    if (mInvestigation->IsPaused() && !mInvestigation->IsStateScreenUp(CInvestigation::STATE_PAUSED))
+        mInvestigation->EndStateUnanswered();
     if (mDialogs->IsPauseWindowVisible()) {
         if (!LeftButtonReleased()) return;
         Qorv::aSound::GetEngine().SetGlobalPause(false);

@@ -60,6 +60,11 @@ bool CDialogBase::IsVisible() const
     return m_widget && m_widget->IsVisible(true);
 }
 
+bool CDialogBase::CanBeAnswered() const
+{
+    return IsVisible();
+}
+
 void CDialogBase::Hide()
 {
     if (m_state == STATE_NOT_SET_UP || !m_widget)
@@ -118,6 +123,12 @@ bool CDialogBase::OnCommand(const Qorv::GUI::EventArgs& args)
         return false;
     m_state = found->second.command;
     return true;
+}
+
+void LogWindowNotAnswerable(const std::wstring& windowName)
+{
+    Qorv::Log::LogError(L"Window \"" + windowName +
+                        L"\" is missing, hidden or without its answer button: its screen ends unanswered.");
 }
 
 Qorv::aShortRect GetWidgetRect(const Qorv::GUI::Widget* widget)

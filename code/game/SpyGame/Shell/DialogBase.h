@@ -31,6 +31,11 @@ public:
     virtual void OneTimeInit();
     virtual void Show();
     virtual bool IsVisible() const;
+    // Whether the player can answer the dialog now: its window is in the layouts and visible; dialogs with
+    // answer buttons also need one of them.
+    virtual bool CanBeAnswered() const;
+    // The window the dialog looks for in the layouts (named even when the layouts lack it).
+    const std::wstring& GetWindowName() const { return m_windowName; }
     virtual void Hide();
     // A shown window comes over the others (a screen that another one covered comes back on top).
     void BringToFront();
@@ -52,6 +57,7 @@ protected:
 
     Qorv::GUI::Widget* m_widget = nullptr; // the dialog's window; owned by the GUI server
     int32_t m_state = STATE_NOT_SET_UP;
+    std::wstring m_windowName;
 
 private:
     // What is bound on one widget name: its command (-1 while none) and the event connections made.
@@ -67,6 +73,9 @@ private:
     std::map<std::wstring, CommandRecord> m_commands; // widget names compared exactly
 };
 
+// The one log line of a screen that ends unanswered because its window cannot be answered (missing from
+// the layouts, hidden, or without its answer button).
+void LogWindowNotAnswerable(const std::wstring& windowName);
 // The widget's absolute rectangle, as CDialogBase::GetRect gives it.
 Qorv::aShortRect GetWidgetRect(const Qorv::GUI::Widget* widget);
 // The widget's absolute position.

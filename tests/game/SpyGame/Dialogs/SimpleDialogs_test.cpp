@@ -151,6 +151,47 @@ TEST_F(SimpleDialogs, WithoutTheirWindowsTheDialogsLogAndStayInert)
     EXPECT_EQ(logged, 7);
 }
 
+// A dialog can be answered only while its window is shown and has its answer button: not before it is
+// shown, not once another screen hid its window, and never without its window or its buttons.
+TEST_F(SimpleDialogs, ADialogCanBeAnsweredOnlyShownWithItsAnswerButton)
+{
+    for (CDialogBase* dialog : std::vector<CDialogBase*>{&dialogs->ok, &dialogs->yesNo, &dialogs->pick}) {
+        SCOPED_TRACE(std::string(dialog->GetWindowName().begin(), dialog->GetWindowName().end()));
+        EXPECT_FALSE(dialog->CanBeAnswered());
+        dialog->Show();
+        EXPECT_TRUE(dialog->CanBeAnswered());
+        files->Find(dialog->GetWindowName())->SetVisible(false); // another screen hid it
+        EXPECT_FALSE(dialog->CanBeAnswered());
+        dialog->Hide();
+    }
+    EXPECT_EQ(dialogs->ok.GetWindowName(), L"DialogOkRED");
+    EXPECT_EQ(dialogs->yesNo.GetWindowName(), L"DialogYesNo");
+    EXPECT_EQ(dialogs->pick.GetWindowName(), L"PickItems");
+
+    dialogs.reset();
+    files->server->GetRoot()->DestroyChildren();
+    LoadLayout(*files, Window("DialogOkRED", {}) + Window("DialogYesNo", {"Maybe"}) + Window("PickItems", {}) +
+                           Window("HalfQuestion", {"No"}));
+    CDialogOK okBox;
+    CDialogYesNo question;
+    CDialogYesNo halfQuestion;
+    CDialogPickItems items;
+    CDialogYesNo missing;
+    okBox.Init(L"DialogOkRED");
+    question.Init(L"DialogYesNo");
+    halfQuestion.Init(L"HalfQuestion");
+    items.OneTimeInit();
+    missing.Init(L"NoSuchWindow");
+    for (CDialogBase* dialog : std::vector<CDialogBase*>{&okBox, &question, &items, &missing}) {
+        dialog->Show();
+        EXPECT_FALSE(dialog->CanBeAnswered());
+        dialog->Hide();
+    }
+    EXPECT_EQ(missing.GetWindowName(), L"NoSuchWindow");
+    halfQuestion.Show();
+    EXPECT_TRUE(halfQuestion.CanBeAnswered()); // "No" alone answers it
+}
+
 TEST_F(SimpleDialogs, TheQuestionShowsItsStringOrSaysWhichStringIsMissing)
 {
     files->resources.AddResource(L"solve_confirm", L"", std::make_shared<Qorv::aStringResource>(L"Skip this puzzle?"));

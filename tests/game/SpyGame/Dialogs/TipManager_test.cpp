@@ -120,6 +120,37 @@ TEST_F(Tips, TheBalloonClosesByItsButtonAtOnceAndAnywhereOnlyAfterItsTime)
     EXPECT_FALSE(tips->IsTipShown());
 }
 
+// A tip whose balloon the layouts lack, or another screen hid, cannot be closed: the next update puts it
+// away, with one line naming the window.
+TEST_F(Tips, ATipThatCannotBeClosedEndsAtTheNextUpdate)
+{
+    const std::wstring line = L"Window \"ToolTip\" is missing, hidden or without its answer button";
+    Load("[Map]\n");
+    ASSERT_TRUE(tips->SetCurrentTip(L"Map"));
+    EXPECT_TRUE(tips->CanTipBeClosed());
+    Run(0.1f);
+    EXPECT_TRUE(tips->IsTipShown());
+    files->Find(L"ToolTip")->SetVisible(false); // another screen hid it
+    EXPECT_FALSE(tips->CanTipBeClosed());
+    Run(0.02f);
+    EXPECT_FALSE(tips->IsTipShown());
+    Run(0.1f);
+    EXPECT_EQ(files->log.CountErrors(line), 1u);
+
+    tips.reset();
+    files->server->GetRoot()->DestroyChildren();
+    files->log.Clear();
+    Load("[Map]\n");
+    ASSERT_TRUE(tips->SetCurrentTip(L"Map"));
+    EXPECT_TRUE(tips->IsTipShown());
+    EXPECT_FALSE(tips->CanTipBeClosed());
+    EXPECT_TRUE(tips->EndUnclosableTip());
+    EXPECT_FALSE(tips->IsTipShown());
+    EXPECT_FALSE(tips->EndUnclosableTip());
+    Run(0.1f);
+    EXPECT_EQ(files->log.CountErrors(line), 1u);
+}
+
 TEST_F(Tips, DontShowTogglesTheProfilesTipsAndItsTick)
 {
     Load("[Map]\n");

@@ -1,3 +1,5 @@
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Dialogs/TipManager.h"
 #include "game/SpyGame/Events/CheckEvent.h"
 #include "game/SpyGame/Events/OperationContext.h"
 #include "qorv/util/a_random.h"
@@ -6,6 +8,8 @@
 #include "ScriptFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using EventsTest::Lines;
 
@@ -81,6 +85,30 @@ TEST_F(FlowCommands, WaitsWithoutWhatTheyWaitOnAreDropped)
     script.RunFunction(Standard(L"Entry"));
     EXPECT_FALSE(Step(0.1f));
     EXPECT_EQ(TakeLog(), Lines{L"only"});
+}
+
+// WaitTipEnd holds the run while a tip shows; a tip whose balloon the layouts lack cannot be closed, so
+// the wait puts it away (one line naming the window) and the run goes on.
+TEST_F(FlowCommands, WaitTipEndGoesOnPastATipThatCannotBeClosed)
+{
+    const auto dialogs = std::make_unique<GameDialogSet>();
+    mTemp.Write("tips.ini", "[Map]\n");
+    CTipManager& tips = dialogs->GetTipManager();
+    tips.Load(L"scripts:tips.ini"); // no GUI: no "ToolTip"
+    mTemp.Write("events.ini", "Room Entry\n{\n\tWaitTipEnd()\n\tLog(done)\n}\n");
+    cDialogEvents tipScript;
+    tipScript.Init(nullptr, nullptr, L"Hall", Qorv::aFileSystem::aPath(L"scripts:events.ini"), dialogs.get());
+    tipScript.Load(nullptr, L"Case", nullptr);
+    tipScript.Reload();
+    ASSERT_EQ(TakeLog(), Lines{});
+
+    ASSERT_TRUE(tips.SetCurrentTip(L"Map"));
+    tipScript.RunFunction(tipScript.FindStandardFunction(L"Entry"));
+    EXPECT_FALSE(tipScript.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(tips.IsTipShown());
+    EXPECT_EQ(TakeLog(), (Lines{L"Window \"ToolTip\" is missing, hidden or without its answer button: its screen "
+                               L"ends unanswered.",
+                               L"done"}));
 }
 
 // A random wait over a range as wide as the floats go is drawn finite: one reaching far below 0 ends on its
