@@ -2,6 +2,8 @@
 // one without its answer button can never answer: such a state ends at once, as the default answer would
 // end it.
 #include "game/SpyGame/Comics/ComicsPlayer.h"
+#include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
+#include "game/SpyGame/Dialogs/DialogInGameMenu.h"
 #include "game/SpyGame/Dialogs/DialogOK.h"
 #include "game/SpyGame/Dialogs/DialogPickItems.h"
 #include "game/SpyGame/Dialogs/DialogYesNo.h"
@@ -11,35 +13,34 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Shell/DialogBase.h"
 
-namespace {
-
-// The dialog a modal state waits on; null for a state that waits on none (the pause waits on a plain
-// window, see IsStateScreenUp).
-CDialogBase* StateDialog(GameDialogSet& dialogs, FindAllDialogs& findAll, std::int32_t state)
+CDialogBase* CInvestigation::StateScreen(std::int32_t state) const
 {
+    if (!mDialogSet) return nullptr;
     switch (state) {
-    case CInvestigation::STATE_SOLVE_CONFIRM:
-        return &dialogs.GetYesNo();
-    case CInvestigation::STATE_FINDALL_FIRST:
-        return &findAll.GetIntro();
-    case CInvestigation::STATE_FINDALL_SECOND:
-        return &findAll.GetFoundItem();
-    case CInvestigation::STATE_KEY_ITEMS:
-        return &dialogs.GetPickItems();
-    case CInvestigation::STATE_COMICS:
-        return &dialogs.GetComicsPlayer();
+    case STATE_SUBJECTS:
+        return &mDialogSet->GetConversation();
+    case STATE_SOLVE_CONFIRM:
+        return &mDialogSet->GetYesNo();
+    case STATE_FINDALL_FIRST:
+        return &mFindAllDialogs->GetIntro();
+    case STATE_FINDALL_SECOND:
+        return &mFindAllDialogs->GetFoundItem();
+    case STATE_MENU:
+        return &mDialogSet->GetInGameMenu();
+    case STATE_KEY_ITEMS:
+        return &mDialogSet->GetPickItems();
+    case STATE_COMICS:
+        return &mDialogSet->GetComicsPlayer();
     default:
         return nullptr;
     }
 }
 
-} // namespace
-
 bool CInvestigation::IsStateScreenUp(std::int32_t state) const
 {
     if (!mDialogSet) return true;
     if (state == STATE_PAUSED) return mDialogSet->IsPauseWindowVisible();
-    const CDialogBase* dialog = StateDialog(*mDialogSet, *mFindAllDialogs, state);
+    const CDialogBase* dialog = StateScreen(state);
     return !dialog || dialog->CanBeAnswered();
 }
 
@@ -51,7 +52,7 @@ void CInvestigation::EndStateUnanswered()
         SetPause(false);
         return;
     }
-    CDialogBase* dialog = StateDialog(*mDialogSet, *mFindAllDialogs, mState);
+    CDialogBase* dialog = StateScreen(mState);
     if (!dialog) return;
     LogWindowNotAnswerable(dialog->GetWindowName());
     switch (mState) {

@@ -185,27 +185,6 @@ void CInvestigation::FinishPlayerState()
     StartPendingMusic();
 }
 
-CDialogBase* CInvestigation::StateScreen(std::int32_t state) const
-{
-    if (!mDialogSet) return nullptr;
-    switch (state) {
-    case STATE_SUBJECTS:
-        return &mDialogSet->GetConversation();
-    case STATE_SOLVE_CONFIRM:
-        return &mDialogSet->GetYesNo();
-    case STATE_FINDALL_FIRST:
-        return &mFindAllDialogs->GetIntro();
-    case STATE_FINDALL_SECOND:
-        return &mFindAllDialogs->GetFoundItem();
-    case STATE_MENU:
-        return &mDialogSet->GetInGameMenu();
-    case STATE_KEY_ITEMS:
-        return &mDialogSet->GetPickItems();
-    default:
-        return nullptr;
-    }
-}
-
 bool CInvestigation::ReplacePlayingMedia()
 {
     if (mState != STATE_VIDEO && mState != STATE_COMICS) return false;
