@@ -382,6 +382,12 @@ std::wstring FromNativePath(const std::string& path)
     return wide;
 }
 
+std::wstring ShownPath(const std::wstring& path)
+{
+    std::string native;
+    return ToNativePathAsWritten(path, native) ? FromUtf8(native) : path;
+}
+
 void ClearPathCaseCache()
 {
     Cache().Clear();

@@ -20,6 +20,9 @@ std::string ToNativePath(const std::wstring& path, bool resolveCase = true);
 bool ToNativePathAsWritten(std::wstring_view path, std::string& native);
 // "/a/b" -> "Z:\a\b"; a relative path only gets '\' for '/'.
 std::wstring FromNativePath(const std::string& path);
+// A path as this system's user writes it, for boxes and the log: "Z:\a\b\" -> "/a/b/" (ToNativePath
+// without case resolution); a text that names no path of this system (an unresolved assign) stays as it is.
+std::wstring ShownPath(const std::wstring& path);
 
 // The folder listings and resolved folders kept for case-insensitive lookup are dropped.
 void ClearPathCaseCache();

@@ -2,6 +2,8 @@
 
 #include "qorv/filesystem/a_fs_core.h"
 
+#include "platform/system/native_path.h"
+
 #include <limits>
 #include <new>
 
@@ -168,6 +170,13 @@ bool aFileSys::GetTempFileCopy(const aPath& path, aPath& out, bool failIfExists)
 {
     aFSCore* core = aFSCore::GetInstance();
     return core && core->GetTempFiles().Copy(path, out, failIfExists);
+}
+
+std::wstring aFileSys::ShownPath(const aPath& path)
+{
+    const aFSCore* core = aFSCore::GetInstance();
+    const std::wstring resolved = core ? core->ResolveAssigns(path, false) : std::wstring();
+    return Platform::ShownPath(resolved.empty() ? path.GetText(false) : resolved);
 }
 
 } // namespace Qorv::aFileSystem

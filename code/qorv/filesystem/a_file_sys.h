@@ -41,6 +41,9 @@ public:
     static bool MoveAside(const aPath& source, const aPath& destination);
     // A real-file copy in the temporary folder; out is in assign form ("temp:name").
     static bool GetTempFileCopy(const aPath& path, aPath& out, bool failIfExists);
+    // The path as this system's user writes it ("/home/u/x.save"), for boxes and the log: its assigns
+    // resolved; a path that resolves to no folder of the system keeps its own text.
+    static std::wstring ShownPath(const aPath& path);
 };
 
 } // namespace Qorv::aFileSystem

@@ -1,6 +1,6 @@
 #include "qorv/graphics/a_cursor.h"
 
-#include "qorv/filesystem/a_fs_core.h"
+#include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_mem_file.h"
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
@@ -251,8 +251,7 @@ bool aCursor::DecodeCursorFile(const uint8_t* data, std::size_t size, Platform::
 bool aCursor::Load(aFileSystem::aMemFile& data, const std::wstring&, const aResPropertyList* properties,
                    const std::wstring*)
 {
-    const aFileSystem::aFSCore* core = aFileSystem::aFSCore::GetInstance();
-    const std::wstring pathText = core ? core->ResolveAssigns(data.GetPath(), false) : data.GetPath().GetText();
+    const std::wstring pathText = aFileSystem::aFileSys::ShownPath(data.GetPath());
 
     // The file is decoded from memory: no temporary copy is needed, also for files inside containers.
     auto holder = std::make_shared<HandleHolder>();

@@ -842,9 +842,9 @@ void aGraphServer::SaveScreenshot(const aFileSystem::aPath& folder, const std::w
     mDevice->Flush();
     const int32_t r = mDevice->SaveBmp(ToNativePath(real), rect);
     if (r == D3D_OK)
-        Log::LogError(L"Screenshot saved: " + real);
+        Log::LogError(L"Screenshot saved: " + ShownPath(real));
     else
-        Log::LogError(L"Screenshot save failed: " + real + L" (" +
+        Log::LogError(L"Screenshot save failed: " + ShownPath(real) + L" (" +
                       UIntToHexWString(static_cast<unsigned>(r), true) + L")");
 }
 

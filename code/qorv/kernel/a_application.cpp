@@ -53,7 +53,7 @@ Platform::CrashNotice MakeCrashNotice(const std::wstring& realUserDataFolder, co
     notice.separator = Platform::ToUtf8(kCrashSeparator);
     notice.message = "Critical error!";
     notice.reportBefore = " File \"";
-    notice.reportAfter = "\" has been saved to\n" + Platform::ToUtf8(realUserDataFolder);
+    notice.reportAfter = "\" has been saved to\n" + Platform::ToUtf8(Platform::ShownPath(realUserDataFolder));
     notice.boxCaption = "Error!";
     return notice;
 }
@@ -208,9 +208,9 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
     // Where no file can be made in the user folder, neither can the players' profiles and saves.
     if (!FolderTakesNewFiles(mUserDataFolder)) {
         if (logOpen)
-            Log::LogError(L"aApplication. The user folder \"" + mUserDataFolder +
+            Log::LogError(L"aApplication. The user folder \"" + Platform::ShownPath(mRealUserDataFolder) +
                           L"\" takes no new files: saved games and profiles cannot be written.");
-        MessageBox(L"The user folder \"" + Platform::FromUtf8(Platform::ToNativePath(mRealUserDataFolder)) +
+        MessageBox(L"The user folder \"" + Platform::ShownPath(mRealUserDataFolder) +
                        L"\" cannot be written.\nPlease make it writable and start the game again.",
                    true);
     }

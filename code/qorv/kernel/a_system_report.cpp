@@ -28,7 +28,7 @@ std::vector<std::wstring> SystemReportLines(const std::wstring& applicationPath)
     lines.push_back(FormatW(L" Free Virtual Memory: %d of %d KB", kb(memory.availVirtual), kb(memory.totalVirtual)));
     lines.push_back(FormatW(L"       Pagefile Used: %d of %d KB", kb(memory.availPageFile), kb(memory.totalPageFile)));
     lines.push_back(L"");
-    lines.push_back(L"    Application Path: " + applicationPath);
+    lines.push_back(L"    Application Path: " + ShownPath(applicationPath));
 
     std::wstring drive = FormatW(L"             Drive %c : ", static_cast<int>(L'Z'));
     const DiskInfo disk = DiskStatus(FromUtf8(ToNativePath(applicationPath.empty() ? L"Z:\\" : applicationPath)));

@@ -1,6 +1,7 @@
 #include "qorv/serialize/a_serialize_archive.h"
 
 #include "platform/system/file.h"
+#include "platform/system/native_path.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/log/a_log.h"
@@ -90,7 +91,7 @@ void aSerializeArchive::Close()
         bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
 
     if (mToFile && !WriteFileSafely(mTargetPath, bytes))
-        throw aSerializeException(EXC_CREATE_FILE, mTargetPath);
+        throw aSerializeException(EXC_CREATE_FILE, Platform::ShownPath(mTargetPath));
     if (mTargetVector) *mTargetVector = std::move(bytes);
     LogNonFiniteWritten();
     Finish();
@@ -100,7 +101,7 @@ void aSerializeArchive::LogNonFiniteWritten() const
 {
     const std::size_t count = GetNonFiniteWritten();
     if (count == 0) return;
-    const std::wstring target = mToFile ? L"the file \"" + mTargetPath + L"\"" : std::wstring(L"a buffer");
+    const std::wstring target = mToFile ? L"the file \"" + Platform::ShownPath(mTargetPath) + L"\"" : std::wstring(L"a buffer");
     Log::LogError(L"Qorv::aSerialize::aSerializeArchive::Close(). " + std::to_wstring(count) +
                   (count == 1 ? L" float that was not finite was" : L" floats that were not finite were") +
                   L" saved as the nearest finite value in " + target + L".");
@@ -130,18 +131,18 @@ void aSerializeArchive::LoadFromFile(const std::wstring& path)
 {
     const std::wstring resolved = ResolvePath(path);
     const aFileSystem::aPath filePath(resolved);
-    if (!aFileSystem::aFileSys::IsFileExist(filePath)) throw aSerializeException(EXC_OPEN_FILE, resolved);
+    if (!aFileSystem::aFileSys::IsFileExist(filePath)) throw aSerializeException(EXC_OPEN_FILE, Platform::ShownPath(resolved));
 
     std::uint64_t size = 0;
     if (aFileSystem::aFileSys::GetFileSize(filePath, size) && size > kMaxFileSize) {
-        Log::LogError(L"Qorv::aSerialize::aSerializeArchive. The file \"" + resolved + L"\" is larger than " +
+        Log::LogError(L"Qorv::aSerialize::aSerializeArchive. The file \"" + Platform::ShownPath(resolved) + L"\" is larger than " +
                       std::to_wstring(kMaxFileSize) + L" bytes; it is not read.");
-        throw aSerializeException(EXC_OPEN_FILE, resolved);
+        throw aSerializeException(EXC_OPEN_FILE, Platform::ShownPath(resolved));
     }
     std::unique_ptr<std::uint8_t[]> data;
     std::uint32_t count = 0;
     if (!aFileSystem::aFileSys::ReadWholeFile(filePath, data, count) || count == 0 || !data)
-        throw aSerializeException(EXC_OPEN_FILE, resolved);
+        throw aSerializeException(EXC_OPEN_FILE, Platform::ShownPath(resolved));
 
     StreamUnit stream;
     stream.Data().assign(data.get(), data.get() + count);

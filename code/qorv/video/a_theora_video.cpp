@@ -24,6 +24,7 @@ bool aTheoraVideo::Open(const aFileSystem::aPath& path, int loop, const std::vec
     mWidth = 0;
     mHeight = 0;
     mVisible = true;
+    mClockTrack = nullptr;
     if (!mStream.Open(path, loop, useSeekFile, layout)) {
         SetPause(true);
         StopSounds();
@@ -59,6 +60,7 @@ void aTheoraVideo::LoadSoundTracks(const std::vector<aFileSystem::aPath>& paths)
         auto track = std::make_unique<aSound>(loaded);
         track->Play(mStream.IsLooped(), false);
         track->SetPaused(!mStream.IsPlaying());
+        if (!mClockTrack) mClockTrack = track.get();
         mSoundTracks.push_back(std::move(track));
     }
 }
@@ -116,8 +118,8 @@ void aTheoraVideo::RenderIntoImage()
 void aTheoraVideo::Update(float dt)
 {
     float reference = -1.0f;
-    if (mSoundOutput && !mSoundTracks.empty() && mSoundTracks.front()->IsPlaying())
-        reference = static_cast<float>(mSoundTracks.front()->GetPosition()) / 1000.0f;
+    if (mSoundOutput && mClockTrack && mClockTrack->IsPlaying())
+        reference = static_cast<float>(mClockTrack->GetPosition()) / 1000.0f;
     const float delta = mStream.Advance(dt, reference);
     if (mSubtitles) mSubtitles->Advance(delta);
     if (mVisible) RenderIntoImage();

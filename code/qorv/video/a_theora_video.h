@@ -33,8 +33,8 @@ public:
     // (null: opaque).
     bool Open(const aFileSystem::aPath& path, int loop, const std::vector<aFileSystem::aPath>* soundTracks,
               const aFileSystem::aPath* subtitles, aImage* maskImage, bool useSeekFile, const std::wstring& layout);
-    // Advances the frame clock (by the first sound track's progress while it plays, else by dt), the
-    // subtitles and the picture.
+    // Advances the frame clock (by the progress of the first track of the latest open while it plays, else
+    // by dt), the subtitles and the picture.
     void Update(float dt);
     // Decodes the next frame now.
     void StepFrame();
@@ -84,6 +84,7 @@ private:
 
     aTheoraStream mStream;
     std::list<std::unique_ptr<aSound>> mSoundTracks;
+    aSound* mClockTrack = nullptr; // the first track of the latest open, in mSoundTracks; null without one
     std::unique_ptr<SubtitleTrack> mSubtitles;
     aImage mImage;
     const aImage* mLastMask = nullptr;

@@ -1,6 +1,7 @@
 #include "qorv/video/a_video_seek_table.h"
 
 #include "platform/system/file.h"
+#include "platform/system/native_path.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_fs_core.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -156,7 +157,7 @@ void VideoSeekTable::ReportUnwritableOnce(const std::wstring& seekFile)
         std::lock_guard lock(mutex);
         if (!reported.insert(folder).second) return;
     }
-    Log::LogMessage(L"VideoSeekTable. The folder \"" + folder +
+    Log::LogMessage(L"VideoSeekTable. The folder \"" + Platform::ShownPath(folder) +
                     L"\" cannot be written, its videos play without their seek files.");
 }
 

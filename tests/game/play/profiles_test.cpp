@@ -70,6 +70,11 @@ TEST(PlayProfiles, ADamagedFileIsKeptAsideAndNeverWrittenOver)
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(Bytes(folder / "profiles.damaged.dat"), damaged);
     EXPECT_EQ(Bytes(folder / "profiles.damaged2.dat"), "not an archive");
+    // The log names the copy as the system writes its path.
+    EXPECT_NE(result.log.find("The damaged profiles file was kept as \"" + (folder / "profiles.damaged2.dat").string() +
+                              "\"."),
+              std::string::npos)
+        << result.log;
 
     // Larger than any profiles file could be: not read, set aside whole, the player told.
     const std::uintmax_t oversized = Qorv::aSerialize::aSerializeArchive::kMaxFileSize + 1u;
@@ -77,7 +82,10 @@ TEST(PlayProfiles, ADamagedFileIsKeptAsideAndNeverWrittenOver)
     fs::resize_file(folder / "profiles.dat", oversized); // sparse: no disk space taken
     result = driver.Run(QorvTest::PlayScript::FromFile("profiles_damaged.play"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_NE(result.log.find("is larger than 67108864 bytes; it is not read."), std::string::npos) << result.log;
+    EXPECT_NE(result.log.find("The file \"" + (folder / "profiles.dat").string() +
+                              "\" is larger than 67108864 bytes; it is not read."),
+              std::string::npos)
+        << result.log;
     EXPECT_EQ(fs::file_size(folder / "profiles.damaged3.dat"), oversized);
     EXPECT_LT(fs::file_size(folder / "profiles.dat"), 4096u);
 }

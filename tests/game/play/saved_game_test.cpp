@@ -221,6 +221,8 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
     const fs::path copy = FindUserFile(driver, "Player.damaged.save");
     ASSERT_FALSE(copy.empty());
     EXPECT_EQ(Bytes(copy), damaged);
+    EXPECT_NE(result.log.find("The unreadable save-file was kept as \"" + copy.string() + "\"."), std::string::npos)
+        << result.log;
     EXPECT_TRUE(saved) << "the fresh game saves again";
     EXPECT_NE(Bytes(file), damaged);
 

@@ -65,6 +65,28 @@ TEST(NativePath, AbsolutePathsTravelAsDriveZAndBack)
     EXPECT_EQ(ToNativePath(L"dir\\a:b", false), "dir/a:b");
 }
 
+// What a box or the log shows: the system's own form of a path, written as it is (no case resolved), its
+// closing separator kept; a text that names no path of the system stays as it is.
+TEST(NativePath, ShownPathsAreTheSystemsOwnForm)
+{
+    const struct {
+        std::wstring engine;
+        std::wstring shown;
+    } cases[] = {
+        {L"Z:\\home\\u\\.local\\share\\Quillfen Games\\SPY2\\", L"/home/u/.local/share/Quillfen Games/SPY2/"},
+        {L"Z:\\NoSuchFolder\\Player.save", L"/NoSuchFolder/Player.save"},
+        {L"z:/a", L"/a"},
+        {L"Z:\\", L"/"},
+        {L"\\\\?\\Z:\\long\\path", L"/long/path"},
+        {L"Z:\\t\u00e9st\\\u0416", L"/t\u00e9st/\u0416"},
+        {L"userappdata:Quillfen Games\\SPY2\\", L"userappdata:Quillfen Games\\SPY2\\"},
+        {L"C:\\x", L"C:\\x"},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownPath(c.engine), c.shown);
+}
+
 TEST(NativePath, EveryComponentResolvesWithoutRegardToCase)
 {
     QorvTest::TempDir dir;

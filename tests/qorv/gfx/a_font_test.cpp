@@ -171,8 +171,11 @@ TEST_F(Font, IntegerPositionsRoundHalfUpAndFarPensStayOffTheScreen)
     font->DrawText({-1.0e10f, 100.0f}, L"A", true, 0xFFFFFFFF);
     font->DrawText({std::numeric_limits<float>::quiet_NaN(), 100.0f}, L"A", true, 0xFF0000FF);
     graph->endScene();
-    for (int x = 0; x < 1024; x += 8)
-        if (x >= 10) EXPECT_TRUE(ColorNear(PixelAt(x, 105), 0xFF000000)) << x;
+    for (int x = 0; x < 1024; x += 8) {
+        if (x >= 10) {
+            EXPECT_TRUE(ColorNear(PixelAt(x, 105), 0xFF000000)) << x;
+        }
+    }
     EXPECT_TRUE(ColorNear(PixelAt(9, 55), 0xFF000000));
     EXPECT_TRUE(ColorNear(PixelAt(10, 55), 0xFFFF0000));
     EXPECT_TRUE(ColorNear(PixelAt(19, 55), 0xFFFF0000));

@@ -139,9 +139,10 @@ TEST_F(SpriteRender, TiledSpriteAtAnyPositionClipsToAHeldArea)
             const Qorv::aShortRect clipBefore = graph->GetClippingRegion();
             const auto pixels = Render([&] { sprite.Draw(p, 0xFFFFFFFF, &scale); }, 0, 0, 64, 64);
             EXPECT_EQ(graph->GetClippingRegion(), clipBefore) << p.x << " " << p.y;
-            if (std::isfinite(p.x) && std::isfinite(p.y) && scale.x == 1.0f)
+            if (std::isfinite(p.x) && std::isfinite(p.y) && scale.x == 1.0f) {
                 for (uint32_t pixel : pixels)
                     ASSERT_TRUE(ColorNear(pixel, kBlack)) << p.x << " " << p.y;
+            }
         }
 }
 

@@ -208,9 +208,12 @@ TEST_F(GuiStaticDraw, StaticAnimFrameSizeOfAnyFloatIsHeldOrRefused)
         auto* anim = FindAs<StaticAnim>(*files, std::wstring(name.begin(), name.end()));
         ASSERT_NE(anim, nullptr);
         EXPECT_EQ(anim->GetNormalAnim().GetFrameCount(), c.frames) << c.size;
-        if (c.logged) EXPECT_TRUE(files->log.HasError(c.logged)) << c.size;
-        if (c.frames != 0 && std::string(c.size).find("nan ") != 0 && std::string(c.size).find("-nan") != 0)
+        if (c.logged) {
+            EXPECT_TRUE(files->log.HasError(c.logged)) << c.size;
+        }
+        if (c.frames != 0 && std::string(c.size).find("nan ") != 0 && std::string(c.size).find("-nan") != 0) {
             EXPECT_EQ(anim->GetNormalAnim().GetFrameWidth(), 10u) << c.size;
+        }
     }
 }
 
@@ -237,7 +240,9 @@ TEST_F(GuiStaticDraw, TiledImageDrawsOnlyTheTilesInsideTheClip)
             graph->SetClippingRegion(saved);
         });
         ASSERT_EQ(drawn.size(), c.tiles) << c.destination.x << " " << c.destination.width;
-        if (c.tiles != 0) EXPECT_EQ(drawn[0].screen, c.first) << c.destination.x;
+        if (c.tiles != 0) {
+            EXPECT_EQ(drawn[0].screen, c.first) << c.destination.x;
+        }
     }
 }
 

@@ -189,7 +189,9 @@ TEST_F(MulticolumnListBox, AnyFontSizeGivesDefinedMeasuresAndLayouts)
         EXPECT_EQ(list.GetItem(0)->GetItemRealWidth(), c.realWidth) << c.scale;
         EXPECT_EQ(list.GetItem(0)->GetItemRealHeight(), c.realHeight) << c.scale;
         EXPECT_EQ(list.GetPlacedCount(), c.placed) << c.scale;
-        if (c.placed == 0) EXPECT_EQ(list.GetColumns(), 0u) << c.scale;
+        if (c.placed == 0) {
+            EXPECT_EQ(list.GetColumns(), 0u) << c.scale;
+        }
     }
 }
 

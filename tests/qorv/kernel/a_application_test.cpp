@@ -171,6 +171,44 @@ TEST_F(Application, FreshAccountWithoutDataFolderStarts)
     EXPECT_TRUE(boxes.empty());
 }
 
+// On a test home (no XDG folders, no redirection) the log and the crash box show paths as the system
+// writes them: the application path and the user folder "<home>/.local/share/Test Co/<name>/", never the
+// engine's drive form.
+TEST_F(Application, PathsInTheLogAndTheCrashBoxAreTheSystemsOwn)
+{
+    struct SavedVariable {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<SavedVariable> saved;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "QORV_FOLDER_ROOT"}) {
+        const char* value = getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    const std::filesystem::path home = temp.Path() / "user home";
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("QORV_FOLDER_ROOT");
+
+    const int result = InitApp();
+    const std::string userData = (home / ".local/share/Test Co").string() + "/" + Qorv::Platform::ToUtf8(UniqueName()) + "/";
+    int status = 0;
+    const std::string errors = CrashedChildErrors([] { raise(SIGSEGV); }, status);
+    const std::string log = ReadFile(userData + "qorv.log");
+    app->Shutdown();
+    for (const SavedVariable& variable : saved) {
+        if (variable.value) setenv(variable.name, variable.value->c_str(), 1);
+        else unsetenv(variable.name);
+    }
+    ASSERT_EQ(result, 0);
+    EXPECT_NE(log.find("\t    Application Path: " + (temp.Path() / "home").string() + "/\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\" has been saved to\n" + userData + "\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Z:"), std::string::npos) << log;
+    EXPECT_NE(errors.find("\" has been saved to\n" + userData + "\n"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Z:"), std::string::npos) << errors;
+}
+
 TEST_F(Application, SecondCopyAsksTheFirstToComeForwardAndEnds)
 {
     ASSERT_EQ(InitApp(), 0);
@@ -463,7 +501,7 @@ TEST_F(Application, PrintScreenSavesTheLastFrameAsBmp)
     EXPECT_TRUE(QorvTest::ColorNear(pixel, 0xFF336699));
 
     const std::string log = ReadFile(userData / "qorv.log");
-    EXPECT_NE(log.find("\tScreenshot saved: "), std::string::npos);
+    EXPECT_NE(log.find("\tScreenshot saved: " + files[0].string() + "\r\n"), std::string::npos) << log;
 }
 
 TEST_F(Application, DeactivationPausesAndActivationResumes)
@@ -577,7 +615,7 @@ TEST_F(Application, CrashWritesAReportAndTheCriticalErrorLines)
     const size_t first = log.find(separator);
     ASSERT_NE(first, std::string::npos) << log;
     const size_t message = log.find("\tCritical error! File \"" + reports[0] + "\" has been saved to\n" +
-                                    Qorv::Platform::ToUtf8(app->GetRealUserDataFolder()) + "\r\n",
+                                    (userData / "").string() + "\r\n",
                                 first);
     ASSERT_NE(message, std::string::npos) << log;
     EXPECT_NE(log.find(separator, message), std::string::npos);

@@ -367,7 +367,9 @@ TEST(SerializeHelpers, FloatsThatAreNotFiniteAreRefusedWhenRead)
             Reopen(unit);
             float read = 7.0f;
             EXPECT_EQ(CodeOf([&] { form(unit, read); }), EXC_SIZE_TYPE);
-            if (name == "float" || name == "plain") EXPECT_EQ(read, 7.0f);
+            if (name == "float" || name == "plain") {
+                EXPECT_EQ(read, 7.0f);
+            }
         }
     }
     aSerializeUnit unit(aSerializeUnit::MODE_WRITE);

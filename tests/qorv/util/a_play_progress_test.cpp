@@ -73,7 +73,9 @@ TEST(PlayEndWait, AWaitEndsAfterAnHourOfFrames)
         long long waited = 0;
         while (waited < frames && wait.IsWaiting(endless, c.dt)) ++waited;
         EXPECT_EQ(waited, frames);
-        if (c.framesWaiting >= 0) EXPECT_FALSE(wait.IsWaiting(endless, c.dt));
+        if (c.framesWaiting >= 0) {
+            EXPECT_FALSE(wait.IsWaiting(endless, c.dt));
+        }
     }
     // After its end the next frame begins a new wait.
     aPlayEndWait wait;

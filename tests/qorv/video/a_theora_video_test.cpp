@@ -286,3 +286,38 @@ TEST_F(TheoraVideo, PictureCatchesUpWithItsSoundTrackAfterALongFrame)
             EXPECT_EQ(video.GetImage().GetPixel(x, y), picture[static_cast<size_t>(y * 64 + x)]);
         }
 }
+
+// A player opened again (the splash screens reuse one) keeps to the track of its latest open, not to the
+// stopped track of the earlier one that stays first in its list: after a long frame its picture is at its
+// own sound's time.
+TEST_F(TheoraVideo, PlayerOpenedAgainKeepsToItsOwnSoundTrack)
+{
+    TestVideo setup;
+    setup.frames = 150;
+    setup.fps = 60;
+    setup.color = [](int f, int, int) { return Rgb{20 + 5 * (f % 40), 100, 200}; };
+    files->Write("v.ogv", EncodeTheora(setup));
+    files->Write("first.ogg", AudioFixtures::MakeOgg(AudioFixtures::MakeWav(AudioFixtures::Sine(48000, 48000, 440, 0.5f), 1, 48000)));
+    files->Write("second.ogg", AudioFixtures::MakeOgg(AudioFixtures::MakeWav(AudioFixtures::Sine(144000, 48000, 660, 0.5f), 1, 48000)));
+    const std::vector<aPath> first = {aPath(L"vid:first.ogg")};
+    const std::vector<aPath> second = {aPath(L"vid:second.ogg")};
+    aTheoraVideo video;
+    ASSERT_TRUE(video.Open(aPath(L"vid:v.ogv"), 0, &first, nullptr, nullptr, false, L""));
+    PullEngine(4800);
+    video.Update(0.1f);
+
+    ASSERT_TRUE(video.Open(aPath(L"vid:v.ogv"), 0, &second, nullptr, nullptr, false, L""));
+    ASSERT_EQ(video.GetSoundTracks().size(), 2u);
+    EXPECT_FALSE(video.GetSoundTracks().front()->IsPlaying());
+    aSound& track = *video.GetSoundTracks().back();
+    PullEngine(72000);
+    video.Update(1.0f / 60.0f);
+    for (int update = 0; update < 8; ++update) {
+        PullEngine(800);
+        video.Update(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(track.IsPlaying());
+    const float trackTime = static_cast<float>(track.GetPosition()) / 1000.0f;
+    EXPECT_NEAR(trackTime, 1.5f + 8.0f / 60.0f, 0.02f);
+    EXPECT_NEAR(video.GetCurrentFrame(), trackTime * 60.0f, 1.0f);
+}

@@ -1,5 +1,6 @@
 #include "game/SpyGame/Events/GlobalEventsMan.h"
 
+#include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/serialize/a_serialize_unit.h"
 
 cGlobalEventsMan::cBaseItemsList::cBaseItemsList() = default;
@@ -93,11 +94,12 @@ void cGlobalEventsMan::Reset()
 
 void cGlobalEventsMan::SerializeFlags(Qorv::aSerialize::aSerializeUnit& unit)
 {
-    unit.SerializeBytes(&mInvEnd, 1);
-    unit.SerializeBytes(&mGameEnd, 1);
-    // A damaged save must not turn a flag into something other than 0 or 1.
-    mInvEnd = mInvEnd != 0 ? 1 : 0;
-    mGameEnd = mGameEnd != 0 ? 1 : 0;
+    bool invEnd = mInvEnd != 0;
+    bool gameEnd = mGameEnd != 0;
+    Qorv::aSerialize::SerializeFlag(unit, invEnd);
+    Qorv::aSerialize::SerializeFlag(unit, gameEnd);
+    SetInvEnd(invEnd);
+    SetGameEnd(gameEnd);
 }
 
 cGlobalEventsMan::cBaseItemsList& cGlobalEventsMan::GetInventoryItemFunctions() { return mInventoryItemFunctions; }

@@ -62,7 +62,8 @@ public:
     void Clear();
     // Every run counter and both flags to 0.
     void Reset();
-    // The investigation end flag, then the game end flag, one byte each.
+    // The investigation end flag, then the game end flag, one byte each; reading refuses a byte other than 0
+    // or 1 (code 4).
     void SerializeFlags(Qorv::aSerialize::aSerializeUnit& unit);
 
     // "TryGetItemFromInventory": keyed by inventory item name.

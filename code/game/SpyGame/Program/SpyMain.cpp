@@ -293,7 +293,8 @@ void CSpyMain::KeepDamagedSave(const std::wstring& path)
     const std::wstring copy = KeepAside(path, [&](int n) { return DamagedCopyPath(path, n); });
     if (!copy.empty()) {
         mDamagedSaveCopy = copy;
-        Qorv::Log::LogError(L"CSpyMain. The unreadable save-file was kept as \"" + copy + L"\".");
+        Qorv::Log::LogError(L"CSpyMain. The unreadable save-file was kept as \"" +
+                            Qorv::aFileSystem::aFileSys::ShownPath(Qorv::aFileSystem::aPath(copy)) + L"\".");
         return;
     }
     // Without a copy the unreadable file is the only trace of the player's game: it is never written over.

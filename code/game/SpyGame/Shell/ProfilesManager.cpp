@@ -155,7 +155,8 @@ void ProfilesManager::KeepDamagedFile(const std::wstring& path)
     if (!copy.empty()) {
         mDamagedCopy = copy;
         mWriteBlocked = false;
-        Qorv::Log::LogError(L"ProfilesManager::Load(). The damaged profiles file was kept as \"" + copy + L"\".");
+        Qorv::Log::LogError(L"ProfilesManager::Load(). The damaged profiles file was kept as \"" +
+                            Qorv::aFileSystem::aFileSys::ShownPath(Qorv::aFileSystem::aPath(copy)) + L"\".");
         return;
     }
     mDamagedCopy.clear();

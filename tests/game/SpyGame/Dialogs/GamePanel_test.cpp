@@ -152,8 +152,9 @@ TEST_F(GamePanel, HintCountsAndTheChargeRow)
         const CGamePanelStatic::Charge charge = CGamePanelStatic::ChargeOf(c.timer, c.hintTime, c.tag);
         EXPECT_EQ(charge.full, c.full) << c.timer << " " << c.hintTime << " " << c.tag;
         // NaN: a full or empty row, whose fraction the drawing does not use.
-        if (!std::isnan(c.fraction))
+        if (!std::isnan(c.fraction)) {
             EXPECT_NEAR(charge.fraction, c.fraction, 1e-5f) << c.timer << " " << c.hintTime << " " << c.tag;
+        }
     }
 }
 

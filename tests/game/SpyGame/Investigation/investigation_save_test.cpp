@@ -4,10 +4,12 @@
 // no longer has is refused with the archive's code; damaged parts (with a good check sum) are refused or
 // restored without a crash, and the game plays on; an item held at the save comes back held (the resumed
 // game panel in its normal mode), and once only; another room's scene item saved held is let go; a room state
-// without a room is refused; an item twice in the strip loads; writing a save ends a running click penalty.
+// without a room is refused; an item twice in the strip loads; writing a save ends a running click penalty;
+// an end flag byte other than 0 or 1 is refused.
 #include "investigation_env.h"
 
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Events/GlobalEventsMan.h"
 #include "game/SpyGame/Investigation/MouseFreeze.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
@@ -413,4 +415,53 @@ TEST_F(InvestigationSaveWithInput, WritingASaveEndsTheClickPenalty)
     EXPECT_FALSE(freeze.IsFrozen());
     EXPECT_FALSE(freeze.IsMouseHooked());
     EXPECT_EQ(freeze.GetMode(), CMouseFreeze::MODE_STEADY);
+}
+
+// The end flags are saved as flags: 1 reads back as set, any other byte than 0 or 1 is refused as damage
+// (code 4), never read as set. Each flag's byte is found as the one byte that setting it changes.
+TEST(InvestigationSave, AnEndFlagByteOtherThan0Or1IsRefused)
+{
+    const struct {
+        const char* name;
+        void (cGlobalEventsMan::*set)(bool);
+        bool (cGlobalEventsMan::*get)() const;
+    } flags[] = {
+        {"investigation end", &cGlobalEventsMan::SetInvEnd, &cGlobalEventsMan::IsInvEnd},
+        {"game end", &cGlobalEventsMan::SetGameEnd, &cGlobalEventsMan::IsGameEnd},
+    };
+    for (const auto& flag : flags) {
+        Env env;
+        House(env);
+        env.Start();
+        cGlobalEventsMan& global = *env.investigation->GetGlobalEvents();
+        const std::vector<std::uint8_t> clear = Save(*env.investigation);
+        (global.*flag.set)(true);
+        const std::vector<std::uint8_t> set = Save(*env.investigation);
+        (global.*flag.set)(false);
+        ASSERT_EQ(set.size(), clear.size());
+        std::vector<std::size_t> changed;
+        for (std::size_t i = 0; i + 4 < set.size(); ++i)
+            if (set[i] != clear[i]) changed.push_back(i);
+        ASSERT_EQ(changed.size(), 1u) << flag.name;
+        ASSERT_EQ(set[changed[0]], 1);
+
+        Restore(*env.investigation, set);
+        EXPECT_TRUE((global.*flag.get)()) << flag.name;
+        for (const std::uint8_t byte : {2, 255}) {
+            SCOPED_TRACE(testing::Message() << flag.name << " " << int(byte));
+            std::vector<std::uint8_t> damaged(clear.begin(), clear.end() - 4);
+            damaged[changed[0]] = byte;
+            const std::uint32_t crc = Qorv::aSerialize::aSerializeArchive::Crc32(damaged.data(), damaged.size());
+            for (int i = 0; i < 4; ++i)
+                damaged.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+            try {
+                Restore(*env.investigation, damaged);
+                ADD_FAILURE() << "restored";
+            } catch (const Qorv::aSerialize::aSerializeException& e) {
+                EXPECT_EQ(e.GetCode(), Qorv::aSerialize::EXC_SIZE_TYPE);
+            }
+            EXPECT_FALSE(global.IsInvEnd());
+            EXPECT_FALSE(global.IsGameEnd());
+        }
+    }
 }

@@ -5,6 +5,7 @@
 // ordinary one-shot still waits its whole length. Frames of 1/50 s; the sound mixer is pulled for each.
 #include "demo_investigation_env.h"
 
+#include "game/SpyGame/Items/SpyItem.h"
 #include "support/engine/audio_engine.h"
 #include "support/temp_dir.h"
 

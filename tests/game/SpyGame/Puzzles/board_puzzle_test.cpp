@@ -97,6 +97,8 @@ TEST(BoardCircle, ATurnBeyondTheFloatEndsAtOnceWithinOneTurn)
         EXPECT_TRUE(std::isfinite(circle.GetSpeed())) << c.what;
         EXPECT_GE(circle.angle, 0.0f) << c.what;
         EXPECT_LE(circle.angle, 6.2831855f) << c.what;
-        if (!std::isnan(c.angle)) EXPECT_NEAR(circle.angle, c.angle, 1e-4f) << c.what;
+        if (!std::isnan(c.angle)) {
+            EXPECT_NEAR(circle.angle, c.angle, 1e-4f) << c.what;
+        }
     }
 }

@@ -271,7 +271,9 @@ TEST(BoilerRoute, AnOriginOffAnyScreenOrNotANumberStaysDefined)
             for (const BoilerFigure& figure : room.GetFigures()) {
                 const BoilerCell cell = room.CurrentCell(figure);
                 // "nan nan" reads as no number, the default origin: every figure rests on its own cell.
-                if (origin == "nan nan") EXPECT_EQ(cell, figure.anchor);
+                if (origin == "nan nan") {
+                    EXPECT_EQ(cell, figure.anchor);
+                }
                 for (const Qorv::aVector2 step : {Qorv::aVector2(0.0f, -30.0f), Qorv::aVector2(25.0f, 0.0f)}) {
                     Qorv::aVector2 delta = step;
                     room.ClampDragMove(figure, delta);

@@ -319,7 +319,9 @@ TEST(BoxAndChamberRooms, TheRatNamePatternTakesOneIntegerConversionAtMost)
     for (const auto& c : cases) {
         const std::optional<std::wstring> name = CUndergroundChamber::FormatRatName(c.pattern, 7);
         ASSERT_EQ(name.has_value(), c.name != nullptr) << c.pattern;
-        if (c.name) EXPECT_EQ(*name, c.name) << c.pattern;
+        if (c.name) {
+            EXPECT_EQ(*name, c.name) << c.pattern;
+        }
     }
 
     {

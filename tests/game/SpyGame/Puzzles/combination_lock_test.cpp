@@ -114,11 +114,12 @@ TEST_F(CombinationLockRoom, ADropOfAnyLengthEndsAndTheSkipOpensTheLockOnce)
         EXPECT_EQ(lock.GetLockState(), 2) << c.dropTime;
         // "nan" and "inf" read 0, as a word that is not a number does: the lock drops at once, without a line.
         const std::string text = c.dropTime;
-        if (text != "nan" && text != "inf")
+        if (text != "nan" && text != "inf") {
             EXPECT_EQ(log.CountErrors(L"LockDropTime = " + std::wstring(text.begin(), text.end()) +
                                       L": above 3600; 3600 is taken"),
                       c.cut ? 1u : 0u)
                 << c.dropTime;
+        }
         env.reset(); // the next case in a world of its own
         env = std::make_unique<RoomsTest::Env>();
     }

@@ -69,10 +69,11 @@ TEST_F(LockPickRoom, EveryStrokeEndsWhateverTheMoveSpeed)
         EXPECT_TRUE(lock.GetPins()[0].up);
         const std::string speed = c.speed;
         // "nan" reads 0, as a word that is not a number does (logged, as 0 is; not counted here).
-        if (speed != "nan")
+        if (speed != "nan") {
             EXPECT_EQ(log.CountErrors(L"MoveSpeed = " + std::wstring(speed.begin(), speed.end()) +
                                       L": a phase would not end; 1 is taken"),
                       c.asWritten ? 0u : 1u);
+        }
         env.reset(); // the next case in a world of its own
         env = std::make_unique<RoomsTest::Env>();
     }

@@ -174,7 +174,9 @@ TEST(Rotator2D, ARunThatCouldNeverPassItsTargetOrWouldOverflowEndsOnItAtOnce)
             EXPECT_NEAR(step, c.steps[i], 1e-5f) << c.what << ", update " << i;
         }
         EXPECT_EQ(rotator.IsRunning(), c.runningAfter) << c.what;
-        if (!c.runningAfter) EXPECT_EQ(rotator.GetCurrent(), c.to) << c.what;
+        if (!c.runningAfter) {
+            EXPECT_EQ(rotator.GetCurrent(), c.to) << c.what;
+        }
     }
 }
 

@@ -275,8 +275,9 @@ TEST_F(SavedFloats, TheAlcovesOpeningEndsWhateverItsSaveHolds)
         for (; frames < 500 && !room.IsOpen(); ++frames)
             room.Update(0.02f, false);
         EXPECT_TRUE(room.IsOpen()) << "after " << frames << " frames";
-        if (c.phase != CAlcove::kFinishing)
+        if (c.phase != CAlcove::kFinishing) {
             EXPECT_EQ(adapter->GetObjectOffset().x, room.GetDoorEnd().x) << "the door slides to its end";
+        }
     }
 }
 

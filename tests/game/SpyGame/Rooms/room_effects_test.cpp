@@ -120,9 +120,10 @@ TEST(RoomEffects, RandomFloatOverAnyRangeIsFiniteAndWithinIt)
             ASSERT_TRUE(std::isfinite(value) && value >= low && value <= high) << value << " at draw " << i;
             // Within the rounding of the float formula, whose steps round at the bounds' scale.
             const float roundingStep = 2.0f * std::max(std::abs(c.a), std::abs(c.b)) * std::numeric_limits<float>::epsilon();
-            if (c.ordinary)
+            if (c.ordinary) {
                 ASSERT_NEAR(value, c.a + static_cast<float>(numbers[static_cast<std::size_t>(i)]) * (c.b - c.a) / 32767.0f,
                             roundingStep);
+            }
         }
         EXPECT_EQ(Qorv::Rand(), numbers[c.a == c.b ? 0 : kDraws]) << "one number a draw, none for equal bounds";
     }
