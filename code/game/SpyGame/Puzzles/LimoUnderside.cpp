@@ -211,8 +211,8 @@ void CLimoUnderside::Drive(CSpyItem& crank, CSpyItem& jack, float amount)
     crank.Update(mCrankSpeed * amount);
     Place(mCrank, mHandleOffset, mProgress);
     mCrankCentre = RectCentre(&crank);
-    // The jack moves only while it is cranked (input-only), so its wait counts no time: a jack too slow to end
-    // is ended by the skip.
+    // The jack moves only while it is cranked: marked input-only, its wait counts no time, the turn included;
+    // a jack too slow to end is ended by the skip.
     if (!mEnded && !mJackWait.IsWaiting(jack.GetMainAnimProgress(), amount)) {
         mCrankHold.Stop();
         mDragging = false;
