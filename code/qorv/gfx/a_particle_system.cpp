@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 
 namespace Qorv {
 
@@ -542,14 +543,35 @@ aPlayProgress aParticleSystem::GetPlayProgress() const
         return progress;
     }
     // Once the emission is over: renewed particles, and particles whose age does not grow, live for good
-    // unless the screen's edge kills them.
+    // unless the screen's edge kills them, and then as long as they stay on the screen.
     if (!mParams.killOffScreen) {
         if (mParams.loop && mEnabled) return progress;
         for (const Particle* p = mLive; p; p = p->next)
             if (!(p->ageStep > 0.0f)) return progress;
+    } else {
+        for (const Particle* p = mLive; p; p = p->next) {
+            const bool renewed = mParams.loop && mEnabled && !(p->flags & FLAG_FADING);
+            if ((renewed || !(p->ageStep > 0.0f)) && !CanLeaveScreen(*p)) return progress;
+        }
     }
     progress.advancing = true;
     return progress;
+}
+
+bool aParticleSystem::CanLeaveScreen(const Particle& p) const
+{
+    const float motion[] = {p.velocity.x, p.velocity.y, p.wind, p.gravity, p.radialAcc, p.tangentialAcc};
+    const bool finite = std::isfinite(p.position.x) && std::isfinite(p.position.y) &&
+                        std::all_of(std::begin(motion), std::end(motion), [](float v) { return std::isfinite(v); });
+    // A place that is not a number is never off the screen, nor one that a motion not in numbers reaches.
+    if (!finite) return false;
+    if (IsOffScreen(p)) return true;
+    if (std::any_of(std::begin(motion), std::end(motion), [](float v) { return v != 0.0f; })) return true;
+    // Force areas stay where the emitter put them: one that holds the particle may move it.
+    return std::any_of(mForces.begin(), mForces.end(), [&p](const Force& f) {
+        return f.x <= p.position.x && p.position.x < f.x + f.width && f.y <= p.position.y &&
+               p.position.y < f.y + f.height;
+    });
 }
 
 aParticleSystem::FRect aParticleSystem::ParticleRect(const Particle& p)

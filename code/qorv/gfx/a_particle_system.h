@@ -213,7 +213,8 @@ public:
     bool IsEmitting() const { return mEmitting; }
     // For a wait on its end: playing while it emits or particles live; advancing while it is started,
     // simulated and heading for an end (an endless emission never ends, nor do particles renewed in place
-    // or never ageing once the emission is over); a run ends at each emission run it starts by itself.
+    // or never ageing once the emission is over, unless the screen's edge kills them and they can leave the
+    // screen); a run ends at each emission run it starts by itself.
     aPlayProgress GetPlayProgress() const;
     bool IsEnabled() const { return mEnabled; }
     bool IsStarted() const { return mDelay >= 0.0f; }
@@ -252,6 +253,9 @@ private:
     void UpdateForce(Force& force, float dt);
     bool IsInsideEmissionArea(const Particle& p) const;
     bool IsOffScreen(const Particle& p) const;
+    // Time can take the particle off the screen: it is off already, or it moves or can be moved (a speed, an
+    // acceleration or a force area), all in numbers.
+    bool CanLeaveScreen(const Particle& p) const;
     static FRect ParticleRect(const Particle& p);
 
     Params mParams;

@@ -485,8 +485,9 @@ TEST(ParticleSimulation, StopRestartsLetsTheRunEndAndStartsNoOther)
 
 // What a wait on a particle system's end reads, with frames of 1/60 s: a finite run heads for its end until
 // its last particle dies; an endless emitter, particles renewed in place and particles without life never
-// end, so they do not advance; an emitter that starts anew by itself ends a run at each new start; a system
-// not started, or not simulated (fps 0), does not advance.
+// end, so they do not advance, unless the screen's edge kills them and they can leave the screen (they
+// move, or stand in a force area); an emitter that starts anew by itself ends a run at each new start; a
+// system not started, or not simulated (fps 0), does not advance.
 TEST(ParticleSimulation, PlayProgressTellsWhatNeverEndsAndCountsTheRunsThatStartAnew)
 {
     const char* const finite = "fps 60\nemitter_life 0.5 0.5\nemitter_rtime -1 -1\nemit_per_sec 20 20\n"
@@ -511,6 +512,26 @@ TEST(ParticleSimulation, PlayProgressTellsWhatNeverEndsAndCountsTheRunsThatStart
         {"particles without life",
          "fps 60\nemitter_life 0 0\nemitter_rtime -1 -1\nemit_per_sec 3 3\nparticle_life 0 0\n", true, 60,
          {true, false, 0}},
+        {"renewed particles killed off the screen, standing still on it",
+         "fps 60\nemitter_position 500 300\nemitter_life 0.2 0.2\nemitter_rtime -1 -1\nemit_per_sec 20 20\n"
+         "particle_life 0.5 0.5\nloop_ps 1\nvelocity 0 0\nkilloffscr 1\n",
+         true, 60, {true, false, 0}},
+        {"particles without life killed off the screen, standing still on it",
+         "fps 60\nemitter_position 500 300\nemitter_life 0 0\nemitter_rtime -1 -1\nemit_per_sec 3 3\n"
+         "particle_life 0 0\nvelocity 0 0\nkilloffscr 1\n",
+         true, 60, {true, false, 0}},
+        {"renewed particles killed off the screen, moving",
+         "fps 60\nemitter_position 500 300\nemitter_life 0.2 0.2\nemitter_rtime -1 -1\nemit_per_sec 20 20\n"
+         "particle_life 0.5 0.5\nloop_ps 1\nvelocity 1 1\nkilloffscr 1\n",
+         true, 60, {true, true, 0}},
+        {"particles without life killed off the screen, falling",
+         "fps 60\nemitter_position 500 300\nemitter_life 0 0\nemitter_rtime -1 -1\nemit_per_sec 3 3\n"
+         "particle_life 0 0\nvelocity 0 0\ngravity 1 1\nkilloffscr 1\n",
+         true, 60, {true, true, 0}},
+        {"particles without life killed off the screen, still in a force area",
+         "fps 60\nemitter_position 50 50\nemitter_life 0 0\nemitter_rtime -1 -1\nemit_per_sec 3 3\n"
+         "particle_life 0 0\nvelocity 0 0\nkilloffscr 1\nforces_data 0 0 100 100 0 0 0 0 0 0 0\n",
+         true, 60, {true, true, 0}},
         {"starting anew, in its first run", restarting, true, 20, {true, true, 0}},
         {"starting anew, in its second run", restarting, true, 100, {true, true, 1}},
         {"starting anew, in its third run", restarting, true, 190, {true, true, 2}},

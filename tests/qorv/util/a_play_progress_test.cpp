@@ -83,3 +83,35 @@ TEST(PlayEndWait, AWaitEndsAfterAnHourOfFrames)
     EXPECT_FALSE(wait.IsWaiting(endless, 4000.0f));
     EXPECT_TRUE(wait.IsWaiting(endless, 0.02f));
 }
+
+// What only the player's input moves counts no time, however long the frames: it ends only at its end, when
+// held, or at the end of its run; once time moves it again (a chest disk that the player set opening), the
+// hour counts from there.
+TEST(PlayEndWait, AWaitOnWhatOnlyInputMovesCountsNoTime)
+{
+    aPlayProgress byInput{true, true, 0};
+    byInput.inputOnly = true;
+    for (const float dt : {0.02f, 1.0f, 3600.0f, 1e30f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(dt);
+        aPlayEndWait wait;
+        for (int frame = 0; frame < 5000; ++frame) ASSERT_TRUE(wait.IsWaiting(byInput, dt)) << frame;
+        aPlayProgress ended = byInput;
+        ended.playing = false;
+        EXPECT_FALSE(wait.IsWaiting(ended, dt));
+    }
+    aPlayEndWait held;
+    aPlayProgress heldByInput = byInput;
+    heldByInput.advancing = false;
+    EXPECT_FALSE(held.IsWaiting(heldByInput, 0.02f));
+    aPlayEndWait run;
+    EXPECT_TRUE(run.IsWaiting(byInput, 4000.0f));
+    aPlayProgress nextRun = byInput;
+    nextRun.runsEnded = 1;
+    EXPECT_FALSE(run.IsWaiting(nextRun, 0.02f));
+
+    aPlayEndWait thenByTime;
+    EXPECT_TRUE(thenByTime.IsWaiting(byInput, 0.0f));
+    EXPECT_TRUE(thenByTime.IsWaiting(byInput, 4000.0f));
+    EXPECT_TRUE(thenByTime.IsWaiting({true, true, 0}, 3599.0f));
+    EXPECT_FALSE(thenByTime.IsWaiting({true, true, 0}, 1.0f));
+}

@@ -262,7 +262,8 @@ private:
             return;
         }
         RunSteps();
-        Test::SkipScreenRaster(!mOptions.rasterizeEveryFrame && mView.frame % 16 != 0 && !NextChecksReadFrame());
+        Test::SkipScreenRaster(!mOptions.rasterizeEveryFrame && mView.frame % std::max(mOptions.rasterizeEvery, 1) != 0 &&
+                               !NextChecksReadFrame());
     }
 
     // Whether the steps that may run at the next frame's start read the pixels of the frame about to be

@@ -98,9 +98,11 @@ struct PlayOptions {
     // Called at every frame before the recording's command (benchmarks, measurements).
     std::function<void(const PlayView&)> onFrame;
     // Every frame is rasterized (a test that reads the frame's pixels itself). Otherwise the frame is
-    // drawn by the game as always, but the rasterizer only fills it every 16th frame and before each
-    // check that reads its pixels; render textures always draw.
+    // drawn by the game as always, but the rasterizer only fills it every `rasterizeEvery`th frame and
+    // before each check that reads its pixels; render textures always draw.
     bool rasterizeEveryFrame = false;
+    // A recording of long waits (an hour of game time) fills the frame more rarely.
+    int rasterizeEvery = 16;
     // Called right after a "save" command wrote the game.
     std::function<void(const PlayView&)> onSave;
     // Rewrites each file of a copy of the demo's game data (packed again for the container form): gets the file's

@@ -993,15 +993,25 @@ void CSpyItem::SetAnimPause(bool pause, bool linked, bool withSound)
 Qorv::aPlayProgress CSpyItem::GetAnimProgress() const
 {
     Qorv::aPlayProgress progress = GetMainAnimProgress();
-    if (!mVisible || !IsInRoomState() || (mRoomsManager && !mRoomsManager->IsRoomRunning(mRoomName)))
-        progress.advancing = false;
+    // The frames step the current object only (Update in the room's states, UpdateCurrentObject on the
+    // cursor and in the strip).
+    bool stepped = GetCurrentObject() == GetStateObject(ITEM_STATE_MAIN);
+    if (IsInRoomState())
+        stepped = stepped && mVisible && (!mRoomsManager || mRoomsManager->IsRoomRunning(mRoomName));
+    else if (mState >= ITEM_STATE_CURSOR && mState <= ITEM_STATE_ICON)
+        stepped = stepped && (!mRoomsManager || mRoomsManager->IsItemCarried(*this));
+    else
+        stepped = false;
+    if (!stepped) progress.advancing = false;
     return progress;
 }
 
 Qorv::aPlayProgress CSpyItem::GetMainAnimProgress() const
 {
     const CSpyObject* main = GetStateObject(ITEM_STATE_MAIN);
-    return main ? main->GetPlayProgress() : Qorv::aPlayProgress{};
+    Qorv::aPlayProgress progress = main ? main->GetPlayProgress() : Qorv::aPlayProgress{};
+    progress.inputOnly = mMovedOnlyByInput;
+    return progress;
 }
 
 bool CSpyItem::IsAnimPaused() const

@@ -140,10 +140,15 @@ public:
     virtual bool IsAnimPlaying() const;
     virtual void SetAnimPause(bool pause, bool linked, bool withSound);
     virtual bool IsAnimPaused() const;
-    // What a wait for the end of the item's animation reads (GetMainAnimProgress): it does not advance
-    // while the item is hidden, out of its room's states (held, in the inventory) or its room is not being
-    // played, since its frames then do not run.
+    // What a wait for the end of the item's animation reads (GetMainAnimProgress): it advances only while the
+    // item's frames step its main object, which is then the object it shows: in its room's states while
+    // visible and its room is played (not while a "_hover", "_pushed" or "_disabled" object stands in for
+    // it), on the cursor of the room being played or in the current personage's strip, never when used up.
     virtual Qorv::aPlayProgress GetAnimProgress() const;
+    // Only the player's input moves the item's animation now (a puzzle room steps it by a turn or a drag):
+    // a wait on it counts no time (aPlayProgress::inputOnly). Not saved; the room sets it.
+    void SetMovedOnlyByInput(bool inputOnly) { mMovedOnlyByInput = inputOnly; }
+    bool IsMovedOnlyByInput() const { return mMovedOnlyByInput; }
     virtual void SetFlipMode(std::int32_t mode, bool linked);
     virtual void Update(float dt);
     virtual void Draw(bool outsideRoomStates);
@@ -207,7 +212,8 @@ public:
     // The main object when it is a video object, else null.
     CSpyObjVideo* GetVideoObject() const;
     // The main object's animation as it plays by itself (CSpyObject::GetPlayProgress), whatever the item's
-    // look and room: for a puzzle room that shows, hides and steps its own items.
+    // look and room, marked input-only as the room set it: for a puzzle room that shows, hides and steps its
+    // own items.
     Qorv::aPlayProgress GetMainAnimProgress() const;
 
     // The auxiliary text: empty after every reset, saved with the item; rooms remember places in it.
@@ -289,6 +295,7 @@ private:
     bool mIsLinkedItem = false;
 
     // Run-time state.
+    bool mMovedOnlyByInput = false;
     std::int32_t mState = ITEM_STATE_MAIN;
     bool mResourcesInitialized = false;
     bool mSoundsActive = false;

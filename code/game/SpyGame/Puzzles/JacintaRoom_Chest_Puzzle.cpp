@@ -586,14 +586,17 @@ void CJacintaRoom_Chest_Puzzle::UpdateMatch(float dt)
     }
 }
 
-// The front disks' items move only while their disk opens; a disk is open once its piece's animation has
-// ended. A piece shows while every disk before it is open.
+// The front disks' items move only while their disk opens, which the player starts: until then no wait on
+// them counts time. A disk is open once its piece's animation has ended. A piece shows while every disk
+// before it is open.
 void CJacintaRoom_Chest_Puzzle::UpdateFrontDisks(float dt)
 {
     bool earlierOpen = true;
     for (std::size_t i = 0; i < mFrontDisks.size(); ++i) {
         FrontDisk& disk = mFrontDisks[i];
         const float step = disk.opening ? dt : 0.0f;
+        for (CSpyItem* item : {disk.key, disk.disk, disk.piece})
+            if (item) item->SetMovedOnlyByInput(!disk.opening);
         if (disk.key) {
             disk.key->SetVisible(disk.keyPlaced && disk.key->IsUnlocked());
             disk.key->Update(step);

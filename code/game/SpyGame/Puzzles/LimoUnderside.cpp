@@ -59,6 +59,9 @@ void CLimoUnderside::AfterLoadInit(CRoomBase* inventoryRoom)
     CRoomBase::AfterLoadInit(inventoryRoom);
     mCrankSound = GetSound(L"sylu_rotate");
     mCrankHold.sound = mCrankSound;
+    // The crank and the jack move only by the turning: no wait on them, the room's or a script's, counts time.
+    for (const wchar_t* name : {kCrank, kJack})
+        if (HasItem(name)) GetItem(name)->SetMovedOnlyByInput(true);
 }
 
 LiftedItem CLimoUnderside::Bind(const wchar_t* name)
@@ -208,9 +211,9 @@ void CLimoUnderside::Drive(CSpyItem& crank, CSpyItem& jack, float amount)
     crank.Update(mCrankSpeed * amount);
     Place(mCrank, mHandleOffset, mProgress);
     mCrankCentre = RectCentre(&crank);
-    // The jack moves only while it is cranked, so its wait counts no time: a jack too slow to end is ended
-    // by the skip.
-    if (!mEnded && !mJackWait.IsWaiting(jack.GetMainAnimProgress(), 0.0f)) {
+    // The jack moves only while it is cranked: marked input-only, its wait counts no time, the turn included;
+    // a jack too slow to end is ended by the skip.
+    if (!mEnded && !mJackWait.IsWaiting(jack.GetMainAnimProgress(), amount)) {
         mCrankHold.Stop();
         mDragging = false;
         mEnded = true;

@@ -29,6 +29,8 @@ void CUCLamp::AfterLoadInit(CRoomBase* inventoryRoom)
     mRotateHold.sound = mRotateSound;
     // Without the bulb there is nothing to turn: the room stays a plain room (the lookup logs it).
     mBulb = GetItem(L"LIGHTBULB");
+    // Only the turning advances it: no wait on it, the room's or a script's, counts time.
+    if (mBulb) mBulb->SetMovedOnlyByInput(true);
 }
 
 void CUCLamp::Reset(bool full)

@@ -2,6 +2,8 @@
 
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
+#include "game/SpyGame/Personages/Personage.h"
+#include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Rooms/RoomInvestigation.h"
@@ -271,6 +273,16 @@ bool CRoomsManager::IsRoomRunning(const std::wstring& roomName) const
     const RoomInvestigation* investigation = room->GetRoomInvestigation();
     // A room played without an investigation runs while it is entered.
     return investigation ? investigation->GetCurrentRoom() == room : room->IsActive();
+}
+
+bool CRoomsManager::IsItemCarried(const CSpyItem& item) const
+{
+    // The room being played steps the item it holds (CRoomBase::UpdateHeldItem), the investigation the
+    // current personage's strip (CInventory::Update).
+    for (const auto& [name, room] : mRooms)
+        if (room && room->GetHeldItem() == &item && IsRoomRunning(room->GetRoomName())) return true;
+    const CPersonage* personage = mPersonagesManager ? mPersonagesManager->GetCurrentPersonage() : nullptr;
+    return personage && personage->GetInventory().HasItem(&item);
 }
 
 void CRoomsManager::ItemAddedToInventory(CSpyItem* item)

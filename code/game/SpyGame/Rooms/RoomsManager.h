@@ -67,6 +67,8 @@ public:
     bool GetRoomView(const std::wstring& roomName, Qorv::aVector2*& position, Qorv::aVector2*& zoom) override;
     // The investigation's current room; without an investigation, a room that is entered. Never logs.
     bool IsRoomRunning(const std::wstring& roomName) const override;
+    // Held by a room that runs, or in the current personage's inventory. Never logs.
+    bool IsItemCarried(const CSpyItem& item) const override;
     // The inventory's side: the item's room (when there is one) is told; references save as
     // SerializeItemPointer's, an unknown item restoring as null.
     void ItemAddedToInventory(CSpyItem* item) override;
