@@ -80,12 +80,7 @@ std::string LampRoomEvents(const std::vector<std::string>& lines)
 // demo's text changed).
 std::string StartInTheLampRoom()
 {
-    const char* data = std::getenv("QORV_TEST_DATA");
-    const std::filesystem::path demo = std::filesystem::path(data ? data : ".") / "../../../demo/GameData";
-    std::ifstream file(demo / "_Investigations/01/_investigation.ini", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::size_t at = text.find("StartRoom=Quay");
-    return at == std::string::npos ? std::string() : text.replace(at, 14, "StartRoom=LampRoom");
+    return QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay", "StartRoom=LampRoom");
 }
 
 // Play into the lamp room, a click on the porthole's glass; its block has begun.

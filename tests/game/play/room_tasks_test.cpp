@@ -14,21 +14,8 @@
 
 namespace {
 
-// `text` with `from` replaced by `to` (empty when the text is not there).
-std::string With(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) return {};
-    return text.replace(at, from.size(), to);
-}
-
-// A file of the demo's game data with `from` replaced by `to` (empty when the text is not there).
-std::string DemoFileWith(const std::string& path, const std::string& from, const std::string& to)
-{
-    const char* data = std::getenv("QORV_TEST_DATA");
-    std::ifstream file(std::filesystem::path(data ? data : ".") / "../../../demo/GameData" / path, std::ios::binary);
-    return With(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), from, to);
-}
+using QorvTest::DemoFileWith;
+using QorvTest::With;
 
 TEST(PlayRoomTasks, TasksHintSpeechAndSkipInTheBoathouseAreKeptByASave)
 {

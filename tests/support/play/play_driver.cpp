@@ -23,7 +23,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -771,6 +773,20 @@ void ExpectCleanPlay(const std::string& recording, DataForm form)
     const PlayResult result = Play(recording, std::move(options));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
+}
+
+std::string With(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) return {};
+    return text.replace(at, from.size(), to);
+}
+
+std::string DemoFileWith(const std::string& path, const std::string& from, const std::string& to)
+{
+    const char* data = std::getenv("QORV_TEST_DATA");
+    std::ifstream file(std::filesystem::path(data ? data : ".") / "../../../demo/GameData" / path, std::ios::binary);
+    return With(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), from, to);
 }
 
 } // namespace QorvTest

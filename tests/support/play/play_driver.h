@@ -242,4 +242,10 @@ PlayResult Play(const std::string& recording, PlayOptions options = {});
 // exit code 0 (GoogleTest failures carry the run's report).
 void ExpectCleanPlay(const std::string& recording, DataForm form = DataForm::Folder);
 
+// `text` with the first `from` replaced by `to`; empty when `from` is not there.
+std::string With(std::string text, const std::string& from, const std::string& to);
+// A file of the demo's game data (a path below "GameData/", found from QORV_TEST_DATA) with the first `from`
+// replaced by `to`; empty when the text is not there, so a test sees that the demo changed.
+std::string DemoFileWith(const std::string& path, const std::string& from, const std::string& to);
+
 } // namespace QorvTest
