@@ -3,6 +3,7 @@
 // find-all messages, the key items, a comics and the pause. Each ends at once as its default answer would
 // end it (the question as "no", the key items without their return jump, the pause lifted with all sound
 // going again), with one log line naming the window, and the room then takes the player's clicks.
+#include "game/SpyGame/Shell/Profile.h"
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
@@ -237,10 +238,16 @@ TEST_P(PlayUnanswerableWindow, TheScreenEndsAtOnceAndTheRoomTakesInput)
         options.dataFiles = {{"_Investigations/01/LampRoom/events.ini", LampRoomEvents("PlayComics(01_keeper)")}};
     else if (c.screen == Screen::Solve)
         options.dataFiles = {{"_Investigations/01/LampRoom/events.ini", LampRoomEvents("WaitTime(1)")}};
-    else if (c.screen == Screen::FindAllIntro || c.screen == Screen::FindAllFoundItem)
+    else if (c.screen == Screen::FindAllIntro || c.screen == Screen::FindAllFoundItem) {
+        // The player options are process-wide: an earlier play in this program may have shown the notices.
+        Profile& player = Profile::GetCurrent();
+        player.SetFindAllChosen(true);
+        player.SetFindAllRoomNoticeShown(false);
+        player.SetFindAllSecondNoticeShown(false);
         options.dataFiles = {{"_Investigations/01/_investigation.ini",
                               "[Main]\nStartRoom=Quay\nFindAllMode=1\n\n[Personages]\nPersonagesList=Detective\n"
                               "StartPersonages=Detective\n"}};
+    }
     const QorvTest::PlayResult result =
         QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(Recording(c), c.name));
     ASSERT_TRUE(*changed) << c.layout << " has no " << c.window << " with those buttons";

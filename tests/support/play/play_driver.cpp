@@ -6,7 +6,6 @@
 #include "game/SpyGame/Program/SpyMain.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
-#include "game/SpyGame/Shell/Profile.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_event_connection.h"
 
@@ -218,9 +217,6 @@ private:
             mNow = std::max(mNow, kClockStart + int64_t{mView.run - 1} * kClockPerStart);
             Test::SetFakeClockNs(mNow);
         }
-        // A program run starts as a new process would: the process-wide player options are fresh (the
-        // game reads them from the user folder).
-        Profile::GetCurrent() = Profile();
         return WinMain(nullptr, nullptr, L"", 1);
     }
 
