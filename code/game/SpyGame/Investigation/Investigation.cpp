@@ -378,12 +378,18 @@ std::int32_t CInvestigation::GetPreviousState() const { return mInterrupted.empt
 std::int32_t CInvestigation::Update(float dt)
 {
     if (mState == STATE_IN_ROOM || mState == STATE_GLOBAL_MAP) {
-        // A transition still running, or what the idle point started (a jump or zoom, a go-back, "End", the
-        // case's end), ends the frame here.
-        if (UpdateTransition(dt) || CheckRoomsAndRequests()) return mState;
-        UpdateRoom(dt);
-        if (mCurrentRoom && mCurrentRoom->GetEvents().IsIdle() && mDialogSet && !mDialogSet->GetConversation().IsOpen())
-            mDialogSet->GetConversation().ClearMessages();
+        // A transition still running, or a jump or zoom carried out now, ends the frame here; anything else the
+        // idle point started skips the room's own frame.
+        if (UpdateTransition(dt)) return mState;
+        bool roomChanged = false;
+        if (CheckRoomsAndRequests(&roomChanged)) {
+            if (roomChanged) return mState;
+        } else {
+            UpdateRoom(dt);
+            if (mCurrentRoom && mCurrentRoom->GetEvents().IsIdle() && mDialogSet &&
+                !mDialogSet->GetConversation().IsOpen())
+                mDialogSet->GetConversation().ClearMessages();
+        }
     } else {
         const bool interrupted = IsInterruption(mState);
         UpdateState(dt);

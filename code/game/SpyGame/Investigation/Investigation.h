@@ -277,11 +277,13 @@ protected:
     void EndTransition(std::uint8_t number);
     bool PerformRoomChange();
     void ZoomIntoCloseUp();
-    // The idle point, reached in every room frame (states 7 and 17, nothing interrupted, no transition) and
-    // right after a video or comics: a busy room script enters state 10; otherwise, in this order, a recorded
-    // jump or zoom, the go-back and map requests, the investigation-wide "End" (when every room is complete
-    // and something changed since its last run) and the two end flags. True when it started something.
-    bool CheckRoomsAndRequests();
+    // The idle point, reached in states 7 and 17 with no transition running: in every room frame and right
+    // after an interruption ends. A busy room script enters state 10; otherwise, in this order, a recorded jump
+    // or zoom (so it waits for the script run that recorded it), the investigation-wide "End" (when every room
+    // is complete and something changed since its last run), the go-back and map requests, and the two end
+    // flags (read once the room returned to is idle). True when it started something; *roomChanged (when given)
+    // tells that it carried out a jump or zoom.
+    bool CheckRoomsAndRequests(bool* roomChanged = nullptr);
     // The end flags: the game end leaves the investigation (16), the investigation end shows its message (14).
     bool CheckEndFlags();
     // Runs "End" when every room is complete and a script ran, a room completed or a game was restored since

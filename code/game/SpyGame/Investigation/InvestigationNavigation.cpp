@@ -323,7 +323,7 @@ void CInvestigation::GoBack(std::int32_t levels)
     StartTransition(mCurrentRoom, TRANSITION_ZOOM_OUT_HIDE);
 }
 
-bool CInvestigation::CheckRoomsAndRequests()
+bool CInvestigation::CheckRoomsAndRequests(bool* roomChanged)
 {
     // A request waits for every screen over the room, a transition and the script run that recorded it.
     if (!mCurrentRoom || (mState != STATE_IN_ROOM && mState != STATE_GLOBAL_MAP) || IsTransitionRunning())
@@ -333,7 +333,11 @@ bool CInvestigation::CheckRoomsAndRequests()
         BeginRoomEvents();
         return false;
     }
-    if (PerformRoomChange()) return true;
+    if (PerformRoomChange()) {
+        if (roomChanged) *roomChanged = true;
+        return true;
+    }
+    if (RunEndWhenChanged()) return true;
     if (mGoBackRequest > 0 || mGlobalMapRequest > 0) {
         if (mRoomStack.empty()) {
             mGoBackRequest = 0;
@@ -344,7 +348,6 @@ bool CInvestigation::CheckRoomsAndRequests()
         }
         return true;
     }
-    if (RunEndWhenChanged()) return true;
     return CheckEndFlags();
 }
 
