@@ -137,13 +137,18 @@ TEST_P(PlayIdlePoint, TheCaseOrGameEndsOrTheRoomTakesClicks)
     const IdleCase& c = GetParam();
     for (const auto& [path, text] : c.dataFiles)
         ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
-    QorvTest::PlayOptions options;
-    options.dataFiles = c.dataFiles;
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(std::move(options))
-            .Run(QorvTest::PlayScript::FromText(c.recording + "close\nexpect exit 0\n", c.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    // From the data folder and from the data container.
+    for (const QorvTest::DataForm form : {QorvTest::DataForm::Folder, QorvTest::DataForm::Pak}) {
+        SCOPED_TRACE(form == QorvTest::DataForm::Pak ? "GameData.pak" : "GameData/");
+        QorvTest::PlayOptions options;
+        options.form = form;
+        options.dataFiles = c.dataFiles;
+        const QorvTest::PlayResult result =
+            QorvTest::PlayDriver(std::move(options))
+                .Run(QorvTest::PlayScript::FromText(c.recording + "close\nexpect exit 0\n", c.name));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+        EXPECT_EQ(result.exitCode, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayIdlePoint, testing::ValuesIn(Cases()),

@@ -112,14 +112,26 @@ constexpr const char* kStairsDown = "wait 1.0\n"
                                     "expect investigation 7\n";
 
 QorvTest::PlayResult PlayLampRoom(const std::vector<std::string>& lines, const std::string& recording,
-                                  const std::string& name)
+                                  const std::string& name, QorvTest::DataForm form = QorvTest::DataForm::Folder)
 {
     EXPECT_FALSE(StartInTheLampRoom().empty()) << "the demo's investigation file changed";
     QorvTest::PlayOptions options;
+    options.form = form;
     options.dataFiles = {{"_Investigations/01/_investigation.ini", StartInTheLampRoom()},
                          {"_Investigations/01/LampRoom/events.ini", LampRoomEvents(lines)}};
     return QorvTest::PlayDriver(std::move(options))
         .Run(QorvTest::PlayScript::FromText(recording + "close\nexpect exit 0\n", name));
+}
+
+// The porthole's block run through whatever it shows: the block ran to its end, nothing is left over the
+// room and the stairs take a click.
+std::string ThroughTheBlock()
+{
+    return ToThePorthole() + kClickThrough +
+           "expect param LampRoom done 1\n"
+           "expect investigation 7\n"
+           "expect room LampRoom\n" +
+           kNothingOverTheRoom + kStairsDown;
 }
 
 class PlayInterruptions : public testing::TestWithParam<Block> {};
@@ -127,11 +139,7 @@ class PlayInterruptions : public testing::TestWithParam<Block> {};
 TEST_P(PlayInterruptions, EveryScreenEndsAndTheRoomTakesClicksAgain)
 {
     const Block& block = GetParam();
-    const std::string recording = ToThePorthole() + kClickThrough +
-                                  "expect param LampRoom done 1\n"
-                                  "expect investigation 7\n"
-                                  "expect room LampRoom\n" +
-                                  kNothingOverTheRoom + kStairsDown;
+    const std::string recording = ThroughTheBlock();
     const QorvTest::PlayResult result = PlayLampRoom(block.lines, recording, block.name);
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
@@ -139,6 +147,18 @@ TEST_P(PlayInterruptions, EveryScreenEndsAndTheRoomTakesClicksAgain)
 
 INSTANTIATE_TEST_SUITE_P(LampRoom, PlayInterruptions, testing::ValuesIn(Pairs()),
                          [](const testing::TestParamInfo<Block>& info) { return info.param.name; });
+
+// The same from the data container: a film and the key items in one block, in both orders.
+TEST(PlayInterruptionsFromTheContainer, AFilmAndTheKeyItemsEndAndTheRoomTakesClicksAgain)
+{
+    for (const Block& block : Pairs()) {
+        if (block.name != "FilmKeyItems" && block.name != "KeyItemsFilm") continue;
+        const std::string recording = ThroughTheBlock();
+        const QorvTest::PlayResult result = PlayLampRoom(block.lines, recording, block.name, QorvTest::DataForm::Pak);
+        EXPECT_TRUE(result.failures.empty()) << block.name << "\n" << result.Report();
+        EXPECT_EQ(result.exitCode, 0);
+    }
+}
 
 // The key items shown, then a jump recorded and a film played in the same block: the key items and the
 // film clicked away, the jump is carried out and the keeper's room takes clicks.

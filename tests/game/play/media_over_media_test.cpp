@@ -86,13 +86,9 @@ std::string Recording(const MediaPair& pair)
                 "expect investigation 7\n";
     text += "expect widget ScenePlayer hidden\n"
             "expect widget ComicsPlayer hidden\n"
-            "wait 1.0\n"
-            "move 920 530\n"    // the stairs down
-            "frames 5\n"
-            "click\n"
-            "until room KeepersRoom within 5\n"
-            "until investigation 7\n"
-            "close\n"
+            "wait 1.0\n";
+    text += QorvTest::kLampRoomToTheKeepersRoom;
+    text += "close\n"
             "expect exit 0\n";
     return text;
 }

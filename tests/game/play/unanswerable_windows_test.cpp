@@ -16,13 +16,7 @@
 namespace {
 
 // The stairs down out of the lamp room, and the end of the run.
-constexpr const char* kDownTheStairs = "move 920 530\n"
-                                       "frames 5\n"
-                                       "click\n"
-                                       "until room KeepersRoom within 5\n"
-                                       "until investigation 7\n"
-                                       "close\n"
-                                       "expect exit 0\n";
+const std::string kDownTheStairs = std::string(QorvTest::kLampRoomToTheKeepersRoom) + "close\nexpect exit 0\n";
 // The quay's door into the keeper's room, and the end of the run.
 constexpr const char* kIntoTheKeepersRoom = "move 768 380\n"
                                             "frames 5\n"
@@ -97,32 +91,29 @@ std::string Comics(const std::string& window)
            WindowLine(window) + "\n" + kDownTheStairs;
 }
 
+// "Play" from the main menu until the first room's find-all message shows.
+constexpr const char* kPlayIntoTheFirstMessage = "until state 9\n"
+                                                 "key Escape\n"
+                                                 "until state 8\n"
+                                                 "move 512 314\n" // "Play"
+                                                 "frames 2\n"
+                                                 "click\n"
+                                                 "until investigation 18\n";
+
 // The first room's message: the quay takes input with the message gone.
 std::string FindAllIntro(const std::string& window)
 {
-    return std::string("until state 9\n"
-                       "key Escape\n"
-                       "until state 8\n"
-                       "move 512 314\n" // "Play"
-                       "frames 2\n"
-                       "click\n"
-                       "until investigation 18\n"
+    return std::string(kPlayIntoTheFirstMessage) +
                        "until investigation 7 within 1\n"
                        "wait 1.0\n"
-                       "expect log ") +
+                       "expect log " +
            WindowLine(window) + "\n" + kIntoTheKeepersRoom;
 }
 
 // The first room's message answered, then the message of the first find: the rope picked on the quay.
 std::string FindAllFoundItem(const std::string& window)
 {
-    return std::string("until state 9\n"
-                       "key Escape\n"
-                       "until state 8\n"
-                       "move 512 314\n" // "Play"
-                       "frames 2\n"
-                       "click\n"
-                       "until investigation 18\n"
+    return std::string(kPlayIntoTheFirstMessage) +
                        "until widget FindAllIntro visible\n"
                        "move 512 424\n" // its "OK"
                        "clickuntil investigation 7\n"
@@ -132,7 +123,7 @@ std::string FindAllFoundItem(const std::string& window)
                        "click\n"
                        "until investigation 19 within 2\n"
                        "until investigation 7 within 1\n"
-                       "expect log ") +
+                       "expect log " +
            WindowLine(window) + "\n" + kIntoTheKeepersRoom;
 }
 

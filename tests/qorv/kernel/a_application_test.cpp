@@ -136,24 +136,51 @@ TEST_F(Application, InitWritesTheBannerAndSystemReportAndShutdownClosesTheLog)
     }
 }
 
+namespace {
+
+// HOME set to a test folder with no XDG data folder nor redirection, as on a fresh account; the variables
+// come back as they were on Restore (or at the end of the scope).
+class AccountHome {
+public:
+    explicit AccountHome(const std::filesystem::path& home)
+    {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "QORV_FOLDER_ROOT"}) {
+            const char* value = getenv(name);
+            mSaved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("QORV_FOLDER_ROOT");
+    }
+    ~AccountHome() { Restore(); }
+    AccountHome(const AccountHome&) = delete;
+    AccountHome& operator=(const AccountHome&) = delete;
+    void Restore()
+    {
+        for (const Saved& variable : mSaved) {
+            if (variable.value) setenv(variable.name, variable.value->c_str(), 1);
+            else unsetenv(variable.name);
+        }
+        mSaved.clear();
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> mSaved;
+};
+
+} // namespace
+
 // A fresh account: no "~/.local/share" yet. The user folders are made with their parents, the log
 // opens and start-up goes on without the fatal-error box.
 TEST_F(Application, FreshAccountWithoutDataFolderStarts)
 {
-    struct SavedVariable {
-        const char* name;
-        std::optional<std::string> value;
-    };
-    std::vector<SavedVariable> saved;
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "QORV_FOLDER_ROOT"}) {
-        const char* value = getenv(name);
-        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-    }
     const std::filesystem::path home = temp.Path() / "fresh";
     std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("QORV_FOLDER_ROOT");
+    AccountHome account(home);
 
     const int result = InitApp();
     const std::filesystem::path userData = home / ".local/share/Test Co" / Qorv::Platform::ToUtf8(UniqueName());
@@ -162,10 +189,7 @@ TEST_F(Application, FreshAccountWithoutDataFolderStarts)
                       std::filesystem::is_directory(home / ".local/share/Saved Games/Test Co");
     const auto boxes = Qorv::Platform::RecordedBoxes();
     app->Shutdown();
-    for (const SavedVariable& variable : saved) {
-        if (variable.value) setenv(variable.name, variable.value->c_str(), 1);
-        else unsetenv(variable.name);
-    }
+    account.Restore();
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(made);
     EXPECT_TRUE(boxes.empty());
@@ -176,20 +200,9 @@ TEST_F(Application, FreshAccountWithoutDataFolderStarts)
 // engine's drive form.
 TEST_F(Application, PathsInTheLogAndTheCrashBoxAreTheSystemsOwn)
 {
-    struct SavedVariable {
-        const char* name;
-        std::optional<std::string> value;
-    };
-    std::vector<SavedVariable> saved;
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "QORV_FOLDER_ROOT"}) {
-        const char* value = getenv(name);
-        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-    }
     const std::filesystem::path home = temp.Path() / "user home";
     std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("QORV_FOLDER_ROOT");
+    AccountHome account(home);
 
     const int result = InitApp();
     const std::string userData = (home / ".local/share/Test Co").string() + "/" + Qorv::Platform::ToUtf8(UniqueName()) + "/";
@@ -197,10 +210,7 @@ TEST_F(Application, PathsInTheLogAndTheCrashBoxAreTheSystemsOwn)
     const std::string errors = CrashedChildErrors([] { raise(SIGSEGV); }, status);
     const std::string log = ReadFile(userData + "qorv.log");
     app->Shutdown();
-    for (const SavedVariable& variable : saved) {
-        if (variable.value) setenv(variable.name, variable.value->c_str(), 1);
-        else unsetenv(variable.name);
-    }
+    account.Restore();
     ASSERT_EQ(result, 0);
     EXPECT_NE(log.find("\t    Application Path: " + (temp.Path() / "home").string() + "/\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\" has been saved to\n" + userData + "\r\n"), std::string::npos) << log;

@@ -51,6 +51,22 @@ protected:
     std::unique_ptr<VideoFiles> files;
 };
 
+// A sound frame of 1.5 s under one video update, then eight of a 60th each: the picture then stands at its
+// track's time.
+void PlayALongSoundFrame(aTheoraVideo& video, aSound& track)
+{
+    PullEngine(72000);
+    video.Update(1.0f / 60.0f);
+    for (int update = 0; update < 8; ++update) {
+        PullEngine(800);
+        video.Update(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(track.IsPlaying());
+    const float trackTime = static_cast<float>(track.GetPosition()) / 1000.0f;
+    EXPECT_NEAR(trackTime, 1.5f + 8.0f / 60.0f, 0.02f);
+    EXPECT_NEAR(video.GetCurrentFrame(), trackTime * 60.0f, 1.0f);
+}
+
 } // namespace
 
 TEST_F(TheoraVideo, PlaysAnAlphaVideoWithItsSoundTrackSubtitlesAndSeekFile)
@@ -264,16 +280,7 @@ TEST_F(TheoraVideo, PictureCatchesUpWithItsSoundTrackAfterALongFrame)
     ASSERT_EQ(video.GetSoundTracks().size(), 1u);
     aSound& track = *video.GetSoundTracks().front();
 
-    PullEngine(72000);
-    video.Update(1.0f / 60.0f);
-    for (int update = 0; update < 8; ++update) {
-        PullEngine(800);
-        video.Update(1.0f / 60.0f);
-    }
-    ASSERT_TRUE(track.IsPlaying());
-    const float trackTime = static_cast<float>(track.GetPosition()) / 1000.0f;
-    EXPECT_NEAR(trackTime, 1.5f + 8.0f / 60.0f, 0.02f);
-    EXPECT_NEAR(video.GetCurrentFrame(), trackTime * 60.0f, 1.0f);
+    PlayALongSoundFrame(video, track);
 
     aTheoraStream reference;
     ASSERT_TRUE(reference.Open(aPath(L"vid:v.ogv"), 0, false, L""));
@@ -310,14 +317,5 @@ TEST_F(TheoraVideo, PlayerOpenedAgainKeepsToItsOwnSoundTrack)
     ASSERT_EQ(video.GetSoundTracks().size(), 2u);
     EXPECT_FALSE(video.GetSoundTracks().front()->IsPlaying());
     aSound& track = *video.GetSoundTracks().back();
-    PullEngine(72000);
-    video.Update(1.0f / 60.0f);
-    for (int update = 0; update < 8; ++update) {
-        PullEngine(800);
-        video.Update(1.0f / 60.0f);
-    }
-    ASSERT_TRUE(track.IsPlaying());
-    const float trackTime = static_cast<float>(track.GetPosition()) / 1000.0f;
-    EXPECT_NEAR(trackTime, 1.5f + 8.0f / 60.0f, 0.02f);
-    EXPECT_NEAR(video.GetCurrentFrame(), trackTime * 60.0f, 1.0f);
+    PlayALongSoundFrame(video, track);
 }

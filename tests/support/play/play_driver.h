@@ -141,6 +141,12 @@ inline constexpr const char* kKeepersRoomToTheLampRoom = "move 960 340\n" // the
                                                         "until room LampRoom\n"
                                                         "until investigation 7\n"
                                                         "wait 1.0\n";
+// The lamp room's stairs down into the keeper's room, which then takes input.
+inline constexpr const char* kLampRoomToTheKeepersRoom = "move 920 530\n" // the stairs down
+                                                        "frames 5\n"
+                                                        "click\n"
+                                                        "until room KeepersRoom within 5\n"
+                                                        "until investigation 7\n";
 // The keeper's room's chest, then the keeper's letter in it, which ends the case (its caption shows).
 inline constexpr const char* kKeepersRoomToTheLetter = "move 500 528\n" // the keeper's chest
                                                       "frames 5\n"

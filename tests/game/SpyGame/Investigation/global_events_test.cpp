@@ -44,6 +44,10 @@ TEST(GlobalEvents, EndRunsOnceAfterEachChangeUntilItSetsAnEndFlag)
     env.Frames(30);
     EXPECT_EQ(env.Param(L"Hall", L"ends"), L"1") << "nothing changed since: it does not start again";
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    for (int minute = 0; minute < 60; ++minute)
+        env.investigation->Update(60.0f);
+    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"1") << "an hour without a change";
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
     hall.RunFunction(hall.FindUserFunction(L"Look"));
     env.Frames(30);
     EXPECT_EQ(env.Param(L"Hall", L"ends"), L"2") << "another script ran";

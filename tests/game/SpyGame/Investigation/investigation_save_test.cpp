@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 using InvestigationTest::Env;
 using InvestigationTest::Lines;
@@ -464,4 +466,31 @@ TEST(InvestigationSave, AnEndFlagByteOtherThan0Or1IsRefused)
             EXPECT_FALSE(global.IsGameEnd());
         }
     }
+}
+
+// The one state number saved beside the state: in the room nothing is interrupted and nothing comes back
+// interrupted; in the menu over the room the room comes back under it, one level, and Resume returns there.
+TEST(InvestigationSave, TheStateTheMenuInterruptedComesBackOneLevelAndARoomSaveHasNone)
+{
+    Env env;
+    House(env);
+    env.Start();
+    ASSERT_EQ(env.State(), State::STATE_IN_ROOM);
+    Restore(*env.investigation, Save(*env.investigation));
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    EXPECT_TRUE(env.investigation->GetInterruptedStates().empty());
+    EXPECT_EQ(env.investigation->GetPreviousState(), -1);
+
+    ASSERT_TRUE(env.investigation->OpenMenu());
+    const std::vector<std::uint8_t> inMenu = Save(*env.investigation);
+    env.investigation->Resume();
+    Restore(*env.investigation, inMenu);
+    EXPECT_EQ(env.State(), State::STATE_MENU);
+    EXPECT_EQ(env.investigation->GetInterruptedStates(), (std::vector<std::int32_t>{State::STATE_IN_ROOM}));
+    env.investigation->Resume();
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    EXPECT_TRUE(env.investigation->GetInterruptedStates().empty());
+    env.Frames(5);
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+    env.Errors();
 }
