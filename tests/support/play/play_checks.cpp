@@ -77,6 +77,7 @@
 #include "game/SpyGame/Shell/Profile.h"
 #include "game/SpyGame/Shell/ProfilesManager.h"
 #include "game/SpyGame/Shell/ResLoader.h"
+#include "qorv/audio/a_fmod_engine.h"
 #include "qorv/audio/a_music_player.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/gfx/a_particles_group.h"
