@@ -8,6 +8,7 @@
 #include "qorv/serialize/a_serialize_unit.h"
 #include "qorv/util/a_text_utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -213,8 +214,76 @@ void aAdvAnim::Play()
 
 void aAdvAnim::StepCurrentFrame()
 {
-    mCurrentFrame += mReversedNow ? -1 : 1;
+    MoveCurrentFrame(1);
     OnFrameChanged();
+}
+
+void aAdvAnim::MoveCurrentFrame(uint64_t frames)
+{
+    // The number wraps like the unsigned counters of an endless play.
+    const uint32_t step = static_cast<uint32_t>(frames);
+    const uint32_t now = static_cast<uint32_t>(mCurrentFrame);
+    mCurrentFrame = static_cast<int32_t>(mReversedNow ? now - step : now + step);
+}
+
+void aAdvAnim::SkipWholeLoops(aAdvAnimBlock& block, float& dt)
+{
+    const uint32_t endlessLoops = block.GetEndlessLoopsEnded();
+    const uint64_t loops = block.SkipWholeLoops(dt);
+    if (loops == 0)
+        return;
+    mRunsEnded += block.GetEndlessLoopsEnded() - endlessLoops;
+    // Every step of a loop moves the frame number, but the wrap of an endless one-frame loop.
+    const uint64_t frames = block.GetFrames().size();
+    const bool endlessOneFrame = mPlayList[mPlayIndex].nLoops == 0 && frames == 1;
+    if (!endlessOneFrame) {
+        MoveCurrentFrame(loops * frames);
+        OnFrameChanged();
+    }
+}
+
+double aAdvAnim::PassTime() const
+{
+    double time = 0.0;
+    for (const PlayEntry& entry : mPlayList) {
+        const auto found = mBlocks.find(entry.blockName);
+        if (found == mBlocks.end())
+            return 0.0;
+        const std::size_t frames = found->second.GetFrames().size();
+        if (frames == 0)
+            continue;
+        if (entry.nLoops == 0 || entry.fps == 0)
+            return 0.0;
+        const float frameTime = 1.0f / static_cast<float>(entry.fps); // as the block starts
+        time += static_cast<double>(frames) * entry.nLoops * frameTime;
+    }
+    return time;
+}
+
+void aAdvAnim::SkipWholePasses(float& dt)
+{
+    if (!(mSpeed > 0.0f) || !std::isfinite(mSpeed))
+        return;
+    const double passTime = PassTime();
+    const double time = static_cast<double>(dt) * mSpeed;
+    uint64_t passes = advAnim::WholeSpans(time, passTime);
+    if (passes < 2)
+        return;
+    --passes; // the last whole pass and the rest of dt are stepped
+    if (mNLoops != 0) {
+        passes = std::min<uint64_t>(passes, mLoopCount < mNLoops ? mNLoops - 1 - mLoopCount : 0);
+        if (passes == 0)
+            return;
+    } else {
+        mRunsEnded += static_cast<uint32_t>(passes);
+    }
+    mLoopCount += static_cast<uint32_t>(passes);
+    if (mPingPong && (passes & 1))
+        mReversedNow = !mReversedNow;
+    mCurrentFrame = mReversedNow ? static_cast<int32_t>(mTotalFrames - 1) : 0;
+    mPlayIndex = mReversedNow ? static_cast<uint32_t>(mPlayList.size() - 1) : 0;
+    OnFinished();
+    dt = static_cast<float>((time - static_cast<double>(passes) * passTime) / mSpeed);
 }
 
 bool aAdvAnim::HasFramesToPlay() const
@@ -250,6 +319,12 @@ void aAdvAnim::Update(float dt)
             switchPending = false;
             if (dt == 0.0f)
                 return;
+        }
+        if (block->IsPlaying()) {
+            const float whole = dt;
+            SkipWholeLoops(*block, dt);
+            if (dt != whole)
+                stalled = false;
         }
         const uint32_t before = block->GetFrameNumber();
         const bool wasPlaying = block->IsPlaying();
@@ -298,6 +373,7 @@ void aAdvAnim::Update(float dt)
         mCurrentFrame = mReversedNow ? static_cast<int32_t>(mTotalFrames - 1) : 0;
         mPlayIndex = mReversedNow ? static_cast<uint32_t>(mPlayList.size() - 1) : 0;
         switchPending = true;
+        SkipWholePasses(dt);
     }
 }
 

@@ -51,6 +51,8 @@ public:
     void Reset();
     // Starts a pass from its beginning in the configured direction. Does not touch mPaused.
     void Play();
+    // Whole loops of a block and whole passes of the list that fit into dt are counted, not stepped, so an
+    // update costs the same at any frame rate; they notify once for all of them.
     void Update(float dt);
     void Draw(const aVector2& position, uint32_t colour = 0xFFFFFFFF, const aVector2* scale = nullptr,
               float angle = 0.0f, const aVector2* centre = nullptr, int flags = 0) const;
@@ -93,6 +95,13 @@ private:
     void ReadPlayList(aFileSystem::aOptionsFile& file);
     void StartCurrentBlock();
     void StepCurrentFrame();
+    void MoveCurrentFrame(uint64_t frames);
+    // Before stepping the current block: its whole loops played at once, as stepping would count them.
+    void SkipWholeLoops(aAdvAnimBlock& block, float& dt);
+    // At the start of a pass: whole passes played at once, as stepping would count them.
+    void SkipWholePasses(float& dt);
+    // The seconds of one pass at speed 1; 0 when a pass never ends.
+    double PassTime() const;
     bool HasFramesToPlay() const;
     void RelinkBlocks();
 

@@ -8,6 +8,7 @@
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_text_utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,6 +27,14 @@ aImage* FindTexture(const std::wstring& name, const std::wstring& group)
 }
 
 } // namespace
+
+uint64_t WholeSpans(double time, double span)
+{
+    if (!(span > 0.0) || !std::isfinite(span) || !(time >= span) || !std::isfinite(time))
+        return 0;
+    const double whole = std::floor(time / span);
+    return whole < 0x1p52 ? static_cast<uint64_t>(whole) : 0;
+}
 
 int32_t aAdvAnimBlock::BoxWidth() const
 {
@@ -210,6 +219,38 @@ float aAdvAnimBlock::Advance(float dt)
         mBackwards = !mBackwards;
     RestartLoop();
     return left;
+}
+
+bool aAdvAnimBlock::AtLoopStart() const
+{
+    return mBackwards ? mFrameIndex + 1 == mFrames.size() && mTime == mFrameDuration
+                      : mFrameIndex == 0 && mTime == 0.0f;
+}
+
+uint64_t aAdvAnimBlock::SkipWholeLoops(float& dt)
+{
+    if (!mPlaying || mFrames.empty() || IsStuck() || !AtLoopStart())
+        return 0;
+    const double loopTime = static_cast<double>(mFrames.size()) * mFrameDuration;
+    const double time = static_cast<double>(dt) * mSpeed;
+    uint64_t loops = WholeSpans(time, loopTime);
+    if (loops < 2)
+        return 0;
+    --loops; // the last whole loop and the rest of dt are stepped
+    if (mNLoops != 0) {
+        const uint32_t after = mReversedDir ? mLoopIndex : (mLoopIndex < mNLoops ? mNLoops - 1 - mLoopIndex : 0);
+        loops = std::min<uint64_t>(loops, after);
+        if (loops == 0)
+            return 0;
+        mLoopIndex = mReversedDir ? mLoopIndex - static_cast<uint32_t>(loops) : mLoopIndex + static_cast<uint32_t>(loops);
+    } else {
+        mEndlessLoopsEnded += static_cast<uint32_t>(loops);
+    }
+    if (mPingPong && (loops & 1))
+        mBackwards = !mBackwards;
+    RestartLoop();
+    dt = static_cast<float>((time - static_cast<double>(loops) * loopTime) / mSpeed);
+    return loops;
 }
 
 bool aAdvAnimBlock::IsStuck() const

@@ -19,6 +19,10 @@ class aOptionsFile;
 
 namespace Qorv::advAnim {
 
+// How many whole spans fit into time; 0 when the count is not exact in a double (or either is not a
+// finite number above 0), so the caller steps instead.
+uint64_t WholeSpans(double time, double span);
+
 // One key of the "_Play_" section; the last four fields are the parameters a block starts with.
 struct PlayEntry {
     std::wstring blockName;
@@ -57,6 +61,10 @@ public:
     void Start(const PlayEntry& parameters, float speed, bool reversed);
     // One frame step at most; the seconds of dt left over.
     float Advance(float dt);
+    // At the start of a loop with time in dt for more than two whole loops: plays all of them but the last
+    // at once as stepping would (loop index, ping-pong turns, endless loops counted), never the block's
+    // last loop, and takes their time from dt. The number of loops played.
+    uint64_t SkipWholeLoops(float& dt);
     bool SetLocalFrame(uint32_t position);
     void SetReversed(bool reversed);
     void SetSpeed(float speed) { mSpeed = speed; }
@@ -85,6 +93,7 @@ private:
     // Loop k runs backwards when reverse differs from (pingPong and k odd).
     bool LoopRunsBackwards(uint32_t loop) const { return (mReverse != 0) != (mPingPong && (loop & 1)); }
     void RestartLoop();
+    bool AtLoopStart() const;
     int32_t BoxWidth() const;
     int32_t BoxHeight() const;
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -323,3 +324,90 @@ TEST(AdvAnim, CopiesPlayOnTheirOwn)
 }
 
 } // namespace
+
+namespace {
+
+// What an update leaves behind: the list's position and pass, the current block's position.
+struct PlayState {
+    bool playing, reversedNow, blockPlaying, backwards;
+    int32_t currentFrame;
+    uint32_t playIndex, loopCount, frameIndex, loopIndex, runsEnded;
+    bool operator==(const PlayState&) const = default;
+};
+
+PlayState StateOf(const aAdvAnim& anim)
+{
+    const auto* block = anim.GetCurrentBlock();
+    return {anim.mPlaying,
+            anim.IsReversedNow(),
+            block && block->IsPlaying(),
+            block && block->IsBackwards(),
+            anim.GetCurrentFrame(),
+            anim.GetPlayIndex(),
+            anim.GetLoopCount(),
+            block ? block->GetFrameIndex() : 0u,
+            block ? block->GetLoopIndex() : 0u,
+            anim.GetPlayProgress().runsEnded};
+}
+
+std::ostream& operator<<(std::ostream& out, const PlayState& s)
+{
+    return out << "playing " << s.playing << " reversed " << s.reversedNow << " block playing " << s.blockPlaying
+               << " backwards " << s.backwards << " frame " << s.currentFrame << " entry " << s.playIndex << " pass "
+               << s.loopCount << " block frame " << s.frameIndex << " loop " << s.loopIndex << " runs " << s.runsEnded;
+}
+
+} // namespace
+
+// One update over many loops and passes ends where updates shorter than a frame, stepping every frame, end.
+// Each dt lies well inside a frame, so float rounding decides no step.
+TEST(AdvAnim, OneLongUpdateEndsWhereSteppingEveryFrameEnds)
+{
+    struct Case {
+        const char* what;
+        const char* general;
+        const char* play;
+        float dt;
+    };
+    const Case cases[] = {
+        {"fractions, both ping-pongs, endless", "Speed=0.37\nNLoops=0\nPingPong=1\n",
+         "A=(Fps=13)(NLoops=3)(PingPong=1)\nB=(Fps=7)(Reverse=1)\n", 10.01f},
+        {"a list of 7 ping-pong passes, in the fifth", "NLoops=7\nPingPong=1\n", "A=(Fps=10)(NLoops=2)\nB=(Fps=10)\n", 3.45f},
+        {"a list of 7 ping-pong passes, past its end", "NLoops=7\nPingPong=1\n", "A=(Fps=10)(NLoops=2)\nB=(Fps=10)\n", 7.05f},
+        {"reversed endless list", "Reverse=1\nNLoops=0\n", "A=(Fps=10)(NLoops=5)(Reverse=1)(PingPong=1)\nB=(Fps=10)\n", 12.35f},
+        {"an entry without frames first", "NLoops=0\n", "Missing=(Fps=10)\nA=(Fps=20)(NLoops=4)\n", 5.0125f},
+        {"1000 ping-pong loops of a block, in them", "", "A=(Fps=30)(NLoops=1000)(PingPong=1)\nB=(Fps=30)\n", 70.01f},
+        {"1000 loops of a block, past the end", "", "A=(Fps=30)(NLoops=1000)(PingPong=1)\nB=(Fps=30)\n", 150.01f},
+        {"an endless reversed entry at speed 2.5", "Speed=2.5\n", "A=(Fps=25)(NLoops=0)(Reverse=1)\n", 3.3331f},
+        {"an endless one-frame entry", "", "C=(Fps=40)(NLoops=0)\n", 9.0125f},
+        {"one-frame passes of an endless list", "NLoops=0\nPingPong=1\n", "C=(Fps=40)\n", 9.0125f},
+        {"Fps 5515036, endless list", "NLoops=0\nPingPong=1\n", "A=(Fps=5515036)\n", 0.002f},
+        {"Fps 2000000000, endless entry", "", "A=(Fps=2000000000)(NLoops=0)(PingPong=1)\n", 0.00001f},
+        {"Fps -1 reads as 4294967295", "NLoops=0\n", "B=(Fps=-1)(NLoops=3)\nA=(Fps=-1)\n", 0.000005f},
+        {"Fps 0", "NLoops=0\n", "A=(Fps=0)\n", 100.0f},
+        {"speed 0", "Speed=0\nNLoops=0\n", "A=(Fps=10)\n", 100.0f},
+        {"speed nan", "Speed=nan\nNLoops=0\n", "A=(Fps=10)\n", 100.0f},
+        {"speed inf", "Speed=inf\nNLoops=0\n", "A=(Fps=10)\n", 100.0f},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("[_General_]\nWidth=10\nHeight=10\nAutoStart=1\n") + c.general +
+                                 "[A]\nFrame=(Rect=0 0 10 10)\nFrame=(Rect=10 0 10 10)\nFrame=(Rect=20 0 10 10)\n"
+                                 "[B]\nFrame=(Rect=0 10 10 10)\nFrame=(Rect=10 10 10 10)\n"
+                                 "[C]\nFrame=(Rect=0 20 10 10)\n[_Play_]\n" + c.play;
+        aAdvAnim once;
+        aAdvAnim stepped;
+        LoadText(once, text);
+        LoadText(stepped, text);
+        double fastest = 0.0;
+        for (const auto& entry : stepped.GetPlayList())
+            fastest = std::max(fastest, static_cast<double>(entry.fps));
+        // A piece lasts less than a frame at the fastest rate and speed 2.5.
+        const uint64_t pieces = std::max<uint64_t>(64, static_cast<uint64_t>(c.dt * fastest * 3.0));
+        ASSERT_LT(pieces, 100000u) << c.what;
+        once.Update(c.dt);
+        const float piece = c.dt / static_cast<float>(pieces);
+        for (uint64_t i = 0; i < pieces; ++i)
+            stepped.Update(piece);
+        EXPECT_EQ(StateOf(once), StateOf(stepped)) << c.what;
+    }
+}
