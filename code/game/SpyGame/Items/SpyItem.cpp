@@ -994,8 +994,10 @@ Qorv::aPlayProgress CSpyItem::GetAnimProgress() const
 {
     Qorv::aPlayProgress progress = GetMainAnimProgress();
     // The frames step the current object only (Update in the room's states, UpdateCurrentObject on the
-    // cursor and in the strip).
-    bool stepped = GetCurrentObject() == GetStateObject(ITEM_STATE_MAIN);
+    // cursor and in the strip). A hover or pushed look lasts while the pointer rests on the item: the main
+    // object is stepped again once it leaves, so it counts as stepped.
+    const bool pointerLook = mState == ITEM_STATE_HOVER || mState == ITEM_STATE_PUSHED;
+    bool stepped = pointerLook || GetCurrentObject() == GetStateObject(ITEM_STATE_MAIN);
     if (IsInRoomState())
         stepped = stepped && mVisible && (!mRoomsManager || mRoomsManager->IsRoomRunning(mRoomName));
     else if (mState >= ITEM_STATE_CURSOR && mState <= ITEM_STATE_ICON)

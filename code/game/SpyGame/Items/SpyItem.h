@@ -142,8 +142,9 @@ public:
     virtual bool IsAnimPaused() const;
     // What a wait for the end of the item's animation reads (GetMainAnimProgress): it advances only while the
     // item's frames step its main object, which is then the object it shows: in its room's states while
-    // visible and its room is played (not while a "_hover", "_pushed" or "_disabled" object stands in for
-    // it), on the cursor of the room being played or in the current personage's strip, never when used up.
+    // visible and its room is played (not while a "_disabled" object stands in for it; a "_hover" or
+    // "_pushed" one stands in only while the pointer rests on the item, so it counts as advancing), on the
+    // cursor of the room being played or in the current personage's strip, never when used up.
     virtual Qorv::aPlayProgress GetAnimProgress() const;
     // Only the player's input moves the item's animation now (a puzzle room steps it by a turn or a drag):
     // a wait on it counts no time (aPlayProgress::inputOnly). Not saved; the room sets it.

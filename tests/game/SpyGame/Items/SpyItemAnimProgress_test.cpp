@@ -93,6 +93,7 @@ TEST_F(ItemAnimProgress, AdvancesWhenTheFramesOfItsLookStepItsMainAnimation)
     const auto locked = [](CSpyItem& i) { i.SetLocked(true); };
     // The look a hover gives (the animation without a texture is never hit under the pointer).
     const auto hovered = [](CSpyItem& i) { i.SetState(ITEM_STATE_HOVER); };
+    const auto pushed = [](CSpyItem& i) { i.SetState(ITEM_STATE_PUSHED); };
     const auto cursor = [](CSpyItem& i) { i.SetCursorState(); };
     const auto cursorIcon = [](CSpyItem& i) { i.SetCursorIconState(); };
     const auto strip = [](CSpyItem& i) { i.PutToInventory(); };
@@ -104,7 +105,9 @@ TEST_F(ItemAnimProgress, AdvancesWhenTheFramesOfItsLookStepItsMainAnimation)
         {"locked, without a \"_disabled\" object", {"_hover"}, locked, true, false, Frames::Room, true},
         {"locked, showing its \"_disabled\" object", {"_disabled"}, locked, true, false, Frames::Room, false},
         {"hovered, without a \"_hover\" object", {"_disabled"}, hovered, true, false, Frames::Hovered, true},
-        {"hovered, showing its \"_hover\" object", {"_hover"}, hovered, true, false, Frames::Hovered, false},
+        {"hovered, showing its \"_hover\" object", {"_hover"}, hovered, true, false, Frames::Hovered, true},
+        {"pushed, showing its \"_pushed\" object", {"_pushed"}, pushed, true, false, Frames::Hovered, true},
+        {"pushed, without a \"_pushed\" object", {"_hover"}, pushed, true, false, Frames::Hovered, true},
         {"held on the cursor, showing its animation", {"_hover"}, cursor, true, true, Frames::Carried, true},
         {"held on the cursor, showing its \"_cursor\" object", {"_cursor"}, cursor, true, true, Frames::Carried,
          false},
@@ -131,15 +134,16 @@ TEST_F(ItemAnimProgress, AdvancesWhenTheFramesOfItsLookStepItsMainAnimation)
         EXPECT_TRUE(item.GetMainAnimProgress().advancing) << "the animation as it plays by itself";
 
         // Two seconds of the game's frames in that look: the room's item update while the room is played,
-        // the holder's or the strip's while the item is carried. They run the animation out exactly when the
-        // wait reads it as advancing.
+        // the holder's or the strip's while the item is carried; a hover or push lasts the first half second
+        // (the pointer rests on the item, then leaves). They run the animation out exactly when the wait
+        // reads it as advancing.
         for (int frame = 0; frame < 20; ++frame) {
             if (c.frames == Frames::Carried) {
                 if (c.carried) item.UpdateCurrentObject(0.1f);
                 continue;
             }
             if (!c.running) continue;
-            if (c.frames == Frames::Hovered) hovered(item);
+            if (c.frames == Frames::Hovered && frame < 5) c.look(item);
             item.Update(0.1f);
         }
         EXPECT_EQ(item.IsAnimPlaying(), !c.advancing);
