@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 const QorvTest::PlayOptions& FromContainer()
@@ -52,5 +54,50 @@ TEST(PlayCredits, ADamagedScriptIsLoggedAndPlaysWhatItCan)
         "expect log UC: label 'L' names the entry being filled!\n"
         "expect credits entries 3\n"
         "until state 8\nexpect credits none\nclose\nexpect exit 0\n"));
+    EXPECT_TRUE(r.failures.empty()) << r.Report();
+}
+
+namespace {
+
+// Case 02 from the main menu, its hall's exit ending the game (so the credits follow); or the main menu's
+// "Credits".
+const char kAtTheExit[] = "until state 9\nkey Escape\nuntil state 8\nstart 02\nuntil investigation 7\n"
+                          "expect room PuzzleHub\nwait 1.0\npoint item EXIT\nframes 2\n";
+const char kAtCredits[] = "until state 9\nkey Escape\nuntil state 8\nmove 512 554\nframes 2\n";
+// Two seconds later the credits still play; a click of their own ends them.
+const char kPlayOnUntilAClick[] = "wait 2.0\nexpect state 12\nclick\nframes 2\nexpect state 8\n";
+
+} // namespace
+
+// Only a left press that began while the credits play ends them, on its release: neither the release of the
+// click that started them (ending the game, "Credits" in the main menu) nor a button held from before.
+TEST(PlayCredits, OnlyAPressThatBeganWhileTheyPlayEndsThem)
+{
+    struct Case {
+        const char* what;
+        const char* start;
+        const char* play;
+    };
+    const Case cases[] = {
+        {"the exit pressed for 0.12 s, the credits starting under it", kAtTheExit,
+         "press\nuntil state 12 within 0.1\nframes 2\nrelease\nframes 2\n"},
+        {"the exit clicked, released in the next frame", kAtTheExit, "click\nuntil state 12 within 1\n"},
+        {"the exit pressed, released a second after the credits started", kAtTheExit,
+         "press\nuntil state 12 within 1\nwait 1.0\nrelease\nframes 2\n"},
+        {"\"Credits\" clicked", kAtCredits, "click\nuntil state 12 within 1\n"},
+        {"\"Credits\" held for 0.12 s", kAtCredits, "press\nframes 6\nrelease\nuntil state 12 within 1\nframes 2\n"},
+    };
+    QorvTest::PlayOptions options;
+    options.dataFiles = {{"_Investigations/02/PuzzleHub/events.ini", "Item EXIT\n{\n\tGameEnd()\n}\n"}};
+    for (const Case& c : cases) {
+        const QorvTest::PlayResult r = QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText(
+            std::string(c.start) + c.play + kPlayOnUntilAClick + "expect credits none\nclose\nexpect exit 0\n"));
+        EXPECT_TRUE(r.failures.empty()) << c.what << "\n" << r.Report();
+    }
+    // A press of their own ends them on its release, not before.
+    const QorvTest::PlayResult r = QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText(
+        std::string(kAtTheExit) +
+        "click\nuntil state 12 within 1\nwait 0.5\npress\nframes 5\nexpect state 12\nrelease\nframes 2\n"
+        "expect state 8\nexpect credits none\nclose\nexpect exit 0\n"));
     EXPECT_TRUE(r.failures.empty()) << r.Report();
 }

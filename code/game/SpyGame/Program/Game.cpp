@@ -616,13 +616,18 @@ void CGame::StartCredits()
     }
     mMenuDialogs.GetMainMenu().Hide();
     mCredits->Restart();
+    mCreditsPressed = false;
     mState = STATE_CREDITS;
 }
 
 void CGame::UpdateCredits(float elapsedSeconds)
 {
     const bool finished = !mCredits || mCredits->Update(elapsedSeconds);
-    if (!finished && !MouseButtonIs(0, Qorv::aInputServer::STATE_RELEASED))
+    // The click that started them (ending the game, "Credits") is not one of their own.
+    if (MouseButtonIs(0, Qorv::aInputServer::STATE_PRESSED))
+        mCreditsPressed = true;
+    const bool clicked = mCreditsPressed && MouseButtonIs(0, Qorv::aInputServer::STATE_RELEASED);
+    if (!finished && !clicked)
         return;
     mCredits.reset();
     EnterMainMenu();

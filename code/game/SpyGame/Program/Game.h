@@ -95,6 +95,7 @@ private:
     void UpdateStartUp(float elapsedSeconds);
     void UpdateMainMenu();
     void UpdateMenuDialogs(float elapsedSeconds);
+    // The credits end when they finish or on the release of a left press that began while they played.
     void UpdateCredits(float elapsedSeconds);
     void UpdatePlaying(float elapsedSeconds);
     void PlayMenuMusicWhenLoaded();
@@ -124,6 +125,8 @@ private:
     Qorv::aDrawHelper mDrawHelper;
     std::shared_ptr<UCServer> mCredits;
     std::unique_ptr<Qorv::aSprite> mCreditsBackground;
+    // A left press began while the credits played (a button held from before they started does not count).
+    bool mCreditsPressed = false;
     CSpyMain mSpyMain;
     std::wstring mGameName;
     bool mFirstEntry = true;
