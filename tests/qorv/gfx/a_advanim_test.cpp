@@ -385,6 +385,8 @@ TEST(AdvAnim, OneLongUpdateEndsWhereSteppingEveryFrameEnds)
         {"Fps 2000000000, endless entry", "", "A=(Fps=2000000000)(NLoops=0)(PingPong=1)\n", 0.00001f},
         {"Fps -1 reads as 4294967295", "NLoops=0\n", "B=(Fps=-1)(NLoops=3)\nA=(Fps=-1)\n", 0.000005f},
         {"Fps 0", "NLoops=0\n", "A=(Fps=0)\n", 100.0f},
+        {"Fps nan", "NLoops=0\n", "A=(Fps=nan)\n", 100.0f},
+        {"Fps inf", "NLoops=0\n", "A=(Fps=inf)\n", 100.0f},
         {"speed 0", "Speed=0\nNLoops=0\n", "A=(Fps=10)\n", 100.0f},
         {"speed nan", "Speed=nan\nNLoops=0\n", "A=(Fps=10)\n", 100.0f},
         {"speed inf", "Speed=inf\nNLoops=0\n", "A=(Fps=10)\n", 100.0f},
