@@ -58,7 +58,7 @@ struct DeviceOverrides {
     // (kClippedRasterSize pixels square): the frames no check reads, spared the rasterizer's fill.
     bool clipScreenRaster = false;
 };
-inline constexpr int32_t kClippedRasterSize = 64;
+inline constexpr int32_t kClippedRasterSize = 16;
 DeviceOverrides& DeviceSeam();
 
 } // namespace Qorv::Platform::Detail
