@@ -96,14 +96,15 @@ public:
 
     std::vector<uint8_t> Rgba() const
     {
-        std::vector<uint8_t> bytes;
-        bytes.reserve(mPixels.size() * 4);
-        auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        std::vector<uint8_t> bytes(mPixels.size() * 4);
+        auto byte = [](float v) { return uint8_t((v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v) * 255.0f + 0.5f); };
+        uint8_t* out = bytes.data();
         for (const Colour& p : mPixels) {
-            bytes.push_back(byte(p.r));
-            bytes.push_back(byte(p.g));
-            bytes.push_back(byte(p.b));
-            bytes.push_back(byte(p.a));
+            out[0] = byte(p.r);
+            out[1] = byte(p.g);
+            out[2] = byte(p.b);
+            out[3] = byte(p.a);
+            out += 4;
         }
         return bytes;
     }
@@ -230,7 +231,16 @@ void Draw(Canvas& canvas, const Words& w)
         std::vector<std::pair<float, float>> points;
         for (std::size_t i = 1; i + 1 < w.size() - 1; i += 2) points.emplace_back(Float(w, i), Float(w, i + 1));
         const Colour c = Col(w, w.size() - 1);
-        canvas.Shape(0, 0, width, height, c, [&](float x, float y) { return InPolygon(points, x, y); });
+        // Only the pixels of the points' bounding box can be inside.
+        float left = float(width), top = float(height), right = 0.0f, bottom = 0.0f;
+        for (const auto& [x, y] : points) {
+            left = std::min(left, x), top = std::min(top, y);
+            right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+        auto pixel = [](float v, float limit) { return int(std::clamp(v, 0.0f, limit)); };
+        canvas.Shape(pixel(std::floor(left), float(width)), pixel(std::floor(top), float(height)),
+                     pixel(std::floor(right) + 1.0f, float(width)), pixel(std::floor(bottom) + 1.0f, float(height)), c,
+                     [&](float x, float y) { return InPolygon(points, x, y); });
     } else if (verb == "smoke") {
         Lcg random(uint32_t(Int(w, 1)));
         const Colour c = Col(w, 2);

@@ -301,6 +301,7 @@ struct RenderDevice::Impl {
     int surfaceWidth = 0, surfaceHeight = 0;
     bool flipY = false; // the current target is the window
     GLuint framebuffer = 0; // bound for drawing
+    bool scissorClipped = false; // the scissor set last keeps to the corner the test seam clips to
 
     // Depth and stencil clears wait until a draw tests the stencil (nothing tests depth), per framebuffer.
     struct DeferredClear {
@@ -413,11 +414,28 @@ GLuint TargetFramebuffer(const RenderDevice::Impl& d, const RenderTexture* targe
     return target ? target->Framebuffer() : BackFramebuffer(d);
 }
 
-// The scissor for a rectangle of target pixels (top row first).
-void ApplyScissor(const RenderDevice::Impl& d, const Rect& r)
+// Whether draws into the bound target fill only its corner (the frame while the test seam says so).
+bool ClipsRaster(const RenderDevice::Impl& d)
 {
+    return Detail::DeviceSeam().clipScreenRaster && d.framebuffer == BackFramebuffer(d);
+}
+
+// The scissor for a rectangle of target pixels (top row first), within the corner while clipped.
+void ApplyScissor(RenderDevice::Impl& d, Rect r)
+{
+    d.scissorClipped = ClipsRaster(d);
+    if (d.scissorClipped) {
+        r.right = std::max(r.left, std::min(r.right, Detail::kClippedRasterSize));
+        r.bottom = std::max(r.top, std::min(r.bottom, Detail::kClippedRasterSize));
+    }
     const GLint y = d.flipY ? static_cast<GLint>(d.targetHeight) - r.bottom : r.top;
     GL::Scissor(r.left, y, r.Width(), r.Height());
+}
+
+// The scissor follows the test seam's clip when it changed since the scissor was set.
+void FollowRasterClip(RenderDevice::Impl& d)
+{
+    if (ClipsRaster(d) != d.scissorClipped) ApplyScissor(d, d.viewport);
 }
 
 void DropBackBuffer(RenderDevice::Impl& d)
@@ -499,6 +517,7 @@ void RunDeferredClear(RenderDevice::Impl& d);
 // Ahead of every GL draw: the bound target is ready for it.
 void PrepareDraw(RenderDevice::Impl& d)
 {
+    FollowRasterClip(d);
     if (d.state.stencil) RunDeferredClear(d);
 }
 
@@ -902,7 +921,10 @@ int32_t RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t ste
                        static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
         bits |= GL_COLOR_BUFFER_BIT;
     }
-    if (bits && !SkipsRaster(mTarget)) GL::Clear(bits);
+    if (bits && !SkipsRaster(mTarget)) {
+        FollowRasterClip(d);
+        GL::Clear(bits);
+    }
     GLbitfield later = 0;
     if (flags & CLEAR_ZBUFFER) later |= GL_DEPTH_BUFFER_BIT;
     if (flags & CLEAR_STENCIL) later |= GL_STENCIL_BUFFER_BIT;

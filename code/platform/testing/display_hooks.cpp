@@ -171,6 +171,7 @@ void FailShaderCompile(bool on) { Detail::DeviceSeam().shaderCompileFails = on; 
 void UseSeparateBackBuffer(bool on) { Detail::DeviceSeam().separateBackBuffer = on; }
 bool DrawsIntoWindow() { return Detail::DeviceSeam().drawsIntoWindow; }
 void SkipScreenRaster(bool on) { Detail::DeviceSeam().skipScreenRaster = on; }
+void ClipScreenRaster(bool on) { Detail::DeviceSeam().clipScreenRaster = on; }
 
 void ResetInput()
 {

@@ -71,6 +71,9 @@ bool DrawsIntoWindow();
 // While on, draws, clears and presents aimed at the frame are recorded and counted but not rasterized
 // (render textures still draw): a run whose checks read no pixels of the frame is spared the rasterizer.
 void SkipScreenRaster(bool on);
+// While on, draws and clears aimed at the frame go through GL as always but fill only its top left
+// corner: a frame that no check reads still takes the whole drawing path, without the fill.
+void ClipScreenRaster(bool on);
 // Releases every key and button and clears injected state and the pointer the events placed.
 void ResetInput();
 // Runs the function at the start of every keyboard poll, before the state is read: the input server

@@ -482,6 +482,44 @@ TEST_F(RenderDeviceTest, SeparateBackBufferDrawsClipsStencilsAndKeepsThePresente
     Hooks::UseSeparateBackBuffer(false);
 }
 
+// A clipped frame (the play driver's frames no check reads) fills only its 16-pixel top left corner,
+// within the viewport; render textures fill whole; once the clip is off the frame fills whole again.
+TEST_F(RenderDeviceTest, ClippedFrameFillsOnlyItsCornerAndRenderTexturesStayWhole)
+{
+    for (bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "separate back buffer" : "window");
+        ASSERT_NO_FATAL_FAILURE(ResetOnto(separate));
+        auto white = Solid(0xFFFFFFFF, kWidth, kHeight);
+        device->BeginScene();
+        device->Clear(CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        Hooks::ClipScreenRaster(true);
+        device->Clear(CLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+        EXPECT_TRUE(ColorNear(PixelAt(15, 15), 0x0000FF));
+        EXPECT_TRUE(ColorNear(PixelAt(16, 0), 0x000000));
+        EXPECT_TRUE(ColorNear(PixelAt(0, 16), 0x000000));
+        ASSERT_EQ(device->SetViewport(8, 4, 20, 20), D3D_OK);
+        DrawAt(*white, 0, 0, 0xFF00FF00);
+        EXPECT_TRUE(ColorNear(PixelAt(8, 4), 0x00FF00));
+        EXPECT_TRUE(ColorNear(PixelAt(15, 15), 0x00FF00));
+        EXPECT_TRUE(ColorNear(PixelAt(7, 4), 0x0000FF));
+        EXPECT_TRUE(ColorNear(PixelAt(16, 15), 0x000000));
+        RenderTexture target;
+        ASSERT_TRUE(target.Create(32, 32));
+        ASSERT_EQ(device->SetRenderTarget(&target), D3D_OK);
+        device->Clear(CLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+        ASSERT_TRUE(target.ReadBack());
+        EXPECT_EQ(target.Pixel(31, 31), 0xFFFF0000u);
+        ASSERT_EQ(device->SetRenderTarget(nullptr), D3D_OK);
+        Hooks::ClipScreenRaster(false);
+        DrawAt(*white, 0, 0, 0xFFFFFF00);
+        device->EndScene();
+        ASSERT_EQ(device->Present(), D3D_OK);
+        EXPECT_TRUE(ColorNear(PixelAt(0, 0), 0xFFFF00));
+        EXPECT_TRUE(ColorNear(PixelAt(kWidth - 1, kHeight - 1), 0xFFFF00));
+    }
+    Hooks::UseSeparateBackBuffer(false);
+}
+
 // The window turns the picture over: edges and pixel centres on one another, texel sampling and
 // scissors give exactly the pixels the separate back buffer gets.
 TEST_F(RenderDeviceTest, WindowAndSeparateBackBufferGiveTheSamePixels)

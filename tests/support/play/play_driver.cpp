@@ -183,6 +183,7 @@ public:
 
         Test::SetBeforePollHook(nullptr);
         Test::SkipScreenRaster(false);
+        Test::ClipScreenRaster(false);
         DisconnectAll();
         Test::ClearFakeClock();
         Test::ResetInput();
@@ -264,8 +265,9 @@ private:
             return;
         }
         RunSteps();
-        Test::SkipScreenRaster(!mOptions.rasterizeEveryFrame && mView.frame % std::max(mOptions.rasterizeEvery, 1) != 0 &&
-                               !NextChecksReadFrame());
+        const bool readsFrame = mOptions.rasterizeEveryFrame || NextChecksReadFrame();
+        Test::SkipScreenRaster(!readsFrame && mView.frame % std::max(mOptions.rasterizeEvery, 1) != 0);
+        Test::ClipScreenRaster(!readsFrame);
     }
 
     // Whether the steps that may run at the next frame's start read the pixels of the frame about to be

@@ -98,8 +98,9 @@ struct PlayOptions {
     // Called at every frame before the recording's command (benchmarks, measurements).
     std::function<void(const PlayView&)> onFrame;
     // Every frame is rasterized (a test that reads the frame's pixels itself). Otherwise the frame is
-    // drawn by the game as always, but the rasterizer only fills it every `rasterizeEvery`th frame and
-    // before each check that reads its pixels; render textures always draw.
+    // drawn by the game as always, but only every `rasterizeEvery`th frame goes on to GL (the rasterizer
+    // filling just a corner of it) and the frame before each check that reads its pixels (filled whole);
+    // render textures always draw.
     bool rasterizeEveryFrame = false;
     // A recording of long waits (an hour of game time) fills the frame more rarely.
     int rasterizeEvery = 16;

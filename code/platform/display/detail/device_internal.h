@@ -54,7 +54,11 @@ struct DeviceOverrides {
     // Draws, clears and presents aimed at the frame (no render texture set) are recorded and counted but
     // not rasterized: play recordings between the frames no check reads. Render textures still draw.
     bool skipScreenRaster = false;
+    // Draws and clears aimed at the frame go through GL as always but fill only its top left corner
+    // (kClippedRasterSize pixels square): the frames no check reads, spared the rasterizer's fill.
+    bool clipScreenRaster = false;
 };
+inline constexpr int32_t kClippedRasterSize = 16;
 DeviceOverrides& DeviceSeam();
 
 } // namespace Qorv::Platform::Detail
