@@ -458,7 +458,7 @@ std::string Music(const Arguments& a, const PlayView&)
 // "dynamic visible|invisible" (the dynamic panel as the rooms show and hide it).
 std::string PanelCheck(const Arguments& a, const PlayView& view)
 {
-    if (a.size() < 2) return "panel needs mode, strip, tab or hints and a value";
+    if (a.size() < 2) return "panel needs mode, strip, tab, hints, dynamic or map and a value";
     CSpyMain* controller = Controller(view);
     GameDialogSet* dialogs = controller ? controller->GetGameDialogSet() : nullptr;
     if (!dialogs) return "no in-game dialogs";
@@ -472,6 +472,10 @@ std::string PanelCheck(const Arguments& a, const PlayView& view)
         seen = std::to_string(panel.GetStaticPanel().GetHintCount());
     } else if (a[0] == "dynamic") {
         seen = panel.GetDynamicPanel().IsVisible() ? "visible" : "invisible";
+    } else if (a[0] == "map") {
+        const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
+        const Qorv::GUI::Widget* button = server ? server->GetRoot()->FindChild(L"BtnMap", true) : nullptr;
+        seen = !button ? "missing" : button->IsEnabled(true) ? "enabled" : "disabled";
     } else if (a[0] == "strip") {
         static const char* const names[] = {"shown", "hidden", "opening", "closing", "held", "before-init"};
         const int state = panel.GetDynamicPanel().GetSlideState();

@@ -269,7 +269,8 @@ void CInvestigation::Entry()
     }
     if (CDialogSpyGamePanel* panel = GetGamePanel()) {
         if (!panel->IsVisible()) panel->Show();
-        panel->EnableMapButton(mMapButtonEnabled && mGlobalMap);
+        mMapLeadsIntoCase = MapLeadsIntoCase();
+        panel->EnableMapButton(IsMapOffered());
     }
 
     if (!mStartRoomName.empty()) {
@@ -377,6 +378,7 @@ std::int32_t CInvestigation::GetPreviousState() const { return mInterrupted.empt
 
 std::int32_t CInvestigation::Update(float dt)
 {
+    FollowMapLocations();
     if (mState == STATE_IN_ROOM || mState == STATE_GLOBAL_MAP) {
         // A transition still running, or a jump or zoom carried out now, ends the frame here; anything else the
         // idle point started skips the room's own frame.
@@ -538,7 +540,7 @@ void CInvestigation::SelectPersonage(const std::wstring& name)
 void CInvestigation::SetMapButtonEnabled(bool enable, bool)
 {
     mMapButtonEnabled = enable && mGlobalMap;
-    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->EnableMapButton(mMapButtonEnabled);
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->EnableMapButton(IsMapOffered());
 }
 
 // Parts and state.

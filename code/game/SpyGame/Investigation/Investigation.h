@@ -165,6 +165,11 @@ public:
     void CloseRoomInteraction();
     bool IsInRoomState() const;
     bool IsInGlobalMap() const;
+    // Whether the map shows a location leading into a room of this case: only then do the map button, GoMap
+    // and the map request take the player there (a room named "GlobalMap" of another class always does).
+    bool MapLeadsIntoCase() const;
+    // The map button's state wherever the map is not the current room.
+    bool IsMapOffered() const { return mMapButtonEnabled && MapLeadsIntoCase(); }
 
     // Room script and conversation.
     void BeginRoomEvents();
@@ -299,6 +304,13 @@ protected:
     // The top of the room stack becomes current after a zoom-out.
     void LandOnStackTop(std::uint8_t transition);
     void EnableMapButtonForStack();
+    // The map button follows the map's locations shown and hidden by scripts (not while on the map).
+    void FollowMapLocations();
+    // One log line for a way to the map refused because it leads nowhere.
+    void LogMapLeadsNowhere() const;
+    // A restored game on a map that leads nowhere goes on in the room the map was opened from.
+    void LeaveMapLeadingNowhere();
+    CRoomBase* RoomToLeaveTheMapFor() const;
     void ShowRoomButtons();
     bool IsBusy() const;
 
@@ -388,6 +400,8 @@ private:
     std::vector<CRoomBase*> mRoomStack;
     CPersonagesManager* mPersonagesManager = nullptr;
     bool mMapButtonEnabled = true;
+    // MapLeadsIntoCase as FollowMapLocations saw it last.
+    bool mMapLeadsIntoCase = false;
     bool mMusicStartPending = false;
     bool mAutoSaveProgress = false;
     std::unique_ptr<cGlobalEventsMan> mGlobalEvents;

@@ -138,6 +138,11 @@ void CInvestigation::CloseRoomInteraction()
 
 void CInvestigation::RequestGoBack()
 {
+    // With nothing to go back to the request leads to the map: refused before the room is closed.
+    if (mRoomStack.empty() && !MapLeadsIntoCase()) {
+        LogMapLeadsNowhere();
+        return;
+    }
     CloseRoomInteraction();
     mMouseFreeze->Reset(false);
     mGoBackRequest = std::max(mGoBackRequest, 1);
@@ -145,6 +150,10 @@ void CInvestigation::RequestGoBack()
 
 void CInvestigation::RequestGlobalMap()
 {
+    if (!MapLeadsIntoCase()) {
+        LogMapLeadsNowhere();
+        return;
+    }
     CloseRoomInteraction();
     mGlobalMapRequest = 1;
 }
@@ -195,7 +204,7 @@ void CInvestigation::EndTransition(std::uint8_t number)
         if (target == kBackTarget) {
             // The room has already left: with no room to go back to and no map it is entered again
             // rather than left without input.
-            if (mRoomStack.empty() && !mGlobalMap) {
+            if (mRoomStack.empty() && !MapLeadsIntoCase()) {
                 if (mCurrentRoom) EnterRoom(mCurrentRoom, mState, TRANSITION_NONE);
                 break;
             }
@@ -212,7 +221,7 @@ void CInvestigation::EndTransition(std::uint8_t number)
             break;
         }
         SetCurrentRoom(mRoomsManager->GetRoom(target));
-        if (panel) panel->EnableMapButton(mMapButtonEnabled && mGlobalMap);
+        if (panel) panel->EnableMapButton(IsMapOffered());
         mRoomStack.clear();
         if (mState == STATE_GLOBAL_MAP) {
             mLastJumpTarget = mCurrentRoom->GetRoomName();
@@ -253,7 +262,7 @@ void CInvestigation::EnableMapButtonForStack()
     CDialogSpyGamePanel* panel = GetGamePanel();
     if (!panel) return;
     if (mRoomStack.empty())
-        panel->EnableMapButton(mMapButtonEnabled && mGlobalMap);
+        panel->EnableMapButton(IsMapOffered());
     else
         panel->GetRoomButtons().SetAlpha(1.0f);
 }
@@ -305,6 +314,14 @@ void CInvestigation::ZoomIntoCloseUp()
 
 void CInvestigation::GoBack(std::int32_t levels)
 {
+    // Past the bottom of the stack lies the map: without a way from it the bottom room is as far as it goes.
+    if (!MapLeadsIntoCase() && static_cast<std::size_t>(std::max(levels, 1)) > mRoomStack.size()) {
+        if (mRoomStack.empty()) {
+            LogMapLeadsNowhere();
+            return;
+        }
+        levels = static_cast<std::int32_t>(mRoomStack.size());
+    }
     mParentRoom = nullptr;
     if (mCurrentRoom) {
         mCurrentRoom->Leave();
@@ -339,6 +356,12 @@ bool CInvestigation::CheckRoomsAndRequests(bool* roomChanged)
     }
     if (RunEndWhenChanged()) return true;
     if (mGoBackRequest > 0 || mGlobalMapRequest > 0) {
+        if (mRoomStack.empty() && !MapLeadsIntoCase()) {
+            // The map's last location was hidden after the request: the room stays.
+            mGoBackRequest = mGlobalMapRequest = 0;
+            LogMapLeadsNowhere();
+            return false;
+        }
         if (mRoomStack.empty()) {
             mGoBackRequest = 0;
             mGlobalMapRequest = 1;
@@ -378,6 +401,67 @@ void CInvestigation::GoToGlobalMap()
     mState = STATE_GLOBAL_MAP;
     EnterRoom(mGlobalMap, STATE_GLOBAL_MAP, TRANSITION_JUMP_SHOW);
     if (!IsTransitionRunning()) StartTransition(mGlobalMap, TRANSITION_JUMP_SHOW);
+}
+
+bool CInvestigation::MapLeadsIntoCase() const
+{
+    if (!mGlobalMap) return false;
+    const auto* map = dynamic_cast<const CGlobalMap*>(mGlobalMap);
+    return !map || map->LeadsIntoCase();
+}
+
+void CInvestigation::FollowMapLocations()
+{
+    const bool leads = MapLeadsIntoCase();
+    if (leads == mMapLeadsIntoCase) return;
+    mMapLeadsIntoCase = leads;
+    if (IsInGlobalMap()) return;
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->EnableMapButton(mMapButtonEnabled && leads);
+}
+
+void CInvestigation::LogMapLeadsNowhere() const
+{
+    const std::wstring room = mCurrentRoom ? mCurrentRoom->GetRoomName() : std::wstring();
+    Qorv::Log::LogError(L"CInvestigation::GoToGlobalMap(). The map shows no location of this investigation; "
+                        L"staying in \"" + room + L"\"");
+}
+
+// The room the map was opened from when it is a room entered at the start or by a jump; otherwise (a
+// close-up, whose way back would lead to the map again) the room last jumped to, or the start room.
+CRoomBase* CInvestigation::RoomToLeaveTheMapFor() const
+{
+    const auto caseRoom = [this](const std::wstring& name) -> CRoomBase* {
+        if (name.empty() || !mRoomsManager || !mRoomsManager->IsRoomExist(name)) return nullptr;
+        CRoomBase* room = mRoomsManager->GetRoom(name);
+        return room && !room->IsGlobalRoom() ? room : nullptr;
+    };
+    const std::wstring opened = mPreviousRoom ? mPreviousRoom->GetRoomName() : std::wstring();
+    if (opened == mStartRoomName || opened == mLastJumpTarget)
+        if (CRoomBase* room = caseRoom(opened)) return room;
+    if (CRoomBase* room = caseRoom(mLastJumpTarget)) return room;
+    return caseRoom(mStartRoomName);
+}
+
+void CInvestigation::LeaveMapLeadingNowhere()
+{
+    if (!IsInGlobalMap() || MapLeadsIntoCase() || mState == STATE_FINISHED_NEXT || mState == STATE_FINISHED_GAME)
+        return;
+    CRoomBase* room = RoomToLeaveTheMapFor();
+    if (!room) return; // nowhere else to go on: the game stays as saved
+    Qorv::Log::LogError(L"CInvestigation::Serialize(). The saved map shows no location of this investigation; "
+                        L"the game goes on in \"" + room->GetRoomName() + L"\"");
+    StopTransition();
+    mInterrupted.clear();
+    mGoBackRequest = mGlobalMapRequest = 0;
+    mJumpKind = JUMP_NONE;
+    mJumpTarget.clear();
+    mGlobalMap->Leave();
+    mRoomStack.clear();
+    mParentRoom = nullptr;
+    SetCurrentRoom(room);
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
+    mState = STATE_IN_ROOM;
+    EnterRoom(room, STATE_IN_ROOM, TRANSITION_NONE);
 }
 
 // The developer console: "Room" or "Room.Item" typed while in a room moves there at once.

@@ -153,6 +153,10 @@ void CInvestigation::RequestScriptedGoBacks(std::int32_t count)
 {
     while (count > 0) {
         --count;
+        if (mRoomStack.empty() && !MapLeadsIntoCase()) {
+            LogMapLeadsNowhere(); // once for the whole count
+            break;
+        }
         RequestGoBack();
         if (mRunningTransition == TRANSITION_ZOOM_OUT_HIDE && count > 0) {
             LandOnStackTop(TRANSITION_JUMP_SHOW);

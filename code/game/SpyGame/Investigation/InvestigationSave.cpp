@@ -157,6 +157,10 @@ void CInvestigation::Serialize(aSerializeUnit& unit, std::uint8_t version)
     mTransitions->Serialize(unit, version, mCurrentRoom);
     // Saving and restoring both end a running click penalty.
     mMouseFreeze->Interrupt(true);
+    if (!unit.IsReading()) return;
+    LeaveMapLeadingNowhere();
+    mMapLeadsIntoCase = MapLeadsIntoCase();
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->EnableMapButton(!IsInGlobalMap() && IsMapOffered());
 }
 
 // One state number is saved beside the state: the pending state of a room being entered, or the state the

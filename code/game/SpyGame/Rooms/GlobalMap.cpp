@@ -327,6 +327,21 @@ bool CGlobalMap::LoadLocations()
 
 bool CGlobalMap::HasNoNewLocations() const { return mNewLocations.empty(); }
 
+bool CGlobalMap::LeadsIntoCase() const
+{
+    if (!mRoomsManager) return false;
+    const auto leads = [this](const GlobalMapLocationRoom& room) {
+        if (!room.exists || !mRoomsManager->IsRoomExist(room.roomName)) return false;
+        const CRoomBase* target = mRoomsManager->GetRoom(room.roomName);
+        return target && !target->IsGlobalRoom();
+    };
+    return std::any_of(mLocations.begin(), mLocations.end(), [&](const auto& entry) {
+        const GlobalMapLocation& location = entry.second;
+        return location.mItem && location.mItem->IsVisible() &&
+               std::any_of(location.mRooms.begin(), location.mRooms.end(), leads);
+    });
+}
+
 std::wstring CGlobalMap::TrackLocations(float)
 {
     const Qorv::aInputServer::Point mouse = MousePoint();

@@ -74,6 +74,9 @@ public:
     bool LoadLocations();
     // True when no newly opened location is waiting to be clicked.
     bool HasNoNewLocations() const;
+    // True when a shown location leads into a room of the running case (one the rooms manager holds that is
+    // not a game-wide room such as the map itself).
+    bool LeadsIntoCase() const;
     // Hover and click of one frame: the room to jump to, or empty.
     std::wstring TrackLocations(float dt);
 

@@ -23,6 +23,7 @@ TEST(GlobalMapEntry, TheRoomComeFromBecomesTheTargetOfTheFirstLocationListingIt)
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->GetLocations().size(), 2u);
     map->GetLocations().at(L"Town").mHovered = true;
+    map->SetVisibleLocation(L"harbour", true, false, false); // the map leads into the case
     env.investigation->RequestGlobalMap();
     env.Frames(2);
     env.SettleTransition();

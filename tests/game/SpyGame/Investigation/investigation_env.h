@@ -7,6 +7,7 @@
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
@@ -51,11 +52,18 @@ public:
         mRoomList += Wide(name) + L"\r\n";
         data.Text("_Investigations/Case/_rooms.list", mRoomList);
     }
-    // The game-wide map room.
-    void GlobalMap(const std::wstring& events = L"")
+    // The game-wide map room; with a room named, it shows from the start one location, "Way", leading there.
+    void GlobalMap(const std::wstring& events = L"", const std::wstring& way = L"")
     {
-        data.Text("_Locations/Global/GlobalMap/room.ini", L"[Room]\r\nClass = GlobalMap\r\n");
+        data.Text("_Locations/Global/GlobalMap/room.ini",
+                  L"[Room]\r\nClass = GlobalMap\r\n" + (way.empty() ? L"" : L"[Locations]\r\nWay = " + way + L"\r\n"));
+        if (!way.empty()) {
+            data.Text("_Locations/Global/GlobalMap/layouts.list",
+                      L"way {X=10, Y=10, Width=20, Height=20}\r\ns {X=0, Y=0, Width=8, Height=8}\r\n");
+            data.Text("_Locations/Global/GlobalMap/items.ini", L"[Way]\r\nObject=way\r\n[SELECTION]\r\nObject=s\r\n");
+        }
         data.Text("_Investigations/Case/GlobalMap/events.ini", events);
+        mMapWay = !way.empty();
     }
     // "_investigation.ini" with these [Main] lines ("StartRoom = Hall" and so on) and the personage "Hero",
     // unless other [Personages] lines are given.
@@ -85,6 +93,9 @@ public:
             }
         investigation->AfterLoadInit();
         investigation->Begin(true);
+        if (mMapWay && rooms->IsRoomExist(L"GlobalMap"))
+            if (auto* map = dynamic_cast<CGlobalMap*>(rooms->GetRoom(L"GlobalMap")))
+                map->SetVisibleLocation(L"Way", true, false, false);
     }
     // Load, Entry and the frames until the start room is entered and its fade-in has ended.
     void Start()
@@ -177,6 +188,7 @@ public:
 
 private:
     std::wstring mRoomList;
+    bool mMapWay = false;
 };
 
 } // namespace InvestigationTest

@@ -146,7 +146,7 @@ TEST(InvestigationLifecycle, EntryWithoutStartRoomGoesToTheGlobalMap)
 TEST(InvestigationLifecycle, AMapRequestSurvivesTheSave)
 {
     Env env;
-    env.GlobalMap();
+    env.GlobalMap(L"", L"Hall");
     ASSERT_NO_FATAL_FAILURE(env.StartAndWalkFromHallToStudy());
     ASSERT_TRUE(env.investigation->CanAutoSave());
 

@@ -149,14 +149,18 @@ TEST(InvestigationNavigation, ZoomsStackTheRoomsAndGoBackPopsOneLevel)
 }
 
 // GoMap's ten go-backs, like two GoBack lines, lead one level back; from a room with nothing on the
-// stack a go-back leads to the global map (the stack emptied, progress for the automatic save); without
-// a map the hide transition runs, the map is not entered, the request stays cleared and the player stays
-// in the room, which keeps taking input.
+// stack a go-back leads to the global map (the stack emptied, progress for the automatic save) when the map
+// shows a location leading into the case; without such a map the request is refused when it is made, the
+// map is not entered and the player stays in the room, which keeps taking input.
 TEST(InvestigationNavigation, GoBackWithAnEmptyStackGoesToTheMapOrIsRefused)
 {
-    for (const bool withMap : {true, false}) {
+    enum class Map { LeadingIntoTheCase, ShowingNoLocation, None };
+    for (const Map kind : {Map::LeadingIntoTheCase, Map::ShowingNoLocation, Map::None}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const bool withMap = kind == Map::LeadingIntoTheCase;
         Env env;
-        if (withMap) env.GlobalMap();
+        if (kind == Map::LeadingIntoTheCase) env.GlobalMap(L"", L"Hall");
+        if (kind == Map::ShowingNoLocation) env.GlobalMap();
         House(env);
         env.Start();
         Click(env, L"Drawer");
@@ -181,13 +185,19 @@ TEST(InvestigationNavigation, GoBackWithAnEmptyStackGoesToTheMapOrIsRefused)
             EXPECT_EQ(env.investigation->GetGoBackRequest(), 0);
             EXPECT_EQ(env.investigation->GetGlobalMapRequest(), 0);
             env.investigation->RequestGlobalMap();
-            EXPECT_EQ(env.investigation->GetGlobalMapRequest(), 1);
+            EXPECT_EQ(env.investigation->GetGlobalMapRequest(), 0);
             env.Frames(40);
             EXPECT_EQ(env.CurrentRoomName(), L"Hall");
             EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
             EXPECT_EQ(env.investigation->GetGoBackRequest(), 0);
             EXPECT_EQ(env.investigation->GetGlobalMapRequest(), 0);
             EXPECT_TRUE(env.Get(L"Hall")->IsActive());
+            std::size_t refusals = 0;
+            for (const std::wstring& line : env.Errors())
+                if (line.find(L"The map shows no location of this investigation; staying in \"Hall\"") !=
+                    std::wstring::npos)
+                    ++refusals;
+            EXPECT_EQ(refusals, 2u) << "one line for each refused request";
         }
     }
 }
