@@ -4,6 +4,7 @@
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/ScriptWords.h"
+#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/log/a_log.h"
@@ -51,6 +52,13 @@ void cMessageOp::GetMessage(std::wstring& speaker, std::wstring& textId) const
     textId = mTextId;
 }
 
+void SetParam::Execute()
+{
+    if (mTarget == mValue) return;
+    mTarget = mValue;
+    WorldRevision::Bump();
+}
+
 SetUserParam::SetUserParam(OperationContext& context) : mValue(context.GetParam(1, {}))
 {
     const std::wstring name = context.GetParam(0, {});
@@ -61,7 +69,9 @@ SetUserParam::SetUserParam(OperationContext& context) : mValue(context.GetParam(
 
 void SetUserParam::Execute()
 {
-    if (mTarget) mTarget->mCurrent = mValue;
+    if (!mTarget || mTarget->mCurrent == mValue) return;
+    mTarget->mCurrent = mValue;
+    WorldRevision::Bump();
 }
 
 SPY_SCRIPT_COMMAND(SetUserParam);
@@ -86,5 +96,8 @@ void ModifyUserParam::Execute()
     // Wraps like the 32-bit sum it is.
     const auto sum = static_cast<std::uint32_t>(Qorv::Text::ToInt(mTarget->mCurrent)) +
                      static_cast<std::uint32_t>(Qorv::Text::ToInt(mDelta));
-    mTarget->mCurrent = Qorv::Text::IntToWString(static_cast<std::int32_t>(sum));
+    const std::wstring value = Qorv::Text::IntToWString(static_cast<std::int32_t>(sum));
+    if (value == mTarget->mCurrent) return;
+    mTarget->mCurrent = value;
+    WorldRevision::Bump();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The operations the script loader builds from line forms rather than command words: the call of a user
 // function, the if/else branch, the dialogue message line, and the assignments of locationComplete and
-// of user parameters ("SetUserParam" is also a command word). Main thread only.
+// of user parameters ("SetUserParam" is also a command word); an assignment that changes a value counts it
+// in the world's revision. Main thread only.
 #include "game/SpyGame/Events/EventsData.h"
 
 #include <cstdint>
@@ -79,7 +80,8 @@ class SetParam : public cEventsData::cBaseOp {
 public:
     SetParam(std::int32_t& target, std::int32_t value) : mTarget(target), mValue(value) {}
 
-    void Execute() override { mTarget = mValue; }
+    // A new value is counted in the world's revision.
+    void Execute() override;
 
 private:
     std::int32_t& mTarget;

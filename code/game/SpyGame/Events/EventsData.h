@@ -74,9 +74,6 @@ public:
 
     // Queues a run of a function (at an item block, or none).
     void StartFunction(FUNCT* holder, EXFUNC* itemBlock);
-    // Runs started of functions that have operations, since construction; only its changes count (the
-    // investigation's "End" runs again only after another run).
-    std::uint64_t GetRunsStarted() const { return mRunsStarted; }
     // Starts the function without an item block; whether it will do something.
     bool RunFunction(FUNCT* holder);
     // One step: runs operations until a message, a wait still waiting or the end of the queue. The outputs
@@ -176,7 +173,6 @@ protected:
     FUNCT* mCurrentFunction = nullptr;
     cOperation* mCurrentOp = nullptr;
     std::deque<RunFrame> mRunQueue;
-    std::uint64_t mRunsStarted = 0;
     bool mClickFlag = false;
     UserParamTable mUserParams;
     std::int32_t mGoBackCount = 0;

@@ -246,7 +246,9 @@ void CInvestigation::Begin(bool fullReset)
     mJumpRequestSound = nullptr;
     mInterrupted.clear();
     mPendingState = -1;
-    mEndRunDue = true;
+    // A new start: "End" reads the world anew.
+    mEndRunOpen = false;
+    WorldRevision::Bump();
     mPendingTransition = TRANSITION_NONE;
     mCurrentMusic = mInvestigationMusic;
     mMusicLoop = true;

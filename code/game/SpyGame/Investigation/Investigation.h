@@ -174,6 +174,8 @@ public:
     // Room script and conversation.
     void BeginRoomEvents();
     void ContinueRoomEvents();
+    // One step of the current room's script; what it changes while "End" runs is End's own (see
+    // RunEndWhenChanged).
     void StepRoomEvents(float dt);
     void OpenSubjectsDialog();
 
@@ -291,11 +293,16 @@ protected:
     bool CheckRoomsAndRequests(bool* roomChanged = nullptr);
     // The end flags: the game end leaves the investigation (16), the investigation end shows its message (14).
     bool CheckEndFlags();
-    // Runs "End" when every room is complete and a script ran, a room completed or a game was restored since
-    // its last run; true when the run started something.
+    // Runs "End" when every room is complete and what a condition can read changed since its last run (the
+    // world's revision moved: an item picked, landed, shown, hidden or locked, the inventory or the held item,
+    // the current room, a task, a script parameter or subject, a new start or a restore); a script run that
+    // changes none of it does not count, nor does what End's own run changes. True when the run started
+    // something.
     bool RunEndWhenChanged();
-    // What "End" waits on to run again: runs started by every script, and rooms complete.
+    // What "End" waits on to run again: the world's revision.
     std::uint64_t EndChangeStamp() const;
+    // The room script's step proper (the loop body of state 10).
+    void StepRoomScript(float dt);
     void DoRequestedBack();
     // Starts a transition on the room; it runs until UpdateTransition sees it end.
     void StartTransition(CRoomBase* room, std::uint8_t number);
@@ -389,9 +396,10 @@ private:
     std::vector<std::int32_t> mInterrupted;
     // The state a room being entered goes to (see EnterRoom).
     std::int32_t mPendingState = -1;
-    // "End" runs again once its stamp changed (or after Begin and a restore).
-    bool mEndRunDue = true;
+    // "End" runs again once the stamp moved past this one; while its run lasts (open), the changes the room's
+    // script makes are added to it.
     std::uint64_t mEndRunStamp = 0;
+    bool mEndRunOpen = false;
     CRoomsManager* mRoomsManager = nullptr;
     std::wstring mLastJumpTarget;
     CRoomBase* mCurrentRoom = nullptr;

@@ -35,6 +35,7 @@ void CInvestigation::SetCurrentRoom(CRoomBase* room)
 {
     if (mCurrentRoom && mCurrentRoom->IsFreeResourcesRequested() && mCurrentRoom->GetEvents().LocationComplete() != 0)
         mCurrentRoom->FreeResources();
+    if (room != mCurrentRoom) WorldRevision::Bump();
     mPreviousRoom = mCurrentRoom;
     mCurrentRoom = room;
 }
@@ -48,6 +49,7 @@ void CInvestigation::EnterRoom(CRoomBase* room, std::int32_t pendingState, std::
     // The screens of the room left are over: the room entered starts with nothing interrupted.
     mInterrupted.clear();
     mPendingState = pendingState;
+    if (room != mCurrentRoom) WorldRevision::Bump();
     mCurrentRoom = room;
     mPendingTransition = transition;
     mState = STATE_ENTERING_ROOM;

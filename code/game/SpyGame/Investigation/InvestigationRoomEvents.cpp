@@ -73,6 +73,16 @@ void CInvestigation::UpdateRoomEvents(float dt)
 
 void CInvestigation::StepRoomEvents(float dt)
 {
+    const std::uint64_t before = EndChangeStamp();
+    StepRoomScript(dt);
+    if (!mEndRunOpen) return;
+    // What the script changes while "End" runs is End's own: it does not run End again.
+    mEndRunStamp += EndChangeStamp() - before;
+    if (!mCurrentRoom || mCurrentRoom->GetEvents().IsIdle()) mEndRunOpen = false;
+}
+
+void CInvestigation::StepRoomScript(float dt)
+{
     if (!mCurrentRoom) return;
     if (mCurrentRoom->GetState() == RoomState::ItemThought || !mCurrentRoom->GetItemFlights().IsIdle()) return;
     cDialogEvents& script = mCurrentRoom->GetEvents();
@@ -123,26 +133,25 @@ bool CInvestigation::CheckEndFlags()
 
 std::uint64_t CInvestigation::EndChangeStamp() const
 {
-    std::uint64_t stamp = mEventScript->GetRunsStarted();
-    if (mRoomsManager)
-        for (const auto& [name, room] : mRoomsManager->GetRooms())
-            if (room) stamp += room->GetEvents().GetRunsStarted() + (room->GetEvents().LocationComplete() != 0 ? 1 : 0);
-    return stamp;
+    return mRoomsManager ? mRoomsManager->GetWorldRevision() : 0;
 }
 
 bool CInvestigation::RunEndWhenChanged()
 {
+    // Reached with the room's script idle: a run of "End" is over.
+    mEndRunOpen = false;
     if (!mCurrentRoom || mGlobalEvents->IsInvEnd() || mGlobalEvents->IsGameEnd() || !mRoomsManager) return false;
     for (const auto& [name, room] : mRoomsManager->GetRooms())
         if (room && !room->IsGlobalRoom() && room->GetEvents().LocationComplete() == 0) return false;
-    // A run that sets no flag is not repeated every frame: what it shows comes once, and it runs again after a
-    // script run or a room's completion, so a flag set under a condition still ends the case once it holds.
-    if (!mEndRunDue && EndChangeStamp() == mEndRunStamp) return false;
+    // A run that sets no flag is not repeated every frame: what it shows comes once per change of what its
+    // conditions read, so a flag set under a condition still ends the case once it holds.
+    if (EndChangeStamp() == mEndRunStamp) return false;
     const std::int32_t state = mState;
-    mCurrentRoom->GetEvents().RunGlobalEnd();
-    mEndRunDue = false;
     mEndRunStamp = EndChangeStamp();
+    mEndRunOpen = true;
+    mCurrentRoom->GetEvents().RunGlobalEnd();
     ContinueRoomEvents();
+    if (mCurrentRoom && mCurrentRoom->GetEvents().IsIdle()) mEndRunOpen = false;
     return mState != state || !mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle() || mJumpKind != JUMP_NONE ||
            mGoBackRequest > 0 || mGlobalMapRequest > 0 || IsTransitionRunning();
 }

@@ -172,7 +172,9 @@ void CInvestigation::SerializePreviousState(aSerializeUnit& unit)
     if (!unit.IsReading()) return;
     mInterrupted.clear();
     mPendingState = -1;
-    mEndRunDue = true;
+    // A restore: "End" reads the world anew.
+    mEndRunOpen = false;
+    WorldRevision::Bump();
     if (mState == STATE_ENTERING_ROOM)
         mPendingState = previous;
     else if (previous >= 0 && IsInterruption(mState))

@@ -2,6 +2,7 @@
 
 #include "game/SpyGame/Items/Objects/SpyObject.h"
 #include "game/SpyGame/Items/SpyItem.h"
+#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Personages/InventoryPanel.h"
 #include "game/SpyGame/Personages/InventoryRooms.h"
 #include "game/SpyGame/Personages/StripFlights.h"
@@ -236,6 +237,7 @@ void CInventory::SetVisible(bool show)
 
 void CInventory::Clear()
 {
+    if (!mItems.empty()) WorldRevision::Bump();
     mItems.clear();
     mFirstIndex = 0;
     mOffset = 0.0f;
@@ -246,13 +248,16 @@ void CInventory::Clear()
 
 // ---- Arrivals and departures -----------------------------------------------------------------------
 
+// Each arrival and departure is a change of what the scripts' conditions read.
 void CInventory::TellAdded(CSpyItem* item) const
 {
+    WorldRevision::Bump();
     if (item && mRooms) mRooms->ItemAddedToInventory(item);
 }
 
 void CInventory::TellRemoved(CSpyItem* item) const
 {
+    WorldRevision::Bump();
     if (item && mRooms) mRooms->ItemRemovedFromInventory(item);
 }
 
@@ -330,6 +335,7 @@ CSpyItem* CInventory::PopItem(const std::wstring& name)
     if (it == mItems.end()) return nullptr;
     CSpyItem* item = *it;
     mItems.erase(it);
+    WorldRevision::Bump();
     UpdateLayout();
     return item;
 }
@@ -339,6 +345,7 @@ CSpyItem* CInventory::RemoveItem(CSpyItem* item)
     const auto it = std::find(mItems.begin(), mItems.end(), item);
     if (it == mItems.end()) return nullptr;
     mItems.erase(it);
+    WorldRevision::Bump();
     UpdateLayout();
     return item;
 }

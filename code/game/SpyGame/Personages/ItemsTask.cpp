@@ -1,5 +1,6 @@
 #include "game/SpyGame/Personages/ItemsTask.h"
 
+#include "game/SpyGame/Items/WorldRevision.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_helpers.h"
@@ -77,6 +78,7 @@ void CGroupItemsTask::Reset()
 void CGroupItemsTask::SetOpenCount(std::int32_t n)
 {
     mOpenCount = n;
+    WorldRevision::Bump();
     SendEvent(EVENT_CHANGED, nullptr);
     if (n == 0) SendEvent(EVENT_COMPLETED, nullptr);
 }

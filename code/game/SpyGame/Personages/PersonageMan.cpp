@@ -1,5 +1,6 @@
 #include "game/SpyGame/Personages/PersonageMan.h"
 
+#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonageTaskPanel.h"
 #include "qorv/log/a_log.h"
@@ -36,6 +37,7 @@ void cPersonageMan::Add(const std::wstring& list, std::int32_t type, bool single
     if (!mPersonage || !mCurrentList) return;
     mPersonage->ParseTaskList(list, *mCurrentList, type, singleMode);
     mDirty = true;
+    WorldRevision::Bump();
 }
 
 void cPersonageMan::AddRoomMustClickItem(const std::wstring& list) { Add(list, TASK_CLICK, false); }
@@ -96,6 +98,7 @@ void cPersonageMan::EraseRoomTask(const std::wstring& name)
     CGroupItemsTask* task = FindTask(name);
     if (!task) return;
     mCurrentList->erase(mCurrentList->begin() + (task - mCurrentList->data()));
+    WorldRevision::Bump();
     SendRoomTaskListChanged();
 }
 
@@ -103,6 +106,7 @@ void cPersonageMan::EraseAllRoomTasks()
 {
     if (!mPersonage) return;
     mPersonage->EraseRoomTask(mRoomName);
+    WorldRevision::Bump();
     SendRoomTaskListChanged();
 }
 
@@ -126,6 +130,7 @@ void cPersonageMan::GenISpy(std::int32_t count)
 {
     if (!mPersonage) return;
     mPersonage->GenISpyTaskInRoom(mRoomName, count, false);
+    WorldRevision::Bump();
     NotifyRoomTaskList();
 }
 

@@ -27,8 +27,8 @@ TEST(GlobalEvents, InvEntryBlocksAppendAndRunInTheStartRoom)
 }
 
 // With every room complete and no end flag, the global "End" runs in the current room's script once, and
-// again only after something changed (another script run); a flag it sets under a condition ends the
-// investigation once the condition holds.
+// again only after something it can read changed (not after a script run that changes nothing, nor after
+// its own changes); a flag it sets under a condition ends the investigation once the condition holds.
 TEST(GlobalEvents, EndRunsOnceAfterEachChangeUntilItSetsAnEndFlag)
 {
     Env env;
@@ -50,11 +50,11 @@ TEST(GlobalEvents, EndRunsOnceAfterEachChangeUntilItSetsAnEndFlag)
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
     hall.RunFunction(hall.FindUserFunction(L"Look"));
     env.Frames(30);
-    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"2") << "another script ran";
+    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"1") << "a script ran and changed nothing";
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
     hall.RunFunction(hall.FindUserFunction(L"Arm"));
     env.Frames(10);
-    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"3");
+    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"2") << "a parameter changed";
     EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT) << "the condition holds: the case ends";
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/SpyGame/Dialogs/GamePanel/PanelInvestigation.h"
 #include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
+#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -320,6 +321,7 @@ bool CGameTasks::AddTask(const std::wstring& taskId)
     BuildLine(line);
     line.text.visible = 0;
     mNewTasks = true;
+    WorldRevision::Bump();
     return true;
 }
 
@@ -335,6 +337,7 @@ bool CGameTasks::DelTask(const std::wstring& taskId)
     if (line->state != LINE_STRIKING && line->state != LINE_STRUCK) {
         line->state = LINE_STRIKING;
         line->timer = 0.0f;
+        WorldRevision::Bump();
         if (!IsVisible())
             mNewTasks = true;
     }
@@ -361,6 +364,7 @@ void CGameTasks::ClearAllTasks()
     MoveToProgress();
     mHelpMode = false;
     RefreshCaptions();
+    if (!mLines.empty() || !mCompleted.empty()) WorldRevision::Bump();
     mLines.clear();
     mCompleted.clear();
 }
