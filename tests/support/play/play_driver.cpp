@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -210,8 +209,6 @@ private:
     void OnResourceEvent(Qorv::aResManager*, int event, void*)
     {
         if (event == Qorv::aResManager::NotifyResourceCreated) Advance(mOptions.loadSecondsPerResource);
-        if (event == Qorv::aResManager::NotifyLoadStarted) mLoading = true;
-        if (event == Qorv::aResManager::NotifyLoadFinished || event == Qorv::aResManager::NotifyLoadBroken) mLoading = false;
     }
 
     // One start of the program. The game seeds the random numbers from the clock at its start, so each
@@ -539,7 +536,9 @@ private:
     // "randomplay <seed> <presses> [every <n>]": presses chosen at random among what a player can press now
     // (the room, its items, the panel's and the dialogs' buttons), a few frames apart; after every n-th and
     // after the last, the game is checked: pressing only what ends the screen on top (or the main menu's
-    // "Play") brings back an idle room within a few presses, and the log stays clean.
+    // "Play") brings back an idle room within a few presses, and the log stays clean. Loads span frames as
+    // the loading threads run: the random player counts only the frames in which the game loads nothing, so
+    // a seed presses the same things at the same moments of the game.
     bool RunRandomPlay(const PlayStep& step)
     {
         if (!mRandom) {
@@ -547,45 +546,63 @@ private:
             mRandom.emplace(uint32_t(std::strtoul(step.words[1].c_str(), nullptr, 10)));
             mRandom->total = std::atoi(step.words[2].c_str());
             mRandom->every = every != step.words.end() && every + 1 != step.words.end() ? std::max(std::atoi((every + 1)->c_str()), 1) : 10;
-            mRandom->since = mView.seconds;
         }
         RandomRun& run = *mRandom;
-        if (run.aimed) {
-            const RandomPress press = *run.aimed;
-            run.aimed.reset();
-            if (StillPressable(mView, press)) {
-                SetButton(0, true);
-                mReleases[0] = 1;
-                run.Trace(mView, press, "");
-                mRandomPresses.push_back(press.what);
-            } else {
-                run.Trace(mView, press, " (changed before the press: not pressed)");
-            }
-            mWaitFrames = run.recovering ? 1 : run.player.Pause();
-            run.since = mView.seconds;
+        if (const GameBusy busy = run.aimed ? GameBusy::No : Busy(mView); busy != GameBusy::No) {
+            ++run.unsettled;
+            if (busy != GameBusy::Script && run.unsettled > int(kRandomHold / mOptions.frameTime))
+                return Stop(step, run.Report(mView, std::string(busy == GameBusy::Loading ? "the game loads" : "the room's script waits for a sound") +
+                                                        " for " + std::to_string(int(kRandomHold)) + " s"));
+            // A scene that plays on: the player clicks over it now and then (a line that waits for a click).
+            if (busy == GameBusy::Script && run.unsettled % int(kRandomScene / mOptions.frameTime) == 0)
+                if (const std::optional<RandomPress> press = run.player.ScreenPoint(mView)) Aim(*press);
             return false;
         }
+        run.unsettled = 0;
+        ++run.since;
+        if (run.wait > 0) {
+            --run.wait;
+            return false;
+        }
+        if (run.aimed) return PressAimed();
         if (!run.recovering && run.presses > run.checkedAt && (run.presses % run.every == 0 || run.presses >= run.total)) {
             run.recovering = true;
             run.recoveries = 0;
-            run.since = mView.seconds;
+            run.since = 0;
         }
         if (run.recovering) return RecoverRandomPlay(step);
         if (run.presses >= run.total) {
             mRandom.reset();
             return Next();
         }
-        // A press waits for a load to end: loads span frames as the loading threads run, the game after it
-        // does not.
-        const std::optional<RandomPress> press = mLoading ? std::nullopt : run.player.Pick(mView);
+        const std::optional<RandomPress> press = run.player.Pick(mView);
         if (!press) {
-            if (mView.seconds - run.since > kRandomHold)
+            if (run.since > int(kRandomHold / mOptions.frameTime))
                 return Stop(step, run.Report(mView, "nothing a player can press for " + std::to_string(int(kRandomHold)) + " s"));
-            mWaitFrames = 5;
             return false;
         }
         ++run.presses;
         Aim(*press);
+        return false;
+    }
+
+    // The aimed press two frames later, if it can still be pressed.
+    bool PressAimed()
+    {
+        RandomRun& run = *mRandom;
+        const RandomPress press = *run.aimed;
+        run.aimed.reset();
+        if (StillPressable(mView, press)) {
+            SetButton(0, true);
+            mReleases[0] = 1;
+            run.Trace(mView, press, "");
+            mRandomPresses.push_back(std::to_string(mView.frame) + " " + std::to_string(press.x) + " " +
+                                     std::to_string(press.y) + " " + press.what);
+        } else {
+            run.Trace(mView, press, " (changed before the press: not pressed)");
+        }
+        run.wait = run.recovering ? 1 : run.player.Pause();
+        run.since = 0;
         return false;
     }
 
@@ -601,12 +618,12 @@ private:
                     return Stop(step, run.Report(mView, check[0] + ": " + seen));
             run.recovering = false;
             run.checkedAt = run.presses;
-            run.since = mView.seconds;
+            run.since = 0;
             return false;
         }
-        const float waited = mView.seconds - run.since;
+        const float waited = float(run.since) * mOptions.frameTime;
         const std::optional<RandomPress> press =
-            waited >= kRandomLook && !mLoading ? run.player.Recover(mView, waited >= kRandomAnywhere) : std::nullopt;
+            waited >= kRandomLook ? run.player.Recover(mView, waited >= kRandomAnywhere) : std::nullopt;
         if (press && run.recoveries < kRandomRecoveries) {
             ++run.recoveries;
             Aim(*press);
@@ -614,7 +631,7 @@ private:
         }
         if (waited > kRandomHold)
             return Stop(step, run.Report(mView, "no idle room " + std::to_string(int(kRandomHold)) + " s after " +
-                                         std::to_string(run.recoveries) + " presses that end the screen on top: " + busy));
+                                                    std::to_string(run.recoveries) + " presses that end the screen on top: " + busy));
         return false;
     }
 
@@ -623,7 +640,7 @@ private:
     {
         Move(press.x, press.y);
         mRandom->aimed = press;
-        mWaitFrames = 2;
+        mRandom->wait = 1; // this frame and the next pass
     }
 
     bool RunCheck(const PlayStep& step, bool waits)
@@ -787,7 +804,9 @@ private:
         int checkedAt = 0;   // the press count at the last check that held
         bool recovering = false;
         int recoveries = 0;  // presses of this check
-        float since = 0.0f;  // game time of the last press or check
+        int since = 0;       // settled frames since the last press or check
+        int wait = 0;        // settled frames to let pass
+        int unsettled = 0;   // frames the game has been loading
         std::optional<RandomPress> aimed;
         std::deque<std::string> trace; // the last presses as recording lines
 
@@ -814,7 +833,8 @@ private:
     static constexpr int kRandomRecoveries = 8;
     // With nothing to end it, a screen that shows longer than this is clicked anywhere (a help page).
     static constexpr float kRandomAnywhere = 1.5f;
-    std::atomic<bool> mLoading{false}; // a load of the resource manager runs (written by the loading threads)
+    // A room's script that runs this long with nothing over the room gets a click over it.
+    static constexpr float kRandomScene = 3.0f;
     std::map<int, int> mReleases;
     std::map<int, int> mKeyReleases;
     std::vector<std::string> mFailures;

@@ -220,7 +220,7 @@ struct PlayResult {
     std::vector<std::string> requiredFailures; // those of the checks of PlayOptions::requiredChecks
     std::string log;                   // "qorv.log" after the run
     std::vector<std::wstring> boxes;   // message box texts
-    std::vector<std::string> randomPresses; // what each press of "randomplay" pressed ("item DOOR")
+    std::vector<std::string> randomPresses; // each press of "randomplay": "<frame> <x> <y> <what>" ("item DOOR")
     std::string Report() const;
 };
 

@@ -4,6 +4,9 @@
 #include "support/play/play_driver.h"
 #include "support/play/play_screen.h"
 
+#include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
@@ -62,6 +65,13 @@ bool OnAButton(int x, int y)
     for (; hit; hit = hit->GetParent())
         if (hit->IsA(L"ButtonBase")) return true;
     return false;
+}
+
+bool IsShown(const wchar_t* window)
+{
+    const Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr();
+    const Qorv::GUI::Widget* widget = server ? server->GetRoot()->FindChild(window, false) : nullptr;
+    return widget && widget->IsVisible(false);
 }
 
 int ScreenWidth()
@@ -143,7 +153,14 @@ std::optional<RandomPress> RandomPlayer::Pick(const PlayView& view)
 
 std::optional<RandomPress> RandomPlayer::Recover(const PlayView& view, bool anywhere)
 {
-    for (const PressableButton& button : WhatCanBePressed(view).buttons)
+    const PressableScreen screen = WhatCanBePressed(view);
+    // Over the main menu after the game's end, "Play" asks whether to play again: yes brings a case back.
+    const bool menu = std::any_of(screen.buttons.begin(), screen.buttons.end(),
+                                  [](const PressableButton& b) { return b.name.rfind("MainMenu/", 0) == 0; }) ||
+                      IsShown(L"MainMenu");
+    for (const PressableButton& button : screen.buttons)
+        if (menu && button.name == "DialogYesNo/Yes") return RandomPress{button.x, button.y, "button " + button.name};
+    for (const PressableButton& button : screen.buttons)
         if (Ends(button.name) || button.name == "MainMenu/Play" || button.name == "DialogChangeMode/Yes")
             return RandomPress{button.x, button.y, "button " + button.name};
     return anywhere ? ScreenPoint(view) : std::nullopt;
@@ -158,6 +175,32 @@ std::optional<RandomPress> RandomPlayer::ScreenPoint(const PlayView& view)
             return RandomPress{x, y, "screen " + std::to_string(x) + " " + std::to_string(y)};
     }
     return std::nullopt;
+}
+
+GameBusy Busy(const PlayView& view)
+{
+    if (!view.game) return GameBusy::Loading;
+    CSpyMain* controller = view.game->GetSpyMain();
+    if (!controller) return GameBusy::No;
+    const int state = controller->GetState();
+    if (state >= CSpyMain::STATE_INVESTIGATION_LOADING && state <= CSpyMain::STATE_WAITING_FOR_ROOM &&
+        state != CSpyMain::STATE_MENU_IDLE)
+        return GameBusy::Loading;
+    const CInvestigation* investigation = controller->GetInvestigation();
+    const int room = investigation ? investigation->GetState() : CInvestigation::STATE_IN_ROOM;
+    if (room == CInvestigation::STATE_LOADING_ROOMS || room == CInvestigation::STATE_PREPARING ||
+        room == CInvestigation::STATE_ENTERING_ROOM)
+        return GameBusy::Loading;
+    // A room's script running with nothing over the room may wait for a sound, whose end the sound device
+    // sets as it plays.
+    CRoomBase* current = investigation ? investigation->GetCurrentRoom() : nullptr;
+    GameDialogSet* dialogs = controller->GetGameDialogSet();
+    const bool conversation = dialogs && dialogs->GetConversation().IsOpen();
+    const bool script = (room == CInvestigation::STATE_IN_ROOM || room == CInvestigation::STATE_ROOM_EVENTS) &&
+                        current && !current->GetEvents().IsIdle() && !conversation;
+    if (!script) return GameBusy::No;
+    const auto* op = dynamic_cast<const cEventsData::cBaseOp*>(current->GetEvents().GetCurrentOperation());
+    return op && op->GetName() == L"WaitSoundEnd" ? GameBusy::Sound : GameBusy::Script;
 }
 
 bool StillPressable(const PlayView& view, const RandomPress& press)

@@ -30,15 +30,22 @@ public:
     std::optional<RandomPress> Recover(const PlayView& view, bool anywhere);
     // Frames to let pass after a press, as a player looks before the next.
     int Pause();
+    // A point of the screen where a click reaches no button nor the room, or none after a few tries.
+    std::optional<RandomPress> ScreenPoint(const PlayView& view);
 
 private:
     // A number below the bound (at least 1).
     uint32_t Below(uint32_t bound);
-    // A point of the screen where a click reaches no button, or none after a few tries.
-    std::optional<RandomPress> ScreenPoint(const PlayView& view);
 
     uint64_t mState;
 };
+
+// What the game does between the random player's presses: nothing that keeps the player waiting; a load
+// (a case, a room or its resources; the frames the loading threads take are not counted); or a room's
+// script running with nothing over the room, or waiting there for a sound's end (which the sound device
+// sets as it plays, whatever the frames: those frames are not counted either).
+enum class GameBusy { No, Loading, Script, Sound };
+GameBusy Busy(const PlayView& view);
 
 // Whether the press may still go where it was aimed two frames ago: the button is still pressable, or the
 // room still takes a click there.
