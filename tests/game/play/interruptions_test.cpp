@@ -123,15 +123,18 @@ QorvTest::PlayResult PlayLampRoom(const std::vector<std::string>& lines, const s
         .Run(QorvTest::PlayScript::FromText(recording + "close\nexpect exit 0\n", name));
 }
 
+// The log line of a screen ended because its window could not answer.
+constexpr const char* kNoScreenEndedUnanswered = "expect nolog is missing, hidden or without its answer button\n";
+
 // The porthole's block run through whatever it shows: the block ran to its end, nothing is left over the
-// room and the stairs take a click.
+// room, no screen was taken for one that cannot answer, and the stairs take a click.
 std::string ThroughTheBlock()
 {
     return ToThePorthole() + kClickThrough +
            "expect param LampRoom done 1\n"
            "expect investigation 7\n"
            "expect room LampRoom\n" +
-           kNothingOverTheRoom + kStairsDown;
+           kNothingOverTheRoom + kNoScreenEndedUnanswered + kStairsDown;
 }
 
 class PlayInterruptions : public testing::TestWithParam<Block> {};
@@ -158,6 +161,108 @@ TEST(PlayInterruptionsFromTheContainer, AFilmAndTheKeyItemsEndAndTheRoomTakesCli
         EXPECT_TRUE(result.failures.empty()) << block.name << "\n" << result.Report();
         EXPECT_EQ(result.exitCode, 0);
     }
+}
+
+// Screens started one after another in the block come in that order, each alone on screen in its turn (the
+// film's player is drawn over everything, so a screen waiting under it must not show, nor it under one);
+// a screen already waiting is not entered a second time.
+struct ScreenOrder {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<int> states; // the investigation's states in turn: 12 film, 21 key items, 23 comics
+};
+
+void PrintTo(const ScreenOrder& order, std::ostream* out)
+{
+    for (const std::string& line : order.lines) *out << line << "; ";
+}
+
+const ScreenOrder kScreenOrders[] = {
+    {"FilmKeyItems", {kFilm.line, kKeyItems.line}, {12, 21}},
+    {"KeyItemsFilm", {kKeyItems.line, kFilm.line}, {21, 12}},
+    {"KeyItemsFilmKeyItems", {kKeyItems.line, kFilm.line, kKeyItems.line}, {21, 12}},
+    {"ComicsKeyItems", {kComics.line, kKeyItems.line}, {23, 21}},
+    {"KeyItemsComics", {kKeyItems.line, kComics.line}, {21, 23}},
+    {"FilmSurveyKeyItems", {kFilm.line, kSurvey.line, kKeyItems.line}, {12, 21}},
+};
+
+std::string ScreensInTurn(const std::vector<int>& states)
+{
+    const std::pair<int, const char*> windows[] = {{12, "ScenePlayer"}, {21, "PickItems"}, {23, "ComicsPlayer"}};
+    std::string text;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        text += "until investigation " + std::to_string(states[i]) + " within 3\n";
+        for (const auto& [state, window] : windows)
+            text += std::string("expect widget ") + window + (state == states[i] ? " visible\n" : " hidden\n");
+        text += i + 1 < states.size()
+                    ? "clickalong interruption 650 600 until investigation " + std::to_string(states[i + 1]) + "\n"
+                    : std::string(kClickThrough);
+    }
+    return text;
+}
+
+class PlayScreensInOrder : public testing::TestWithParam<ScreenOrder> {};
+
+TEST_P(PlayScreensInOrder, EachScreenComesInTurnAloneAndTheRoomTakesClicksAgain)
+{
+    const ScreenOrder& order = GetParam();
+    const std::string recording = ToThePorthole() + ScreensInTurn(order.states) +
+                                  "expect param LampRoom done 1\n"
+                                  "expect investigation 7\n"
+                                  "expect room LampRoom\n" +
+                                  kNothingOverTheRoom + kNoScreenEndedUnanswered + kStairsDown;
+    const QorvTest::PlayResult result = PlayLampRoom(order.lines, recording, order.name);
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayScreensInOrder, testing::ValuesIn(kScreenOrders),
+                         [](const testing::TestParamInfo<ScreenOrder>& info) { return std::string(info.param.name); });
+
+// Find-all mode, the quay offering its skip from its first entry: the skip answered "Yes" before any pick
+// collects the quay's items, and the found-item message this starts comes after the question, takes its
+// OK, and leaves the room taking input: the panel's menu opens.
+TEST(PlayScreensStartedAsOneEnds, TheSkipsYesInFindAllModeIsFollowedByTheFoundItemMessage)
+{
+    const std::string file =
+        QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay\n", "StartRoom=Quay\nFindAllMode=1\n");
+    const std::string quay = QorvTest::DemoFileWith("_Investigations/01/Quay/events.ini", "\tEnableRoomOnMap(COVE)",
+                                                    "\tEnableRoomOnMap(COVE)\r\n\tEnableSolveButton()");
+    ASSERT_FALSE(file.empty() || quay.empty()) << "the demo's files changed";
+    QorvTest::PlayOptions options;
+    options.dataFiles = {{"_Investigations/01/_investigation.ini", file}, {"_Investigations/01/Quay/events.ini", quay}};
+    const std::string recording = "until state 9\n"
+                                  "key Escape\n"
+                                  "until state 8\n"
+                                  "move 512 314\n" // "Play"
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until widget FindAllIntro visible within 6\n"
+                                  "clickalong interruption 100 300 until idle\n" // the sky
+                                  "until skip ready within 60\n"
+                                  "move 864 618\n" // the skip
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until widget DialogYesNo visible\n"
+                                  "move 412 424\n" // "Yes"
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until widget FindAllFoundItem visible within 3\n"
+                                  "expect widget DialogYesNo hidden\n"
+                                  "clickalong interruption 100 300 until idle\n"
+                                  "expect widget FindAllFoundItem hidden\n"
+                                  "expect room Quay\n" +
+                                  std::string(kNoScreenEndedUnanswered) +
+                                  "move 110 728\n" // the panel's menu button
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until investigation 20 within 5\n"
+                                  "close\n"
+                                  "expect exit 0\n";
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(recording, "findall_skip_yes"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
 }
 
 // The key items shown, then a jump recorded and a film played in the same block: the key items and the

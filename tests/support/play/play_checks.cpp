@@ -1,6 +1,7 @@
 // The checks of the play recordings ("expect <word> ..." / "until <word> ..."). Each part of the game adds
 // the checks its play tests need to the table at the end (a room, the inventory, the task list).
 #include "support/play/play_driver.h"
+#include "support/play/play_screen.h"
 #include "support/window_lock_solver.h"
 
 #include "game/SpyGame/Credits/ElementSearchMod.h"
@@ -929,9 +930,10 @@ const Qorv::GUI::Widget* VisibleWidget(const std::string& path)
 }
 
 // "point interruption <x> <y>": where a player clicks to end what shows over the room, the topmost first:
-// the film's "Skip", the comics' "Skip" or "Continue" (both are drawn over everything), the key items'
-// "Continue", the find-all messages' "OK", the conversation's "Next" or "Close" while it is open; the given
-// point (somewhere a click does nothing) when none shows.
+// the film's "Skip", the comics' "Skip" or "Continue", the key items' "Continue", the find-all messages'
+// "OK", the conversation's "Next" or "Close" while it is open; the given point (somewhere a click does
+// nothing) when none shows. Only a button a player can press now is taken: one that shows but is hidden
+// under another screen or not drawn fails the target with what keeps the player from it.
 std::string InterruptionTarget(const Arguments& a, const PlayView& view, int& x, int& y)
 {
     if (a.size() < 2) return "interruption needs a point for the room";
@@ -941,14 +943,24 @@ std::string InterruptionTarget(const Arguments& a, const PlayView& view, int& x,
     GameDialogSet* dialogs = controller ? controller->GetGameDialogSet() : nullptr;
     if (dialogs && dialogs->GetConversation().IsOpen())
         buttons.insert(buttons.end(), {"PersDialogWindow/BtnNext", "PersDialogWindow/BtnClose"});
+    std::string unpressable;
     for (const char* path : buttons) {
-        if (const Qorv::GUI::Widget* button = VisibleWidget(path)) {
-            const Qorv::aShortRect rect = button->GetScreenRect();
-            x = rect.x + rect.width / 2;
-            y = rect.y + rect.height / 2;
-            return "";
+        const Qorv::GUI::Widget* button = VisibleWidget(path);
+        if (!button) continue;
+        std::string why = WhyNotPressable(*button, view);
+        // The film's skip fades out while the player is idle and back in when the pointer moves to it as long
+        // as the film plays: the driver looks again when it clicks.
+        if (path == std::string("ScenePlayer/skip") && why.rfind("not drawn: faded out", 0) == 0) why.clear();
+        if (!why.empty()) {
+            unpressable += (unpressable.empty() ? "" : "; ") + std::string(path) + " shows but is " + why;
+            continue;
         }
+        const Qorv::aShortRect rect = button->GetScreenRect();
+        x = rect.x + rect.width / 2;
+        y = rect.y + rect.height / 2;
+        return "";
     }
+    if (!unpressable.empty()) return "no button a player can press: " + unpressable;
     x = std::atoi(a[0].c_str());
     y = std::atoi(a[1].c_str());
     return "";

@@ -1,5 +1,7 @@
 #include "support/play/play_driver.h"
 #include "support/run_program.h"
+#include "support/play/play_random.h"
+#include "support/play/play_screen.h"
 
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
@@ -23,6 +25,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -197,6 +200,7 @@ public:
         result.seconds = mView.seconds;
         result.failures = mFailures;
         result.requiredFailures = mRequiredFailures;
+        result.randomPresses = mRandomPresses;
         result.log = mView.LogText();
         for (const RecordedBox& box : RecordedBoxes()) result.boxes.push_back(box.text);
         return result;
@@ -321,12 +325,19 @@ private:
         }
         if (verb == "move" && w.size() >= 3) {
             Move(std::atoi(w[1].c_str()), std::atoi(w[2].c_str()));
+            mTargetPlaced = false;
             return Next();
         }
         if (verb == "press" || verb == "release" || verb == "click") {
             std::size_t next = 1;
             const int button = MouseButton(w, next);
-            if (next + 1 < w.size()) Move(std::atoi(w[next].c_str()), std::atoi(w[next + 1].c_str()));
+            if (next + 1 < w.size()) {
+                Move(std::atoi(w[next].c_str()), std::atoi(w[next + 1].c_str()));
+                mTargetPlaced = false;
+            }
+            if (verb != "release" && button == 0 && mTargetPlaced)
+                if (const std::string why = WhyNotPressableAt(mView, mPointer.x, mPointer.y); !why.empty())
+                    return Stop(step, why);
             SetButton(button, verb != "release");
             if (verb == "click") {
                 mReleases[button] = 1;
@@ -398,6 +409,7 @@ private:
         if (verb == "point" && w.size() > 1) return RunPoint(step);
         if (verb == "clickuntil" && w.size() > 1) return RunClickUntil(step);
         if (verb == "clickalong" && w.size() > 3) return RunClickAlong(step);
+        if (verb == "randomplay" && w.size() >= 3) return RunRandomPlay(step);
         if ((verb == "expect" || verb == "until") && w.size() >= 2)
             return RunCheck(step, verb == "until" || w[1] == "exit");
         return Stop(step, "unknown command");
@@ -461,6 +473,7 @@ private:
         if (!missing.empty())
             return Stop(step, missing);
         Move(x, y);
+        mTargetPlaced = true;
         return Next();
     }
 
@@ -496,6 +509,9 @@ private:
             return Stop(step, "clickalong needs a target, \"until\" and a check");
         if (mAlongPointed) {
             mAlongPointed = false;
+            // A player presses only what shows on top: the target's button is checked again as it is pressed.
+            if (const std::string why = WhyNotPressableAt(mView, mPointer.x, mPointer.y); !why.empty())
+                return Stop(step, why);
             SetButton(0, true);
             mReleases[0] = 1;
             mWaitFrames = 3;
@@ -513,9 +529,120 @@ private:
         if (!missing.empty())
             return Stop(step, missing);
         Move(x, y);
+        mTargetPlaced = true;
         mAlongPointed = true;
         mWaitFrames = 2;
         return false;
+    }
+
+    // "randomplay <seed> <presses> [every <n>]": presses chosen at random among what a player can press now
+    // (the room, its items, the panel's and the dialogs' buttons), a few frames apart; after every n-th and
+    // after the last, the game is checked: pressing only what ends the screen on top (or the main menu's
+    // "Play") brings back an idle room within a few presses, and the log stays clean. Loads span frames as
+    // the loading threads run: the random player counts only the frames in which the game loads nothing, so
+    // a seed presses the same things at the same moments of the game.
+    bool RunRandomPlay(const PlayStep& step)
+    {
+        if (!mRandom) {
+            const auto every = std::find(step.words.begin(), step.words.end(), "every");
+            mRandom.emplace(uint32_t(std::strtoul(step.words[1].c_str(), nullptr, 10)));
+            mRandom->total = std::atoi(step.words[2].c_str());
+            mRandom->every = every != step.words.end() && every + 1 != step.words.end() ? std::max(std::atoi((every + 1)->c_str()), 1) : 10;
+        }
+        RandomRun& run = *mRandom;
+        if (const GameBusy busy = run.aimed ? GameBusy::No : Busy(mView); busy != GameBusy::No) {
+            ++run.unsettled;
+            if (busy != GameBusy::Script && run.unsettled > int(kRandomHold / mOptions.frameTime))
+                return Stop(step, run.Report(mView, std::string(busy == GameBusy::Loading ? "the game loads" : "the room's script waits for a sound") +
+                                                        " for " + std::to_string(int(kRandomHold)) + " s"));
+            // A scene that plays on: the player clicks over it now and then (a line that waits for a click).
+            if (busy == GameBusy::Script && run.unsettled % int(kRandomScene / mOptions.frameTime) == 0)
+                if (const std::optional<RandomPress> press = run.player.ScreenPoint(mView)) Aim(*press);
+            return false;
+        }
+        run.unsettled = 0;
+        ++run.since;
+        if (run.wait > 0) {
+            --run.wait;
+            return false;
+        }
+        if (run.aimed) return PressAimed();
+        if (!run.recovering && run.presses > run.checkedAt && (run.presses % run.every == 0 || run.presses >= run.total)) {
+            run.recovering = true;
+            run.recoveries = 0;
+            run.since = 0;
+        }
+        if (run.recovering) return RecoverRandomPlay(step);
+        if (run.presses >= run.total) {
+            mRandom.reset();
+            return Next();
+        }
+        const std::optional<RandomPress> press = run.player.Pick(mView);
+        if (!press) {
+            if (run.since > int(kRandomHold / mOptions.frameTime))
+                return Stop(step, run.Report(mView, "nothing a player can press for " + std::to_string(int(kRandomHold)) + " s"));
+            return false;
+        }
+        ++run.presses;
+        Aim(*press);
+        return false;
+    }
+
+    // The aimed press two frames later, if it can still be pressed.
+    bool PressAimed()
+    {
+        RandomRun& run = *mRandom;
+        const RandomPress press = *run.aimed;
+        run.aimed.reset();
+        if (StillPressable(mView, press)) {
+            SetButton(0, true);
+            mReleases[0] = 1;
+            run.Trace(mView, press, "");
+            mRandomPresses.push_back(std::to_string(mView.frame) + " " + std::to_string(press.x) + " " +
+                                     std::to_string(press.y) + " " + press.what);
+        } else {
+            run.Trace(mView, press, " (changed before the press: not pressed)");
+        }
+        run.wait = run.recovering ? 1 : run.player.Pause();
+        run.since = 0;
+        return false;
+    }
+
+    // The check of the random play: an idle room, else the next press that ends the screen on top.
+    bool RecoverRandomPlay(const PlayStep& step)
+    {
+        RandomRun& run = *mRandom;
+        const std::string busy = (*FindPlayCheck("idle"))({}, mView);
+        if (busy.empty()) {
+            for (const std::vector<std::string>& check : {std::vector<std::string>{"cleanlog"},
+                                                           std::vector<std::string>{"nolog", "Error", "-", "unknown", "state"}})
+                if (const std::string seen = (*FindPlayCheck(check[0]))({check.begin() + 1, check.end()}, mView); !seen.empty())
+                    return Stop(step, run.Report(mView, check[0] + ": " + seen));
+            run.recovering = false;
+            run.checkedAt = run.presses;
+            run.since = 0;
+            return false;
+        }
+        const float waited = float(run.since) * mOptions.frameTime;
+        const std::optional<RandomPress> press =
+            waited >= kRandomLook ? run.player.Recover(mView, waited >= kRandomAnywhere) : std::nullopt;
+        if (press && run.recoveries < kRandomRecoveries) {
+            ++run.recoveries;
+            Aim(*press);
+            return false;
+        }
+        if (waited > kRandomHold)
+            return Stop(step, run.Report(mView, "no idle room " + std::to_string(int(kRandomHold)) + " s after " +
+                                                    std::to_string(run.recoveries) + " presses that end the screen on top: " + busy));
+        return false;
+    }
+
+    // The pointer to the press; it is pressed two frames later if it can still be pressed then.
+    void Aim(const RandomPress& press)
+    {
+        Move(press.x, press.y);
+        mRandom->aimed = press;
+        mRandom->wait = 1; // this frame and the next pass
     }
 
     bool RunCheck(const PlayStep& step, bool waits)
@@ -560,6 +687,7 @@ private:
         mDeadline.reset();
         mClicks = 0;
         mAlongPointed = false;
+        mRandom.reset();
         return Next();
     }
 
@@ -651,6 +779,7 @@ private:
     int mWaitFrames = 0;
     int mClicks = 0;
     bool mAlongPointed = false; // clickalong moved the pointer and clicks next
+    bool mTargetPlaced = false; // the pointer is where a target put it: a click there must reach what a player sees
     std::optional<float> mDeadline;
     bool mClosing = false;
     bool mRestart = false;
@@ -666,6 +795,48 @@ private:
         double step = 0.0;
     };
     std::optional<Turn> mTurn;
+    // A "randomplay" under way.
+    struct RandomRun {
+        explicit RandomRun(uint32_t s) : player(s), seed(s) {}
+        RandomPlayer player;
+        uint32_t seed;
+        int total = 0;
+        int every = 10;
+        int presses = 0;
+        int checkedAt = 0;   // the press count at the last check that held
+        bool recovering = false;
+        int recoveries = 0;  // presses of this check
+        int since = 0;       // settled frames since the last press or check
+        int wait = 0;        // settled frames to let pass
+        int unsettled = 0;   // frames the game has been loading
+        std::optional<RandomPress> aimed;
+        std::deque<std::string> trace; // the last presses as recording lines
+
+        void Trace(const PlayView& view, const RandomPress& press, const std::string& note)
+        {
+            trace.push_back("move " + std::to_string(press.x) + " " + std::to_string(press.y) + "\nframes 2\nclick  # " +
+                            press.what + " at " + std::to_string(view.seconds) + " s, frame " + std::to_string(view.frame) + note);
+            if (trace.size() > 24) trace.pop_front();
+        }
+        std::string Report(const PlayView& view, const std::string& what) const
+        {
+            std::string text = "seed " + std::to_string(seed) + ", press " + std::to_string(presses) + ": " + what +
+                               "\nthe screen: " + DescribeScreen(view) + "\nthe last presses:";
+            for (const std::string& line : trace) text += "\n" + line;
+            return text;
+        }
+    };
+    std::optional<RandomRun> mRandom;
+    std::vector<std::string> mRandomPresses;
+    // The random play: how long the game may take to offer a press; how long the player looks at a screen
+    // before pressing what ends it; how many such presses bring back the room.
+    static constexpr float kRandomHold = 20.0f;
+    static constexpr float kRandomLook = 0.3f;
+    static constexpr int kRandomRecoveries = 8;
+    // With nothing to end it, a screen that shows longer than this is clicked anywhere (a help page).
+    static constexpr float kRandomAnywhere = 1.5f;
+    // A room's script that runs this long with nothing over the room gets a click over it.
+    static constexpr float kRandomScene = 3.0f;
     std::map<int, int> mReleases;
     std::map<int, int> mKeyReleases;
     std::vector<std::string> mFailures;

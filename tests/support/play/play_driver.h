@@ -31,6 +31,10 @@
 //   clickalong <target> <arguments> until <check> <arguments>
 //                                       points at the target and clicks, again and again, until the check
 //                                       holds (at most 40 clicks)
+//   randomplay <seed> <presses> [every <n>]   seeded random presses of what a player can press now (the
+//                                       room, its items, the panel's and the dialogs' buttons; play_random.h); after
+//                                       every n-th (10) and the last: within a few presses of what ends the
+//                                       screen on top an idle room, and a clean log
 //   restart                             the player closes the window; when the program has ended (exit
 //                                       code 0) it starts again on the same account and the recording goes on
 //   expect <check> <arguments>          the check must hold now
@@ -50,6 +54,9 @@
 // recorded, the room's script idle, the conversation closed).
 // Targets (play_checks.cpp) include interruption <x> <y> (the button that ends what shows over the room,
 // the topmost first: film, comics, key items, find-all message, conversation; else the point given).
+// A target names only what a player can press (play_screen.h): a button that shows but is covered or not
+// drawn fails the command with what covers it, and so does a click where a target put the pointer when the
+// button there cannot be pressed by then.
 // Commands left when the program has ended may only be checks of what it left: exit, log, nolog, box,
 // url, nourl, userfile.
 //
@@ -214,6 +221,7 @@ struct PlayResult {
     std::vector<std::string> requiredFailures; // those of the checks of PlayOptions::requiredChecks
     std::string log;                   // "qorv.log" after the run
     std::vector<std::wstring> boxes;   // message box texts
+    std::vector<std::string> randomPresses; // each press of "randomplay": "<frame> <x> <y> <what>" ("item DOOR")
     std::string Report() const;
 };
 

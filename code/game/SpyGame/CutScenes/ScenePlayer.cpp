@@ -364,7 +364,8 @@ bool CScenePlayer::OnDrawFrame(const Qorv::GUI::EventArgs&)
 
 void CScenePlayer::Hide()
 {
-    if (IsVisible() && mContent) {
+    // A film set aside under another screen has its music set up as well.
+    if ((IsVisible() || IsStowed()) && mContent) {
         RestoreMusic();
         mContent.reset();
         mKeyFrames.clear();

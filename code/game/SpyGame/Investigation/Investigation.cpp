@@ -31,6 +31,9 @@
 #include "qorv/log/a_log.h"
 #include "qorv/resources_manager/a_res_manager.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const wchar_t* const kMainSection = L"Main";
@@ -355,19 +358,47 @@ void CInvestigation::Finish(bool gameEnd)
 
 void CInvestigation::PushState(std::int32_t state)
 {
-    // Remembering the running state under itself would return it to itself.
-    if (mState == state) return;
-    mInterrupted.push_back(mState);
-    mState = state;
+    // Entered again, a screen would be answered once and then wait for an answer that never comes.
+    if (mState == state || std::find(mInterrupted.begin(), mInterrupted.end(), state) != mInterrupted.end()) return;
+    const bool playerOpens = state == STATE_PAUSED || state == STATE_MENU || state == STATE_SOLVE_CONFIRM;
+    if (playerOpens || !IsScreenState(mState)) {
+        mInterrupted.push_back(mState);
+        mState = state;
+    } else {
+        // Under the screens up now, above what they interrupted: it comes once they have ended.
+        auto under = mInterrupted.end();
+        while (under != mInterrupted.begin() && IsScreenState(*(under - 1)))
+            --under;
+        mInterrupted.insert(under, state);
+    }
+    ArrangeStateScreens();
 }
 
-std::int32_t CInvestigation::PopState()
+void CInvestigation::LeaveState(std::int32_t state)
 {
-    // Only a damaged save leaves an interruption without the state it interrupted.
-    if (mInterrupted.empty()) return STATE_IN_ROOM;
-    const std::int32_t state = mInterrupted.back();
-    mInterrupted.pop_back();
-    return state;
+    if (mState == state) {
+        // Only a damaged save leaves an interruption without the state it interrupted.
+        mState = mInterrupted.empty() ? STATE_IN_ROOM : mInterrupted.back();
+        if (!mInterrupted.empty()) mInterrupted.pop_back();
+    } else {
+        const auto waiting = std::find(mInterrupted.rbegin(), mInterrupted.rend(), state);
+        if (waiting == mInterrupted.rend()) return;
+        mInterrupted.erase(std::next(waiting).base());
+    }
+    ArrangeStateScreens();
+}
+
+void CInvestigation::ArrangeStateScreens()
+{
+    CDialogBase* running = StateScreen(mState);
+    for (const std::int32_t state : mInterrupted)
+        if (CDialogBase* waiting = StateScreen(state); waiting && waiting != running) waiting->Stow();
+    if (running) running->Unstow();
+}
+
+bool CInvestigation::IsScreenState(std::int32_t state)
+{
+    return IsInterruption(state) && state != STATE_ROOM_EVENTS;
 }
 
 bool CInvestigation::IsInterruption(std::int32_t state)
@@ -420,10 +451,11 @@ void CInvestigation::UpdateState(float dt)
         UpdateSubjects(dt);
         break;
     case STATE_SURVEY:
-        // Nothing would leave the survey: the interrupted state goes on with the panel and the music.
-        mState = PopState();
+        // Nothing would leave the survey: the interrupted state goes on with the panel and the music (a screen
+        // started under the survey then comes over the panel).
         if (mDialogSet) mDialogSet->GetGamePanel().Show();
         if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr()) music->PauseMusic(false, 0);
+        LeaveState(STATE_SURVEY);
         break;
     case STATE_MENU:
         if (mCurrentRoom) mCurrentRoom->Update(dt, true);
@@ -576,6 +608,8 @@ CDialogSpyGamePanel* CInvestigation::GetGamePanel() const { return mDialogSet ? 
 void CInvestigation::ShowSurveyDialog()
 {
     PushState(STATE_SURVEY);
+    // Started under other screens it hides nothing of theirs; its turn then lasts one frame.
+    if (mState != STATE_SURVEY) return;
     if (mDialogSet) mDialogSet->HideAllAndGamePanel();
     if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr()) music->PauseMusic(true, 0);
 }

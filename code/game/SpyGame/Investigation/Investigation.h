@@ -270,13 +270,21 @@ public:
     Qorv::aFileSystem::aOptionsFile& GetInvestigationFile() { return mInvestigationFile; }
 
 protected:
-    // Interruptions (states 6, 10, 11, 12, 13, 14, 18 to 23) form a stack: entering one remembers the state
-    // it interrupts, however many are entered in one step; entering the running state again takes its own
-    // place. PopState gives back the state the running one interrupted (7 when none is remembered).
+    // Interruptions (states 6, 10, 11, 12, 13, 14, 18 to 23) form a stack whose top is the running state.
+    // What the player opens (the pause, the menu, the solve question) and whatever starts while no screen
+    // runs go on top; a screen the game starts while screens are up goes under them and follows them, in the
+    // order started. A state already in the stack is not entered again. Only the running state's window is
+    // shown; a waiting one is stowed until its turn.
     void PushState(std::int32_t state);
-    std::int32_t PopState();
+    // Takes that state out of the stack wherever it sits: the running one gives way to the state under it
+    // (7 when none is remembered), a waiting one is dropped. A state not in the stack changes nothing.
+    void LeaveState(std::int32_t state);
     // Whether the state interrupts another (remembers one to return to).
     static bool IsInterruption(std::int32_t state);
+    // Whether the interruption is a screen over the room (every one but the script run, state 10).
+    static bool IsScreenState(std::int32_t state);
+    // The running state's window shown on top, the waiting states' windows stowed.
+    void ArrangeStateScreens();
 
     // Navigation steps of a frame in states 7 and 17.
     bool UpdateTransition(float dt);

@@ -98,7 +98,7 @@ void CInvestigation::StepRoomScript(float dt)
         if (CDialogSpyGamePanel* panel = GetGamePanel())
             panel->SetMode(mCurrentRoom->GetHeldItem() ? CDialogSpyGamePanel::MODE_HOLDING_ITEM
                                                        : CDialogSpyGamePanel::MODE_NONE);
-        mState = PopState();
+        LeaveState(STATE_ROOM_EVENTS);
         if (mState == STATE_ROOM_EVENTS) mState = STATE_IN_ROOM;
         mCurrentRoom->GenItemsListForHints();
 
@@ -203,7 +203,7 @@ void CInvestigation::UpdateSubjects(float dt)
     if (conversation.GetState() != 1 && conversation.IsOpen()) return;
 
     if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
-    mState = PopState();
+    LeaveState(STATE_SUBJECTS);
     cDialogEvents& script = mCurrentRoom->GetEvents();
     // Closed without a choice: by "close" or "skip" (which clear the item name), or never opened.
     if (conversation.GetQuestionContext().empty() || conversation.GetState() == CDialogBase::STATE_NOT_SET_UP) {
@@ -212,7 +212,8 @@ void CInvestigation::UpdateSubjects(float dt)
     }
     if (script.RunSubject(conversation.GetCurrentQuestion())) {
         ContinueRoomEvents();
-    } else {
+    } else if (!IsScreenState(mState)) {
+        // A screen started meanwhile has its turn first; the idle point closes the conversation after it.
         BeginRoomEvents();
         StepRoomEvents(0.0f);
     }

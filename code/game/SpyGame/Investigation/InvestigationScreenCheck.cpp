@@ -2,6 +2,7 @@
 // one without its answer button can never answer: such a state ends at once, as the default answer would
 // end it.
 #include "game/SpyGame/Comics/ComicsPlayer.h"
+#include "game/SpyGame/CutScenes/ScenePlayer.h"
 #include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
 #include "game/SpyGame/Dialogs/DialogInGameMenu.h"
 #include "game/SpyGame/Dialogs/DialogOK.h"
@@ -29,6 +30,8 @@ CDialogBase* CInvestigation::StateScreen(std::int32_t state) const
         return &mDialogSet->GetInGameMenu();
     case STATE_KEY_ITEMS:
         return &mDialogSet->GetPickItems();
+    case STATE_VIDEO:
+        return &mDialogSet->GetScenePlayer();
     case STATE_COMICS:
         return &mDialogSet->GetComicsPlayer();
     default:
@@ -60,12 +63,12 @@ void CInvestigation::EndStateUnanswered()
     case STATE_KEY_ITEMS:     // without the room's return jump
         mDialogSet->GetGamePanel().SetMode(CDialogSpyGamePanel::MODE_NONE);
         dialog->Hide();
-        mState = PopState();
+        LeaveState(mState);
         break;
     case STATE_FINDALL_FIRST:
     case STATE_FINDALL_SECOND:
         dialog->Hide();
-        mState = PopState();
+        LeaveState(mState);
         break;
     case STATE_COMICS:
         // Put away as a closed comics: the player's frame then ends the state.

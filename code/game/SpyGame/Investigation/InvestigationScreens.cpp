@@ -105,7 +105,7 @@ void CInvestigation::UpdateScreenState(float dt)
         if (answer == CDialogYesNo::CMD_YES || answer == CDialogYesNo::CMD_NO) {
             if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
             if (mDialogSet) mDialogSet->GetYesNo().Hide();
-            mState = PopState();
+            LeaveState(STATE_SOLVE_CONFIRM);
         }
         break;
     }
@@ -114,7 +114,7 @@ void CInvestigation::UpdateScreenState(float dt)
         if (mCurrentRoom) mCurrentRoom->Update(dt, true);
         if (!mDialogSet || !mDialogSet->GetCompleteMsg().IsShowing()) {
             if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
-            mState = PopState();
+            LeaveState(STATE_COMPLETE_MESSAGE);
             Finish(mGlobalEvents->IsGameEnd());
         }
         break;
@@ -127,7 +127,7 @@ void CInvestigation::UpdateScreenState(float dt)
         CDialogOK& message = second ? mFindAllDialogs->GetFoundItem() : mFindAllDialogs->GetIntro();
         if (message.GetState() == CDialogOK::CMD_OK) {
             message.Hide();
-            mState = PopState();
+            LeaveState(second ? STATE_FINDALL_SECOND : STATE_FINDALL_FIRST);
         }
         break;
     }
@@ -139,7 +139,7 @@ void CInvestigation::UpdateScreenState(float dt)
             if (mCurrentRoom) mCurrentRoom->GoBackRoom();
             if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
             mDialogSet->GetPickItems().Hide();
-            mState = PopState();
+            LeaveState(STATE_KEY_ITEMS);
         }
         break;
     }
@@ -150,6 +150,7 @@ void CInvestigation::UpdateScreenState(float dt)
 
 void CInvestigation::UpdatePlayerState(float dt)
 {
+    const std::int32_t state = mState;
     if (mDialogSet) {
         mDialogSet->Update(dt);
         const bool playing = mState == STATE_COMICS ? mDialogSet->GetComicsPlayer().IsVisible()
@@ -161,10 +162,9 @@ void CInvestigation::UpdatePlayerState(float dt)
         mDialogSet->GetGamePanel().Show();
     }
     if (mCurrentRoom) mCurrentRoom->Enter(nullptr);
-    // Back to the state interrupted first: a transition ended now may enter a room (state 8) in its place.
-    mState = PopState();
-    // A screen the film or comics covered comes back over the panel shown again.
-    if (CDialogBase* screen = StateScreen(mState)) screen->BringToFront();
+    // Back to the state interrupted first, or on to the screen started under this one: a transition ended
+    // now may enter a room (state 8) in its place.
+    LeaveState(state);
     if (IsTransitionRunning()) UpdateTransition(kFinishAtOnce);
     ContinueRoomEvents();
     FinishPlayerState();
@@ -273,7 +273,7 @@ void CInvestigation::SetPause(bool pause)
         }
         PushState(STATE_PAUSED);
     } else {
-        mState = PopState();
+        LeaveState(STATE_PAUSED);
     }
     if (mDialogSet) mDialogSet->ShowPauseWindow(pause);
     Qorv::aSound::GetEngine().SetGlobalPause(pause);
@@ -302,7 +302,7 @@ bool CInvestigation::OpenMenu()
 
 void CInvestigation::Resume()
 {
-    if (mState == STATE_MENU) mState = PopState();
+    if (mState == STATE_MENU) LeaveState(STATE_MENU);
     if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
 }
 

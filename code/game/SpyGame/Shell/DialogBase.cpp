@@ -43,6 +43,7 @@ void CDialogBase::Show()
     // A dialog whose widget the layouts lack (named in the log when it was set up) stays as nothing.
     if (m_state == STATE_NOT_SET_UP || !m_widget)
         return;
+    m_stowed = false;
     m_widget->SetVisible(true);
     m_widget->BringToFront();
     if (Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr())
@@ -53,6 +54,25 @@ void CDialogBase::Show()
 void CDialogBase::BringToFront()
 {
     if (IsVisible()) m_widget->BringToFront();
+}
+
+void CDialogBase::Stow()
+{
+    if (m_stowed || !m_widget || !m_widget->IsVisible(true))
+        return;
+    m_widget->SetVisible(false);
+    m_stowed = true;
+}
+
+void CDialogBase::Unstow()
+{
+    if (!m_stowed || !m_widget)
+        return;
+    m_stowed = false;
+    m_widget->SetVisible(true);
+    m_widget->BringToFront();
+    if (Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr())
+        server->SetMouseOverWidget(nullptr);
 }
 
 bool CDialogBase::IsVisible() const
@@ -69,6 +89,7 @@ void CDialogBase::Hide()
 {
     if (m_state == STATE_NOT_SET_UP || !m_widget)
         return;
+    m_stowed = false;
     m_widget->SetVisible(false);
     m_state = STATE_HIDDEN;
 }

@@ -39,6 +39,11 @@ public:
     virtual void Hide();
     // A shown window comes over the others (a screen that another one covered comes back on top).
     void BringToFront();
+    // A shown window set aside while another screen has the player's turn: hidden, its state and content
+    // kept for Unstow, which shows it again on top. Show and Hide end the stowing.
+    void Stow();
+    void Unstow();
+    bool IsStowed() const { return m_stowed; }
     virtual int32_t GetState() const;
     // The window's absolute screen rectangle.
     virtual Qorv::aShortRect GetRect() const;
@@ -58,6 +63,7 @@ protected:
     Qorv::GUI::Widget* m_widget = nullptr; // the dialog's window; owned by the GUI server
     int32_t m_state = STATE_NOT_SET_UP;
     std::wstring m_windowName;
+    bool m_stowed = false;
 
 private:
     // What is bound on one widget name: its command (-1 while none) and the event connections made.
