@@ -337,7 +337,7 @@ private:
             }
             if (verb != "release" && button == 0 && mTargetPlaced)
                 if (const std::string why = WhyNotPressableAt(mView, mPointer.x, mPointer.y); !why.empty())
-                    return Stop(step, why);
+                    return Stop(step, why + "; the screen: " + DescribeScreen(mView));
             SetButton(button, verb != "release");
             if (verb == "click") {
                 mReleases[button] = 1;
@@ -511,7 +511,7 @@ private:
             mAlongPointed = false;
             // A player presses only what shows on top: the target's button is checked again as it is pressed.
             if (const std::string why = WhyNotPressableAt(mView, mPointer.x, mPointer.y); !why.empty())
-                return Stop(step, why);
+                return Stop(step, why + "; the screen: " + DescribeScreen(mView));
             SetButton(0, true);
             mReleases[0] = 1;
             mWaitFrames = 3;

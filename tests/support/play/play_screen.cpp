@@ -180,6 +180,7 @@ std::string DescribeScreen(const PlayView& view)
     if (const Widget* root = Root())
         for (std::size_t i = root->GetZOrder().size(); i-- > 0;)
             if (root->GetZOrder()[i]->IsVisible(true)) text += " " + Qorv::Platform::ToUtf8(root->GetZOrder()[i]->GetName());
+    if (const Widget* film = FilmOnScreen()) text += "; " + WidgetName(*film) + " draws its video over everything";
     const PressableScreen screen = WhatCanBePressed(view);
     text += "; pressable:";
     for (const PressableButton& button : screen.buttons) text += " " + button.name;
