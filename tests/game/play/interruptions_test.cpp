@@ -313,8 +313,9 @@ TEST(PlayInterruptionsAndJumps, AJumpWaitsForTheScriptThatRecordedIt)
     EXPECT_EQ(result.exitCode, 0);
 }
 
-// Find-all mode: the first message of the mode comes with the quay's first entry, whose script plays a film.
-// Both clicked away, the quay takes clicks: its door leads into the keeper's room.
+// Find-all mode: the first message of the mode comes with the quay's first entry, whose script plays a film:
+// the film first, the message after it. Both clicked away, the quay takes clicks: its door leads into the
+// keeper's room.
 TEST(PlayInterruptionsAndJumps, TheFindAllMessageOverAnEntryFilm)
 {
     QorvTest::PlayOptions options;
@@ -332,8 +333,11 @@ TEST(PlayInterruptionsAndJumps, TheFindAllMessageOverAnEntryFilm)
                                   "frames 2\n"
                                   "click\n"
                                   "until param Quay arrivals 1\n"
-                                  "until widget FindAllIntro visible within 6\n"
-                                  "clickalong interruption 100 300 until idle\n" // the sky
+                                  "until investigation 12 within 6\n"
+                                  "expect widget FindAllIntro hidden\n"
+                                  "clickalong interruption 100 300 until widget FindAllIntro visible\n" // the sky
+                                  "expect widget ScenePlayer hidden\n"
+                                  "clickalong interruption 100 300 until idle\n"
                                   "expect room Quay\n"
                                   "expect investigation 7\n"
                                   "expect widget FindAllIntro hidden\n" +
