@@ -4,8 +4,9 @@
 // comics missing from the data among them. Each screen is clicked away as a player does (its button, the
 // film's or comics' skip, the conversation's next or close; the message and the survey end by themselves),
 // the block runs to its end and the room comes back in state 7 and takes a click: the stairs lead down.
-// Also a jump recorded in the block before a film, the key items before both, and the find-all message over
-// the quay's entry film.
+// Screens started one after another come in that order, each alone on screen in its turn. Also a jump
+// recorded in the block before a film, the key items before both, the find-all message after the quay's
+// entry film, and the found-item message started inside the skip's answer.
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
