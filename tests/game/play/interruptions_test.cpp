@@ -4,8 +4,9 @@
 // comics missing from the data among them. Each screen is clicked away as a player does (its button, the
 // film's or comics' skip, the conversation's next or close; the message and the survey end by themselves),
 // the block runs to its end and the room comes back in state 7 and takes a click: the stairs lead down.
-// Also a jump recorded in the block before a film, the key items before both, and the find-all message over
-// the quay's entry film.
+// Screens started one after another come in that order, each alone on screen in its turn. Also a jump
+// recorded in the block before a film, the key items before both, the find-all message after the quay's
+// entry film, and the found-item message started inside the skip's answer.
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
@@ -313,8 +314,9 @@ TEST(PlayInterruptionsAndJumps, AJumpWaitsForTheScriptThatRecordedIt)
     EXPECT_EQ(result.exitCode, 0);
 }
 
-// Find-all mode: the first message of the mode comes with the quay's first entry, whose script plays a film.
-// Both clicked away, the quay takes clicks: its door leads into the keeper's room.
+// Find-all mode: the first message of the mode comes with the quay's first entry, whose script plays a film:
+// the film first, the message after it. Both clicked away, the quay takes clicks: its door leads into the
+// keeper's room.
 TEST(PlayInterruptionsAndJumps, TheFindAllMessageOverAnEntryFilm)
 {
     QorvTest::PlayOptions options;
@@ -332,8 +334,11 @@ TEST(PlayInterruptionsAndJumps, TheFindAllMessageOverAnEntryFilm)
                                   "frames 2\n"
                                   "click\n"
                                   "until param Quay arrivals 1\n"
-                                  "until widget FindAllIntro visible within 6\n"
-                                  "clickalong interruption 100 300 until idle\n" // the sky
+                                  "until investigation 12 within 6\n"
+                                  "expect widget FindAllIntro hidden\n"
+                                  "clickalong interruption 100 300 until widget FindAllIntro visible\n" // the sky
+                                  "expect widget ScenePlayer hidden\n"
+                                  "clickalong interruption 100 300 until idle\n"
                                   "expect room Quay\n"
                                   "expect investigation 7\n"
                                   "expect widget FindAllIntro hidden\n" +
