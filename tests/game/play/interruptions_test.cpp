@@ -9,6 +9,8 @@
 // entry film, and the found-item message started inside the skip's answer.
 #include "support/play/play_driver.h"
 
+#include "game/SpyGame/Shell/Profile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -220,11 +222,16 @@ TEST_P(PlayScreensInOrder, EachScreenComesInTurnAloneAndTheRoomTakesClicksAgain)
 INSTANTIATE_TEST_SUITE_P(LampRoom, PlayScreensInOrder, testing::ValuesIn(kScreenOrders),
                          [](const testing::TestParamInfo<ScreenOrder>& info) { return std::string(info.param.name); });
 
+// The find-all notices show once for a player, and the first player copies the process's player options: a
+// new process's options, as an earlier test in this process may have shown the notices.
+void PlayerOptionsOfANewProcess() { Profile::GetCurrent() = Profile(); }
+
 // Find-all mode, the quay offering its skip from its first entry: the skip answered "Yes" before any pick
 // collects the quay's items, and the found-item message this starts comes after the question, takes its
 // OK, and leaves the room taking input: the panel's menu opens.
 TEST(PlayScreensStartedAsOneEnds, TheSkipsYesInFindAllModeIsFollowedByTheFoundItemMessage)
 {
+    PlayerOptionsOfANewProcess();
     const std::string file =
         QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay\n", "StartRoom=Quay\nFindAllMode=1\n");
     const std::string quay = QorvTest::DemoFileWith("_Investigations/01/Quay/events.ini", "\tEnableRoomOnMap(COVE)",
@@ -262,6 +269,55 @@ TEST(PlayScreensStartedAsOneEnds, TheSkipsYesInFindAllModeIsFollowedByTheFoundIt
                                   "expect exit 0\n";
     const QorvTest::PlayResult result =
         QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(recording, "findall_skip_yes"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+// Find-all mode on the quay, the rope's block showing the key items with a return jump into the keeper's room:
+// the rope's pick starts the found-item message as the key items start; each comes alone in its turn, the
+// return jump leads into the keeper's room, and that room takes clicks.
+TEST(PlayScreensStartedAsOneEnds, TheFoundItemMessageAndTheKeyItemsWithAReturnJump)
+{
+    PlayerOptionsOfANewProcess();
+    const std::string file =
+        QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay\n", "StartRoom=Quay\nFindAllMode=1\n");
+    const std::string quay = QorvTest::DemoFileWith("_Investigations/01/Quay/events.ini", "Item DOOR\n",
+                                                    "Item ROPE\n{\n\tShowKeyItems(KeepersRoom)\n}\nItem DOOR\n");
+    ASSERT_FALSE(file.empty() || quay.empty()) << "the demo's files changed";
+    QorvTest::PlayOptions options;
+    options.dataFiles = {{"_Investigations/01/_investigation.ini", file}, {"_Investigations/01/Quay/events.ini", quay}};
+    const std::string recording = "until state 9\n"
+                                  "key Escape\n"
+                                  "until state 8\n"
+                                  "move 512 314\n" // "Play"
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until widget FindAllIntro visible within 6\n"
+                                  "clickalong interruption 100 300 until idle\n" // the sky
+                                  "wait 0.5\n"
+                                  "move 320 626\n" // the rope
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until investigation 19 within 2\n"
+                                  "expect widget FindAllFoundItem visible\n"
+                                  "expect widget PickItems hidden\n"
+                                  "clickalong interruption 100 300 until investigation 21\n"
+                                  "expect widget FindAllFoundItem hidden\n"
+                                  "expect widget PickItems visible\n"
+                                  "clickalong interruption 100 300 until idle\n"
+                                  "expect widget FindAllFoundItem hidden\n"
+                                  "expect room KeepersRoom\n"
+                                  "expect investigation 7\n" +
+                                  std::string(kNothingOverTheRoom) + kNoScreenEndedUnanswered +
+                                  "wait 1.0\n"
+                                  "move 960 340\n" // the keeper's stairs up
+                                  "frames 5\n"
+                                  "click\n"
+                                  "until room LampRoom within 5\n"
+                                  "close\n"
+                                  "expect exit 0\n";
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(recording, "findall_key_items_return"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
 }
@@ -319,6 +375,7 @@ TEST(PlayInterruptionsAndJumps, AJumpWaitsForTheScriptThatRecordedIt)
 // keeper's room.
 TEST(PlayInterruptionsAndJumps, TheFindAllMessageOverAnEntryFilm)
 {
+    PlayerOptionsOfANewProcess();
     QorvTest::PlayOptions options;
     options.dataFiles = {
         {"_Investigations/01/_investigation.ini",
