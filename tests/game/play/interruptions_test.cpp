@@ -273,16 +273,16 @@ TEST(PlayScreensStartedAsOneEnds, TheSkipsYesInFindAllModeIsFollowedByTheFoundIt
     EXPECT_EQ(result.exitCode, 0);
 }
 
-// Find-all mode on the quay, the rope's block showing the key items with a return jump into the keeper's room:
-// the rope's pick starts the found-item message as the key items start; each comes alone in its turn, the
-// return jump leads into the keeper's room, and that room takes clicks.
-TEST(PlayScreensStartedAsOneEnds, TheFoundItemMessageAndTheKeyItemsWithAReturnJump)
+// Find-all mode, the quay's shed sending the hook off and showing the key items with a return jump into the
+// keeper's room: "Continue" pressed while the hook flies, the return jump lands it, and the found-item message
+// this starts comes after the key items, alone; clicked away, the keeper's room takes clicks.
+TEST(PlayScreensStartedAsOneEnds, TheKeyItemsReturnJumpLandsAFlightAndTheFoundItemMessageFollows)
 {
     PlayerOptionsOfANewProcess();
     const std::string file =
         QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay\n", "StartRoom=Quay\nFindAllMode=1\n");
-    const std::string quay = QorvTest::DemoFileWith("_Investigations/01/Quay/events.ini", "Item DOOR\n",
-                                                    "Item ROPE\n{\n\tShowKeyItems(KeepersRoom)\n}\nItem DOOR\n");
+    const std::string quay = QorvTest::DemoFileWith("_Investigations/01/Quay/events.ini", "\tJumpRoom(Boathouse)",
+                                                    "\tStartPickAnim(HOOK)\n\tShowKeyItems(KeepersRoom)");
     ASSERT_FALSE(file.empty() || quay.empty()) << "the demo's files changed";
     QorvTest::PlayOptions options;
     options.dataFiles = {{"_Investigations/01/_investigation.ini", file}, {"_Investigations/01/Quay/events.ini", quay}};
@@ -295,15 +295,16 @@ TEST(PlayScreensStartedAsOneEnds, TheFoundItemMessageAndTheKeyItemsWithAReturnJu
                                   "until widget FindAllIntro visible within 6\n"
                                   "clickalong interruption 100 300 until idle\n" // the sky
                                   "wait 0.5\n"
-                                  "move 320 626\n" // the rope
+                                  "move 200 410\n" // the shed
                                   "frames 2\n"
                                   "click\n"
-                                  "until investigation 19 within 2\n"
-                                  "expect widget FindAllFoundItem visible\n"
-                                  "expect widget PickItems hidden\n"
-                                  "clickalong interruption 100 300 until investigation 21\n"
+                                  "until investigation 21 within 2\n"
+                                  "expect item HOOK flying\n"
                                   "expect widget FindAllFoundItem hidden\n"
-                                  "expect widget PickItems visible\n"
+                                  "clickalong interruption 100 300 until investigation 19\n"
+                                  "expect item HOOK done\n"
+                                  "expect widget PickItems hidden\n"
+                                  "expect widget FindAllFoundItem visible\n"
                                   "clickalong interruption 100 300 until idle\n"
                                   "expect widget FindAllFoundItem hidden\n"
                                   "expect room KeepersRoom\n"
