@@ -323,6 +323,76 @@ TEST(PlayScreensStartedAsOneEnds, TheKeyItemsReturnJumpLandsAFlightAndTheFoundIt
     EXPECT_EQ(result.exitCode, 0);
 }
 
+// Find-all mode, the fisherman in the cove sending his note off as his questions open: the note lands while
+// the questions are up, and the found-item message this starts comes once they are closed, alone; clicked
+// away, the cove takes clicks: the fisherman greets again.
+TEST(PlayScreensStartedAsOneEnds, AFlightLandingUnderTheQuestionsIsFollowedByTheFoundItemMessage)
+{
+    PlayerOptionsOfANewProcess();
+    const std::string file =
+        QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay\n", "StartRoom=Quay\nFindAllMode=1\n");
+    const std::string cove = QorvTest::DemoFileWith("_Investigations/01/Cove/events.ini", "\tEnableSubject(AskWeather, FISHERMAN)",
+                                                    "\tEnableSubject(AskWeather, FISHERMAN)\n\tStartPickAnim(NOTE)");
+    ASSERT_FALSE(file.empty() || cove.empty()) << "the demo's files changed";
+    QorvTest::PlayOptions options;
+    options.dataFiles = {{"_Investigations/01/_investigation.ini", file}, {"_Investigations/01/Cove/events.ini", cove}};
+    const std::string recording = "until state 9\n"
+                                  "key Escape\n"
+                                  "until state 8\n"
+                                  "move 512 314\n" // "Play"
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until widget FindAllIntro visible within 6\n"
+                                  "clickalong interruption 100 300 until idle\n" // the sky
+                                  "move 180 728\n" // the map button
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until room GlobalMap\n"
+                                  "until transition none\n"
+                                  "move 688 428\n" // the cove
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until room Cove\n"
+                                  "until idle within 5\n"
+                                  "move 830 470\n" // the fisherman: his greeting
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until investigation 10\n"
+                                  "wait 0.5\n"
+                                  "move 400 705\n" // on to the questions
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until investigation 11\n"
+                                  "expect item NOTE flying\n"
+                                  "until item NOTE done within 3\n"
+                                  "frames 5\n"
+                                  "expect investigation 11\n"
+                                  "expect widget PersDialogWindow visible\n"
+                                  "expect widget FindAllFoundItem hidden\n"
+                                  "move 843 725\n" // "Close"
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until investigation 19 within 2\n"
+                                  "expect widget PersDialogWindow hidden\n"
+                                  "expect widget FindAllFoundItem visible\n"
+                                  "clickalong interruption 100 300 until idle\n"
+                                  "expect widget FindAllFoundItem hidden\n"
+                                  "expect room Cove\n"
+                                  "expect investigation 7\n" +
+                                  std::string(kNothingOverTheRoom) + kNoScreenEndedUnanswered +
+                                  "wait 0.5\n"
+                                  "move 830 450\n" // the fisherman again
+                                  "frames 2\n"
+                                  "click\n"
+                                  "until investigation 10 within 3\n"
+                                  "close\n"
+                                  "expect exit 0\n";
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(recording, "findall_questions_landing"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 // The key items shown, then a jump recorded and a film played in the same block: the key items and the
 // film clicked away, the jump is carried out and the keeper's room takes clicks.
 TEST(PlayInterruptionsAndJumps, KeyItemsThenAJumpThenAFilmOpenTheRoomJumpedTo)
