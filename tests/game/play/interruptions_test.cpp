@@ -6,7 +6,8 @@
 // the block runs to its end and the room comes back in state 7 and takes a click: the stairs lead down.
 // Screens started one after another come in that order, each alone on screen in its turn. Also a jump
 // recorded in the block before a film, the key items before both, the find-all message after the quay's
-// entry film, and the found-item message started inside the skip's answer.
+// entry film, and the found-item message started inside the skip's answer, by a flight the key items'
+// return jump lands, and by one landing under the questions.
 #include "support/play/play_driver.h"
 
 #include "game/SpyGame/Shell/Profile.h"
