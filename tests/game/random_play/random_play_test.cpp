@@ -40,6 +40,7 @@ constexpr const char* kPresses = " 160 every 10\n";
 const RandomCase kCases[] = {
     {"Case01Seed1", 1, QorvTest::kPlayFromAFreshAccount},
     {"Case01Seed2", 2, QorvTest::kPlayFromAFreshAccount},
+    {"Case01Seed7", 7, QorvTest::kPlayFromAFreshAccount},
     {"Case02Seed3", 3, kStartCase02},
     {"Case02Seed4", 4, kStartCase02},
 };

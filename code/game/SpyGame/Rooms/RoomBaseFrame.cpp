@@ -197,7 +197,9 @@ CSpyItem* CRoomBase::GetItemUnderCursor()
     const CSpyItemManager::ItemList& order = mItems.GetDrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         CSpyItem* item = *it;
-        if (item == mHeldItem || !item->IsVisible()) continue;
+        // An item in its icon form has left the room for the inventory strip: the room never hits it, not even
+        // where the task list hides the strip and the panel claims no point.
+        if (item == mHeldItem || !item->IsVisible() || item->IsIconState()) continue;
         if (item->HitTest(mouse.x, mouse.y)) return item;
     }
     return nullptr;
