@@ -227,27 +227,37 @@ INSTANTIATE_TEST_SUITE_P(LampRoom, PlayScreensInOrder, testing::ValuesIn(kScreen
 // new process's options, as an earlier test in this process may have shown the notices.
 void PlayerOptionsOfANewProcess() { Profile::GetCurrent() = Profile(); }
 
+// Find-all mode on a fresh account with one events file of case 01 changed (empty options when the demo's
+// text is not there): the opening plays "Play" and clicks the first find-all message away on the quay.
+QorvTest::PlayOptions FindAllOptions(const std::string& events, const std::string& from, const std::string& to)
+{
+    PlayerOptionsOfANewProcess();
+    const std::string file =
+        QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay\n", "StartRoom=Quay\nFindAllMode=1\n");
+    const std::string changed = QorvTest::DemoFileWith(events, from, to);
+    QorvTest::PlayOptions options;
+    if (!file.empty() && !changed.empty())
+        options.dataFiles = {{"_Investigations/01/_investigation.ini", file}, {events, changed}};
+    return options;
+}
+constexpr const char* kFindAllOpening = "until state 9\n"
+                                        "key Escape\n"
+                                        "until state 8\n"
+                                        "move 512 314\n" // "Play"
+                                        "frames 2\n"
+                                        "click\n"
+                                        "until widget FindAllIntro visible within 6\n"
+                                        "clickalong interruption 100 300 until idle\n"; // the sky
+
 // Find-all mode, the quay offering its skip from its first entry: the skip answered "Yes" before any pick
 // collects the quay's items, and the found-item message this starts comes after the question, takes its
 // OK, and leaves the room taking input: the panel's menu opens.
 TEST(PlayScreensStartedAsOneEnds, TheSkipsYesInFindAllModeIsFollowedByTheFoundItemMessage)
 {
-    PlayerOptionsOfANewProcess();
-    const std::string file =
-        QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay\n", "StartRoom=Quay\nFindAllMode=1\n");
-    const std::string quay = QorvTest::DemoFileWith("_Investigations/01/Quay/events.ini", "\tEnableRoomOnMap(COVE)",
+    QorvTest::PlayOptions options = FindAllOptions("_Investigations/01/Quay/events.ini", "\tEnableRoomOnMap(COVE)",
                                                     "\tEnableRoomOnMap(COVE)\r\n\tEnableSolveButton()");
-    ASSERT_FALSE(file.empty() || quay.empty()) << "the demo's files changed";
-    QorvTest::PlayOptions options;
-    options.dataFiles = {{"_Investigations/01/_investigation.ini", file}, {"_Investigations/01/Quay/events.ini", quay}};
-    const std::string recording = "until state 9\n"
-                                  "key Escape\n"
-                                  "until state 8\n"
-                                  "move 512 314\n" // "Play"
-                                  "frames 2\n"
-                                  "click\n"
-                                  "until widget FindAllIntro visible within 6\n"
-                                  "clickalong interruption 100 300 until idle\n" // the sky
+    ASSERT_FALSE(options.dataFiles.empty()) << "the demo's files changed";
+    const std::string recording = std::string(kFindAllOpening) +
                                   "until skip ready within 60\n"
                                   "move 864 618\n" // the skip
                                   "frames 2\n"
@@ -279,22 +289,10 @@ TEST(PlayScreensStartedAsOneEnds, TheSkipsYesInFindAllModeIsFollowedByTheFoundIt
 // this starts comes after the key items, alone; clicked away, the keeper's room takes clicks.
 TEST(PlayScreensStartedAsOneEnds, TheKeyItemsReturnJumpLandsAFlightAndTheFoundItemMessageFollows)
 {
-    PlayerOptionsOfANewProcess();
-    const std::string file =
-        QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay\n", "StartRoom=Quay\nFindAllMode=1\n");
-    const std::string quay = QorvTest::DemoFileWith("_Investigations/01/Quay/events.ini", "\tJumpRoom(Boathouse)",
+    QorvTest::PlayOptions options = FindAllOptions("_Investigations/01/Quay/events.ini", "\tJumpRoom(Boathouse)",
                                                     "\tStartPickAnim(HOOK)\n\tShowKeyItems(KeepersRoom)");
-    ASSERT_FALSE(file.empty() || quay.empty()) << "the demo's files changed";
-    QorvTest::PlayOptions options;
-    options.dataFiles = {{"_Investigations/01/_investigation.ini", file}, {"_Investigations/01/Quay/events.ini", quay}};
-    const std::string recording = "until state 9\n"
-                                  "key Escape\n"
-                                  "until state 8\n"
-                                  "move 512 314\n" // "Play"
-                                  "frames 2\n"
-                                  "click\n"
-                                  "until widget FindAllIntro visible within 6\n"
-                                  "clickalong interruption 100 300 until idle\n" // the sky
+    ASSERT_FALSE(options.dataFiles.empty()) << "the demo's files changed";
+    const std::string recording = std::string(kFindAllOpening) +
                                   "wait 0.5\n"
                                   "move 200 410\n" // the shed
                                   "frames 2\n"
@@ -329,22 +327,10 @@ TEST(PlayScreensStartedAsOneEnds, TheKeyItemsReturnJumpLandsAFlightAndTheFoundIt
 // away, the cove takes clicks: the fisherman greets again.
 TEST(PlayScreensStartedAsOneEnds, AFlightLandingUnderTheQuestionsIsFollowedByTheFoundItemMessage)
 {
-    PlayerOptionsOfANewProcess();
-    const std::string file =
-        QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay\n", "StartRoom=Quay\nFindAllMode=1\n");
-    const std::string cove = QorvTest::DemoFileWith("_Investigations/01/Cove/events.ini", "\tEnableSubject(AskWeather, FISHERMAN)",
+    QorvTest::PlayOptions options = FindAllOptions("_Investigations/01/Cove/events.ini", "\tEnableSubject(AskWeather, FISHERMAN)",
                                                     "\tEnableSubject(AskWeather, FISHERMAN)\n\tStartPickAnim(NOTE)");
-    ASSERT_FALSE(file.empty() || cove.empty()) << "the demo's files changed";
-    QorvTest::PlayOptions options;
-    options.dataFiles = {{"_Investigations/01/_investigation.ini", file}, {"_Investigations/01/Cove/events.ini", cove}};
-    const std::string recording = "until state 9\n"
-                                  "key Escape\n"
-                                  "until state 8\n"
-                                  "move 512 314\n" // "Play"
-                                  "frames 2\n"
-                                  "click\n"
-                                  "until widget FindAllIntro visible within 6\n"
-                                  "clickalong interruption 100 300 until idle\n" // the sky
+    ASSERT_FALSE(options.dataFiles.empty()) << "the demo's files changed";
+    const std::string recording = std::string(kFindAllOpening) +
                                   "move 180 728\n" // the map button
                                   "frames 2\n"
                                   "click\n"

@@ -43,12 +43,17 @@ void CDialogBase::Show()
     // A dialog whose widget the layouts lack (named in the log when it was set up) stays as nothing.
     if (m_state == STATE_NOT_SET_UP || !m_widget)
         return;
+    Raise();
+    m_state = STATE_SHOWN;
+}
+
+void CDialogBase::Raise()
+{
     m_stowed = false;
     m_widget->SetVisible(true);
     m_widget->BringToFront();
     if (Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr())
         server->SetMouseOverWidget(nullptr);
-    m_state = STATE_SHOWN;
 }
 
 void CDialogBase::BringToFront()
@@ -68,11 +73,7 @@ void CDialogBase::Unstow()
 {
     if (!m_stowed || !m_widget)
         return;
-    m_stowed = false;
-    m_widget->SetVisible(true);
-    m_widget->BringToFront();
-    if (Qorv::GUI::Server* server = Qorv::GUI::Server::GetSingletonPtr())
-        server->SetMouseOverWidget(nullptr);
+    Raise();
 }
 
 bool CDialogBase::IsVisible() const

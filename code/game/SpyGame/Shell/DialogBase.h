@@ -66,6 +66,8 @@ protected:
     bool m_stowed = false;
 
 private:
+    // Shown on top of the others, the pointer's hover forgotten (Show and Unstow).
+    void Raise();
     // What is bound on one widget name: its command (-1 while none) and the event connections made.
     struct CommandRecord {
         int32_t command = -1;
