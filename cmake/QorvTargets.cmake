@@ -36,6 +36,20 @@ function(qorv_use_precompiled_header target pch)
   endif()
 endfunction()
 
+# Unity builds: a target's sources compiled a few at a time as one file, so the headers each file parses
+# and instantiates are compiled once a batch. A batch stays small enough to keep every core busy at the end
+# of the build. A file that cannot share a translation unit sets SKIP_UNITY_BUILD_INCLUSION.
+option(QORV_UNITY "Compile each target's sources in batches of a few files" ON)
+set(QORV_UNITY_TEST_BATCH 8 CACHE STRING "Test files compiled together")
+set(QORV_UNITY_GAME_BATCH 4 CACHE STRING "Game files compiled together")
+
+# qorv_unity(<target> <batch>): <target> compiles its sources <batch> at a time.
+function(qorv_unity target batch)
+  if(QORV_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  endif()
+endfunction()
+
 # qorv_library(<target> DIR <folder> [DEPS <targets...>])
 # One library per code folder: every .cpp/.c below the folder is a source. Files register kinds, widgets
 # and other classes at static initialisation and are reached only through those registries, so every
@@ -74,6 +88,7 @@ function(qorv_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} qorv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${QORV_ROOT}/tests)
   qorv_use_precompiled_header(${target} "${QORV_TEST_PCH}") # set by the folder: engine or game tests
+  qorv_unity(${target} ${QORV_UNITY_TEST_BATCH})
   # The program's folder, for its reference files (__FILE__ can be relative: ccache's base folder).
   target_compile_definitions(${target} PRIVATE QORV_TEST_DIR="${ARG_DIR}")
   if(NOT ARG_SHARDS)

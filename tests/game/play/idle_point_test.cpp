@@ -20,32 +20,32 @@ namespace {
 
 using QorvTest::DemoFileWith;
 
-const std::string kCase = "_Investigations/01/";
+const std::string kIdleCase = "_Investigations/01/";
 
 // The keeper's room's script without its "Entry" function.
 std::pair<std::string, std::string> KeepersRoomWithoutEntry()
 {
-    const std::string path = kCase + "KeepersRoom/events.ini";
+    const std::string path = kIdleCase + "KeepersRoom/events.ini";
     return {path, DemoFileWith(path, "Room Entry\n{\n\t++visits\n}\n", "")};
 }
 
 // The chest's close-up script with `from` replaced by `to`.
 std::pair<std::string, std::string> ChestWith(const std::string& from, const std::string& to)
 {
-    const std::string path = kCase + "KeepersChest/events.ini";
+    const std::string path = kIdleCase + "KeepersChest/events.ini";
     return {path, DemoFileWith(path, from, to)};
 }
 
 // The investigation's script: every room of the lighthouse complete as soon as it is entered, then "End".
-std::pair<std::string, std::string> EveryRoomCompleteThen(const std::string& end)
+std::pair<std::string, std::string> EveryRoomCompleteThenIdle(const std::string& end)
 {
     std::string text = "Inv Entry\n{\n";
     for (const char* room : {"Quay", "Boathouse", "KeepersRoom", "KeepersChest", "Cove", "LampRoom"})
         text += std::string("\t") + room + ".locationComplete = 1\n";
-    return {kCase + "events.ini", text + "}\nInv End\n{\n\tLog(end ran)\n\t" + end + "\n}\n"};
+    return {kIdleCase + "events.ini", text + "}\nInv End\n{\n\tLog(end ran)\n\t" + end + "\n}\n"};
 }
 
-const std::string kIntoTheKeepersRoom = std::string(QorvTest::kPlayFromAFreshAccount) + QorvTest::kQuayToTheKeepersRoom;
+const std::string kIdleIntoTheKeepersRoom = std::string(QorvTest::kPlayFromAFreshAccount) + QorvTest::kQuayToTheKeepersRoom;
 
 // The case's end: its message, then case 02 in its hall.
 constexpr const char* kNextCase = "until room PuzzleHub\n"
@@ -83,19 +83,19 @@ struct IdleCase {
 
 void PrintTo(const IdleCase& c, std::ostream* out) { *out << c.name; }
 
-std::vector<IdleCase> Cases()
+std::vector<IdleCase> IdleCases()
 {
     return {
         // The letter's GoBack() then InvEnd(): the keeper's room runs nothing on entry, the case ends all the same.
         {"GoBackThenEndIntoARoomWithoutEntry", {KeepersRoomWithoutEntry()},
-         kIntoTheKeepersRoom + QorvTest::kKeepersRoomToTheLetter + kNextCase},
+         kIdleIntoTheKeepersRoom + QorvTest::kKeepersRoomToTheLetter + kNextCase},
         {"GoMapThenEnd",
          {KeepersRoomWithoutEntry(), ChestWith("\tGoBack()\n\tInvEnd()\n", "\tGoMap()\n\tInvEnd()\n")},
-         kIntoTheKeepersRoom + QorvTest::kKeepersRoomToTheLetter + kNextCase},
+         kIdleIntoTheKeepersRoom + QorvTest::kKeepersRoomToTheLetter + kNextCase},
         // GameEnd() in the chest's "Entry", run by the zoom into it.
         {"GameEndInACloseUpsEntryOnTheZoom",
          {ChestWith("Item LETTER\n", "Room Entry\n{\n\tGameEnd()\n}\nItem LETTER\n")},
-         kIntoTheKeepersRoom +
+         kIdleIntoTheKeepersRoom +
              "move 500 528\n" // the keeper's chest
              "frames 5\n"
              "click\n" +
@@ -105,8 +105,8 @@ std::vector<IdleCase> Cases()
          {ChestWith("Item LETTER\n{\n\tGoBack()\n\tInvEnd()\n}\n",
                     "Room Reset\n{\n\tint back = 0\n}\nRoom Entry\n{\n\tif back > 0\n\t{\n\t\tGameEnd()\n\t}\n}\n"
                     "Item LETTER\n{\n\tZoomRoom(LampRoom)\n}\n"),
-          {kCase + "LampRoom/events.ini", "Item STAIRS\n{\n\tKeepersChest.back = 1\n\tGoBack()\n}\n"}},
-         kIntoTheKeepersRoom +
+          {kIdleCase + "LampRoom/events.ini", "Item STAIRS\n{\n\tKeepersChest.back = 1\n\tGoBack()\n}\n"}},
+         kIdleIntoTheKeepersRoom +
              "move 500 528\n" // the keeper's chest
              "frames 5\n"
              "click\n"
@@ -123,10 +123,10 @@ std::vector<IdleCase> Cases()
              "click\n" +
              kGameOver},
         // "End" with every room complete and no end flag set: what it shows comes once.
-        {"EndShowsAMessageOnce", {EveryRoomCompleteThen("GlobalMessageShow(lamp_message, 0.25, 1.5, 0.25)")},
+        {"EndShowsAMessageOnce", {EveryRoomCompleteThenIdle("GlobalMessageShow(lamp_message, 0.25, 1.5, 0.25)")},
          kEndOnceThenTheDoor},
-        {"EndWaitsOnce", {EveryRoomCompleteThen("WaitTime(1)")}, kEndOnceThenTheDoor},
-        {"EndPlaysAFilmOnce", {EveryRoomCompleteThen("PlayVideo(01_intro.ogv, 1)")}, kEndOnceThenTheDoor},
+        {"EndWaitsOnce", {EveryRoomCompleteThenIdle("WaitTime(1)")}, kEndOnceThenTheDoor},
+        {"EndPlaysAFilmOnce", {EveryRoomCompleteThenIdle("PlayVideo(01_intro.ogv, 1)")}, kEndOnceThenTheDoor},
     };
 }
 
@@ -151,7 +151,7 @@ TEST_P(PlayIdlePoint, TheCaseOrGameEndsOrTheRoomTakesClicks)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayIdlePoint, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayIdlePoint, testing::ValuesIn(IdleCases()),
                          [](const testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,7 +7,7 @@ namespace {
 
 // The container form's options, made once: GCC 12 takes the copy of a local PlayOptions with its unset
 // optional members for a read of uninitialised memory (a false -Wmaybe-uninitialized) in this file.
-const QorvTest::PlayOptions& FromContainer()
+const QorvTest::PlayOptions& MenuFromContainer()
 {
     static const QorvTest::PlayOptions options = [] {
         QorvTest::PlayOptions made;
@@ -26,7 +26,7 @@ TEST(PlayMainMenu, ItsExitButtonAsksFirstAndYesEndsTheProgramWithExitCodeZero)
 
 TEST(PlayMainMenu, ItsExitQuestionAnswersAlikeFromTheDataContainer)
 {
-    const QorvTest::PlayResult result = QorvTest::Play("main_menu_exit.play", FromContainer());
+    const QorvTest::PlayResult result = QorvTest::Play("main_menu_exit.play", MenuFromContainer());
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
 }

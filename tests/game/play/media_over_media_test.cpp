@@ -20,31 +20,31 @@ struct MediaPair {
     QorvTest::DataForm form = QorvTest::DataForm::Folder;
 };
 
-constexpr const char* kFilm = "PlayVideo(01_intro.ogv, 1)";
-constexpr const char* kNoFilm = "PlayVideo(no_such_film)";
-constexpr const char* kComics = "PlayComics(01_keeper)";
-constexpr const char* kNoComics = "PlayComics(no_such_comics)";
+constexpr const char* kMediaFilm = "PlayVideo(01_intro.ogv, 1)";
+constexpr const char* kMediaNoFilm = "PlayVideo(no_such_film)";
+constexpr const char* kMediaComics = "PlayComics(01_keeper)";
+constexpr const char* kMediaNoComics = "PlayComics(no_such_comics)";
 
 const MediaPair kPairs[] = {
-    {"VideoVideo", kFilm, kFilm, "video"},
-    {"VideoMissingVideo", kFilm, kNoFilm, "none"},
-    {"MissingVideoVideo", kNoFilm, kFilm, "video"},
-    {"VideoComics", kFilm, kComics, "comics"},
-    {"VideoMissingComics", kFilm, kNoComics, "video"},
-    {"MissingVideoComics", kNoFilm, kComics, "comics"},
-    {"ComicsVideo", kComics, kFilm, "video"},
-    {"ComicsMissingVideo", kComics, kNoFilm, "none"},
-    {"MissingComicsVideo", kNoComics, kFilm, "video"},
-    {"ComicsComics", kComics, kComics, "comics"},
-    {"ComicsMissingComics", kComics, kNoComics, "none"},
-    {"MissingComicsComics", kNoComics, kComics, "comics"},
+    {"VideoVideo", kMediaFilm, kMediaFilm, "video"},
+    {"VideoMissingVideo", kMediaFilm, kMediaNoFilm, "none"},
+    {"MissingVideoVideo", kMediaNoFilm, kMediaFilm, "video"},
+    {"VideoComics", kMediaFilm, kMediaComics, "comics"},
+    {"VideoMissingComics", kMediaFilm, kMediaNoComics, "video"},
+    {"MissingVideoComics", kMediaNoFilm, kMediaComics, "comics"},
+    {"ComicsVideo", kMediaComics, kMediaFilm, "video"},
+    {"ComicsMissingVideo", kMediaComics, kMediaNoFilm, "none"},
+    {"MissingComicsVideo", kMediaNoComics, kMediaFilm, "video"},
+    {"ComicsComics", kMediaComics, kMediaComics, "comics"},
+    {"ComicsMissingComics", kMediaComics, kMediaNoComics, "none"},
+    {"MissingComicsComics", kMediaNoComics, kMediaComics, "comics"},
 };
 
 // The same from the data container.
 const MediaPair kPairsFromThePak[] = {
-    {"VideoVideo", kFilm, kFilm, "video", QorvTest::DataForm::Pak},
-    {"MissingVideoComics", kNoFilm, kComics, "comics", QorvTest::DataForm::Pak},
-    {"ComicsMissingVideo", kComics, kNoFilm, "none", QorvTest::DataForm::Pak},
+    {"VideoVideo", kMediaFilm, kMediaFilm, "video", QorvTest::DataForm::Pak},
+    {"MissingVideoComics", kMediaNoFilm, kMediaComics, "comics", QorvTest::DataForm::Pak},
+    {"ComicsMissingVideo", kMediaComics, kMediaNoFilm, "none", QorvTest::DataForm::Pak},
 };
 
 // The lamp room's script with the pair in the porthole's block and the way back down; no first-visit show.
@@ -63,8 +63,8 @@ std::string Recording(const MediaPair& pair)
             "click\n";
     // A missing file is logged in the step of the click.
     for (const char* line : {pair.first, pair.second}) {
-        if (std::string(line) == kNoFilm) text += "until log Error play movie \"no_such_film\" within 1\n";
-        if (std::string(line) == kNoComics) text += "until log Comics not find \"no_such_comics\" within 1\n";
+        if (std::string(line) == kMediaNoFilm) text += "until log Error play movie \"no_such_film\" within 1\n";
+        if (std::string(line) == kMediaNoComics) text += "until log Comics not find \"no_such_comics\" within 1\n";
     }
     const std::string shows = pair.shows;
     if (shows == "video")

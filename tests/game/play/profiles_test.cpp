@@ -22,7 +22,7 @@ fs::path UserDataFolder(const QorvTest::PlayDriver& driver)
     return {};
 }
 
-std::string Bytes(const fs::path& path)
+std::string ProfileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -46,7 +46,7 @@ TEST(PlayProfiles, FirstRunCreatesAPlayerASecondComesAndGoesWithoutTouchingTheFi
     Put(folder / "Ann_auto.save", "auto");
     result = driver.Run(QorvTest::PlayScript::FromFile("profiles_second_player.play"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(Bytes(folder / "Ann_auto.save"), "auto");
+    EXPECT_EQ(ProfileBytes(folder / "Ann_auto.save"), "auto");
 }
 
 TEST(PlayProfiles, ADamagedFileIsKeptAsideAndNeverWrittenOver)
@@ -57,19 +57,19 @@ TEST(PlayProfiles, ADamagedFileIsKeptAsideAndNeverWrittenOver)
     const fs::path folder = UserDataFolder(driver);
     ASSERT_FALSE(folder.empty());
 
-    std::string damaged = Bytes(folder / "profiles.dat");
+    std::string damaged = ProfileBytes(folder / "profiles.dat");
     damaged[damaged.size() / 2] ^= 0x5A; // the check sum no longer matches
     Put(folder / "profiles.dat", damaged);
     result = driver.Run(QorvTest::PlayScript::FromFile("profiles_damaged.play"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(Bytes(folder / "profiles.damaged.dat"), damaged);
+    EXPECT_EQ(ProfileBytes(folder / "profiles.damaged.dat"), damaged);
 
     // Damaged again: the first copy stays as it was, the second gets a name of its own.
     Put(folder / "profiles.dat", "not an archive");
     result = driver.Run(QorvTest::PlayScript::FromFile("profiles_damaged.play"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(Bytes(folder / "profiles.damaged.dat"), damaged);
-    EXPECT_EQ(Bytes(folder / "profiles.damaged2.dat"), "not an archive");
+    EXPECT_EQ(ProfileBytes(folder / "profiles.damaged.dat"), damaged);
+    EXPECT_EQ(ProfileBytes(folder / "profiles.damaged2.dat"), "not an archive");
     // The log names the copy as the system writes its path.
     EXPECT_NE(result.log.find("The damaged profiles file was kept as \"" + (folder / "profiles.damaged2.dat").string() +
                               "\"."),

@@ -76,7 +76,7 @@ void ExpectPlayWith(const Key& key, const std::string& value, const std::string&
     EXPECT_EQ(result.exitCode, 0);
 }
 
-const std::string kIntoTheCase = "until state 9\nkey Escape\nuntil state 8\nstart 02\nuntil investigation 7\n"
+const std::string kNumbersIntoTheCase = "until state 9\nkey Escape\nuntil state 8\nstart 02\nuntil investigation 7\n"
                                  "expect room PuzzleHub\nuntil inventory NIPPERS\n";
 
 std::string Through(const std::string& door, const std::string& room)
@@ -84,7 +84,7 @@ std::string Through(const std::string& door, const std::string& room)
     return "point item " + door + "\nframes 2\nclick\nuntil room " + room + "\nuntil investigation 7\nwait 1.0\n";
 }
 
-const std::string kIntoTheSecondHall = kIntoTheCase + Through("DOOR_HUB2", "PuzzleHub2");
+const std::string kNumbersIntoTheSecondHall = kNumbersIntoTheCase + Through("DOOR_HUB2", "PuzzleHub2");
 
 // The game saved where it stands, quit and started again: the case goes on in the room.
 std::string SavedAndRestoredIn(const std::string& room)
@@ -92,7 +92,7 @@ std::string SavedAndRestoredIn(const std::string& room)
     return "save\nrestart\nuntil state 8\nstart 02\nuntil investigation 7\nexpect room " + room + "\n";
 }
 
-const std::string kEnd = "close\nexpect exit 0\n";
+const std::string kNumbersEnd = "close\nexpect exit 0\n";
 
 // A test played once for each value of its key, each a game of its own.
 using KeyValue = testing::TestWithParam<const char*>;
@@ -116,7 +116,7 @@ const Key kDialLockSpeed{"_Investigations/02/DialLock/room_ext.ini", "MAIN", "Sp
 // The lock's two examples shown, then its code put in by play, and a save after the win restored.
 std::string DialLockWonAndRestored()
 {
-    return kIntoTheCase + Through("DOOR_DIALLOCK", "DialLock") +
+    return kNumbersIntoTheCase + Through("DOOR_DIALLOCK", "DialLock") +
            "until param DialLock examples 1\nexpect dial mode 1\n"
            "point item A_SYM\nframes 2\nclick\nframes 2\nuntil dial rest\nexpect dial angle 315\n"
            "point item B_SYM\nframes 2\nclick\nframes 2\nexpect dial index 1\n"
@@ -125,7 +125,7 @@ std::string DialLockWonAndRestored()
            "click\nframes 2\nuntil dial mode -1\nuntil param DialLock won 1\n"
            "expect angles 6.2832\n" +
            SavedAndRestoredIn("DialLock") +
-           "expect dial mode -1\nexpect param DialLock won 1\nexpect angles 6.2832\n" + kEnd;
+           "expect dial mode -1\nexpect param DialLock won 1\nexpect angles 6.2832\n" + kNumbersEnd;
 }
 
 } // namespace
@@ -146,7 +146,7 @@ namespace {
 
 // The circles board: both pieces put in, then the first circle's right half clicked.
 const std::string kBoardStarted =
-    kIntoTheCase + Through("DOOR_BOARD", "CircleBoard") + "until inventory NIPPERS C1_PIECE C2_PIECE\n"
+    kNumbersIntoTheCase + Through("DOOR_BOARD", "CircleBoard") + "until inventory NIPPERS C1_PIECE C2_PIECE\n"
     "move 600 764\nuntil panel strip shown\nmove 391 720\nframes 2\nclick\nframes 2\nexpect held C1_PIECE\n"
     "move 300 320\nframes 2\nclick\nframes 2\nexpect board placed 1\n"
     "move 600 764\nuntil panel strip shown\nmove 391 720\nframes 2\nclick\nframes 2\nexpect held C2_PIECE\n"
@@ -169,7 +169,7 @@ TEST_P(CirclesBoardTime, TheBoardTurnsAndIsWon)
     const std::string won = kBoardStarted + "until board rest\nexpect board angles 270 270\n" + kBoardLeftTwice +
                             "until board solved\nuntil param CircleBoard won 1\n" + kAnglesInReach +
                             SavedAndRestoredIn("CircleBoard") + "expect board solved\nexpect param CircleBoard won 1\n" +
-                            kAnglesInReach + kEnd;
+                            kAnglesInReach + kNumbersEnd;
     if (std::string(GetParam()) != "3e38") {
         ExpectPlayWith(key, GetParam(), won);
         return;
@@ -177,7 +177,7 @@ TEST_P(CirclesBoardTime, TheBoardTurnsAndIsWon)
     ExpectPlayWith(key, GetParam(),
                    kBoardStarted + "expect board turning\nframes 25\nexpect board turning\n" + kAnglesInReach +
                        SavedAndRestoredIn("CircleBoard") + "expect board turning\nframes 25\nexpect board turning\n" +
-                       kAnglesInReach + kEnd);
+                       kAnglesInReach + kNumbersEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayPuzzleNumbers, CirclesBoardTime, testing::Values("0", "nan", "1e-39", "3e38"));
@@ -192,7 +192,7 @@ TEST_P(CirclesBoardSegment, TheBoardKeepsItsAngles)
     const Key key{"_Investigations/02/CircleBoard/room_ext.ini", "SETUP", "Segment"};
     ExpectPlayWith(key, GetParam(),
                        kBoardStarted + "until board rest\n" + kBoardLeftTwice + kAnglesInReach + SavedAndRestoredIn("CircleBoard") +
-                           "expect board started\nexpect board rest\n" + kAnglesInReach + kEnd);
+                           "expect board started\nexpect board rest\n" + kAnglesInReach + kNumbersEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayPuzzleNumbers, CirclesBoardSegment, testing::Values("1e-39", "3e38"));
@@ -207,14 +207,14 @@ std::string CogOnto(int x)
 }
 
 // The stop-cock's four cogs put on their slots; the water key runs the train for a second.
-const std::string kStopCockRun = kIntoTheCase + Through("DOOR_STOPCOCK", "StopCock") +
+const std::string kStopCockRun = kNumbersIntoTheCase + Through("DOOR_STOPCOCK", "StopCock") +
                                  "until inventory NIPPERS COG1 COG2 COG3 COG4\n" + CogOnto(205) + CogOnto(325) +
                                  CogOnto(445) + CogOnto(565) +
                                  "expect cock count 5\nuntil param StopCock full 1\n"
                                  "point item WATER_KEY\nframes 2\nclick\nframes 2\nexpect cock rotating\n"
                                  "until param StopCock stopped 1\n" + kAnglesInReach +
                                  SavedAndRestoredIn("StopCock") + "expect cock count 5\nexpect param StopCock keyed 1\n" +
-                                 kAnglesInReach + kEnd;
+                                 kAnglesInReach + kNumbersEnd;
 
 } // namespace
 
@@ -240,11 +240,11 @@ namespace {
 // The car jack cranked clockwise to its end, saved and restored.
 std::string CarJackRaised()
 {
-    return kIntoTheSecondHall + Through("DOOR_CARJACK", "CarJack") +
+    return kNumbersIntoTheSecondHall + Through("DOOR_CARJACK", "CarJack") +
            "expect jack progress 0 0\npoint item KRUTILKA\nframes 2\nturn 25 -1080\n"
            "until param CarJack won 1\nexpect jack ended\nexpect jack progress 1 1\n" +
            kAnglesInReach + SavedAndRestoredIn("CarJack") +
-           "expect jack ended\nexpect jack progress 1 1\nexpect param CarJack won 1\n" + kAnglesInReach + kEnd;
+           "expect jack ended\nexpect jack progress 1 1\nexpect param CarJack won 1\n" + kAnglesInReach + kNumbersEnd;
 }
 
 } // namespace
@@ -278,7 +278,7 @@ TEST_P(PowerPanelWidening, TheLimitsStayFinite)
     const Key key{"_Investigations/02/PowerPanel/room_ext.ini", "SETUP", "deltaAngle"};
     const std::string swing = "move 552 300\nframes 1\nmove 512 300\nframes 1\n";
     const std::string wiggled =
-        kIntoTheSecondHall + Through("DOOR_POWERPANEL", "PowerPanel") +
+        kNumbersIntoTheSecondHall + Through("DOOR_POWERPANEL", "PowerPanel") +
         "point item CLIP\nframes 2\nclick\nuntil item CLIP hidden\n"
         "move 600 764\nuntil panel strip shown\npoint inventory GLOVES\nframes 2\nclick\nframes 2\nexpect held GLOVES\n"
         "point item POWER_HANDLE\nframes 2\npress\nframes 1\n" +
@@ -286,7 +286,7 @@ TEST_P(PowerPanelWidening, TheLimitsStayFinite)
     const std::string won = std::string(GetParam()) == "3e38" ? "1" : "0";
     ExpectPlayWith(key, GetParam(),
                    wiggled + "expect param PowerPanel won " + won + "\n" + SavedAndRestoredIn("PowerPanel") +
-                       "expect param PowerPanel won " + won + "\nexpect power free\n" + kFinite + kEnd);
+                       "expect param PowerPanel won " + won + "\nexpect power free\n" + kFinite + kNumbersEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayPuzzleNumbers, PowerPanelWidening, testing::Values("3e38", "nan", "1e-39", "-3e38"));
@@ -300,13 +300,13 @@ TEST_P(LeafPatchGlide, TheLeavesAreSwept)
 {
     const std::string sweep = "frames 2\npress\nframes 3\nmove 600 330\nframes 2\nmove 760 330\nframes 2\nmove 900 340\n";
     const std::string script =
-        kIntoTheSecondHall + Through("DOOR_LEAFPATCH", "LeafPatch") +
+        kNumbersIntoTheSecondHall + Through("DOOR_LEAFPATCH", "LeafPatch") +
         "until inventory NIPPERS MANOMETER VALVE_WHEEL CLOTH OTVERTKA MATCHES SHETKA\n"
         "until speech 1 shown\nmove 600 560\nframes 2\nclick\nframes 2\nuntil speech 0\n"
         "move 600 764\nuntil panel strip shown\npoint inventory SHETKA\nframes 2\nclick\nframes 2\nexpect held SHETKA\n"
         "point item Q1\n" + sweep + "frames 2\nrelease\nframes 20\n"
         "point item Q2\n" + sweep + "until leaves done\nrelease\nframes 20\nexpect leaves done\n" + kAnglesInReach +
-        SavedAndRestoredIn("LeafPatch") + "expect leaves done\n" + kAnglesInReach + kEnd;
+        SavedAndRestoredIn("LeafPatch") + "expect leaves done\n" + kAnglesInReach + kNumbersEnd;
     ExpectPlayWith({"_Locations/Puzzles/LeafPatch/room.ini", "Options", "koefInert"}, GetParam(), script);
 }
 

@@ -39,9 +39,9 @@ using QorvTest::PlayView;
 
 // A fresh account's first player, then Play from the main menu into the first room.
 const std::string kPlayToFirstRoom = std::string(QorvTest::kPlayFromAFreshAccount) + "expect room Quay\n";
-constexpr const char* kFirstPlayer = "until state 9\nkey Escape\n";
+constexpr const char* kSavedFirstPlayer = "until state 9\nkey Escape\n";
 // The same on an account that has its player already.
-constexpr const char* kPlayAgain = "until state 8\n"
+constexpr const char* kSavedPlayAgain = "until state 8\n"
                                    "move 512 314\n"
                                    "frames 2\n"
                                    "click\n";
@@ -54,32 +54,32 @@ constexpr const char* kBadSavesNotice = "until widget DialogOkRED visible\n"
                                         "click\n"
                                         "until widget DialogOkRED hidden\n";
 
-fs::path FindUserFile(const PlayDriver& driver, const std::string& name)
+fs::path FindSavedUserFile(const PlayDriver& driver, const std::string& name)
 {
     for (const auto& entry : fs::recursive_directory_iterator(driver.Folder()))
         if (entry.path().filename() == name) return entry.path();
     return {};
 }
 
-std::string Bytes(const fs::path& path)
+std::string FileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Put(const fs::path& path, const std::string& bytes)
+void PutBytes(const fs::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-CSpyMain* Controller(const PlayView& view)
+CSpyMain* SpyMainOf(const PlayView& view)
 {
     return view.game ? view.game->GetSpyMain() : nullptr;
 }
 
 bool InFirstRoom(const PlayView& view)
 {
-    CSpyMain* controller = Controller(view);
+    CSpyMain* controller = SpyMainOf(view);
     return controller && controller->GetState() == CSpyMain::STATE_PLAYING &&
            controller->GetInvestigation()->GetState() == CInvestigation::STATE_IN_ROOM;
 }
@@ -96,7 +96,7 @@ struct FirstRoomSave {
     {
         PlayOptions options;
         options.onFrame = [&saved](const PlayView& view) {
-            if (!saved && InFirstRoom(view)) saved = Controller(view)->SaveGameIfAllowed();
+            if (!saved && InFirstRoom(view)) saved = SpyMainOf(view)->SaveGameIfAllowed();
         };
         return options;
     }
@@ -105,7 +105,7 @@ struct FirstRoomSave {
     {
         result = driver.Run(PlayScript::FromText(kPlayToFirstRoom + more));
         ASSERT_TRUE(result.failures.empty()) << result.Report();
-        file = FindUserFile(driver, "Player.save");
+        file = FindSavedUserFile(driver, "Player.save");
         ASSERT_FALSE(file.empty());
     }
 };
@@ -124,7 +124,7 @@ struct SavedGame {
 
 SavedGame ReadSave(const fs::path& path)
 {
-    const std::string bytes = Bytes(path);
+    const std::string bytes = FileBytes(path);
     std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
     Qorv::aSerialize::aSerializeArchive archive;
     archive.LoadFromBuffer(buffer);
@@ -158,7 +158,7 @@ TEST(PlaySavedGame, TheFileHoldsTheControllerTheGameOverByteAndTheInvestigation)
     EXPECT_EQ(game.gameOver, 0);
     EXPECT_EQ(game.investigationSaved, 1);
     EXPECT_TRUE(game.hasInvestigation);
-    EXPECT_TRUE(FindUserFile(driver, "Player.damaged.save").empty());
+    EXPECT_TRUE(FindSavedUserFile(driver, "Player.damaged.save").empty());
 }
 
 // The investigation ends with nothing after it in the list: the completed counter rises, the file says
@@ -176,22 +176,22 @@ TEST(PlaySavedGame, TheLastInvestigationEndsTheGameAndTheNextStartOffersToPlayAg
         if (finished || !InFirstRoom(view)) return;
         completedBefore = Profile::GetCurrent().GetInvestigationsCompleted();
         finished = true;
-        EXPECT_FALSE(Controller(view)->NextInvestigation());
+        EXPECT_FALSE(SpyMainOf(view)->NextInvestigation());
     };
     PlayDriver driver(options);
-    PlayResult result = driver.Run(PlayScript::FromText(std::string(kFirstPlayer) + kPlayAgain +
+    PlayResult result = driver.Run(PlayScript::FromText(std::string(kSavedFirstPlayer) + kSavedPlayAgain +
                                                         "until state 26\n" // the demo's end picture
                                                         "expect controller 17\n"
                                                         "close\n"));
     ASSERT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(completedBefore, 0u);
     EXPECT_EQ(Profile::GetCurrent().GetInvestigationsCompleted(), 1u);
-    const SavedGame game = ReadSave(FindUserFile(driver, "Player.save"));
+    const SavedGame game = ReadSave(FindSavedUserFile(driver, "Player.save"));
     EXPECT_EQ(game.gameOver, 1);
     EXPECT_EQ(game.investigationSaved, 0);
     EXPECT_FALSE(game.hasInvestigation);
 
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + "until state 22\nexpect controller 17\nclose\n"));
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) + "until state 22\nexpect controller 17\nclose\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
 }
 
@@ -208,23 +208,23 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
     PlayResult& result = play.result;
 
     // A changed byte.
-    std::string damaged = Bytes(file);
+    std::string damaged = FileBytes(file);
     damaged[damaged.size() / 2] ^= 0x5A;
-    Put(file, damaged);
+    PutBytes(file, damaged);
     saved = false;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) + kBadSavesNotice +
                                              "until investigation 7\n"
                                              "expect room Quay\n"
                                              "expect log Failed load the save-file: CRC failed in file\n"
                                              "close\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
-    const fs::path copy = FindUserFile(driver, "Player.damaged.save");
+    const fs::path copy = FindSavedUserFile(driver, "Player.damaged.save");
     ASSERT_FALSE(copy.empty());
-    EXPECT_EQ(Bytes(copy), damaged);
+    EXPECT_EQ(FileBytes(copy), damaged);
     EXPECT_NE(result.log.find("The unreadable save-file was kept as \"" + copy.string() + "\"."), std::string::npos)
         << result.log;
     EXPECT_TRUE(saved) << "the fresh game saves again";
-    EXPECT_NE(Bytes(file), damaged);
+    EXPECT_NE(FileBytes(file), damaged);
 
     // A good file whose investigation part is not this game's: the first copy stays as it is.
     {
@@ -247,12 +247,12 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
         const Qorv::aSerialize::aSerializeUnitPtr investigation = archive.GetChildSystem(L"<Investigation: 01>");
         investigation->SerializeBytes(&version, 1);
         archive.Close();
-        Put(file, std::string(bytes.begin(), bytes.end()));
+        PutBytes(file, std::string(bytes.begin(), bytes.end()));
     }
     // It restarts fresh within the same load, without a notice (the restore stopped half-way: the fresh
     // start follows a frame later).
     saved = false;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) +
                                              "until controller 16\n"
                                              "until investigation 7\n"
                                              "expect room Quay\n"
@@ -260,8 +260,8 @@ TEST(PlaySavedGame, ADamagedSaveIsKeptAsideAndAFreshGameStarts)
                                              "expect log Save-file does not approach for this version, investigation restart.\n"
                                              "close\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(Bytes(copy), damaged);
-    const fs::path second = FindUserFile(driver, "Player.damaged2.save");
+    EXPECT_EQ(FileBytes(copy), damaged);
+    const fs::path second = FindSavedUserFile(driver, "Player.damaged2.save");
     ASSERT_FALSE(second.empty());
     EXPECT_EQ(ReadSave(second).investigationSaved, 1);
     EXPECT_TRUE(saved);
@@ -288,7 +288,7 @@ TEST(PlaySavedGame, AnIndexAtItsLimitEndsTheGameAndAnUnlistedInvestigationStarts
         archive.SerializeBytes(&gameOver, 1);
         archive.SerializeBytes(&investigationSaved, 1);
         archive.Close();
-        Put(path, std::string(bytes.begin(), bytes.end()));
+        PutBytes(path, std::string(bytes.begin(), bytes.end()));
     };
     FirstRoomSave play;
     ASSERT_NO_FATAL_FAILURE(play.Play());
@@ -298,19 +298,19 @@ TEST(PlaySavedGame, AnIndexAtItsLimitEndsTheGameAndAnUnlistedInvestigationStarts
     PlayResult& result = play.result;
 
     writeSave(file, L"01", std::numeric_limits<std::int32_t>::max(), 1);
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + "until state 22\nexpect controller 17\nclose\n"));
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) + "until state 22\nexpect controller 17\nclose\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_TRUE(FindUserFile(driver, "Player.damaged.save").empty());
+    EXPECT_TRUE(FindSavedUserFile(driver, "Player.damaged.save").empty());
 
     writeSave(file, L"99", 0, 0);
     saved = false;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) + kBadSavesNotice +
                                              "until investigation 7\n"
                                              "expect room Quay\n"
                                              "expect nolog CSpyMain::LoadGame\n"
                                              "close\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_FALSE(FindUserFile(driver, "Player.damaged.save").empty());
+    EXPECT_FALSE(FindSavedUserFile(driver, "Player.damaged.save").empty());
     EXPECT_TRUE(saved);
 }
 
@@ -338,7 +338,7 @@ TEST(PlaySavedGame, ANameSavedWithAnArchiveIntegerLengthIsRefusedAsDamaged)
         });
     };
     const std::vector<std::uint8_t> current = nameIn(true), older = nameIn(false);
-    const std::string good = Bytes(file);
+    const std::string good = FileBytes(file);
     bool found = false;
     const std::vector<std::uint8_t> rewritten = PuzzleTest::Rewrite(
         std::vector<std::uint8_t>(good.begin(), good.end()),
@@ -350,18 +350,18 @@ TEST(PlaySavedGame, ANameSavedWithAnArchiveIntegerLengthIsRefusedAsDamaged)
         });
     ASSERT_TRUE(found) << "the name is saved with a 32-bit length";
     const std::string damaged(rewritten.begin(), rewritten.end());
-    Put(file, damaged);
+    PutBytes(file, damaged);
 
     saved = false;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) + kBadSavesNotice +
                                              "until investigation 7\n"
                                              "expect room Quay\n"
                                              "expect log Failed load the save-file: There is no more data in saved object.\n"
                                              "close\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
-    const fs::path copy = FindUserFile(driver, "Player.damaged.save");
+    const fs::path copy = FindSavedUserFile(driver, "Player.damaged.save");
     ASSERT_FALSE(copy.empty());
-    EXPECT_EQ(Bytes(copy), damaged);
+    EXPECT_EQ(FileBytes(copy), damaged);
     EXPECT_TRUE(saved) << "the fresh game saves again";
     EXPECT_EQ(ReadSave(file).investigation, L"01");
 }
@@ -411,17 +411,17 @@ TEST(PlaySavedGame, ASaveWithoutItsRoomIsSetAsideAndAnotherRoomsItemSavedHeldIsL
         bool saved = false;
         options.onFrame = [&](const PlayView& view) {
             if (saved || !InFirstRoom(view)) return;
-            CInvestigation& game = *Controller(view)->GetInvestigation();
+            CInvestigation& game = *SpyMainOf(view)->GetInvestigation();
             CRoomBase& room = *game.GetCurrentRoom();
             c.fault(game, room, true);
-            saved = Controller(view)->SaveGameIfAllowed();
+            saved = SpyMainOf(view)->SaveGameIfAllowed();
             c.fault(game, room, false);
         };
         PlayDriver driver(options);
         PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
         ASSERT_TRUE(result.failures.empty()) << result.Report();
         ASSERT_TRUE(saved);
-        result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + c.next + "close\n"));
+        result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) + c.next + "close\n"));
         EXPECT_TRUE(result.failures.empty()) << result.Report();
     }
 }
@@ -452,7 +452,7 @@ TEST(PlaySavedGame, FloatsThatAreNotFiniteAreSavedFiniteAndTheCaseGoesOn)
     PlayOptions options;
     options.onFrame = [&](const PlayView& view) {
         if (!InFirstRoom(view)) return;
-        CRoomBase& room = *Controller(view)->GetInvestigation()->GetCurrentRoom();
+        CRoomBase& room = *SpyMainOf(view)->GetInvestigation()->GetCurrentRoom();
         const auto& items = room.GetItems().GetItems();
         ASSERT_GE(items.size(), 2u);
         CSpyItem& first = *items.front();
@@ -463,7 +463,7 @@ TEST(PlaySavedGame, FloatsThatAreNotFiniteAreSavedFiniteAndTheCaseGoesOn)
             first.SetAngle(nan, false);
             first.SetPivot({pivot.x, inf}, false);
             second.SetAngle(-inf, false);
-            saved = Controller(view)->SaveGameIfAllowed();
+            saved = SpyMainOf(view)->SaveGameIfAllowed();
             first.SetAngle(angles[0], false);
             first.SetPivot(pivot, false);
             second.SetAngle(angles[1], false);
@@ -485,7 +485,7 @@ TEST(PlaySavedGame, FloatsThatAreNotFiniteAreSavedFiniteAndTheCaseGoesOn)
     EXPECT_EQ(lines, 1u) << result.log;
 
     phase = kRestoring;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) +
                                              "until controller 16\n"
                                              "until investigation 7\n"
                                              "expect room Quay\n"
@@ -498,7 +498,7 @@ TEST(PlaySavedGame, FloatsThatAreNotFiniteAreSavedFiniteAndTheCaseGoesOn)
     EXPECT_EQ(restored, (std::vector<float>{0.0f, most, -most}));
 
     phase = kGoingOn;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) +
                                              "until controller 16\n"
                                              "until room KeepersRoom\n"
                                              "until userfile Player.save exists\n"
@@ -506,7 +506,7 @@ TEST(PlaySavedGame, FloatsThatAreNotFiniteAreSavedFiniteAndTheCaseGoesOn)
                                              "close\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_TRUE(clicked);
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) +
                                              "until controller 16\n"
                                              "expect room KeepersRoom\n"
                                              "expect userfile Player.damaged.save missing\n"
@@ -528,18 +528,18 @@ TEST(PlaySavedGame, AFloatThatIsNotFiniteInASaveChangedByHandSetsItAside)
         bool marked = true;
         options.onFrame = [&](const PlayView& view) {
             if (saved || !InFirstRoom(view)) return;
-            CSpyItem& item = *Controller(view)->GetInvestigation()->GetCurrentRoom()->GetItems().GetItems().front();
+            CSpyItem& item = *SpyMainOf(view)->GetInvestigation()->GetCurrentRoom()->GetItems().GetItems().front();
             const float angle = item.GetAngle();
             if (marked) item.SetAngle(marker, false);
-            saved = Controller(view)->SaveGameIfAllowed();
+            saved = SpyMainOf(view)->SaveGameIfAllowed();
             item.SetAngle(angle, false);
         };
         PlayDriver driver(options);
         PlayResult result = driver.Run(PlayScript::FromText(kPlayToFirstRoom + "close\n"));
         ASSERT_TRUE(result.failures.empty()) << result.Report();
         ASSERT_TRUE(saved);
-        const fs::path file = FindUserFile(driver, "Player.save");
-        std::string bytes = Bytes(file);
+        const fs::path file = FindSavedUserFile(driver, "Player.save");
+        std::string bytes = FileBytes(file);
         const std::string from(reinterpret_cast<const char*>(&marker), 4);
         const std::string to(reinterpret_cast<const char*>(&value), 4);
         std::size_t changed = 0;
@@ -547,12 +547,12 @@ TEST(PlaySavedGame, AFloatThatIsNotFiniteInASaveChangedByHandSetsItAside)
             bytes.replace(at, 4, to);
         ASSERT_GT(changed, 0u);
         const std::string damaged = WithCrcMended(bytes);
-        Put(file, damaged);
+        PutBytes(file, damaged);
 
         saved = false;
         marked = false;
         result = driver.Run(PlayScript::FromText(
-            std::string(kPlayAgain) +
+            std::string(kSavedPlayAgain) +
             "until controller 16\n"
             "until investigation 7\n"
             "expect room Quay\n"
@@ -562,10 +562,10 @@ TEST(PlaySavedGame, AFloatThatIsNotFiniteInASaveChangedByHandSetsItAside)
             "expect userfile Player.damaged.save exists\n"
             "close\n"));
         EXPECT_TRUE(result.failures.empty()) << result.Report();
-        EXPECT_EQ(Bytes(FindUserFile(driver, "Player.damaged.save")), damaged);
+        EXPECT_EQ(FileBytes(FindSavedUserFile(driver, "Player.damaged.save")), damaged);
         ASSERT_TRUE(saved) << "the fresh game saves again";
 
-        result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+        result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) +
                                                  "until controller 16\n"
                                                  "until investigation 7\n"
                                                  "expect room Quay\n"
@@ -586,9 +586,9 @@ TEST(PlaySavedGame, AFlagByteOtherThan0Or1IsDamage)
     PlayDriver driver(options);
     const PlayResult first = driver.Run(PlayScript::FromText(kPlayToFirstRoom + "close\n"));
     ASSERT_TRUE(first.failures.empty()) << first.Report();
-    const fs::path file = FindUserFile(driver, "Player.save");
+    const fs::path file = FindSavedUserFile(driver, "Player.save");
     ASSERT_FALSE(file.empty());
-    const std::string good = Bytes(file);
+    const std::string good = FileBytes(file);
     const struct {
         std::uint8_t flag;
         std::string next;
@@ -613,9 +613,9 @@ TEST(PlaySavedGame, AFlagByteOtherThan0Or1IsDamage)
                 ASSERT_EQ(data, (std::vector<std::uint8_t>{0, 1}));
                 data[0] = c.flag;
             });
-        Put(file, std::string(changed.begin(), changed.end()));
+        PutBytes(file, std::string(changed.begin(), changed.end()));
         saved = true; // no save of the run's own
-        const PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + c.next + "close\n"));
+        const PlayResult result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) + c.next + "close\n"));
         EXPECT_TRUE(result.failures.empty()) << result.Report();
     }
 }
@@ -630,15 +630,15 @@ TEST(PlaySavedGame, TheGamesOwnSavesOfThePuzzleCaseAreRestored)
     const fs::path seeds = fs::path(QORV_TEST_DIR) / "../../../fuzz/corpus/savegame";
     for (const char* seed : {"screw_top_save.bin", "leaf_patch_save.bin", "tunnels_save.bin", "bc_lamp_save.bin"}) {
         SCOPED_TRACE(seed);
-        std::string bytes = Bytes(seeds / seed);
+        std::string bytes = FileBytes(seeds / seed);
         ASSERT_FALSE(bytes.empty());
         const std::uint32_t crc = Qorv::aSerialize::aSerializeArchive::Crc32(
             reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         for (int i = 0; i < 4; ++i)
             bytes.push_back(static_cast<char>(crc >> (8 * i)));
-        Put(play.file, bytes);
+        PutBytes(play.file, bytes);
         play.saved = true; // no save of the run's own
-        const PlayResult result = play.driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+        const PlayResult result = play.driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) +
                                                                        "until controller 16\n"
                                                                        "expect userfile Player.damaged.save missing\n"
                                                                        "close\n"));
@@ -665,7 +665,7 @@ TEST(PlaySavedGame, AnOversizedSaveOrAFolderAtItsNameIsSetAsideAndAFreshGameStar
         const char* aside;
     };
     const Case cases[] = {
-        {"oversized", [&] { Put(file, ""); fs::resize_file(file, oversized); }, // sparse: no disk space
+        {"oversized", [&] { PutBytes(file, ""); fs::resize_file(file, oversized); }, // sparse: no disk space
          "expect log is larger than 67108864 bytes; it is not read.\n", "Player.damaged.save"},
         {"folder", [&] { fs::remove(file); fs::create_directories(file / "inside"); },
          "expect log A folder stands where the save-file\n", "Player.damaged2.save"},
@@ -673,7 +673,7 @@ TEST(PlaySavedGame, AnOversizedSaveOrAFolderAtItsNameIsSetAsideAndAFreshGameStar
     for (const Case& c : cases) {
         c.make();
         saved = false;
-        result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) + kBadSavesNotice +
+        result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) + kBadSavesNotice +
                                                  "until investigation 7\n"
                                                  "expect room Quay\n" +
                                                  c.logLine + "close\n"));
@@ -682,8 +682,8 @@ TEST(PlaySavedGame, AnOversizedSaveOrAFolderAtItsNameIsSetAsideAndAFreshGameStar
         EXPECT_TRUE(fs::is_regular_file(file)) << c.what;
         EXPECT_EQ(ReadSave(file).investigation, L"01") << c.what;
     }
-    EXPECT_EQ(fs::file_size(FindUserFile(driver, "Player.damaged.save")), oversized);
-    EXPECT_TRUE(fs::is_directory(FindUserFile(driver, "Player.damaged2.save") / "inside"));
+    EXPECT_EQ(fs::file_size(FindSavedUserFile(driver, "Player.damaged.save")), oversized);
+    EXPECT_TRUE(fs::is_directory(FindSavedUserFile(driver, "Player.damaged2.save") / "inside"));
 }
 
 // "DisableSaves": a save file already there is not read, and none is written.
@@ -693,23 +693,23 @@ TEST(PlaySavedGame, DisableSavesReadsAndWritesNothing)
     options.gameIni = "[Game]\r\nLanguage=INT\r\nDisableSaves=1\r\n";
     bool refused = false;
     options.onFrame = [&](const PlayView& view) {
-        if (!refused && InFirstRoom(view)) refused = !Controller(view)->SaveGameIfAllowed();
+        if (!refused && InFirstRoom(view)) refused = !SpyMainOf(view)->SaveGameIfAllowed();
     };
     PlayDriver driver(options);
     PlayResult result = driver.Run(PlayScript::FromText(std::string(kPlayToFirstRoom) + "close\n"));
     ASSERT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_TRUE(refused);
-    EXPECT_TRUE(FindUserFile(driver, "Player.save").empty());
+    EXPECT_TRUE(FindSavedUserFile(driver, "Player.save").empty());
 
-    const fs::path folder = FindUserFile(driver, "profiles.dat").parent_path();
-    Put(folder / "Player.save", "not a saved game");
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+    const fs::path folder = FindSavedUserFile(driver, "profiles.dat").parent_path();
+    PutBytes(folder / "Player.save", "not a saved game");
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) +
                                              "until investigation 7\n"
                                              "expect nolog Failed load the save-file\n"
                                              "close\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(Bytes(folder / "Player.save"), "not a saved game");
-    EXPECT_TRUE(FindUserFile(driver, "Player.damaged.save").empty());
+    EXPECT_EQ(FileBytes(folder / "Player.save"), "not a saved game");
+    EXPECT_TRUE(FindSavedUserFile(driver, "Player.damaged.save").empty());
 }
 
 } // namespace
@@ -725,7 +725,7 @@ TEST(PlaySavedGame, PlayGoesOnInTheRoomOfTheAutomaticSave)
     bool clicked = false;
     std::wstring quayVisits, keeperVisits, previous;
     options.onFrame = [&](const PlayView& view) {
-        CSpyMain* controller = Controller(view);
+        CSpyMain* controller = SpyMainOf(view);
         if (!controller || controller->GetState() != CSpyMain::STATE_PLAYING) return;
         CInvestigation* investigation = controller->GetInvestigation();
         if (!restoring) {
@@ -740,14 +740,14 @@ TEST(PlaySavedGame, PlayGoesOnInTheRoomOfTheAutomaticSave)
         previous = investigation->GetPreviousRoom() ? investigation->GetPreviousRoom()->GetRoomName() : L"none";
     };
     PlayDriver driver(options);
-    PlayResult result = driver.Run(PlayScript::FromText(std::string(kFirstPlayer) + kPlayAgain +
+    PlayResult result = driver.Run(PlayScript::FromText(std::string(kSavedFirstPlayer) + kSavedPlayAgain +
                                                         "until room KeepersRoom\n"
                                                         "until userfile Player.save exists\n"
                                                         "close\n"));
     ASSERT_TRUE(result.failures.empty()) << result.Report();
 
     restoring = true;
-    result = driver.Run(PlayScript::FromText(std::string(kPlayAgain) +
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) +
                                              "until controller 16\n"
                                              "expect room KeepersRoom\n"
                                              "expect investigation 7\n"
@@ -769,7 +769,7 @@ TEST(PlaySavedGame, TheAutomaticSaveIsWrittenOnceAfterTheJump)
     int watched = 0;
     std::set<std::filesystem::file_time_type> writes;
     options.onFrame = [&](const PlayView& view) {
-        CSpyMain* controller = Controller(view);
+        CSpyMain* controller = SpyMainOf(view);
         if (!controller || controller->GetState() != CSpyMain::STATE_PLAYING) return;
         if (!clicked && InFirstRoom(view)) {
             clicked = true;
@@ -784,7 +784,7 @@ TEST(PlaySavedGame, TheAutomaticSaveIsWrittenOnceAfterTheJump)
     };
     PlayDriver driver(options);
     self = &driver;
-    const PlayResult result = driver.Run(PlayScript::FromText(std::string(kFirstPlayer) + kPlayAgain +
+    const PlayResult result = driver.Run(PlayScript::FromText(std::string(kSavedFirstPlayer) + kSavedPlayAgain +
                                                               "until room KeepersRoom\n"
                                                               "until userfile Player.save exists\n"
                                                               "frames 60\n"
@@ -818,7 +818,7 @@ TEST(PlaySavedGame, AFileThatCannotBeWrittenIsToldOnce)
     };
     const Case cases[] = {
         {"Player.save", true, std::string(kPlayToFirstRoom) + notice + "expect log Error saving game\nclose\n"},
-        {"profiles.dat", false, std::string(kFirstPlayer) + notice + "expect log Error saving profiles\nclose\n"},
+        {"profiles.dat", false, std::string(kSavedFirstPlayer) + notice + "expect log Error saving profiles\nclose\n"},
     };
     for (const Case& c : cases) {
         PlayOptions options;
@@ -827,12 +827,12 @@ TEST(PlaySavedGame, AFileThatCannotBeWrittenIsToldOnce)
         int failedSaves = 0;
         options.onFrame = [&](const PlayView& view) {
             if (!blocked) {
-                const fs::path log = FindUserFile(*self, "qorv.log");
+                const fs::path log = FindSavedUserFile(*self, "qorv.log");
                 if (log.empty() || (c.inRoom && !InFirstRoom(view))) return;
                 fs::create_directories(log.parent_path() / c.blocked / "inside");
                 blocked = true;
             }
-            if (failedSaves < 2 && InFirstRoom(view) && !Controller(view)->SaveGameIfAllowed()) ++failedSaves;
+            if (failedSaves < 2 && InFirstRoom(view) && !SpyMainOf(view)->SaveGameIfAllowed()) ++failedSaves;
         };
         PlayDriver driver(options);
         self = &driver;

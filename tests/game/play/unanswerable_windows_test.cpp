@@ -18,7 +18,7 @@ namespace {
 // The stairs down out of the lamp room, and the end of the run.
 const std::string kDownTheStairs = std::string(QorvTest::kLampRoomToTheKeepersRoom) + "close\nexpect exit 0\n";
 // The quay's door into the keeper's room, and the end of the run.
-constexpr const char* kIntoTheKeepersRoom = "move 768 380\n"
+constexpr const char* kUnansweredIntoTheKeepersRoom = "move 768 380\n"
                                             "frames 5\n"
                                             "click\n"
                                             "until room KeepersRoom within 5\n"
@@ -107,7 +107,7 @@ std::string FindAllIntro(const std::string& window)
                        "until investigation 7 within 1\n"
                        "wait 1.0\n"
                        "expect log " +
-           WindowLine(window) + "\n" + kIntoTheKeepersRoom;
+           WindowLine(window) + "\n" + kUnansweredIntoTheKeepersRoom;
 }
 
 // The first room's message answered, then the message of the first find: the rope picked on the quay.
@@ -124,7 +124,7 @@ std::string FindAllFoundItem(const std::string& window)
                        "until investigation 19 within 2\n"
                        "until investigation 7 within 1\n"
                        "expect log " +
-           WindowLine(window) + "\n" + kIntoTheKeepersRoom;
+           WindowLine(window) + "\n" + kUnansweredIntoTheKeepersRoom;
 }
 
 // Focus lost in the quay and regained: the pause is lifted and all sound goes on.
@@ -136,7 +136,7 @@ std::string Pause(const std::string& window)
                                                            "expect investigation 7\n"
                                                            "expect soundpause off\n"
                                                            "expect log " +
-           WindowLine(window) + "\n" + kIntoTheKeepersRoom;
+           WindowLine(window) + "\n" + kUnansweredIntoTheKeepersRoom;
 }
 
 enum class Screen { Solve, FindAllIntro, FindAllFoundItem, KeyItems, Comics, Pause };

@@ -13,7 +13,7 @@ using namespace QorvTest::AudioFixtures;
 
 namespace {
 
-[[maybe_unused]] auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new NoSoundOutputEnvironment);
+[[maybe_unused]] auto* const gAmbientEnvironment = ::testing::AddGlobalTestEnvironment(new NoSoundOutputEnvironment);
 
 class AmbientSound : public ::testing::Test {
 protected:

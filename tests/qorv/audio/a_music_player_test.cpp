@@ -11,7 +11,7 @@ using namespace QorvTest::AudioFixtures;
 
 namespace {
 
-[[maybe_unused]] auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new NoSoundOutputEnvironment);
+[[maybe_unused]] auto* const gMusicEnvironment = ::testing::AddGlobalTestEnvironment(new NoSoundOutputEnvironment);
 
 class MusicPlayer : public ::testing::Test {
 protected:

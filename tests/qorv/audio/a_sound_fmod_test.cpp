@@ -19,7 +19,7 @@ namespace Audio = Qorv::Platform::Audio;
 
 namespace {
 
-[[maybe_unused]] auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new NoSoundOutputEnvironment);
+[[maybe_unused]] auto* const gSoundEnvironment = ::testing::AddGlobalTestEnvironment(new NoSoundOutputEnvironment);
 
 size_t CountWith(const std::vector<std::wstring>& lines, const std::wstring& part)
 {

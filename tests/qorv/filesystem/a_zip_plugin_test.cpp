@@ -38,7 +38,7 @@ std::string Text(std::size_t size)
     return text;
 }
 
-std::vector<std::wstring> Texts(const PathList& paths, bool prefixed = true)
+std::vector<std::wstring> ZipTexts(const PathList& paths, bool prefixed = true)
 {
     std::vector<std::wstring> out;
     for (const auto& p : paths)
@@ -137,13 +137,13 @@ TEST_F(ZipContainer, EntriesOfSizeZeroAreFolders)
 
     PathList files;
     EXPECT_TRUE(zip.FindFiles(aPath(L"gamedata:"), files, L"*", false));
-    std::vector<std::wstring> names = Texts(files);
+    std::vector<std::wstring> names = ZipTexts(files);
     EXPECT_EQ(names, (std::vector<std::wstring>{L"quest_engine.ini"}));
 
     // An empty file is an entry of size 0: a folder like a folder record.
     PathList folders;
     EXPECT_TRUE(zip.FindFolders(aPath(L"gamedata:"), folders, L"*", true));
-    EXPECT_EQ(Texts(folders),
+    EXPECT_EQ(ZipTexts(folders),
               (std::vector<std::wstring>{L"gamedata:Empty.txt", L"gamedata:Images", L"gamedata:text"}));
 
     EXPECT_TRUE(zip.IsDirExist(aPath(L"gamedata:images")));
@@ -219,7 +219,7 @@ TEST_F(ZipContainer, LooseLanguageFilesWinOverContainersAndTheLanguageContainerO
 
     PathList files;
     EXPECT_TRUE(aFileSys::FindFiles(aPath(L"gamedata:"), files, L"*.txt", false));
-    std::vector<std::wstring> names = Texts(files);
+    std::vector<std::wstring> names = ZipTexts(files);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"both.txt", L"only.txt", L"paks.txt"}));
 }
@@ -327,7 +327,7 @@ TEST_F(ZipContainer, UnsafeNamesAreSkippedAndEntriesOutsideTheContainerFoundButU
     PathList files, folders;
     Plugin().FindFiles(aPath(L"gamedata:"), files, L"*", false);
     Plugin().FindFolders(aPath(L"gamedata:"), folders, L"*", false);
-    EXPECT_EQ(Texts(files), (std::vector<std::wstring>{L"absolute.txt", L"data_outside.txt", L"good.txt",
+    EXPECT_EQ(ZipTexts(files), (std::vector<std::wstring>{L"absolute.txt", L"data_outside.txt", L"good.txt",
                                                         L"header_outside.txt"}));
     EXPECT_TRUE(folders.empty());
     EXPECT_FALSE(Plugin().IsFileExist(aPath(L"gamedata:..\\escape.txt")));
@@ -467,7 +467,7 @@ TEST_F(ZipContainer, Utf8FlaggedNamesAreUtf8AndOthersAnsi)
     EXPECT_EQ(ReadWhole(L"gamedata:na\u00EFve.txt"), "ansi");
     PathList files;
     Plugin().FindFiles(aPath(L"gamedata:"), files, L"*.txt", false);
-    EXPECT_EQ(Texts(files), (std::vector<std::wstring>{L"caf\u00E9.txt", L"na\u00EFve.txt"}));
+    EXPECT_EQ(ZipTexts(files), (std::vector<std::wstring>{L"caf\u00E9.txt", L"na\u00EFve.txt"}));
 }
 
 // The container is read from memory while it is mounted; one cut short meanwhile gives read failures,

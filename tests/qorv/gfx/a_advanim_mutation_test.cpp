@@ -14,7 +14,7 @@
 
 namespace {
 
-QorvTest::FuzzInput Bytes(const std::string& text)
+QorvTest::FuzzInput FuzzBytes(const std::string& text)
 {
     return QorvTest::FuzzInput(text.begin(), text.end());
 }
@@ -22,11 +22,11 @@ QorvTest::FuzzInput Bytes(const std::string& text)
 TEST(AdvAnimMutation, DamagedFilesLoadAndPlayWithoutFault)
 {
     const std::vector<QorvTest::FuzzInput> seeds = {
-        Bytes("[_General_]\nWidth=10\nHeight=10\nAutoStart=1\nNLoops=0\nPingPong=1\n"
+        FuzzBytes("[_General_]\nWidth=10\nHeight=10\nAutoStart=1\nNLoops=0\nPingPong=1\n"
               "[A]\nFrame=(Rect=0 0 10 10)(Disp=1 2)\nFrame=(Rect=10 0 10 10)\nFramesSequence=1,0,1\n"
               "[B]\nAutoFrames=3\nFrame=(Rect=0 10 10 10)\n"
               "[_Play_]\nA=(Fps=10)(NLoops=2)(PingPong=1)\nB=(Fps=25)(Reverse=1)\nA=(Fps=5)(NLoops=0)\n"),
-        Bytes("[_General_]\nReverse=1\nSpeed=2.5\nAutoStart=1\n[_Play_]\nX=(Fps=30)\n[X]\nFrame=(Rect=1 2 3 4)\n"),
+        FuzzBytes("[_General_]\nReverse=1\nSpeed=2.5\nAutoStart=1\n[_Play_]\nX=(Fps=30)\n[X]\nFrame=(Rect=1 2 3 4)\n"),
     };
     QorvTest::CaptureLog quiet;
     QorvTest::RunMutations(seeds, 1500, [](const std::uint8_t* data, std::size_t size) {

@@ -13,9 +13,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using JngBytes = std::vector<std::uint8_t>;
 
-void PutBE32(Bytes& out, std::uint32_t v)
+void PutBE32(JngBytes& out, std::uint32_t v)
 {
     out.push_back(std::uint8_t(v >> 24));
     out.push_back(std::uint8_t(v >> 16));
@@ -23,7 +23,7 @@ void PutBE32(Bytes& out, std::uint32_t v)
     out.push_back(std::uint8_t(v));
 }
 
-void PutChunk(Bytes& out, const char* type, const Bytes& data)
+void PutChunk(JngBytes& out, const char* type, const JngBytes& data)
 {
     PutBE32(out, std::uint32_t(data.size()));
     out.insert(out.end(), type, type + 4);
@@ -32,7 +32,7 @@ void PutChunk(Bytes& out, const char* type, const Bytes& data)
 }
 
 // Encodes RGB pixels (row-major, top row first) as a baseline JPEG of the highest quality.
-Bytes EncodeJpeg(const Bytes& rgb, int w, int h)
+JngBytes EncodeJpeg(const JngBytes& rgb, int w, int h)
 {
     std::vector<std::uint32_t> argb(w * h);
     for (int i = 0; i < w * h; ++i)
@@ -41,7 +41,7 @@ Bytes EncodeJpeg(const Bytes& rgb, int w, int h)
 }
 
 // Decodes a JPEG the plain way, to know the colours the converter must produce.
-Bytes DecodeJpeg(const Bytes& jpeg)
+JngBytes DecodeJpeg(const JngBytes& jpeg)
 {
     jpeg_decompress_struct info{};
     jpeg_error_mgr err{};
@@ -50,7 +50,7 @@ Bytes DecodeJpeg(const Bytes& jpeg)
     jpeg_mem_src(&info, jpeg.data(), jpeg.size());
     jpeg_read_header(&info, TRUE);
     jpeg_start_decompress(&info);
-    Bytes rgb(info.output_width * info.output_height * 3);
+    JngBytes rgb(info.output_width * info.output_height * 3);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = rgb.data() + info.output_scanline * info.output_width * 3;
         jpeg_read_scanlines(&info, &row, 1);
@@ -61,9 +61,9 @@ Bytes DecodeJpeg(const Bytes& jpeg)
 }
 
 // Applies a PNG filter forward (one byte per pixel) so the converter's inverse can be checked.
-Bytes FilterRow(int type, const Bytes& row, const Bytes& above)
+JngBytes FilterRow(int type, const JngBytes& row, const JngBytes& above)
 {
-    Bytes out(row.size());
+    JngBytes out(row.size());
     for (std::size_t i = 0; i < row.size(); ++i) {
         const int a = i ? row[i - 1] : 0, b = above[i], c = i ? above[i - 1] : 0;
         int pred = 0;
@@ -85,29 +85,29 @@ Bytes FilterRow(int type, const Bytes& row, const Bytes& above)
 
 struct Picture {
     int w, h;
-    Bytes rgb;   // top row first
-    Bytes alpha; // top row first
+    JngBytes rgb;   // top row first
+    JngBytes alpha; // top row first
 };
 
-Bytes MakeJng(const Picture& pic, const std::vector<int>& filters, const Bytes& jpeg, int idatPieces = 1)
+JngBytes MakeJng(const Picture& pic, const std::vector<int>& filters, const JngBytes& jpeg, int idatPieces = 1)
 {
-    Bytes raw;
-    Bytes above(pic.w, 0);
+    JngBytes raw;
+    JngBytes above(pic.w, 0);
     for (int y = 0; y < pic.h; ++y) {
-        Bytes row(pic.alpha.begin() + y * pic.w, pic.alpha.begin() + (y + 1) * pic.w);
+        JngBytes row(pic.alpha.begin() + y * pic.w, pic.alpha.begin() + (y + 1) * pic.w);
         const int type = filters[y % filters.size()];
         raw.push_back(std::uint8_t(type));
-        const Bytes filtered = FilterRow(type, row, above);
+        const JngBytes filtered = FilterRow(type, row, above);
         raw.insert(raw.end(), filtered.begin(), filtered.end());
         above = row;
     }
     uLongf zsize = compressBound(raw.size());
-    Bytes z(zsize);
+    JngBytes z(zsize);
     compress(z.data(), &zsize, raw.data(), raw.size());
     z.resize(zsize);
 
-    Bytes jng = {0x8B, 0x4A, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-    Bytes jhdr;
+    JngBytes jng = {0x8B, 0x4A, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+    JngBytes jhdr;
     PutBE32(jhdr, pic.w);
     PutBE32(jhdr, pic.h);
     jhdr.insert(jhdr.end(), {10, 8, 8, 0, 8, 8, 0, 0});
@@ -115,14 +115,14 @@ Bytes MakeJng(const Picture& pic, const std::vector<int>& filters, const Bytes& 
     PutChunk(jng, "JDAT", jpeg);
     const std::size_t piece = (z.size() + idatPieces - 1) / idatPieces;
     for (std::size_t at = 0; at < z.size(); at += piece)
-        PutChunk(jng, "IDAT", Bytes(z.begin() + at, z.begin() + std::min(z.size(), at + piece)));
+        PutChunk(jng, "IDAT", JngBytes(z.begin() + at, z.begin() + std::min(z.size(), at + piece)));
     PutChunk(jng, "IEND", {});
     return jng;
 }
 
 Picture MakePicture(int w, int h)
 {
-    Picture pic{w, h, Bytes(w * h * 3), Bytes(w * h)};
+    Picture pic{w, h, JngBytes(w * h * 3), JngBytes(w * h)};
     for (int i = 0; i < w * h; ++i) {
         pic.rgb[i * 3 + 0] = std::uint8_t(40 + (i * 37) % 200);
         pic.rgb[i * 3 + 1] = std::uint8_t(10 + (i * 91) % 230);
@@ -132,9 +132,9 @@ Picture MakePicture(int w, int h)
     return pic;
 }
 
-Bytes ExpectedTga(const Picture& pic, const Bytes& decodedRgb, bool opaque = false)
+JngBytes ExpectedTga(const Picture& pic, const JngBytes& decodedRgb, bool opaque = false)
 {
-    Bytes tga(18, 0);
+    JngBytes tga(18, 0);
     tga[2] = 2;
     tga[12] = std::uint8_t(pic.w);
     tga[13] = std::uint8_t(pic.w >> 8);
@@ -165,23 +165,23 @@ TEST(Jng2Tga, ConvertsToBottomUpBgraTgaForEveryFilterKind)
     };
     for (const Case& c : cases) {
         const Picture pic = MakePicture(c.w, c.h);
-        const Bytes jpeg = EncodeJpeg(pic.rgb, c.w, c.h);
-        const Bytes jng = MakeJng(pic, c.filters, jpeg, c.pieces);
+        const JngBytes jpeg = EncodeJpeg(pic.rgb, c.w, c.h);
+        const JngBytes jng = MakeJng(pic, c.filters, jpeg, c.pieces);
         Qorv::aJng2Tga converter;
         ASSERT_TRUE(Qorv::aJng2Tga::IsJng(jng.data(), jng.size()));
         std::size_t size = 0;
         const std::uint8_t* tga = converter.Processing(jng.data(), jng.size(), size);
         ASSERT_NE(tga, nullptr) << c.w << "x" << c.h;
         ASSERT_EQ(size, std::size_t(c.w * c.h * 4 + 18));
-        EXPECT_EQ(Bytes(tga, tga + size), ExpectedTga(pic, DecodeJpeg(jpeg))) << c.w << "x" << c.h;
+        EXPECT_EQ(JngBytes(tga, tga + size), ExpectedTga(pic, DecodeJpeg(jpeg))) << c.w << "x" << c.h;
     }
 }
 
 TEST(Jng2Tga, PictureWithoutAlphaChunksIsOpaque)
 {
     const Picture pic = MakePicture(4, 3);
-    const Bytes jpeg = EncodeJpeg(pic.rgb, 4, 3);
-    Bytes jng = MakeJng(pic, {0}, jpeg);
+    const JngBytes jpeg = EncodeJpeg(pic.rgb, 4, 3);
+    JngBytes jng = MakeJng(pic, {0}, jpeg);
     // Cut the IDAT chunk out: keep signature, JHDR and JDAT, then an IEND.
     const std::size_t jdatEnd = 8 + 12 + 16 + 12 + jpeg.size();
     jng.resize(jdatEnd);
@@ -190,7 +190,7 @@ TEST(Jng2Tga, PictureWithoutAlphaChunksIsOpaque)
     std::size_t size = 0;
     const std::uint8_t* tga = converter.Processing(jng.data(), jng.size(), size);
     ASSERT_NE(tga, nullptr);
-    EXPECT_EQ(Bytes(tga, tga + size), ExpectedTga(pic, DecodeJpeg(jpeg), true));
+    EXPECT_EQ(JngBytes(tga, tga + size), ExpectedTga(pic, DecodeJpeg(jpeg), true));
 }
 
 TEST(Jng2Tga, UnknownFilterLogsAndLeavesRowUnchanged)
@@ -207,30 +207,30 @@ TEST(Jng2Tga, UnknownFilterLogsAndLeavesRowUnchanged)
 TEST(Jng2Tga, BrokenInputFailsWithLogAndNoCrash)
 {
     const Picture pic = MakePicture(8, 8);
-    const Bytes jpeg = EncodeJpeg(pic.rgb, 8, 8);
-    const Bytes good = MakeJng(pic, {0}, jpeg);
+    const JngBytes jpeg = EncodeJpeg(pic.rgb, 8, 8);
+    const JngBytes good = MakeJng(pic, {0}, jpeg);
 
-    struct Case { const char* name; Bytes data; const wchar_t* message; };
+    struct Case { const char* name; JngBytes data; const wchar_t* message; };
     std::vector<Case> cases;
-    cases.push_back({"png signature", Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0}, nullptr});
-    cases.push_back({"header only", Bytes(good.begin(), good.begin() + 30), L"Error decode JPEG chunk!"});
-    Bytes corruptJpeg = good;
+    cases.push_back({"png signature", JngBytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0}, nullptr});
+    cases.push_back({"header only", JngBytes(good.begin(), good.begin() + 30), L"Error decode JPEG chunk!"});
+    JngBytes corruptJpeg = good;
     for (std::size_t i = 44 + 20; i < 44 + jpeg.size() - 10; ++i) corruptJpeg[i] ^= 0x5A;
     cases.push_back({"corrupt jpeg", corruptJpeg, L"Error decode JPEG chunk!"});
-    Bytes hugeSize = good;
+    JngBytes hugeSize = good;
     hugeSize[16] = 0x7F; // width in the hundreds of millions
     cases.push_back({"lying width", hugeSize, L"Error decode JPEG chunk!"});
-    Bytes otherSize = good;
+    JngBytes otherSize = good;
     otherSize[19] = 9; // header says 9 wide, the colour stream 8
     cases.push_back({"size differs from jpeg", otherSize, L"Error decode JPEG chunk!"});
-    Bytes jpegTooLong = good;
+    JngBytes jpegTooLong = good;
     jpegTooLong[36] = 0x7F; // JPEG chunk length far past the data
     cases.push_back({"jpeg length past end", jpegTooLong, L"Error decode JPEG chunk!"});
-    Bytes badAlpha = good;
+    JngBytes badAlpha = good;
     const std::size_t idat = 8 + 12 + 16 + 12 + jpeg.size();
     for (std::size_t i = idat + 8; i < idat + 12; ++i) badAlpha[i] = 0xFF; // not a zlib stream
     cases.push_back({"corrupt alpha", badAlpha, L"Error decode IDAT chunk!"});
-    Bytes idatPastEnd = good;
+    JngBytes idatPastEnd = good;
     idatPastEnd[idat] = 0x7F; // IDAT length past the end of the data
     cases.push_back({"idat past end", idatPastEnd, L"Error decode IDAT chunk!"});
 

@@ -15,14 +15,14 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using MaskBytes = std::vector<std::uint8_t>;
 
 // A PNG of the given colour type and depth whose pixel (x, y) is "on" when on(x, y).
 template <class On>
-Bytes MakePng(int w, int h, int colourType, int depth, On on)
+MaskBytes MakePng(int w, int h, int colourType, int depth, On on)
 {
     const int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
-    return QorvTest::PngBytes<Bytes>(w, h, colourType, depth, [&](std::vector<png_byte>& row, int y) {
+    return QorvTest::PngBytes<MaskBytes>(w, h, colourType, depth, [&](std::vector<png_byte>& row, int y) {
         row.assign((w * channels * depth + 7) / 8, 0);
         for (int x = 0; x < w; ++x) {
             if (!on(x, y)) continue;
@@ -51,15 +51,15 @@ TEST(Mask, OneBitGreyPngBecomesOneBitPerPixel)
 
 TEST(Mask, OtherPicturesAndBrokenFilesAreRefusedAndLeaveItEmpty)
 {
-    const Bytes good = MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, Pattern);
-    const Bytes cases[] = {
+    const MaskBytes good = MakePng(10, 3, PNG_COLOR_TYPE_GRAY, 1, Pattern);
+    const MaskBytes cases[] = {
         MakePng(4, 4, PNG_COLOR_TYPE_GRAY, 8, Pattern),
         MakePng(4, 4, PNG_COLOR_TYPE_RGB, 8, Pattern),
-        Bytes(good.begin(), good.begin() + good.size() - 20), // truncated
-        Bytes{'n', 'o', 't', ' ', 'a', 'p', 'n', 'g', 0, 0},
-        Bytes{},
+        MaskBytes(good.begin(), good.begin() + good.size() - 20), // truncated
+        MaskBytes{'n', 'o', 't', ' ', 'a', 'p', 'n', 'g', 0, 0},
+        MaskBytes{},
     };
-    for (const Bytes& bytes : cases) {
+    for (const MaskBytes& bytes : cases) {
         auto file = QorvTest::MemFileOf(bytes);
         Qorv::aMask mask;
         EXPECT_FALSE(mask.Load(file, L"g", nullptr, nullptr));

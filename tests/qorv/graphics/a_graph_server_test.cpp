@@ -19,7 +19,7 @@ using Qorv::Platform::ColorOp;
 
 namespace {
 
-constexpr uint32_t kClear = 0xFF804020;
+constexpr uint32_t kClearColour = 0xFF804020;
 
 float Channel(uint32_t c, int shift)
 {
@@ -39,7 +39,7 @@ protected:
         HeadlessEngine::SetUp();
         UseDisplay({{1024, 768}});
         MakeServers();
-        graph->mClearColor = kClear;
+        graph->mClearColor = kClearColour;
     }
 
     std::unique_ptr<Qorv::Platform::Texture> Texture(std::vector<uint32_t> pixels, uint32_t w, uint32_t h)
@@ -88,11 +88,11 @@ TEST_F(GraphServer, BlendModesMixSourceAndTargetAsTheTableSays)
         graph->SetRenderMode(0);
         graph->EnableStencilTest(false);
         graph->endScene();
-        const uint32_t expected = Pack(c.mix(Channel(source, 16), Channel(kClear, 16)),
-                                       c.mix(Channel(source, 8), Channel(kClear, 8)),
-                                       c.mix(Channel(source, 0), Channel(kClear, 0)));
+        const uint32_t expected = Pack(c.mix(Channel(source, 16), Channel(kClearColour, 16)),
+                                       c.mix(Channel(source, 8), Channel(kClearColour, 8)),
+                                       c.mix(Channel(source, 0), Channel(kClearColour, 0)));
         EXPECT_TRUE(QorvTest::ColorNear(PixelAt(125, 125), expected)) << "blend mode " << c.mode;
-        EXPECT_TRUE(QorvTest::ColorNear(PixelAt(50, 50), kClear)) << "blend mode " << c.mode;
+        EXPECT_TRUE(QorvTest::ColorNear(PixelAt(50, 50), kClearColour)) << "blend mode " << c.mode;
     }
 }
 
@@ -147,8 +147,8 @@ TEST_F(GraphServer, StencilModeMasksLaterDrawsUntilTurnedOff)
     graph->endScene();
 
     EXPECT_TRUE(QorvTest::ColorNear(PixelAt(110, 130), 0xFFFF0000)); // stencil set
-    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(150, 130), kClear));     // drawn with alpha 0: no stencil
-    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(50, 50), kClear));       // never drawn
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(150, 130), kClearColour));     // drawn with alpha 0: no stencil
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(50, 50), kClearColour));       // never drawn
     EXPECT_TRUE(QorvTest::ColorNear(PixelAt(310, 310), 0xFF00FF00)); // after the test was turned off
 }
 
@@ -169,8 +169,8 @@ TEST_F(GraphServer, FrameStartIssuesModeZeroAndClearsStencilWritingStates)
     Sprite(*blue, 100, 100, 16, 0x80FFFFFF);
     graph->endScene();
     const float a = 128.0f / 255.0f;
-    const uint32_t expected = Pack(Channel(kClear, 16) * (1 - a), Channel(kClear, 8) * (1 - a),
-                                   a + Channel(kClear, 0) * (1 - a));
+    const uint32_t expected = Pack(Channel(kClearColour, 16) * (1 - a), Channel(kClearColour, 8) * (1 - a),
+                                   a + Channel(kClearColour, 0) * (1 - a));
     EXPECT_TRUE(QorvTest::ColorNear(PixelAt(130, 130), expected));
 }
 
@@ -239,7 +239,7 @@ TEST_F(GraphServer, ClearColourZeroKeepsThePreviousFrame)
     graph->mClearColor = 0;
     ASSERT_TRUE(graph->beginScene());
     graph->endScene();
-    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(10, 10), kClear));
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(10, 10), kClearColour));
 }
 
 TEST_F(GraphServer, SceneBracketsAreCheckedAndLogged)
@@ -285,7 +285,7 @@ TEST_F(GraphServer, ClippingRegionIsKeptAndClipsDrawing)
     gdi.DrawRect(0, 0, 400, 400, true);
     graph->endScene();
     EXPECT_TRUE(QorvTest::ColorNear(PixelAt(120, 120), 0xFF00FF00));
-    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(160, 120), kClear));
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(160, 120), kClearColour));
 }
 
 TEST_F(GraphServer, FontsAreRecordedOnceByName)
@@ -441,7 +441,7 @@ TEST_F(GraphServer, FullScreenOnALargerDesktopScalesTheScreenBetweenBlackBarsWit
     EXPECT_FLOAT_EQ(graph->GetLetterboxOffsetY(), 0.0f);
 
     // The game's clear colour fills the screen, not the bars.
-    graph->mClearColor = kClear;
+    graph->mClearColor = kClearColour;
     ASSERT_TRUE(graph->beginScene());
     Qorv::aGDI gdi;
     gdi.mColor = 0xFFFF0000;
@@ -462,8 +462,8 @@ TEST_F(GraphServer, FullScreenOnALargerDesktopScalesTheScreenBetweenBlackBarsWit
     };
     for (const Probe p : {Probe{0, 0, 0xFF000000}, Probe{236, 540, 0xFF000000}, Probe{1683, 540, 0xFF000000},
                           Probe{1919, 1079, 0xFF000000}, Probe{243, 3, 0xFFFF0000}, Probe{260, 19, 0xFFFF0000},
-                          Probe{1676, 1076, 0xFF00FF00}, Probe{1659, 1060, 0xFF00FF00}, Probe{960, 540, kClear},
-                          Probe{270, 30, kClear}})
+                          Probe{1676, 1076, 0xFF00FF00}, Probe{1659, 1060, 0xFF00FF00}, Probe{960, 540, kClearColour},
+                          Probe{270, 30, kClearColour}})
         EXPECT_TRUE(QorvTest::ColorNear(PixelAt(p.x, p.y), p.color))
             << p.x << "," << p.y << ": " << std::hex << PixelAt(p.x, p.y);
 
@@ -471,10 +471,10 @@ TEST_F(GraphServer, FullScreenOnALargerDesktopScalesTheScreenBetweenBlackBarsWit
     graph->mClearColor = 0;
     ASSERT_TRUE(graph->beginScene());
     graph->endScene();
-    for (const Probe p : {Probe{0, 0, 0xFF000000}, Probe{243, 3, 0xFFFF0000}, Probe{960, 540, kClear}})
+    for (const Probe p : {Probe{0, 0, 0xFF000000}, Probe{243, 3, 0xFFFF0000}, Probe{960, 540, kClearColour}})
         EXPECT_TRUE(QorvTest::ColorNear(PixelAt(p.x, p.y), p.color))
             << p.x << "," << p.y << ": " << std::hex << PixelAt(p.x, p.y);
-    graph->mClearColor = kClear;
+    graph->mClearColor = kClearColour;
 
     // The pointer maps back through the same scale and offset; over a bar it is outside the screen.
     struct Point {
@@ -496,7 +496,7 @@ TEST_F(GraphServer, FullScreenOnALargerDesktopScalesTheScreenBetweenBlackBarsWit
     EXPECT_EQ(graph->GetDevice().BackBufferWidth(), 1024u);
     ASSERT_TRUE(graph->beginScene());
     graph->endScene();
-    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(1023, 767), kClear));
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(1023, 767), kClearColour));
     using Request = Qorv::Platform::Test::FullscreenRequest;
     EXPECT_EQ(Qorv::Platform::Test::FullscreenRequests(), (std::vector<Request>{Request::Desktop, Request::Off}));
 }
@@ -535,7 +535,7 @@ TEST_F(GraphServer, VerticalSyncSwitchResetsTheDeviceAroundTheSurfaces)
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"lost", "reset"}));
     ASSERT_TRUE(graph->beginScene());
     graph->endScene();
-    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(5, 5), kClear));
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(5, 5), kClearColour));
 }
 
 TEST_F(GraphServer, TooSmallAWorkAreaSwitchesToFullScreenEvenWithModeIndexZero)
@@ -591,10 +591,10 @@ TEST_F(GraphServer, WideScreenTargetThatCannotBeMadeFallsBackToTheStandardScreen
     EXPECT_EQ(graph->GetModeWidth(), 1024);
     EXPECT_EQ(graph->GetDevice().BackBufferWidth(), 1024u);
 
-    graph->mClearColor = kClear;
+    graph->mClearColor = kClearColour;
     ASSERT_TRUE(graph->beginScene());
     graph->endScene();
-    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(1023, 767), kClear));
+    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(1023, 767), kClearColour));
 }
 
 TEST_F(GraphServer, WindowIconComesFromAPictureFileAndABadOneIsLogged)

@@ -27,7 +27,7 @@ using Qorv::aVector2;
 
 namespace {
 
-const std::filesystem::path kHere = std::filesystem::path(QORV_TEST_DIR);
+const std::filesystem::path kListHere = std::filesystem::path(QORV_TEST_DIR);
 
 // A row of a height that fills its rectangle with its colour and orders by its key.
 class Row : public ListItem {
@@ -374,7 +374,7 @@ TEST_F(GuiListboxPicture, VisibleRowsAreDrawnClippedInsideTheirMargins)
         if (inside) return kColours[row];
         return row == 1 ? 0xFF404040u : 0xFF000000u;
     };
-    QorvTest::ComparePicture(graph->GetDevice().ReadPixels(0, 0, 80, 70), 80, 70, model, kHere / "a_guilistbox.png");
+    QorvTest::ComparePicture(graph->GetDevice().ReadPixels(0, 0, 80, 70), 80, 70, model, kListHere / "a_guilistbox.png");
 }
 
 // Margins from "Bounds" span the whole 32-bit range and item heights can be any float: rows are summed

@@ -24,10 +24,10 @@ using namespace Qorv::GUI;
 
 namespace {
 
-const std::filesystem::path kHere = std::filesystem::path(QORV_TEST_DIR);
+const std::filesystem::path kMemoHere = std::filesystem::path(QORV_TEST_DIR);
 
-constexpr uint32_t kBackspace = 14, kY = 21, kEnter = 28, kZ = 44, kX = 45, kV = 47, kHome = 199, kUp = 200,
-                   kPageUp = 201, kEnd = 207, kDown = 208, kPageDown = 209, kDelete = 211;
+constexpr uint32_t kMemoBackspace = 14, kY = 21, kMemoEnter = 28, kZ = 44, kMemoX = 45, kMemoV = 47, kMemoHome = 199, kUp = 200,
+                   kPageUp = 201, kMemoEnd = 207, kDown = 208, kPageDown = 209, kMemoDelete = 211;
 
 // A memo "Note" of width x height with the mono font, a vertical scroll bar and the further property lines.
 std::string MemoLayout(int width, int height, const std::string& properties)
@@ -233,15 +233,15 @@ TEST_F(GuiMemo, CaretMovesByLinesPagesAndToTheEndsOfItsLine)
     const Step steps[] = {
         {kDown, 0, 9, 9, 9},             // "ab" is shorter: before its line feed
         {kDown, 0, 12, 12, 12},          // same distance from the start of the line
-        {kEnd, 0, 15, 15, 15},           // before the wrapped line's last character
-        {kHome, 0, 10, 10, 10},
+        {kMemoEnd, 0, 15, 15, 15},           // before the wrapped line's last character
+        {kMemoHome, 0, 10, 10, 10},
         {kDown, ModShift, 16, 10, 16},
         {kUp, ModShift, 10, 10, 10},
         {kPageDown, 0, 22, 22, 22},      // 30 / 10 = 3 lines, limited to the last
-        {kEnd, 0, 23, 23, 23},           // the last line: the end of the text
+        {kMemoEnd, 0, 23, 23, 23},           // the last line: the end of the text
         {kPageUp, 0, 8, 8, 8},
-        {kEnd, ModCtrl, 23, 23, 23},
-        {kHome, ModCtrl, 0, 0, 0},
+        {kMemoEnd, ModCtrl, 23, 23, 23},
+        {kMemoHome, ModCtrl, 0, 0, 0},
         {kUp, 0, 0, 0, 0},
     };
     for (const Step& s : steps) {
@@ -252,7 +252,7 @@ TEST_F(GuiMemo, CaretMovesByLinesPagesAndToTheEndsOfItsLine)
     }
     // Enter breaks the line at the caret.
     memo->SetCaretPos(2);
-    Key(memo, kEnter);
+    Key(memo, kMemoEnter);
     EXPECT_EQ(memo->GetText(), L"ab\ncdef\nab\nabcdefgh xy\nz");
     EXPECT_EQ(memo->GetCaretPos(), 3u);
 }
@@ -300,11 +300,11 @@ TEST_F(GuiMemo, UndoAndRedoWalkTypingErasingAndPastingAsWholeEdits)
 
     // An erased selection comes back selected; one Backspace comes back with the caret after it.
     memo->SetSelection(0, 2);
-    Key(memo, kDelete);
+    Key(memo, kMemoDelete);
     EXPECT_EQ(memo->GetText(), L"x");
-    Key(memo, kBackspace); // nothing before the caret
+    Key(memo, kMemoBackspace); // nothing before the caret
     memo->SetCaretPos(1);
-    Key(memo, kBackspace);
+    Key(memo, kMemoBackspace);
     EXPECT_EQ(memo->GetText(), L"");
     Key(memo, kZ, ModCtrl);
     EXPECT_EQ(memo->GetText(), L"x");
@@ -325,7 +325,7 @@ TEST_F(GuiMemo, UndoAndRedoWalkTypingErasingAndPastingAsWholeEdits)
 
     // A paste over a selection: the erasure, then the whole paste (line feed kept, return dropped).
     SetClipboardText(L"1\r\n2");
-    Key(memo, kV, ModCtrl);
+    Key(memo, kMemoV, ModCtrl);
     EXPECT_EQ(memo->GetText(), L"1\n2x");
     Key(memo, kZ, ModCtrl);
     EXPECT_EQ(memo->GetText(), L"x");
@@ -339,7 +339,7 @@ TEST_F(GuiMemo, UndoAndRedoWalkTypingErasingAndPastingAsWholeEdits)
     Key(memo, kZ, ModCtrl);
     ASSERT_EQ(memo->GetHistory()->GetRedoCount(), 1u);
     SetClipboardText(L"");
-    Key(memo, kV, ModCtrl);
+    Key(memo, kMemoV, ModCtrl);
     EXPECT_EQ(memo->GetText(), L"x");
     EXPECT_EQ(memo->GetHistory()->GetUndoCount(), 5u);
     EXPECT_EQ(memo->GetHistory()->GetRedoCount(), 0u);
@@ -364,7 +364,7 @@ TEST_F(GuiMemo, UndoSkipsCharactersTheLayoutDrops)
 
     memo->SetCaretPos(0);
     SetClipboardText(L"x\u200By");
-    Key(memo, kV, ModCtrl);
+    Key(memo, kMemoV, ModCtrl);
     memo->RebuildLayout();
     EXPECT_EQ(memo->GetText(), L"xya");
     Key(memo, kZ, ModCtrl);
@@ -413,15 +413,15 @@ TEST_F(GuiMemo, ReadOnlyRefusesInsertionButStillErases)
     SetClipboardText(L"pasted");
     Type(memo, L"x");
     EXPECT_FALSE(memo->InsertChar(L'y'));
-    Key(memo, kEnter);
+    Key(memo, kMemoEnter);
     memo->Paste();
-    Key(memo, kV, ModCtrl);
+    Key(memo, kMemoV, ModCtrl);
     EXPECT_EQ(memo->GetText(), L"fixed text");
 
     const auto changed = QorvTest::CountEvent(memo, L"TextChanged");
-    Key(memo, kBackspace);
+    Key(memo, kMemoBackspace);
     EXPECT_EQ(memo->GetText(), L"fixe text");
-    Key(memo, kDelete);
+    Key(memo, kMemoDelete);
     EXPECT_EQ(memo->GetText(), L"fixetext");
     memo->EraseText(0, 3);
     EXPECT_EQ(memo->GetText(), L"etext");
@@ -434,7 +434,7 @@ TEST_F(GuiMemo, ReadOnlyRefusesInsertionButStillErases)
     // Reading still works: the text can be copied and the caret moves.
     Key(memo, 46, ModCtrl);
     EXPECT_EQ(GetClipboardText(), L"fixed");
-    Key(memo, kEnd);
+    Key(memo, kMemoEnd);
     EXPECT_EQ(memo->GetCaretPos(), 10u);
     // Gaining the focus selects nothing and leaves the caret.
     memo->SetCaretPos(3);
@@ -451,15 +451,15 @@ TEST_F(GuiMemo, RandomEditsKeepTheLinesCoveringTheText)
 {
     Memo* memo = Make(40, 30, "  HistorySize 16\n  AllowCopyPaste 1\n");
     std::mt19937 random(19);
-    const uint32_t keys[] = {30, 48, 46, 57, 57, kEnter, kBackspace, kDelete, 203, 205, kUp, kDown, kHome, kEnd,
-                             kPageUp, kPageDown, kZ, kY, kV, kX, 30};
+    const uint32_t keys[] = {30, 48, 46, 57, 57, kMemoEnter, kMemoBackspace, kMemoDelete, 203, 205, kUp, kDown, kMemoHome, kMemoEnd,
+                             kPageUp, kPageDown, kZ, kY, kMemoV, kMemoX, 30};
     const wchar_t* pastes[] = {L"", L"one two three four", L"\n\n", L"x\r\ny z", L"longlonglonglongword"};
     std::size_t longest = 0, mostLines = 0;
     for (int step = 0; step < 2000; ++step) {
         const uint32_t key = keys[random() % std::size(keys)];
         uint32_t modifiers = random() % 4 == 0 ? uint32_t{ModShift} : 0u;
-        if (key == kZ || key == kY || key == kV || key == kX || random() % 8 == 0) modifiers |= ModCtrl;
-        if (key == kV) SetClipboardText(pastes[random() % std::size(pastes)]);
+        if (key == kZ || key == kY || key == kMemoV || key == kMemoX || random() % 8 == 0) modifiers |= ModCtrl;
+        if (key == kMemoV) SetClipboardText(pastes[random() % std::size(pastes)]);
         if (random() % 200 == 0) memo->SetSize(static_cast<uint16_t>(3 + random() % 80), 30);
         Key(memo, key, modifiers);
         memo->RebuildLayout();
@@ -539,7 +539,7 @@ TEST_F(GuiMemoPicture, VisibleLinesCaretAndSelectionAreDrawn)
     editing.Text(10, 20, L"ab cd", 0xFF00FF00u);
     editing.Fill(22, 20, 2, 10, 0xFFFF0000u);
     QorvTest::ComparePicture(render(), 80, 40, [&](int x, int y) { return editing.pixels[static_cast<std::size_t>(y * 80 + x)]; },
-                             kHere / "a_guimemo.png");
+                             kMemoHere / "a_guimemo.png");
 
     SetProperty(memo, L"ReadOnly", L"1");
     files->server->Update(0.0f);
@@ -547,7 +547,7 @@ TEST_F(GuiMemoPicture, VisibleLinesCaretAndSelectionAreDrawn)
     reading.Text(10, 10, L"efgh", 0xFF00FF00u);
     reading.Text(10, 20, L"ab cd", 0xFF00FF00u);
     QorvTest::ComparePicture(render(), 80, 40, [&](int x, int y) { return reading.pixels[static_cast<std::size_t>(y * 80 + x)]; },
-                             kHere / "a_guimemo_readonly.png");
+                             kMemoHere / "a_guimemo_readonly.png");
 }
 
 // Scrolled by a fraction of a pixel: the text is drawn with the memo's "ForceIntXY" flag (exactly at

@@ -35,7 +35,7 @@ Widget* AddNamed(Widget& parent, const std::wstring& name,
     return parent.AddChild(child);
 }
 
-std::vector<std::wstring> Names(const std::vector<Widget*>& widgets)
+std::vector<std::wstring> WidgetNames(const std::vector<Widget*>& widgets)
 {
     std::vector<std::wstring> names;
     for (const Widget* w : widgets)
@@ -160,10 +160,10 @@ TEST(GuiWidget, ZOrderKeepsAlwaysOnTopChildrenAbove)
     AddNamed(parent, L"B", {{L"AlwaysOnTop", L"1"}});
     AddNamed(parent, L"C", {{L"AlwaysOnTop", L"1"}});
     AddNamed(parent, L"D");
-    EXPECT_EQ(Names(parent.GetZOrder()), (Events{L"A", L"D", L"B", L"C"}));
+    EXPECT_EQ(WidgetNames(parent.GetZOrder()), (Events{L"A", L"D", L"B", L"C"}));
     parent.FindChild(L"A", false)->BringToFront();
-    EXPECT_EQ(Names(parent.GetZOrder()), (Events{L"D", L"A", L"B", L"C"}));
-    EXPECT_EQ(Names(parent.GetChildren()), (Events{L"A", L"B", L"C", L"D"}));
+    EXPECT_EQ(WidgetNames(parent.GetZOrder()), (Events{L"D", L"A", L"B", L"C"}));
+    EXPECT_EQ(WidgetNames(parent.GetChildren()), (Events{L"A", L"B", L"C", L"D"}));
 
     // A press inside "D" rises it (RiseOnClick), not its child that lacks the flag.
     Widget* d = parent.FindChild(L"D", false);
@@ -171,8 +171,8 @@ TEST(GuiWidget, ZOrderKeepsAlwaysOnTopChildrenAbove)
     Widget* knob = AddNamed(*d, L"knob");
     AddNamed(*d, L"other");
     knob->RiseChain();
-    EXPECT_EQ(Names(parent.GetZOrder()), (Events{L"A", L"D", L"B", L"C"}));
-    EXPECT_EQ(Names(d->GetZOrder()), (Events{L"knob", L"other"}));
+    EXPECT_EQ(WidgetNames(parent.GetZOrder()), (Events{L"A", L"D", L"B", L"C"}));
+    EXPECT_EQ(WidgetNames(d->GetZOrder()), (Events{L"knob", L"other"}));
 }
 
 TEST(GuiWidget, FindWidgetAtHonoursStaticClippingModalAndVisibility)
@@ -378,8 +378,8 @@ TEST(GuiWidget, DestroyingAWidgetDeletesOwnedChildrenAndLeavesItsParent)
     EXPECT_EQ(alive, 3);
 
     delete panel->FindChild(L"a", false);
-    EXPECT_EQ(Names(panel->GetChildren()), (Events{L"kept"}));
-    EXPECT_EQ(Names(panel->GetZOrder()), (Events{L"kept"}));
+    EXPECT_EQ(WidgetNames(panel->GetChildren()), (Events{L"kept"}));
+    EXPECT_EQ(WidgetNames(panel->GetZOrder()), (Events{L"kept"}));
     root.reset();
     EXPECT_EQ(alive, 1); // only the one its owner keeps
     EXPECT_EQ(kept.GetParent(), nullptr);

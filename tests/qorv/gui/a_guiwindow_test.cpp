@@ -22,7 +22,7 @@ using Events = std::vector<std::wstring>;
 namespace {
 
 // Dialog (drag on) at 100, 100 and Fixed (drag off) at 400, 100 in a desk of 800 x 600.
-const char* kLayout = R"(widget Desk
+const char* kWindowLayout = R"(widget Desk
 {
   AreaRect 0 0 800 600
   window Dialog
@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         GuiEngine::SetUp();
-        QorvTest::LoadLayout(*files, kLayout);
+        QorvTest::LoadLayout(*files, kWindowLayout);
         for (const wchar_t* name : {L"Dialog", L"Fixed"}) {
             Widget* window = files->Find(name);
             for (const wchar_t* event : {L"MouseDown", L"MouseUp", L"DragStarted", L"Dragging", L"DragFinished"}) {
@@ -67,7 +67,7 @@ protected:
     Events events;
 };
 
-std::function<void()> MoveTo(int x, int y)
+std::function<void()> WindowMoveTo(int x, int y)
 {
     return [x, y] { Inject::SetCursorPos(Qorv::Platform::Point{x, y}); };
 }
@@ -89,21 +89,21 @@ TEST_F(GuiWindow, RecordedTraceDragsTheWindowWithinItsParent)
         int16_t x, y;
     };
     const std::vector<Step> trace = {
-        {"rest on the window", MoveTo(110, 150), {}, 100, 100},
+        {"rest on the window", WindowMoveTo(110, 150), {}, 100, 100},
         {"press 10 pixels into it", Button(0, true), {L"Dialog.MouseDown", L"Dialog.DragStarted"}, 100, 100},
-        {"move 50 right", MoveTo(160, 150), {L"Dialog.Dragging"}, 150, 100},
-        {"and 20 down", MoveTo(160, 170), {L"Dialog.Dragging"}, 150, 120},
+        {"move 50 right", WindowMoveTo(160, 150), {L"Dialog.Dragging"}, 150, 100},
+        {"and 20 down", WindowMoveTo(160, 170), {L"Dialog.Dragging"}, 150, 120},
         {"no movement, no drag", [] {}, {}, 150, 120},
-        {"past the desk's right edge", MoveTo(900, 170), {L"Dialog.Dragging"}, 789, 120},
-        {"further out changes nothing", MoveTo(950, 170), {L"Dialog.Dragging"}, 789, 120},
+        {"past the desk's right edge", WindowMoveTo(900, 170), {L"Dialog.Dragging"}, 789, 120},
+        {"further out changes nothing", WindowMoveTo(950, 170), {L"Dialog.Dragging"}, 789, 120},
         {"release", Button(0, false), {L"Dialog.MouseUp", L"Dialog.DragFinished"}, 789, 120},
-        {"moves after the release", MoveTo(795, 170), {}, 789, 120},
+        {"moves after the release", WindowMoveTo(795, 170), {}, 789, 120},
         {"a right press starts no drag", Button(1, true), {L"Dialog.MouseDown"}, 789, 120},
-        {"", MoveTo(700, 170), {}, 789, 120},
+        {"", WindowMoveTo(700, 170), {}, 789, 120},
         {"", Button(1, false), {L"Dialog.MouseUp"}, 789, 120},
-        {"over the fixed window", MoveTo(450, 150), {}, 789, 120},
+        {"over the fixed window", WindowMoveTo(450, 150), {}, 789, 120},
         {"which does not drag", Button(0, true), {L"Fixed.MouseDown"}, 789, 120},
-        {"", MoveTo(480, 160), {}, 789, 120},
+        {"", WindowMoveTo(480, 160), {}, 789, 120},
         {"", Button(0, false), {L"Fixed.MouseUp"}, 789, 120},
     };
     for (const Step& step : trace) {

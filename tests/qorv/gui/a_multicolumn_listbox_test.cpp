@@ -27,7 +27,7 @@ namespace Inject = Qorv::Platform::Test;
 
 namespace {
 
-constexpr uint8_t kUp = 200, kDown = 208, kLeft = 203, kRight = 205, kEnter = 28;
+constexpr uint8_t kColumnUp = 200, kColumnDown = 208, kColumnLeft = 203, kColumnRight = 205, kColumnEnter = 28;
 
 class MulticolumnListBox : public QorvTest::GuiEngine {
 protected:
@@ -236,17 +236,17 @@ TEST_F(MulticolumnListBox, HeldDownArrowRepeatsAfterTheDelayAndWrapsToTheFirstIt
     Fill(5);
     Frame();
     std::vector<int> seen;
-    Inject::InjectKey(kDown, true);
+    Inject::InjectKey(kColumnDown, true);
     // Pressed at once; then 0.3 s of delay; then one step every 0.05 s.
     for (float dt : {0.05f, 0.1f, 0.1f, 0.12f, 0.02f, 0.04f, 0.05f, 0.05f, 0.05f}) {
         Frame(dt);
         seen.push_back(list.GetSelected());
     }
     EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 1, 1, 2, 3, 4, 0}));
-    Key(kDown, false);
-    Key(kUp, true);
+    Key(kColumnDown, false);
+    Key(kColumnUp, true);
     EXPECT_EQ(list.GetSelected(), 4); // up from the first wraps to the last
-    Key(kUp, false);
+    Key(kColumnUp, false);
 }
 
 TEST_F(MulticolumnListBox, LeftAndRightStepByWholeColumnsAndWrap)
@@ -258,8 +258,8 @@ TEST_F(MulticolumnListBox, LeftAndRightStepByWholeColumnsAndWrap)
         uint8_t key;
         int expected;
     };
-    const Step steps[] = {{kLeft, 5}, {kRight, 0}, {kDown, 1}, {kRight, 6}, {kRight, 1}, {kLeft, 6}, {kLeft, 1},
-                          {kUp, 0}, {kUp, 9}};
+    const Step steps[] = {{kColumnLeft, 5}, {kColumnRight, 0}, {kColumnDown, 1}, {kColumnRight, 6}, {kColumnRight, 1}, {kColumnLeft, 6}, {kColumnLeft, 1},
+                          {kColumnUp, 0}, {kColumnUp, 9}};
     list.SetSelected(-1);
     for (const Step& s : steps) {
         Key(s.key, true);
@@ -267,21 +267,21 @@ TEST_F(MulticolumnListBox, LeftAndRightStepByWholeColumnsAndWrap)
         EXPECT_EQ(list.GetSelected(), s.expected) << int(s.key);
     }
     // Enter activates the selection.
-    Inject::InjectKey(kEnter, true);
+    Inject::InjectKey(kColumnEnter, true);
     EXPECT_EQ(Frame(), 9);
-    Key(kEnter, false);
+    Key(kColumnEnter, false);
 }
 
 TEST_F(MulticolumnListBox, ArrowsAndEnterDoNothingWhenNoRowFits)
 {
     list.SetHeader(400, 0, nullptr, L"", 0);
     Fill(3);
-    for (uint8_t key : {kDown, kRight, kLeft, kUp}) {
+    for (uint8_t key : {kColumnDown, kColumnRight, kColumnLeft, kColumnUp}) {
         Key(key, true);
         Key(key, false);
         EXPECT_EQ(list.GetSelected(), -1);
     }
-    Inject::InjectKey(kEnter, true);
+    Inject::InjectKey(kColumnEnter, true);
     EXPECT_EQ(Frame(), -1);
 }
 

@@ -18,8 +18,8 @@ namespace {
 
 [[maybe_unused]] auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new NoSoundOutputEnvironment);
 
-Rgb FrameColor(int frame) { return {20 + 5 * frame, 100, 200}; }
-int Band(int x) { return 30 + (x / 8) * 40; }
+Rgb TheoraFrameColor(int frame) { return {20 + 5 * frame, 100, 200}; }
+int TheoraBand(int x) { return 30 + (x / 8) * 40; }
 
 // 64 x 48 at 10 frames a second: the picture in the left half, grey alpha bands in the right.
 TestVideo HalfVideo(int frames)
@@ -27,8 +27,8 @@ TestVideo HalfVideo(int frames)
     TestVideo setup;
     setup.frames = frames;
     setup.color = [](int f, int x, int) {
-        if (x < 32) return FrameColor(f);
-        const int level = Band(x - 32);
+        if (x < 32) return TheoraFrameColor(f);
+        const int level = TheoraBand(x - 32);
         return Rgb{level, level, level};
     };
     return setup;
@@ -102,7 +102,7 @@ TEST_F(TheoraVideo, PlaysAnAlphaVideoWithItsSoundTrackSubtitlesAndSeekFile)
         for (int x : {0, 9, 31}) {
             SCOPED_TRACE(testing::Message() << x << "," << y);
             EXPECT_EQ(video.GetPixelAlpha(x, y), (picture[static_cast<size_t>(y * 64 + x + 32)] >> 16) & 0xFF);
-            EXPECT_NEAR(video.GetPixelAlpha(x, y), Band(x), 8);
+            EXPECT_NEAR(video.GetPixelAlpha(x, y), TheoraBand(x), 8);
             EXPECT_EQ(video.GetImage().GetPixel(x, y) & 0xFFFFFF, picture[static_cast<size_t>(y * 64 + x)] & 0xFFFFFF);
         }
     EXPECT_EQ(video.GetPixelAlpha(32, 0), 0); // outside the picture

@@ -31,7 +31,7 @@ void WritePath(const std::wstring& path, std::initializer_list<std::pair<float, 
     Qorv::aFileSystem::aFileSys::WriteWholeFile(path, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
-UC::TrZoomCurve Loaded(const std::string& lines)
+UC::TrZoomCurve LoadedCurve(const std::string& lines)
 {
     const std::string text = "[Trajectory]\n" + lines;
     Qorv::aFileSystem::aOptionsFile file;
@@ -50,7 +50,7 @@ TEST(CreditsZoomCurve, ZoomFollowsTheControlPointsAndTheWalkLoopsForEver)
     QorvTest::TempFileCore files;
     WritePath(L"temp:pan.traj", {{0.0f, 0.0f}, {100.0f, 0.0f}, {200.0f, 0.0f}, {300.0f, 0.0f}});
     Write(L"temp:pan.ini", "[Zoom]\n0 = 1\n2 = 2\n");
-    UC::TrZoomCurve pan = Loaded("Curve = temp:pan.traj\nSpeed = 30\nCurveIni = temp:pan.ini\n");
+    UC::TrZoomCurve pan = LoadedCurve("Curve = temp:pan.traj\nSpeed = 30\nCurveIni = temp:pan.ini\n");
     // 1 up to control point 1 (the value repeats), 2 at point 2, back to 1 at the end.
     const std::pair<float, float> track[] = {{0.0f, 1.0f}, {1.0f / 3.0f, 1.0f}, {0.5f, 1.5f},
                                              {2.0f / 3.0f, 2.0f}, {5.0f / 6.0f, 1.5f}, {1.0f, 1.0f}};
@@ -75,14 +75,14 @@ TEST(CreditsZoomCurve, MissingPathsAreLoggedAndGiveAZoomOfOne)
 {
     QorvTest::CaptureLog log;
     QorvTest::TempFileCore files;
-    UC::TrZoomCurve none = Loaded("Speed = 30\n");
+    UC::TrZoomCurve none = LoadedCurve("Speed = 30\n");
     EXPECT_TRUE(log.HasError(L"UC::TrZoomCurve: trajectory is not specifed!"));
-    UC::TrZoomCurve lost = Loaded("Curve = temp:lost.traj\nSpeed = 30\nCurveIni = temp:lost.ini\n");
+    UC::TrZoomCurve lost = LoadedCurve("Curve = temp:lost.traj\nSpeed = 30\nCurveIni = temp:lost.ini\n");
     EXPECT_TRUE(log.HasError(L"UC::TrZoomCurve: trajectory 'temp:lost.traj' not found!"));
     // A path of one point has no length: no fraction is divided out of it.
     WritePath(L"temp:dot.traj", {{5.0f, 5.0f}, {5.0f, 5.0f}});
     Write(L"temp:dot.ini", "[Zoom]\n0 = 3\n1 = 2\n");
-    UC::TrZoomCurve dot = Loaded("Curve = temp:dot.traj\nSpeed = 30\nCurveIni = temp:dot.ini\n");
+    UC::TrZoomCurve dot = LoadedCurve("Curve = temp:dot.traj\nSpeed = 30\nCurveIni = temp:dot.ini\n");
     for (UC::TrZoomCurve* pan : {&none, &lost, &dot}) {
         pan->Start();
         EXPECT_EQ(pan->Update(0.1f), UC::DelayElapsed | UC::Running);

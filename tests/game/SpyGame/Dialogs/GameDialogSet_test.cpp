@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* const kLayout = R"(window InGamePause
+const char* const kDialogSetLayout = R"(window InGamePause
 {
   AreaRect 0 0 1024 768
 }
@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         DialogsEngine::SetUp();
-        Use(kLayout);
+        Use(kDialogSetLayout);
         QE_Settings::GetIni().Clear();
         set = std::make_unique<GameDialogSet>();
     }

@@ -17,7 +17,7 @@ using Qorv::aFileSystem::aPath;
 
 // No blockers, no static panel, room buttons without "skip_text" and "HelpPuzzle"; the strip rests where it
 // shows.
-const char* const kLayout = "window SpyGameInterface\n{\n  AreaRect 0 0 1024 768\n"
+const char* const kFaultsLayout = "window SpyGameInterface\n{\n  AreaRect 0 0 1024 768\n"
                             "  widget GamePanelDynamic\n  {\n    AreaRect 230 -8 564 96\n  }\n"
                             "  widget SkipBtnPanel\n  {\n    AreaRect 800 600 200 48\n    Visible 0\n"
                             "    imagebutton Skip\n    {\n      AreaRect 0 0 120 40\n    }\n  }\n}\n";
@@ -32,7 +32,7 @@ protected:
         Env::SetUp();
         dialogs.reset();
         gui.reset();
-        temp.Write("home/panel.agui", kLayout);
+        temp.Write("home/panel.agui", kFaultsLayout);
         temp.Write("home/quest_engine.ini", kSettings);
         QE_Settings::Load(L"home:quest_engine.ini");
         gui = std::make_unique<Qorv::GUI::Server>();

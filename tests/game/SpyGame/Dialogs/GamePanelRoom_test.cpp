@@ -41,7 +41,7 @@ protected:
     std::unique_ptr<CInvestigation> investigation;
 };
 
-CGroupItemsTask Single(const std::wstring& item)
+CGroupItemsTask SingleItemTask(const std::wstring& item)
 {
     CGroupItemsTask task(item, TASK_PICK, true);
     task.Reset();
@@ -88,7 +88,7 @@ TEST_F(GamePanelRoom, OneHintRechargesInTheRoomAfterHintTime)
 // (a "*" entry) never does.
 TEST_F(GamePanelRoom, CrossOutRunsEveryFrameForEachDoneTask)
 {
-    GroupItemsTaskList list{Single(L"lamp"), Single(L"rope"), Single(L"key"),
+    GroupItemsTaskList list{SingleItemTask(L"lamp"), SingleItemTask(L"rope"), SingleItemTask(L"key"),
                             CGroupItemsTask(L"coin", TASK_PICK, false)};
     list[3].Reset();
     list[3].SetOpenCount(0);

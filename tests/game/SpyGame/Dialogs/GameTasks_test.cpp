@@ -17,7 +17,7 @@ namespace {
 using Qorv::aFileSystem::aPath;
 
 // "t20" has 20 characters; the investigation has no name, so its text group is "".
-const char* const kStrings = "t20 = \"Find the old keys!!!\"\n"
+const char* const kTaskStrings = "t20 = \"Find the old keys!!!\"\n"
                              "t2 = \"Ab\"\n"
                              "long = \"Look for the lamp and the rope in the boathouse, then open the chest.\"\n";
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         Env::SetUp();
-        temp.Write("home/tasks.strings", kStrings);
+        temp.Write("home/tasks.strings", kTaskStrings);
         resources->AddOneFileToTask(aPath(L"home:tasks.strings"), Qorv::ResKind::String, L"");
         resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
         investigation = std::make_unique<CInvestigation>();

@@ -14,7 +14,7 @@ namespace {
 
 using Qorv::aFileSystem::aPath;
 
-const char* const kStrings =
+const char* const kSpeechStrings =
     "quay1_Detective = \"The door is locked.\"\n"
     "quay2_Detective = \"I need a key.\"\n"
     "boat1_Detective = \"A boat with no oars.\"\n"
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         Env::SetUp();
-        temp.Write("home/speech.strings", kStrings);
+        temp.Write("home/speech.strings", kSpeechStrings);
         resources->AddOneFileToTask(aPath(L"home:speech.strings"), Qorv::ResKind::String, L"Quay");
         resources->LoadTasks(Qorv::aResManager::LoadAtOnce);
     }

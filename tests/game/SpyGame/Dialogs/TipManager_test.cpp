@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kLayout = R"(window ToolTip
+const char* const kTipLayout = R"(window ToolTip
 {
   AreaRect 100 100 400 200
   Visible 0
@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         DialogsEngine::SetUp();
-        Use(kLayout);
+        Use(kTipLayout);
     }
     void TearDown() override
     {

@@ -25,7 +25,7 @@ using EventsTest::Lines;
 
 namespace {
 
-[[maybe_unused]] auto* const gEnvironment =
+[[maybe_unused]] auto* const gItemAnimationEnvironment =
     ::testing::AddGlobalTestEnvironment(new QorvTest::NoSoundOutputEnvironment);
 
 class ItemAnimationCommands : public EventsTest::ProbeRooms {

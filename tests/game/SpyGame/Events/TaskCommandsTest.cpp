@@ -56,7 +56,7 @@ protected:
     CPersonage* hero = nullptr;
 };
 
-const wchar_t* const kScript =
+const wchar_t* const kTaskScript =
     L"void Add\n{\n\tAddRoomMustPickItem(Key)\n\tAddRoomMustPickItem(*Door)\n\tAddRoomMustPickGroup(coin[3])\n"
     L"\tAddRoomMustClickItem(Shutter Clock)\n\tAddRoomMustUseItem(Key, Cellar)\n}\n"
     L"void Mark\n{\n\tMarkRoomTaskComplete(coin_2)\n\tMarkRoomTaskComplete(Key, Cellar)\n\tMarkRoomTaskComplete(ghost)\n"
@@ -74,7 +74,7 @@ const wchar_t* const kScript =
 // first of that name); erasing by name and setting another room's title leave the rest alone.
 TEST_F(TaskCommands, NotepadOfTheRooms)
 {
-    Load(kScript);
+    Load(kTaskScript);
     EXPECT_EQ(Errors(), Lines{});
     RunUser(L"Add");
     EXPECT_EQ(Names(L"Hall"), (Lines{L"Key", L"-Door", L"coin", L"Shutter", L"Clock"}));
@@ -103,7 +103,7 @@ TEST_F(TaskCommands, NotepadOfTheRooms)
 // The limit counts the tasks listed: 4 listed with a limit of 5 draws one.
 TEST_F(TaskCommands, HiddenObjectTasksUpToTheLimit)
 {
-    Load(kScript);
+    Load(kTaskScript);
     RunUser(L"Add");
     EXPECT_EQ(Names(L"Hall").size(), 5u);
     helper().SetRoom(L"Hall");
@@ -117,7 +117,7 @@ TEST_F(TaskCommands, HiddenObjectTasksUpToTheLimit)
 // Erasing all tasks empties the room's list and lets "TaskComplete" run again.
 TEST_F(TaskCommands, EraseAllRearmsTheCompletionEvent)
 {
-    Load(kScript);
+    Load(kTaskScript);
     RunUser(L"Add");
     FUNCT* complete = Script(L"Hall").FindStandardFunction(L"TaskComplete");
     ASSERT_NE(complete, nullptr);

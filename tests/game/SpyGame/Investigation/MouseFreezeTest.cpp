@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kFrame = 0.1f;
+constexpr float kFreezeFrame = 0.1f;
 
 class MouseFreezeTest : public QorvTest::HeadlessEngine {
 protected:
@@ -30,8 +30,8 @@ protected:
     void Frame(bool click, bool enabled = true)
     {
         input->mButtonStates[0] = click ? Qorv::aInputServer::STATE_PRESSED : Qorv::aInputServer::STATE_UP;
-        freeze.CountClick(kFrame);
-        freeze.Update(kFrame, enabled);
+        freeze.CountClick(kFreezeFrame);
+        freeze.Update(kFreezeFrame, enabled);
     }
     void Frames(int count)
     {
@@ -95,8 +95,8 @@ TEST_F(MouseFreezeTest, ClicksCountOnlyInsideOneWindow)
         for (int frame = 1; frame <= 20 && !fresh.IsFrozen(); ++frame) {
             input->mButtonStates[0] =
                 c.clickFrames.count(frame) ? Qorv::aInputServer::STATE_PRESSED : Qorv::aInputServer::STATE_HELD;
-            fresh.CountClick(kFrame);
-            fresh.Update(kFrame, true);
+            fresh.CountClick(kFreezeFrame);
+            fresh.Update(kFreezeFrame, true);
         }
         EXPECT_EQ(fresh.IsFrozen(), c.frozen) << c.what;
     }

@@ -36,7 +36,7 @@ namespace {
 
 // Hall with a door to Study and a drawer that zooms into the close-up Desk, whose note zooms further into
 // Letter; every room counts its entries.
-void House(Env& env, bool withLetter = true)
+void BuildSavedHouse(Env& env, bool withLetter = true)
 {
     const std::wstring counting = L"Room Reset\n{\n\tint entries = 0\n}\nRoom Entry\n{\n\t++entries\n}\n";
     env.Room("Hall", counting + L"Item Door\n{\n\tJumpRoom(Study)\n}\nItem Drawer\n{\n\tZoomRoom(Desk)\n}\n");
@@ -47,7 +47,7 @@ void House(Env& env, bool withLetter = true)
 }
 
 // Clicks the item through its script and lets the frames run, the room transitions included.
-void Click(Env& env, const std::wstring& item)
+void ClickSavedItem(Env& env, const std::wstring& item)
 {
     env.Script(env.CurrentRoomName()).ClickItem(item);
     env.Frames(40);
@@ -82,10 +82,10 @@ void Restore(CInvestigation& investigation, std::vector<std::uint8_t> bytes)
 void PlayIntoTheLetter(Env& env)
 {
     env.Start();
-    Click(env, L"Door");
-    Click(env, L"Door");
-    Click(env, L"Drawer");
-    Click(env, L"Note");
+    ClickSavedItem(env, L"Door");
+    ClickSavedItem(env, L"Door");
+    ClickSavedItem(env, L"Drawer");
+    ClickSavedItem(env, L"Note");
     ASSERT_EQ(env.CurrentRoomName(), L"Letter");
     ASSERT_EQ(env.StackNames(), (std::vector<std::wstring>{L"Hall", L"Desk"}));
 }
@@ -95,7 +95,7 @@ void PlayIntoTheLetter(Env& env)
 TEST(InvestigationSave, ARestoreAfterTheFullResetBringsBackRoomsStackStateAndCounters)
 {
     Env env;
-    House(env);
+    BuildSavedHouse(env);
     PlayIntoTheLetter(env);
     const std::vector<std::uint8_t> saved = Save(*env.investigation);
 
@@ -128,7 +128,7 @@ TEST(InvestigationSave, ARestoreAfterTheFullResetBringsBackRoomsStackStateAndCou
 TEST(InvestigationSave, TheGamePanelGetsTheTaskTitlesAtTheStartAndAfterALoad)
 {
     Env env;
-    House(env);
+    BuildSavedHouse(env);
     env.data.Text("_Investigations/Case/Hero.ai", L"[INVESTIGATION]\r\nInvTask = Find the letter\r\n");
     env.data.Text("_Investigations/Case/Hall/Hero.ai", L"[ROOM]\r\nRoomTask = Search the hall\r\n");
     env.Start();
@@ -153,12 +153,12 @@ TEST(InvestigationSave, ARoomTheGameNoLongerHasRefusesTheRestore)
     std::vector<std::uint8_t> saved;
     {
         Env env;
-        House(env);
+        BuildSavedHouse(env);
         PlayIntoTheLetter(env);
         saved = Save(*env.investigation);
     }
     Env env;
-    House(env, false);
+    BuildSavedHouse(env, false);
     env.Load();
     try {
         Restore(*env.investigation, saved);
@@ -177,7 +177,7 @@ TEST(InvestigationSave, ARoomTheGameNoLongerHasRefusesTheRestore)
 TEST(InvestigationSave, DamagedPartsWithAGoodCheckSumNeverCrash)
 {
     Env env;
-    House(env);
+    BuildSavedHouse(env);
     PlayIntoTheLetter(env);
     std::vector<std::uint8_t> seed = Save(*env.investigation);
     seed.resize(seed.size() - 4); // the mutants get their check sum again
@@ -208,7 +208,7 @@ TEST(InvestigationSave, DamagedPartsWithAGoodCheckSumNeverCrash)
 TEST(InvestigationSave, AStackCountAboveTheRoomCountIsRefused)
 {
     Env env;
-    House(env);
+    BuildSavedHouse(env);
     PlayIntoTheLetter(env);
     std::vector<std::uint8_t> bytes = Save(*env.investigation);
     // The stack: its count (4 raw bytes), then "Hall" and "Desk" (each a length integer and UTF-16).
@@ -239,7 +239,7 @@ TEST(InvestigationSave, AStackCountAboveTheRoomCountIsRefused)
 TEST(InvestigationSave, AHeldItemComesBackHeldAndTheResumedPanelIsInItsNormalMode)
 {
     Env env;
-    House(env);
+    BuildSavedHouse(env);
     env.Start();
     CRoomBase* hall = env.Get(L"Hall");
     ASSERT_EQ(env.CurrentRoomName(), L"Hall");
@@ -266,7 +266,7 @@ TEST(InvestigationSave, AHeldItemComesBackHeldAndTheResumedPanelIsInItsNormalMod
 TEST(InvestigationSave, AnItemBothHeldAndInTheStripComesBackOnceInTheStrip)
 {
     Env env;
-    House(env);
+    BuildSavedHouse(env);
     env.data.Text("_Locations/House/Hall/layouts.list", L"key {X=0, Y=0}\n");
     env.data.Png("_Locations/House/Hall/Images/key.png", 4, 4, std::vector<std::uint32_t>(16, 0xFF808080u));
     env.data.Text("_Locations/House/Hall/items.ini", L"[KEY]\nObject=key\nIsQuestItem=Inventory\n");
@@ -295,7 +295,7 @@ TEST(InvestigationSave, AnItemBothHeldAndInTheStripComesBackOnceInTheStrip)
 TEST(InvestigationSave, AnotherRoomsSceneItemSavedHeldIsLetGo)
 {
     Env env;
-    House(env);
+    BuildSavedHouse(env);
     env.data.Text("_Locations/House/Study/layouts.list", L"vase {X=40, Y=50}\n");
     env.data.Png("_Locations/House/Study/Images/vase.png", 4, 4, std::vector<std::uint32_t>(16, 0xFF808080u));
     env.data.Text("_Locations/House/Study/items.ini", L"[VASE]\nObject=vase\n");
@@ -328,7 +328,7 @@ TEST(InvestigationSave, AnotherRoomsSceneItemSavedHeldIsLetGo)
 TEST(InvestigationSave, ASaveInARoomStateWithoutACurrentRoomIsRefused)
 {
     Env env;
-    House(env);
+    BuildSavedHouse(env);
     env.Start();
     ASSERT_EQ(env.investigation->GetState(), State::STATE_IN_ROOM);
     env.investigation->SetCurrentRoom(nullptr);
@@ -355,7 +355,7 @@ TEST(InvestigationSave, ASaveInARoomStateWithoutACurrentRoomIsRefused)
 TEST(InvestigationSave, AnInventoryHoldingAnItemTwiceLoads)
 {
     Env env;
-    House(env);
+    BuildSavedHouse(env);
     env.data.Text("_Locations/House/Hall/layouts.list", L"key {X=0, Y=0}\nkey2 {X=10, Y=0}\n");
     for (const char* picture : {"key", "key2"})
         env.data.Png(std::string("_Locations/House/Hall/Images/") + picture + ".png", 4, 4,
@@ -405,7 +405,7 @@ protected:
 TEST_F(InvestigationSaveWithInput, WritingASaveEndsTheClickPenalty)
 {
     Env env;
-    House(env);
+    BuildSavedHouse(env);
     env.Start();
     CMouseFreeze& freeze = env.investigation->GetMouseFreeze();
     input->mButtonStates[0] = Qorv::aInputServer::STATE_PRESSED;
@@ -433,7 +433,7 @@ TEST(InvestigationSave, AnEndFlagByteOtherThan0Or1IsRefused)
     };
     for (const auto& flag : flags) {
         Env env;
-        House(env);
+        BuildSavedHouse(env);
         env.Start();
         cGlobalEventsMan& global = *env.investigation->GetGlobalEvents();
         const std::vector<std::uint8_t> clear = Save(*env.investigation);
@@ -473,7 +473,7 @@ TEST(InvestigationSave, AnEndFlagByteOtherThan0Or1IsRefused)
 TEST(InvestigationSave, TheStateTheMenuInterruptedComesBackOneLevelAndARoomSaveHasNone)
 {
     Env env;
-    House(env);
+    BuildSavedHouse(env);
     env.Start();
     ASSERT_EQ(env.State(), State::STATE_IN_ROOM);
     Restore(*env.investigation, Save(*env.investigation));

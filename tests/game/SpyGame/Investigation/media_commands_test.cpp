@@ -19,7 +19,7 @@ using State = CInvestigation::State;
 
 namespace {
 
-const wchar_t* const kHallEvents = L"Room Reset\n{\n\tint after = 0\n}\n"
+const wchar_t* const kMediaHallEvents = L"Room Reset\n{\n\tint after = 0\n}\n"
                                    L"void Video\n{\n\tPlayVideo(intro)\n\t++after\n}\n"
                                    L"void Comics\n{\n\tPlayComics(01_one)\n\tPlayComics(02_two)\n\t++after\n}\n"
                                    L"void OneComics\n{\n\tPlayComics(01_one)\n}\n"
@@ -31,7 +31,7 @@ struct Hall {
     Env env;
     Hall()
     {
-        env.Room("Hall", kHallEvents);
+        env.Room("Hall", kMediaHallEvents);
         // The investigation's text group is named after it.
         env.resources->AddResource(L"msg_found", L"Case", std::make_shared<Qorv::aStringResource>(L"Found it"));
         env.InvestigationFile(L"StartRoom = Hall\r\n");

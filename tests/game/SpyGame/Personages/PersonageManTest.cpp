@@ -12,7 +12,7 @@ using PersonagesTest::Names;
 
 namespace {
 
-const wchar_t* const kHallItems = L"[LAMP]\r\n[VASE]\r\n[BOOK]\r\n[HARP]\r\n[BELL]\r\n[KEY]\r\nIsQuestItem=Inventory\r\n";
+const wchar_t* const kManHallItems = L"[LAMP]\r\n[VASE]\r\n[BOOK]\r\n[HARP]\r\n[BELL]\r\n[KEY]\r\nIsQuestItem=Inventory\r\n";
 
 } // namespace
 
@@ -21,7 +21,7 @@ const wchar_t* const kHallItems = L"[LAMP]\r\n[VASE]\r\n[BOOK]\r\n[HARP]\r\n[BEL
 TEST(PersonageMan, OperationsOnOneList)
 {
     Env env;
-    env.Room("Hall", kHallItems);
+    env.Room("Hall", kManHallItems);
     ASSERT_TRUE(env.Load());
     CPersonage& hero = *env.personages->Begin(false);
     cPersonageMan man;
@@ -97,7 +97,7 @@ TEST(PersonageMan, OperationsOnOneList)
 TEST(PersonageMan, EmptyAddAndRebinding)
 {
     Env env;
-    env.Room("Hall", kHallItems);
+    env.Room("Hall", kManHallItems);
     ASSERT_TRUE(env.Load(L"PersonagesList = Hero Ann\r\nStartPersonages = Hero\r\n"));
     CPersonage& hero = *env.personages->Begin(false);
     cPersonageMan man;
@@ -124,7 +124,7 @@ TEST(PersonageMan, ISpyLimit)
     } cases[] = {{3, 5, 1}, {3, 0, 3}, {3, 2, 0}, {1, 9, 1}};
     for (const auto& c : cases) {
         Env env;
-        env.Room("Hall", kHallItems + std::wstring(L"[G1]\r\n[G2]\r\n[G3]\r\n[G4]\r\n"));
+        env.Room("Hall", kManHallItems + std::wstring(L"[G1]\r\n[G2]\r\n[G3]\r\n[G4]\r\n"));
         ASSERT_TRUE(env.Load());
         CPersonage& hero = *env.personages->Begin(false);
         cPersonageMan man;
@@ -137,7 +137,7 @@ TEST(PersonageMan, ISpyLimit)
         env.Errors();
     }
     Env env;
-    env.Room("Hall", kHallItems);
+    env.Room("Hall", kManHallItems);
     ASSERT_TRUE(env.Load());
     cPersonageMan man;
     man.Init(env.personages->Begin(false), nullptr, L"Case");

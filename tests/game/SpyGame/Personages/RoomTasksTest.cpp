@@ -13,7 +13,7 @@ using PersonagesTest::Names;
 namespace {
 
 // Hall: hidden-object items and the group "Cups"; the key is a quest item.
-const wchar_t* const kHallItems = L"[LAMP]\r\nDiffLevel=0\r\n[VASE]\r\nDiffLevel=1\r\n[BOOK]\r\nDiffLevel=2\r\n"
+const wchar_t* const kTasksHallItems = L"[LAMP]\r\nDiffLevel=0\r\n[VASE]\r\nDiffLevel=1\r\n[BOOK]\r\nDiffLevel=2\r\n"
                                   L"[CUP1]\r\nISpyGroup=Cups\r\nDiffLevel=1\r\n[CUP2]\r\nISpyGroup=Cups\r\nDiffLevel=2\r\n"
                                   L"[KEY]\r\nIsQuestItem=Inventory\r\n";
 
@@ -75,7 +75,7 @@ TEST(RoomTasks, ListSyntaxTable)
 TEST(RoomTasks, ResolutionMarkingEventsAndChecks)
 {
     Env env;
-    env.Room("Hall", kHallItems);
+    env.Room("Hall", kTasksHallItems);
     env.Ai(L"[ROOM]\r\nMustPickItems = LAMP Cups GHOST\r\nMustClickItems = VASE VASE\r\n", "Hall");
     env.Ai(L"[INVESTIGATION]\r\nMustPickItems = LAMP\r\n");
     ASSERT_TRUE(env.Load());

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kDt = 0.25f;
+constexpr float kArrowsDt = 0.25f;
 
 class FadeArrows : public RoomInput::RoomEnv {
 protected:
@@ -78,7 +78,7 @@ TEST_F(FadeArrows, HideSequencesAndTimingsGiveTheAlphaAndStateOfEachFrame)
         arrow.SetArrow(&hall.Item(L"Coin"));
         EXPECT_EQ(hall.Item(L"Coin").GetAlpha(), 0.0f) << c.name;
         for (std::size_t frame = 0; frame < c.hides.size(); ++frame) {
-            arrow.Update(kDt, c.hides[frame] == 'T');
+            arrow.Update(kArrowsDt, c.hides[frame] == 'T');
             EXPECT_FLOAT_EQ(hall.Item(L"Coin").GetAlpha(), c.alphas[frame]) << c.name << ", frame " << frame;
             EXPECT_EQ(StateOf(arrow), c.states[frame]) << c.name << ", frame " << frame;
         }
@@ -105,7 +105,7 @@ TEST_F(FadeArrows, BindingAndOutsideChanges)
     RoomInput::InputProbeRoom& hall = EnterHall();
     Timings(1.0f, 0.0f);
     CFadeArrows arrow;
-    arrow.Update(kDt, false);
+    arrow.Update(kArrowsDt, false);
     EXPECT_EQ(arrow.GetArrow(), nullptr);
     EXPECT_FALSE(arrow.IsActive());
 
@@ -113,7 +113,7 @@ TEST_F(FadeArrows, BindingAndOutsideChanges)
     CSpyItem& second = hall.Item(L"Key");
     arrow.SetArrow(&first);
     for (int frame = 0; frame < 5; ++frame)
-        arrow.Update(kDt, false);
+        arrow.Update(kArrowsDt, false);
     ASSERT_EQ(first.GetAlpha(), 1.0f);
     second.SetAlpha(0.6f, false);
     arrow.SetArrow(&second);
@@ -125,13 +125,13 @@ TEST_F(FadeArrows, BindingAndOutsideChanges)
     EXPECT_EQ(arrow.GetArrow(), &second);
 
     for (int frame = 0; frame < 4; ++frame)
-        arrow.Update(kDt, false);
-    arrow.Update(kDt, true);
+        arrow.Update(kArrowsDt, false);
+    arrow.Update(kArrowsDt, true);
     ASSERT_EQ(arrow.GetState(), CFadeArrows::FadeOut);
     second.SetAlpha(0.0f, false);
-    arrow.Update(kDt, false);
+    arrow.Update(kArrowsDt, false);
     EXPECT_EQ(StateOf(arrow), 'i') << "the fade-out has ended";
-    arrow.Update(kDt, false);
+    arrow.Update(kArrowsDt, false);
     EXPECT_EQ(StateOf(arrow), 'f');
     EXPECT_FLOAT_EQ(second.GetAlpha(), 0.25f);
 }

@@ -18,7 +18,7 @@ using RoomsTest::Env;
 namespace {
 
 // The layout lines and item sections of plain 20 x 20 objects named after the items in lower case.
-void WriteObjects(const Env& env, const std::string& roomFolder, const std::vector<std::string>& names)
+void WriteMatchObjects(const Env& env, const std::string& roomFolder, const std::vector<std::string>& names)
 {
     std::string layouts, items;
     for (const std::string& name : names) {
@@ -47,7 +47,7 @@ struct MatchFixture {
     void WriteRoom(const std::string& room, const std::string& className, const std::vector<std::string>& names)
     {
         env.Room("Case", room, className, "RoomSize = 800 600\n");
-        WriteObjects(env, "_Locations/Case/" + room + "/", names);
+        WriteMatchObjects(env, "_Locations/Case/" + room + "/", names);
     }
 
     Env env;
@@ -113,7 +113,7 @@ struct DrainFixture {
     explicit DrainFixture(const std::string& roomExt)
     {
         env.Room("Case", "Drain", "DrainGrating", "RoomSize = 800 600\n");
-        WriteObjects(env, "_Locations/Case/Drain/",
+        WriteMatchObjects(env, "_Locations/Case/Drain/",
                      {"BLIK11", "BLIK13", "BLIK21", "FIRE_EFFECTS", "SPICHKA_ON_LIGHT", "SPICHKA_OFF_LIGHT",
                       "FIRE_EFFECTS_ON", "#M_PLACE", "WIRE0", "COVER0"});
         env.Write("_Investigations/Case/Drain/room_ext.ini", roomExt);
@@ -228,7 +228,7 @@ TEST(MatchRooms, TheDroppedMatchReturnsWithTheStripSoundOnlyOverTheLamp)
                   QorvTest::MakePng(20, 20, std::vector<std::uint32_t>(400, 0xFF808080u)));
         const std::string room = drain ? "Drain" : "Lamp";
         env.Room("Case", room, drain ? "DrainGrating" : "BCLamp", "RoomSize = 800 600\n");
-        WriteObjects(env, "_Locations/Case/" + room + "/", {"MATCH", "FIRE_EFFECTS_ON"});
+        WriteMatchObjects(env, "_Locations/Case/" + room + "/", {"MATCH", "FIRE_EFFECTS_ON"});
         env.Write("_Investigations/Case/_investigation.ini",
                   "[Personages]\r\nPersonagesList = Hero\r\nStartPersonages = Hero\r\n");
         env.Investigation("Case", "Inventory\n" + room + "\n");

@@ -36,8 +36,8 @@ public:
 };
 
 template <class Base>
-struct SceneFixture {
-    SceneFixture(const std::string& className, const std::vector<std::string>& items, const std::string& roomExt,
+struct SceneRoomFixture {
+    SceneRoomFixture(const std::string& className, const std::vector<std::string>& items, const std::string& roomExt,
                  const std::string& roomIni = "")
     {
         env.Room("Case", "Scene", className, "RoomSize = 800 600\n" + roomIni);
@@ -60,7 +60,7 @@ struct SceneFixture {
         room.Reset(true);
         room.SetActive(true);
     }
-    ~SceneFixture() { room.Unload(); }
+    ~SceneRoomFixture() { room.Unload(); }
 
     void Run(int frames, float dt = 0.04f)
     {
@@ -95,7 +95,7 @@ TEST(SceneRooms, RegisterUnderTheirKeys)
 // [LIGHTER] the light stands at 0 and every glint turns transparent.
 TEST(SceneRooms, CaveFindsItsGlintsAndStaysDarkWithoutALight)
 {
-    SceneFixture<CLSCave> f("LSCave", {"BLIK11", "BLIK12", "BLIK14", "BLIK21", "ROCK"}, "");
+    SceneRoomFixture<CLSCave> f("LSCave", {"BLIK11", "BLIK12", "BLIK14", "BLIK21", "ROCK"}, "");
     EXPECT_EQ(Names(f.room.GetGlints()), (std::vector<std::wstring>{L"BLIK11", L"BLIK12", L"BLIK21"}));
     f.Run(5);
     for (const CSpyItem* glint : f.room.GetGlints())
@@ -107,7 +107,7 @@ TEST(SceneRooms, CaveFindsItsGlintsAndStaysDarkWithoutALight)
 // 0.6 and 0 it would wander down to 0).
 TEST(SceneRooms, CaveLightKeyWithOneNumberIsAFixedLevel)
 {
-    SceneFixture<CLSCave> f("LSCave", {"BLIK11", "BLIK12"},
+    SceneRoomFixture<CLSCave> f("LSCave", {"BLIK11", "BLIK12"},
                             "[LIGHTER]\nLightAlpha = 0.6\nLightDelay = 0\nLightSpeed = 2\n");
     EXPECT_EQ(f.room.GetLighter().GetMinimum(), 0.6f);
     EXPECT_EQ(f.room.GetLighter().GetMaximum(), 0.6f);
@@ -123,7 +123,7 @@ TEST(SceneRooms, CaveLightKeyWithOneNumberIsAFixedLevel)
 TEST(SceneRooms, CaveGlintsFollowTheLightOnlyWhileActive)
 {
     Qorv::SRand(7);
-    SceneFixture<CLSCave> f("LSCave", {"BLIK11", "BLIK21", "BLIK31"},
+    SceneRoomFixture<CLSCave> f("LSCave", {"BLIK11", "BLIK21", "BLIK31"},
                             "[LIGHTER]\nLightAlpha = 0.2, 0.9\nLightDelay = 0, 0.1\nLightSpeed = 1, 3\n");
     float low = 1.0f, high = 0.0f;
     for (int frame = 0; frame < 200; ++frame) {
@@ -157,7 +157,7 @@ constexpr char kApartmentExt[] = "[SETUP]\nLighters = LAMP1, LAMP2 NOSUCH\nTimer
 TEST(SceneRooms, ApartmentRunsTheScriptAtEachSurge)
 {
     Qorv::SRand(3);
-    SceneFixture<CWHApartment> f("WHApartment", {"LAMP1", "LAMP2", "CHAIR"}, kApartmentExt);
+    SceneRoomFixture<CWHApartment> f("WHApartment", {"LAMP1", "LAMP2", "CHAIR"}, kApartmentExt);
     ASSERT_EQ(f.room.GetFlicker().GetItems().size(), 2u);
     EXPECT_EQ(f.room.GetSurgeSound(), nullptr);
     int surges = 0;
@@ -193,7 +193,7 @@ TEST(SceneRooms, ApartmentRunsTheScriptAtEachSurge)
 TEST(SceneRooms, ApartmentScheduleSurvivesSaveAndRestore)
 {
     Qorv::SRand(11);
-    SceneFixture<CWHApartment> f("WHApartment", {"LAMP1", "LAMP2"}, kApartmentExt);
+    SceneRoomFixture<CWHApartment> f("WHApartment", {"LAMP1", "LAMP2"}, kApartmentExt);
     f.Run(37, 0.02f);
     ASSERT_GT(f.room.GetFlicker().GetStepIndex(), 0u);
     const std::vector<FlickerStep> steps = f.room.GetFlicker().GetSteps();
@@ -229,9 +229,9 @@ TEST(SceneRooms, ApartmentScheduleSurvivesSaveAndRestore)
 namespace {
 
 // A plain room with leaf items L1..L6 and the other item TREE, whose "room.ini" holds the given [Leaves].
-struct LeavesFixture : SceneFixture<CRoomBase> {
-    explicit LeavesFixture(const std::string& leaves)
-        : SceneFixture<CRoomBase>("RoomBase", {"L1", "L2", "L3", "L4", "L5", "L6", "TREE"}, "", leaves)
+struct SceneLeavesFixture : SceneRoomFixture<CRoomBase> {
+    explicit SceneLeavesFixture(const std::string& leaves)
+        : SceneRoomFixture<CRoomBase>("RoomBase", {"L1", "L2", "L3", "L4", "L5", "L6", "TREE"}, "", leaves)
     {
         effect.Load(room.GetRoomIni(), room.GetItems());
         effect.Restart();
@@ -268,7 +268,7 @@ TEST(FallingLeaves, GustCountsFollowTheSettingsTable)
         {"Items = L1 L2 L3 L4 L5 L6\nMinMaxCount = 0 3", {1, 2}},
     };
     for (const Case& c : cases) {
-        LeavesFixture f(std::string("[Leaves]\n") + c.leaves + "\n");
+        SceneLeavesFixture f(std::string("[Leaves]\n") + c.leaves + "\n");
         EXPECT_EQ(f.Counts(), c.counts) << c.leaves;
     }
 }
@@ -279,7 +279,7 @@ TEST(FallingLeaves, GustCountsFollowTheSettingsTable)
 TEST(FallingLeaves, AGustShowsItsLeavesAndFreezesTheWind)
 {
     Qorv::SRand(9);
-    LeavesFixture f("[Leaves]\nItems = L1, L2, L3, L4\nColorTable = ff102030, 0xFF405060\nMinMaxCount = 3 4\n"
+    SceneLeavesFixture f("[Leaves]\nItems = L1, L2, L3, L4\nColorTable = ff102030, 0xFF405060\nMinMaxCount = 3 4\n"
                     "StartTimeDelay = 0.04 0.04\nWindTime = 0.1 0.1\nUpdateMultiply = 2 2\n");
     ASSERT_EQ(f.effect.GetLeaves().size(), 4u);
     EXPECT_EQ(f.effect.GetColours(), (std::vector<std::uint32_t>{0xFF102030u, 0xFF405060u}));
@@ -325,7 +325,7 @@ TEST(FallingLeaves, MissingItemsAndMissingSection)
 {
     {
         QorvTest::CaptureLog log;
-        LeavesFixture f("[Leaves]\nItems = L3,, NOPE L1\n");
+        SceneLeavesFixture f("[Leaves]\nItems = L3,, NOPE L1\n");
         std::vector<std::wstring> names;
         for (const FallingLeaves::Leaf& leaf : f.effect.GetLeaves())
             names.push_back(leaf.item->GetName());
@@ -334,7 +334,7 @@ TEST(FallingLeaves, MissingItemsAndMissingSection)
             return line.find(L"Cannot find item: \"NOPE\"") != std::wstring::npos;
         }));
     }
-    LeavesFixture f("");
+    SceneLeavesFixture f("");
     EXPECT_TRUE(f.effect.GetLeaves().empty());
     for (int i = 0; i < 300; ++i)
         f.effect.Update(0.04f);

@@ -18,7 +18,7 @@ namespace {
 using RoomInput::InputProbeRoom;
 
 constexpr float kDegree = 3.1415927f / 180.0f;
-constexpr double kPi = 3.1415927;
+constexpr double kPhysicsPi = 3.1415927;
 
 class RoomPhysicsTest : public RoomInput::RoomEnv {
 protected:
@@ -179,7 +179,7 @@ TEST_F(RoomPhysicsTest, EachFrictionLawGivesItsStep)
         // The turn follows the screen movement.
         const double movedY = (before[i].y + dy) * 2.0 - before[i].y * 0.5;
         double angle = h * std::atan2(2.0 * dx, movedY);
-        if (angle > kPi) angle -= 2.0 * kPi;
+        if (angle > kPhysicsPi) angle -= 2.0 * kPhysicsPi;
         EXPECT_NEAR(item.GetAngle(), angle, 1e-4);
     }
     EXPECT_FLOAT_EQ(CRoomPhysicsManager::FrictionForce(7, 0.01f, 5.0f), 5.0f) << "an unknown law gives s";

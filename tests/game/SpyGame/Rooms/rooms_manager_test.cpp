@@ -11,7 +11,7 @@ using RoomsTest::LinesFrom;
 
 namespace {
 
-std::vector<std::wstring> Names(const CRoomsManager& manager)
+std::vector<std::wstring> RoomNames(const CRoomsManager& manager)
 {
     std::vector<std::wstring> names;
     manager.CollectRoomNames(names, false);
@@ -52,7 +52,7 @@ TEST(RoomsManager, CreatesInNameOrderAndInitialisesInFileOrderOneRoomPerFrame)
     bool more = true;
     while (more) {
         more = env.rooms->UpdateLoading();
-        afterFrame.push_back(Names(*env.rooms));
+        afterFrame.push_back(RoomNames(*env.rooms));
     }
     const std::vector<std::vector<std::wstring>> expected{
         {L"Attic"}, {L"Attic", L"Room10"}, {L"Attic", L"Room10", L"Room2"}};
@@ -64,7 +64,7 @@ TEST(RoomsManager, CreatesInNameOrderAndInitialisesInFileOrderOneRoomPerFrame)
     ASSERT_TRUE(env.rooms->HasRooms(Env::Folder(L"Case")));
     const auto initedRooms = [&] {
         std::vector<std::wstring> names;
-        for (const std::wstring& name : Names(*env.rooms))
+        for (const std::wstring& name : RoomNames(*env.rooms))
             if (env.Get(name)->GetState() == RoomState::Inited) names.push_back(name);
         return names;
     };
@@ -76,14 +76,14 @@ TEST(RoomsManager, CreatesInNameOrderAndInitialisesInFileOrderOneRoomPerFrame)
     EXPECT_FALSE(env.rooms->AfterLoadInitRooms(nullptr)); // past the end: nothing
 
     env.rooms->ResetRooms(Env::Folder(L"Case"), true);
-    for (const std::wstring& name : Names(*env.rooms))
+    for (const std::wstring& name : RoomNames(*env.rooms))
         EXPECT_EQ(env.Get(name)->GetState(), RoomState::Idle) << name;
 
     env.Room("Global", "Map", "RoomBase");
     env.rooms->Create(nullptr, nullptr);
     env.rooms->AddRoom(L"Map", L"", L"gamedata:_Locations/Global/Map/", false); // not in the list: it stays
     env.rooms->RemoveRooms(Env::Folder(L"Case"));
-    EXPECT_EQ(Names(*env.rooms), std::vector<std::wstring>{L"Map"});
+    EXPECT_EQ(RoomNames(*env.rooms), std::vector<std::wstring>{L"Map"});
 }
 
 TEST(RoomsManager, LoadGroupsLinkEveryPairOnceAndReportRepeats)
@@ -130,7 +130,7 @@ TEST(RoomsManager, PlannedRoomsAndLoadMatesQueueTheirMedia)
         env.rooms->CollectRoomNames(names, true);
         return names;
     };
-    EXPECT_EQ(Names(*env.rooms), (std::vector<std::wstring>{L"Hall", L"Kitchen", L"Pantry", L"Shed", L"Yard"}));
+    EXPECT_EQ(RoomNames(*env.rooms), (std::vector<std::wstring>{L"Hall", L"Kitchen", L"Pantry", L"Shed", L"Yard"}));
     EXPECT_EQ(loading(), (std::vector<std::wstring>{L"Kitchen", L"Pantry"}));
     EXPECT_EQ(env.Get(L"Kitchen")->GetState(), RoomState::InitedLoading);
     EXPECT_EQ(env.Get(L"Hall")->GetState(), RoomState::Inited);
@@ -154,7 +154,7 @@ TEST(RoomsManager, RoomsThatCannotBeMadeAreReportedAndSkipped)
     QorvTest::CaptureLog log;
     env.LoadInvestigation(L"Case");
 
-    EXPECT_EQ(Names(*env.rooms), (std::vector<std::wstring>{L"Twice"}));
+    EXPECT_EQ(RoomNames(*env.rooms), (std::vector<std::wstring>{L"Twice"}));
     EXPECT_NE(env.Get<RoomsTest::ProbeRoom>(L"Twice"), nullptr); // the first group in name order
     EXPECT_EQ(env.Get(L"Twice")->GetRoomFolder(), L"gamedata:_Locations/Alpha/Twice/");
     EXPECT_TRUE(env.rooms->GetRoomGroups().at(L"Empty").empty());

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr float kTwoTurns = 12.566448f;
-const float kPi = std::acos(-1.0f);
+const float kRotatorPi = std::acos(-1.0f);
 
 // The cursor at the screen angle a (counter-clockwise on the screen, y downwards) and distance r.
 Qorv::aVector2 OnCircle(const Qorv::aVector2& centre, float a, float r)
@@ -35,14 +35,14 @@ TEST(Rotator, DragStepsFollowTheCursorAroundTheCentre)
     const std::vector<Case> cases{
         {"counter-clockwise is positive", 20, kTwoTurns, 1, 1, 0.0f, 0.3f, 50, 1, 0.3f, 1.3f, 1.3f},
         {"clockwise is negative", 20, kTwoTurns, 1, 1, 0.3f, 0.0f, 50, 1, -0.3f, 0.7f, 0.7f},
-        {"the seam gives a small step", 20, 0, 5, 1, kPi - 0.1f, kPi + 0.1f, 50, 1, 0.2f, 5.2f, 1.2f},
+        {"the seam gives a small step", 20, 0, 5, 1, kRotatorPi - 0.1f, kRotatorPi + 0.1f, 50, 1, 0.2f, 5.2f, 1.2f},
         {"exactly at the dead radius nothing turns", 20, 0, 5, 1, 0.5f, 0.0f, 20, 1, 0.0f, 5.0f, 1.0f},
         {"a pixel beyond it turns", 20, 0, 5, 1, 0.5f, 0.0f, 21, 1, -0.5f, 4.5f, 0.5f},
         {"clamped at the maximum", 20, kTwoTurns, 12.5f, 1, 0.0f, 0.2f, 50, 1, 0.0f, kTwoTurns, 1.066448f},
         {"clamped at 0", 20, kTwoTurns, 0.05f, 1, 0.2f, 0.0f, 50, 1, 0.0f, 0.0f, 0.95f},
-        {"scale 0.5, quarter turn counter-clockwise", 5, 0, 0, 0.5f, 0.0f, kPi / 2, 50, 1, kPi / 4, kPi / 4, 1 + kPi / 4},
-        {"scale 0.5, quarter turn clockwise", 5, 0, 0, 0.5f, kPi / 2, 0.0f, 50, 1, -kPi / 4, -kPi / 4, 1 - kPi / 4},
-        {"the angle wraps into [0, 2π)", 5, 0, 0, 1, 0.0f, -0.5f, 50, 0.2f, -0.5f, -0.5f, 0.2f - 0.5f + 2 * kPi},
+        {"scale 0.5, quarter turn counter-clockwise", 5, 0, 0, 0.5f, 0.0f, kRotatorPi / 2, 50, 1, kRotatorPi / 4, kRotatorPi / 4, 1 + kRotatorPi / 4},
+        {"scale 0.5, quarter turn clockwise", 5, 0, 0, 0.5f, kRotatorPi / 2, 0.0f, 50, 1, -kRotatorPi / 4, -kRotatorPi / 4, 1 - kRotatorPi / 4},
+        {"the angle wraps into [0, 2π)", 5, 0, 0, 1, 0.0f, -0.5f, 50, 0.2f, -0.5f, -0.5f, 0.2f - 0.5f + 2 * kRotatorPi},
     };
     for (const Case& c : cases) {
         CRotator rotator;

@@ -16,7 +16,7 @@ namespace {
 
 using Qorv::aFileSystem::aPath;
 
-const char* const kLayout = R"(fontlist
+const char* const kHintLayout = R"(fontlist
 {
   hint loading
 }
@@ -39,7 +39,7 @@ protected:
         HeadlessEngine::SetUp();
         UseDisplay({{1024, 768}});
         MakeServers();
-        temp.Write("home/GameData/GUI/hint.agui", kLayout);
+        temp.Write("home/GameData/GUI/hint.agui", kHintLayout);
         temp.Write("home/GameData/Text/Main.strings", "hint.Play = \"Start the game.\"\nhint.Empty = \"\"\n");
         core.Init();
         core.SetAssign(L"gamedata", aPath(L"home:GameData"));

@@ -24,7 +24,7 @@ namespace {
 using Qorv::GUI::Widget;
 using Qorv::aFileSystem::aPath;
 
-const char* const kLayout = R"(fontlist
+const char* const kLoaderLayout = R"(fontlist
 {
   load loading
 }
@@ -76,7 +76,7 @@ protected:
         HeadlessEngine::SetUp();
         UseDisplay({{1024, 768}});
         MakeServers();
-        Put("GUI/LoadingScreen.agui", kLayout);
+        Put("GUI/LoadingScreen.agui", kLoaderLayout);
         Put("Text/Main.strings", "chp.loading = \"Loading\"\nchp.01 = \"Chapter 1:\"\nchp.01i = \"The Keeper\"\n"
                                  "room.Hall = \"The hall\"\n");
         PutPicture("Images/LoadingScreen/bar.png", 120, 10);
