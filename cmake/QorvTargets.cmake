@@ -126,6 +126,7 @@ function(qorv_game_library target)
   target_include_directories(${target} PUBLIC ${QORV_ROOT}/code)
   target_link_libraries(${target} PUBLIC qorv)
   qorv_use_precompiled_header(${target} "${QORV_GAME_PCH}") # set by the folder
+  qorv_unity(${target} ${QORV_UNITY_GAME_BATCH})
   set_property(GLOBAL APPEND PROPERTY QORV_GAME_LIBRARIES ${target})
 endfunction()
 

@@ -13,8 +13,8 @@ namespace UC {
 namespace {
 
 // The point of the path kept at the screen centre.
-constexpr float kCentreX = 512.0f;
-constexpr float kCentreY = 384.0f;
+constexpr float kZoomCentreX = 512.0f;
+constexpr float kZoomCentreY = 384.0f;
 
 } // namespace
 
@@ -99,8 +99,8 @@ void TrZoomCurve::GetPosition(float& x, float& y)
     float pathX = 0.0f;
     float pathY = 0.0f;
     mPath.GetPosition(&pathX, &pathY, nullptr);
-    x = kCentreX - pathX * mZoom;
-    y = kCentreY - pathY * mZoom;
+    x = kZoomCentreX - pathX * mZoom;
+    y = kZoomCentreY - pathY * mZoom;
 }
 
 Qorv::aVector2 TrZoomCurve::TransformSize(const Qorv::aVector2& size)

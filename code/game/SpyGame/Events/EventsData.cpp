@@ -17,8 +17,8 @@ namespace {
 const std::wstring emptyText;
 
 // The DirectInput codes of the left and right Alt keys, which switch the developer trace on.
-constexpr int kKeyLeftAlt = 56;
-constexpr int kKeyRightAlt = 184;
+constexpr int kDataKeyLeftAlt = 56;
+constexpr int kDataKeyRightAlt = 184;
 
 int KindOf(const cOperation* op)
 {
@@ -236,7 +236,7 @@ void cEventsData::TraceOperation(const cOperation& op) const
 {
     const Qorv::aApplication* application = Qorv::aApplication::GetApplication();
     const Qorv::aInputServer* input = application ? application->GetInputServer() : nullptr;
-    if (!input || !(input->IsKeyDown(kKeyLeftAlt) || input->IsKeyDown(kKeyRightAlt))) return;
+    if (!input || !(input->IsKeyDown(kDataKeyLeftAlt) || input->IsKeyDown(kDataKeyRightAlt))) return;
     Qorv::Log::LogError(mScriptName + L".exec: \"" + op.GetTraceLabel() + L"\"");
 }
 

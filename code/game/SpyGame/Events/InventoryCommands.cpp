@@ -15,7 +15,7 @@
 
 namespace {
 
-CInventory* CurrentInventory(const CPersonagesManager* personages)
+CInventory* CurrentCommandInventory(const CPersonagesManager* personages)
 {
     CPersonage* personage = personages ? personages->GetCurrentPersonage() : nullptr;
     return personage ? &personage->GetInventory() : nullptr;
@@ -37,7 +37,7 @@ void AddToInventory::Execute()
     if (!mItem) return;
     if (!mItem->IsQuestItem())
         Qorv::Log::LogError(L"cPutInventoryOp: try to use not quest item! " + Quoted(mItem->GetName()));
-    CInventory* inventory = CurrentInventory(mPersonages);
+    CInventory* inventory = CurrentCommandInventory(mPersonages);
     if (inventory && !inventory->HasItem(mItem)) inventory->AddItem(mItem, true, mWithSound);
 }
 
@@ -54,7 +54,7 @@ PopFromInventory::PopFromInventory(OperationContext& context)
 
 void PopFromInventory::Execute()
 {
-    CInventory* inventory = CurrentInventory(mPersonages);
+    CInventory* inventory = CurrentCommandInventory(mPersonages);
     CSpyItem* item = inventory ? inventory->PopItem(mName) : nullptr;
     if (!item && mRoom) {
         CSpyItem* held = mRoom->GetHeldItem();
@@ -81,7 +81,7 @@ bool ReplaceItemInInventory::IsValid() const { return !mOldName.empty() && mNewI
 
 void ReplaceItemInInventory::Execute()
 {
-    CInventory* inventory = CurrentInventory(mPersonages);
+    CInventory* inventory = CurrentCommandInventory(mPersonages);
     if (!inventory || !mNewItem || !inventory->IsInInventory(mOldName)) return;
     if (CSpyItem* old = inventory->ReplaceItem(mOldName, mNewItem)) old->SetVisible(false);
 }
@@ -102,7 +102,7 @@ void ItemFromInventoryToCursor::Execute()
         Qorv::Log::LogError(L"ItemFromInventoryToCursor. find item on  cursor " + Quoted(held->GetName()));
         return;
     }
-    CInventory* inventory = CurrentInventory(mPersonages);
+    CInventory* inventory = CurrentCommandInventory(mPersonages);
     if (CSpyItem* item = inventory ? inventory->PopItem(mName) : nullptr) mRoom->SetHeldItem(item);
 }
 
@@ -119,7 +119,7 @@ ItemFromCursorToInventory::ItemFromCursorToInventory(OperationContext& context)
 void ItemFromCursorToInventory::Execute()
 {
     CSpyItem* held = mRoom ? mRoom->GetHeldItem() : nullptr;
-    CInventory* inventory = CurrentInventory(mPersonages);
+    CInventory* inventory = CurrentCommandInventory(mPersonages);
     if (!held || !inventory) return;
     inventory->AddItem(held, true, false);
     if (inventory->HasItem(held)) mRoom->SetHeldItem(nullptr);

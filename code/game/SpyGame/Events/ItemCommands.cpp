@@ -23,7 +23,7 @@
 namespace {
 
 // The room named by the item's own room name, or the script's room when the item has none.
-CRoomBase* RoomOfItem(const OperationContext& context, const CSpyItem* item)
+CRoomBase* RoomOfCommandItem(const OperationContext& context, const CSpyItem* item)
 {
     if (!item) return nullptr;
     if (item->GetRoomName().empty() || !context.mRoomsManager) return context.mOwnerRoom;
@@ -238,7 +238,7 @@ SPY_SCRIPT_COMMAND(SetAnimPause);
 class ShowMagicStars : public cBaseItemOp {
 public:
     explicit ShowMagicStars(OperationContext& context)
-        : cBaseItemOp(context, 0), mStars(context.GetParam(2, {})), mRoom(RoomOfItem(context, mItem))
+        : cBaseItemOp(context, 0), mStars(context.GetParam(2, {})), mRoom(RoomOfCommandItem(context, mItem))
     {
     }
     bool IsValid() const override { return mItem && mRoom; }
@@ -261,7 +261,7 @@ SPY_SCRIPT_COMMAND(ShowMagicStars);
 
 class HideMagicStars : public cBaseItemOp {
 public:
-    explicit HideMagicStars(OperationContext& context) : cBaseItemOp(context, 0), mRoom(RoomOfItem(context, mItem)) {}
+    explicit HideMagicStars(OperationContext& context) : cBaseItemOp(context, 0), mRoom(RoomOfCommandItem(context, mItem)) {}
     bool IsValid() const override { return mItem && mRoom; }
     std::wstring GetName() const override { return L"HideMagicStars"; }
     void Execute() override

@@ -52,7 +52,7 @@ constexpr int kKeyNumpadEnter = 0x9C;
 // Half the side of the square around a held item's centre whose corners may touch the strip.
 constexpr int kDropHalfSide = 37;
 
-bool IsMusicOn()
+bool IsScreenMusicOn()
 {
     const CGameIni* gameIni = CGameIni::GetSingletonPtr();
     return !gameIni || gameIni->Music;
@@ -434,7 +434,7 @@ void CInvestigation::UpdateInventoryClick()
 
 void CInvestigation::PlayMusic(const std::wstring& name, bool loop, float volume, float pan)
 {
-    if (!IsMusicOn()) return;
+    if (!IsScreenMusicOn()) return;
     mMusicLoop = loop;
     if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr())
         music->PlayMusic(name, L"", 2, 3, volume, pan, loop);
@@ -448,7 +448,7 @@ void CInvestigation::StopMusic()
 void CInvestigation::StartPendingMusic()
 {
     if (mCurrentMusic.empty() || !mMusicStartPending) return;
-    if (IsMusicOn())
+    if (IsScreenMusicOn())
         if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr())
             music->PlayMusic(mCurrentMusic, L"", 2, 3, 1.0f, 0.5f, mMusicLoop);
     mMusicStartPending = false;

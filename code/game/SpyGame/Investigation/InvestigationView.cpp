@@ -29,7 +29,7 @@ constexpr float kPhoneOffsetY = 58.0f;
 const wchar_t* const kPhoneItemName = L"SPY_PHONE";
 const wchar_t* const kPhonePictureName = L"#N_SPY_PHONE";
 
-Qorv::aGraphServer* Graphics()
+Qorv::aGraphServer* ViewGraphics()
 {
     Qorv::aApplication* app = Qorv::aApplication::GetApplication();
     return app ? app->GetGraphServer() : nullptr;
@@ -59,7 +59,7 @@ void CInvestigation::LoadViewSettings()
     mPhoneZoomY = phone.DefaultZoom.y;
     mPhoneColor = phone.Color;
 
-    Qorv::aGraphServer* graphics = Graphics();
+    Qorv::aGraphServer* graphics = ViewGraphics();
     if (!mPhoneSurface && graphics) {
         auto surface = std::make_unique<Qorv::aSurface>();
         if (surface->Create(graphics->GetScreenWidth(), graphics->GetScreenHeight(), false, false))
@@ -69,7 +69,7 @@ void CInvestigation::LoadViewSettings()
 
 void CInvestigation::DrawRoomCover()
 {
-    Qorv::aGraphServer* graphics = Graphics();
+    Qorv::aGraphServer* graphics = ViewGraphics();
     if (!mCurrentRoom || !graphics) return;
     const std::uint16_t screenWidth = graphics->GetScreenWidth();
     const std::uint16_t screenHeight = graphics->GetScreenHeight();

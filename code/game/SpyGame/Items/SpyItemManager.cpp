@@ -21,7 +21,7 @@ namespace {
 const std::wstring kObjectKey = L"Object";
 const std::wstring kObjectDelimiters = L", \t";
 // Suffixes of the state objects, which never become items of their own.
-const wchar_t* const kStateSuffixes[] = {L"_icon", L"_cursor", L"_cursori", L"_hover", L"_pushed", L"_disabled"};
+const wchar_t* const kManagerStateSuffixes[] = {L"_icon", L"_cursor", L"_cursori", L"_hover", L"_pushed", L"_disabled"};
 
 std::wstring Quoted(const std::wstring& text)
 {
@@ -40,7 +40,7 @@ bool IsStateObjectName(const std::wstring& name)
     const std::size_t underscore = name.rfind(L'_');
     if (underscore == std::wstring::npos) return false;
     const std::wstring tail = name.substr(underscore);
-    return std::any_of(std::begin(kStateSuffixes), std::end(kStateSuffixes),
+    return std::any_of(std::begin(kManagerStateSuffixes), std::end(kManagerStateSuffixes),
                        [&tail](const wchar_t* suffix) { return tail == suffix; });
 }
 

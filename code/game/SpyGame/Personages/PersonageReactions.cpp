@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::wstring kQuote = L"\"";
+const std::wstring kReactionQuote = L"\"";
 
 bool FirstTargetIs(const PersonageItemInfo* info, const std::wstring& word)
 {
@@ -103,8 +103,8 @@ std::int32_t CPersonage::GetItemTouchCount(const ItemKey& key) const
 void CPersonage::OnClickAtFocusedItem(const ItemKey& key)
 {
     if (!IsUseToOneself(key)) {
-        Qorv::Log::LogError(L"CPersonage::OnClickAtFocusedItem(). [" + kQuote + mName + kQuote +
-                            L"] Not specified use item " + kQuote + key.ToText() + kQuote);
+        Qorv::Log::LogError(L"CPersonage::OnClickAtFocusedItem(). [" + kReactionQuote + mName + kReactionQuote +
+                            L"] Not specified use item " + kReactionQuote + key.ToText() + kReactionQuote);
         return;
     }
     PersonageItemInfo& info = mItemInfos[key];
@@ -162,8 +162,8 @@ void CPersonage::ApplyItemScripts(const std::vector<ItemInfoChange>& changes)
                 matched = true;
             }
         if (!matched)
-            Qorv::Log::LogError(L"CPersonage::ApplyItemScripts(). [" + mName + L"] Not found dest item " + kQuote +
-                                change.item + kQuote + L" for personage " + kQuote + change.personage + kQuote);
+            Qorv::Log::LogError(L"CPersonage::ApplyItemScripts(). [" + mName + L"] Not found dest item " + kReactionQuote +
+                                change.item + kReactionQuote + L" for personage " + kReactionQuote + change.personage + kReactionQuote);
     }
 }
 

@@ -24,7 +24,7 @@ constexpr int kMaxGroupCount = 1000;
 constexpr std::array<std::int32_t, 6> kTierTable = {0, 1, 1, 2, 2, 2};
 constexpr std::int32_t kTopTier = 2;
 
-const std::wstring kQuote = L"\"";
+const std::wstring kTaskQuote = L"\"";
 
 // A random number below n, from as many 15-bit values as n needs.
 std::uint64_t RandomBelow(std::uint64_t n)
@@ -99,7 +99,7 @@ void CPersonage::ParseTaskList(const std::wstring& listText, GroupItemsTaskList&
             const int count = Qorv::Text::ToInt(entry.substr(open + 1));
             if (count > kMaxGroupCount) {
                 Qorv::Log::LogError(L"CPersonage::ParseTaskList(). [" + mName + L"] Error, too many items in " +
-                                    kQuote + entry + kQuote);
+                                    kTaskQuote + entry + kTaskQuote);
                 continue;
             }
             if (count <= 0) continue;
@@ -130,7 +130,7 @@ void CPersonage::InitRoomTaskList(const std::wstring& room, PersonageRoomInfo& i
     const PersonageRooms* rooms = mOwner ? mOwner->GetRooms() : nullptr;
     const CSpyItemManager* roomItems = rooms ? rooms->FindRoomItems(room) : nullptr;
     if (!roomItems) {
-        Qorv::Log::LogError(L"CPersonage::InitRoomTaskList(). Room " + kQuote + room + kQuote + L" not exist!");
+        Qorv::Log::LogError(L"CPersonage::InitRoomTaskList(). Room " + kTaskQuote + room + kTaskQuote + L" not exist!");
         return;
     }
     const CSpyItemManager& items = *roomItems;
@@ -222,7 +222,7 @@ void CPersonage::EraseRoomTask(const std::wstring& room)
     mInvTaskList.clear();
     const auto found = mRoomInfos.find(room);
     if (found == mRoomInfos.end()) {
-        Qorv::Log::LogError(L"CPersonage::EraseRoomTask: Error erase room task for room - " + kQuote + room + kQuote +
+        Qorv::Log::LogError(L"CPersonage::EraseRoomTask: Error erase room task for room - " + kTaskQuote + room + kTaskQuote +
                             L".");
         return;
     }

@@ -21,7 +21,7 @@ using Qorv::aSerialize::aSerializeUnit;
 namespace {
 
 const wchar_t* const kSection = L"Personages";
-const std::wstring kQuote = L"\"";
+const std::wstring kManagerQuote = L"\"";
 
 std::vector<std::wstring> ReadNames(const Qorv::aFileSystem::aOptionsFile& file, const wchar_t* key)
 {
@@ -88,8 +88,8 @@ bool CPersonagesManager::CreatePersonages(const Qorv::aFileSystem::aOptionsFile&
         if (Contains(mPersonagesList, name))
             mStartPersonages.push_back(name);
         else
-            Qorv::Log::LogError(L"CPersonagesManager::CreatePersonages(). Error, start personage " + kQuote + name +
-                                kQuote + L" is not in \"PersonagesList\"!");
+            Qorv::Log::LogError(L"CPersonagesManager::CreatePersonages(). Error, start personage " + kManagerQuote + name +
+                                kManagerQuote + L" is not in \"PersonagesList\"!");
     }
     // A data mistake the investigation cannot be played with: logged as the assertion it is, and refused.
     const std::vector<std::shared_ptr<CPersonage>>& personages = mPersonages;
@@ -241,7 +241,7 @@ void CPersonagesManager::Serialize(aSerializeUnit& unit, std::uint8_t)
     // always chosen while any personage is active.
     std::erase_if(mActivePersonages, [this](const std::wstring& name) {
         if (FindPersonage(name)) return false;
-        Qorv::Log::LogError(L"CPersonagesManager::Serialize(). Error, personage " + kQuote + name + kQuote +
+        Qorv::Log::LogError(L"CPersonagesManager::Serialize(). Error, personage " + kManagerQuote + name + kManagerQuote +
                             L" not exist!");
         return true;
     });

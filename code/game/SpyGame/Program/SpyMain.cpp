@@ -42,7 +42,7 @@ namespace {
 
 const wchar_t* const kInvestigationsFolder = L"gamedata:_Investigations/";
 const wchar_t* const kGlobalMapName = L"GlobalMap";
-const std::wstring kSfxGroup = L"~SFX~";
+const std::wstring kMainSfxGroup = L"~SFX~";
 
 Qorv::aApplication* App()
 {
@@ -524,7 +524,7 @@ void CSpyMain::RestoreInvestigation()
     SerializeFlag(mArchive, investigationSaved);
     if (investigationSaved) {
         {
-            const GroupPause pause(kSfxGroup);
+            const GroupPause pause(kMainSfxGroup);
             Qorv::aSerialize::SerializeNamedEntity(mArchive, *mInvestigation);
         }
         mInvestigation->Resume();

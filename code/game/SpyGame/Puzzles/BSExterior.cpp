@@ -17,7 +17,7 @@ SPY_REGISTER_ROOM_CLASS(CBSExterior);
 
 namespace {
 
-constexpr wchar_t kSetup[] = L"SETUP";
+constexpr wchar_t kBoxSetup[] = L"SETUP";
 constexpr wchar_t kBoxName[] = L"BOX";
 constexpr wchar_t kSignName[] = L"BOX_NEON";
 // A line closer to vertical than this has no usable screen-edge points.
@@ -57,8 +57,8 @@ void CBSExterior::AfterLoadInit(CRoomBase* inventoryRoom)
 void CBSExterior::ReadSetup()
 {
     Qorv::aFileSystem::aOptionsFile& ext = GetRoomExtIni();
-    mFlicker.Load(this, ext, kSetup); // the lighters and the surge ranges
-    if (!ext.SetCurrentSection(kSetup)) return;
+    mFlicker.Load(this, ext, kBoxSetup); // the lighters and the surge ranges
+    if (!ext.SetCurrentSection(kBoxSetup)) return;
     mLeftLength = ReadFloat(ext, L"LeftLength", 600.0f);
     mRightLength = ReadFloat(ext, L"RightLength", 30.0f);
     mStartPos = ReadFloat(ext, L"StartPos", 0.0f);

@@ -24,7 +24,7 @@ namespace {
 // Where the falling copy starts, from the lid's place.
 const Qorv::aVector2 kFallOffset(313.0f, 366.0f);
 
-Qorv::aVector2 RoomPointOf(const CSpyItem* item)
+Qorv::aVector2 CatRoomPointOf(const CSpyItem* item)
 {
     if (!item) return {};
     const CSpyItem::ScrAdapterPtr adapter = item->GetScrAdapter();
@@ -163,7 +163,7 @@ void CBSInteriorCat::Fall(float dt)
         mState = Fallen;
         return;
     }
-    Qorv::aVector2 at = RoomPointOf(mFallingLid);
+    Qorv::aVector2 at = CatRoomPointOf(mFallingLid);
     at.y += v;
     PlaceInRoom(mFallingLid, at);
     const Qorv::aShortRect& rect = GetScreenRect();

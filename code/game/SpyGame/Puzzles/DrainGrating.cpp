@@ -25,7 +25,7 @@ constexpr float kCreepSpeed = 2.0f;
 constexpr float kOutShare = 0.7f;
 constexpr float kFadeShare = 0.8f;
 
-float Length(const Qorv::aVector2& v)
+float VectorLength(const Qorv::aVector2& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
@@ -78,7 +78,7 @@ void CDrainGrating::Reset(bool full)
     // Kept relative to the room, which may move.
     mFlameStart = mFlame ? mFlame->GetPos() - GetPosition() : Qorv::aVector2{};
     mMatchVector = {-20.0f, 45.0f};
-    mFlameDirection = mMatchVector * (1.0f / Length(mMatchVector));
+    mFlameDirection = mMatchVector * (1.0f / VectorLength(mMatchVector));
     mFlameOffset = {};
     SetItemAlpha(mBurntMatch, 0.0f);
     SetShown(mBurntMatch, false);
@@ -138,15 +138,15 @@ RoomState CDrainGrating::Update(float dt, bool busy)
 
 float CDrainGrating::GetFlameCreep() const
 {
-    return Length(mFlameOffset);
+    return VectorLength(mFlameOffset);
 }
 
 void CDrainGrating::BurnFire(float dt)
 {
     mFlameOffset = mFlameOffset + mFlameDirection * (dt * kCreepSpeed);
     if (mFlame) mFlame->SetPos(mFlameStart + mFlameOffset + GetPosition(), false);
-    const float creep = Length(mFlameOffset);
-    const float length = Length(mMatchVector);
+    const float creep = VectorLength(mFlameOffset);
+    const float length = VectorLength(mMatchVector);
     if (creep > kOutShare * length) {
         PutOutFire();
         return;

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kHuntPi = 3.14159265f;
 // The chase plays look sets 0 to 2; a count far beyond only hides more lists.
 constexpr std::int32_t kMaxLookSets = 16;
 
@@ -35,7 +35,7 @@ Qorv::aAdvAnim* AnimOf(const CSpyItem* item)
     return object ? object->GetAnim() : nullptr;
 }
 
-void Show(CSpyItem* item, bool visible)
+void ShowActorItem(CSpyItem* item, bool visible)
 {
     if (item) item->SetVisible(visible);
 }
@@ -79,7 +79,7 @@ void PlayForwards(CSpyItem* item)
     SetReverse(item, false);
     Pause(item, false);
     Restart(item);
-    Show(item, true);
+    ShowActorItem(item, true);
 }
 
 // Backwards: pause, reverse on, unpause, restart, show.
@@ -89,7 +89,7 @@ void PlayBackwards(CSpyItem* item)
     SetReverse(item, true);
     Pause(item, false);
     Restart(item);
-    Show(item, true);
+    ShowActorItem(item, true);
 }
 
 bool IsPlaying(const CSpyItem* item)
@@ -265,11 +265,11 @@ void HuntActor::LoadCrySound(Qorv::aFileSystem::aOptionsFile& file, Qorv::aResMa
 
 std::int32_t HuntActor::DirIndex(float angle)
 {
-    const float f = angle + kPi;
-    if (f < kPi / 4.0f) return Left;
-    if (f < 3.0f * kPi / 4.0f) return Up;
-    if (f < 5.0f * kPi / 4.0f) return Right;
-    if (f < 7.0f * kPi / 4.0f) return Down;
+    const float f = angle + kHuntPi;
+    if (f < kHuntPi / 4.0f) return Left;
+    if (f < 3.0f * kHuntPi / 4.0f) return Up;
+    if (f < 5.0f * kHuntPi / 4.0f) return Right;
+    if (f < 7.0f * kHuntPi / 4.0f) return Down;
     return Left;
 }
 
@@ -315,7 +315,7 @@ void HuntActor::HideLookSet(std::int32_t set)
 {
     if (set < 0 || static_cast<std::size_t>(set) >= mLookSets.size()) return;
     for (CSpyItem* item : mLookSets[static_cast<std::size_t>(set)])
-        Show(item, false);
+        ShowActorItem(item, false);
 }
 
 void HuntActor::HideAllLooks()
@@ -333,10 +333,10 @@ float HuntActor::RandomIdleInterval()
 
 void HuntActor::ShowRunAnim(std::int32_t direction)
 {
-    Show(ItemAt(mRunAnims, mDirection), false);
+    ShowActorItem(ItemAt(mRunAnims, mDirection), false);
     mDirection = direction;
     CSpyItem* item = ItemAt(mRunAnims, mDirection);
-    Show(item, true);
+    ShowActorItem(item, true);
     Restart(item);
     Pause(item, false);
 }
@@ -377,7 +377,7 @@ void HuntActor::UpdateAnimation()
     mDirection = direction;
     CSpyItem* item = ItemAt(mRunAnims, mDirection);
     SetFrame(item, frame);
-    Show(item, true);
+    ShowActorItem(item, true);
     Pause(item, false);
 }
 
@@ -413,7 +413,7 @@ void HuntActor::SetState(std::int32_t state)
         break;
     case WeaponUp: {
         for (CSpyItem* item : mRunAnims)
-            Show(item, false);
+            ShowActorItem(item, false);
         HideLookSet(mCurrentLookSet);
         const Qorv::aVector2 from = RoomCentreOf(ItemAt(mWeaponAnims, mDirection));
         const Qorv::aVector2 to = mTracked ? *mTracked : Qorv::aVector2();
@@ -431,7 +431,7 @@ void HuntActor::SetState(std::int32_t state)
         mPathLength = 0;
         HideLookSet(mCurrentLookSet);
         CSpyItem* item = ItemAt(mHandsUpAnims, mDirection);
-        Show(item, true);
+        ShowActorItem(item, true);
         Pause(item, true);
         SetReverse(item, false);
         Pause(item, false);
@@ -457,12 +457,12 @@ void HuntActor::EnterIdle()
     CSpyItem* run = ItemAt(mRunAnims, mDirection);
     if (mLookSets.empty()) {
         Pause(run, true);
-        Show(run, true);
+        ShowActorItem(run, true);
         if (mDirection >= 0 && static_cast<std::size_t>(mDirection) < mIdleFrames.size())
             SetFrame(run, mIdleFrames[static_cast<std::size_t>(mDirection)]);
         return;
     }
-    Show(run, false);
+    ShowActorItem(run, false);
     HideAllLooks();
     mCurrentLookSet = mKind == 4 && mLookSets.size() == 3 && mPathLength > 5 ? 1 : 0;
     if (mCurrentLookSet == 0) {
@@ -473,7 +473,7 @@ void HuntActor::EnterIdle()
     CSpyItem* look = LookItem(1, mDirection);
     Pause(look, true);
     SetReverse(look, false);
-    Show(look, true);
+    ShowActorItem(look, true);
     Pause(look, false);
     Restart(look);
 }
@@ -485,7 +485,7 @@ void HuntActor::StartLookSetZero()
     mIdleTimer = 0.0f;
     mLookReverse = Qorv::Rand() % 10 > 5;
     CSpyItem* look = LookItem(0, mDirection);
-    Show(look, true);
+    ShowActorItem(look, true);
     Pause(look, true);
     SetReverse(look, mLookReverse);
     Restart(look);
@@ -509,7 +509,7 @@ void HuntActor::Update(float dt)
     case HandsDown: {
         CSpyItem* item = ItemAt(mState == WeaponDown ? mWeaponAnims : mHandsUpAnims, mDirection);
         if (IsPlaying(item)) break;
-        Show(item, false);
+        ShowActorItem(item, false);
         mLookFromMiddle = true;
         SetState(Idle);
         break;
@@ -542,19 +542,19 @@ void HuntActor::UpdateIdle(float dt)
     }
     case 2:
         if (IsPlaying(LookItem(1, mDirection))) break;
-        Show(LookItem(1, mDirection), false);
+        ShowActorItem(LookItem(1, mDirection), false);
         mCurrentLookSet = 2;
         PlayForwards(LookItem(2, mDirection));
         mIdleStep = 3;
         break;
     case 3: {
         if (IsPlaying(LookItem(2, mDirection))) break;
-        Show(LookItem(2, mDirection), false);
+        ShowActorItem(LookItem(2, mDirection), false);
         mCurrentLookSet = 1;
         CSpyItem* look = LookItem(1, mDirection);
         Pause(look, true);
         SetReverse(look, true);
-        Show(look, true);
+        ShowActorItem(look, true);
         Pause(look, false);
         Restart(look);
         mIdleStep = 4;
@@ -571,7 +571,7 @@ void HuntActor::UpdateIdle(float dt)
 
 void HuntActor::RestAfterLookSequence()
 {
-    Show(LookItem(1, mDirection), false);
+    ShowActorItem(LookItem(1, mDirection), false);
     mCurrentLookSet = 0;
     mLookFromMiddle = true;
     StartLookSetZero();
@@ -612,12 +612,12 @@ void HuntActor::UpdateWeaponUp()
     const std::int32_t direction = DirIndex(std::atan2(to.y - from.y, to.x - from.x));
     if (direction == mDirection) return;
     CSpyItem* old = ItemAt(mWeaponAnims, mDirection);
-    Show(old, false);
+    ShowActorItem(old, false);
     Pause(old, true);
     const std::int32_t frame = FrameOf(old);
     mDirection = direction;
     CSpyItem* item = ItemAt(mWeaponAnims, mDirection);
-    Show(item, true);
+    ShowActorItem(item, true);
     Pause(item, true);
     SetFrame(item, frame);
     Pause(item, false);

@@ -23,12 +23,12 @@ SPY_REGISTER_ROOM_CLASS(CJacintaRoom_Chest_Puzzle);
 
 namespace {
 
-constexpr wchar_t kSetup[] = L"SETUP";
-constexpr wchar_t kDelimiters[] = L", ";
+constexpr wchar_t kChestSetup[] = L"SETUP";
+constexpr wchar_t kChestDelimiters[] = L", ";
 constexpr wchar_t kTopKeysArea[] = L"#M_TOP_KEYS";
 constexpr std::uint32_t kResetColor = 0xFF000000u;
 
-std::int32_t LeftButtonState()
+std::int32_t ChestLeftButtonState()
 {
     const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
     const Qorv::aInputServer* input = app ? app->GetInputServer() : nullptr;
@@ -176,7 +176,7 @@ std::vector<std::wstring> CJacintaRoom_Chest_Puzzle::ReadSetupList(const wchar_t
 {
     Qorv::aFileSystem::aOptionsFile& ini = GetRoomExtIni();
     std::vector<std::wstring> list;
-    if (ini.SetCurrentSection(kSetup)) ReadCommaListKey(ini, key, list, kDelimiters);
+    if (ini.SetCurrentSection(kChestSetup)) ReadCommaListKey(ini, key, list, kChestDelimiters);
     return list;
 }
 
@@ -269,8 +269,8 @@ void CJacintaRoom_Chest_Puzzle::Reset(bool full)
     mDraggedFrontDisk = -1;
     mDraggedTopDisk.clear();
     mPendingChanges.clear();
-    if (GetRoomExtIni().HasSectionKey(kSetup, L"LengthLim"))
-        mPullDistance = GetRoomExtIni().GetFloat(kSetup, L"LengthLim", mPullDistance);
+    if (GetRoomExtIni().HasSectionKey(kChestSetup, L"LengthLim"))
+        mPullDistance = GetRoomExtIni().GetFloat(kChestSetup, L"LengthLim", mPullDistance);
     mOpen = false;
     mOpenedCount = 0;
     mSolving = false;
@@ -419,7 +419,7 @@ bool CJacintaRoom_Chest_Puzzle::IsPulledFar() const
 // cursor; released before that, a top disk turns a quarter and a closed front disk opens.
 void CJacintaRoom_Chest_Puzzle::UpdateDrag()
 {
-    const bool down = IsButtonDown(LeftButtonState());
+    const bool down = IsButtonDown(ChestLeftButtonState());
     const auto top = mTopDisks.find(mDraggedTopDisk);
     if (top != mTopDisks.end()) {
         TopDisk& disk = top->second;

@@ -21,7 +21,7 @@ SPY_REGISTER_ROOM_CLASS(CLI_Sewer_VenusPoster);
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPosterPi = 3.1415927f;
 constexpr float kBibleShownFrom = 0.2f;
 
 // The two numbers of a "a b" value; a missing key or number keeps the default.
@@ -30,7 +30,7 @@ Qorv::aVector2 ReadPair(const Qorv::aFileSystem::aOptionsFile& ini, const std::w
     return ini.GetCurrentVec2(key, value);
 }
 
-float Length(const Qorv::aVector2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float PosterLength(const Qorv::aVector2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 void PlaceAt(CSpyItem* item, const Qorv::aVector2& roomPoint)
 {
@@ -67,7 +67,7 @@ bool CLI_Sewer_VenusPoster::DragItem::Setup(Qorv::aFileSystem::aOptionsFile& ini
     else if (!(iterations > 0.0f)) fault = L"Iterations must be above 0";
     else if (!std::isfinite(hardMove.x) || !std::isfinite(hardMove.y))
         fault = L"room.ini [" + section + L"] HardMove = " + ini.GetValue(L"HardMove") + L": not two numbers";
-    else if (Length(m_stick->GetOrigPos() - target->GetOrigPos()) == 0.0f) fault = L"the stick's path has no length";
+    else if (PosterLength(m_stick->GetOrigPos() - target->GetOrigPos()) == 0.0f) fault = L"the stick's path has no length";
     if (!fault.empty()) {
         LogPuzzleError(room, L"CLI_Sewer_VenusPoster::DragItem::Setup", L"handle " + section + L": " + fault);
         return false;
@@ -95,7 +95,7 @@ void CLI_Sewer_VenusPoster::DragItem::StartDrag()
 
 bool CLI_Sewer_VenusPoster::DragItem::IsBuilt()
 {
-    return m_stick && m_aniCount && m_pickMask && Length(m_path.GetKnotValue(0) - m_path.GetKnotValue(1)) > 0.0f;
+    return m_stick && m_aniCount && m_pickMask && PosterLength(m_path.GetKnotValue(0) - m_path.GetKnotValue(1)) > 0.0f;
 }
 
 bool CLI_Sewer_VenusPoster::DragItem::Update(float dt, bool initial)
@@ -106,7 +106,7 @@ bool CLI_Sewer_VenusPoster::DragItem::Update(float dt, bool initial)
     if (initial || dy != 0) {
         m_lastMouseX = static_cast<std::int32_t>(mouse.x);
         m_lastMouseY = static_cast<std::int32_t>(mouse.y);
-        const float length = Length(m_path.GetKnotValue(0) - m_path.GetKnotValue(1));
+        const float length = PosterLength(m_path.GetKnotValue(0) - m_path.GetKnotValue(1));
         const float gain = m_hardness.Evaluate(std::clamp(m_progress, 0.0f, 1.0f));
         const float moved = std::clamp(m_pos + gain * (-static_cast<float>(dy) / length) * dt * kGain, 0.0f, 1.0f);
         // A step that is not a number (no move times an endless rate) is no progress.
@@ -191,7 +191,7 @@ void CLI_Sewer_VenusPoster::LoadSettings(Qorv::aFileSystem::aOptionsFile& ini)
         const float angle = ini.GetCurrentFloat(L"RotAngle", 0.0f);
         const Qorv::aVector2 pivot = ini.GetCurrentVec2(L"RotPoint", {});
         m_rotation.SetKnotValue(0, 0.0f);
-        m_rotation.SetKnotValue(1, angle * kPi / 180.0f);
+        m_rotation.SetKnotValue(1, angle * kPosterPi / 180.0f);
         m_poster = GetItem(L"POSTER");
         m_posterDrop = GetItem(L"POSTER_DROP");
         if (m_poster) m_poster->SetPivot(pivot, false);

@@ -18,11 +18,11 @@ namespace {
 
 constexpr wchar_t kPins[] = L"Pins";
 constexpr float kTilt = 0.08726647f; // 5 degrees
-constexpr float kPi = 3.1415927f;
+constexpr float kLockPi = 3.1415927f;
 // The slowest move: a phase of the pick's stroke lasts an hour at most.
 constexpr float kSlowestMove = 1.0f / 3600.0f;
 
-Qorv::aAdvAnim* AnimOf(const CSpyItem* item)
+Qorv::aAdvAnim* LockAnimOf(const CSpyItem* item)
 {
     const auto* object = item ? dynamic_cast<const CSpyObjAdvAnim*>(item->GetStateObject(0)) : nullptr;
     return object ? object->GetAnim() : nullptr;
@@ -75,7 +75,7 @@ void LockPick::SetUp()
                 LogPuzzleError(*this, L"LockPick::InitAfterResources",
                                L"pin " + name + L" links to " + std::to_wstring(link) + L", which is not a pin");
         }
-        if (Qorv::aAdvAnim* anim = AnimOf(pin.item)) {
+        if (Qorv::aAdvAnim* anim = LockAnimOf(pin.item)) {
             anim->SetReverse(false);
             pin.item->RestartAnimation(false);
             pin.item->SetAnimPause(true, false, false);
@@ -194,7 +194,7 @@ void LockPick::UpdateMovement(float dt)
         break;
     case 3:
         mAngleCurve.SetKnotValue(0, kTilt);
-        mAngleCurve.SetKnotValue(1, kTilt + (pinUp ? 3.0f : 2.0f) * kPi / 180.0f);
+        mAngleCurve.SetKnotValue(1, kTilt + (pinUp ? 3.0f : 2.0f) * kLockPi / 180.0f);
         mProgress = 0.0f;
         mPhase = 4;
         break;
@@ -253,7 +253,7 @@ void LockPick::FlipPins()
 // Plays the pin's animation towards its state: forwards when up, backwards when down.
 void LockPick::SetPinAnimation(Pin& pin)
 {
-    Qorv::aAdvAnim* anim = AnimOf(pin.item);
+    Qorv::aAdvAnim* anim = LockAnimOf(pin.item);
     if (!anim) return;
     anim->SetReverse(!pin.up);
     pin.item->RestartAnimation(false);

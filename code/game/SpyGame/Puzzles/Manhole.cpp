@@ -21,10 +21,10 @@ constexpr wchar_t kSprayTool[] = L"SILICON_SPRAY";
 constexpr wchar_t kKey[] = L"SEWER_KEY";
 constexpr wchar_t kCover[] = L"MANHOLE";
 constexpr wchar_t kShadow[] = L"SHADOW";
-constexpr float kDegreesToRadians = 0.0174534f;
+constexpr float kManholeDegreesToRadians = 0.0174534f;
 constexpr std::uint32_t kShadowRenderMode = 2;
 
-Qorv::aVector2 OffsetOf(const CSpyItem* item)
+Qorv::aVector2 ManholeOffsetOf(const CSpyItem* item)
 {
     const auto adapter = item ? item->GetScrAdapter() : nullptr;
     return adapter ? adapter->GetObjectOffset() : Qorv::aVector2();
@@ -64,7 +64,7 @@ void CManhole::AfterLoadInit(CRoomBase* inventoryRoom)
     mSprayMask = FindItem(L"SPRAY_MASK");
     mSprayPoints.assign(kPointCount, SprayPoint{});
     for (int i = 0; i < kPointCount; ++i) {
-        const float angle = static_cast<float>(i) * kDegreesToRadians;
+        const float angle = static_cast<float>(i) * kManholeDegreesToRadians;
         mSprayPoints[static_cast<std::size_t>(i)].offset =
             Qorv::aVector2(200.0f * std::cos(angle), 159.0f * std::sin(angle));
     }
@@ -97,7 +97,7 @@ void CManhole::ReadSettings()
     mVideoFrames = ini.GetFloat(L"SETUP", L"AllVideoFrames", 1.0f);
     mRotated = Qorv::aFileSystem::ReadIniBool(ini, L"SPRAY", L"IsRotated", false);
     mRotationCentre = ini.GetVector2InSection(L"SPRAY", L"RotCenter", Qorv::aVector2(26.0f, 12.0f));
-    mTiltAngle = ini.GetFloat(L"SPRAY", L"Angle", 45.0f) * kDegreesToRadians;
+    mTiltAngle = ini.GetFloat(L"SPRAY", L"Angle", 45.0f) * kManholeDegreesToRadians;
 }
 
 // Until the spraying is done the traces start invisible each time the pictures are ready; once it is done
@@ -170,8 +170,8 @@ void CManhole::PressKey()
     }
     RunUserFunctionIfExist(L"OnClickKeyOnManhole");
     CSpyItem* cover = GetItem(kCover);
-    mCoverBaseOffset = OffsetOf(cover);
-    mTraceOffset = OffsetOf(mCoverTrace) - mCoverBaseOffset;
+    mCoverBaseOffset = ManholeOffsetOf(cover);
+    mTraceOffset = ManholeOffsetOf(mCoverTrace) - mCoverBaseOffset;
     mCoverBaseOffset.x += mLiftOffset.x;
     mCoverBaseOffset.y -= mLiftOffset.y;
     PlaceObject(cover, mCoverBaseOffset);
@@ -259,7 +259,7 @@ void CManhole::Slide(float dt)
     }
     CSpyItem* cover = HasItem(kCover) ? GetItem(kCover) : nullptr;
     PlaceObject(cover, mCoverBaseOffset + mSlideOffset * mSlideProgress);
-    PlaceObject(mCoverTrace, OffsetOf(cover) + mTraceOffset);
+    PlaceObject(mCoverTrace, ManholeOffsetOf(cover) + mTraceOffset);
 }
 
 // ---- Drawing, skip, sounds ------------------------------------------------------------------------------

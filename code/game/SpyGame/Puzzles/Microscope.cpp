@@ -22,12 +22,12 @@ namespace {
 // The longest scan, in seconds.
 constexpr float kLongestScan = 3600.0f;
 
-void Show(CSpyItem* item, bool visible)
+void ShowBenchItem(CSpyItem* item, bool visible)
 {
     if (item) item->SetVisible(visible);
 }
 
-bool IsShown(const CSpyItem* item)
+bool IsBenchShown(const CSpyItem* item)
 {
     return item && item->IsVisible();
 }
@@ -61,26 +61,26 @@ void MicroscopeSampler::PlaceSlide(const Qorv::aVector2& roomPosition, bool visi
 
 void MicroscopeSampler::ReturnToHolder(const Qorv::aVector2& roomPosition)
 {
-    Show(holder, false);
-    Show(usedHolder, true);
+    ShowBenchItem(holder, false);
+    ShowBenchItem(usedHolder, true);
     if (usedHolder && main && scanned) usedHolder->SetLocked(true);
-    Show(label, true);
-    Show(openHolder, false);
+    ShowBenchItem(label, true);
+    ShowBenchItem(openHolder, false);
     PlaceSlide(roomPosition, false);
     onStage = 0;
 }
 
 void MicroscopeSampler::FullReset(bool used, const Qorv::aVector2& roomPosition)
 {
-    Show(holder, !used && !main);
-    Show(usedHolder, used);
+    ShowBenchItem(holder, !used && !main);
+    ShowBenchItem(usedHolder, used);
     if (usedHolder) usedHolder->SetLocked(false);
-    Show(label, true);
-    Show(openHolder, false);
+    ShowBenchItem(label, true);
+    ShowBenchItem(openHolder, false);
     PlaceSlide(roomPosition, false);
     pulseSpeed = -1.0f;
     SetColour(0xFFFFFFFFu);
-    Show(scanImage, false);
+    ShowBenchItem(scanImage, false);
     onStage = 0;
     scanned = false;
 }
@@ -90,8 +90,8 @@ bool MicroscopeSampler::TakeFromHolder(CRoomBase& room, const CSpyItem* clicked)
     if (onStage != 0 || (main && scanned) || !clicked || (clicked != holder && clicked != usedHolder)) return false;
     room.SetHeldItem(slide);
     slide->SetState(ITEM_STATE_CURSOR);
-    Show(const_cast<CSpyItem*>(clicked), false);
-    Show(openHolder, true);
+    ShowBenchItem(const_cast<CSpyItem*>(clicked), false);
+    ShowBenchItem(openHolder, true);
     return true;
 }
 
@@ -109,17 +109,17 @@ void MicroscopeSampler::PutOnStage(CRoomBase& room)
     if (room.GetHeldItem() == slide) room.SetHeldItem(nullptr);
     PlaceSlide(room.GetPosition(), true);
     onStage = 1;
-    Show(holder, false);
-    Show(usedHolder, false);
-    Show(openHolder, true);
+    ShowBenchItem(holder, false);
+    ShowBenchItem(usedHolder, false);
+    ShowBenchItem(openHolder, true);
 }
 
 void MicroscopeSampler::PutBack(CRoomBase& room)
 {
     if (room.GetHeldItem() == slide) room.SetHeldItem(nullptr);
     PlaceSlide(room.GetPosition(), false);
-    Show(openHolder, false);
-    Show(usedHolder, true);
+    ShowBenchItem(openHolder, false);
+    ShowBenchItem(usedHolder, true);
     if (usedHolder && main && scanned) usedHolder->SetLocked(true);
     onStage = 0;
 }
@@ -160,7 +160,7 @@ bool MicroscopeSampler::ScanStep(float dt)
 
 void MicroscopeSampler::PulseStep(float dt, bool good)
 {
-    if (!IsShown(scanImage)) return;
+    if (!IsBenchShown(scanImage)) return;
     float level = static_cast<float>(colour & 0xFFu) / 255.0f + pulseSpeed * dt;
     if (level < 0.0f) {
         level = 0.0f;
@@ -211,16 +211,16 @@ void MicroscopeSampler::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
 
 void MicroscopeBench::ShowDeleteWindow(bool show)
 {
-    Show(deleteBack, show);
-    Show(deleteYes, show);
-    Show(deleteNo, show);
+    ShowBenchItem(deleteBack, show);
+    ShowBenchItem(deleteYes, show);
+    ShowBenchItem(deleteNo, show);
 }
 
 void MicroscopeBench::ShowScanButton(bool show)
 {
-    Show(scanButton, show);
-    Show(scanHover, false);
-    Show(scanPushed, false);
+    ShowBenchItem(scanButton, show);
+    ShowBenchItem(scanHover, false);
+    ShowBenchItem(scanPushed, false);
 }
 
 // ---- Configuration --------------------------------------------------------------------------------------
@@ -367,23 +367,23 @@ void CMicroscope::EmptyStage()
 void CMicroscope::EmptyFrame(MicroscopeFrame& frame)
 {
     if (MicroscopeSampler* sampler = SamplerAt(frame.sampler)) {
-        Show(sampler->scanImage, false);
+        ShowBenchItem(sampler->scanImage, false);
         sampler->scanned = false;
     }
     frame.sampler = -1;
-    Show(frame.frame, false);
-    Show(frame.lit, false);
+    ShowBenchItem(frame.frame, false);
+    ShowBenchItem(frame.lit, false);
 }
 
 void CMicroscope::ClearBench(bool completely)
 {
     for (MicroscopeFrame& frame : mBench.frames) {
         frame.sampler = -1;
-        Show(frame.frame, false);
-        Show(frame.lit, false);
+        ShowBenchItem(frame.frame, false);
+        ShowBenchItem(frame.lit, false);
     }
     for (MicroscopeTestButton& button : mBench.buttons)
-        Show(button.item, false);
+        ShowBenchItem(button.item, false);
     mBench.ShowDeleteWindow(false);
     mBench.ShowScanButton(true);
     if (mBench.stage) mBench.stage->EnableMagicStars(true);
@@ -415,8 +415,8 @@ bool CMicroscope::Scan(std::int32_t index, bool forced)
                                     [](const MicroscopeFrame& f) { return f.sampler < 0; });
     if (frame == mBench.frames.end()) return false;
     mBench.overlayFrame = frame->frame;
-    Show(frame->frame, true);
-    Show(frame->lit, false);
+    ShowBenchItem(frame->frame, true);
+    ShowBenchItem(frame->lit, false);
     sampler->StartScan(frame->position + GetPosition(), mBench.timeScan);
     frame->sampler = index;
     return true;
@@ -456,10 +456,10 @@ void CMicroscope::StepScan(float dt)
     const bool all = std::all_of(mSamplers.begin(), mSamplers.end(), [](const MicroscopeSampler& s) { return s.scanned; });
     if (all) {
         for (MicroscopeTestButton& button : mBench.buttons)
-            Show(button.item, true);
-        Show(mBench.scanButton, false);
-        Show(mBench.scanHover, false);
-        Show(mBench.scanPushed, false);
+            ShowBenchItem(button.item, true);
+        ShowBenchItem(mBench.scanButton, false);
+        ShowBenchItem(mBench.scanHover, false);
+        ShowBenchItem(mBench.scanPushed, false);
         if (mBench.stage) mBench.stage->EnableMagicStars(false);
         mState = Checking;
         RunUserFunctionIfExist(L"BeginPuzzleCheck");
@@ -499,22 +499,22 @@ void CMicroscope::StepScanButton()
         mBench.ShowScanButton(true);
         return;
     }
-    Show(mBench.scanButton, false);
-    Show(mBench.scanHover, !down);
-    Show(mBench.scanPushed, down);
+    ShowBenchItem(mBench.scanButton, false);
+    ShowBenchItem(mBench.scanHover, !down);
+    ShowBenchItem(mBench.scanPushed, down);
     mBench.pushed = down;
 }
 
 void CMicroscope::StepFrameHover()
 {
-    if (IsShown(mBench.deleteBack)) return;
+    if (IsBenchShown(mBench.deleteBack)) return;
     const CSpyItem* under = GetItemUnderCursor();
     for (MicroscopeFrame& frame : mBench.frames) {
         const MicroscopeSampler* sampler = SamplerAt(frame.sampler);
         if (!sampler) continue;
         const bool over = under && under == sampler->scanImage;
-        Show(frame.lit, over);
-        Show(frame.frame, !over);
+        ShowBenchItem(frame.lit, over);
+        ShowBenchItem(frame.frame, !over);
     }
 }
 
@@ -587,8 +587,8 @@ bool CMicroscope::ClickBench(CSpyItem* under)
         mBench.ShowDeleteWindow(false);
     } else if (under == mBench.deleteNo) {
         if (frameChosen) {
-            Show(mBench.frames[static_cast<std::size_t>(mBench.selectedFrame)].frame, true);
-            Show(mBench.frames[static_cast<std::size_t>(mBench.selectedFrame)].lit, false);
+            ShowBenchItem(mBench.frames[static_cast<std::size_t>(mBench.selectedFrame)].frame, true);
+            ShowBenchItem(mBench.frames[static_cast<std::size_t>(mBench.selectedFrame)].lit, false);
         }
         mBench.ShowDeleteWindow(false);
     } else if (const auto button = std::find_if(mBench.buttons.begin(), mBench.buttons.end(),
@@ -610,8 +610,8 @@ bool CMicroscope::ClickBench(CSpyItem* under)
             MicroscopeFrame& frame = mBench.frames[i];
             const MicroscopeSampler* sampler = SamplerAt(frame.sampler);
             if (!sampler || sampler->scanImage != under) continue;
-            Show(frame.frame, false);
-            Show(frame.lit, true);
+            ShowBenchItem(frame.frame, false);
+            ShowBenchItem(frame.lit, true);
             mBench.ShowDeleteWindow(true);
             mBench.selectedFrame = static_cast<std::int32_t>(i);
             break;
@@ -709,7 +709,7 @@ void CMicroscope::SkipPuzzle()
         }
         RunUserFunctionIfExist(L"BeginPuzzleCheck");
     }
-    if (IsShown(mBench.deleteBack)) {
+    if (IsBenchShown(mBench.deleteBack)) {
         mBench.ShowDeleteWindow(false);
         mBench.selectedFrame = 255;
     }
@@ -733,7 +733,7 @@ void CMicroscope::Draw()
         return;
     }
     CSpyItem* overlay = mBench.overlayFrame;
-    Show(overlay, false);
+    ShowBenchItem(overlay, false);
     sampler->scanImage->SetVisible(false);
     CRoomBase::Draw();
     if (const Qorv::aImage* image = ItemStateImage(sampler->scanImage); image && sampler->visible.height > 0) {

@@ -15,9 +15,9 @@ SPY_REGISTER_ROOM_CLASS(CPS_Lab_Scanner);
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kScannerPi = 3.1415927f;
 // The longest laser scan, in seconds.
-constexpr float kLongestScan = 3600.0f;
+constexpr float kScannerLongestScan = 3600.0f;
 
 bool IsNamed(const CSpyItem* item, const wchar_t* name)
 {
@@ -189,7 +189,7 @@ void LabScannerSlider::Serialize(Qorv::aSerialize::aSerializeUnit& unit)
 
 // ---- The room -------------------------------------------------------------------------------------------
 
-CPS_Lab_Scanner::CPS_Lab_Scanner() : mAngles{0.0f, -kPi / 2.0f, -kPi, -3.0f * kPi / 2.0f}
+CPS_Lab_Scanner::CPS_Lab_Scanner() : mAngles{0.0f, -kScannerPi / 2.0f, -kScannerPi, -3.0f * kScannerPi / 2.0f}
 {
     mLaserAlpha.AddKnot(0.5f, 0.1f, Qorv::Math::IT_DEFAULT, 1.0f);
     mLaserAlpha.AddKnot(0.9f, 1.0f, Qorv::Math::IT_DEFAULT, 1.0f);
@@ -250,10 +250,10 @@ void CPS_Lab_Scanner::StartPuzzle()
     if (!(mLaserDuration > 0.0f)) {
         LogPuzzleError(*this, L"CPS_Lab_Scanner::InitAfterResources", L"[Laser] Speed must be above 0; 1 is taken");
         mLaserDuration = 1.0f;
-    } else if (mLaserDuration > kLongestScan) {
+    } else if (mLaserDuration > kScannerLongestScan) {
         LogRoomDataLimit(GetRoomName(), L"CPS_Lab_Scanner::InitAfterResources", {L"room.ini", L"Laser", L"Speed"},
                          ini.GetValue(L"Speed"), L"above 3600; 3600 is taken");
-        mLaserDuration = kLongestScan;
+        mLaserDuration = kScannerLongestScan;
     }
     mChosen = None;
     mValues = {0.0f, 0.0f, 1.0f};
@@ -285,7 +285,7 @@ void CPS_Lab_Scanner::StepLaser(float dt)
 {
     if (!mLaserRunning || !mLaser || !mLaser->IsVisible()) return;
     // A saved duration beyond the longest scan, or a saved time that is not a number, still ends the scan.
-    float ratio = mLaserTime / std::min(mLaserDuration, kLongestScan);
+    float ratio = mLaserTime / std::min(mLaserDuration, kScannerLongestScan);
     mLaserTime += ratio <= 0.5f ? dt : dt * 0.5f;
     if (!(ratio < 1.0f)) {
         ratio = 1.0f;

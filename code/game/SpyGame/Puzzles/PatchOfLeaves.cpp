@@ -30,7 +30,7 @@ SPY_REGISTER_ROOM_CLASS(CPatchOfLeaves);
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kLeavesPi = 3.1415927f;
 const wchar_t* const kBrushItem = L"SHETKA";
 const wchar_t* const kSkippedLeaf = L"Q50";
 // Clones of one leaf; the sweep pushes every leaf against every other, so a heap beyond this only stalls.
@@ -311,7 +311,7 @@ void CPatchOfLeaves::ScatterLeaves()
         subject.id = static_cast<std::int32_t>(mSubjects.size());
         PlaceLeaf(*item, minX, minY, maxY);
         const float degrees = static_cast<float>(Qorv::Rand()) * 360.0f / 32767.0f;
-        item->SetAngle(degrees * kPi / 180.0f, false);
+        item->SetAngle(degrees * kLeavesPi / 180.0f, false);
         mSubjects.push_back(std::move(subject));
         mInertia.emplace_back();
     }
@@ -463,7 +463,7 @@ void CPatchOfLeaves::TraceOutline(CSubject& subject)
     const float radius = std::sqrt(cx * cx + cy * cy);
     Polygon raw;
     for (int degrees = 360; degrees >= 1; --degrees) {
-        const float a = static_cast<float>(degrees) * kPi / 180.0f;
+        const float a = static_cast<float>(degrees) * kLeavesPi / 180.0f;
         for (float r = radius; r > 0.0f; r -= 0.5f) {
             const float fx = r * std::cos(a) + cx;
             const float fy = r * std::sin(a) + cy;
@@ -520,7 +520,7 @@ void CPatchOfLeaves::FitSubjectPolygon(CSubject& subject) const
 float CPatchOfLeaves::PolarAngle(const Qorv::aVector2& p, const Qorv::aVector2& c)
 {
     float angle = p.x == c.x ? 1.5707964f : std::atan((p.y - c.y) / (c.x - p.x));
-    if (p.x < c.x || (p.x == c.x && p.y > c.y)) angle += kPi;
+    if (p.x < c.x || (p.x == c.x && p.y > c.y)) angle += kLeavesPi;
     return angle;
 }
 

@@ -10,7 +10,7 @@ SPY_REGISTER_ROOM_CLASS(CScrewDown);
 
 namespace {
 
-constexpr wchar_t kSection[] = L"SETUP";
+constexpr wchar_t kScrewDownSection[] = L"SETUP";
 constexpr ScrewItemNames kLeft{L"SCREWDOWNLEFT", L"SCREWDOWNLEFTCAP", L"SCREWDOWNLEFTFALL", 16.0f, -16.0f};
 constexpr ScrewItemNames kRight{L"SCREWDOWNRIGHT", L"SCREWDOWNRIGHTCAP", L"SCREWDOWNRIGHTFALL", -1.0f, -22.0f};
 
@@ -30,14 +30,14 @@ void CScrewDown::Reset(bool full)
     CRoomBase::Reset(full);
     mDust.ClearBrushFlag();
     SetUpScrews(kLeft, kRight);
-    mDust.ReadResetSettings(*this, kSection);
+    mDust.ReadResetSettings(*this, kScrewDownSection);
     mDust.BindEffect(*this);
 }
 
 void CScrewDown::InitAfterResources()
 {
     CRoomBase::InitAfterResources();
-    mDust.Prepare(*this, kSection);
+    mDust.Prepare(*this, kScrewDownSection);
 }
 
 void CScrewDown::Leave()

@@ -17,11 +17,11 @@ SPY_REGISTER_ROOM_CLASS(CScrewTop);
 
 namespace {
 
-constexpr ScrewItemNames kLeft{L"SCREWTOPLEFT", L"SCREWTOPLEFTCAP", L"SCREWTOPLEFTFALL", 17.0f, 17.0f};
-constexpr ScrewItemNames kRight{L"SCREWTOPRIGHT", L"SCREWTOPRIGHTCAP", L"SCREWTOPRIGHTFALL", -3.0f, 23.0f};
+constexpr ScrewItemNames kTopLeft{L"SCREWTOPLEFT", L"SCREWTOPLEFTCAP", L"SCREWTOPLEFTFALL", 17.0f, 17.0f};
+constexpr ScrewItemNames kTopRight{L"SCREWTOPRIGHT", L"SCREWTOPRIGHTCAP", L"SCREWTOPRIGHTFALL", -3.0f, 23.0f};
 constexpr float kDeadRadius = 10.0f;
 
-CSpyItem* OptionalItem(CRoomBase& room, const std::wstring& name)
+CSpyItem* OptionalTopItem(CRoomBase& room, const std::wstring& name)
 {
     return room.HasItem(name) ? room.GetItem(name) : nullptr;
 }
@@ -112,7 +112,7 @@ CScrewTop::~CScrewTop() = default;
 void CScrewTop::Reset(bool full)
 {
     CRoomBase::Reset(full);
-    SetUpScrews(kLeft, kRight);
+    SetUpScrews(kTopLeft, kTopRight);
 }
 
 void CScrewTop::SetUpScrews(const ScrewItemNames& first, const ScrewItemNames& second)
@@ -122,15 +122,15 @@ void CScrewTop::SetUpScrews(const ScrewItemNames& first, const ScrewItemNames& s
     mFirstFall = first.fall;
     mSecondFall = second.fall;
     mToolName = GetRoomExtIni().GetString(L"SETUP", L"Screwdriver", L"OTVERTKA");
-    mFirstArrow.SetArrow(OptionalItem(*this, L"DIR_ARROW_LEFT"));
-    mSecondArrow.SetArrow(OptionalItem(*this, L"DIR_ARROW_RIGHT"));
+    mFirstArrow.SetArrow(OptionalTopItem(*this, L"DIR_ARROW_LEFT"));
+    mSecondArrow.SetArrow(OptionalTopItem(*this, L"DIR_ARROW_RIGHT"));
 }
 
 void CScrewTop::SetupScrew(ScrewRecord& record, const wchar_t* screwName, const wchar_t* capName, float dx,
                            float dy)
 {
-    record.screw = OptionalItem(*this, screwName);
-    record.cap = OptionalItem(*this, capName);
+    record.screw = OptionalTopItem(*this, screwName);
+    record.cap = OptionalTopItem(*this, capName);
     if (!record.screw || !record.cap) {
         LogPuzzleError(*this, L"CScrewTop::SetupScrew",
                        std::wstring(L"the screw \"") + screwName + L"\" or its cap is missing; it cannot turn");
@@ -243,7 +243,7 @@ void CScrewTop::UpdateScrews(float dt, bool busy)
 {
     if (busy) return;
     for (const std::wstring* name : {&mFirstFall, &mSecondFall}) {
-        CSpyItem* falling = OptionalItem(*this, *name);
+        CSpyItem* falling = OptionalTopItem(*this, *name);
         if (falling && falling->IsVisible() && !falling->IsAnimPlaying()) falling->SetVisible(false);
     }
     ScrewRecord* turning = mFirst.grabbed ? &mFirst : mSecond.grabbed ? &mSecond : nullptr;
@@ -255,7 +255,7 @@ void CScrewTop::UpdateScrews(float dt, bool busy)
         turning->idle = true;
         return;
     }
-    if (TurnScrew(*turning, mouse.x, mouse.y, OptionalItem(*this, fallName), dt))
+    if (TurnScrew(*turning, mouse.x, mouse.y, OptionalTopItem(*this, fallName), dt))
         RunUserFunctionIfExist(turning == &mFirst ? L"Screw1Fall" : L"Screw2Fall");
 }
 

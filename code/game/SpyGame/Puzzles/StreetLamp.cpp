@@ -10,8 +10,8 @@ SPY_REGISTER_ROOM_CLASS(CStreetLamp);
 
 namespace {
 
-constexpr wchar_t kSetup[] = L"SETUP";
-constexpr float kDeadRadius = 5.0f;
+constexpr wchar_t kLampSetup[] = L"SETUP";
+constexpr float kLampDeadRadius = 5.0f;
 
 } // namespace
 
@@ -31,7 +31,7 @@ void CStreetLamp::Reset(bool full)
 {
     CRoomBase::Reset(full);
     ReadSetup();
-    mControl.Init(mBulbCentre, kDeadRadius, 0.0f, 0.0f, 0);
+    mControl.Init(mBulbCentre, kLampDeadRadius, 0.0f, 0.0f, 0);
     mLampAngle = 0.0f;
     mDragging = false;
     mLightSwitched = false;
@@ -44,7 +44,7 @@ void CStreetLamp::ReadSetup()
     mHeight = 24.0f;
     mHeightAccel = 1.0f;
     Qorv::aFileSystem::aOptionsFile& ext = GetRoomExtIni();
-    if (!ext.SetCurrentSection(kSetup)) return;
+    if (!ext.SetCurrentSection(kLampSetup)) return;
     mRotateAccel = ext.GetCurrentFloat(L"RotateAccel", mRotateAccel);
     mHeight = ext.GetCurrentFloat(L"Height", mHeight);
     mHeightAccel = ext.GetCurrentFloat(L"HeightAccel", mHeightAccel);

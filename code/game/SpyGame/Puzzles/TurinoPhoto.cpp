@@ -42,7 +42,7 @@ bool IsDown(std::int32_t state)
     return state == Qorv::aInputServer::STATE_PRESSED || state == Qorv::aInputServer::STATE_HELD;
 }
 
-void SetItemAlpha(CSpyItem* item, float alpha)
+void SetPhotoItemAlpha(CSpyItem* item, float alpha)
 {
     if (item) item->SetAlpha(alpha, false);
 }
@@ -141,7 +141,7 @@ void CTurinoPhoto::Reset(bool full)
     mEditor.selectedTool = kSelectTool;
     if (mEditor.tools.size() > kSelectTool) mEditor.tools[kSelectTool]->SetLocked(true);
     for (CSpyItem* item : {mCutOut, mFinalPicture, mFinalText, mText})
-        SetItemAlpha(item, 0.0f);
+        SetPhotoItemAlpha(item, 0.0f);
 }
 
 void CTurinoPhoto::ReadItemList(const std::wstring& value, std::vector<CSpyItem*>& items, const wchar_t* key)
@@ -222,11 +222,11 @@ void CTurinoPhoto::ReadTextItems(Qorv::aFileSystem::aOptionsFile& ini)
     mGameTexts.clear();
     ReadItemList(ini.GetValueDef(L"SPY_TEXT", L""), mGameTexts, L"SPY_TEXT");
     for (CSpyItem* item : mGameTexts)
-        SetItemAlpha(item, 0.0f);
+        SetPhotoItemAlpha(item, 0.0f);
     mTextLines.clear();
     ReadItemList(ini.GetValueDef(L"DEIDRA_TEXT", L""), mTextLines, L"DEIDRA_TEXT");
     for (CSpyItem* item : mTextLines) {
-        SetItemAlpha(item, 0.0f);
+        SetPhotoItemAlpha(item, 0.0f);
         item->SetLocked(true);
     }
 }
@@ -306,7 +306,7 @@ bool CTurinoPhoto::SelectTool()
 void CTurinoPhoto::StartDrag(CSpyItem* item)
 {
     const PuzzleMouse mouse = ReadPuzzleMouse();
-    SetItemAlpha(item, 1.0f);
+    SetPhotoItemAlpha(item, 1.0f);
     mGrabX = mouse.x - ItemPixel(item->GetPos().x);
     mGrabY = mouse.y - ItemPixel(item->GetPos().y);
     mDragged = item;
@@ -399,7 +399,7 @@ void CTurinoPhoto::PlaceCutOut()
             main->items.erase(main->items.begin());
         }
     }
-    SetItemAlpha(mFinalPicture, 1.0f);
+    SetPhotoItemAlpha(mFinalPicture, 1.0f);
     if (mCutOut) mCutOut->SetVisible(false);
     mCutOutDropped = true;
     if (mDragged == mCutOut) mDragged = nullptr;
@@ -419,9 +419,9 @@ void CTurinoPhoto::PlaceText()
 {
     mTextPlaced = true;
     if (mText) mText->SetVisible(false);
-    SetItemAlpha(mFinalText, 1.0f);
+    SetPhotoItemAlpha(mFinalText, 1.0f);
     for (CSpyItem* line : mTextLines)
-        SetItemAlpha(line, 1.0f);
+        SetPhotoItemAlpha(line, 1.0f);
     if (EditorImage* main = mEditor.Image(0)) Remove(main->items, mText);
     mDraggingText = false;
     if (mDragged == mText) mDragged = nullptr;
@@ -498,7 +498,7 @@ void CTurinoPhoto::ReplaceLine(std::size_t line)
 {
     EditorImage* main = mEditor.Image(0);
     if (!main) return;
-    if (line < mGameTexts.size()) SetItemAlpha(mGameTexts[line], 1.0f);
+    if (line < mGameTexts.size()) SetPhotoItemAlpha(mGameTexts[line], 1.0f);
     if (line < mTextLines.size()) {
         mTextLines[line]->SetVisible(false);
         Remove(main->items, mTextLines[line]);

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kSelectionTwoPi = 6.2831855f;
 
-bool IsDown(std::int32_t state)
+bool IsSelectionDown(std::int32_t state)
 {
     return state == Qorv::aInputServer::STATE_PRESSED || state == Qorv::aInputServer::STATE_HELD;
 }
@@ -109,7 +109,7 @@ bool CTurinoPhoto::UpdateLasso()
     const Qorv::aShortRect area = ImageArea(1, 4);
     const PuzzleMouse mouse = ReadPuzzleMouse();
     if (mLassoDrawing) {
-        if (IsDown(mouse.leftState)) {
+        if (IsSelectionDown(mouse.leftState)) {
             const std::int32_t x = ClampAxis(mouse.x, area.x, area.width);
             const std::int32_t y = ClampAxis(mouse.y, area.y, area.height);
             if (mLassoPath.empty())
@@ -145,7 +145,7 @@ bool CTurinoPhoto::UpdateRectSelection()
     const Qorv::aShortRect area = ImageArea(2, 5);
     const PuzzleMouse mouse = ReadPuzzleMouse();
     if (mRectDrawing) {
-        if (IsDown(mouse.leftState)) {
+        if (IsSelectionDown(mouse.leftState)) {
             const std::int32_t dx = ClampAxis(mouse.x, area.x, area.width) - mRectStartX;
             const std::int32_t dy = ClampAxis(mouse.y, area.y, area.height) - mRectStartY;
             if (dx == 0 && dy == 0) return true;
@@ -253,7 +253,7 @@ void CTurinoPhoto::TraceOutline(const CSpyItem* item, float scale, std::vector<Q
     const auto height = static_cast<float>(image->GetHeight());
     const float radius = std::sqrt(0.25f * width * width + 0.25f * height * height);
     std::vector<Qorv::aVector2> points;
-    for (float a = 0.0f; a <= kTwoPi; a += kTwoPi / 360.0f) {
+    for (float a = 0.0f; a <= kSelectionTwoPi; a += kSelectionTwoPi / 360.0f) {
         for (float d = radius; d > 0.0f; d -= 0.5f) {
             const auto px = static_cast<std::int32_t>(width * 0.5f + d * std::cos(a) + 0.5f);
             const auto py = static_cast<std::int32_t>(d * std::sin(a) + height * 0.5f + 0.5f);

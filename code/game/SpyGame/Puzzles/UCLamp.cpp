@@ -14,7 +14,7 @@ SPY_REGISTER_ROOM_CLASS(CUCLamp);
 namespace {
 
 constexpr wchar_t kSewer[] = L"LI_Sewer";
-constexpr float kDeadRadius = 5.0f;
+constexpr float kUCLampDeadRadius = 5.0f;
 
 } // namespace
 
@@ -36,7 +36,7 @@ void CUCLamp::AfterLoadInit(CRoomBase* inventoryRoom)
 void CUCLamp::Reset(bool full)
 {
     CRoomBase::Reset(full);
-    mControl.Init(mBulbCentre, kDeadRadius, 0.0f, 0.0f, 0);
+    mControl.Init(mBulbCentre, kUCLampDeadRadius, 0.0f, 0.0f, 0);
     mLampAngle = 0.0f;
     mDragging = false;
     mWon = false;

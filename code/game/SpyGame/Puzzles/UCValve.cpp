@@ -15,15 +15,15 @@ SPY_REGISTER_ROOM_CLASS(CUCValve);
 
 namespace {
 
-constexpr wchar_t kSetup[] = L"SETUP";
-constexpr wchar_t kSewer[] = L"LI_Sewer";
+constexpr wchar_t kValveSetup[] = L"SETUP";
+constexpr wchar_t kValveSewer[] = L"LI_Sewer";
 constexpr wchar_t kManometer[] = L"MANOMETER";
 constexpr wchar_t kWheel[] = L"VALVE_WHEEL";
 constexpr wchar_t kValveH[] = L"VALVE_H";
 constexpr wchar_t kValveV[] = L"VALVE_V";
 constexpr wchar_t kArrowsH[] = L"VALVE_H_ARROWS";
 constexpr wchar_t kArrowsV[] = L"VALVE_V_ARROWS";
-constexpr float kDeadRadius = 20.0f;
+constexpr float kValveDeadRadius = 20.0f;
 constexpr float kUpperLimit = 2.3562090f;
 constexpr float kLowerLimit = -1.6929798f;
 constexpr float kOffset = -0.7854030f;
@@ -33,7 +33,7 @@ float Clamp01(float value)
     return std::min(1.0f, std::max(0.0f, value));
 }
 
-void SetItemAlpha(CSpyItem* item, float alpha)
+void SetValveItemAlpha(CSpyItem* item, float alpha)
 {
     if (item) item->SetAlpha(alpha, false);
 }
@@ -43,7 +43,7 @@ void SetSoundVolume(Qorv::aSound* sound, float volume)
     if (sound) sound->SetVolume(volume);
 }
 
-CInventory* InventoryOf(const CRoomBase& room)
+CInventory* ValveInventoryOf(const CRoomBase& room)
 {
     const CInvestigation* investigation = room.GetInvestigation();
     return investigation ? investigation->GetCurrentInventory() : nullptr;
@@ -70,7 +70,7 @@ CSpyItem* CUCValve::FindItem(const wchar_t* name)
 CSpyItem* CUCValve::SewerItem(const wchar_t* name) const
 {
     CRoomsManager* rooms = GetRoomsManager();
-    return rooms && rooms->HasItem(kSewer, name) ? rooms->GetItem(kSewer, name) : nullptr;
+    return rooms && rooms->HasItem(kValveSewer, name) ? rooms->GetItem(kValveSewer, name) : nullptr;
 }
 
 // ---- Set-up ---------------------------------------------------------------------------------------------
@@ -94,8 +94,8 @@ void CUCValve::Reset(bool full)
     mSewerSteam1 = SewerItem(L"STEAM1");
     mSewerSteam3 = SewerItem(L"STEAM3");
     mSewerSteam2 = SewerItem(L"STEAM2");
-    mValveH.Init(0.0f, 0.0f, kDeadRadius, kMaxValue, kMaxValue, 1);
-    mValveV.Init(0.0f, 0.0f, kDeadRadius, kMaxValue, 0.0f, 1);
+    mValveH.Init(0.0f, 0.0f, kValveDeadRadius, kMaxValue, kMaxValue, 1);
+    mValveV.Init(0.0f, 0.0f, kValveDeadRadius, kMaxValue, 0.0f, 1);
     mActiveValve = nullptr;
     mDragging = false;
     mGrabbed = nullptr;
@@ -118,7 +118,7 @@ void CUCValve::ReadSetup()
     mDelta = 1.0f;
     mSpeed = 45.0f;
     Qorv::aFileSystem::aOptionsFile& ext = GetRoomExtIni();
-    if (!ext.SetCurrentSection(kSetup)) return;
+    if (!ext.SetCurrentSection(kValveSetup)) return;
     mDelta = ext.GetCurrentFloat(L"Delta", 1.0f);
     mSpeed = ext.GetCurrentFloat(L"Speed", 45.0f);
 }
@@ -146,27 +146,27 @@ void CUCValve::SetNeedleCentre()
 // them as volumes.
 void CUCValve::SetSteam(float s1, float s3, float s2, float sewerFactor)
 {
-    SetItemAlpha(mSteam1, s1);
-    SetItemAlpha(mSewerSteam1, s1 * sewerFactor);
+    SetValveItemAlpha(mSteam1, s1);
+    SetValveItemAlpha(mSewerSteam1, s1 * sewerFactor);
     SetSoundVolume(mSteamSound1, s1);
-    SetItemAlpha(mSteam3, s3);
-    SetItemAlpha(mSewerSteam3, s3 * sewerFactor);
+    SetValveItemAlpha(mSteam3, s3);
+    SetValveItemAlpha(mSewerSteam3, s3 * sewerFactor);
     SetSoundVolume(mSteamSound3, s3);
-    SetItemAlpha(mSteam2, s2);
-    SetItemAlpha(mSewerSteam2, s2 * sewerFactor);
+    SetValveItemAlpha(mSteam2, s2);
+    SetValveItemAlpha(mSewerSteam2, s2 * sewerFactor);
     SetSoundVolume(mSteamSound2, s2);
 }
 
 bool CUCValve::IsGaugeReady()
 {
-    if (CInventory* inventory = InventoryOf(*this); inventory && inventory->IsInInventory(kManometer)) return true;
+    if (CInventory* inventory = ValveInventoryOf(*this); inventory && inventory->IsInInventory(kManometer)) return true;
     const CSpyItem* gauge = FindItem(kManometer);
     return gauge && gauge->IsVisible();
 }
 
 bool CUCValve::IsWheelReady()
 {
-    if (CInventory* inventory = InventoryOf(*this); inventory && inventory->IsInInventory(kWheel)) return true;
+    if (CInventory* inventory = ValveInventoryOf(*this); inventory && inventory->IsInInventory(kWheel)) return true;
     for (const wchar_t* name : {kValveV, kValveH}) {
         const CSpyItem* valve = FindItem(name);
         if (valve && valve->IsVisible()) return true;
@@ -304,7 +304,7 @@ void CUCValve::SkipPuzzle()
 {
     CRoomBase::SkipPuzzle();
     if (mWon || !IsGaugeReady() || !IsWheelReady()) return;
-    if (CInventory* inventory = InventoryOf(*this)) {
+    if (CInventory* inventory = ValveInventoryOf(*this)) {
         if (inventory->IsInInventory(kManometer)) {
             inventory->PopItem(kManometer);
             RunUserFunctionIfExist(L"PutManometer");

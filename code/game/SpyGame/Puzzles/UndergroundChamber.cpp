@@ -20,7 +20,7 @@ namespace {
 constexpr wchar_t kRats[] = L"Rats";
 constexpr wchar_t kLineEnd[] = L"POS12";
 // A line closer to vertical than this has no point for most mouse x: the spark then shows at its start.
-constexpr float kMinDirectionX = 1e-4f;
+constexpr float kChamberMinDirectionX = 1e-4f;
 
 // The first two values of a list key of the current section; the defaults for an absent key or value.
 Qorv::aVector2 ReadRange(const Qorv::aFileSystem::aOptionsFile& file, const wchar_t* key, Qorv::aVector2 range)
@@ -75,7 +75,7 @@ void CUndergroundChamber::SetUpLine(StrikeLine& line)
     const Qorv::aVector2 difference = start && end ? end->GetPos() - start->GetPos() : Qorv::aVector2{};
     const float length = std::sqrt(difference.x * difference.x + difference.y * difference.y);
     line.direction = length > 0.0f ? difference * (1.0f / length) : Qorv::aVector2{};
-    if (std::fabs(line.direction.x) >= kMinDirectionX) {
+    if (std::fabs(line.direction.x) >= kChamberMinDirectionX) {
         line.factor = 1.0f / line.direction.x;
         return;
     }

@@ -8,7 +8,7 @@
 SPY_REGISTER_ROOM_CLASS(CWHApartment);
 
 namespace {
-constexpr wchar_t kSection[] = L"SETUP";
+constexpr wchar_t kApartmentSection[] = L"SETUP";
 }
 
 CWHApartment::CWHApartment() = default;
@@ -18,9 +18,9 @@ void CWHApartment::Reset(bool full)
 {
     CRoomBase::Reset(full);
     Qorv::aFileSystem::aOptionsFile& ext = GetRoomExtIni();
-    mFlicker.Load(this, ext, kSection);
+    mFlicker.Load(this, ext, kApartmentSection);
     // A missing section or key is logged by the options file; the surges then run silently.
-    const std::wstring soundName = ext.GetSectionValue(kSection, L"Sound");
+    const std::wstring soundName = ext.GetSectionValue(kApartmentSection, L"Sound");
     mSurgeSound = soundName.empty() ? nullptr : GetSound(soundName);
 }
 

@@ -66,7 +66,7 @@ void LinkedOffsets(const CSpyItem* item, const std::vector<CSpyItem*>& linked, s
         offsets.push_back(other->GetPos() - item->GetPos());
 }
 
-void SerializeRect(Qorv::aSerialize::aSerializeUnit& unit, Qorv::aShortRect& rect)
+void SerializeFieldRect(Qorv::aSerialize::aSerializeUnit& unit, Qorv::aShortRect& rect)
 {
     unit.SerializeBytes(&rect.x, 2);
     unit.SerializeBytes(&rect.y, 2);
@@ -259,9 +259,9 @@ void CLockSwitch::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t
     SerializeFourBytes(unit, mLeftOffset);
     SerializeFourBytes(unit, mRightOffset);
     for (Qorv::aShortRect& rect : mRects)
-        SerializeRect(unit, rect);
+        SerializeFieldRect(unit, rect);
     for (Qorv::aShortRect& rect : mScreenRects)
-        SerializeRect(unit, rect);
+        SerializeFieldRect(unit, rect);
     SerializePuzzleFlag(unit, mLeftClosed);
     SerializePuzzleFlag(unit, mRightClosed);
 }

@@ -30,21 +30,21 @@ Qorv::aGraphServer* Graphics()
     return app ? app->GetGraphServer() : nullptr;
 }
 
-Qorv::aInputServer* Input()
+Qorv::aInputServer* FrameInput()
 {
     const Qorv::aApplication* app = Qorv::aApplication::GetApplication();
     return app ? app->GetInputServer() : nullptr;
 }
 
-Qorv::aInputServer::Point MousePoint()
+Qorv::aInputServer::Point FrameMousePoint()
 {
-    const Qorv::aInputServer* input = Input();
+    const Qorv::aInputServer* input = FrameInput();
     return input ? input->GetMousePoint() : Qorv::aInputServer::Point{};
 }
 
 int32_t ButtonState(int index)
 {
-    const Qorv::aInputServer* input = Input();
+    const Qorv::aInputServer* input = FrameInput();
     return input ? input->GetButtonState(index) : Qorv::aInputServer::STATE_UP;
 }
 
@@ -77,7 +77,7 @@ RoomState CRoomBase::Update(float dt, bool busy)
 {
     if (!IsActive()) return mRoomState;
 
-    const Qorv::aInputServer::Point mouse = MousePoint();
+    const Qorv::aInputServer::Point mouse = FrameMousePoint();
     RoomDialogs* dialogs = GetDialogs();
     if (dialogs) dialogs->SetPanelAutoHide(mItemFlights.IsIdle() && !mHeldItem);
     mWantedCursor = L"arrow";
@@ -192,7 +192,7 @@ void CRoomBase::UpdateObjects(float dt)
 CSpyItem* CRoomBase::GetItemUnderCursor()
 {
     if (mRoomState != RoomState::Active) return nullptr;
-    const Qorv::aInputServer::Point mouse = MousePoint();
+    const Qorv::aInputServer::Point mouse = FrameMousePoint();
     if (!Qorv::RectContainsPoint(mScreenRect, mouse.x, mouse.y)) return nullptr;
     const CSpyItemManager::ItemList& order = mItems.GetDrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -222,7 +222,7 @@ void CRoomBase::Render()
 
     const RoomInvestigation* investigation = GetRoomInvestigation();
     if (IsActive() && !(investigation && investigation->IsPaused())) {
-        const Qorv::aInputServer::Point mouse = MousePoint();
+        const Qorv::aInputServer::Point mouse = FrameMousePoint();
         bool show = true;
         if (Qorv::aInputServer::IsInsideScreen(mouse.x, mouse.y, graphics->GetScreenWidth(), graphics->GetScreenHeight()))
             show = IsPointInView(mouse.x, mouse.y) ? mCursorOverRoom : mCursorOutsideRoom;

@@ -14,13 +14,13 @@
 
 namespace {
 
-bool IsSceneState(const CSpyItem& item)
+bool IsHintSceneState(const CSpyItem& item)
 {
     const std::int32_t state = item.GetState();
     return state >= ITEM_STATE_MAIN && state <= ITEM_STATE_DISABLED;
 }
 
-bool IsHintable(const CSpyItem& item) { return item.IsVisible() && item.IsUnlocked() && IsSceneState(item); }
+bool IsHintable(const CSpyItem& item) { return item.IsVisible() && item.IsUnlocked() && IsHintSceneState(item); }
 
 void CollapseRuns(std::vector<std::wstring>& names)
 {

@@ -32,7 +32,7 @@ constexpr wchar_t kItemManagerEntity[] = L"<SpyItemManager>";
 constexpr wchar_t kSfxGroup[] = L"~SFX~";
 
 template <class T>
-void SerializeRaw(aSerializeUnit& unit, T& value)
+void SerializeResourceRaw(aSerializeUnit& unit, T& value)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     Qorv::aSerialize::SerializePlain(unit, value);
@@ -40,10 +40,10 @@ void SerializeRaw(aSerializeUnit& unit, T& value)
 
 void SerializeRect(aSerializeUnit& unit, Qorv::aShortRect& rect)
 {
-    SerializeRaw(unit, rect.x);
-    SerializeRaw(unit, rect.y);
-    SerializeRaw(unit, rect.width);
-    SerializeRaw(unit, rect.height);
+    SerializeResourceRaw(unit, rect.x);
+    SerializeResourceRaw(unit, rect.y);
+    SerializeResourceRaw(unit, rect.width);
+    SerializeResourceRaw(unit, rect.height);
 }
 
 // A state stored as 4 bytes; a value outside 0..last is a corrupt save.
@@ -51,7 +51,7 @@ template <class State>
 void SerializeState(aSerializeUnit& unit, State& state, State last)
 {
     std::int32_t value = static_cast<std::int32_t>(state);
-    SerializeRaw(unit, value);
+    SerializeResourceRaw(unit, value);
     if (!unit.IsReading()) return;
     if (value < 0 || value > static_cast<std::int32_t>(last))
         throw aSerializeException(Qorv::aSerialize::EXC_SIZE_TYPE);
@@ -242,25 +242,25 @@ void CRoomBase::Serialize(aSerializeUnit& unit, std::uint8_t)
     });
     SerializeInChild(unit, kItemManagerEntity, [this](aSerializeUnit& child) { mItems.Serialize(child); });
     SerializeState(unit, mRoomState, RoomState::Active);
-    SerializeRaw(unit, mPosition.x);
-    SerializeRaw(unit, mPosition.y);
-    SerializeRaw(unit, mZoom.x);
-    SerializeRaw(unit, mZoom.y);
-    SerializeRaw(unit, mAlpha);
+    SerializeResourceRaw(unit, mPosition.x);
+    SerializeResourceRaw(unit, mPosition.y);
+    SerializeResourceRaw(unit, mZoom.x);
+    SerializeResourceRaw(unit, mZoom.y);
+    SerializeResourceRaw(unit, mAlpha);
     SerializeRect(unit, mScreenRect);
     SerializeFlag(unit, mCursorOverRoom);
     SerializeFlag(unit, mCursorOutsideRoom);
     SerializeSpyItemRef(unit, mHeldItem);
     SerializeSpyItemRef(unit, mEntryItem);
-    SerializeRaw(unit, mSkipCount);
+    SerializeResourceRaw(unit, mSkipCount);
     SerializeFlag(unit, mActionFlag);
-    SerializeRaw(unit, mSkipTimer);
+    SerializeResourceRaw(unit, mSkipTimer);
     unit.SerializeString(mArrivalItemName);
     unit.SerializeString(mTargetRoomName);
     SerializeParts(unit);
     Qorv::aSerialize::SerializeVector(unit, mAnimatedItems);
     Qorv::aSerialize::SerializeVector(unit, mMagicStarItems);
-    SerializeRaw(unit, mMagicStarIndex);
+    SerializeResourceRaw(unit, mMagicStarIndex);
     SerializeFlag(unit, mMagicStarFresh);
 
     Qorv::aVector2 defaultPosition;
@@ -268,8 +268,8 @@ void CRoomBase::Serialize(aSerializeUnit& unit, std::uint8_t)
     CalcDefaultPosition(defaultPosition, defaultRect);
     Qorv::aVector2 savedPosition = defaultPosition;
     Qorv::aShortRect savedRect = defaultRect;
-    SerializeRaw(unit, savedPosition.x);
-    SerializeRaw(unit, savedPosition.y);
+    SerializeResourceRaw(unit, savedPosition.x);
+    SerializeResourceRaw(unit, savedPosition.y);
     SerializeRect(unit, savedRect);
     if (!unit.IsReading()) {
         mRecentre = false;
@@ -295,7 +295,7 @@ void CRoomBase::SerializeParts(aSerializeUnit& unit)
     Qorv::aSerialize::SerializeWStringList(unit, mExtHintItems);
 
     std::int32_t rays = static_cast<std::int32_t>(mHintRays.size());
-    SerializeRaw(unit, rays);
+    SerializeResourceRaw(unit, rays);
     if (unit.IsReading()) {
         if (rays < 0 || static_cast<std::size_t>(rays) > unit.GetRemainingChildren())
             throw aSerializeException(Qorv::aSerialize::EXC_NO_MORE_CHILDREN);

@@ -27,9 +27,10 @@ bool RegisterRoomClass(const std::wstring& key)
 bool IsRoomClassNotBuilt(const std::wstring& className);
 
 // One line in a room class's source file: registers the class under Room::GetClassStaticName() during
-// static initialisation and keeps the answer in a static flag that nothing reads.
+// static initialisation and keeps the answer in a static flag that nothing reads (named by __COUNTER__:
+// files compiled together keep apart).
 #define SPY_ROOM_CLASS_CONCAT2(a, b) a##b
 #define SPY_ROOM_CLASS_CONCAT(a, b) SPY_ROOM_CLASS_CONCAT2(a, b)
 #define SPY_REGISTER_ROOM_CLASS(Room)                                                                  \
-    [[maybe_unused]] static const bool SPY_ROOM_CLASS_CONCAT(spyRoomClassRegistered_, __LINE__) =       \
+    [[maybe_unused]] static const bool SPY_ROOM_CLASS_CONCAT(spyRoomClassRegistered_, __COUNTER__) =       \
         RegisterRoomClass<Room>(Room::GetClassStaticName())

@@ -22,7 +22,7 @@ namespace {
 constexpr int kPathType = 2;
 
 template <class T>
-void SerializeRaw(aSerializeUnit& unit, T& value)
+void SerializeFlightRaw(aSerializeUnit& unit, T& value)
 {
     static_assert(std::is_trivially_copyable_v<T> && sizeof(T) == 4);
     Qorv::aSerialize::SerializePlain(unit, value);
@@ -30,8 +30,8 @@ void SerializeRaw(aSerializeUnit& unit, T& value)
 
 void SerializeVector2(aSerializeUnit& unit, Qorv::aVector2& value)
 {
-    SerializeRaw(unit, value.x);
-    SerializeRaw(unit, value.y);
+    SerializeFlightRaw(unit, value.x);
+    SerializeFlightRaw(unit, value.y);
 }
 
 // The configured colour with its alpha scaled by factor (0..1), truncated to a byte.
@@ -259,11 +259,11 @@ void RoomItemFlights::SerializeFlight(aSerializeUnit& unit, RoomItemFlight& flig
     std::uint8_t version = 0;
     child->SerializeBytes(&version, 1);
     SerializeSpyItemRef(*child, flight.item);
-    SerializeRaw(*child, flight.mode);
-    SerializeRaw(*child, flight.duration);
-    SerializeRaw(*child, flight.elapsed);
-    SerializeRaw(*child, flight.endScale);
-    SerializeRaw(*child, flight.speed);
+    SerializeFlightRaw(*child, flight.mode);
+    SerializeFlightRaw(*child, flight.duration);
+    SerializeFlightRaw(*child, flight.elapsed);
+    SerializeFlightRaw(*child, flight.endScale);
+    SerializeFlightRaw(*child, flight.speed);
     Qorv::aSerialize::SerializeStateBlob(*child, flight.path);
     SerializeVector2(*child, flight.startCentre);
     SerializeVector2(*child, flight.startZoom);
@@ -285,7 +285,7 @@ void RoomItemFlights::SerializeFlight(aSerializeUnit& unit, RoomItemFlight& flig
 void RoomItemFlights::Serialize(aSerializeUnit& unit)
 {
     std::int32_t flights = static_cast<std::int32_t>(mFlights.size());
-    SerializeRaw(unit, flights);
+    SerializeFlightRaw(unit, flights);
     if (unit.IsReading()) {
         if (flights < 0 || static_cast<std::size_t>(flights) > unit.GetRemainingChildren())
             throw aSerializeException(Qorv::aSerialize::EXC_NO_MORE_CHILDREN);
@@ -296,7 +296,7 @@ void RoomItemFlights::Serialize(aSerializeUnit& unit)
         SerializeFlight(unit, flight);
 
     std::int32_t finished = static_cast<std::int32_t>(mFinished.size());
-    SerializeRaw(unit, finished);
+    SerializeFlightRaw(unit, finished);
     if (unit.IsReading()) {
         // Each finished item is a child unit of its own (the item reference).
         if (finished < 0 || static_cast<std::size_t>(finished) > unit.GetRemainingChildren())

@@ -52,16 +52,16 @@ float Clamp(float value, float low, float high)
 }
 
 template <class T>
-void SerializeRaw(aSerializeUnit& unit, T& value)
+void SerializePhysicsRaw(aSerializeUnit& unit, T& value)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     Qorv::aSerialize::SerializePlain(unit, value);
 }
 
-void SerializeVector2(aSerializeUnit& unit, Qorv::aVector2& value)
+void SerializePhysicsVector2(aSerializeUnit& unit, Qorv::aVector2& value)
 {
-    SerializeRaw(unit, value.x);
-    SerializeRaw(unit, value.y);
+    SerializePhysicsRaw(unit, value.x);
+    SerializePhysicsRaw(unit, value.y);
 }
 
 // A count of 4 bytes whose entries each take one unnamed child unit; a count the children cannot hold is
@@ -69,7 +69,7 @@ void SerializeVector2(aSerializeUnit& unit, Qorv::aVector2& value)
 std::size_t SerializeChildCount(aSerializeUnit& unit, std::size_t count)
 {
     std::int32_t value = static_cast<std::int32_t>(count);
-    SerializeRaw(unit, value);
+    SerializePhysicsRaw(unit, value);
     if (unit.IsReading() && (value < 0 || static_cast<std::size_t>(value) > unit.GetRemainingChildren()))
         throw aSerializeException(Qorv::aSerialize::EXC_NO_MORE_CHILDREN);
     return static_cast<std::size_t>(value);
@@ -88,23 +88,23 @@ void SerializeInChild(aSerializeUnit& unit, Fn&& fn)
 
 void SerializeWind(aSerializeUnit& unit, RoomWind& wind)
 {
-    SerializeRaw(unit, wind.phaseTime);
-    SerializeVector2(unit, wind.changeRate);
-    SerializeRaw(unit, wind.idle);
-    SerializeRaw(unit, wind.phaseLength);
-    SerializeVector2(unit, wind.maxSpeed);
-    SerializeVector2(unit, wind.minSpeed);
-    SerializeRaw(unit, wind.maxChangingTime);
-    SerializeRaw(unit, wind.maxIdleTime);
+    SerializePhysicsRaw(unit, wind.phaseTime);
+    SerializePhysicsVector2(unit, wind.changeRate);
+    SerializePhysicsRaw(unit, wind.idle);
+    SerializePhysicsRaw(unit, wind.phaseLength);
+    SerializePhysicsVector2(unit, wind.maxSpeed);
+    SerializePhysicsVector2(unit, wind.minSpeed);
+    SerializePhysicsRaw(unit, wind.maxChangingTime);
+    SerializePhysicsRaw(unit, wind.maxIdleTime);
 }
 
 void SerializeObject(aSerializeUnit& unit, RoomPhysicsObject& object)
 {
-    SerializeRaw(unit, object.locked);
-    SerializeRaw(unit, object.frictionLaw);
-    SerializeRaw(unit, object.frictionFactor);
-    SerializeRaw(unit, object.mass);
-    SerializeVector2(unit, object.velocity);
+    SerializePhysicsRaw(unit, object.locked);
+    SerializePhysicsRaw(unit, object.frictionLaw);
+    SerializePhysicsRaw(unit, object.frictionFactor);
+    SerializePhysicsRaw(unit, object.mass);
+    SerializePhysicsVector2(unit, object.velocity);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 
-std::vector<std::wstring> ReadNames(const Qorv::aFileSystem::aOptionsFile& file, const std::wstring& key)
+std::vector<std::wstring> ReadSwayNames(const Qorv::aFileSystem::aOptionsFile& file, const std::wstring& key)
 {
     std::vector<std::wstring> names;
     if (file.HasKey(key)) Qorv::SplitString(file.GetValue(key), names, L", ");
@@ -47,7 +47,7 @@ void RoomSwayItems::Load(CSpyItemManager& items, Qorv::aFileSystem::aOptionsFile
 {
     mItems.clear();
     if (!roomIni.SetCurrentSection(L"Room")) return;
-    for (const std::wstring& name : ReadNames(roomIni, L"Leaves")) {
+    for (const std::wstring& name : ReadSwayNames(roomIni, L"Leaves")) {
         CSpyItem* item = items.GetItemConst(name, false);
         if (!item) continue;
         RoomSwayItem& record = mItems.emplace_back();

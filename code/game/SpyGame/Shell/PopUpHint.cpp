@@ -29,7 +29,7 @@ Qorv::aInputServer* Input()
     return app ? app->GetInputServer() : nullptr;
 }
 
-Qorv::aGraphServer* Graphics()
+Qorv::aGraphServer* HintGraphics()
 {
     Qorv::aApplication* app = Qorv::aApplication::GetApplication();
     return app ? app->GetGraphServer() : nullptr;
@@ -149,7 +149,7 @@ void CPopUpHint::ShowFor(int32_t x, int32_t y, int32_t minWidth, const std::wstr
     mText->SetHeight(static_cast<uint16_t>(std::max(0, textHeight)));
     const int32_t height = textHeight + 2 * margin;
     mWindow->SetHeight(static_cast<uint16_t>(std::max(0, height)));
-    const Qorv::aGraphServer* graphics = Graphics();
+    const Qorv::aGraphServer* graphics = HintGraphics();
     const int32_t screenWidth = graphics ? graphics->GetScreenWidth() : 0;
     const int32_t screenHeight = graphics ? graphics->GetScreenHeight() : 0;
     int32_t top = y - height - kWindowGap;

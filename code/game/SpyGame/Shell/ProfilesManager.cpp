@@ -63,7 +63,7 @@ Widget* EventWidget(const Qorv::GUI::EventArgs& args)
     return widgetArgs ? widgetArgs->widget : nullptr;
 }
 
-void SetVisible(Widget* widget, bool visible)
+void SetWidgetVisible(Widget* widget, bool visible)
 {
     if (widget)
         widget->SetVisible(visible);
@@ -229,7 +229,7 @@ void ProfilesManager::OneTimeInit(Widget* root)
     if (Profile::GetCurrent().GetName().empty())
         SetDefaultName();
     mFade = Child(root, L"FadeProfileList", false);
-    SetVisible(mFade, false);
+    SetWidgetVisible(mFade, false);
     mList = Child(mFade, L"ProfilesData", false);
     mNewButton = Child(mList, L"new_profile", true);
     mDeleteButton = Child(mList, L"del_profile", true);
@@ -260,7 +260,7 @@ void ProfilesManager::OneTimeInit(Widget* root)
     }
 
     mCreate = Child(root, L"create_new_profile", false);
-    SetVisible(mCreate, false);
+    SetWidgetVisible(mCreate, false);
     mOkButton = Child(mCreate, L"btn_ok", true);
     Subscribe(mOkButton, L"Click", this, &ProfilesManager::OnCreateButton);
     Subscribe(Child(mCreate, L"btn_cancel", true), L"Click", this, &ProfilesManager::OnCreateButton);
@@ -270,7 +270,7 @@ void ProfilesManager::OneTimeInit(Widget* root)
     Subscribe(mNameBox, L"KeyDown", this, &ProfilesManager::OnNameKey);
 
     mDelete = Child(root, L"confirm_profile_delete", false);
-    SetVisible(mDelete, false);
+    SetWidgetVisible(mDelete, false);
     Subscribe(Child(mDelete, L"btn_yes", true), L"Click", this, &ProfilesManager::OnDeleteAnswer);
     Subscribe(Child(mDelete, L"btn_no", true), L"Click", this, &ProfilesManager::OnDeleteAnswer);
 }
@@ -289,7 +289,7 @@ bool ProfilesManager::Open(bool onlyWhenEmpty)
     if (mSelected >= 0)
         mProfiles[mSelected] = Profile::GetCurrent();
     Front(mFade);
-    SetVisible(mList, true);
+    SetWidgetVisible(mList, true);
     Refresh();
     mMode = MODE_LIST;
     return true;
@@ -305,9 +305,9 @@ void ProfilesManager::Refresh()
     }
     if (mSelected >= 0 && static_cast<std::size_t>(mSelected) < shown) {
         Select(mSelected);
-        SetVisible(mSelection, true);
+        SetWidgetVisible(mSelection, true);
     } else {
-        SetVisible(mSelection, false);
+        SetWidgetVisible(mSelection, false);
     }
     if (mNewButton)
         mNewButton->SetEnabled(mProfiles.size() < mSlots.size());
@@ -342,7 +342,7 @@ void ProfilesManager::StartCreate()
         mNameBox->SetText(L"");
     if (mOkButton)
         mOkButton->SetEnabled(false);
-    SetVisible(mExists, false);
+    SetWidgetVisible(mExists, false);
     if (Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr(); gui && mNameBox)
         gui->SetFocus(mNameBox);
     SetFadeAlphaFromTag();
@@ -353,7 +353,7 @@ void ProfilesManager::CloseCreate()
     Refresh();
     if (mFade)
         mFade->SetAlpha(1.0f);
-    SetVisible(mCreate, false);
+    SetWidgetVisible(mCreate, false);
 }
 
 void ProfilesManager::FinishCreate(const std::wstring& name)
@@ -377,7 +377,7 @@ void ProfilesManager::HandleCreateKey(uint32_t scanCode)
         if (name.empty())
             return;
         if (FindByName(name) >= 0) {
-            SetVisible(mExists, true);
+            SetWidgetVisible(mExists, true);
             return;
         }
         mProfiles.emplace_back(name, &Profile::GetCurrent());
@@ -399,7 +399,7 @@ void ProfilesManager::ChooseAndClose()
 {
     if (mSelected < 0 || static_cast<std::size_t>(mSelected) >= mProfiles.size())
         return;
-    SetVisible(mFade, false);
+    SetWidgetVisible(mFade, false);
     Profile::GetCurrent() = mProfiles[mSelected];
     mMode = MODE_CLOSED;
 }
@@ -448,7 +448,7 @@ bool ProfilesManager::OnNameChanged(const Qorv::GUI::EventArgs&)
 {
     if (mOkButton && mNameBox)
         mOkButton->SetEnabled(mNameBox->GetText().find_first_not_of(L' ') != std::wstring::npos);
-    SetVisible(mExists, false);
+    SetWidgetVisible(mExists, false);
     return true;
 }
 
@@ -473,7 +473,7 @@ bool ProfilesManager::OnDeleteAnswer(const Qorv::GUI::EventArgs& args)
         Qorv::Log::LogMessage(L"Profile \"" + name + L"\" deleted");
         Refresh();
     }
-    SetVisible(mDelete, false);
+    SetWidgetVisible(mDelete, false);
     if (mFade)
         mFade->SetAlpha(1.0f);
     return true;

@@ -22,7 +22,7 @@ using Qorv::GUI::Widget;
 
 constexpr uint32_t kBatchRate = 25; // the load advances 1/25 s per frame
 
-Qorv::aGraphServer* Graphics()
+Qorv::aGraphServer* LoaderGraphics()
 {
     Qorv::aApplication* app = Qorv::aApplication::GetApplication();
     return app ? app->GetGraphServer() : nullptr;
@@ -38,7 +38,7 @@ Widget* Find(Widget* parent, const wchar_t* name)
     return parent ? parent->FindChild(name, true) : nullptr;
 }
 
-void SetVisible(Widget* widget, bool visible)
+void SetLoaderVisible(Widget* widget, bool visible)
 {
     if (widget)
         widget->SetVisible(visible);
@@ -104,23 +104,23 @@ void CResLoader::FindWidgets()
 {
     mLogo = Find(mWindow, L"Logo");
     mBackgroundWidget = Find(mWindow, L"BackgroundImage");
-    SetVisible(mBackgroundWidget, false);
+    SetLoaderVisible(mBackgroundWidget, false);
     Widget* progress = Find(mWindow, L"Progress");
     mBar = Find(progress, L"Bar");
     mBullet = Find(progress, L"Bullet");
-    SetVisible(mBar, false);
-    SetVisible(mBullet, false);
+    SetLoaderVisible(mBar, false);
+    SetLoaderVisible(mBullet, false);
     mBarImage = WidgetImage(mBar);
     mBulletImage = WidgetImage(mBullet);
     mTextArea = Find(mWindow, L"TextArea");
-    SetVisible(mTextArea, false);
+    SetLoaderVisible(mTextArea, false);
     mSmoke = Find(mWindow, L"Smoke");
 }
 
 void CResLoader::FitSmoke()
 {
     const Qorv::aImage* smoke = WidgetImage(mSmoke);
-    const Qorv::aGraphServer* graphics = Graphics();
+    const Qorv::aGraphServer* graphics = LoaderGraphics();
     if (!mSmoke || !smoke || !graphics)
         return; // without a smoke picture there is nothing to fit
     const int32_t width = graphics->GetScreenWidth();
@@ -139,7 +139,7 @@ void CResLoader::ChooseBackground(const std::wstring& investigation, const std::
 {
     if (mState != STATE_READY && mState != STATE_FINISHED)
         return;
-    SetVisible(mWindow, true);
+    SetLoaderVisible(mWindow, true);
     if (Qorv::GUI::Server* gui = Gui())
         gui->SetMouseOverWidget(nullptr);
     mProgress = 0.0f;
@@ -169,13 +169,13 @@ void CResLoader::ComposeCaption(const std::wstring& investigation, const std::ws
         return Caption{text, {anchorX - std::floor(TextWidth(text) / 2.0f), anchorY}};
     };
     if (!investigation.empty() && !room.empty()) {
-        SetVisible(mLogo, true);
+        SetLoaderVisible(mLogo, true);
         std::wstring text = Text(L"room." + room);
         if (text.empty())
             text = L"@" + room;
         mFirst = centred(text);
     } else if (!investigation.empty()) {
-        SetVisible(mLogo, true);
+        SetLoaderVisible(mLogo, true);
         const std::wstring first = Text(L"chp." + investigation);
         const std::wstring second = Text(L"chp." + investigation + L"i");
         const float joined = TextWidth(first + L" " + second);
@@ -183,7 +183,7 @@ void CResLoader::ComposeCaption(const std::wstring& investigation, const std::ws
         mFirst = {first, {x1, anchorY}};
         mSecond = {second, {x1 + joined - TextWidth(second), anchorY}};
     } else {
-        SetVisible(mLogo, false);
+        SetLoaderVisible(mLogo, false);
         mFirst = centred(Text(L"chp.loading"));
     }
 }
@@ -214,7 +214,7 @@ void CResLoader::ClearBackground()
     mBackground.reset();
     if (auto* widget = dynamic_cast<Qorv::GUI::StaticImage*>(mBackgroundWidget))
         widget->SetNormalImage(nullptr);
-    SetVisible(mBackgroundWidget, false);
+    SetLoaderVisible(mBackgroundWidget, false);
 }
 
 void CResLoader::StartLoading()
@@ -229,7 +229,7 @@ void CResLoader::StartLoading()
 int32_t CResLoader::Update(float)
 {
     if (mState == STATE_LOADING) {
-        if (Qorv::aGraphServer* graphics = Graphics()) {
+        if (Qorv::aGraphServer* graphics = LoaderGraphics()) {
             if (graphics->IsFullscreen() == graphics->IsCursorShown())
                 graphics->ShowCursor(!graphics->IsFullscreen());
         }
@@ -269,7 +269,7 @@ bool CResLoader::OnEndRender(const Qorv::GUI::EventArgs&)
 
 void CResLoader::DrawProgress() const
 {
-    Qorv::aGraphServer* graphics = Graphics();
+    Qorv::aGraphServer* graphics = LoaderGraphics();
     if (!graphics || !mBar || !mBullet || !mBarImage || !mBulletImage)
         return;
     const float bx = static_cast<float>(mBar->GetScreenX());

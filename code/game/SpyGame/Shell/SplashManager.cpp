@@ -21,13 +21,13 @@ using Qorv::aFileSystem::aOptionsFile;
 using Qorv::aFileSystem::aPath;
 
 constexpr int kKeySpace = 57;
-constexpr int kKeyEscape = 1;
+constexpr int kSplashKeyEscape = 1;
 // No fade or show lasts longer: the count-down stops shrinking by a frame's dt after a few days, so a
 // longer time would hold the start-up for ever.
 constexpr float kLongestTime = 3600.0f;
-const std::wstring kSfxGroup = L"~SFX~";
+const std::wstring kSplashSfxGroup = L"~SFX~";
 
-Qorv::aGraphServer* Graphics()
+Qorv::aGraphServer* SplashGraphics()
 {
     Qorv::aApplication* app = Qorv::aApplication::GetApplication();
     return app ? app->GetGraphServer() : nullptr;
@@ -100,7 +100,7 @@ int32_t SplashManager::GetIndex() const
 
 void SplashManager::SetClearColour(uint32_t colour)
 {
-    if (Qorv::aGraphServer* graphics = Graphics())
+    if (Qorv::aGraphServer* graphics = SplashGraphics())
         graphics->mClearColor = colour;
 }
 
@@ -132,7 +132,7 @@ void SplashManager::StartEntry(int32_t index)
                        : Qorv::aImage::CreateFromFile(aPath(image.GetDirectory()), image.GetFileTitle());
         if (!mCurrent.sounds.empty()) {
             mSound = std::make_unique<Qorv::aSound>();
-            if (mSound->LoadFromFile(aPath(mCurrent.sounds.front()), std::wstring(), nullptr, &kSfxGroup))
+            if (mSound->LoadFromFile(aPath(mCurrent.sounds.front()), std::wstring(), nullptr, &kSplashSfxGroup))
                 mSound->Play(false, false);
             else
                 mSound.reset();
@@ -141,7 +141,7 @@ void SplashManager::StartEntry(int32_t index)
             mVideo->Stop();
     }
     mFade = mCurrent.fadeInTime > 0.0f ? 0.0f : 1.0f;
-    if (Qorv::aChannelsGroup* sfx = Qorv::aSound::GetMainChannelsGroup(kSfxGroup))
+    if (Qorv::aChannelsGroup* sfx = Qorv::aSound::GetMainChannelsGroup(kSplashSfxGroup))
         sfx->SetVolume(mVolume);
     PassFade();
 }
@@ -161,7 +161,7 @@ bool SplashManager::SkipPressed()
     if (!input)
         return false;
     return input->IsAnyMouseButtonPressed() || input->GetKeyState(kKeySpace) == Qorv::aInputServer::STATE_PRESSED ||
-           input->GetKeyState(kKeyEscape) == Qorv::aInputServer::STATE_PRESSED;
+           input->GetKeyState(kSplashKeyEscape) == Qorv::aInputServer::STATE_PRESSED;
 }
 
 bool SplashManager::Update(float elapsedSeconds)
@@ -219,7 +219,7 @@ void SplashManager::Finish()
 
 void SplashManager::Draw()
 {
-    Qorv::aGraphServer* graphics = Graphics();
+    Qorv::aGraphServer* graphics = SplashGraphics();
     if (mIndex == -1 || !graphics)
         return;
     const uint32_t alpha = Qorv::Math::SaturatingCast<uint8_t>(mFade * 255.0f + 0.5f);

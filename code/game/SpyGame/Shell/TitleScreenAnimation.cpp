@@ -72,7 +72,7 @@ float Value(const std::map<std::wstring, float>& values, const wchar_t* key)
 }
 
 // The numbers of a text separated by commas and/or blanks.
-std::vector<float> Numbers(const std::wstring& text)
+std::vector<float> TitleNumbers(const std::wstring& text)
 {
     std::wstring spaced = text;
     for (wchar_t& c : spaced)
@@ -189,10 +189,10 @@ void TitleScreenAnimation::LoadLines(const aStringFile& layout, aOptionsFile& se
         if (settings.SetCurrentSection(element->name)) {
             // Without "Angle" the range is 0 0; only a missing "PeriodTime" is reported by the reader.
             const std::vector<float> angle =
-                settings.HasKey(L"Angle") ? Numbers(settings.GetValue(L"Angle")) : std::vector<float>{};
+                settings.HasKey(L"Angle") ? TitleNumbers(settings.GetValue(L"Angle")) : std::vector<float>{};
             element->amplitudeMin = (angle.size() > 0 ? angle[0] : 0.0f) * kDegrees;
             element->amplitudeMax = (angle.size() > 1 ? angle[1] : 0.0f) * kDegrees;
-            const std::vector<float> period = Numbers(settings.GetValue(L"PeriodTime"));
+            const std::vector<float> period = TitleNumbers(settings.GetValue(L"PeriodTime"));
             if (period.size() == 1) {
                 element->periodMin = element->periodMax = period[0];
             } else if (period.size() == 2) {

@@ -25,7 +25,7 @@
 namespace {
 
 using Qorv::GUI::Widget;
-using Binder = Qorv::GUI::_memberBinder<CGamePanelStatic>;
+using StaticBinder = Qorv::GUI::_memberBinder<CGamePanelStatic>;
 
 constexpr uint32_t kRenderModeAdditive = 1;
 
@@ -41,7 +41,7 @@ uint32_t WhiteWithAlpha(float alpha)
 }
 
 template <class T>
-void Value(Qorv::aSerialize::aSerializeUnit& unit, T& value)
+void SerializeValue(Qorv::aSerialize::aSerializeUnit& unit, T& value)
 {
     Qorv::aSerialize::SerializePlain(unit, value);
 }
@@ -86,37 +86,37 @@ void CGamePanelStatic::Init(Widget* gamePanelWindow)
     m_widget = GamePanel::Find(gamePanelWindow, L"PanelLeft");
     if (m_widget) {
         m_widget->SetNotifyRender(true);
-        BindEvent(m_widget, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnShown));
+        BindEvent(m_widget, L"EndRender", std::make_unique<StaticBinder>(this, &CGamePanelStatic::OnShown));
     }
     mLeftMapPanel = GamePanel::Find(m_widget, L"PanelLeftMapPanel");
     mTasksButton = GamePanel::Find(m_widget, L"BtnTasks");
-    BindEvent(mTasksButton, L"Click", std::make_unique<Binder>(this, &CGamePanelStatic::OnTaskToggle));
+    BindEvent(mTasksButton, L"Click", std::make_unique<StaticBinder>(this, &CGamePanelStatic::OnTaskToggle));
     mMenuButton = GamePanel::Find(m_widget, L"BtnMenu");
     BindCommand(mMenuButton, L"Click", CMD_MENU);
     mMapButton = GamePanel::Find(m_widget, L"BtnMap");
     if (mMapButton) {
         mMapButton->SetNotifyRender(true);
-        BindEvent(mMapButton, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnDrawMapFlash));
+        BindEvent(mMapButton, L"EndRender", std::make_unique<StaticBinder>(this, &CGamePanelStatic::OnDrawMapFlash));
         BindCommand(mMapButton, L"Click", CMD_MAP);
     }
 
     mRightPanel = GamePanel::Find(gamePanelWindow, L"PanelRight");
     if (mRightPanel) {
         mRightPanel->SetNotifyRender(true);
-        BindEvent(mRightPanel, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnDrawCharge));
+        BindEvent(mRightPanel, L"EndRender", std::make_unique<StaticBinder>(this, &CGamePanelStatic::OnDrawCharge));
     }
     mHintButton = GamePanel::Find(mRightPanel, L"BtnHints");
-    BindEvent(mHintButton, L"Click", std::make_unique<Binder>(this, &CGamePanelStatic::OnHintClick));
+    BindEvent(mHintButton, L"Click", std::make_unique<StaticBinder>(this, &CGamePanelStatic::OnHintClick));
     mHintIndicator = GamePanel::Find(mRightPanel, L"HintIndicator");
 
     mMapPanel = GamePanel::Find(gamePanelWindow, L"PanelMap");
     if (mMapPanel) {
         mMapPanel->SetVisible(false);
         mMapPanel->SetNotifyRender(true);
-        BindEvent(mMapPanel, L"EndRender", std::make_unique<Binder>(this, &CGamePanelStatic::OnShown));
+        BindEvent(mMapPanel, L"EndRender", std::make_unique<StaticBinder>(this, &CGamePanelStatic::OnShown));
         BindCommand(GamePanel::Find(mMapPanel, L"Menu"), L"Click", CMD_MENU);
         BindEvent(GamePanel::Find(mMapPanel, L"Tasks"), L"Click",
-                  std::make_unique<Binder>(this, &CGamePanelStatic::OnTaskToggle));
+                  std::make_unique<StaticBinder>(this, &CGamePanelStatic::OnTaskToggle));
     }
 
     mPulse.AddKnot(0.5f, 1.0f);
@@ -259,16 +259,16 @@ void CGamePanelStatic::UpdateBlocked(float dt)
 
 void CGamePanelStatic::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
 {
-    Value(unit, mMapPanelShown);
-    Value(unit, mRechargeTimer);
-    Value(unit, mReadyHints);
+    SerializeValue(unit, mMapPanelShown);
+    SerializeValue(unit, mRechargeTimer);
+    SerializeValue(unit, mReadyHints);
     if (const auto child = unit.GetChildSystem(L"")) {
         std::uint8_t version = 0;
-        Value(*child, version);
+        SerializeValue(*child, version);
         mTasks->Serialize(*child, version);
     }
-    Value(unit, mPulseTimer);
-    Value(unit, mMapFlash);
+    SerializeValue(unit, mPulseTimer);
+    SerializeValue(unit, mMapFlash);
     if (unit.IsReading()) {
         mRechargeTimer = HeldRechargeTimer(mRechargeTimer, mHintTime);
         GamePanel::SetVisible(mMapPanel, mMapPanelShown);

@@ -69,7 +69,7 @@ float Advance(Qorv::aFontDetail::aBaseFontData& font, uint32_t code, const Qorv:
 }
 
 template <class T>
-void Value(Qorv::aSerialize::aSerializeUnit& unit, T& value)
+void SerializeTaskValue(Qorv::aSerialize::aSerializeUnit& unit, T& value)
 {
     Qorv::aSerialize::SerializePlain(unit, value);
 }
@@ -571,9 +571,9 @@ void CGameTasks::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
         if (!child)
             break;
         std::uint8_t version = 0;
-        Value(*child, version);
-        Value(*child, line.state);
-        Value(*child, line.timer);
+        SerializeTaskValue(*child, version);
+        SerializeTaskValue(*child, line.state);
+        SerializeTaskValue(*child, line.timer);
         Qorv::aSerialize::SerializeWString(*child, line.id);
     }
     const std::size_t completed = unit.SerializeCount(mCompleted.size(), 4);
@@ -581,7 +581,7 @@ void CGameTasks::Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t)
         mCompleted.resize(completed);
     for (std::wstring& id : mCompleted)
         unit.SerializeString(id);
-    Value(unit, mNewTasks);
+    SerializeTaskValue(unit, mNewTasks);
     if (!unit.IsReading())
         return;
     for (TaskLine& line : mLines) {

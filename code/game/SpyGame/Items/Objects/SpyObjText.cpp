@@ -14,7 +14,7 @@ namespace {
 
 [[maybe_unused]] const bool registeredText = RegisterObjectType<CSpyObjText>(L"text");
 
-constexpr wchar_t kAtSign = 64;
+constexpr wchar_t kTextAtSign = 64;
 
 } // namespace
 
@@ -98,7 +98,7 @@ std::wstring CSpyObjText::FindStringText() const
         return Qorv::GetStringResourceText(mStringId, mStringGroup);
     if (Qorv::HasStringResource(mStringId, L""))
         return Qorv::GetStringResourceText(mStringId, L"");
-    return std::wstring(1, kAtSign) + mStringId;
+    return std::wstring(1, kTextAtSign) + mStringId;
 }
 
 void CSpyObjText::LayOut()
