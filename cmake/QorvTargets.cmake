@@ -36,12 +36,13 @@ function(qorv_use_precompiled_header target pch)
   endif()
 endfunction()
 
-# Unity builds: a target's sources compiled a few at a time as one file, so the headers each file parses
-# and instantiates are compiled once a batch. A batch stays small enough to keep every core busy at the end
-# of the build. A file that cannot share a translation unit sets SKIP_UNITY_BUILD_INCLUSION.
-option(QORV_UNITY "Compile each target's sources in batches of a few files" ON)
+# Unity builds of the test programs and the game libraries: a target's sources compiled a few at a time as
+# one file, so the headers each file parses and instantiates are compiled once a batch. A batch stays small
+# enough to keep every core busy at the end of the build. File-local names are unique within a target. On
+# by default with clang; off with gcc, whose build checks each file alone (as without precompiled headers).
+option(QORV_UNITY "Compile each target's sources in batches of a few files" ${_qorv_pch_default})
 set(QORV_UNITY_TEST_BATCH 8 CACHE STRING "Test files compiled together")
-set(QORV_UNITY_GAME_BATCH 4 CACHE STRING "Game files compiled together")
+set(QORV_UNITY_GAME_BATCH 8 CACHE STRING "Game files compiled together")
 
 # qorv_unity(<target> <batch>): <target> compiles its sources <batch> at a time.
 function(qorv_unity target batch)
