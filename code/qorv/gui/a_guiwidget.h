@@ -266,6 +266,8 @@ private:
     std::wstring mText;
     uint32_t mHotkeyKey = 0;
     uint32_t mHotkeyModifiers = 0;
+    Event* mBeginRenderEvent = nullptr;
+    Event* mEndRenderEvent = nullptr;
 
     struct Properties {
         PropertyRecord AreaRect, Region, Visible, Enabled, Static, MouseAutoRepeat, AutoRepeatRate,
