@@ -733,17 +733,35 @@ wchar_t ToLowerChar(wchar_t c)
     return MapCase(kLowerRuns, c);
 }
 
+namespace {
+
+// ToUpperChar with the ASCII range folded in place; the table search is left for the rest.
+inline wchar_t UpperForCompare(wchar_t c)
+{
+    if (c < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c;
+    return MapCase(kUpperRuns, c);
+}
+
+} // namespace
+
 int CompareNoCase(std::wstring_view a, std::wstring_view b)
 {
+    const wchar_t* const x = a.data();
+    const wchar_t* const y = b.data();
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        if (a[i] == b[i]) continue;
-        const wchar_t x = ToUpperChar(a[i]);
-        const wchar_t y = ToUpperChar(b[i]);
-        if (x != y) return x < y ? -1 : 1;
+        if (x[i] == y[i]) continue;
+        const wchar_t ux = UpperForCompare(x[i]);
+        const wchar_t uy = UpperForCompare(y[i]);
+        if (ux != uy) return ux < uy ? -1 : 1;
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+bool EqualNoCase(std::wstring_view a, std::wstring_view b)
+{
+    return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
 
 // ---- Formatting -----------------------------------------------------------------------------------

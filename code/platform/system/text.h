@@ -45,6 +45,8 @@ wchar_t ToLowerChar(wchar_t c);
 // Case-insensitive ordering of two texts (the role of lstrcmpiW): characters are compared after
 // upper-case mapping, by code point. Negative, zero or positive.
 int CompareNoCase(std::wstring_view a, std::wstring_view b);
+// CompareNoCase(a, b) == 0; texts of different lengths are never equal, so those are not read.
+bool EqualNoCase(std::wstring_view a, std::wstring_view b);
 
 // printf-style formatting with Windows conventions. In a wide format %s and %c take wide arguments,
 // %S and %C narrow ones (%hs/%hc narrow, %ls/%lc/%ws/%wc wide); in a narrow format it is the other way

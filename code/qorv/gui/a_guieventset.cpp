@@ -100,18 +100,18 @@ EventConnection* EventSet::SubscribeEvent(const std::wstring& name, std::unique_
     return event->Subscribe(std::move(subscriber));
 }
 
-bool EventSet::LaunchEvent(const std::wstring& name, EventArgs& args)
+bool EventSet::LaunchEvent(std::wstring_view name, EventArgs& args)
 {
     Event* event = FindEvent(name);
     if (!event) {
-        Log::LogError(L"EventSet::LaunchEvent - event '" + name + L"' not found");
+        Log::LogError(L"EventSet::LaunchEvent - event '" + std::wstring(name) + L"' not found");
         return args.handled;
     }
     event->Fire(args);
     return args.handled;
 }
 
-Event* EventSet::FindEvent(const std::wstring& name) const
+Event* EventSet::FindEvent(std::wstring_view name) const
 {
     const auto found = mEvents.find(name);
     return found == mEvents.end() ? nullptr : found->second.get();

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Qorv::GUI {
@@ -153,7 +154,7 @@ public:
 
     // Creates the named event; an existing name is logged and keeps its event.
     void AddEvent(const std::wstring& name);
-    bool IsEventPresent(const std::wstring& name) const { return mEvents.count(name) != 0; }
+    bool IsEventPresent(std::wstring_view name) const { return mEvents.find(name) != mEvents.end(); }
     // Hands the subscriber to the named event. For a name that is not registered the subscriber is
     // deleted, the miss is logged and a connection without event is returned (never null).
     EventConnection* SubscribeEvent(const std::wstring& name, std::unique_ptr<SubscriberInterface> subscriber);
@@ -167,10 +168,10 @@ public:
         return SubscribeEvent(name, std::make_unique<_freeBinder>(std::move(function)));
     }
     // Fires the named event; returns args.handled. An unregistered name is logged.
-    bool LaunchEvent(const std::wstring& name, EventArgs& args);
+    bool LaunchEvent(std::wstring_view name, EventArgs& args);
 
 protected:
-    Event* FindEvent(const std::wstring& name) const;
+    Event* FindEvent(std::wstring_view name) const;
 
 private:
     std::map<std::wstring, std::unique_ptr<Event>, Text::map_nocase_compare> mEvents;

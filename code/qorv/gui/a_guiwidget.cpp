@@ -36,8 +36,11 @@ Widget::Widget(const std::wstring& name)
     RegisterEvents();
 }
 
+uint64_t Widget::sTreeGeneration = 0;
+
 Widget::~Widget()
 {
+    ++sTreeGeneration;
     DestroyChildren();
     // A widget deleted by code leaves its parent, which would otherwise keep a dangling child.
     if (mParent) mParent->RemoveChild(this);
@@ -84,6 +87,7 @@ Widget* Widget::AddChild(Widget* child)
     if (child->mParent) child->mParent->RemoveChild(child);
     child->mParent = this;
     mChildren.push_back(child);
+    ++sTreeGeneration;
     InsertIntoZOrder(child);
     return child;
 }
@@ -95,6 +99,7 @@ void Widget::RemoveChild(Widget* child)
     RemoveFromZOrder(child);
     mChildren.erase(found);
     child->mParent = nullptr;
+    ++sTreeGeneration;
 }
 
 void Widget::SetParent(Widget* parent)
@@ -115,14 +120,25 @@ void Widget::DestroyChildren()
     }
 }
 
-Widget* Widget::FindChild(const std::wstring& name, bool recursive) const
+Widget* Widget::FindChild(std::wstring_view name, bool recursive) const
 {
     for (Widget* child : mChildren) {
-        if (Platform::CompareNoCase(child->mName, name) == 0) return child;
+        if (Platform::EqualNoCase(child->mName, name)) return child;
         if (recursive)
             if (Widget* found = child->FindChild(name, true)) return found;
     }
     return nullptr;
+}
+
+Widget* CachedWidgetSearch::Find(const Widget* root)
+{
+    const uint64_t generation = Widget::GetTreeGeneration();
+    if (mSearched && root == mRoot && generation == mGeneration) return mFound;
+    mFound = root ? root->FindChild(mName, true) : nullptr;
+    mRoot = root;
+    mGeneration = generation;
+    mSearched = true;
+    return mFound;
 }
 
 // ---- Z-order ---------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Qorv {
@@ -104,7 +105,10 @@ public:
     void SetDeleteWithParent(bool on) { mDeleteWithParent = on; }
     bool IsDeleteWithParent() const { return mDeleteWithParent; }
     // The child of that name (ignoring case), in creation order; depth first through subtrees when recursive.
-    Widget* FindChild(const std::wstring& name, bool recursive) const;
+    Widget* FindChild(std::wstring_view name, bool recursive) const;
+    // Changes whenever any widget gains or loses a child or is destroyed (names never change), so a
+    // search result kept with the value it had is still the answer while the value is the same.
+    static uint64_t GetTreeGeneration() { return sTreeGeneration; }
 
     // ---- Z-order.
     // An always-on-top child goes topmost, any other just below the run of always-on-top children.
@@ -213,6 +217,8 @@ protected:
     uint16_t mMaxHeight = 0;
 
 private:
+    static uint64_t sTreeGeneration;
+
     void RegisterProperties();
     void RegisterEvents();
     void ApplyBehaviourProperties();
@@ -260,6 +266,8 @@ private:
     std::wstring mText;
     uint32_t mHotkeyKey = 0;
     uint32_t mHotkeyModifiers = 0;
+    Event* mBeginRenderEvent = nullptr;
+    Event* mEndRenderEvent = nullptr;
 
     struct Properties {
         PropertyRecord AreaRect, Region, Visible, Enabled, Static, MouseAutoRepeat, AutoRepeatRate,
@@ -267,6 +275,21 @@ private:
             InheritsAlpha, AlwaysOnTop, RiseOnClick, NotifyRender, MultiClick, MultiClickTime, HorizontalAlign,
             VerticalAlign, Modal, Cursor, ClipByParent, Tag, Hotkey;
     } mProps;
+};
+
+// A recursive FindChild under a root, repeated only when the widget tree has changed since the last
+// search (or the root is another one). For a name looked up every frame.
+class CachedWidgetSearch {
+public:
+    explicit CachedWidgetSearch(std::wstring name) : mName(std::move(name)) {}
+    Widget* Find(const Widget* root);
+
+private:
+    std::wstring mName;
+    const Widget* mRoot = nullptr;
+    uint64_t mGeneration = 0;
+    Widget* mFound = nullptr;
+    bool mSearched = false;
 };
 
 } // namespace Qorv::GUI

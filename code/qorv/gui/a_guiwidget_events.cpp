@@ -15,6 +15,9 @@ void Widget::RegisterEvents()
           L"KeyDown", L"KeyUp", L"KeyPress", L"TextChanged", L"FontChanged", L"Moved", L"Sized", L"BeginRender",
           L"EndRender"})
         AddEvent(name);
+    // Fired on every frame; events are never removed, so the pointers live as long as the widget.
+    mBeginRenderEvent = FindEvent(L"BeginRender");
+    mEndRenderEvent = FindEvent(L"EndRender");
 }
 
 void Widget::OnMouseEnter(WidgetEventArgs& e)
@@ -155,12 +158,12 @@ void Widget::OnSized(WidgetEventArgs& e)
 
 void Widget::OnBeginRender(WidgetEventArgs& e)
 {
-    if (mNotifyRender) LaunchEvent(L"BeginRender", e);
+    if (mNotifyRender) mBeginRenderEvent->Fire(e);
 }
 
 void Widget::OnEndRender(WidgetEventArgs& e)
 {
-    if (mNotifyRender) LaunchEvent(L"EndRender", e);
+    if (mNotifyRender) mEndRenderEvent->Fire(e);
 }
 
 // ---- Hit search and hotkeys ------------------------------------------------------------------------

@@ -306,7 +306,7 @@ float ToFloat(const std::wstring& text)
     return value;
 }
 
-bool map_nocase_compare::operator()(const std::wstring& a, const std::wstring& b) const
+bool map_nocase_compare::operator()(std::wstring_view a, std::wstring_view b) const
 {
     return Platform::CompareNoCase(a, b) < 0;
 }

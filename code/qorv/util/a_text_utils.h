@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -127,9 +128,11 @@ inline std::wstring ToWide(const std::string& text) { return StringToWide(text);
 int ToInt(const std::wstring& text);
 float ToFloat(const std::wstring& text);
 
-// The ordering of every map keyed by names without regard to case.
+// The ordering of every map keyed by names without regard to case. Transparent: a map finds a name
+// given as a view or a literal without building a string.
 struct map_nocase_compare {
-    bool operator()(const std::wstring& a, const std::wstring& b) const;
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const;
 };
 
 // Splits at the first ':' into (text after the colon, text before it); without a colon the whole text

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace Qorv::Platform;
 
@@ -135,6 +138,44 @@ TEST(PlatformText, CompareNoCaseOrdersIgnoringCase)
     EXPECT_LT(CompareNoCase(L"apple", L"BANANA"), 0);
     EXPECT_GT(CompareNoCase(L"b", L"A"), 0);
     EXPECT_LT(CompareNoCase(L"ab", L"ABC"), 0);
+}
+
+// The order must be that of comparing ToUpperChar of each character, by code point, for every
+// character: ASCII, Latin-1, other scripts, characters outside the tables and outside 16 bits.
+TEST(PlatformText, CompareNoCaseAgreesWithCharacterMappingOverMixedScripts)
+{
+    const auto reference = [](std::wstring_view a, std::wstring_view b) {
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            const wchar_t x = ToUpperChar(a[i]);
+            const wchar_t y = ToUpperChar(b[i]);
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    };
+    std::vector<wchar_t> chars;
+    for (wchar_t c = 0; c < 0x100; ++c) chars.push_back(c);
+    for (const wchar_t c : {L'\u0100', L'\u0101', L'\u017d', L'\u017e', L'\u0130', L'\u0131', L'\u0391', L'\u03b1',
+                            L'\u03c2', L'\u03c3', L'\u0401', L'\u0416', L'\u0436', L'\u0451', L'\u1e9e', L'\u1f80',
+                            L'\u1f88', L'\u212a', L'\uff21', L'\uff41', L'\uffff'})
+        chars.push_back(c);
+    chars.push_back(static_cast<wchar_t>(0x1F600));
+    chars.push_back(static_cast<wchar_t>(0x10400)); // outside the tables: compared as it is
+    chars.push_back(static_cast<wchar_t>(-1));
+    int mismatches = 0;
+    for (const wchar_t x : chars)
+        for (const wchar_t y : chars) {
+            const std::wstring a{L'k', x, L'Z'};
+            const std::wstring b{L'K', y, L'z'};
+            const int expected = reference(a, b);
+            if (CompareNoCase(a, b) != expected || EqualNoCase(a, b) != (expected == 0)) ++mismatches;
+            if (CompareNoCase(a, b + L"\u0416") >= 0 && expected == 0) ++mismatches; // longer text sorts after
+            if (EqualNoCase(a, a.substr(0, 2))) ++mismatches;
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_TRUE(EqualNoCase(L"", L""));
+    EXPECT_TRUE(EqualNoCase(L"\u0416\u0451Ab", L"\u0436\u0401aB"));
+    EXPECT_FALSE(EqualNoCase(L"abc", L"abd"));
+    EXPECT_FALSE(EqualNoCase(L"abc", L"ab"));
 }
 
 TEST(PlatformText, FormatWTakesWideStringsForPercentS)

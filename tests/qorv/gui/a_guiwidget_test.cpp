@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Qorv::GUI;
@@ -383,6 +384,65 @@ TEST(GuiWidget, DestroyingAWidgetDeletesOwnedChildrenAndLeavesItsParent)
     root.reset();
     EXPECT_EQ(alive, 1); // only the one its owner keeps
     EXPECT_EQ(kept.GetParent(), nullptr);
+}
+
+TEST(GuiWidget, FindChildIgnoresCaseAndLengthAndReadsOnlyTheView)
+{
+    Widget root(L"root");
+    Widget* panel = AddNamed(root, L"Panel");
+    Widget* deep = AddNamed(*panel, L"\u0416urnal");
+    AddNamed(root, L"Panel2");
+    EXPECT_EQ(root.FindChild(L"PANEL", false), panel);
+    EXPECT_EQ(root.FindChild(L"\u0436URNAL", true), deep);
+    EXPECT_EQ(root.FindChild(L"\u0436URNAL", false), nullptr);
+    EXPECT_EQ(root.FindChild(L"Pane", true), nullptr);
+    EXPECT_EQ(root.FindChild(std::wstring_view(L"panel2x", 6), false)->GetName(), L"Panel2");
+    EXPECT_EQ(root.FindChild(L"", true), nullptr);
+
+    WidgetEventArgs args(panel);
+    bool fired = false;
+    panel->SubscribeEvent(L"Show", [&](const EventArgs&) { return fired = true; });
+    EXPECT_TRUE(panel->LaunchEvent(std::wstring_view(L"ShowX", 4), args));
+    EXPECT_TRUE(fired);
+}
+
+// The kept result must follow every change of the tree: a new earlier match, a removal, a deletion,
+// a detached subtree, another root.
+TEST(GuiWidget, CachedSearchFollowsTreeChanges)
+{
+    auto root = std::make_unique<Widget>(L"root");
+    Widget* late = AddNamed(*AddNamed(*root, L"b"), L"Target");
+    CachedWidgetSearch search(L"target");
+    EXPECT_EQ(search.Find(root.get()), late);
+    EXPECT_EQ(search.Find(root.get()), late);
+
+    Widget* a = new Widget(L"a");
+    root->AddChild(a);
+    EXPECT_EQ(search.Find(root.get()), late); // a comes after b in creation order
+    Widget* early = AddNamed(*root->FindChild(L"b", false), L"TARGET");
+    EXPECT_EQ(search.Find(root.get()), late);
+    root->FindChild(L"b", false)->RemoveChild(late);
+    EXPECT_EQ(search.Find(root.get()), early);
+    delete late;
+
+    Widget* b = root->FindChild(L"b", false);
+    root->RemoveChild(b); // the subtree leaves the tree, still alive
+    EXPECT_EQ(search.Find(root.get()), nullptr);
+    a->AddChild(b);
+    EXPECT_EQ(search.Find(root.get()), early);
+    delete early;
+    EXPECT_EQ(search.Find(root.get()), nullptr);
+
+    Widget other(L"other");
+    Widget* there = AddNamed(other, L"target");
+    EXPECT_EQ(search.Find(&other), there);
+    EXPECT_EQ(search.Find(nullptr), nullptr);
+    root.reset();
+    auto next = std::make_unique<Widget>(L"root"); // may take the old root's address
+    Widget* again = AddNamed(*next, L"Target");
+    EXPECT_EQ(search.Find(next.get()), again);
+    next->DestroyChildren();
+    EXPECT_EQ(search.Find(next.get()), nullptr);
 }
 
 TEST(GuiWidget, SavedStateRoundTripsAndAChildCountMismatchKeepsWhatWasRead)

@@ -29,11 +29,23 @@ constexpr const wchar_t* kStripWindow = L"InventoryArea";
 constexpr const wchar_t* kTooltipWindow = L"InventoryToolTip";
 constexpr const wchar_t* kTooltipText = L"textItem";
 
-Qorv::GUI::Widget* FindWidget(const wchar_t* name)
+const Qorv::GUI::Widget* GuiRoot()
 {
     const Qorv::GUI::Server* gui = Qorv::GUI::Server::GetSingletonPtr();
-    const Qorv::GUI::Widget* root = gui ? gui->GetRoot() : nullptr;
+    return gui ? gui->GetRoot() : nullptr;
+}
+
+Qorv::GUI::Widget* FindWidget(const wchar_t* name)
+{
+    const Qorv::GUI::Widget* root = GuiRoot();
     return root ? root->FindChild(name, true) : nullptr;
+}
+
+// The strip is looked up on every draw; the search is repeated only when the widget tree changes.
+Qorv::GUI::Widget* FindStripWidget()
+{
+    static Qorv::GUI::CachedWidgetSearch search(kStripWindow);
+    return search.Find(GuiRoot());
 }
 
 std::wstring QuotedFullName(const CSpyItem* item)
@@ -82,7 +94,7 @@ void CInventory::Init(const std::wstring& personageName, InventoryPanel* panel, 
 
 void CInventory::RefreshStripRect() const
 {
-    const Qorv::GUI::Widget* strip = FindWidget(kStripWindow);
+    const Qorv::GUI::Widget* strip = FindStripWidget();
     if (!strip) return;
     mStripRect = {static_cast<std::int16_t>(strip->GetScreenX()), static_cast<std::int16_t>(strip->GetScreenY()),
                   strip->GetWidth(), strip->GetHeight()};
