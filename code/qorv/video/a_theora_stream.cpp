@@ -43,14 +43,30 @@ struct BlockSource {
     ptrdiff_t alphaChroma; // the same in the V plane
 };
 
-// Rows in pairs, columns in pairs: the four pixels of a block share one U and V sample. Without
-// alpha the pixel's alpha byte is kept; with it the alpha is the red of the alpha half.
+// One pixel from its luma sample and its block's chroma terms. Without alpha the old pixel's alpha byte
+// is kept; with it the alpha is the red of the alpha half.
+template <bool kAlpha>
+[[gnu::always_inline]] inline uint32_t ConvertPixel(const aTheoraStream::ColorTables& t, const uint8_t* clamp,
+                                                    const uint8_t* luma, ptrdiff_t alphaLuma, int blue, int green,
+                                                    int red, int alphaRed, const uint32_t* old)
+{
+    const int y = t.y[*luma];
+    const uint32_t bgr = static_cast<uint32_t>(clamp[y + blue]) | static_cast<uint32_t>(clamp[y - green]) << 8 |
+                         static_cast<uint32_t>(clamp[y + red]) << 16;
+    if constexpr (kAlpha)
+        return bgr | static_cast<uint32_t>(clamp[t.y[luma[alphaLuma]] + alphaRed]) << 24;
+    else
+        return bgr | (*old & 0xFF000000u);
+}
+
+// Rows in pairs, columns in pairs: the four pixels of a block share one U and V sample.
 template <bool kAlpha>
 void ConvertBlocks(const aTheoraStream::ColorTables& t, const BlockSource& s, int width, int height,
                    uint32_t* pixels, int32_t pitch)
 {
     const uint8_t* clamp = t.Clamp();
     const int evenWidth = width & ~1;
+    const ptrdiff_t alphaLuma = s.alphaLuma;
     for (int r = 0; r < height; r += 2) {
         const bool secondRow = r + 1 < height;
         const uint8_t* y0 = s.y + (s.oy + r) * s.yStride + s.ox;
@@ -60,26 +76,19 @@ void ConvertBlocks(const aTheoraStream::ColorTables& t, const BlockSource& s, in
         uint32_t* o0 = pixels + static_cast<ptrdiff_t>(r) * pitch;
         // A last single row writes its pixels twice into the same place.
         uint32_t* o1 = secondRow ? o0 + pitch : o0;
-        auto convert = [&](const uint8_t* luma, int blue, int green, int red, int alphaRed, uint32_t old) {
-            const int y = t.y[*luma];
-            const uint32_t bgr = static_cast<uint32_t>(clamp[y + blue]) | static_cast<uint32_t>(clamp[y - green]) << 8 |
-                                 static_cast<uint32_t>(clamp[y + red]) << 16;
-            if constexpr (kAlpha)
-                return bgr | static_cast<uint32_t>(clamp[t.y[luma[s.alphaLuma]] + alphaRed]) << 24;
-            else
-                return bgr | (old & 0xFF000000u);
-        };
         for (int c = 0; c < width; c += 2) {
             const int ci = c / 2;
-            const int blue = t.bu[u[ci]];
-            const int green = t.gv[v[ci]] + t.gu[u[ci]];
-            const int red = t.rv[v[ci]];
+            const uint8_t uc = u[ci];
+            const uint8_t vc = v[ci];
+            const int blue = t.bu[uc];
+            const int green = t.gv[vc] + t.gu[uc];
+            const int red = t.rv[vc];
             const int alphaRed = kAlpha ? t.rv[v[ci + s.alphaChroma]] : 0;
-            o0[c] = convert(y0 + c, blue, green, red, alphaRed, o0[c]);
-            o1[c] = convert(y1 + c, blue, green, red, alphaRed, o1[c]);
+            o0[c] = ConvertPixel<kAlpha>(t, clamp, y0 + c, alphaLuma, blue, green, red, alphaRed, o0 + c);
+            o1[c] = ConvertPixel<kAlpha>(t, clamp, y1 + c, alphaLuma, blue, green, red, alphaRed, o1 + c);
             if (c < evenWidth) {
-                o0[c + 1] = convert(y0 + c + 1, blue, green, red, alphaRed, o0[c + 1]);
-                o1[c + 1] = convert(y1 + c + 1, blue, green, red, alphaRed, o1[c + 1]);
+                o0[c + 1] = ConvertPixel<kAlpha>(t, clamp, y0 + c + 1, alphaLuma, blue, green, red, alphaRed, o0 + c + 1);
+                o1[c + 1] = ConvertPixel<kAlpha>(t, clamp, y1 + c + 1, alphaLuma, blue, green, red, alphaRed, o1 + c + 1);
             }
         }
     }

@@ -36,6 +36,14 @@ const std::wstring emptyText;
 // Object-name suffixes of the states 0 to 6.
 const wchar_t* const kStateSuffixes[] = {L"", L"_hover", L"_pushed", L"_disabled", L"_cursor", L"_cursori", L"_icon"};
 const std::wstring kLinkPrefix = L"#S";
+
+// Whether any item name starts with the link prefix (names sort by code point, so they lie together).
+bool HasLinkedNames(const CSpyItemManager::ItemNameMap& items)
+{
+    const auto first = items.lower_bound(kLinkPrefix);
+    return first != items.end() && first->first.compare(0, kLinkPrefix.size(), kLinkPrefix) == 0;
+}
+
 const std::wstring kStarsPrefix = L"MagicStars_";
 
 // A cursor hot spot: a coordinate that is not finite is 0. The readers let none through (the options file
@@ -259,7 +267,7 @@ void CSpyItem::BindObjects()
         mStateObjects[state] = mObjManager ? mObjManager->GetObject(mObjectName + kStateSuffixes[state], false) : nullptr;
     mStateObjects[ITEM_STATE_USED_UP] = nullptr;
     mLinkedItems.clear();
-    if (mIsLinkedItem || !mItemManager) return;
+    if (mIsLinkedItem || !mItemManager || !HasLinkedNames(mItemManager->GetItemMap())) return;
     std::vector<std::wstring> names{kLinkPrefix + L"_" + mName};
     for (wchar_t digit = L'0'; digit <= L'9'; ++digit)
         names.push_back(kLinkPrefix + digit + L"_" + mName);
