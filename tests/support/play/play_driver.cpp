@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -32,6 +33,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <set>
 #include <sstream>
 
@@ -552,6 +554,10 @@ private:
         RandomRun& run = *mRandom;
         if (const GameBusy busy = run.aimed ? GameBusy::No : Busy(mView); busy != GameBusy::No) {
             ++run.unsettled;
+            // The sound device plays on the clock, while frames here run as fast as the processor allows: a
+            // frame waiting for a sound takes its time on the clock too, as in a game drawn in real time.
+            if (busy == GameBusy::Sound)
+                std::this_thread::sleep_for(std::chrono::duration<double>(std::max(mOptions.frameTime, 0.0f)));
             if (busy != GameBusy::Script && run.unsettled > int(kRandomHold / mOptions.frameTime))
                 return Stop(step, run.Report(mView, std::string(busy == GameBusy::Loading ? "the game loads" : "the room's script waits for a sound") +
                                                         " for " + std::to_string(int(kRandomHold)) + " s"));
