@@ -33,9 +33,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #ifndef QORV_DEMO_HOME
 #error "QORV_DEMO_HOME names the demo game data's folder form (set by tests/CMakeLists.txt)"
