@@ -251,6 +251,11 @@ private:
         Advance(mOptions.frameTime);
         mView.main = CMain::GetMain();
         mView.game = mView.main ? mView.main->GetGame() : nullptr;
+        // The sound device plays on the clock, while these frames run as fast as the processor allows: a frame
+        // in which the room's script waits for a sound takes its time on the clock too, as in a game drawn in
+        // real time, so the sound has played before the frames have run the time a step allows for it.
+        if (Busy(mView) == GameBusy::Sound && mOptions.frameTime > 0.0f)
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::min(mOptions.frameTime, 1.0f)));
         if (mOptions.onFrame) mOptions.onFrame(mView);
         for (auto& [button, frames] : mReleases)
             if (frames > 0 && --frames == 0) SetButton(button, false);
@@ -554,10 +559,6 @@ private:
         RandomRun& run = *mRandom;
         if (const GameBusy busy = run.aimed ? GameBusy::No : Busy(mView); busy != GameBusy::No) {
             ++run.unsettled;
-            // The sound device plays on the clock, while frames here run as fast as the processor allows: a
-            // frame waiting for a sound takes its time on the clock too, as in a game drawn in real time.
-            if (busy == GameBusy::Sound)
-                std::this_thread::sleep_for(std::chrono::duration<double>(std::max(mOptions.frameTime, 0.0f)));
             if (busy != GameBusy::Script && run.unsettled > int(kRandomHold / mOptions.frameTime))
                 return Stop(step, run.Report(mView, std::string(busy == GameBusy::Loading ? "the game loads" : "the room's script waits for a sound") +
                                                         " for " + std::to_string(int(kRandomHold)) + " s"));
