@@ -31,11 +31,9 @@ out=$build/repeat-play
 rm -rf "$out"; mkdir -p "$out"
 
 # The environment of scripts/test.sh's CTest phase.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0:use_tls=0}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export LP_NUM_THREADS=${LP_NUM_THREADS:-0} QORV_HEADLESS=1 LC_ALL=C.UTF-8 QORV_TEST_DATA=$play_dir
+# shellcheck source=test-env.sh
+source "$root/scripts/test-env.sh"
+export LC_ALL=C.UTF-8 QORV_TEST_DATA=$play_dir
 
 # Recordings played whole: those CTest plays (with their forms) and those a C++ test plays as a clean play.
 recordings() {

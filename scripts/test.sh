@@ -42,15 +42,7 @@ phase "build (engine, game, tests, benchmarks)" cmake --build "$build" -j "$jobs
 # above their archive) under libFuzzer, a bounded time each.
 QORV_FUZZ_BUILD=$fuzz_build "$root/scripts/fuzz.sh"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
-# LeakSanitizer's scan of thread-local blocks can crash on those the GL driver's libraries allocate (it
-# misreads their table), failing a program that drew: scan without thread-local storage.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0:use_tls=0}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# Mesa draws on the calling thread: no llvmpipe worker threads for LeakSanitizer to stop at exit.
-export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
-export QORV_HEADLESS=1
+# shellcheck source=test-env.sh
+source "$root/scripts/test-env.sh"
 cd "$build"
 phase "run tests (CTest)" ctest --output-on-failure -j "$jobs" "$@"
