@@ -1,7 +1,8 @@
 #pragma once
 // Storage for 32-bit pixels that a decoder fills completely: sizing it leaves the new pixels unwritten
 // instead of zeroing them first, and neither sizing nor freeing walks the pixels one by one. The
-// allocation holds exactly size() pixels. Same thread rules as std::vector.
+// allocation holds exactly size() pixels; a large one asks the system for huge pages where it can (a
+// decoded picture is then faulted in a few large pages at a time). Same thread rules as std::vector.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -76,10 +77,7 @@ public:
     void clear() { *this = PixelBuffer(); }
 
 private:
-    static std::unique_ptr<std::uint32_t[]> Allocate(std::size_t count)
-    {
-        return count ? std::unique_ptr<std::uint32_t[]>(new std::uint32_t[count]) : nullptr;
-    }
+    static std::unique_ptr<std::uint32_t[]> Allocate(std::size_t count);
 
     std::unique_ptr<std::uint32_t[]> mData;
     std::size_t mSize = 0;

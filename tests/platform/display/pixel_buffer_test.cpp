@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -63,6 +65,29 @@ TEST(PixelBuffer, ACopyOwnsItsPixelsAndAMoveLeavesTheSourceEmpty)
     copy = std::move(moved);
     EXPECT_EQ(Contents(copy), (std::vector<std::uint32_t>{1u, 2u}));
     EXPECT_TRUE(moved.empty());
+}
+
+TEST(PixelBuffer, LargeBuffersAroundTheHugePageSizeHoldEveryPixelThroughResizesAndCopies)
+{
+    // Below, at and over 2 MiB (the huge-page hint's threshold), a full picture, and a size that ends
+    // a pixel past a 2 MiB boundary.
+    for (const std::size_t count : {std::size_t(524287), std::size_t(524288), std::size_t(1024 * 768),
+                                    std::size_t(2097153)}) {
+        SCOPED_TRACE(count);
+        PixelBuffer buffer(count);
+        for (std::size_t i = 0; i < count; ++i) buffer[i] = static_cast<std::uint32_t>(i * 2654435761u);
+        const PixelBuffer copy = buffer;
+        buffer.resize(count + 524288);
+        buffer[count + 524287] = 1;
+        buffer.resize(count);
+        ASSERT_EQ(buffer.size(), count);
+        bool same = true;
+        for (std::size_t i = 0; i < count && same; ++i)
+            same = buffer[i] == static_cast<std::uint32_t>(i * 2654435761u) && copy[i] == buffer[i];
+        EXPECT_TRUE(same);
+        buffer.assign(count, 0);
+        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0u), static_cast<std::ptrdiff_t>(count));
+    }
 }
 
 } // namespace
