@@ -45,4 +45,6 @@ QORV_FUZZ_BUILD=$fuzz_build "$root/scripts/fuzz.sh"
 # shellcheck source=test-env.sh
 source "$root/scripts/test-env.sh"
 cd "$build"
-phase "run tests (CTest)" ctest --output-on-failure -j "$jobs" "$@"
+# One test more than processors: a play that waits on the clock (a sound playing) or a program starting
+# leaves its processor idle, and the next test fills it.
+phase "run tests (CTest)" ctest --output-on-failure -j "$((jobs + 1))" "$@"
