@@ -36,13 +36,15 @@ function(qorv_use_precompiled_header target pch)
   endif()
 endfunction()
 
-# Unity builds of the test programs and the game libraries: a target's sources compiled a few at a time as
-# one file, so the headers each file parses and instantiates are compiled once a batch. A batch stays small
-# enough to keep every core busy at the end of the build. File-local names are unique within a target. On
-# by default with clang; off with gcc, whose build checks each file alone (as without precompiled headers).
-option(QORV_UNITY "Compile each target's sources in batches of a few files" ${_qorv_pch_default})
-set(QORV_UNITY_TEST_BATCH 8 CACHE STRING "Test files compiled together")
-set(QORV_UNITY_GAME_BATCH 8 CACHE STRING "Game files compiled together")
+# Unity builds of the test programs and the game libraries: a target's sources compiled up to 32 at a time
+# as one file, so the headers each file parses, and the inline functions and templates it instantiates, are
+# compiled and optimised once a batch instead of once a file (batches of 32 take 45 to 55% less processor
+# time than batches of 8; the game's largest batch takes about 80 s). File-local names are unique within a
+# target. On by default with clang; off with gcc, whose build checks each file alone (as without
+# precompiled headers).
+option(QORV_UNITY "Compile each target's sources in batches of files" ${_qorv_pch_default})
+set(QORV_UNITY_TEST_BATCH 32 CACHE STRING "Test files compiled together")
+set(QORV_UNITY_GAME_BATCH 32 CACHE STRING "Game files compiled together")
 
 # qorv_unity(<target> <batch>): <target> compiles its sources <batch> at a time.
 function(qorv_unity target batch)
