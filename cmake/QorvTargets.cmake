@@ -36,15 +36,16 @@ function(qorv_use_precompiled_header target pch)
   endif()
 endfunction()
 
-# Unity builds of the test programs and the game libraries: a target's sources compiled up to 32 at a time
-# as one file, so the headers each file parses, and the inline functions and templates it instantiates, are
-# compiled and optimised once a batch instead of once a file (batches of 32 take 45 to 55% less processor
-# time than batches of 8; the game's largest batch takes about 80 s). File-local names are unique within a
-# target. On by default with clang; off with gcc, whose build checks each file alone (as without
-# precompiled headers).
+# Unity builds of the libraries and the test programs: a target's sources compiled up to 32 at a time as
+# one file, so the headers each file parses, and the inline functions and templates it instantiates, are
+# compiled and optimised once a batch instead of once a file (the game libraries take 55% less processor
+# time than in batches of 8, the test programs 35% less, the engine libraries a third less than file by
+# file; the largest batch takes about 80 s). File-local names are unique within a target. On by default
+# with clang; off with gcc, whose build checks each file alone (as without precompiled headers).
 option(QORV_UNITY "Compile each target's sources in batches of files" ${_qorv_pch_default})
 set(QORV_UNITY_TEST_BATCH 32 CACHE STRING "Test files compiled together")
 set(QORV_UNITY_GAME_BATCH 32 CACHE STRING "Game files compiled together")
+set(QORV_UNITY_ENGINE_BATCH 32 CACHE STRING "Engine files compiled together")
 
 # qorv_unity(<target> <batch>): <target> compiles its sources <batch> at a time.
 function(qorv_unity target batch)
@@ -69,6 +70,7 @@ function(qorv_library target)
     target_include_directories(${target}_archive PUBLIC ${QORV_ROOT}/code)
     target_link_libraries(${target}_archive PUBLIC ${ARG_DEPS})
     qorv_use_precompiled_header(${target}_archive "${QORV_LIBRARY_PCH}") # set by the folder
+    qorv_unity(${target}_archive ${QORV_UNITY_ENGINE_BATCH})
     target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_archive>")
   else()
     target_include_directories(${target} INTERFACE ${QORV_ROOT}/code)

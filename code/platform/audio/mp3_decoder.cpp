@@ -13,12 +13,12 @@
 namespace Qorv::Platform::Audio {
 namespace {
 
-mpg123_ssize_t ReadCb(void* handle, void* buffer, size_t bytes)
+mpg123_ssize_t Mp3Read(void* handle, void* buffer, size_t bytes)
 {
     return mpg123_ssize_t(static_cast<MemoryReader*>(handle)->Read(buffer, bytes));
 }
 
-off_t SeekCb(void* handle, off_t offset, int whence)
+off_t Mp3Seek(void* handle, off_t offset, int whence)
 {
     auto* m = static_cast<MemoryReader*>(handle);
     return m->Seek(int64_t(offset), whence) ? off_t(m->pos) : off_t(-1);
@@ -63,7 +63,7 @@ public:
         mpg123_rates(&rates, &count);
         for (size_t i = 0; i < count; ++i)
             mpg123_format(mHandle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-        if (mpg123_replace_reader_handle(mHandle, ReadCb, SeekCb, nullptr) != MPG123_OK ||
+        if (mpg123_replace_reader_handle(mHandle, Mp3Read, Mp3Seek, nullptr) != MPG123_OK ||
             mpg123_open_handle(mHandle, &mReader) != MPG123_OK)
             return kErrBadFile;
         long rate = 0;

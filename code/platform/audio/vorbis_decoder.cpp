@@ -11,7 +11,7 @@
 namespace Qorv::Platform::Audio {
 namespace {
 
-size_t ReadCb(void* ptr, size_t size, size_t count, void* source)
+size_t VorbisRead(void* ptr, size_t size, size_t count, void* source)
 {
     auto* m = static_cast<MemoryReader*>(source);
     if (size == 0)
@@ -21,12 +21,12 @@ size_t ReadCb(void* ptr, size_t size, size_t count, void* source)
     return n;
 }
 
-int SeekCb(void* source, ogg_int64_t offset, int whence)
+int VorbisSeek(void* source, ogg_int64_t offset, int whence)
 {
     return static_cast<MemoryReader*>(source)->Seek(int64_t(offset), whence) ? 0 : -1;
 }
 
-long TellCb(void* source) { return long(static_cast<MemoryReader*>(source)->pos); }
+long VorbisTell(void* source) { return long(static_cast<MemoryReader*>(source)->pos); }
 
 class VorbisDecoder : public Decoder {
 public:
@@ -39,7 +39,7 @@ public:
 
     int32_t Open()
     {
-        const ov_callbacks callbacks{ReadCb, SeekCb, nullptr, TellCb};
+        const ov_callbacks callbacks{VorbisRead, VorbisSeek, nullptr, VorbisTell};
         const int r = ov_open_callbacks(&mReader, &mFile, nullptr, 0, callbacks);
         if (r != 0)
             return r == OV_ENOTVORBIS ? kErrFormat : kErrBadFile;
@@ -99,7 +99,7 @@ private:
     uint64_t CountFrames() const
     {
         VorbisDecoder counter(mReader.data, mReader.size);
-        const ov_callbacks callbacks{ReadCb, SeekCb, nullptr, TellCb};
+        const ov_callbacks callbacks{VorbisRead, VorbisSeek, nullptr, VorbisTell};
         if (ov_open_callbacks(&counter.mReader, &counter.mFile, nullptr, 0, callbacks) != 0)
             return 0;
         counter.mOpen = true;

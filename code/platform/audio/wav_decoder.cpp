@@ -13,22 +13,22 @@
 namespace Qorv::Platform::Audio {
 namespace {
 
-sf_count_t LengthCb(void* source) { return sf_count_t(static_cast<MemoryReader*>(source)->size); }
+sf_count_t WavLength(void* source) { return sf_count_t(static_cast<MemoryReader*>(source)->size); }
 
-sf_count_t SeekCb(sf_count_t offset, int whence, void* source)
+sf_count_t WavSeek(sf_count_t offset, int whence, void* source)
 {
     auto* m = static_cast<MemoryReader*>(source);
     return m->Seek(int64_t(offset), whence) ? sf_count_t(m->pos) : sf_count_t(-1);
 }
 
-sf_count_t ReadCb(void* buffer, sf_count_t bytes, void* source)
+sf_count_t WavRead(void* buffer, sf_count_t bytes, void* source)
 {
     return bytes <= 0 ? 0 : sf_count_t(static_cast<MemoryReader*>(source)->Read(buffer, size_t(bytes)));
 }
 
-sf_count_t WriteCb(const void*, sf_count_t, void*) { return 0; }
+sf_count_t WavWrite(const void*, sf_count_t, void*) { return 0; }
 
-sf_count_t TellCb(void* source) { return sf_count_t(static_cast<MemoryReader*>(source)->pos); }
+sf_count_t WavTell(void* source) { return sf_count_t(static_cast<MemoryReader*>(source)->pos); }
 
 constexpr float kHalfPower = 0.70710678f;
 
@@ -124,7 +124,7 @@ public:
 
     int32_t Open()
     {
-        SF_VIRTUAL_IO io{LengthCb, SeekCb, ReadCb, WriteCb, TellCb};
+        SF_VIRTUAL_IO io{WavLength, WavSeek, WavRead, WavWrite, WavTell};
         SF_INFO info{};
         mFile = sf_open_virtual(&io, SFM_READ, &info, &mReader);
         if (!mFile)

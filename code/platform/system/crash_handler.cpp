@@ -83,7 +83,7 @@ struct Buffer {
     }
 };
 
-void WriteAll(int fd, const char* data, size_t size)
+void WriteAllSignalSafe(int fd, const char* data, size_t size)
 {
     while (size) {
         const ssize_t n = write(fd, data, size);
@@ -180,7 +180,7 @@ const char* WriteReport(int sig, const void* address, const char* detail)
     line.Add("\nThread: ");
     line.AddUnsigned(static_cast<unsigned long long>(syscall(SYS_gettid)));
     line.Add("\nBacktrace:\n");
-    WriteAll(fd, line.text, line.size);
+    WriteAllSignalSafe(fd, line.text, line.size);
     void* frames[64];
     const int count = backtrace(frames, 64);
     backtrace_symbols_fd(frames, count, fd);
@@ -217,7 +217,7 @@ void WriteLogLines(const char* message)
     AddLogLine(lines, gState.separator);
     AddLogLine(lines, message);
     AddLogLine(lines, gState.separator);
-    WriteAll(fd, lines.text, lines.size);
+    WriteAllSignalSafe(fd, lines.text, lines.size);
     close(fd);
 }
 

@@ -22,7 +22,7 @@ std::unique_ptr<aResource> CreateFontResource()
     return std::make_unique<aFont>();
 }
 
-const bool gRegistered = RegisterResourceKind(ResKind::Font, CreateFontResource);
+const bool gFontRegistered = RegisterResourceKind(ResKind::Font, CreateFontResource);
 
 bool IsLineBreak(wchar_t c)
 {

@@ -19,7 +19,7 @@ std::unique_ptr<aResource> CreateImageResource()
     return std::make_unique<aImage>();
 }
 
-const bool gRegistered = RegisterResourceKind(ResKind::Image, CreateImageResource);
+const bool gImageRegistered = RegisterResourceKind(ResKind::Image, CreateImageResource);
 
 struct FormatWord {
     const wchar_t* word;

@@ -9,7 +9,7 @@ namespace Qorv {
 
 namespace {
 
-const bool gRegistered = RegisterResourceKind<aMask>(ResKind::Mask);
+const bool gMaskRegistered = RegisterResourceKind<aMask>(ResKind::Mask);
 
 } // namespace
 

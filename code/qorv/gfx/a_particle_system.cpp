@@ -23,7 +23,7 @@ namespace Qorv {
 
 namespace {
 
-const bool gRegistered = RegisterResourceKind<aParticleSystem>(ResKind::ParticleSystem);
+const bool gParticleSystemRegistered = RegisterResourceKind<aParticleSystem>(ResKind::ParticleSystem);
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 6.28318530717959f;

@@ -10,7 +10,7 @@ namespace Qorv {
 
 namespace {
 
-const bool gRegistered = RegisterResourceKind<aParticlesGroup>(ResKind::ParticlesGroup);
+const bool gParticlesGroupRegistered = RegisterResourceKind<aParticlesGroup>(ResKind::ParticlesGroup);
 
 } // namespace
 

@@ -13,7 +13,7 @@ namespace Qorv {
 
 namespace {
 
-aGraphServer* GraphServer()
+aGraphServer* TextureGraphServer()
 {
     aApplication* app = aApplication::GetApplication();
     return app ? app->GetGraphServer() : nullptr;
@@ -28,7 +28,7 @@ uint16_t Clamp16(uint32_t value)
 
 int32_t aTextureHolder::GetCurrentFormat() const
 {
-    const aGraphServer* server = GraphServer();
+    const aGraphServer* server = TextureGraphServer();
     if (!server) return 0;
     return server->IsColour32() ? mFormat32 : mFormat16;
 }
@@ -39,7 +39,7 @@ bool aTextureHolder::CreateTexture(const aFileSystem::aMemFile& data, int32_t fo
         Log::LogError(L"aImage. Error, aApplication object not created!");
         return false;
     }
-    if (!GraphServer()) {
+    if (!TextureGraphServer()) {
         Log::LogError(L"aImage. Error, aGraphServer object not created!");
         return false;
     }

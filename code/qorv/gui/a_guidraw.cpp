@@ -137,6 +137,13 @@ uint32_t ArgbFromColor(const aFColor& color)
     return ChannelByte(color.a) << 24 | ChannelByte(color.r) << 16 | ChannelByte(color.g) << 8 | ChannelByte(color.b);
 }
 
+uint32_t Faded(const aFColor& color, float alpha)
+{
+    aFColor faded = color;
+    faded.MultiplyAlpha(alpha);
+    return ArgbFromColor(faded);
+}
+
 uint32_t AlphaByte(float alpha)
 {
     return ChannelByte(alpha);

@@ -57,6 +57,10 @@ aFColor ColorFromArgb(uint32_t argb);
 uint32_t ArgbFromColor(const aFColor& color);
 // An alpha (0..1, clamped) as a byte by the same rule (not a number: 0, nothing drawn).
 uint32_t AlphaByte(float alpha);
+// The colour with its alpha multiplied by the widget's, as ARGB.
+uint32_t Faded(const aFColor& color, float alpha);
+// Degrees to radians, for the widgets' rotation angles.
+inline constexpr float kDegrees = 3.1415927f / 180.0f;
 
 // The immediate drawing object shared by the GUI (shapes, edit box selections), made on first use for
 // the current graphics server; null without one.

@@ -20,20 +20,6 @@ QORV_GUI_REGISTER_WIDGET(L"editbox", Editbox);
 
 namespace {
 
-// DirectInput scan codes of the editing keys.
-enum Key : uint32_t {
-    KeyBackspace = 14,
-    KeyA = 30,
-    KeyX = 45,
-    KeyC = 46,
-    KeyV = 47,
-    KeyHome = 199,
-    KeyLeft = 203,
-    KeyRight = 205,
-    KeyEnd = 207,
-    KeyDelete = 211,
-};
-
 // The digit of a numeric-keypad key (7 8 9 / 4 5 6 / 1 2 3 0), 0 for other keys.
 wchar_t KeypadDigit(uint32_t scanCode)
 {
@@ -64,13 +50,6 @@ wchar_t FoldCase(wchar_t character, int32_t charCase)
     if (upper && character >= 0x430 && character <= 0x44F) return character - 0x20;
     if (!upper && character >= 0x410 && character <= 0x42F) return character + 0x20;
     return character;
-}
-
-uint32_t Faded(const aFColor& color, float alpha)
-{
-    aFColor faded = color;
-    faded.MultiplyAlpha(alpha);
-    return ArgbFromColor(faded);
 }
 
 } // namespace

@@ -15,10 +15,6 @@ namespace Qorv::GUI {
 
 QORV_GUI_REGISTER_WIDGET(L"imagebutton", ImageButton);
 
-namespace {
-constexpr float kDegrees = 3.1415927f / 180.0f;
-}
-
 ImageButton::ImageButton(const std::wstring& name) : ButtonBase(name)
 {
     Properties& p = mProps;

@@ -18,35 +18,6 @@ namespace Qorv::GUI {
 
 QORV_GUI_REGISTER_WIDGET(L"memo", Memo);
 
-namespace {
-
-// DirectInput scan codes of the keys the memo handles.
-enum Key : uint32_t {
-    KeyBackspace = 14,
-    KeyY = 21,
-    KeyEnter = 28,
-    KeyZ = 44,
-    KeyX = 45,
-    KeyC = 46,
-    KeyV = 47,
-    KeyHome = 199,
-    KeyUp = 200,
-    KeyPageUp = 201,
-    KeyEnd = 207,
-    KeyDown = 208,
-    KeyPageDown = 209,
-    KeyDelete = 211,
-};
-
-uint32_t Faded(const aFColor& color, float alpha)
-{
-    aFColor faded = color;
-    faded.MultiplyAlpha(alpha);
-    return ArgbFromColor(faded);
-}
-
-} // namespace
-
 // ---- History events ---------------------------------------------------------------------------------
 
 void Memo::cInsertTextEvent::Undo()

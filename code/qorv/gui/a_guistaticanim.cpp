@@ -17,10 +17,6 @@ namespace Qorv::GUI {
 
 QORV_GUI_REGISTER_WIDGET(L"staticanim", StaticAnim);
 
-namespace {
-constexpr float kDegrees = 3.1415927f / 180.0f;
-}
-
 StaticAnim::StaticAnim(const std::wstring& name) : Widget(name)
 {
     Properties& p = mProps;

@@ -9,10 +9,6 @@ namespace Qorv::GUI {
 
 QORV_GUI_REGISTER_WIDGET(L"staticimage", StaticImage);
 
-namespace {
-constexpr float kDegrees = 3.1415927f / 180.0f;
-}
-
 StaticImage::StaticImage(const std::wstring& name) : Widget(name)
 {
     Properties& p = mProps;

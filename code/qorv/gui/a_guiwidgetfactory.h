@@ -53,5 +53,5 @@ bool RegisterWidgetClass(const wchar_t* classWord)
 #define QORV_GUI_REGISTER_WIDGET_JOIN(a, b) QORV_GUI_REGISTER_WIDGET_JOIN2(a, b)
 // At namespace scope of the class's source file.
 #define QORV_GUI_REGISTER_WIDGET(word, Class)                                                            \
-    [[maybe_unused]] static const bool QORV_GUI_REGISTER_WIDGET_JOIN(kWidgetRegistered_, __LINE__) =     \
+    [[maybe_unused]] static const bool QORV_GUI_REGISTER_WIDGET_JOIN(kWidgetRegistered_, __COUNTER__) =     \
         ::Qorv::GUI::RegisterWidgetClass<Class>(word)
