@@ -38,10 +38,11 @@ endfunction()
 
 # Unity builds of the libraries and the test programs: a target's sources compiled up to 32 at a time as
 # one file, so the headers each file parses, and the inline functions and templates it instantiates, are
-# compiled and optimised once a batch instead of once a file (the game libraries take 55% less processor
-# time than in batches of 8, the test programs 35% less, the engine libraries a third less than file by
-# file; the largest batch takes about 80 s). File-local names are unique within a target. On by default
-# with clang; off with gcc, whose build checks each file alone (as without precompiled headers).
+# compiled and optimised once a batch instead of once a file (in a 2-core build the game libraries took 510
+# processor-s instead of 554 in batches of 8, the test programs 396 instead of 471, the engine libraries 271
+# instead of 308 file by file; the largest batch takes about 90 s). File-local names are unique within a
+# target. On by default with clang; off with gcc, whose build checks each file alone (as without
+# precompiled headers).
 option(QORV_UNITY "Compile each target's sources in batches of files" ${_qorv_pch_default})
 set(QORV_UNITY_TEST_BATCH 32 CACHE STRING "Test files compiled together")
 set(QORV_UNITY_GAME_BATCH 32 CACHE STRING "Game files compiled together")
