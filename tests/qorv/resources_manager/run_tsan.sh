@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the resource manager tests (the loading threads) with ThreadSanitizer in a build folder of
-# their own and runs them; only that program and the libraries it links are built, with clang (its
-# precompiled headers take the build from about 130 to 75 s of processor time).
+# their own and runs them; only that program and the libraries it links are built, with clang (with its
+# precompiled headers and unity builds the build took 55 s of processor time on 2 cores, gcc's 135).
 # Usage: run_tsan.sh <source root>
 set -euo pipefail
 root=${1:?usage: run_tsan.sh <source root>}
