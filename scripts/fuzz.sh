@@ -48,13 +48,16 @@ fuzz() {
     2>"$out/$target.log")
 }
 
-# Waits for the oldest running target; a failure shows its log and ends the script.
-running=()
-finish_oldest() {
-  local pid=${running[0]%%:*} target=${running[0]#*:}
-  running=("${running[@]:1}")
-  if ! wait "$pid"; then
-    for other in "${running[@]}"; do kill "${other%%:*}" 2>/dev/null || true; done
+# Waits for whichever running target ends first, so a free processor takes the next target at once; a
+# failure shows its log and ends the script.
+declare -A running=() # pid -> target
+finish_one() {
+  local pid status=0
+  wait -n -p pid "${!running[@]}" || status=$?
+  local target=${running[$pid]}
+  unset "running[$pid]"
+  if [ "$status" -ne 0 ]; then
+    for other in "${!running[@]}"; do kill "$other" 2>/dev/null || true; done
     tail -50 "$out/$target.log"
     echo "fuzz: $target failed"
     return 1
@@ -64,10 +67,10 @@ finish_oldest() {
 run_all() {
   for target in "${targets[@]}"; do
     fuzz "$target" &
-    running+=("$!:$target")
-    if [ ${#running[@]} -ge "$parallel" ]; then finish_oldest || return 1; fi
+    running[$!]=$target
+    if [ ${#running[@]} -ge "$parallel" ]; then finish_one || return 1; fi
   done
-  while [ ${#running[@]} -gt 0 ]; do finish_oldest || return 1; done
+  while [ ${#running[@]} -gt 0 ]; do finish_one || return 1; done
 }
 phase "fuzz: run ${#targets[@]} targets, ${seconds} s each" run_all
 echo "fuzz: no crash"

@@ -12,6 +12,7 @@ PACKAGES=(
   libboost-dev libboost-regex-dev
   xvfb xauth
   zip python3 clang libclang-rt-14-dev lld
+  llvm # llvm-symbolizer: the sanitizers' stack traces name files and lines
 )
 
 missing=()

@@ -5,7 +5,8 @@
 # ranges in place rather than remapping them: the checks and the quarantine are the same, but the game's
 # frames stop paying for memory handed back and faulted in again (each release flushes every processor's
 # address cache).
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:allocator_release_to_os_interval_ms=-1:clear_shadow_mmap_threshold=1099511627776}
+# A trapped undefined-behaviour check is an illegal instruction: AddressSanitizer reports it with the stack.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:allocator_release_to_os_interval_ms=-1:clear_shadow_mmap_threshold=1099511627776:handle_sigill=1}
 # LeakSanitizer's scan of thread-local blocks can crash on those the GL driver's libraries allocate (it
 # misreads their table), failing a program that drew: scan without thread-local storage.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0:use_tls=0}

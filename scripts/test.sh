@@ -2,6 +2,8 @@
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs the
 # loading threads under ThreadSanitizer and every fuzz target for a bounded time, then all tests through
 # CTest; prints how long each phase took at the end. Usage: scripts/test.sh [extra ctest arguments]
+# A failed undefined-behaviour check traps (QORV_SANITIZE_TRAP): the stack trace names its line; configure
+# the tree with -DQORV_SANITIZE_TRAP=OFF for the sanitizer's description of the fault.
 #
 # QORV_TEST_TREES chooses the builds:
 #   clang (default)  one clang tree, build/check, for the tests and the fuzz targets: the libraries carry
@@ -18,7 +20,7 @@ trap 'phases_report; rm -f "$QORV_PHASES"' EXIT
 
 options=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
          -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
-         -DQORV_SANITIZE=ON -DQORV_WERROR=ON -DQORV_BUILD_TESTS=ON -DQORV_BUILD_BENCH=ON)
+         -DQORV_SANITIZE=ON -DQORV_SANITIZE_TRAP=ON -DQORV_WERROR=ON -DQORV_BUILD_TESTS=ON -DQORV_BUILD_BENCH=ON)
 case $trees in
   gcc-and-fuzz)
     build=${QORV_TEST_BUILD:-$root/build/test}
