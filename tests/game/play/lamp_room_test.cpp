@@ -58,6 +58,9 @@ void Mark(int& at, bool now, int frame)
     if (now && at < 0) at = frame;
 }
 
+// The frame at which Look reads the picture: half a second after the lens has gone; -1 while unknown.
+int ShotFrame(const Timeline& t) { return t.lensGone >= 0 ? t.lensGone + 25 : -1; }
+
 void Look(const QorvTest::PlayView& view, Timeline& t)
 {
     CInvestigation* investigation = InvestigationOf(view);
@@ -93,7 +96,7 @@ void Look(const QorvTest::PlayView& view, Timeline& t)
     Mark(t.lensGone, t.lensFlying >= 0 && !room->IsItemFlying(lens) && !lens->IsVisible(), view.frame);
 
     // The picture: half a second after the lens has gone, with the message and the speech over.
-    if (t.shotFrame < 0 && t.lensGone >= 0 && view.frame == t.lensGone + 25) {
+    if (t.shotFrame < 0 && view.frame == ShotFrame(t)) {
         Qorv::Platform::RenderDevice* device = Qorv::Platform::RenderDevice::Current();
         if (device) t.shot = device->ReadPixels(kShotX, kShotY, kShotW, kShotH);
         t.shotFrame = view.frame;
@@ -114,8 +117,9 @@ void PlayAndCheck(QorvTest::DataForm form)
     Timeline t;
     QorvTest::PlayOptions options{};
     options.form = form;
-    options.rasterizeEveryFrame = true; // it reads the frame itself
     options.onFrame = [&t](const QorvTest::PlayView& view) { Look(view, t); };
+    // The picture Look reads at its frame is the one drawn after the frame before.
+    options.readsNextFrame = [&t](const QorvTest::PlayView& view) { return view.frame + 1 == ShotFrame(t); };
     const QorvTest::PlayResult result = QorvTest::Play("lamp_room.play", options);
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);

@@ -276,7 +276,7 @@ private:
             return;
         }
         RunSteps();
-        const bool readsFrame = mOptions.rasterizeEveryFrame || NextChecksReadFrame();
+        const bool readsFrame = (mOptions.readsNextFrame && mOptions.readsNextFrame(mView)) || NextChecksReadFrame();
         Test::SkipScreenRaster(!readsFrame && mView.frame % std::max(mOptions.rasterizeEvery, 1) != 0);
         Test::ClipScreenRaster(!readsFrame);
     }

@@ -104,11 +104,11 @@ struct PlayOptions {
     bool realClock = false;
     // Called at every frame before the recording's command (benchmarks, measurements).
     std::function<void(const PlayView&)> onFrame;
-    // Every frame is rasterized (a test that reads the frame's pixels itself). Otherwise the frame is
-    // drawn by the game as always, but only every `rasterizeEvery`th frame goes on to GL (the rasterizer
-    // filling just a corner of it) and the frame before each check that reads its pixels (filled whole);
-    // render textures always draw.
-    bool rasterizeEveryFrame = false;
+    // The game draws every frame as always, but only every `rasterizeEvery`th frame goes on to GL (the
+    // rasterizer filling just a corner of it), and the frame before each check that reads its pixels
+    // (filled whole); render textures always draw. A test that reads a frame's pixels itself (in onFrame)
+    // answers true here for the frame about to be drawn, asked after onFrame: that frame is filled whole.
+    std::function<bool(const PlayView&)> readsNextFrame;
     // A recording of long waits (an hour of game time) fills the frame more rarely.
     int rasterizeEvery = 16;
     // Called right after a "save" command wrote the game.
