@@ -302,7 +302,9 @@ TEST(PlayChapterSaves, TheBoathouseIsRestoredWithItsTasksAndItemsAsTheyWere)
 int LoadCode(const std::string& bytes, const std::wstring& path = {})
 {
     Qorv::aSerialize::aSerializeArchive archive;
-    std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
+    // From bytes of the element type: one block copy (chars copied one by one cost this test a third of its time).
+    const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::vector<std::uint8_t> buffer(first, first + bytes.size());
     int code = 0;
     try {
         path.empty() ? archive.LoadFromBuffer(buffer) : archive.LoadFromFile(path);
