@@ -21,8 +21,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -71,28 +71,58 @@ public:
     {
         if (x < 0 || y < 0 || x >= mWidth || y >= mHeight || coverage <= 0.0f) return;
         Colour& d = mPixels[std::size_t(y) * mWidth + x];
-        const float a = c.a * std::min(coverage, 1.0f);
-        const float outA = a + d.a * (1.0f - a);
-        if (outA <= 0.0f) {
-            d = {};
-            return;
-        }
-        auto channel = [&](float s, float t) { return (s * a + t * d.a * (1.0f - a)) / outA; };
-        d = {outA, channel(c.r, d.r), channel(c.g, d.g), channel(c.b, d.b)};
+        d = Over(d, c, coverage);
     }
 
-    // Coverage of a shape given by an inside test, 4 x 4 samples per pixel.
-    void Shape(int x0, int y0, int x1, int y1, const Colour& c, const std::function<bool(float, float)>& inside)
+    // Blends the colour over pixels x0..x1-1 of row y, each at the coverage coverage(x) gives.
+    template <class Coverage>
+    void Row(int x0, int x1, int y, const Colour& c, Coverage&& coverage)
+    {
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, mWidth);
+        if (y < 0 || y >= mHeight || x0 >= x1) return;
+        Colour* row = &mPixels[std::size_t(y) * mWidth];
+        const Colour source = c;
+        for (int x = x0; x < x1; ++x)
+            if (const float k = coverage(x); k > 0.0f) row[x] = Over(row[x], source, k);
+    }
+
+    // Blends the colour over pixels x0..x1-1 of row y, fully covered.
+    void Span(int x0, int x1, int y, const Colour& c)
+    {
+        if (y < 0 || y >= mHeight) return;
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, mWidth);
+        if (x0 >= x1) return;
+        if (c.a == 1.0f) {
+            Colour* row = &mPixels[std::size_t(y) * mWidth];
+            std::fill(row + x0, row + x1, Colour{1.0f, c.r, c.g, c.b}); // as Blend gives
+            return;
+        }
+        for (int x = x0; x < x1; ++x) Blend(x, y, c, 1.0f);
+    }
+
+    // Coverage of a shape given by an inside test, 4 x 4 samples per pixel. whole(x, y) gives the hits of
+    // pixel (x, y) when they are known without sampling (0 or 16), otherwise -1.
+    template <class Whole, class Inside>
+    void Shape(int x0, int y0, int x1, int y1, const Colour& c, Whole&& whole, Inside&& inside)
     {
         for (int y = std::max(0, y0); y < std::min(mHeight, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(mWidth, x1); ++x) {
-                int hits = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx)
-                        hits += inside(float(x) + (float(sx) + 0.5f) / 4.0f, float(y) + (float(sy) + 0.5f) / 4.0f);
+                int hits = whole(x, y);
+                if (hits == 0) continue;
+                if (hits < 0) {
+                    hits = 0;
+                    for (int sy = 0; sy < 4; ++sy)
+                        for (int sx = 0; sx < 4; ++sx)
+                            hits += inside(SampleAt(x, sx), SampleAt(y, sy));
+                }
                 Blend(x, y, c, float(hits) / 16.0f);
             }
     }
+
+    // Sample s (0..3) of pixel p along one axis.
+    static float SampleAt(int p, int s) { return float(p) + (float(s) + 0.5f) / 4.0f; }
 
     std::vector<uint8_t> Rgba() const
     {
@@ -110,6 +140,17 @@ public:
     }
 
 private:
+    // Blend's work: pixel d under the colour, for a coverage above 0.
+    static Colour Over(Colour d, Colour c, float coverage)
+    {
+        const float a = c.a * std::min(coverage, 1.0f);
+        if (a == 1.0f) return {1.0f, c.r, c.g, c.b}; // as the general formula below gives
+        const float outA = a + d.a * (1.0f - a);
+        if (outA <= 0.0f) return {};
+        auto channel = [&](float s, float t) { return (s * a + t * d.a * (1.0f - a)) / outA; };
+        return {outA, channel(c.r, d.r), channel(c.g, d.g), channel(c.b, d.b)};
+    }
+
     int mWidth;
     int mHeight;
     std::vector<Colour> mPixels;
@@ -159,6 +200,67 @@ bool InPolygon(const std::vector<std::pair<float, float>>& p, float x, float y)
     return in;
 }
 
+// A pixel's samples lie within 0.375 * sqrt(2) of its centre; the rest allows for the rounding of the sample tests.
+constexpr double kSampleReach = 0.54;
+
+// The hits of the pixels whose samples are all inside or all outside the ring of radii inner..r around (cx, cy).
+auto RingWhole(float cx, float cy, float r, float inner)
+{
+    const double slack = kSampleReach + 1e-5 * (std::fabs(cx) + std::fabs(cy) + std::fabs(r));
+    return [=](int x, int y) {
+        const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::sqrt(dx * dx + dy * dy);
+        if (d + slack <= r && d - slack >= inner) return 16;
+        if (d - slack > r || d + slack < inner) return 0;
+        return -1;
+    };
+}
+
+// The hits of the pixels no polygon edge comes near: their samples are all inside or all outside, as the
+// first one is.
+class PolygonWhole {
+public:
+    explicit PolygonWhole(const std::vector<std::pair<float, float>>& points) : mPoints(points)
+    {
+        double extent = 0.0;
+        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            const double ax = points[j].first, ay = points[j].second, bx = points[i].first, by = points[i].second;
+            extent = std::max({extent, std::fabs(ax), std::fabs(ay)});
+            const double length = std::hypot(bx - ax, by - ay);
+            if (length == 0.0) continue; // no boundary
+            const double nx = (ay - by) / length, ny = (bx - ax) / length;
+            mEdges.push_back({std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by), nx, ny,
+                              -(nx * ax + ny * ay)});
+        }
+        mSlack = kSampleReach + 1e-5 * extent;
+    }
+
+    int operator()(int x, int y)
+    {
+        const double px = x + 0.5, py = y + 0.5;
+        if (y != mRow) {
+            mRow = y;
+            mRowEdges.clear();
+            for (const Edge& e : mEdges)
+                if (py >= e.top - mSlack && py <= e.bottom + mSlack) mRowEdges.push_back(&e);
+        }
+        for (const Edge* e : mRowEdges)
+            if (px >= e->left - mSlack && px <= e->right + mSlack && std::fabs(e->nx * px + e->ny * py + e->c) <= mSlack)
+                return -1;
+        return InPolygon(mPoints, Canvas::SampleAt(x, 0), Canvas::SampleAt(y, 0)) ? 16 : 0;
+    }
+
+private:
+    // Bounding box, and the line as unit normal and offset (nx * x + ny * y + c is the signed distance).
+    struct Edge {
+        double left, right, top, bottom, nx, ny, c;
+    };
+    const std::vector<std::pair<float, float>>& mPoints;
+    std::vector<Edge> mEdges;
+    std::vector<const Edge*> mRowEdges;
+    double mSlack = 0.0;
+    int mRow = -1;
+};
+
 // "text <x> <y> <pixel size> <colour> <TrueType file> <words...>": one line of text (the words joined by
 // single spaces, characters 32 to 126), its baseline starting at (x, y).
 void DrawText(Canvas& canvas, const Words& w)
@@ -192,40 +294,69 @@ void DrawText(Canvas& canvas, const Words& w)
     FT_Done_FreeType(library);
 }
 
+struct Puff {
+    float cx = 0, cy = 0, r = 0;
+};
+
+// Blends row y of a smoke puff: the colour at 0.15 * (1 - d)^2 at the distance d from its centre, in radii.
+void PuffRow(Canvas& canvas, const Puff& p, int y, const Colour& c)
+{
+    // Beyond this distance d is certainly 1 or more.
+    const double reach = double(p.r) * (1.0 + 1e-5);
+    const double dy = double(y) - p.cy;
+    if (dy * dy >= reach * reach) return;
+    const double half = std::sqrt(reach * reach - dy * dy);
+    const int x0 = std::max(int(p.cx - p.r), int(std::floor(p.cx - half)) - 1);
+    const int x1 = std::min(int(p.cx + p.r) + 1, int(std::ceil(p.cx + half)) + 2);
+    canvas.Row(x0, x1, y, c, [&](int x) {
+        const float d = std::hypot(float(x) - p.cx, float(y) - p.cy) / p.r;
+        return d < 1.0f ? 0.15f * (1.0f - d) * (1.0f - d) : 0.0f;
+    });
+}
+
 void Draw(Canvas& canvas, const Words& w)
 {
     const std::string& verb = w[0];
     const int width = canvas.Width(), height = canvas.Height();
     if (verb == "fill") {
         const Colour c = Col(w, 1);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) canvas.Blend(x, y, c, 1.0f);
-    } else if (verb == "vgradient" || verb == "hgradient") {
+        for (int y = 0; y < height; ++y) canvas.Span(0, width, y, c);
+    } else if (verb == "vgradient") {
         const Colour from = Col(w, 1), to = Col(w, 2);
-        const bool vertical = verb == "vgradient";
-        const int steps = std::max(1, (vertical ? height : width) - 1);
+        const int steps = std::max(1, height - 1);
+        for (int y = 0; y < height; ++y) canvas.Span(0, width, y, Mix(from, to, float(y) / float(steps)));
+    } else if (verb == "hgradient") {
+        const Colour from = Col(w, 1), to = Col(w, 2);
+        const int steps = std::max(1, width - 1);
+        std::vector<Colour> column(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) column[std::size_t(x)] = Mix(from, to, float(x) / float(steps));
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                canvas.Blend(x, y, Mix(from, to, float(vertical ? y : x) / float(steps)), 1.0f);
+            for (int x = 0; x < width; ++x) canvas.Blend(x, y, column[std::size_t(x)], 1.0f);
     } else if (verb == "rect") {
         const int x0 = Int(w, 1), y0 = Int(w, 2), x1 = x0 + Int(w, 3), y1 = y0 + Int(w, 4);
         const Colour c = Col(w, 5);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) canvas.Blend(x, y, c, 1.0f);
+        for (int y = y0; y < y1; ++y) canvas.Span(x0, x1, y, c);
     } else if (verb == "frame") {
         const int x0 = Int(w, 1), y0 = Int(w, 2), fw = Int(w, 3), fh = Int(w, 4), t = Int(w, 5);
         const Colour c = Col(w, 6);
-        for (int y = y0; y < y0 + fh; ++y)
-            for (int x = x0; x < x0 + fw; ++x)
-                if (x < x0 + t || y < y0 + t || x >= x0 + fw - t || y >= y0 + fh - t) canvas.Blend(x, y, c, 1.0f);
+        for (int y = y0; y < y0 + fh; ++y) {
+            if (y < y0 + t || y >= y0 + fh - t) {
+                canvas.Span(x0, x0 + fw, y, c);
+            } else {
+                // The left and right sides, each pixel once even where they meet.
+                canvas.Span(x0, std::min(x0 + t, x0 + fw), y, c);
+                canvas.Span(std::max(x0 + fw - t, x0 + t), x0 + fw, y, c);
+            }
+        }
     } else if (verb == "disc" || verb == "ring") {
         const float cx = Float(w, 1), cy = Float(w, 2), r = Float(w, 3);
         const float inner = verb == "ring" ? r - Float(w, 4) : -1.0f;
         const Colour c = Col(w, verb == "ring" ? 5 : 4);
-        canvas.Shape(int(cx - r) - 1, int(cy - r) - 1, int(cx + r) + 2, int(cy + r) + 2, c, [=](float x, float y) {
-            const float d = std::hypot(x - cx, y - cy);
-            return d <= r && d >= inner;
-        });
+        canvas.Shape(int(cx - r) - 1, int(cy - r) - 1, int(cx + r) + 2, int(cy + r) + 2, c, RingWhole(cx, cy, r, inner),
+                     [=](float x, float y) {
+                         const float d = std::hypot(x - cx, y - cy);
+                         return d <= r && d >= inner;
+                     });
     } else if (verb == "polygon") {
         if (w.size() < 8 || w.size() % 2 != 0) throw Fault("polygon needs at least three points and a colour");
         std::vector<std::pair<float, float>> points;
@@ -240,20 +371,23 @@ void Draw(Canvas& canvas, const Words& w)
         auto pixel = [](float v, float limit) { return int(std::clamp(v, 0.0f, limit)); };
         canvas.Shape(pixel(std::floor(left), float(width)), pixel(std::floor(top), float(height)),
                      pixel(std::floor(right) + 1.0f, float(width)), pixel(std::floor(bottom) + 1.0f, float(height)), c,
-                     [&](float x, float y) { return InPolygon(points, x, y); });
+                     PolygonWhole(points), [&](float x, float y) { return InPolygon(points, x, y); });
     } else if (verb == "smoke") {
         Lcg random(uint32_t(Int(w, 1)));
         const Colour c = Col(w, 2);
-        const int puffs = std::max(1, width * height / 900);
-        for (int i = 0; i < puffs; ++i) {
-            const float cx = random.Next() * float(width), cy = random.Next() * float(height);
-            const float r = (0.3f + 0.7f * random.Next()) * float(std::min(width, height)) * 0.5f;
-            for (int y = std::max(0, int(cy - r)); y < std::min(height, int(cy + r) + 1); ++y)
-                for (int x = std::max(0, int(cx - r)); x < std::min(width, int(cx + r) + 1); ++x) {
-                    const float d = std::hypot(float(x) - cx, float(y) - cy) / r;
-                    if (d < 1.0f) canvas.Blend(x, y, c, 0.15f * (1.0f - d) * (1.0f - d));
-                }
+        std::vector<Puff> puffs(std::size_t(std::max(1, width * height / 900)));
+        for (Puff& p : puffs) {
+            p.cx = random.Next() * float(width);
+            p.cy = random.Next() * float(height);
+            p.r = (0.3f + 0.7f * random.Next()) * float(std::min(width, height)) * 0.5f;
         }
+        // Band by band, so that the rows a puff touches stay cached; each pixel still takes the puffs in order.
+        constexpr int kBand = 8;
+        for (int top = 0; top < height; top += kBand)
+            for (const Puff& p : puffs)
+                for (int y = std::max(top, int(p.cy - p.r)); y < std::min({height, top + kBand, int(p.cy + p.r) + 1});
+                     ++y)
+                    PuffRow(canvas, p, y, c);
     } else if (verb == "text") {
         DrawText(canvas, w);
     } else {
@@ -269,14 +403,12 @@ std::vector<uint8_t> EncodePng(const Canvas& canvas)
     image.width = uint32_t(canvas.Width());
     image.height = uint32_t(canvas.Height());
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
+    // One pass into room for the largest possible stream.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    const auto room = std::make_unique_for_overwrite<uint8_t[]>(size);
+    if (!png_image_write_to_memory(&image, room.get(), &size, 0, rgba.data(), 0, nullptr))
         throw Fault("cannot encode a picture");
-    std::vector<uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr))
-        throw Fault("cannot encode a picture");
-    bytes.resize(size);
-    return bytes;
+    return std::vector<uint8_t>(room.get(), room.get() + size);
 }
 
 // A one-bit grey PNG: a pixel is set where the drawing covers it at least half.
