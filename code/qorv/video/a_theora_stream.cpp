@@ -1,5 +1,6 @@
 #include "qorv/video/a_theora_stream.h"
 
+#include "platform/system/checked_range.h"
 #include "qorv/filesystem/a_file_sys.h"
 #include "qorv/filesystem/a_string_file.h"
 #include "qorv/log/a_log.h"
@@ -46,7 +47,7 @@ struct BlockSource {
 // One pixel from its luma sample and its block's chroma terms. Without alpha the old pixel's alpha byte
 // is kept; with it the alpha is the red of the alpha half.
 template <bool kAlpha>
-[[gnu::always_inline]] inline uint32_t ConvertPixel(const aTheoraStream::ColorTables& t, const uint8_t* clamp,
+[[gnu::always_inline]] QORV_RANGE_CHECKED inline uint32_t ConvertPixel(const aTheoraStream::ColorTables& t, const uint8_t* clamp,
                                                     const uint8_t* luma, ptrdiff_t alphaLuma, int blue, int green,
                                                     int red, int alphaRed, const uint32_t* old)
 {
@@ -59,38 +60,76 @@ template <bool kAlpha>
         return bgr | (*old & 0xFF000000u);
 }
 
-// Rows in pairs, columns in pairs: the four pixels of a block share one U and V sample.
+// The rows of one pair of output rows and the planes they come from.
+struct RowPair {
+    const uint8_t* y0;
+    const uint8_t* y1;
+    const uint8_t* u;
+    const uint8_t* v;
+    uint32_t* o0;
+    uint32_t* o1;
+};
+
+// Columns in pairs: the four pixels of a block share one U and V sample. Every sample and pixel it
+// touches lies in the ranges CheckRowPair has checked; the tables are indexed by bytes, and the clamping
+// table's index stays inside -384..639 for every byte value.
+template <bool kAlpha>
+QORV_RANGE_CHECKED void ConvertRowPair(const aTheoraStream::ColorTables& t, const RowPair& p, int width,
+                                       ptrdiff_t alphaLuma, ptrdiff_t alphaChroma)
+{
+    const uint8_t* clamp = t.Clamp();
+    const int evenWidth = width & ~1;
+    for (int c = 0; c < width; c += 2) {
+        const int ci = c / 2;
+        const uint8_t uc = p.u[ci];
+        const uint8_t vc = p.v[ci];
+        const int blue = t.bu[uc];
+        const int green = t.gv[vc] + t.gu[uc];
+        const int red = t.rv[vc];
+        const int alphaRed = kAlpha ? t.rv[p.v[ci + alphaChroma]] : 0;
+        p.o0[c] = ConvertPixel<kAlpha>(t, clamp, p.y0 + c, alphaLuma, blue, green, red, alphaRed, p.o0 + c);
+        p.o1[c] = ConvertPixel<kAlpha>(t, clamp, p.y1 + c, alphaLuma, blue, green, red, alphaRed, p.o1 + c);
+        if (c < evenWidth) {
+            p.o0[c + 1] = ConvertPixel<kAlpha>(t, clamp, p.y0 + c + 1, alphaLuma, blue, green, red, alphaRed, p.o0 + c + 1);
+            p.o1[c + 1] = ConvertPixel<kAlpha>(t, clamp, p.y1 + c + 1, alphaLuma, blue, green, red, alphaRed, p.o1 + c + 1);
+        }
+    }
+}
+
+// What ConvertRowPair reads and writes, checked once per row.
+template <bool kAlpha>
+void CheckRowPair(const RowPair& p, int width, ptrdiff_t alphaLuma, ptrdiff_t alphaChroma)
+{
+    const std::size_t lumaBytes = static_cast<std::size_t>(width);
+    const std::size_t chromaBytes = static_cast<std::size_t>((width + 1) / 2);
+    const std::size_t pixelBytes = lumaBytes * sizeof(uint32_t);
+    for (const uint8_t* luma : {p.y0, p.y1}) {
+        Platform::CheckRange(luma, lumaBytes, false);
+        if (kAlpha) Platform::CheckRange(luma + alphaLuma, lumaBytes, false);
+    }
+    Platform::CheckRange(p.u, chromaBytes, false);
+    Platform::CheckRange(p.v, chromaBytes, false);
+    if (kAlpha) Platform::CheckRange(p.v + alphaChroma, chromaBytes, false);
+    Platform::CheckRange(p.o0, pixelBytes, true);
+    Platform::CheckRange(p.o1, pixelBytes, true);
+}
+
+// Rows in pairs; a last single row writes its pixels twice into the same place.
 template <bool kAlpha>
 void ConvertBlocks(const aTheoraStream::ColorTables& t, const BlockSource& s, int width, int height,
                    uint32_t* pixels, int32_t pitch)
 {
-    const uint8_t* clamp = t.Clamp();
-    const int evenWidth = width & ~1;
-    const ptrdiff_t alphaLuma = s.alphaLuma;
     for (int r = 0; r < height; r += 2) {
         const bool secondRow = r + 1 < height;
-        const uint8_t* y0 = s.y + (s.oy + r) * s.yStride + s.ox;
-        const uint8_t* y1 = secondRow ? y0 + s.yStride : y0;
-        const uint8_t* u = s.u + ((s.oy + r) / 2) * s.uvStride + s.ox / 2;
-        const uint8_t* v = s.v + ((s.oy + r) / 2) * s.uvStride + s.ox / 2;
-        uint32_t* o0 = pixels + static_cast<ptrdiff_t>(r) * pitch;
-        // A last single row writes its pixels twice into the same place.
-        uint32_t* o1 = secondRow ? o0 + pitch : o0;
-        for (int c = 0; c < width; c += 2) {
-            const int ci = c / 2;
-            const uint8_t uc = u[ci];
-            const uint8_t vc = v[ci];
-            const int blue = t.bu[uc];
-            const int green = t.gv[vc] + t.gu[uc];
-            const int red = t.rv[vc];
-            const int alphaRed = kAlpha ? t.rv[v[ci + s.alphaChroma]] : 0;
-            o0[c] = ConvertPixel<kAlpha>(t, clamp, y0 + c, alphaLuma, blue, green, red, alphaRed, o0 + c);
-            o1[c] = ConvertPixel<kAlpha>(t, clamp, y1 + c, alphaLuma, blue, green, red, alphaRed, o1 + c);
-            if (c < evenWidth) {
-                o0[c + 1] = ConvertPixel<kAlpha>(t, clamp, y0 + c + 1, alphaLuma, blue, green, red, alphaRed, o0 + c + 1);
-                o1[c + 1] = ConvertPixel<kAlpha>(t, clamp, y1 + c + 1, alphaLuma, blue, green, red, alphaRed, o1 + c + 1);
-            }
-        }
+        RowPair p;
+        p.y0 = s.y + (s.oy + r) * s.yStride + s.ox;
+        p.y1 = secondRow ? p.y0 + s.yStride : p.y0;
+        p.u = s.u + ((s.oy + r) / 2) * s.uvStride + s.ox / 2;
+        p.v = s.v + ((s.oy + r) / 2) * s.uvStride + s.ox / 2;
+        p.o0 = pixels + static_cast<ptrdiff_t>(r) * pitch;
+        p.o1 = secondRow ? p.o0 + pitch : p.o0;
+        CheckRowPair<kAlpha>(p, width, s.alphaLuma, s.alphaChroma);
+        ConvertRowPair<kAlpha>(t, p, width, s.alphaLuma, s.alphaChroma);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/system/checked_range.h"
 #include "qorv/filesystem/a_options_file.h"
 #include "qorv/video/a_theora_stream.h"
 #include "support/capture_log.h"
@@ -143,6 +144,28 @@ TEST(TheoraStream, FrameClockDecodesOneFramePerDurationAndConvertsOnlyTheLast)
     EXPECT_FLOAT_EQ(stream.Advance(0.02f, -1.0f), 0.0f);
     EXPECT_EQ(stream.GetCurrentFrame(), 3);
 }
+
+#ifdef QORV_ADDRESS_SANITIZER
+// The conversion's rows are checked as wholes: a picture one row short is reported at its first byte
+// written past the end, as a per-pixel check would report it.
+TEST(TheoraStream, AConversionPastItsPictureIsReportedUnderTheAddressSanitizer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    VideoFiles files;
+    files.Write("clip.ogv", EncodeTheora(PlainVideo(1)));
+    for (const wchar_t* layout : {L"", L"HRGBA"}) {
+        SCOPED_TRACE(testing::Message() << "layout \"" << (layout[0] ? "HRGBA" : "") << "\"");
+        EXPECT_DEATH(
+            {
+                aTheoraStream stream;
+                if (!stream.Open(aPath(L"vid:clip.ogv"), 0, false, layout)) std::abort();
+                std::vector<uint32_t> shortPicture(size_t(stream.GetWidth() * (stream.GetHeight() - 1)));
+                stream.RenderFrame(shortPicture.data(), stream.GetWidth());
+            },
+            "heap-buffer-overflow.*WRITE of size 1");
+    }
+}
+#endif
 
 TEST(TheoraStream, AlphaHalfGivesTheRedOfTheSamePlaceInThatHalf)
 {
