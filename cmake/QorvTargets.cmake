@@ -79,6 +79,21 @@ function(qorv_library target)
   endif()
 endfunction()
 
+# qorv_outline_address_checks(<target>)
+# In a sanitized build the address checks of <target> call the sanitizer's runtime instead of being
+# expanded inline at each access: the same checks, in a smaller object that builds faster and runs a little
+# slower. For code whose build costs more than its run.
+function(qorv_outline_address_checks target)
+  if(NOT QORV_SANITIZE)
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-mllvm -asan-instrumentation-with-call-threshold=0")
+  else()
+    target_compile_options(${target} PRIVATE --param=asan-instrumentation-with-call-threshold=0)
+  endif()
+endfunction()
+
 # qorv_test(<target> DIR <folder> DEPS <targets...> [SHARDS <n>] [COST <n>])
 # One test program per test folder, every .cpp below it. CTest runs the program whole, once (a process per
 # test would cost each test the sanitizers' and the GL driver's start-up), or split into <n> shards of its
@@ -95,6 +110,7 @@ function(qorv_test target)
   target_include_directories(${target} PRIVATE ${QORV_ROOT}/tests)
   qorv_use_precompiled_header(${target} "${QORV_TEST_PCH}") # set by the folder: engine or game tests
   qorv_unity(${target} ${QORV_UNITY_TEST_BATCH})
+  qorv_outline_address_checks(${target}) # built once, run once
   # The program's folder, for its reference files (__FILE__ can be relative: ccache's base folder).
   target_compile_definitions(${target} PRIVATE QORV_TEST_DIR="${ARG_DIR}")
   if(NOT ARG_SHARDS)
