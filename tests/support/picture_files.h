@@ -28,21 +28,25 @@ inline void PutLE32(Bytes& b, std::uint32_t v)
     PutLE16(b, v >> 16);
 }
 
-// ARGB pixels, top row first.
+// ARGB pixels, top row first; compressed once, into a buffer of the largest size the image can take.
 inline Bytes MakePng(std::uint32_t w, std::uint32_t h, const std::vector<std::uint32_t>& argb)
 {
-    std::vector<std::uint8_t> rgba;
-    for (std::uint32_t p : argb)
-        for (int shift : {16, 8, 0, 24}) rgba.push_back(std::uint8_t(p >> shift));
+    std::vector<std::uint8_t> rgba(argb.size() * 4);
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint32_t p = argb[i];
+        rgba[i * 4] = std::uint8_t(p >> 16);
+        rgba[i * 4 + 1] = std::uint8_t(p >> 8);
+        rgba[i * 4 + 2] = std::uint8_t(p);
+        rgba[i * 4 + 3] = std::uint8_t(p >> 24);
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = w;
     image.height = h;
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     Bytes out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) size = 0;
     out.resize(size);
     return out;
 }
