@@ -146,8 +146,8 @@ TEST(TheoraStream, FrameClockDecodesOneFramePerDurationAndConvertsOnlyTheLast)
 }
 
 #ifdef QORV_ADDRESS_SANITIZER
-// The conversion's rows are checked as wholes: a picture one row short is reported at its first byte
-// written past the end, as a per-pixel check would report it.
+// The conversion's rows are checked as wholes: a picture one row short gets the sanitizer's report of a
+// write at its first byte past the end.
 TEST(TheoraStream, AConversionPastItsPictureIsReportedUnderTheAddressSanitizer)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
