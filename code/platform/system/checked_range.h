@@ -2,9 +2,10 @@
 // Memory ranges checked as a whole, for inner loops built without per-access sanitizer checks. Under
 // AddressSanitizer `CheckRange` looks at the whole range once; its first byte that may not be touched gets
 // the sanitizer's report of a one-byte access there (the kind of fault, the block, where it was allocated
-// and freed), then the program stops. Otherwise it does nothing. A function marked QORV_RANGE_CHECKED carries no per-access address, undefined-behaviour or
-// fuzzer-coverage checks: each of its accesses must lie inside ranges its caller has checked, or inside
-// arrays indexed by values their type bounds. Thread contract: none; any thread.
+// and freed), then the program stops. Otherwise it does nothing. A function marked QORV_RANGE_CHECKED
+// carries no per-access address, undefined-behaviour or fuzzer-coverage checks: each of its accesses must
+// lie inside ranges its caller has checked, or inside arrays indexed by values their type bounds.
+// Thread contract: none; any thread.
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
