@@ -70,17 +70,21 @@ const char kPlayOnUntilAClick[] = "wait 2.0\nexpect state 12\nclick\nframes 2\ne
 } // namespace
 
 // Only a left press that began while the credits play ends them, on its release: neither the release of the
-// click that started them (ending the game, "Credits" in the main menu) nor a button held from before.
+// click that started them (ending the game, "Credits" in the main menu) nor a button held from before. The
+// exit pressed for 0.12 s runs from the data container too.
 TEST(PlayCredits, OnlyAPressThatBeganWhileTheyPlayEndsThem)
 {
     struct Case {
         const char* what;
         const char* start;
         const char* play;
+        QorvTest::DataForm form = QorvTest::DataForm::Folder;
     };
     const Case cases[] = {
         {"the exit pressed for 0.12 s, the credits starting under it", kAtTheExit,
          "press\nuntil state 12 within 0.1\nframes 2\nrelease\nframes 2\n"},
+        {"the exit pressed for 0.12 s, from the data container", kAtTheExit,
+         "press\nuntil state 12 within 0.1\nframes 2\nrelease\nframes 2\n", QorvTest::DataForm::Pak},
         {"the exit clicked, released in the next frame", kAtTheExit, "click\nuntil state 12 within 1\n"},
         {"the exit pressed, released a second after the credits started", kAtTheExit,
          "press\nuntil state 12 within 1\nwait 1.0\nrelease\nframes 2\n"},
@@ -90,11 +94,13 @@ TEST(PlayCredits, OnlyAPressThatBeganWhileTheyPlayEndsThem)
     QorvTest::PlayOptions options;
     options.dataFiles = {{"_Investigations/02/PuzzleHub/events.ini", "Item EXIT\n{\n\tGameEnd()\n}\n"}};
     for (const Case& c : cases) {
+        options.form = c.form;
         const QorvTest::PlayResult r = QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText(
             std::string(c.start) + c.play + kPlayOnUntilAClick + "expect credits none\nclose\nexpect exit 0\n"));
         EXPECT_TRUE(r.failures.empty()) << c.what << "\n" << r.Report();
     }
     // A press of their own ends them on its release, not before.
+    options.form = QorvTest::DataForm::Folder;
     const QorvTest::PlayResult r = QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText(
         std::string(kAtTheExit) +
         "click\nuntil state 12 within 1\nwait 0.5\npress\nframes 5\nexpect state 12\nrelease\nframes 2\n"

@@ -2,7 +2,7 @@
 // what its conditions read, whether or not a script ran for it: the rope picked on the quay by a plain click,
 // a room reached by the map without an "Entry", a held item put back into the strip, a task marked by a pick
 // that runs no script, a parameter set by a click. A script run that changes nothing leaves it alone: what it
-// shows comes once.
+// shows comes once. The rope's row runs from the data container too.
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
@@ -66,13 +66,14 @@ struct EndCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> dataFiles;
     std::string recording; // on the quay
+    QorvTest::DataForm form = QorvTest::DataForm::Folder;
 };
 
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<EndCase> Cases()
 {
-    return {
+    std::vector<EndCase> cases = {
         // No script runs for the pick: the rope flies into the strip.
         {"TheRopePickedByAPlainClick",
          {EndsWhen("IsInInventory(ROPE)")},
@@ -151,6 +152,11 @@ std::vector<EndCase> Cases()
              std::string(kTheRope) +
              "until logcount 2 end ran\n"},
     };
+    EndCase fromTheContainer = cases.front();
+    fromTheContainer.name = "TheRopePickedByAPlainClickFromTheContainer";
+    fromTheContainer.form = QorvTest::DataForm::Pak;
+    cases.push_back(std::move(fromTheContainer));
+    return cases;
 }
 
 class PlayEndOnChange : public testing::TestWithParam<EndCase> {};
@@ -162,6 +168,7 @@ TEST_P(PlayEndOnChange, EndRunsAgainOnlyAfterAChangeItReads)
         ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
     QorvTest::PlayOptions options;
     options.dataFiles = c.dataFiles;
+    options.form = c.form;
     const QorvTest::PlayResult result =
         QorvTest::PlayDriver(std::move(options))
             .Run(QorvTest::PlayScript::FromText(kOntoTheQuay + c.recording + "close\nexpect exit 0\n", c.name));

@@ -169,11 +169,13 @@ TEST(PlayInterruptionsFromTheContainer, AFilmAndTheKeyItemsEndAndTheRoomTakesCli
 
 // Screens started one after another in the block come in that order, each alone on screen in its turn (the
 // film's player is drawn over everything, so a screen waiting under it must not show, nor it under one);
-// a screen already waiting is not entered a second time.
+// a screen already waiting is not entered a second time. The key items around a film run from the data
+// container too.
 struct ScreenOrder {
     const char* name;
     std::vector<std::string> lines;
     std::vector<int> states; // the investigation's states in turn: 12 film, 21 key items, 23 comics
+    QorvTest::DataForm form = QorvTest::DataForm::Folder;
 };
 
 void PrintTo(const ScreenOrder& order, std::ostream* out)
@@ -188,6 +190,8 @@ const ScreenOrder kScreenOrders[] = {
     {"ComicsKeyItems", {kComics.line, kKeyItems.line}, {23, 21}},
     {"KeyItemsComics", {kKeyItems.line, kComics.line}, {21, 23}},
     {"FilmSurveyKeyItems", {kFilm.line, kSurvey.line, kKeyItems.line}, {12, 21}},
+    {"KeyItemsFilmKeyItemsFromTheContainer", {kKeyItems.line, kFilm.line, kKeyItems.line}, {21, 12},
+     QorvTest::DataForm::Pak},
 };
 
 std::string ScreensInTurn(const std::vector<int>& states)
@@ -215,7 +219,7 @@ TEST_P(PlayScreensInOrder, EachScreenComesInTurnAloneAndTheRoomTakesClicksAgain)
                                   "expect investigation 7\n"
                                   "expect room LampRoom\n" +
                                   kNothingOverTheRoom + kNoScreenEndedUnanswered + kStairsDown;
-    const QorvTest::PlayResult result = PlayLampRoom(order.lines, recording, order.name);
+    const QorvTest::PlayResult result = PlayLampRoom(order.lines, recording, order.name, order.form);
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
 }
@@ -251,12 +255,9 @@ constexpr const char* kFindAllOpening = "until state 9\n"
 
 // Find-all mode, the quay offering its skip from its first entry: the skip answered "Yes" before any pick
 // collects the quay's items, and the found-item message this starts comes after the question, takes its
-// OK, and leaves the room taking input: the panel's menu opens.
+// OK, and leaves the room taking input: the panel's menu opens. From the folder and from the data container.
 TEST(PlayScreensStartedAsOneEnds, TheSkipsYesInFindAllModeIsFollowedByTheFoundItemMessage)
 {
-    QorvTest::PlayOptions options = FindAllOptions("_Investigations/01/Quay/events.ini", "\tEnableRoomOnMap(COVE)",
-                                                    "\tEnableRoomOnMap(COVE)\r\n\tEnableSolveButton()");
-    ASSERT_FALSE(options.dataFiles.empty()) << "the demo's files changed";
     const std::string recording = std::string(kFindAllOpening) +
                                   "until skip ready within 60\n"
                                   "move 864 618\n" // the skip
@@ -278,10 +279,17 @@ TEST(PlayScreensStartedAsOneEnds, TheSkipsYesInFindAllModeIsFollowedByTheFoundIt
                                   "until investigation 20 within 5\n"
                                   "close\n"
                                   "expect exit 0\n";
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(recording, "findall_skip_yes"));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    for (const QorvTest::DataForm form : {QorvTest::DataForm::Folder, QorvTest::DataForm::Pak}) {
+        SCOPED_TRACE(form == QorvTest::DataForm::Pak ? "GameData.pak" : "GameData/");
+        QorvTest::PlayOptions options = FindAllOptions("_Investigations/01/Quay/events.ini", "\tEnableRoomOnMap(COVE)",
+                                                        "\tEnableRoomOnMap(COVE)\r\n\tEnableSolveButton()");
+        ASSERT_FALSE(options.dataFiles.empty()) << "the demo's files changed";
+        options.form = form;
+        const QorvTest::PlayResult result =
+            QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(recording, "findall_skip_yes"));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+        EXPECT_EQ(result.exitCode, 0);
+    }
 }
 
 // Find-all mode, the quay's shed sending the hook off and showing the key items with a return jump into the

@@ -64,7 +64,8 @@ TEST(PlayRoomTravel, TheHintButtonRingsItemsStillToBeFoundWithoutRepeats)
 // list only rooms of case 01), and case 01 whose quay shows none and asks for the map (GoMap). The button
 // stays disabled, GoMap leaves one log line, and a save made on such a map (as the game wrote it when the
 // button still led there) goes on in the room the map was opened from, or, from a close-up, in the hall.
-// The control: case 01's map, shown by the quay, is reached and leads back.
+// The control: case 01's map, shown by the quay, is reached and leads back. Case 02's hall runs from the data
+// container too.
 constexpr const char* kCaseTwo = "until state 9\n"
                                  "key Escape\n"
                                  "until state 8\n"
@@ -107,6 +108,7 @@ struct MapCase {
     // The game goes to the map, as its map request did, once it has stood in this room (empty: never).
     std::string mapFrom;
     std::string play;
+    QorvTest::DataForm form = QorvTest::DataForm::Folder;
 };
 
 TEST(PlayRoomTravel, TheMapIsOfferedOnlyWhereItLeadsIntoTheCase)
@@ -115,7 +117,7 @@ TEST(PlayRoomTravel, TheMapIsOfferedOnlyWhereItLeadsIntoTheCase)
     const std::string quayAsksForTheMap =
         QorvTest::DemoFileWith(quayScript, "\tEnableRoomOnMap(LIGHTHOUSE)\n\tEnableRoomOnMap(COVE)\n", "\tGoMap()\n");
     ASSERT_FALSE(quayAsksForTheMap.empty());
-    const std::vector<MapCase> cases = {
+    std::vector<MapCase> cases = {
         {"case 02's hall: twelve presses of the map button, saved, played again", {}, "",
          std::string(kCaseTwo) + Times(12, kMapButton) +
              "expect investigation 7\nexpect room PuzzleHub\nexpect panel map disabled\nexpect nolog " + kRefused + "\nsave\n" + kPlayAgain +
@@ -138,10 +140,15 @@ TEST(PlayRoomTravel, TheMapIsOfferedOnlyWhereItLeadsIntoTheCase)
              "expect nolog " +
              kRefused + "\n"},
     };
+    MapCase fromTheContainer = cases.front();
+    fromTheContainer.name = "case 02's hall from the data container: twelve presses, saved, played again";
+    fromTheContainer.form = QorvTest::DataForm::Pak;
+    cases.push_back(std::move(fromTheContainer));
     for (const MapCase& c : cases) {
         SCOPED_TRACE(c.name);
         QorvTest::PlayOptions options{};
         options.dataFiles = c.dataFiles;
+        options.form = c.form;
         int framesInRoom = 0;
         if (!c.mapFrom.empty())
             options.onFrame = [&](const QorvTest::PlayView& view) {

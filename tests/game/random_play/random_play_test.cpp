@@ -3,6 +3,7 @@
 // only of what can be pressed now (a button drawn on top). Every few presses the game must still answer:
 // pressing only what ends the screen on top (or the main menu's "Play") brings back an idle room within a
 // few presses, and the log stays clean. A failure lists the seed and the last presses as recording lines.
+// One seed of case 02 plays from the data container.
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ struct RandomCase {
     const char* name;
     unsigned seed;
     const char* opening; // the recording up to the first room taking input
+    QorvTest::DataForm form = QorvTest::DataForm::Folder;
 };
 
 void PrintTo(const RandomCase& c, std::ostream* out)
@@ -43,6 +45,7 @@ const RandomCase kCases[] = {
     {"Case01Seed7", 7, QorvTest::kPlayFromAFreshAccount},
     {"Case02Seed3", 3, kStartCase02},
     {"Case02Seed4", 4, kStartCase02},
+    {"Case02Seed5FromTheContainer", 5, kStartCase02, QorvTest::DataForm::Pak},
 };
 
 // The run's presses as recording lines, at the frames they were pressed.
@@ -70,6 +73,7 @@ TEST_P(PlayRandom, TheGameAnswersWhateverAPlayerPresses)
     const RandomCase& c = GetParam();
     QorvTest::PlayOptions options;
     options.maxSeconds = 3600.0f;
+    options.form = c.form;
     const std::string recording = std::string(c.opening) + "randomplay " + std::to_string(c.seed) + kPresses +
                                   "expect cleanlog\n"
                                   "close\n"
