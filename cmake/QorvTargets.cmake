@@ -149,7 +149,7 @@ function(qorv_game_library target)
   target_link_libraries(${target} PUBLIC qorv)
   qorv_use_precompiled_header(${target} "${QORV_GAME_PCH}") # set by the folder
   qorv_unity(${target} ${QORV_UNITY_GAME_BATCH})
-  qorv_outline_address_checks(${target}) # game logic: built once, no pixel loops
+  qorv_outline_address_checks(${target}) # builds faster; three play shards measured no slower
   set_property(GLOBAL APPEND PROPERTY QORV_GAME_LIBRARIES ${target})
 endfunction()
 
