@@ -4,8 +4,10 @@
 #include "support/play/play_screen.h"
 #include "support/window_lock_solver.h"
 
+#include "game/SpyGame/Comics/ComicsPlayer.h"
 #include "game/SpyGame/Credits/ElementSearchMod.h"
 #include "game/SpyGame/Credits/UCServer.h"
+#include "game/SpyGame/CutScenes/ScenePlayer.h"
 #include "game/SpyGame/Dialogs/DialogEventsAndSpeakPers.h"
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
@@ -927,6 +929,38 @@ const Qorv::GUI::Widget* VisibleWidget(const std::string& path)
     for (std::string name; widget && std::getline(names, name, '/');)
         widget = widget->FindChild(Qorv::Platform::FromUtf8(name), true);
     return widget && widget->IsVisible(false) ? widget : nullptr;
+}
+
+// "alone": the screens over the room take turns: no window of a screen shows but the running state's (the
+// conversation's in the script run and the subject choice), and the film's and the comics' players hold
+// their content (picture and sound) only in their own state's turn. Not for a pause over a screen.
+std::string ScreensAlone(const Arguments&, const PlayView& view)
+{
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    GameDialogSet* dialogs = controller ? controller->GetGameDialogSet() : nullptr;
+    if (!investigation || !dialogs) return "no investigation";
+    const int state = investigation->GetState();
+    // Before the case runs the film's player plays the game's own intro.
+    if (state < CInvestigation::STATE_PAUSED || state == CInvestigation::STATE_FINISHED_NEXT ||
+        state == CInvestigation::STATE_FINISHED_GAME)
+        return "";
+    struct Window {
+        const char* name;
+        int state;
+        int alsoIn;
+    };
+    static const Window windows[] = {{"ScenePlayer", 12, 12},      {"ComicsPlayer", 23, 23},
+                                     {"PickItems", 21, 21},        {"FindAllIntro", 18, 18},
+                                     {"FindAllFoundItem", 19, 19}, {"DialogYesNo", 13, 13},
+                                     {"PersDialogWindow", 11, 10}};
+    std::string seen;
+    for (const Window& window : windows)
+        if (VisibleWidget(window.name) && state != window.state && state != window.alsoIn)
+            seen += std::string(", ") + window.name + " shows";
+    if (dialogs->GetScenePlayer().GetContent() && state != CInvestigation::STATE_VIDEO) seen += ", a film is loaded";
+    if (dialogs->GetComicsPlayer().IsPlaying() && state != CInvestigation::STATE_COMICS) seen += ", a comics plays";
+    return seen.empty() ? "" : "in state " + std::to_string(state) + seen;
 }
 
 // "point interruption <x> <y>": where a player clicks to end what shows over the room, the topmost first:
@@ -2077,7 +2111,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option}, {"soundpause", SoundPause},
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
-        {"panel", PanelCheck},
+        {"panel", PanelCheck}, {"alone", ScreensAlone},
         {"personage", PersonageCheck},
         {"held", HeldItem}, {"item", ItemCheck}, {"inventory", InventoryCheck},
         {"music", Music},

@@ -4,6 +4,7 @@
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/TipManager.h"
+#include "game/SpyGame/Events/ScriptInvestigation.h"
 #include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/input/a_input_server.h"
@@ -174,7 +175,9 @@ bool cEventsData::Execute(float dt, bool holdMessages, bool* moreMessages, bool*
         const int opKind = KindOf(op);
         if (opKind == cBaseOp::KIND_MESSAGE) {
             result = true;
-            if (holdMessages) break;
+            // A line waits while a transition runs or a screen shows over the room: it comes after them.
+            const ScriptInvestigation* investigation = ScriptInvestigation::GetSingletonPtr();
+            if (holdMessages || (investigation && investigation->IsScreenShowing())) break;
             SetBlockMode(CDialogSpyGamePanel::MODE_BLOCKED);
             if (const auto* message = dynamic_cast<const cMessageOp*>(op)) {
                 std::wstring messageSpeaker;

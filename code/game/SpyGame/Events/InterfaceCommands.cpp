@@ -66,7 +66,8 @@ ShowKeyItems::ShowKeyItems(OperationContext& context)
 
 void ShowKeyItems::Execute()
 {
-    mRoom->ShowKeyItems(mText);
+    // Shown once: started again while they run or wait, they keep what they gathered.
+    if (!mInvestigation->IsShowingKeyItems()) mRoom->ShowKeyItems(mText);
     mInvestigation->ShowKeyItems();
 }
 

@@ -27,11 +27,16 @@ public:
     // Screens, controls and music.
     virtual void PlayVideo(const std::wstring& name, bool restoreMusic) = 0;
     virtual void PlayComics(const std::wstring& name) = 0;
+    // A film (comics) running or waiting for its turn.
     virtual bool IsPlayingVideo() const = 0;
     virtual bool IsPlayingComics() const = 0;
     virtual void ShowGlobalMessage(float fadeInTime, float displayTime, float fadeOutTime,
                                    const std::wstring& text) = 0;
     virtual void ShowKeyItems() = 0;
+    // The key items run or wait for their turn.
+    virtual bool IsShowingKeyItems() const = 0;
+    // A screen shows over the room: the script's conversation lines wait for it to end.
+    virtual bool IsScreenShowing() const = 0;
     virtual void ShowSurveyDialog() = 0;
     virtual void SetMapButtonEnabled(bool enable, bool flash) = 0;
     virtual void PlayMusic(const std::wstring& name, bool loop, float volume, float pan) = 0;

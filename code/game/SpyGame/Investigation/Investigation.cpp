@@ -315,6 +315,7 @@ void CInvestigation::Leave()
     if (mState == STATE_PAUSED) Qorv::aSound::GetEngine().SetGlobalPause(false);
     mMouseFreeze->Interrupt(true);
     mInterrupted.clear();
+    mWaitingStarts.clear();
     mPendingState = -1;
     mState = STATE_PREPARED;
 }
@@ -356,22 +357,67 @@ void CInvestigation::Finish(bool gameEnd)
 
 // States.
 
+bool CInvestigation::HasState(std::int32_t state) const
+{
+    return mState == state || std::find(mInterrupted.begin(), mInterrupted.end(), state) != mInterrupted.end();
+}
+
+std::vector<std::int32_t>::iterator CInvestigation::UnderTheScreens()
+{
+    auto under = mInterrupted.end();
+    while (under != mInterrupted.begin() && IsScreenState(*(under - 1)))
+        --under;
+    return under;
+}
+
 void CInvestigation::PushState(std::int32_t state)
 {
     // Entered again, a screen would be answered once and then wait for an answer that never comes.
-    if (mState == state || std::find(mInterrupted.begin(), mInterrupted.end(), state) != mInterrupted.end()) return;
+    if (HasState(state)) return;
     const bool playerOpens = state == STATE_PAUSED || state == STATE_MENU || state == STATE_SOLVE_CONFIRM;
     if (playerOpens || !IsScreenState(mState)) {
         mInterrupted.push_back(mState);
         mState = state;
     } else {
         // Under the screens up now, above what they interrupted: it comes once they have ended.
-        auto under = mInterrupted.end();
-        while (under != mInterrupted.begin() && IsScreenState(*(under - 1)))
-            --under;
-        mInterrupted.insert(under, state);
+        mInterrupted.insert(UnderTheScreens(), state);
     }
     ArrangeStateScreens();
+}
+
+void CInvestigation::StartScreen(std::int32_t state, ScreenStart start)
+{
+    if (!IsScreenState(mState)) {
+        if (HasState(state) || !start()) return;
+        PushState(state);
+        return;
+    }
+    if (IsMediaState(state)) {
+        const auto media = std::find_if(mInterrupted.begin(), mInterrupted.end(), IsMediaState);
+        if (media != mInterrupted.end()) {
+            // In place of the film or comics waiting; one already started (a pause over it) is put away.
+            if (mWaitingStarts.erase(*media) == 0) HideMediaPlayers();
+            *media = state;
+            mWaitingStarts[state] = std::move(start);
+            return;
+        }
+    }
+    if (HasState(state)) return;
+    mInterrupted.insert(UnderTheScreens(), state);
+    mWaitingStarts[state] = std::move(start);
+    ArrangeStateScreens();
+}
+
+void CInvestigation::StartRunningScreen()
+{
+    const auto waiting = mWaitingStarts.find(mState);
+    if (waiting == mWaitingStarts.end()) return;
+    const ScreenStart start = std::move(waiting->second);
+    mWaitingStarts.erase(waiting);
+    if (start())
+        ArrangeStateScreens();
+    else
+        LeaveState(mState);
 }
 
 void CInvestigation::LeaveState(std::int32_t state)
@@ -384,8 +430,11 @@ void CInvestigation::LeaveState(std::int32_t state)
         const auto waiting = std::find(mInterrupted.rbegin(), mInterrupted.rend(), state);
         if (waiting == mInterrupted.rend()) return;
         mInterrupted.erase(std::next(waiting).base());
+        mWaitingStarts.erase(state);
     }
     ArrangeStateScreens();
+    // The screen that waited under it has its turn.
+    StartRunningScreen();
 }
 
 void CInvestigation::ArrangeStateScreens()
@@ -607,10 +656,9 @@ CDialogSpyGamePanel* CInvestigation::GetGamePanel() const { return mDialogSet ? 
 // The survey has no screen: the state the survey interrupted comes back on the next frame (see UpdateState).
 void CInvestigation::ShowSurveyDialog()
 {
-    PushState(STATE_SURVEY);
-    // Started under other screens it hides nothing of theirs; its turn then lasts one frame.
-    if (mState != STATE_SURVEY) return;
-    if (mDialogSet) mDialogSet->HideAllAndGamePanel();
-    if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr()) music->PauseMusic(true, 0);
+    StartScreen(STATE_SURVEY, [this] {
+        if (mDialogSet) mDialogSet->HideAllAndGamePanel();
+        if (Qorv::aMusicPlayer* music = Qorv::aMusicPlayer::GetSingletonPtr()) music->PauseMusic(true, 0);
+        return true;
+    });
 }
-

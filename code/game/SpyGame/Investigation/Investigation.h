@@ -13,6 +13,8 @@
 #include "qorv_base/templates/a_singleton.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,8 +238,14 @@ public:
     void ResetMouseFreeze(bool skipNext) override;
     bool IsMouseFrozen() const override;
     bool IsPaused() const override { return mState == STATE_PAUSED; }
-    bool IsPlayingVideo() const override { return mState == STATE_VIDEO; }
-    bool IsPlayingComics() const override { return mState == STATE_COMICS; }
+    // A film or comics running or waiting for its turn.
+    bool IsPlayingVideo() const override { return HasState(STATE_VIDEO); }
+    bool IsPlayingComics() const override { return HasState(STATE_COMICS); }
+    bool IsShowingKeyItems() const override { return HasState(STATE_KEY_ITEMS); }
+    // A screen over the room runs (not the subject choice, which is the conversation's own).
+    bool IsScreenShowing() const override { return IsScreenState(mState) && mState != STATE_SUBJECTS; }
+    // Whether the state runs or waits in the stack of interruptions.
+    bool HasState(std::int32_t state) const;
     CInvestigation* GetInvestigation() override { return this; }
     // The current room's items flying to the inventory strip.
     std::size_t CountFlightsToStrip() const override;
@@ -276,6 +284,16 @@ protected:
     // order started. A state already in the stack is not entered again. Only the running state's window is
     // shown; a waiting one is stowed until its turn.
     void PushState(std::int32_t state);
+    // Shows a screen and returns whether it could (a comics that cannot open cannot).
+    using ScreenStart = std::function<bool()>;
+    // A screen the game starts (PushState's order): started at once where no screen runs; else it waits,
+    // unstarted, under the screens up now and starts when its turn comes (see LeaveState). A film or comics
+    // takes the place of one waiting; another screen already running or waiting is not started again.
+    void StartScreen(std::int32_t state, ScreenStart start);
+    // The start of the running state when it waited unstarted; a start that fails leaves the state.
+    void StartRunningScreen();
+    // Where a state started under the screens up now goes: above what they interrupted.
+    std::vector<std::int32_t>::iterator UnderTheScreens();
     // Takes that state out of the stack wherever it sits: the running one gives way to the state under it
     // (7 when none is remembered), a waiting one is dropped. A state not in the stack changes nothing.
     void LeaveState(std::int32_t state);
@@ -345,11 +363,15 @@ protected:
     // The video (12) or comics (23) frame; the player stopped: it is hidden and the interrupted state
     // comes back.
     void UpdatePlayerState(float dt);
-    // A video or comics about to start: while one plays (state 12 or 23) both players are hidden, so the
-    // new one takes its place; true then, and the state the first interrupted stays the one to go back to.
-    bool ReplacePlayingMedia();
-    // Enters state 12 or 23: over a video or comics in place of it, otherwise as a modal state.
-    void EnterMediaState(std::int32_t state, bool replacing);
+    // Whether the state is a film's or a comics' (12 or 23).
+    static bool IsMediaState(std::int32_t state);
+    // A film or comics started: over a film or comics running it takes its place at once (its player
+    // hidden); otherwise it starts or waits as any screen (StartScreen).
+    void StartMedia(std::int32_t state, ScreenStart start);
+    // The starts of the screens: what each shows when its turn comes.
+    bool BeginVideo(const std::wstring& name, bool restoreMusic);
+    bool BeginComics(const std::wstring& name);
+    bool BeginKeyItems();
     // Both players hidden: their sound stops and the game music they paused comes back.
     void HideMediaPlayers();
     // The window a state shows over the room (null for states without one of their own).
@@ -365,8 +387,8 @@ protected:
     bool UpdatePanelCommands();
     // A click on the inventory strip: take an item, drop the held one, or use it on an inventory item.
     void UpdateInventoryClick();
-    // Shows the first (room) or second find-all message once per profile; whether it shows now.
-    bool ShowFindAllMessage(bool second);
+    // Starts the first (room) or second find-all message once per profile.
+    void ShowFindAllMessage(bool second);
     // The click penalty's per-frame feed (a listed task is open, no jump recorded).
     void FeedMouseFreeze(float dt);
     // The room cover and the phone settings (after loading).
@@ -402,6 +424,8 @@ private:
     std::int32_t mState = STATE_CONSTRUCTED;
     // The interrupted states (see PushState); empty where nothing interrupts, the only place saves are made.
     std::vector<std::int32_t> mInterrupted;
+    // The starts of the screens in the stack that wait for their turn unstarted (see StartScreen).
+    std::map<std::int32_t, ScreenStart> mWaitingStarts;
     // The state a room being entered goes to (see EnterRoom).
     std::int32_t mPendingState = -1;
     // "End" runs again once the stamp moved past this one; while its run lasts (open), the changes the room's

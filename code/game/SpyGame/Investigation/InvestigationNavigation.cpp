@@ -84,7 +84,7 @@ void CInvestigation::OnRoomLoaded()
     }
     mPendingTransition = TRANSITION_NONE;
 
-    if (mFindAllMode && ShowFindAllMessage(false)) PushState(STATE_FINDALL_FIRST);
+    if (mFindAllMode) ShowFindAllMessage(false);
     mMouseFreeze->Interrupt(false);
     if (auto* map = dynamic_cast<CGlobalMap*>(mGlobalMap); map && map->HasNoNewLocations())
         if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetFlashForMap(false);

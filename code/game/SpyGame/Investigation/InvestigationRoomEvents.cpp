@@ -124,10 +124,12 @@ bool CInvestigation::CheckEndFlags()
         return true;
     }
     if (!mGlobalEvents->IsInvEnd()) return false;
-    mCurrentRoom->Leave();
-    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
-    if (mDialogSet) mDialogSet->GetCompleteMsg().Show(mFindAllMode);
-    PushState(STATE_COMPLETE_MESSAGE);
+    StartScreen(STATE_COMPLETE_MESSAGE, [this] {
+        if (mCurrentRoom) mCurrentRoom->Leave();
+        if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+        if (mDialogSet) mDialogSet->GetCompleteMsg().Show(mFindAllMode);
+        return true;
+    });
     return true;
 }
 
@@ -185,9 +187,13 @@ void CInvestigation::OpenSubjectsDialog()
     std::vector<DialogSubject> subjects;
     if (script.GetSubjectList(subjects)) {
         // The subjects are the current item block's: the choice belongs to its item.
-        conversation.Start(subjects, script.GetDialogItemName(), mCurrentRoom->GetRoomName());
-        if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
-        PushState(STATE_SUBJECTS);
+        StartScreen(STATE_SUBJECTS, [this, subjects, item = script.GetDialogItemName(),
+                                     room = mCurrentRoom->GetRoomName()] {
+            if (!mDialogSet) return false;
+            mDialogSet->GetConversation().Start(subjects, item, room);
+            if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
+            return true;
+        });
     } else {
         conversation.HideDialogImage();
     }

@@ -157,8 +157,12 @@ void CInvestigation::UpdatePlayerState(float dt)
                                                     : mDialogSet->GetScenePlayer().IsVisible();
         if (playing && IsStateScreenUp(mState)) return;
         if (playing) EndStateUnanswered(); // a comics without its buttons, put away as a closed one
-        // A player the layouts do not show is never visible: hidden here, its track stops as well.
-        HideMediaPlayers();
+        // A player the layouts do not show is never visible: hidden here, its track stops as well. Only this
+        // state's player: the one of a screen waiting has not started.
+        if (state == STATE_COMICS)
+            mDialogSet->GetComicsPlayer().Hide();
+        else
+            mDialogSet->GetScenePlayer().Hide();
         mDialogSet->GetGamePanel().Show();
     }
     if (mCurrentRoom) mCurrentRoom->Enter(nullptr);
@@ -185,20 +189,19 @@ void CInvestigation::FinishPlayerState()
     StartPendingMusic();
 }
 
-bool CInvestigation::ReplacePlayingMedia()
-{
-    if (mState != STATE_VIDEO && mState != STATE_COMICS) return false;
-    HideMediaPlayers();
-    return true;
-}
+bool CInvestigation::IsMediaState(std::int32_t state) { return state == STATE_VIDEO || state == STATE_COMICS; }
 
-void CInvestigation::EnterMediaState(std::int32_t state, bool replacing)
+void CInvestigation::StartMedia(std::int32_t state, ScreenStart start)
 {
-    // Pushed over 12 or 23, the state to go back to would be that state itself, popped every frame.
-    if (replacing)
-        mState = state;
-    else
-        PushState(state);
+    if (!IsMediaState(mState)) {
+        StartScreen(state, std::move(start));
+        return;
+    }
+    // In place of the one playing: the state it interrupted stays the one to go back to.
+    HideMediaPlayers();
+    mState = state;
+    start(); // one that cannot open ends in the player's frame
+    ArrangeStateScreens();
 }
 
 void CInvestigation::HideMediaPlayers()
@@ -208,56 +211,73 @@ void CInvestigation::HideMediaPlayers()
     mDialogSet->GetComicsPlayer().Hide();
 }
 
-void CInvestigation::PlayVideo(const std::wstring& name, bool restoreMusic)
+bool CInvestigation::BeginVideo(const std::wstring& name, bool restoreMusic)
 {
-    const bool replacing = ReplacePlayingMedia();
     if (mCurrentRoom) mCurrentRoom->Leave();
     if (mDialogSet) {
         mDialogSet->GetGamePanel().Hide();
         mDialogSet->GetScenePlayer().ShowAndPlayVideo(L"video:" + name, restoreMusic);
     }
-    EnterMediaState(STATE_VIDEO, replacing);
+    // A film that cannot play ends in the player's frame.
+    return true;
 }
 
-void CInvestigation::PlayComics(const std::wstring& name)
+bool CInvestigation::BeginComics(const std::wstring& name)
 {
-    if (!mDialogSet) return;
-    // A comics that is not there leaves a playing video as it is. Over a comics the one playing is put away
-    // even when this one cannot open (its pages would be gone): state 23 then ends next frame.
-    if (mState == STATE_VIDEO && !CComicsPlayer::Exists(name)) return;
-    const bool replacing = ReplacePlayingMedia();
-    if (!mDialogSet->GetComicsPlayer().Open(name)) return;
+    if (!mDialogSet || !mDialogSet->GetComicsPlayer().Open(name)) return false;
     if (mCurrentRoom) mCurrentRoom->Leave();
     if (Qorv::aGraphServer* graphics = Graphics()) graphics->ShowCursor(true);
     mDialogSet->GetGamePanel().Hide();
-    EnterMediaState(STATE_COMICS, replacing);
+    return true;
 }
 
-void CInvestigation::ShowKeyItems()
+bool CInvestigation::BeginKeyItems()
 {
     if (mDialogSet) {
         mDialogSet->GetGamePanel().SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
         mDialogSet->GetPickItems().Show();
     }
-    PushState(STATE_KEY_ITEMS);
+    return true;
+}
+
+void CInvestigation::PlayVideo(const std::wstring& name, bool restoreMusic)
+{
+    StartMedia(STATE_VIDEO, [this, name, restoreMusic] { return BeginVideo(name, restoreMusic); });
+}
+
+void CInvestigation::PlayComics(const std::wstring& name)
+{
+    if (!mDialogSet) return;
+    // A comics that is not there leaves a film running or waiting as it is. Over a comics the one playing is
+    // put away even when this one cannot open (its pages would be gone).
+    if ((mState == STATE_VIDEO || (IsScreenState(mState) && HasState(STATE_VIDEO))) && !CComicsPlayer::Exists(name))
+        return;
+    StartMedia(STATE_COMICS, [this, name] { return BeginComics(name); });
+}
+
+void CInvestigation::ShowKeyItems()
+{
+    StartScreen(STATE_KEY_ITEMS, [this] { return BeginKeyItems(); });
 }
 
 void CInvestigation::CheckFindAllDialog()
 {
-    if (mFindAllMode && ShowFindAllMessage(true)) PushState(STATE_FINDALL_SECOND);
+    if (mFindAllMode) ShowFindAllMessage(true);
 }
 
-bool CInvestigation::ShowFindAllMessage(bool second)
+void CInvestigation::ShowFindAllMessage(bool second)
 {
     Profile& profile = Profile::GetCurrent();
-    if (!profile.IsFindAllChosen()) return false;
-    if (second ? profile.IsFindAllSecondNoticeShown() : profile.IsFindAllRoomNoticeShown()) return false;
+    if (!profile.IsFindAllChosen()) return;
+    if (second ? profile.IsFindAllSecondNoticeShown() : profile.IsFindAllRoomNoticeShown()) return;
     if (second)
         profile.SetFindAllSecondNoticeShown(true);
     else
         profile.SetFindAllRoomNoticeShown(true);
-    (second ? mFindAllDialogs->GetFoundItem() : mFindAllDialogs->GetIntro()).Show();
-    return true;
+    StartScreen(second ? STATE_FINDALL_SECOND : STATE_FINDALL_FIRST, [this, second] {
+        (second ? mFindAllDialogs->GetFoundItem() : mFindAllDialogs->GetIntro()).Show();
+        return true;
+    });
 }
 
 // Pause and the in-game menu.

@@ -1,0 +1,255 @@
+// Screens a room's script starts in one block take turns: every ordered pair of the screens a script can start
+// (a film, a comics, the key items, the survey, a conversation line, the screen-wide message) and every
+// sequence of three of film, comics and key items, repeats included, written into the lamp room's porthole
+// block; then random blocks of screen-starting and waiting commands played by the random player. At every
+// frame at most the running state's screen shows and only the running film or comics holds its picture and
+// sound; the screens come in the order started, a screen started again while it runs or waits comes once, a
+// film or comics started while another one runs or waits takes its place; what a player can press ends each;
+// the room takes clicks at the end with a clean log.
+#include "support/play/play_driver.h"
+
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Program/Game.h"
+#include "game/SpyGame/Program/SpyMain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace screen_turns {
+namespace {
+
+enum class Screen { Film, Comics, KeyItems, Survey, Line, Message };
+
+struct Command {
+    Screen screen;
+    const char* name;
+    const char* line;
+};
+
+constexpr Command kCommands[] = {
+    {Screen::Film, "Film", "PlayVideo(01_intro.ogv, 1)"},
+    {Screen::Comics, "Comics", "PlayComics(01_keeper)"},
+    {Screen::KeyItems, "KeyItems", "ShowKeyItems()"},
+    {Screen::Survey, "Survey", "ShowSurveyDialog()"},
+    {Screen::Line, "Line", "fisher_hello_Fisherman"}, // the fisherman's line in the conversation window
+    {Screen::Message, "Message", "GlobalMessageShow(lamp_message, 0.25, 1.5, 0.25)"},
+};
+
+bool IsMedia(Screen screen) { return screen == Screen::Film || screen == Screen::Comics; }
+
+int StateOf(Screen screen)
+{
+    switch (screen) {
+    case Screen::Film:
+        return CInvestigation::STATE_VIDEO;
+    case Screen::Comics:
+        return CInvestigation::STATE_COMICS;
+    case Screen::KeyItems:
+        return CInvestigation::STATE_KEY_ITEMS;
+    default:
+        return -1;
+    }
+}
+
+// The turns of the film, the comics and the key items started in this order in one block: each comes once,
+// in the order started; a film or comics takes the place of the one already running or waiting.
+std::vector<int> ExpectedTurns(const std::vector<Screen>& started)
+{
+    std::vector<Screen> turns;
+    for (const Screen screen : started) {
+        if (StateOf(screen) < 0) continue;
+        const auto media = std::find_if(turns.begin(), turns.end(), IsMedia);
+        if (IsMedia(screen) && media != turns.end())
+            *media = screen;
+        else if (std::find(turns.begin(), turns.end(), screen) == turns.end())
+            turns.push_back(screen);
+    }
+    std::vector<int> states;
+    for (const Screen screen : turns) states.push_back(StateOf(screen));
+    return states;
+}
+
+struct Block {
+    std::string name;
+    std::vector<Screen> screens;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const Block& block, std::ostream* out)
+{
+    for (const std::string& line : block.lines) *out << line << "; ";
+}
+
+Block MakeBlock(const std::vector<const Command*>& commands)
+{
+    Block block;
+    for (const Command* command : commands) {
+        block.name += command->name;
+        block.screens.push_back(command->screen);
+        block.lines.push_back(command->line);
+    }
+    return block;
+}
+
+std::vector<Block> EveryPairAndTripleOfFilmComicsKeyItems()
+{
+    std::vector<Block> blocks;
+    for (const Command& first : kCommands)
+        for (const Command& second : kCommands) blocks.push_back(MakeBlock({&first, &second}));
+    for (const Command& first : kCommands)
+        for (const Command& second : kCommands)
+            for (const Command& third : kCommands)
+                if (StateOf(first.screen) > 0 && StateOf(second.screen) > 0 && StateOf(third.screen) > 0)
+                    blocks.push_back(MakeBlock({&first, &second, &third}));
+    return blocks;
+}
+
+// The lamp room's script: the porthole's block counts its runs and its ends; the stairs lead down.
+std::string LampRoomEvents(const std::vector<std::string>& lines)
+{
+    std::string text = "\xEF\xBB\xBFRoom Reset\r\n{\r\n\tint clicks = 0\r\n\tint done = 0\r\n}\r\n"
+                       "Item PORTHOLE\r\n{\r\n\t++clicks\r\n";
+    for (const std::string& line : lines) text += "\t" + line + "\r\n";
+    return text + "\t++done\r\n}\r\nItem STAIRS\r\n{\r\n\tJumpRoom(KeepersRoom)\r\n}\r\n";
+}
+
+// What every frame showed: the first frame that broke the screens' rule and the turns of the film, the
+// comics and the key items, in the order they ran.
+struct Watch {
+    std::string broken;
+    std::vector<int> turns;
+};
+
+QorvTest::PlayOptions WatchedLampRoom(const std::vector<std::string>& lines, Watch& watch)
+{
+    QorvTest::PlayOptions options;
+    const std::string investigation =
+        QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay", "StartRoom=LampRoom");
+    EXPECT_FALSE(investigation.empty()) << "the demo's investigation file changed";
+    options.dataFiles = {{"_Investigations/01/_investigation.ini", investigation},
+                         {"_Investigations/01/LampRoom/events.ini", LampRoomEvents(lines)}};
+    options.onFrame = [&watch](const QorvTest::PlayView& view) {
+        CSpyMain* controller = view.game ? view.game->GetSpyMain() : nullptr;
+        const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+        if (!investigation) return;
+        const int state = investigation->GetState();
+        if ((state == CInvestigation::STATE_VIDEO || state == CInvestigation::STATE_COMICS ||
+             state == CInvestigation::STATE_KEY_ITEMS) &&
+            (watch.turns.empty() || watch.turns.back() != state))
+            watch.turns.push_back(state);
+        if (!watch.broken.empty()) return;
+        if (const std::string seen = (*QorvTest::FindPlayCheck("alone"))({}, view); !seen.empty())
+            watch.broken = "frame " + std::to_string(view.frame) + ": " + seen;
+    };
+    return options;
+}
+
+std::string TurnsText(const std::vector<int>& turns)
+{
+    std::string text;
+    for (const int state : turns) text += (text.empty() ? "" : " ") + std::to_string(state);
+    return "[" + text + "]";
+}
+
+// Into the lamp room, a click on the porthole's glass: its block has begun.
+constexpr const char* kToThePorthole = "expect room LampRoom\n"
+                                       "wait 0.5\n"
+                                       "move 780 260\n" // the porthole's glass
+                                       "frames 5\n"
+                                       "click\n"
+                                       "until param LampRoom clicks 1 within 2\n";
+
+// Whatever shows is pressed away as a player does (a click on the floor does nothing), until the room is idle;
+// nothing is left over the room, the log is clean and the stairs lead down.
+constexpr const char* kThroughToTheStairs = "clickalong interruption 650 600 until idle\n"
+                                            "expect investigation 7\n"
+                                            "expect room LampRoom\n"
+                                            "expect widget ScenePlayer hidden\n"
+                                            "expect widget ComicsPlayer hidden\n"
+                                            "expect widget PickItems hidden\n"
+                                            "expect widget PersDialogWindow hidden\n"
+                                            "expect cleanlog\n"
+                                            "wait 1.0\n"
+                                            "move 920 530\n" // the stairs down
+                                            "frames 5\n"
+                                            "click\n"
+                                            "until room KeepersRoom within 5\n"
+                                            "until idle within 5\n"
+                                            "close\n"
+                                            "expect exit 0\n";
+
+class PlayScreenTurns : public testing::TestWithParam<Block> {};
+
+TEST_P(PlayScreenTurns, EachComesOnceInTurnAloneAndTheRoomTakesClicksAgain)
+{
+    const Block& block = GetParam();
+    Watch watch;
+    const std::string recording = std::string(QorvTest::kPlayFromAFreshAccount) + kToThePorthole + kThroughToTheStairs;
+    const QorvTest::PlayResult result = QorvTest::PlayDriver(WatchedLampRoom(block.lines, watch))
+                                            .Run(QorvTest::PlayScript::FromText(recording, block.name));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(watch.broken, "");
+    EXPECT_EQ(TurnsText(watch.turns), TurnsText(ExpectedTurns(block.screens)));
+}
+
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayScreenTurns, testing::ValuesIn(EveryPairAndTripleOfFilmComicsKeyItems()),
+                         [](const testing::TestParamInfo<Block>& info) { return info.param.name; });
+
+// Random blocks of two to five commands that start screens or wait (the screens above, a wait of time, the
+// waits for the film's and the comics' end, a jump down the stairs), a block a seed, played by the random
+// player from the porthole's click until the room is idle again.
+std::vector<std::string> RandomBlock(std::uint32_t seed)
+{
+    static const char* const extra[] = {"WaitTime(1)", "WaitComicsShowEnd()", "WaitComicsEnd()",
+                                        "JumpRoom(KeepersRoom)"};
+    std::mt19937 random(seed);
+    std::vector<std::string> lines;
+    const int count = 2 + int(random() % 4);
+    for (int i = 0; i < count; ++i) {
+        // Two in three start a screen.
+        if (random() % 3 != 0)
+            lines.push_back(kCommands[random() % std::size(kCommands)].line);
+        else
+            lines.push_back(extra[random() % std::size(extra)]);
+    }
+    return lines;
+}
+
+class PlayRandomScreenBlocks : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(PlayRandomScreenBlocks, TakeTurnsAloneAndEndInAnIdleRoom)
+{
+    const std::uint32_t seed = GetParam();
+    const std::vector<std::string> lines = RandomBlock(seed);
+    std::string written;
+    for (const std::string& line : lines) written += line + "; ";
+    SCOPED_TRACE(written);
+    Watch watch;
+    const std::string recording = std::string(QorvTest::kPlayFromAFreshAccount) + kToThePorthole +
+                                  "randomplay " + std::to_string(seed) + " 20 every 5\n"
+                                  "clickalong interruption 650 600 until idle\n"
+                                  "expect cleanlog\n"
+                                  "close\n"
+                                  "expect exit 0\n";
+    const QorvTest::PlayResult result = QorvTest::PlayDriver(WatchedLampRoom(lines, watch))
+                                            .Run(QorvTest::PlayScript::FromText(recording, "seed" + std::to_string(seed)));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(watch.broken, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayRandomScreenBlocks, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
+                         [](const testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
+
+} // namespace
+} // namespace screen_turns
