@@ -171,6 +171,7 @@ void CInvestigation::SerializePreviousState(aSerializeUnit& unit)
     SerializeStateNumber(unit, previous, -1);
     if (!unit.IsReading()) return;
     mInterrupted.clear();
+    mWaitingStarts.clear();
     mPendingState = -1;
     // A restore: "End" reads the world anew.
     mEndRunOpen = false;
