@@ -40,6 +40,7 @@
 #include "qorv_base/math/a_float_convert.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
