@@ -325,7 +325,8 @@ protected:
     // nothing on the stack.
     bool IsMapMoveRecorded() const;
     // The one gate onto the map, at the idle point where a recorded move onto it would start: a map leading
-    // into no room of the running case is not entered from a room. True when it refused (see the .cpp).
+    // into no room of the running case is not entered from a room. True when it refused: the moves dropped,
+    // one log line, the room entered again when the request closed it.
     bool RefuseMapLeadingNowhere();
     // One log line for a way to the map refused because it leads nowhere.
     void LogMapLeadsNowhere() const;
