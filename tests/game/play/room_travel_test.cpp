@@ -169,4 +169,130 @@ TEST(PlayRoomTravel, TheMapIsOfferedOnlyWhereItLeadsIntoTheCase)
     }
 }
 
+// Every way into the map, with a map that leads into the case and with one that leads nowhere once the room
+// left has run its "Exit": there the room hides every location (the leading map's Exit hides the cove
+// only, the lighthouse still leads to the quay). Where the map leads, it is entered and left again by the
+// lighthouse. Where it leads nowhere the player stays in the room (a close-up too), which takes input, with
+// one log line and the map button disabled, and the game was not saved on the map: played again it goes on
+// in a room. The ways: the map button on the quay and in the keeper's chest (a close-up), the quay's door
+// running GoMap, GoBack (nothing on the stack) or JumpRoom(GlobalMap); and JumpRoom(GlobalMap) in case 02,
+// whose map shows nothing of that case.
+struct MapWay {
+    const char* name;
+    const char* room;   // the room the way leads out of
+    std::string script; // its script's file
+    std::string door;   // the quay door's command instead of its jump (empty: the door stays)
+    std::string reach;  // from the fresh account's quay to that room, taking input
+    std::string go;     // the way into the map
+    std::string input;  // a move the room takes afterwards
+    const char* back;   // where the lighthouse leads from the map (the room the player came from when it lists it)
+    bool jump = false;  // a jump onto the map keeps the room state (7) and leaves the map button as it is
+};
+
+const std::string kQuayScript = "_Investigations/01/Quay/events.ini";
+const std::string kChestScript = "_Investigations/01/KeepersChest/events.ini";
+const std::string kQuayDoor = "point item DOOR\nframes 2\nclick\n";
+const std::string kQuayToTheBoathouse =
+    "point item SHED\nframes 2\nclick\nuntil room Boathouse\nuntil investigation 7\n";
+
+std::vector<MapWay> WaysIntoTheMap()
+{
+    const std::string chest = std::string(QorvTest::kQuayToTheKeepersRoom) + // the keeper's chest:
+                              "move 500 528\nframes 5\nclick\n"
+                              "until room KeepersChest\nuntil investigation 7\nwait 2.0\n";
+    const std::string button = std::string("until panel map enabled\n") + kMapButton;
+    return {
+        {"the map button on the quay", "Quay", kQuayScript, "", "", button, kQuayToTheBoathouse, "Quay"},
+        {"the map button in the keeper's chest", "KeepersChest", kChestScript, "", chest, button,
+         "point item BACK\nframes 2\nclick\nuntil room KeepersRoom\nuntil investigation 7\n", "KeepersRoom"},
+        {"GoMap on the quay", "Quay", kQuayScript, "GoMap()", "", kQuayDoor, kQuayToTheBoathouse, "Quay"},
+        {"GoBack on the quay", "Quay", kQuayScript, "GoBack()", "", kQuayDoor, kQuayToTheBoathouse, "Quay"},
+        {"JumpRoom(GlobalMap) on the quay", "Quay", kQuayScript, "JumpRoom(GlobalMap)", "", kQuayDoor,
+         kQuayToTheBoathouse, "Quay", true},
+    };
+}
+
+std::string ScriptWithExit(const MapWay& way, bool leads)
+{
+    // The quay's door runs the way instead of its jump; other scripts are taken as they are.
+    const std::string text = way.door.empty() ? QorvTest::DemoFileWith(way.script, "Item", "Item")
+                                              : QorvTest::DemoFileWith(way.script, "JumpRoom(KeepersRoom)", way.door);
+    if (text.empty()) return text;
+    return text + (leads ? "Room Exit\n{\n\tDisableRoomOnMap(COVE)\n}\n"
+                         : "Room Exit\n{\n\tDisableRoomOnMap(LIGHTHOUSE)\n\tDisableRoomOnMap(COVE)\n}\n");
+}
+
+QorvTest::PlayResult PlayTheMapWay(const std::string& name, std::vector<std::pair<std::string, std::string>> files,
+                                   const std::string& play)
+{
+    QorvTest::PlayOptions options{};
+    options.dataFiles = std::move(files);
+    QorvTest::PlayScript script = QorvTest::PlayScript::FromText(play + "close\nexpect exit 0\n");
+    script.name = name;
+    return QorvTest::PlayDriver(std::move(options)).Run(script);
+}
+
+// The map entered and left by the lighthouse.
+std::string OnTheMapAndBack(const MapWay& way)
+{
+    return std::string("until room GlobalMap within 10\nuntil transition none\n") +
+           (way.jump ? "expect investigation 7\n" : "expect investigation 17\nexpect panel map disabled\n") +
+           "move 308 238\nframes 2\nclick\n" // the lighthouse
+           "until room " + way.back + " within 10\nuntil investigation 7\nexpect nolog " + kRefused + "\n";
+}
+
+// The map refused: the room stays, with one log line and the map button disabled, and takes input.
+std::string StaysIn(const MapWay& way)
+{
+    return std::string("wait 3.0\nuntil idle\nexpect investigation 7\nexpect room ") + way.room +
+           "\nexpect logcount 1 " + kRefused + " \"" + way.room + "\"\nexpect panel map disabled\n" + way.input;
+}
+
+TEST(PlayRoomTravel, EveryWayIntoTheMapEntersItOnlyWhereItLeadsIntoTheCase)
+{
+    const std::string playAgain = "wait 2.0\nrestart\nuntil state 8\nmove 512 314\nframes 2\nclick\n"
+                                  "until investigation 7\nexpect nolog the game goes on in\n";
+    for (const MapWay& way : WaysIntoTheMap()) {
+        for (const bool leads : {true, false}) {
+            const std::string name = std::string(way.name) + ", the map leading" + (leads ? "" : " nowhere");
+            SCOPED_TRACE(name);
+            const std::string script = ScriptWithExit(way, leads);
+            ASSERT_FALSE(script.empty());
+            const std::string after = leads ? OnTheMapAndBack(way) : StaysIn(way) + playAgain;
+            const QorvTest::PlayResult result = PlayTheMapWay(
+                name, {{way.script, script}},
+                std::string(QorvTest::kPlayFromAFreshAccount) + "expect room Quay\n" + way.reach + way.go + after);
+            EXPECT_TRUE(result.failures.empty()) << result.Report();
+        }
+    }
+    // Case 02: the hall's door to the second hall jumps to the map instead; the hall asks for the map on every
+    // entry (each refusal enters it again once, so it does not loop: two lines each time).
+    const std::string hubScript = "_Investigations/02/PuzzleHub/events.ini";
+    struct HubWay {
+        const char* name;
+        const char* from; // the hall's script line replaced
+        const char* to;
+        std::string play;
+    };
+    const std::vector<HubWay> caseTwo = {
+        {"JumpRoom(GlobalMap) in case 02", "JumpRoom(PuzzleHub2)", "JumpRoom(GlobalMap)",
+         "point item DOOR_HUB2\nframes 2\nclick\nwait 3.0\nuntil idle\nexpect investigation 7\n"
+         "expect room PuzzleHub\nexpect logcount 1 " +
+             std::string(kRefused) + " \"PuzzleHub\"\nexpect panel map disabled\n" + kCupboardAndBack},
+        {"case 02's hall asking for the map on every entry", "Room FirstEntry",
+         "Room Entry\n{\n\tGoMap()\n}\nRoom FirstEntry",
+         "until idle\nexpect logcount 2 " + std::string(kRefused) + " \"PuzzleHub\"\n" + kCupboardAndBack +
+             "wait 1.0\npoint item BACK\nframes 2\nclick\nuntil room PuzzleHub\nwait 1.0\nuntil idle\n"
+             "expect logcount 4 " + kRefused + "\n" + kCupboardAndBack},
+    };
+    for (const HubWay& way : caseTwo) {
+        SCOPED_TRACE(way.name);
+        const std::string script = QorvTest::DemoFileWith(hubScript, way.from, way.to);
+        ASSERT_FALSE(script.empty());
+        const QorvTest::PlayResult result =
+            PlayTheMapWay(way.name, {{hubScript, script}}, std::string(kCaseTwo) + way.play);
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+    }
+}
+
 } // namespace

@@ -339,6 +339,13 @@ protected:
     void EnableMapButtonForStack();
     // The map button follows the map's locations shown and hidden by scripts (not while on the map).
     void FollowMapLocations();
+    // Whether the move recorded leads onto the map: a jump or zoom to it, the map request, or a go-back with
+    // nothing on the stack.
+    bool IsMapMoveRecorded() const;
+    // The one gate onto the map, at the idle point where a recorded move onto it would start: a map leading
+    // into no room of the running case is not entered from a room. True when it refused: the moves dropped,
+    // one log line, the room entered again when the request closed it.
+    bool RefuseMapLeadingNowhere();
     // One log line for a way to the map refused because it leads nowhere.
     void LogMapLeadsNowhere() const;
     // A restored game on a map that leads nowhere goes on in the room the map was opened from.
@@ -442,6 +449,8 @@ private:
     bool mMapButtonEnabled = true;
     // MapLeadsIntoCase as FollowMapLocations saw it last.
     bool mMapLeadsIntoCase = false;
+    // The room a refused move onto the map entered again, until it reaches an idle point with nothing recorded.
+    CRoomBase* mMapRefusedIn = nullptr;
     bool mMusicStartPending = false;
     bool mAutoSaveProgress = false;
     std::unique_ptr<cGlobalEventsMan> mGlobalEvents;

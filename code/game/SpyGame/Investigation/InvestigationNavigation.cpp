@@ -48,6 +48,7 @@ void CInvestigation::EnterRoom(CRoomBase* room, std::int32_t pendingState, std::
 {
     // The screens of the room left are over: the room entered starts with nothing interrupted.
     mInterrupted.clear();
+    mMapRefusedIn = nullptr;
     mPendingState = pendingState;
     if (room != mCurrentRoom) WorldRevision::Bump();
     mCurrentRoom = room;
@@ -140,11 +141,6 @@ void CInvestigation::CloseRoomInteraction()
 
 void CInvestigation::RequestGoBack()
 {
-    // With nothing to go back to the request leads to the map: refused before the room is closed.
-    if (mRoomStack.empty() && !MapLeadsIntoCase()) {
-        LogMapLeadsNowhere();
-        return;
-    }
     CloseRoomInteraction();
     mMouseFreeze->Reset(false);
     mGoBackRequest = std::max(mGoBackRequest, 1);
@@ -152,10 +148,6 @@ void CInvestigation::RequestGoBack()
 
 void CInvestigation::RequestGlobalMap()
 {
-    if (!MapLeadsIntoCase()) {
-        LogMapLeadsNowhere();
-        return;
-    }
     CloseRoomInteraction();
     mGlobalMapRequest = 1;
 }
@@ -204,12 +196,6 @@ void CInvestigation::EndTransition(std::uint8_t number)
     case TRANSITION_JUMP_HIDE: {
         const std::wstring target = mCurrentRoom ? mCurrentRoom->TakeJumpTarget() : std::wstring();
         if (target == kBackTarget) {
-            // The room has already left: with no room to go back to and no map it is entered again
-            // rather than left without input.
-            if (mRoomStack.empty() && !MapLeadsIntoCase()) {
-                if (mCurrentRoom) EnterRoom(mCurrentRoom, mState, TRANSITION_NONE);
-                break;
-            }
             RequestGoBack();
             break;
         }
@@ -242,18 +228,22 @@ void CInvestigation::EndTransition(std::uint8_t number)
 void CInvestigation::LandOnStackTop(std::uint8_t transition)
 {
     CRoomBase* top = mRoomStack.empty() ? nullptr : mRoomStack.back();
+    CDialogSpyGamePanel* panel = GetGamePanel();
+    if (top && top == mGlobalMap) {
+        // Back onto the map: the map request, carried out (or refused) where every way onto the map is; the
+        // room left stays current until then.
+        if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
+        mState = STATE_IN_ROOM;
+        mGlobalMapRequest = 1;
+        return;
+    }
     if (top && mRoomsManager && mRoomsManager->IsRoomExist(top->GetRoomName()))
         SetCurrentRoom(mRoomsManager->GetRoom(top->GetRoomName()));
     else
         SetCurrentRoom(top);
     if (!mRoomStack.empty()) mRoomStack.pop_back();
-    CDialogSpyGamePanel* panel = GetGamePanel();
     if (panel) panel->SetMode(CDialogSpyGamePanel::MODE_NONE);
     if (!mCurrentRoom) return;
-    if (mCurrentRoom == mGlobalMap) {
-        RequestGlobalMap();
-        return;
-    }
     mState = STATE_IN_ROOM;
     EnterRoom(mCurrentRoom, STATE_IN_ROOM, transition);
     EnableMapButtonForStack();
@@ -316,26 +306,20 @@ void CInvestigation::ZoomIntoCloseUp()
 
 void CInvestigation::GoBack(std::int32_t levels)
 {
-    // Past the bottom of the stack lies the map: without a way from it the bottom room is as far as it goes.
-    if (!MapLeadsIntoCase() && static_cast<std::size_t>(std::max(levels, 1)) > mRoomStack.size()) {
-        if (mRoomStack.empty()) {
-            LogMapLeadsNowhere();
-            return;
-        }
-        levels = static_cast<std::int32_t>(mRoomStack.size());
-    }
     mParentRoom = nullptr;
     if (mCurrentRoom) {
         mCurrentRoom->Leave();
         PlaySound(mCurrentRoom->GetBackSound() ? mCurrentRoom->GetBackSound() : mZoomOutSound);
     }
-    while (levels > 1 && !mRoomStack.empty()) {
-        --levels;
-        mRoomStack.pop_back();
-    }
-    if (mRoomStack.empty()) {
+    // Past the bottom of the stack lies the map; the stack is kept for the room should the map be refused
+    // (entering the map empties it).
+    if (static_cast<std::size_t>(std::max(levels, 1)) > mRoomStack.size()) {
         RequestGlobalMap();
         return;
+    }
+    while (levels > 1) {
+        --levels;
+        mRoomStack.pop_back();
     }
     if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
     mState = STATE_IN_ROOM;
@@ -352,18 +336,13 @@ bool CInvestigation::CheckRoomsAndRequests(bool* roomChanged)
         BeginRoomEvents();
         return false;
     }
+    if (RefuseMapLeadingNowhere()) return true;
     if (PerformRoomChange()) {
         if (roomChanged) *roomChanged = true;
         return true;
     }
     if (RunEndWhenChanged()) return true;
     if (mGoBackRequest > 0 || mGlobalMapRequest > 0) {
-        if (mRoomStack.empty() && !MapLeadsIntoCase()) {
-            // The map's last location was hidden after the request: the room stays.
-            mGoBackRequest = mGlobalMapRequest = 0;
-            LogMapLeadsNowhere();
-            return false;
-        }
         if (mRoomStack.empty()) {
             mGoBackRequest = 0;
             mGlobalMapRequest = 1;
@@ -373,6 +352,7 @@ bool CInvestigation::CheckRoomsAndRequests(bool* roomChanged)
         }
         return true;
     }
+    mMapRefusedIn = nullptr; // the room takes input
     return CheckEndFlags();
 }
 
@@ -410,6 +390,38 @@ bool CInvestigation::MapLeadsIntoCase() const
     if (!mGlobalMap) return false;
     const auto* map = dynamic_cast<const CGlobalMap*>(mGlobalMap);
     return !map || map->LeadsIntoCase();
+}
+
+bool CInvestigation::IsMapMoveRecorded() const
+{
+    if (mJumpKind != JUMP_NONE && !mJumpTarget.empty())
+        return mGlobalMap && mRoomsManager && mRoomsManager->IsRoomExist(mJumpTarget) &&
+               mRoomsManager->GetRoom(mJumpTarget) == mGlobalMap;
+    return mGlobalMapRequest > 0 || (mGoBackRequest > 0 && mRoomStack.empty());
+}
+
+// Every way onto the map (the map button, a request taken earlier, GoMap, GoBack past the stack's bottom, a
+// jump or zoom to the map, a zoom-out onto it) starts here, after the room's "Exit" has run: that run may
+// hide the last location leading into the case. Refused, the moves recorded are dropped and the player
+// stays in the room, a close-up too (its stack kept): a room closed by the request has run its Exit, so
+// it is entered again (it has not faded nor left yet), its Entry pairing that Exit. A room whose own entry
+// asks for the map again at once is refused without a second entry, so it cannot loop.
+bool CInvestigation::RefuseMapLeadingNowhere()
+{
+    if (!mCurrentRoom || mCurrentRoom == mGlobalMap || !IsMapMoveRecorded() || MapLeadsIntoCase()) return false;
+    LogMapLeadsNowhere();
+    const bool exited = mJumpKind != JUMP_ZOOM; // a zoom request leaves the room open
+    mJumpKind = JUMP_NONE;
+    mJumpTarget.clear();
+    mJumpRequestSound = nullptr;
+    mGoBackRequest = mGlobalMapRequest = 0;
+    if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->EnableMapButton(IsMapOffered());
+    if (!exited || mMapRefusedIn == mCurrentRoom) return true;
+    CRoomBase* room = mCurrentRoom;
+    room->Leave();
+    EnterRoom(room, STATE_IN_ROOM, TRANSITION_NONE);
+    mMapRefusedIn = room;
+    return true;
 }
 
 void CInvestigation::FollowMapLocations()
@@ -485,7 +497,11 @@ void CInvestigation::OnDebugInput(Qorv::Platform::Window*, std::uint32_t message
     const std::wstring roomName = dot == std::wstring::npos ? mDebugText : mDebugText.substr(0, dot);
     if (!mRoomsManager->IsRoomExist(roomName)) return;
     CRoomBase* room = mRoomsManager->GetRoom(roomName);
-    if (mGlobalMap && mCurrentRoom != mGlobalMap && room == mGlobalMap) RequestGlobalMap();
+    if (mGlobalMap && mCurrentRoom != mGlobalMap && room == mGlobalMap) {
+        // The map is reached by its request, through the gate of every way onto it.
+        RequestGlobalMap();
+        return;
+    }
     CRoomBase* old = mCurrentRoom;
     SetCurrentRoom(room);
     if (old != room) {

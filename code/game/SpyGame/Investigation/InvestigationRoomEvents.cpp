@@ -164,13 +164,11 @@ void CInvestigation::RequestScriptedGoBacks(std::int32_t count)
 {
     while (count > 0) {
         --count;
-        if (mRoomStack.empty() && !MapLeadsIntoCase()) {
-            LogMapLeadsNowhere(); // once for the whole count
-            break;
-        }
         RequestGoBack();
         if (mRunningTransition == TRANSITION_ZOOM_OUT_HIDE && count > 0) {
+            const bool ontoMap = mGlobalMap && !mRoomStack.empty() && mRoomStack.back() == mGlobalMap;
             LandOnStackTop(TRANSITION_JUMP_SHOW);
+            if (ontoMap) break; // the map request is recorded
         }
         if (mCurrentRoom == mGlobalMap && mGlobalMap) break;
     }

@@ -158,6 +158,7 @@ void CInvestigation::Serialize(aSerializeUnit& unit, std::uint8_t version)
     // Saving and restoring both end a running click penalty.
     mMouseFreeze->Interrupt(true);
     if (!unit.IsReading()) return;
+    mMapRefusedIn = nullptr;
     LeaveMapLeadingNowhere();
     mMapLeadsIntoCase = MapLeadsIntoCase();
     if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->EnableMapButton(!IsInGlobalMap() && IsMapOffered());

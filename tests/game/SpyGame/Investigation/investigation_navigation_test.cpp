@@ -1,8 +1,13 @@
+#include "game/SpyGame/Rooms/GlobalMap.h"
 #include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "game/SpyGame/Shell/GameIni.h"
 #include "investigation_env.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using InvestigationTest::Env;
 using InvestigationTest::Lines;
@@ -29,12 +34,15 @@ std::wstring CountingEvents(const std::wstring& more = L"")
 }
 
 // Hall: a door to Study and a drawer that zooms into the close-up Desk, whose note zooms further into
-// Letter. In the close-ups, "Back" goes back once and "BackTwice" runs two GoBack lines.
-void House(Env& env, const std::string& hallClass = "RoomBase")
+// Letter. In the close-ups, "Back" goes back once and "BackTwice" runs two GoBack lines. The hall's script
+// ends with hallMore.
+void House(Env& env, const std::string& hallClass = "RoomBase", const std::wstring& hallMore = L"")
 {
     env.Room("Hall",
              CountingEvents(L"Item Door\n{\n\tJumpRoom(Study)\n}\nItem Drawer\n{\n\tZoomRoom(Desk)\n}\n"
-                            L"Item Mirror\n{\n\tJumpRoom(Hall)\n}\nItem TwoDoors\n{\n\tJumpRoom(Study)\n\tZoomRoom(Desk)\n}\n"),
+                            L"Item Mirror\n{\n\tJumpRoom(Hall)\n}\n"
+                            L"Item TwoDoors\n{\n\tJumpRoom(Study)\n\tZoomRoom(Desk)\n}\n" +
+                            hallMore),
              hallClass);
     env.Room("Study", CountingEvents(L"Item Door\n{\n\tJumpRoom(Hall)\n}\n"));
     env.Room("Desk", CountingEvents(L"Item Note\n{\n\tZoomRoom(Letter)\n}\nItem Back\n{\n\tGoBack()\n}\n"));
@@ -150,8 +158,9 @@ TEST(InvestigationNavigation, ZoomsStackTheRoomsAndGoBackPopsOneLevel)
 
 // GoMap's ten go-backs, like two GoBack lines, lead one level back; from a room with nothing on the
 // stack a go-back leads to the global map (the stack emptied, progress for the automatic save) when the map
-// shows a location leading into the case; without such a map the request is refused when it is made, the
-// map is not entered and the player stays in the room, which keeps taking input.
+// shows a location leading into the case; without such a map the request is taken (the room runs its Exit)
+// and refused where the map would be entered: the map is not, the player stays in the room, which is
+// entered again and keeps taking input.
 TEST(InvestigationNavigation, GoBackWithAnEmptyStackGoesToTheMapOrIsRefused)
 {
     enum class Map { LeadingIntoTheCase, ShowingNoLocation, None };
@@ -171,6 +180,7 @@ TEST(InvestigationNavigation, GoBackWithAnEmptyStackGoesToTheMapOrIsRefused)
         Click(env, L"Back");
         EXPECT_EQ(env.CurrentRoomName(), L"Hall");
         EXPECT_FALSE(env.investigation->IsAutoSaveProgress());
+        const std::wstring entries = env.Param(L"Hall", L"entries");
 
         env.investigation->RequestGoBack();
         env.Frames(40);
@@ -184,20 +194,103 @@ TEST(InvestigationNavigation, GoBackWithAnEmptyStackGoesToTheMapOrIsRefused)
             EXPECT_EQ(env.CurrentRoomName(), L"Hall");
             EXPECT_EQ(env.investigation->GetGoBackRequest(), 0);
             EXPECT_EQ(env.investigation->GetGlobalMapRequest(), 0);
+            EXPECT_EQ(env.Param(L"Hall", L"entries"), std::to_wstring(std::stoi(entries) + 1));
             env.investigation->RequestGlobalMap();
-            EXPECT_EQ(env.investigation->GetGlobalMapRequest(), 0);
+            EXPECT_EQ(env.investigation->GetGlobalMapRequest(), 1);
             env.Frames(40);
             EXPECT_EQ(env.CurrentRoomName(), L"Hall");
             EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
             EXPECT_EQ(env.investigation->GetGoBackRequest(), 0);
             EXPECT_EQ(env.investigation->GetGlobalMapRequest(), 0);
             EXPECT_TRUE(env.Get(L"Hall")->IsActive());
+            EXPECT_FALSE(env.investigation->IsAutoSaveProgress());
+            EXPECT_EQ(env.Param(L"Hall", L"entries"), std::to_wstring(std::stoi(entries) + 2));
             std::size_t refusals = 0;
             for (const std::wstring& line : env.Errors())
                 if (line.find(L"The map shows no location of this investigation; staying in \"Hall\"") !=
                     std::wstring::npos)
                     ++refusals;
             EXPECT_EQ(refusals, 2u) << "one line for each refused request";
+        }
+    }
+}
+
+// The rarer ways onto the map, each with the map leading to the hall and with its one location hidden just
+// before: a zoom or a jump to it from the hall, the developer console, GoBack(3) from a close-up two
+// levels deep, and the zoom-out of a close-up opened from the map. Leading, the map is entered. Leading
+// nowhere, the player stays where they are with the stack kept and one log line; the room is entered
+// again when the request closed it (ran its Exit), not for a zoom, which leaves it open.
+TEST(InvestigationNavigation, EveryWayOntoTheMapLeadingNowhereLeavesThePlayerWhereTheyAre)
+{
+    struct Way {
+        const char* name;
+        std::function<void(Env&)> reach; // to the room the way starts from, settled
+        std::function<void(Env&)> go;
+        std::wstring room;               // where the player stays when refused
+        std::vector<std::wstring> stack; // the stack kept
+        int entries;                     // the entries of that room a refusal adds
+    };
+    const auto typeMap = [](Env& env) {
+        CGameIni gameIni;
+        gameIni.EnableCheatKeys = true;
+        env.investigation->OnDebugInput(nullptr, CInvestigation::kDebugInputMessage, 0, 0);
+        for (wchar_t c : std::wstring(L"GlobalMap"))
+            env.investigation->OnDebugInput(nullptr, CInvestigation::kDebugInputMessage, 1, c);
+        env.investigation->OnDebugInput(nullptr, CInvestigation::kDebugInputMessage, 2, 0);
+        env.Frames(40);
+    };
+    const auto toLetter = [](Env& env) {
+        Click(env, L"Drawer");
+        Click(env, L"Note");
+    };
+    const std::vector<Way> ways = {
+        {"ZoomRoom(GlobalMap)", [](Env&) {}, [](Env& env) { Click(env, L"MapZoom"); }, L"Hall", {}, 0},
+        {"JumpRoom(GlobalMap)", [](Env&) {}, [](Env& env) { Click(env, L"MapJump"); }, L"Hall", {}, 1},
+        {"the console", [](Env&) {}, typeMap, L"Hall", {}, 1},
+        {"GoBack(3) two levels deep", toLetter,
+         [](Env& env) {
+             env.investigation->GoBack(3);
+             env.Frames(40);
+         },
+         L"Letter", {L"Hall", L"Desk"}, 1},
+        {"the zoom-out onto the map",
+         [](Env& env) {
+             env.investigation->RequestGlobalMap();
+             env.Frames(40);
+             ASSERT_EQ(env.CurrentRoomName(), L"GlobalMap");
+             env.Script(L"GlobalMap").ClickItem(L"Desk");
+             env.Frames(40);
+         },
+         [](Env& env) { Click(env, L"Back"); }, L"Desk", {L"GlobalMap"}, 1},
+    };
+    for (const Way& way : ways) {
+        for (const bool leads : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (leads ? ", leading" : ", leading nowhere"));
+            Env env;
+            env.GlobalMap(L"Item Desk\n{\n\tZoomRoom(Desk)\n}\n", L"Hall");
+            House(env, "RoomBase",
+                  L"Item MapZoom\n{\n\tZoomRoom(GlobalMap)\n}\nItem MapJump\n{\n\tJumpRoom(GlobalMap)\n}\n");
+            env.Start();
+            way.reach(env);
+            if (!leads)
+                if (auto* map = dynamic_cast<CGlobalMap*>(env.Get(L"GlobalMap")))
+                    map->SetVisibleLocation(L"Way", false, false, false);
+            const std::wstring entries = env.Param(way.room, L"entries");
+            env.Errors();
+            way.go(env);
+            env.Frames(40);
+            if (leads) {
+                EXPECT_EQ(env.CurrentRoomName(), L"GlobalMap");
+                EXPECT_EQ(env.Errors(), Lines{});
+                continue;
+            }
+            EXPECT_EQ(env.CurrentRoomName(), way.room);
+            EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+            EXPECT_EQ(env.StackNames(), way.stack);
+            EXPECT_TRUE(env.Get(way.room)->IsActive());
+            EXPECT_EQ(env.Param(way.room, L"entries"), std::to_wstring(std::stoi(entries) + way.entries));
+            EXPECT_EQ(env.Errors(), Lines{L"CInvestigation::GoToGlobalMap(). The map shows no location of this "
+                                          L"investigation; staying in \"" + way.room + L"\""});
         }
     }
 }
