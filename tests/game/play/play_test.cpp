@@ -5,6 +5,7 @@
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/SpyMain.h"
 #include "platform/system/rand.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,46 @@ TEST(PlayGame, EveryStartOfTheProgramDrawsTheSameRandomNumbers)
     ASSERT_EQ(firstDraws.size(), 4u);
     EXPECT_EQ(firstDraws[2], firstDraws[0]); // the first start
     EXPECT_EQ(firstDraws[3], firstDraws[1]); // the restart
+}
+
+// On the system's clock (the start-up benchmark's way) the checks' limits count its seconds: the frames run
+// unrasterized far faster than the fixed frame time, and the demo's intro films, timed by the clock, still
+// end in the main menu long before the limit.
+TEST(PlayGame, OnTheSystemsClockTheDemosStartReachesItsMainMenu)
+{
+    QorvTest::PlayOptions options{};
+    options.realClock = true;
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText("until state 9 within 600\nframes 2\nclose\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+// "cleanlog" on the game's own ways of writing that something is missing: each such line fails it, the
+// sound device's lines and ordinary lines pass.
+TEST(PlayGame, TheCleanLogCheckFailsOnEveryMissingThingTheGameWrites)
+{
+    const struct {
+        const char* line;
+        bool clean;
+    } cases[] = {
+        {"CRoomPhysicsManager::SetLockItemPhysics - Item 'BOTTLE' not find!", false},
+        {"CRoomsManager::GetRoom(). Cannot find room: Attic", false},
+        {"key \"Speed\" in section [BOTTLE] not find.", false},
+        {"aResManager::GetResource(). Resource 'x' not found", false},
+        {"CInventory::AddItem(). Error, item \"OAR\" is not quest!", false},
+        {"aFModEngine::Init(). Error, no sound device: not found", true},
+        {"CRoomBase::Enter(). Room Boathouse entered", true},
+    };
+    const QorvTest::PlayCheck* check = QorvTest::FindPlayCheck("cleanlog");
+    ASSERT_NE(check, nullptr);
+    for (const auto& c : cases) {
+        const QorvTest::TempDir home;
+        home.Write("user/qorv.log", std::string("Started\n") + c.line + "\nClosed\n");
+        QorvTest::PlayView view;
+        view.userFolders = home.Path();
+        EXPECT_EQ((*check)({}, view).empty(), c.clean) << c.line;
+    }
 }
 
 } // namespace

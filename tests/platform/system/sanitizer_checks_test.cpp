@@ -1,5 +1,6 @@
 // The undefined-behaviour checks of a sanitized build: a fault stops the program, and what it prints names
 // the faulting line, whether a failed check calls the sanitizer's runtime or traps (QORV_SANITIZE_TRAP).
+// The dynamic-type check has no trapping form: it reports through the runtime in either build.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -28,6 +29,24 @@ void DivisionFault(int divisor)
     const volatile int value = divisor;
     gSanitizerSink = 100 / value;
 }
+
+#ifdef QORV_TEST_UBSAN_VPTR
+// A tag-guarded downcast whose guard is wrong: the object is not of the type cast to.
+struct Shape {
+    virtual ~Shape() = default;
+};
+struct Circle : Shape {
+    int radius = 5;
+};
+struct Square : Shape {
+    int side = 7;
+};
+void DowncastFault(Shape& shape)
+{
+    Shape* volatile object = &shape;
+    gSanitizerSink = static_cast<Circle*>(object)->radius;
+}
+#endif
 
 // A trapped check reaches AddressSanitizer as an illegal instruction, which it reports (with the stack
 // named by file and line) only with handle_sigill=1: the death test's process starts again with it.
@@ -66,6 +85,21 @@ TEST_F(SanitizerChecks, AnUndefinedOperationStopsTheProgramAndItsReportNamesTheL
     ShiftFault(3);
     DivisionFault(4);
     EXPECT_EQ(gSanitizerSink, 25);
+}
+
+TEST_F(SanitizerChecks, ADowncastToAWrongDynamicTypeStopsTheProgramWithTheRuntimesReport)
+{
+#ifdef QORV_TEST_UBSAN_VPTR
+    Square square;
+    EXPECT_DEATH(DowncastFault(square), "sanitizer_checks_test\\.cpp:[0-9]+:[0-9]+: runtime error: downcast of address "
+                                        "0x[0-9a-f]+ which does not point to an object of type '.*Circle'");
+    // The object of the type cast to runs on.
+    Circle circle;
+    DowncastFault(circle);
+    EXPECT_EQ(gSanitizerSink, 5);
+#else
+    GTEST_SKIP() << "gcc's trapping build has no dynamic-type check (it cannot trap some checks and report others)";
+#endif
 }
 
 } // namespace

@@ -148,10 +148,11 @@ std::string NoLog(const Arguments& a, const PlayView& view)
     return view.LogText().find(Joined(a)) == std::string::npos ? "" : "qorv.log has it";
 }
 
-// "cleanlog": no line of qorv.log says "not found" or "error" (in any case), the sound device's own lines
-// ("aFModEngine") aside. What it saw lists the first such lines.
+// "cleanlog": no line of qorv.log says "not found", "not find", "cannot find" or "error" (in any case), the
+// sound device's own lines ("aFModEngine") aside. What it saw lists the first such lines.
 std::string CleanLog(const Arguments&, const PlayView& view)
 {
+    static const char* const kFaults[] = {"not found", "not find", "cannot find", "error"};
     std::istringstream lines(view.LogText());
     std::string seen;
     int count = 0;
@@ -159,7 +160,9 @@ std::string CleanLog(const Arguments&, const PlayView& view)
         std::string lower = line;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
         if (line.find("aFModEngine") != std::string::npos) continue;
-        if (lower.find("not found") == std::string::npos && lower.find("error") == std::string::npos) continue;
+        if (std::none_of(std::begin(kFaults), std::end(kFaults),
+                         [&](const char* fault) { return lower.find(fault) != std::string::npos; }))
+            continue;
         if (++count <= 5) seen += (seen.empty() ? "" : "; ") + line;
     }
     return count == 0 ? "" : std::to_string(count) + " lines, such as: " + seen;

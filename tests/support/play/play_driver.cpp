@@ -227,6 +227,13 @@ private:
         return WinMain(nullptr, nullptr, L"", 1);
     }
 
+    // On the system's clock: the seconds since the run began, which the checks' limits count too (frames run
+    // much faster than the fixed frame time while they are not rasterized).
+    float RealSeconds() const
+    {
+        return std::chrono::duration<float>(std::chrono::steady_clock::now() - mRealStart).count();
+    }
+
     // The fake clock is written from the main thread and the loading threads.
     void Advance(float seconds)
     {
@@ -247,7 +254,7 @@ private:
     void OnFrameSteps()
     {
         ++mView.frame;
-        mView.seconds += mOptions.frameTime;
+        mView.seconds = mOptions.realClock ? RealSeconds() : mView.seconds + mOptions.frameTime;
         Advance(mOptions.frameTime);
         mView.main = CMain::GetMain();
         mView.game = mView.main ? mView.main->GetGame() : nullptr;
@@ -854,6 +861,7 @@ private:
     static constexpr int64_t kClockStart = 1'000'000'000'000; // an arbitrary start, far from 0
     static constexpr int64_t kClockPerStart = 86'400'000'000'000; // a day between two starts
     int64_t mNow = kClockStart;
+    const std::chrono::steady_clock::time_point mRealStart = std::chrono::steady_clock::now();
 };
 
 PlayDriver::PlayDriver(PlayOptions options) : mOptions(std::move(options)) {}

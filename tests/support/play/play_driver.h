@@ -41,7 +41,7 @@
 //   until <check> <arguments> [within <seconds>]        run frames until it holds (30 s of game time)
 //   expect exit <code>                  the program ends by itself (within 5 s) with that exit code
 // Checks (see play_checks.cpp; later parts of the game add theirs there): state <n>, log <text>,
-// nolog <text>, cleanlog (no "not found" or "error" line but the sound device's), box <text>, ini <key> <value>, widget <name> visible|hidden|missing, text <widget or window/widget> <text>, loadbar above|below
+// nolog <text>, cleanlog (no "not found", "not find", "cannot find" or "error" line but the sound device's), box <text>, ini <key> <value>, widget <name> visible|hidden|missing, text <widget or window/widget> <text>, loadbar above|below
 // <pixels>, pixel <x> <y> <AARRGGBB>, ink <x> <y> <width> <height> <AARRGGBB> (words drawn in that colour),
 // rowink line <AARRGGBB> | question <n> <AARRGGBB> (a conversation row's words drawn), frametime <seconds>, title <text>, url <text>, nourl,
 // profile <current player's name>, profiles <count>, userfile <file name> exists|missing,
@@ -100,7 +100,8 @@ struct PlayOptions {
     float maxSeconds = 120.0f;
     // Makes the graphics device fail at creation with this result (the start-up failure test).
     std::optional<int32_t> failDeviceCreate;
-    // The system's clock instead of the fixed frame time (benchmarks: time as the player has it).
+    // The system's clock instead of the fixed frame time (benchmarks: time as the player has it); the checks'
+    // "within" and maxSeconds then count its seconds, not frames.
     bool realClock = false;
     // Called at every frame before the recording's command (benchmarks, measurements).
     std::function<void(const PlayView&)> onFrame;
