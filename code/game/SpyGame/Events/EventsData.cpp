@@ -105,7 +105,7 @@ void cEventsData::StartFunction(FUNCT* holder, EXFUNC* itemBlock)
     if (IsIdle()) {
         SetCurrentOperation(holder->mFunction.GetFirstOperation());
         if (IsIdle()) {
-            ++holder->mCounter;
+            holder->CountRun();
             return;
         }
     }
@@ -137,7 +137,7 @@ void cEventsData::Next(bool* functionEnded)
     SetCurrentOperation(next);
 
     while (!mCurrentOp && !mRunQueue.empty()) {
-        ++mRunQueue.front().mHolder->mCounter;
+        mRunQueue.front().mHolder->CountRun();
         mRunQueue.pop_front();
         if (!mRunQueue.empty()) {
             const RunFrame& frame = mRunQueue.front();

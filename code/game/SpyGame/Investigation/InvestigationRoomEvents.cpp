@@ -147,9 +147,10 @@ bool CInvestigation::RunEndWhenChanged()
     // conditions read, so a flag set under a condition still ends the case once it holds.
     if (EndChangeStamp() == mEndRunStamp) return false;
     const std::int32_t state = mState;
-    mEndRunStamp = EndChangeStamp();
     mEndRunOpen = true;
     mCurrentRoom->GetEvents().RunGlobalEnd();
+    // Taken after the start: what the start changed (End's own run count) is End's own.
+    mEndRunStamp = EndChangeStamp();
     ContinueRoomEvents();
     if (mCurrentRoom && mCurrentRoom->GetEvents().IsIdle()) mEndRunOpen = false;
     return mState != state || !mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle() || mJumpKind != JUMP_NONE ||
