@@ -73,9 +73,12 @@ void CInvestigation::UpdateRoomEvents(float dt)
 
 void CInvestigation::StepRoomEvents(float dt)
 {
+    if (!mEndRunOpen) {
+        StepRoomScript(dt);
+        return;
+    }
     const std::uint64_t before = EndChangeStamp();
     StepRoomScript(dt);
-    if (!mEndRunOpen) return;
     // What the script changes while "End" runs is End's own: it does not run End again.
     mEndRunStamp += EndChangeStamp() - before;
     if (!mCurrentRoom || mCurrentRoom->GetEvents().IsIdle()) mEndRunOpen = false;
