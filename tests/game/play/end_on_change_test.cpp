@@ -227,19 +227,6 @@ constexpr const char* kTheShed = "move 200 410\n"
                                  "frames 2\n"
                                  "click\n";
 
-// Onto the map, then into the cove, which takes input.
-constexpr const char* kIntoTheCove = "move 180 728\n" // the map button
-                                     "frames 2\n"
-                                     "click\n"
-                                     "until room GlobalMap\n"
-                                     "until transition none\n"
-                                     "move 688 428\n" // the cove
-                                     "frames 2\n"
-                                     "click\n"
-                                     "until room Cove\n"
-                                     "until transition none\n"
-                                     "expect investigation 7\n";
-
 // The fisherman greets, the first question ("Whose boat is that?") is chosen and answered, and the
 // questions are closed without another choice.
 constexpr const char* kTheBoatAskedAbout = "move 830 470\n" // the fisherman
@@ -268,16 +255,6 @@ constexpr const char* kTheBoatAskedAbout = "move 830 470\n" // the fisherman
                                            "frames 2\n"
                                            "click\n";
 
-// The cove's subjects offered from the case's entry (not by the fisherman's click), and the boat's answer
-// changing no parameter: what the answer changes is its subject's count alone.
-std::vector<std::pair<std::string, std::string>> ASubjectSpoken(const std::string& condition)
-{
-    return {CaseFileWith("Cove/events.ini", {{"\tEnableSubject(AskBoat, FISHERMAN)\n\tEnableSubject(AskWeather, FISHERMAN)\n", ""},
-                                             {"Subj AskBoat\n{\n\t++boat\n", "Subj AskBoat\n{\n"}}),
-            EveryRoomCompleteThen("\tif " + condition + "\n\t{\n\t\tInvEnd()\n\t}\n",
-                                  "\tEnableSubject(AskBoat, FISHERMAN, Cove)\n\tEnableSubject(AskWeather, FISHERMAN, Cove)\n")};
-}
-
 struct ConditionRow {
     std::vector<std::pair<std::string, std::string>> dataFiles;
     std::string change; // on the quay
@@ -286,6 +263,18 @@ struct ConditionRow {
     // data: the change is empty and "End" ends the case at its first run).
     bool goingBefore = true;
 };
+
+// The cove's subjects offered from the case's entry (not by the fisherman's click), and the boat's answer
+// changing no parameter: what the answer changes is its subject's count alone.
+ConditionRow ASubjectSpoken(const std::string& condition)
+{
+    return {{CaseFileWith("Cove/events.ini",
+                          {{"\tEnableSubject(AskBoat, FISHERMAN)\n\tEnableSubject(AskWeather, FISHERMAN)\n", ""},
+                           {"Subj AskBoat\n{\n\t++boat\n", "Subj AskBoat\n{\n"}}),
+             EveryRoomCompleteThen("\tif " + condition + "\n\t{\n\t\tInvEnd()\n\t}\n",
+                                   "\tEnableSubject(AskBoat, FISHERMAN, Cove)\n\tEnableSubject(AskWeather, FISHERMAN, Cove)\n")},
+            std::string(QorvTest::kQuayToTheCoveByTheMap) + kStillPlaying + kTheBoatAskedAbout};
+}
 
 // The value words of a comparison (the other sides are parameters, "Room.name" and numbers, read in the
 // rows above; "rand" draws anew at every reading and reads no state).
@@ -300,7 +289,10 @@ std::map<std::string, ConditionRow> RowsByFunction()
         {"IsVisible", {{Quay("ShowItem(STORE_DOOR_OPEN)"), EndsWhen("IsVisible(STORE_DOOR_OPEN, Quay)")}, shed}},
         {"IsLocked", {{Quay("LockItem(HOOK)"), EndsWhen("IsLocked(HOOK, Quay)")}, shed}},
         {"IsMagicStars", {{Quay("ShowMagicStars(HOOK, Quay, gold)"), EndsWhen("IsMagicStars(HOOK, Quay)")}, shed}},
+        // Fixed by the data.
         {"IsQuestItem", {{EndsWhen("IsQuestItem(ROPE, Quay)")}, "", false}},
+        // Cleared only by a flight into the strip on leaving a close-up (its setter counts it), which the
+        // lighthouse's rooms never start.
         {"IsISpyItem", {{EndsWhen("IsISpyItem(LANTERN, Boathouse)")}, "", false}},
         // The quay's sea: its first clip, playing when "End" first runs, runs out by itself (within half a
         // second, before the next one starts), with no script nor click.
@@ -309,21 +301,16 @@ std::map<std::string, ConditionRow> RowsByFunction()
           "until log end ran\nexpect investigation 7\n",
           false}},
         {"IsAnimPaused", {{Quay("SetAnimPause(1, 0, WAVES_1)"), EndsWhen("IsAnimPaused(WAVES_1, Quay)")}, shed}},
+        // The steady highlight is set by puzzle rooms alone (its setter counts it); the lighthouse has none.
         {"IsHighlight", {{EndsWhen("!IsHighlight(HOOK, Quay)")}, "", false}},
         {"IsSubjectActive",
          {{Quay("EnableSubject(AskBoat, FISHERMAN, Cove)"), EndsWhen("IsSubjectActive(AskBoat, FISHERMAN, Cove)")},
           shed}},
-        {"IsSubjectSpoken",
-         {ASubjectSpoken("IsSubjectSpoken(AskBoat, FISHERMAN, Cove)"),
-          std::string(kIntoTheCove) + kStillPlaying + kTheBoatAskedAbout}},
-        {"IsSubjSpokenOrCurr",
-         {ASubjectSpoken("IsSubjSpokenOrCurr(AskBoat, FISHERMAN, Cove)"),
-          std::string(kIntoTheCove) + kStillPlaying + kTheBoatAskedAbout}},
-        {"GetSubjClickCount",
-         {ASubjectSpoken("GetSubjClickCount(AskBoat, FISHERMAN, Cove) > 0"),
-          std::string(kIntoTheCove) + kStillPlaying + kTheBoatAskedAbout}},
+        {"IsSubjectSpoken", ASubjectSpoken("IsSubjectSpoken(AskBoat, FISHERMAN, Cove)")},
+        {"IsSubjSpokenOrCurr", ASubjectSpoken("IsSubjSpokenOrCurr(AskBoat, FISHERMAN, Cove)")},
+        {"GetSubjClickCount", ASubjectSpoken("GetSubjClickCount(AskBoat, FISHERMAN, Cove) > 0")},
         {"IsItemOnCursor", {{Quay("SetItemOnCursor(HOOK)"), EndsWhen("IsItemOnCursor(HOOK)")}, shed}},
-        // Nothing held while the pointer is away from every item: the pointer moves onto the shed.
+        // The pointer moves onto the shed, with no click.
         {"IsMouseOverItem", {{EndsWhen("IsMouseOverItem(SHED)")}, "move 200 410\n"}},
         // The hook taken onto the cursor (noted by a parameter), then put back by a right click.
         {"IsItemOnCursorEmpty",
@@ -335,6 +322,7 @@ std::map<std::string, ConditionRow> RowsByFunction()
         {"IsMouseOverItemEmpty",
          {{Quay("armed = 1", "\tint armed = 0\n"), EndsWhen("Quay.armed == 1 & IsMouseOverItemEmpty()")},
           shed + kStillPlaying + "move 1100 300\n"}},
+        // The option changes in a tip's balloon only, which no event of the demo shows.
         {"IsTipsEnabled", {{EndsWhen("IsTipsEnabled()")}, "", false}},
         {"IsFlashMapButton", {{Quay("SetFlashForMap()"), EndsWhen("IsFlashMapButton()")}, shed}},
         // In the boathouse, the pear laid over the apple: the hint button's ray rings the apple, under the pear.
