@@ -89,18 +89,7 @@ std::vector<EndCase> Cases()
         // Neither the map nor the cove has a script that runs on the way.
         {"ARoomReachedByTheMapWithoutAnEntry",
          {EndsWhen("IsRoomCurrent(Cove)")},
-         std::string(kStillPlaying) +
-             "move 180 728\n" // the map button
-             "frames 2\n"
-             "click\n"
-             "until room GlobalMap\n"
-             "until transition none\n"
-             "expect investigation 17\n"
-             "move 688 428\n" // the cove
-             "frames 2\n"
-             "click\n"
-             "until room Cove\n" +
-             kCaseEnds},
+         std::string(kStillPlaying) + QorvTest::kQuayToTheCoveByTheMap + kCaseEnds},
         // The rope taken out of the strip onto the cursor (End notes it), then put back by a right click.
         {"AHeldItemPutBack",
          {RoomWith("Quay", "\tint visits = 0\n", "\tint visits = 0\n\tint held = 0\n"),
@@ -273,7 +262,8 @@ ConditionRow ASubjectSpoken(const std::string& condition)
                            {"Subj AskBoat\n{\n\t++boat\n", "Subj AskBoat\n{\n"}}),
              EveryRoomCompleteThen("\tif " + condition + "\n\t{\n\t\tInvEnd()\n\t}\n",
                                    "\tEnableSubject(AskBoat, FISHERMAN, Cove)\n\tEnableSubject(AskWeather, FISHERMAN, Cove)\n")},
-            std::string(QorvTest::kQuayToTheCoveByTheMap) + kStillPlaying + kTheBoatAskedAbout};
+            std::string(QorvTest::kQuayToTheCoveByTheMap) + "until transition none\nexpect investigation 7\n" +
+                kStillPlaying + kTheBoatAskedAbout};
 }
 
 // The value words of a comparison (the other sides are parameters, "Room.name" and numbers, read in the
