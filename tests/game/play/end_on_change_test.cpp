@@ -3,10 +3,18 @@
 // a room reached by the map without an "Entry", a held item put back into the strip, a task marked by a pick
 // that runs no script, a parameter set by a click. A script run that changes nothing leaves it alone: what it
 // shows comes once. The rope's row runs from the data container too.
+//
+// The table of condition functions: for every word of the language's condition registry and every value a
+// comparison reads, "End" ends the case by a change of what that function reads alone (one script line of the
+// shed's block, a click, a pointer move, a conversation's answer); a function missing from the table fails.
+// Runs that change nothing (erasing the tasks of a room without tasks, showing a shown item, running a
+// function no condition counts, ...) leave "End" alone.
+#include "game/SpyGame/Events/CheckRegistry.h"
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -18,10 +26,10 @@ using QorvTest::DemoFileWith;
 
 const std::string kCase = "_Investigations/01/";
 
-// The investigation's script: every room complete as soon as the case is entered, then "End".
-std::pair<std::string, std::string> EveryRoomCompleteThen(const std::string& end)
+// The investigation's script: every room complete as soon as the case is entered (after `entry`), then "End".
+std::pair<std::string, std::string> EveryRoomCompleteThen(const std::string& end, const std::string& entry = {})
 {
-    std::string text = "Inv Entry\n{\n";
+    std::string text = "Inv Entry\n{\n" + entry;
     for (const char* room : {"Quay", "Boathouse", "KeepersRoom", "KeepersChest", "Cove", "LampRoom"})
         text += std::string("\t") + room + ".locationComplete = 1\n";
     return {kCase + "events.ini", text + "}\nInv End\n{\n" + end + "}\n"};
@@ -81,18 +89,7 @@ std::vector<EndCase> Cases()
         // Neither the map nor the cove has a script that runs on the way.
         {"ARoomReachedByTheMapWithoutAnEntry",
          {EndsWhen("IsRoomCurrent(Cove)")},
-         std::string(kStillPlaying) +
-             "move 180 728\n" // the map button
-             "frames 2\n"
-             "click\n"
-             "until room GlobalMap\n"
-             "until transition none\n"
-             "expect investigation 17\n"
-             "move 688 428\n" // the cove
-             "frames 2\n"
-             "click\n"
-             "until room Cove\n" +
-             kCaseEnds},
+         std::string(kStillPlaying) + QorvTest::kQuayToTheCoveByTheMap + kCaseEnds},
         // The rope taken out of the strip onto the cursor (End notes it), then put back by a right click.
         {"AHeldItemPutBack",
          {RoomWith("Quay", "\tint visits = 0\n", "\tint visits = 0\n\tint held = 0\n"),
@@ -178,5 +175,317 @@ TEST_P(PlayEndOnChange, EndRunsAgainOnlyAfterAChangeItReads)
 
 INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndOnChange, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// ---- The table of condition functions --------------------------------------------------------------
+
+// A case file with each (from, to) replaced in turn and `appended` added; empty when a `from` is missing.
+std::pair<std::string, std::string> CaseFileWith(const std::string& file,
+                                                 const std::vector<std::pair<std::string, std::string>>& edits,
+                                                 const std::string& appended = {})
+{
+    const std::string path = kCase + file;
+    std::string text = QorvTest::DemoFileWith(path, "", "");
+    for (const auto& [from, to] : edits)
+        text = QorvTest::With(text, from, to);
+    return {path, text.empty() ? text : text + appended};
+}
+
+// The quay's script: the shed's block doing `shed`, the parameters `params` added, `blocks` appended.
+std::pair<std::string, std::string> Quay(const std::string& shed, const std::string& params = {},
+                                         const std::string& blocks = {})
+{
+    return CaseFileWith("Quay/events.ini",
+                        {{"Item SHED\n{\n\tJumpRoom(Boathouse)\n}", "Item SHED\n{\n\t" + shed + "\n}"},
+                         {"\tint visits = 0\n", "\tint visits = 0\n" + params}},
+                        blocks);
+}
+
+// "End" in the quay's own script (where its "locationComplete" is read).
+std::string QuayEndsWhen(const std::string& condition)
+{
+    return "Inv End\n{\n\tif " + condition + "\n\t{\n\t\tInvEnd()\n\t}\n}\n";
+}
+
+// The quay's items with `to` for `from` (a group, ...).
+std::pair<std::string, std::string> QuayItemsWith(const std::string& from, const std::string& to)
+{
+    return CaseFileWith("Quay/items_ext.ini", {{from, to}});
+}
+
+constexpr const char* kTheShed = "move 200 410\n"
+                                 "frames 2\n"
+                                 "click\n";
+
+// The fisherman greets, the first question ("Whose boat is that?") is chosen and answered, and the
+// questions are closed without another choice.
+constexpr const char* kTheBoatAskedAbout = "move 830 470\n" // the fisherman
+                                           "frames 2\n"
+                                           "click\n"
+                                           "until investigation 10\n"
+                                           "wait 0.5\n"
+                                           "move 400 705\n" // on to the questions
+                                           "frames 2\n"
+                                           "click\n"
+                                           "until investigation 11\n"
+                                           "until question 2 300 717\n"
+                                           "wait 0.5\n"
+                                           "move 300 695\n" // the boat
+                                           "frames 2\n"
+                                           "click\n"
+                                           "until investigation 10\n"
+                                           "wait 0.5\n"
+                                           "move 400 705\n" // on
+                                           "frames 2\n"
+                                           "click\n"
+                                           "until investigation 11\n"
+                                           "until question 3 300 717\n"
+                                           "wait 0.5\n"
+                                           "move 843 725\n" // "Close"
+                                           "frames 2\n"
+                                           "click\n";
+
+struct ConditionRow {
+    std::vector<std::pair<std::string, std::string>> dataFiles;
+    std::string change; // on the quay
+    // Before the change "End" has run and left the case going for a while. Not so for a value that changes
+    // by itself at once (the change checks that itself), nor for one the game never changes (fixed by the
+    // data: the change is empty and "End" ends the case at its first run).
+    bool goingBefore = true;
+};
+
+// The cove's subjects offered from the case's entry (not by the fisherman's click), and the boat's answer
+// changing no parameter: what the answer changes is its subject's count alone.
+ConditionRow ASubjectSpoken(const std::string& condition)
+{
+    return {{CaseFileWith("Cove/events.ini",
+                          {{"\tEnableSubject(AskBoat, FISHERMAN)\n\tEnableSubject(AskWeather, FISHERMAN)\n", ""},
+                           {"Subj AskBoat\n{\n\t++boat\n", "Subj AskBoat\n{\n"}}),
+             EveryRoomCompleteThen("\tif " + condition + "\n\t{\n\t\tInvEnd()\n\t}\n",
+                                   "\tEnableSubject(AskBoat, FISHERMAN, Cove)\n\tEnableSubject(AskWeather, FISHERMAN, Cove)\n")},
+            std::string(QorvTest::kQuayToTheCoveByTheMap) + "until transition none\nexpect investigation 7\n" +
+                kStillPlaying + kTheBoatAskedAbout};
+}
+
+// The value words of a comparison (the other sides are parameters, "Room.name" and numbers, read in the
+// rows above; "rand" draws anew at every reading and reads no state).
+const char* const kValueFunctions[] = {"count", "locationComplete", "GetClickCount", "GetPersClickCount",
+                                       "GetSubjClickCount"};
+
+std::map<std::string, ConditionRow> RowsByFunction()
+{
+    const std::string shed = kTheShed;
+    const std::string toTheMenuButton = "move 110 728\nframes 5\n";
+    return {
+        {"IsVisible", {{Quay("ShowItem(STORE_DOOR_OPEN)"), EndsWhen("IsVisible(STORE_DOOR_OPEN, Quay)")}, shed}},
+        {"IsLocked", {{Quay("LockItem(HOOK)"), EndsWhen("IsLocked(HOOK, Quay)")}, shed}},
+        {"IsMagicStars", {{Quay("ShowMagicStars(HOOK, Quay, gold)"), EndsWhen("IsMagicStars(HOOK, Quay)")}, shed}},
+        // Fixed by the data.
+        {"IsQuestItem", {{EndsWhen("IsQuestItem(ROPE, Quay)")}, "", false}},
+        // Cleared only by a flight into the strip on leaving a close-up (its setter counts it), which the
+        // lighthouse's rooms never start.
+        {"IsISpyItem", {{EndsWhen("IsISpyItem(LANTERN, Boathouse)")}, "", false}},
+        // The quay's sea: its first clip, playing when "End" first runs, runs out by itself (within half a
+        // second, before the next one starts), with no script nor click.
+        {"IsAnimPlaying",
+         {{EveryRoomCompleteThen("\tLog(end ran)\n\tif !IsAnimPlaying(WAVES_1, Quay)\n\t{\n\t\tInvEnd()\n\t}\n")},
+          "until log end ran\nexpect investigation 7\n",
+          false}},
+        {"IsAnimPaused", {{Quay("SetAnimPause(1, 0, WAVES_1)"), EndsWhen("IsAnimPaused(WAVES_1, Quay)")}, shed}},
+        // The steady highlight is set by puzzle rooms alone (its setter counts it); the lighthouse has none.
+        {"IsHighlight", {{EndsWhen("!IsHighlight(HOOK, Quay)")}, "", false}},
+        {"IsSubjectActive",
+         {{Quay("EnableSubject(AskBoat, FISHERMAN, Cove)"), EndsWhen("IsSubjectActive(AskBoat, FISHERMAN, Cove)")},
+          shed}},
+        {"IsSubjectSpoken", ASubjectSpoken("IsSubjectSpoken(AskBoat, FISHERMAN, Cove)")},
+        {"IsSubjSpokenOrCurr", ASubjectSpoken("IsSubjSpokenOrCurr(AskBoat, FISHERMAN, Cove)")},
+        {"GetSubjClickCount", ASubjectSpoken("GetSubjClickCount(AskBoat, FISHERMAN, Cove) > 0")},
+        {"IsItemOnCursor", {{Quay("SetItemOnCursor(HOOK)"), EndsWhen("IsItemOnCursor(HOOK)")}, shed}},
+        // The pointer moves onto the shed, with no click.
+        {"IsMouseOverItem", {{EndsWhen("IsMouseOverItem(SHED)")}, "move 200 410\n"}},
+        // The hook taken onto the cursor (noted by a parameter), then put back by a right click.
+        {"IsItemOnCursorEmpty",
+         {{Quay("SetItemOnCursor(HOOK)\n\theld = 1", "\tint held = 0\n"),
+           EndsWhen("Quay.held == 1 & IsItemOnCursorEmpty()")},
+          shed + kStillPlaying + "move 512 300\nframes 2\nclick right\n"}},
+        // Armed by the shed's click (the pointer on the shed), then the pointer leaves the window (the quay's
+        // backdrop is an item everywhere in it).
+        {"IsMouseOverItemEmpty",
+         {{Quay("armed = 1", "\tint armed = 0\n"), EndsWhen("Quay.armed == 1 & IsMouseOverItemEmpty()")},
+          shed + kStillPlaying + "move 1100 300\n"}},
+        // The option changes in a tip's balloon only, which no event of the demo shows.
+        {"IsTipsEnabled", {{EndsWhen("IsTipsEnabled()")}, "", false}},
+        {"IsFlashMapButton", {{Quay("SetFlashForMap()"), EndsWhen("IsFlashMapButton()")}, shed}},
+        // In the boathouse, the pear laid over the apple: the hint button's ray rings the apple, under the pear.
+        {"IsHintHotSpotUnderItem",
+         {{CaseFileWith("Boathouse/events.ini", {},
+                        "Inv End\n{\n\tif IsHintHotSpotUnderItem(PEAR)\n\t{\n\t\tInvEnd()\n\t}\n}\n"),
+           {"_Locations/Lighthouse/Boathouse/layouts.list",
+            QorvTest::DemoFileWith("_Locations/Lighthouse/Boathouse/layouts.list", "pear {X=110, Y=166}",
+                                   "pear {X=40, Y=170}")},
+           EveryRoomCompleteThen("")},
+          shed + "until room Boathouse\nuntil transition none\n" + kStillPlaying +
+              "expect panel hints 1\n"
+              "move 914 705\n" // the hint button
+              "frames 2\n"
+              "click\n"}},
+        {"IsSoundPlaying", {{Quay("PlaySound(found_clue)"), EndsWhen("IsSoundPlaying(found_clue)")}, shed}},
+        {"IsTaskExsist", {{Quay("AddTask(task_oar)"), EndsWhen("IsTaskExsist(task_oar)")}, shed}},
+        {"IsTaskComplete",
+         {{Quay("MarkTaskComplete(task_oar)"), EveryRoomCompleteThen("\tif IsTaskComplete(task_oar)\n\t{\n\t\tInvEnd()\n\t}\n",
+                                                                      "\tAddTask(task_oar)\n")},
+          shed}},
+        {"IsRoomTaskExsist", {{Quay("AddRoomMustClickItem(HOOK)"), EndsWhen("IsRoomTaskExsist(HOOK, Quay)")}, shed}},
+        {"IsRoomTaskComplete",
+         {{Quay("MarkRoomTaskComplete(HOOK)"),
+           EveryRoomCompleteThen("\tif IsRoomTaskComplete(HOOK, Quay)\n\t{\n\t\tInvEnd()\n\t}\n",
+                                 "\tAddRoomMustClickItem(HOOK, Quay)\n")},
+          shed}},
+        {"IsRoomISpyComplete",
+         {{Quay("EraseAllRoomTasks(Boathouse)"), EndsWhen("IsRoomISpyComplete(Boathouse)")}, shed}},
+        {"IsAllRoomTasksComplete",
+         {{Quay("EraseAllRoomTasks(Boathouse)"), EndsWhen("IsAllRoomTasksComplete(Boathouse)")}, shed}},
+        {"IsRoomCurrent", {{EndsWhen("IsRoomCurrent(KeepersRoom)")}, QorvTest::kQuayToTheKeepersRoom}},
+        {"IsLocationComplete",
+         {{Quay("GlobalMap.locationComplete = 1"), EndsWhen("IsLocationComplete(GlobalMap)")}, shed}},
+        {"IsLocationVisited", {{EndsWhen("IsLocationVisited(KeepersRoom)")}, QorvTest::kQuayToTheKeepersRoom}},
+        {"IsMouseOverWidget", {{EndsWhen("IsMouseOverWidget(BtnMenu)")}, toTheMenuButton}},
+        // The menu button's pop-up hint shows after the pointer rests on it.
+        {"IsVisibleWidget", {{EndsWhen("IsVisibleWidget(Hint)")}, toTheMenuButton}},
+        {"IsVisibleGroup",
+         {{QuayItemsWith("[STORE_DOOR_OPEN]\n", "[STORE_DOOR_OPEN]\nGroup=OPEN\n"), Quay("ShowItem(STORE_DOOR_OPEN)"),
+           EndsWhen("IsVisibleGroup(OPEN, Quay)")},
+          shed}},
+        {"IsItemGroupInTaskExist",
+         {{QuayItemsWith("[HOOK]\n", "[HOOK]\nGroup=GEAR\n"), Quay("AddRoomMustClickItem(HOOK)"),
+           EndsWhen("IsItemGroupInTaskExist(GEAR, Quay)")},
+          shed}},
+        {"IsInInventory", {{Quay("AddToInventory(HOOK)"), EndsWhen("IsInInventory(HOOK)")}, shed}},
+        {"IsInInventoryOneOf", {{Quay("AddToInventory(TIN)"), EndsWhen("IsInInventoryOneOf(HOOK, TIN)")}, shed}},
+        // A function the quay's sea runs when its shown clip ends (asked by the shed), read by "End" through
+        // the same function.
+        {"count",
+         {{Quay("SetVisibleVideoGroup(WAVES, 0, Quay, WAVES_1, Tally)", "",
+                "void Tally\n{\n\tif count > 0\n\t{\n\t\tInvEnd()\n\t}\n}\nInv End\n{\n\tTally()\n}\n"),
+           EveryRoomCompleteThen("")},
+          shed}},
+        {"locationComplete",
+         {{Quay("locationComplete = 2", "", QuayEndsWhen("locationComplete == 2")), EveryRoomCompleteThen("")}, shed}},
+        {"GetClickCount", {{Quay("Log(shed clicked)"), EndsWhen("GetClickCount(SHED, Quay) > 0")}, shed}},
+        {"GetPersClickCount", {{Quay("Log(shed clicked)"), EndsWhen("GetPersClickCount(SHED, Quay) > 0")}, shed}},
+    };
+}
+
+struct FunctionCase {
+    std::string function;
+    const ConditionRow* row = nullptr; // null: the table has no row for it
+};
+
+void PrintTo(const FunctionCase& c, std::ostream* out) { *out << c.function; }
+
+const std::map<std::string, ConditionRow>& Rows()
+{
+    static const std::map<std::string, ConditionRow> rows = RowsByFunction();
+    return rows;
+}
+
+// Every condition word the language registered, then the value functions.
+std::vector<FunctionCase> FunctionCases()
+{
+    std::vector<std::string> functions;
+    for (const auto& [word, creator] : CheckRegistry::GetRegistry())
+        functions.emplace_back(word.begin(), word.end());
+    functions.insert(functions.end(), std::begin(kValueFunctions), std::end(kValueFunctions));
+    std::vector<FunctionCase> cases;
+    for (const std::string& function : functions) {
+        const auto found = Rows().find(function);
+        cases.push_back({function, found == Rows().end() ? nullptr : &found->second});
+    }
+    return cases;
+}
+
+QorvTest::PlayResult PlayOnTheQuay(std::vector<std::pair<std::string, std::string>> dataFiles,
+                                   const std::string& recording, const std::string& name)
+{
+    QorvTest::PlayOptions options;
+    options.dataFiles = std::move(dataFiles);
+    return QorvTest::PlayDriver(std::move(options))
+        .Run(QorvTest::PlayScript::FromText(kOntoTheQuay + recording + "close\nexpect exit 0\n", name));
+}
+
+class PlayEndOnEveryCondition : public testing::TestWithParam<FunctionCase> {};
+
+TEST_P(PlayEndOnEveryCondition, EndsTheCaseByItsOwnChangeAlone)
+{
+    const FunctionCase& c = GetParam();
+    ASSERT_NE(c.row, nullptr) << "the condition function " << c.function << " has no row";
+    for (const auto& [path, text] : c.row->dataFiles)
+        ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
+    const std::string recording = (c.row->goingBefore ? kStillPlaying : "") + c.row->change + kCaseEnds;
+    const QorvTest::PlayResult result = PlayOnTheQuay(c.row->dataFiles, recording, c.function);
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndOnEveryCondition, testing::ValuesIn(FunctionCases()),
+                         [](const testing::TestParamInfo<FunctionCase>& info) { return info.param.function; });
+
+// ---- Runs that change nothing ----------------------------------------------------------------------
+
+struct QuietRun {
+    const char* name;
+    const char* shed; // the shed's block: changes nothing "End" can read
+};
+
+void PrintTo(const QuietRun& c, std::ostream* out) { *out << c.name; }
+
+// "End" reads what each run touches; it logs each of its runs.
+const char* const kEndReadingEverythingTouched =
+    "Inv End\n{\n\tLog(end ran)\n"
+    "\tif GetClickCount(DOOR) > 0 | count > 5 | IsRoomTaskExsist(HOOK) | IsAllRoomTasksComplete(Quay) | "
+    "IsRoomISpyComplete(Quay) | IsVisible(SHED) | IsFlashMapButton() | IsSubjectActive(AskBoat, FISHERMAN, Cove) | "
+    "IsSubjectSpoken(AskBoat, FISHERMAN, Cove) | visits == 5 | IsSoundPlaying(found_clue)\n\t{\n\t\tLog(end read)\n\t}\n}\n";
+
+const QuietRun kQuietRuns[] = {
+    {"ALog", "Log(nothing)"},
+    {"ErasingTheTasksOfARoomWithoutTasks", "EraseAllRoomTasks(Quay)"},
+    {"ErasingATaskThatIsNotThere", "EraseRoomTask(NOTHING)"},
+    {"NoHiddenObjectTasksAdded", "AddRoomISpy(0)"},
+    {"ShowingAShownItem", "ShowItem(SHED)"},
+    {"AParameterSetToItsValue", "visits = 1"},
+    {"DisablingADisabledSubject", "DisableSubject(AskBoat, FISHERMAN, Cove)"},
+    {"ResettingASubjectNeverSpoken", "ResetSubject(AskBoat, FISHERMAN, Cove)"},
+    {"StoppingTheMapsFlashThatDoesNotFlash", "RemFlashForMap()"},
+    {"StoppingASoundThatDoesNotPlay", "StopSound(found_clue)"},
+    {"AFunctionNoConditionCounts", "RunUserFuncFromCode(Quiet)"},
+};
+
+class PlayEndLeftAlone : public testing::TestWithParam<QuietRun> {};
+
+TEST_P(PlayEndLeftAlone, ByARunThatChangesNothingItReads)
+{
+    const QuietRun& c = GetParam();
+    const std::vector<std::pair<std::string, std::string>> files = {
+        Quay(std::string(c.shed) + "\n\tLog(shed clicked)", "",
+             "void Quiet\n{\n\tLog(quiet)\n}\n" + std::string(kEndReadingEverythingTouched)),
+        EveryRoomCompleteThen("")};
+    for (const auto& [path, text] : files)
+        ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
+    const QorvTest::PlayResult result = PlayOnTheQuay(files,
+                                                      "until log end ran within 10\n"
+                                                      "frames 30\n"
+                                                      "expect logcount 1 end ran\n" +
+                                                          std::string(kTheShed) +
+                                                          "until log shed clicked\n"
+                                                          "frames 60\n"
+                                                          "expect idle\n"
+                                                          "expect logcount 1 end ran\n"
+                                                          "expect investigation 7\n",
+                                                      c.name);
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndLeftAlone, testing::ValuesIn(kQuietRuns),
+                         [](const testing::TestParamInfo<QuietRun>& info) { return std::string(info.param.name); });
 
 } // namespace

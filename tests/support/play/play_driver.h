@@ -143,6 +143,17 @@ inline constexpr const char* kQuayToTheKeepersRoom = "move 768 380\n" // the qua
                                                     "until room KeepersRoom\n"
                                                     "until investigation 7\n"
                                                     "wait 2.0\n";
+// Case "01" from the quay taking input: the map button, then the cove on the map, until the cove is current.
+inline constexpr const char* kQuayToTheCoveByTheMap = "move 180 728\n" // the map button
+                                                     "frames 2\n"
+                                                     "click\n"
+                                                     "until room GlobalMap\n"
+                                                     "until transition none\n"
+                                                     "expect investigation 17\n"
+                                                     "move 688 428\n" // the cove
+                                                     "frames 2\n"
+                                                     "click\n"
+                                                     "until room Cove\n";
 // The keeper's room's stairs up into the lamp room, which then takes input.
 inline constexpr const char* kKeepersRoomToTheLampRoom = "move 960 340\n" // the stairs up
                                                         "frames 5\n"

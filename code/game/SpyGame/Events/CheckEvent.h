@@ -43,10 +43,10 @@ private:
     const UserParam& mParam;
 };
 
-// The run counter of a function record (a plain function, an item block or a subject).
+// The run counter of a function record (a plain function, an item block or a subject); marks it read.
 class cFuncParamCalcer : public cParamCalcer {
 public:
-    explicit cFuncParamCalcer(const FUNCT& record) : mRecord(record) {}
+    explicit cFuncParamCalcer(const FUNCT& record) : mRecord(record) { record.MarkReadByCondition(); }
     std::int32_t GetValue() override { return mRecord.mCounter; }
 
 private:

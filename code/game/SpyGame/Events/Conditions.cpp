@@ -8,6 +8,7 @@
 #include "game/SpyGame/Events/ScriptWords.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
+#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
@@ -50,24 +51,34 @@ protected:
     CSpyItem* mItem;
 };
 
-#define SPY_ITEM_CONDITION(Word, Test)                                                                     \
+#define SPY_ITEM_CONDITION_WITH(Word, Test, Members)                                                      \
     class Word : public cBaseItemCheck {                                                                   \
     public:                                                                                                \
         explicit Word(OperationContext& context) : cBaseItemCheck(context) {}                              \
         std::wstring GetName() const override { return SPY_SCRIPT_WORD_CONCAT(L, #Word); }                 \
         bool Check() override { return mItem && (Test); }                                                  \
+                                                                                                           \
+    private:                                                                                               \
+        Members                                                                                            \
     };                                                                                                     \
     SPY_SCRIPT_CONDITION(Word)
+#define SPY_ITEM_CONDITION(Word, Test) SPY_ITEM_CONDITION_WITH(Word, Test, )
+// What the game changes in its own frames too (a video group's clips, the stars fading in, an animation
+// running out, a puzzle's locks): the world revision watches the value.
+#define SPY_WATCHED_ITEM_CONDITION(Word, Test)                                                             \
+    SPY_ITEM_CONDITION_WITH(Word, Test, WorldWatch mWatch{[this] { return Check(); }};)
 
-SPY_ITEM_CONDITION(IsVisible, mItem->IsVisible());
-SPY_ITEM_CONDITION(IsLocked, !mItem->IsUnlocked());
-SPY_ITEM_CONDITION(IsMagicStars, mItem->IsMagicStars());
+SPY_WATCHED_ITEM_CONDITION(IsVisible, mItem->IsVisible());
+SPY_WATCHED_ITEM_CONDITION(IsLocked, !mItem->IsUnlocked());
+SPY_WATCHED_ITEM_CONDITION(IsMagicStars, mItem->IsMagicStars());
+// Fixed by the data.
 SPY_ITEM_CONDITION(IsQuestItem, mItem->IsQuestItem());
+// Set by the item's own setters, which count the change. The steady highlight only: the highlight on hover
+// that "SetHighlight" switches is not read.
 SPY_ITEM_CONDITION(IsISpyItem, mItem->IsISpyItem());
-SPY_ITEM_CONDITION(IsAnimPlaying, mItem->IsAnimPlaying());
-SPY_ITEM_CONDITION(IsAnimPaused, mItem->IsAnimPaused());
-// The steady highlight only; the highlight on hover that "SetHighlight" switches is not read.
 SPY_ITEM_CONDITION(IsHighlight, mItem->IsHighlight());
+SPY_WATCHED_ITEM_CONDITION(IsAnimPlaying, mItem->IsAnimPlaying());
+SPY_WATCHED_ITEM_CONDITION(IsAnimPaused, mItem->IsAnimPaused());
 
 // ---- Subjects --------------------------------------------------------------------------------------
 
@@ -90,7 +101,10 @@ SPY_SCRIPT_CONDITION(IsSubjectActive);
 
 class IsSubjectSpoken : public cBaseSubjCheck {
 public:
-    explicit IsSubjectSpoken(OperationContext& context) : cBaseSubjCheck(context) {}
+    explicit IsSubjectSpoken(OperationContext& context) : cBaseSubjCheck(context)
+    {
+        if (mSubject) mSubject->MarkReadByCondition();
+    }
     std::wstring GetName() const override { return L"IsSubjectSpoken"; }
     bool Check() override { return mSubject && mSubject->mCounter > 0; }
 };
@@ -101,6 +115,7 @@ public:
     explicit IsSubjSpokenOrCurr(OperationContext& context)
         : mSubject(context.GetSubject()), mScript(context.mEventsData)
     {
+        if (mSubject) mSubject->MarkReadByCondition();
     }
     bool IsValid() const override { return mSubject != nullptr; }
     std::wstring GetName() const override { return L"IsSubjSpokenOrCurr"; }
@@ -152,6 +167,9 @@ public:
         CRoomBase* room = CurrentRoom(mInvestigation);
         return room && HasName(room->GetItemUnderCursor(), mItemName);
     }
+
+private:
+    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsMouseOverItem);
 
@@ -187,6 +205,9 @@ public:
         CRoomBase* room = CurrentRoom(mInvestigation);
         return !room || !room->GetItemUnderCursor();
     }
+
+private:
+    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsMouseOverItemEmpty);
 
@@ -198,6 +219,9 @@ public:
     bool IsValid() const override { return true; }
     std::wstring GetName() const override { return L"IsTipsEnabled"; }
     bool Check() override { return Profile::GetCurrent().IsTipsEnabled(); }
+
+private:
+    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsTipsEnabled);
 
@@ -210,6 +234,7 @@ public:
 
 private:
     GameDialogSet* mDialogSet;
+    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsFlashMapButton);
 
@@ -226,6 +251,7 @@ public:
 private:
     CRoomBase* mRoom;
     CSpyItem* mItem;
+    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsHintHotSpotUnderItem);
 
@@ -243,6 +269,9 @@ public:
     explicit IsSoundPlaying(OperationContext& context) : cBaseSoundCheck(context) {}
     std::wstring GetName() const override { return L"IsSoundPlaying"; }
     bool Check() override { return mSound && mSound->IsPlaying(); }
+
+private:
+    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsSoundPlaying);
 
@@ -394,7 +423,11 @@ SPY_SCRIPT_CONDITION(IsLocationComplete);
 
 class IsLocationVisited : public cEventsData::cBaseCheck {
 public:
-    explicit IsLocationVisited(OperationContext& context) : mRoom(context.GetRoomParam(0)) {}
+    explicit IsLocationVisited(OperationContext& context) : mRoom(context.GetRoomParam(0))
+    {
+        if (const FUNCT* entry = mRoom ? mRoom->GetEvents().FindStandardFunction(L"Entry") : nullptr)
+            entry->MarkReadByCondition();
+    }
     bool IsValid() const override { return mRoom != nullptr; }
     std::wstring GetName() const override { return L"IsLocationVisited"; }
     bool Check() override
@@ -424,6 +457,7 @@ public:
 
 private:
     std::wstring mWidgetName;
+    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsMouseOverWidget);
 
@@ -449,6 +483,7 @@ private:
 
     std::wstring mWidgetName;
     Qorv::GUI::Widget* mWidget = nullptr;
+    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsVisibleWidget);
 

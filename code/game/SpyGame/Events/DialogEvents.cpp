@@ -86,7 +86,7 @@ bool cDialogEvents::CheckTaskComplete()
     int taskCount = 0;
     if (!personage->IsAllRoomTasksComplete(room->GetRoomName(), &taskCount)) return false;
     if (taskCount == 0 && !investigation->IsFindAllMode()) return false;
-    taskComplete->mCounter = 1;
+    taskComplete->SetCounter(1);
     return RunFunction(taskComplete);
 }
 
@@ -100,7 +100,7 @@ bool cDialogEvents::CheckISpyComplete()
     if (!personage || !room) return false;
     if (personage->GetRoomInfo(personage->GetCurrentRoomName()).iSpyTasks.empty()) return false;
     if (!personage->IsRoomISpyComplete(room->GetRoomName(), -1)) return false;
-    iSpyComplete->mCounter = 1;
+    iSpyComplete->SetCounter(1);
     investigation->SetAutoSaveProgress();
     return RunFunction(iSpyComplete);
 }
@@ -234,12 +234,12 @@ void cDialogEvents::ResetOwnerState()
 
 void cDialogEvents::RearmTaskComplete()
 {
-    if (FUNCT* function = FindStandardFunction(L"TaskComplete")) function->mCounter = 0;
+    if (FUNCT* function = FindStandardFunction(L"TaskComplete")) function->SetCounter(0);
 }
 
 void cDialogEvents::RearmISpyComplete()
 {
-    if (FUNCT* function = FindStandardFunction(L"ISpyComplete")) function->mCounter = 0;
+    if (FUNCT* function = FindStandardFunction(L"ISpyComplete")) function->SetCounter(0);
 }
 
 CRoomBase* cDialogEvents::OwnerRoom() const { return mContext ? mContext->mOwnerRoom : nullptr; }

@@ -106,7 +106,7 @@ void cEventsData::StartFunction(FUNCT* holder, EXFUNC* itemBlock)
     if (IsIdle()) {
         SetCurrentOperation(holder->mFunction.GetFirstOperation());
         if (IsIdle()) {
-            ++holder->mCounter;
+            holder->CountRun();
             return;
         }
     }
@@ -138,7 +138,7 @@ void cEventsData::Next(bool* functionEnded)
     SetCurrentOperation(next);
 
     while (!mCurrentOp && !mRunQueue.empty()) {
-        ++mRunQueue.front().mHolder->mCounter;
+        mRunQueue.front().mHolder->CountRun();
         mRunQueue.pop_front();
         if (!mRunQueue.empty()) {
             const RunFrame& frame = mRunQueue.front();

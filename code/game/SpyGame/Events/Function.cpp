@@ -1,6 +1,7 @@
 #include "game/SpyGame/Events/Function.h"
 
 #include "game/SpyGame/Events/Operation.h"
+#include "game/SpyGame/Items/WorldRevision.h"
 #include "qorv/log/a_log.h"
 
 #include <algorithm>
@@ -69,6 +70,13 @@ void cFunction::SetName(const std::wstring& name) { mName = name; }
 
 FUNCT::FUNCT() = default;
 FUNCT::~FUNCT() = default;
+
+void FUNCT::SetCounter(std::int32_t counter)
+{
+    if (counter == mCounter) return;
+    mCounter = counter;
+    if (mReadByCondition) WorldRevision::Bump();
+}
 
 SUBJ::SUBJ() = default;
 SUBJ::~SUBJ() = default;

@@ -38,13 +38,14 @@ struct ItemReading {
     bool paused = false;
     bool quest = false;
     bool iSpy = false;
+    bool highlight = false;
     bool operator==(const ItemReading&) const = default;
 };
 
 ItemReading Read(const CSpyItem& item)
 {
-    return {item.IsVisible(), !item.IsUnlocked(), item.IsMagicStars(), item.IsAnimPaused(), item.IsQuestItem(),
-            item.IsISpyItem()};
+    return {item.IsVisible(),   !item.IsUnlocked(), item.IsMagicStars(), item.IsAnimPaused(),
+            item.IsQuestItem(), item.IsISpyItem(),  item.IsHighlight()};
 }
 
 // Runs the change; when it moved what the conditions read of the item, the world's revision counts it.

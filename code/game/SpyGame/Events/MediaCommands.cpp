@@ -139,7 +139,7 @@ cBaseSubjOp::cBaseSubjOp(OperationContext& context)
     if (CRoomBase* room = context.GetRoomParam(2)) mRoomScript = &room->GetEvents();
 }
 
-void ResetSubject::Execute() { mSubject->mCounter = 0; }
+void ResetSubject::Execute() { mSubject->SetCounter(0); }
 
 void EnableSubject::Execute() { mRoomScript->SetSubjectEnabled(mSubject, mItemName, true); }
 

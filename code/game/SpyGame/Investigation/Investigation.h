@@ -320,10 +320,8 @@ protected:
     // The end flags: the game end leaves the investigation (16), the investigation end shows its message (14).
     bool CheckEndFlags();
     // Runs "End" when every room is complete and what a condition can read changed since its last run (the
-    // world's revision moved: an item picked, landed, shown, hidden or locked, the inventory or the held item,
-    // the current room, a task, a script parameter or subject, a new start or a restore); a script run that
-    // changes none of it does not count, nor does what End's own run changes. True when the run started
-    // something.
+    // world's revision moved: any value a condition reads, see WorldRevision); a script run that changes none
+    // of it does not count, nor does what End's own run changes. True when the run started something.
     bool RunEndWhenChanged();
     // What "End" waits on to run again: the world's revision.
     std::uint64_t EndChangeStamp() const;

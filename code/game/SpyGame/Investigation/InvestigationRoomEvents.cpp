@@ -73,9 +73,12 @@ void CInvestigation::UpdateRoomEvents(float dt)
 
 void CInvestigation::StepRoomEvents(float dt)
 {
+    if (!mEndRunOpen) {
+        StepRoomScript(dt);
+        return;
+    }
     const std::uint64_t before = EndChangeStamp();
     StepRoomScript(dt);
-    if (!mEndRunOpen) return;
     // What the script changes while "End" runs is End's own: it does not run End again.
     mEndRunStamp += EndChangeStamp() - before;
     if (!mCurrentRoom || mCurrentRoom->GetEvents().IsIdle()) mEndRunOpen = false;
@@ -149,9 +152,10 @@ bool CInvestigation::RunEndWhenChanged()
     // conditions read, so a flag set under a condition still ends the case once it holds.
     if (EndChangeStamp() == mEndRunStamp) return false;
     const std::int32_t state = mState;
-    mEndRunStamp = EndChangeStamp();
     mEndRunOpen = true;
     mCurrentRoom->GetEvents().RunGlobalEnd();
+    // Taken after the start: what the start changed (End's own run count) is End's own.
+    mEndRunStamp = EndChangeStamp();
     ContinueRoomEvents();
     if (mCurrentRoom && mCurrentRoom->GetEvents().IsIdle()) mEndRunOpen = false;
     return mState != state || !mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle() || mJumpKind != JUMP_NONE ||

@@ -8,6 +8,7 @@
 #include "game/SpyGame/Items/Objects/SpyObjVideo.h"
 #include "game/SpyGame/Items/Objects/SpyObject.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
+#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -731,7 +732,11 @@ void CSpyItem::UpdateMagicStars(float dt)
 
 // ---- Highlight and flash ----------------------------------------------------------------------------
 
-void CSpyItem::SetHighlight(bool highlight) { mHighlight = highlight; }
+void CSpyItem::SetHighlight(bool highlight)
+{
+    if (highlight != mHighlight) WorldRevision::Bump();
+    mHighlight = highlight;
+}
 bool CSpyItem::IsHighlight() const { return mHighlight; }
 void CSpyItem::SetHighlightOnHover(bool highlight) { mHighlightOnHover = highlight; }
 
@@ -1114,6 +1119,7 @@ void CSpyItem::PutToInventory()
 {
     if (CSpyObject* main = GetStateObject(ITEM_STATE_MAIN)) main->SetColor(main->GetOrigColor());
     SetPos({170.0f, 560.0f}, false);
+    if (mISpyItem) WorldRevision::Bump();
     mISpyItem = false;
     mState = ITEM_STATE_ICON;
 }

@@ -77,8 +77,8 @@ void CGroupItemsTask::Reset()
 
 void CGroupItemsTask::SetOpenCount(std::int32_t n)
 {
+    if (n != mOpenCount) WorldRevision::Bump();
     mOpenCount = n;
-    WorldRevision::Bump();
     SendEvent(EVENT_CHANGED, nullptr);
     if (n == 0) SendEvent(EVENT_COMPLETED, nullptr);
 }

@@ -5,6 +5,19 @@
 #include "game/SpyGame/Personages/PersonageTaskPanel.h"
 #include "qorv/log/a_log.h"
 
+namespace {
+
+// How many task records the personage keeps for the room (the lists the task conditions read). The setters
+// below only add or erase whole records, so what those conditions read changed exactly when it moved.
+std::size_t RoomTaskRecordCount(CPersonage& personage, const std::wstring& room)
+{
+    const auto& infos = personage.GetRoomInfos();
+    const auto found = infos.find(room);
+    return found == infos.end() ? 0 : found->second.iSpyTasks.size() + found->second.roomTasks.size();
+}
+
+} // namespace
+
 cPersonageMan::cPersonageMan() = default;
 
 cPersonageMan::~cPersonageMan() = default;
@@ -35,9 +48,10 @@ void cPersonageMan::Reset()
 void cPersonageMan::Add(const std::wstring& list, std::int32_t type, bool singleMode)
 {
     if (!mPersonage || !mCurrentList) return;
+    const std::size_t before = mCurrentList->size();
     mPersonage->ParseTaskList(list, *mCurrentList, type, singleMode);
     mDirty = true;
-    WorldRevision::Bump();
+    if (mCurrentList->size() != before) WorldRevision::Bump();
 }
 
 void cPersonageMan::AddRoomMustClickItem(const std::wstring& list) { Add(list, TASK_CLICK, false); }
@@ -105,8 +119,9 @@ void cPersonageMan::EraseRoomTask(const std::wstring& name)
 void cPersonageMan::EraseAllRoomTasks()
 {
     if (!mPersonage) return;
+    const std::size_t before = RoomTaskRecordCount(*mPersonage, mRoomName);
     mPersonage->EraseRoomTask(mRoomName);
-    WorldRevision::Bump();
+    if (RoomTaskRecordCount(*mPersonage, mRoomName) != before) WorldRevision::Bump();
     SendRoomTaskListChanged();
 }
 
@@ -129,8 +144,9 @@ bool cPersonageMan::HasOpenVisibleTask() const
 void cPersonageMan::GenISpy(std::int32_t count)
 {
     if (!mPersonage) return;
+    const std::size_t before = RoomTaskRecordCount(*mPersonage, mRoomName);
     mPersonage->GenISpyTaskInRoom(mRoomName, count, false);
-    WorldRevision::Bump();
+    if (RoomTaskRecordCount(*mPersonage, mRoomName) != before) WorldRevision::Bump();
     NotifyRoomTaskList();
 }
 
