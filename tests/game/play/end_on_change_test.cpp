@@ -218,31 +218,23 @@ constexpr const char* kTheShed = "move 200 410\n"
 
 // The fisherman greets, the first question ("Whose boat is that?") is chosen and answered, and the
 // questions are closed without another choice.
-constexpr const char* kTheBoatAskedAbout = "move 830 470\n" // the fisherman
-                                           "frames 2\n"
-                                           "click\n"
-                                           "until investigation 10\n"
-                                           "wait 0.5\n"
-                                           "move 400 705\n" // on to the questions
-                                           "frames 2\n"
-                                           "click\n"
-                                           "until investigation 11\n"
-                                           "until question 2 300 717\n"
-                                           "wait 0.5\n"
-                                           "move 300 695\n" // the boat
-                                           "frames 2\n"
-                                           "click\n"
-                                           "until investigation 10\n"
-                                           "wait 0.5\n"
-                                           "move 400 705\n" // on
-                                           "frames 2\n"
-                                           "click\n"
-                                           "until investigation 11\n"
-                                           "until question 3 300 717\n"
-                                           "wait 0.5\n"
-                                           "move 843 725\n" // "Close"
-                                           "frames 2\n"
-                                           "click\n";
+const std::string kTheBoatAskedAbout = std::string(QorvTest::kTheFishermansQuestions) +
+                                      "until question 2 300 717\n"
+                                      "wait 0.5\n"
+                                      "move 300 695\n" // the boat
+                                      "frames 2\n"
+                                      "click\n"
+                                      "until investigation 10\n"
+                                      "wait 0.5\n"
+                                      "move 400 705\n" // on
+                                      "frames 2\n"
+                                      "click\n"
+                                      "until investigation 11\n"
+                                      "until question 3 300 717\n"
+                                      "wait 0.5\n"
+                                      "move 843 725\n" // "Close"
+                                      "frames 2\n"
+                                      "click\n";
 
 struct ConditionRow {
     std::vector<std::pair<std::string, std::string>> dataFiles;

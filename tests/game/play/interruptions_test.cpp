@@ -9,6 +9,7 @@
 // entry film, and the found-item message started inside the skip's answer, by a flight the key items'
 // return jump lands, and by one landing under the questions.
 #include "support/play/play_driver.h"
+#include "game/play/lamp_room_block.h"
 
 #include "game/SpyGame/Shell/Profile.h"
 
@@ -71,33 +72,8 @@ std::vector<Block> Pairs()
     return blocks;
 }
 
-// The lamp room's script: the block counts the click and its own end; no first-visit show.
-std::string LampRoomEvents(const std::vector<std::string>& lines)
-{
-    std::string text = "\xEF\xBB\xBFRoom Reset\r\n{\r\n\tint clicks = 0\r\n\tint done = 0\r\n}\r\n"
-                       "Item PORTHOLE\r\n{\r\n\t++clicks\r\n";
-    for (const std::string& line : lines) text += "\t" + line + "\r\n";
-    return text + "\t++done\r\n}\r\nItem STAIRS\r\n{\r\n\tJumpRoom(KeepersRoom)\r\n}\r\n";
-}
-
-// The case begins in the lamp room (the demo's own file with its start room changed; empty when the
-// demo's text changed).
-std::string StartInTheLampRoom()
-{
-    return QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay", "StartRoom=LampRoom");
-}
-
-// Play into the lamp room, a click on the porthole's glass; its block has begun.
-std::string ToThePorthole()
-{
-    return std::string(QorvTest::kPlayFromAFreshAccount) +
-           "expect room LampRoom\n"
-           "wait 0.5\n"
-           "move 780 260\n" // the porthole's glass
-           "frames 5\n"
-           "click\n"
-           "until param LampRoom clicks 1 within 2\n";
-}
+using QorvTest::StartInTheLampRoom;
+using QorvTest::ToThePorthole;
 
 // Every screen clicked away (a click on the lamp room's floor does nothing), until the room is idle.
 constexpr const char* kClickThrough = "clickalong interruption 650 600 until idle\n";
@@ -121,8 +97,7 @@ QorvTest::PlayResult PlayLampRoom(const std::vector<std::string>& lines, const s
     EXPECT_FALSE(StartInTheLampRoom().empty()) << "the demo's investigation file changed";
     QorvTest::PlayOptions options;
     options.form = form;
-    options.dataFiles = {{"_Investigations/01/_investigation.ini", StartInTheLampRoom()},
-                         {"_Investigations/01/LampRoom/events.ini", LampRoomEvents(lines)}};
+    options.dataFiles = QorvTest::LampRoomBlockFiles(lines);
     return QorvTest::PlayDriver(std::move(options))
         .Run(QorvTest::PlayScript::FromText(recording + "close\nexpect exit 0\n", name));
 }
@@ -348,16 +323,8 @@ TEST(PlayScreensStartedAsOneEnds, AFlightLandingUnderTheQuestionsIsFollowedByThe
                                   "frames 2\n"
                                   "click\n"
                                   "until room Cove\n"
-                                  "until idle within 5\n"
-                                  "move 830 470\n" // the fisherman: his greeting
-                                  "frames 2\n"
-                                  "click\n"
-                                  "until investigation 10\n"
-                                  "wait 0.5\n"
-                                  "move 400 705\n" // on to the questions
-                                  "frames 2\n"
-                                  "click\n"
-                                  "until investigation 11\n"
+                                  "until idle within 5\n" +
+                                  QorvTest::kTheFishermansQuestions +
                                   "expect item NOTE flying\n"
                                   "until item NOTE done within 3\n"
                                   "frames 5\n"

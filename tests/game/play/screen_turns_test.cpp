@@ -7,6 +7,7 @@
 // film or comics started while another one runs or waits takes its place; what a player can press ends each;
 // the room takes clicks at the end with a clean log.
 #include "support/play/play_driver.h"
+#include "game/play/lamp_room_block.h"
 
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Program/Game.h"
@@ -111,15 +112,6 @@ std::vector<Block> EveryPairAndTripleOfFilmComicsKeyItems()
     return blocks;
 }
 
-// The lamp room's script: the porthole's block counts its runs and its ends; the stairs lead down.
-std::string LampRoomEvents(const std::vector<std::string>& lines)
-{
-    std::string text = "\xEF\xBB\xBFRoom Reset\r\n{\r\n\tint clicks = 0\r\n\tint done = 0\r\n}\r\n"
-                       "Item PORTHOLE\r\n{\r\n\t++clicks\r\n";
-    for (const std::string& line : lines) text += "\t" + line + "\r\n";
-    return text + "\t++done\r\n}\r\nItem STAIRS\r\n{\r\n\tJumpRoom(KeepersRoom)\r\n}\r\n";
-}
-
 // What every frame showed: the first frame that broke the screens' rule and the turns of the film, the
 // comics and the key items, in the order they ran.
 struct Watch {
@@ -130,11 +122,8 @@ struct Watch {
 QorvTest::PlayOptions WatchedLampRoom(const std::vector<std::string>& lines, Watch& watch)
 {
     QorvTest::PlayOptions options;
-    const std::string investigation =
-        QorvTest::DemoFileWith("_Investigations/01/_investigation.ini", "StartRoom=Quay", "StartRoom=LampRoom");
-    EXPECT_FALSE(investigation.empty()) << "the demo's investigation file changed";
-    options.dataFiles = {{"_Investigations/01/_investigation.ini", investigation},
-                         {"_Investigations/01/LampRoom/events.ini", LampRoomEvents(lines)}};
+    EXPECT_FALSE(QorvTest::StartInTheLampRoom().empty()) << "the demo's investigation file changed";
+    options.dataFiles = QorvTest::LampRoomBlockFiles(lines);
     options.onFrame = [&watch](const QorvTest::PlayView& view) {
         CSpyMain* controller = view.game ? view.game->GetSpyMain() : nullptr;
         const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
@@ -157,14 +146,6 @@ std::string TurnsText(const std::vector<int>& turns)
     for (const int state : turns) text += (text.empty() ? "" : " ") + std::to_string(state);
     return "[" + text + "]";
 }
-
-// Into the lamp room, a click on the porthole's glass: its block has begun.
-constexpr const char* kToThePorthole = "expect room LampRoom\n"
-                                       "wait 0.5\n"
-                                       "move 780 260\n" // the porthole's glass
-                                       "frames 5\n"
-                                       "click\n"
-                                       "until param LampRoom clicks 1 within 2\n";
 
 // Whatever shows is pressed away as a player does (a click on the floor does nothing), until the room is idle;
 // nothing is left over the room, the log is clean and the stairs lead down.
@@ -191,7 +172,7 @@ TEST_P(PlayScreenTurns, EachComesOnceInTurnAloneAndTheRoomTakesClicksAgain)
 {
     const Block& block = GetParam();
     Watch watch;
-    const std::string recording = std::string(QorvTest::kPlayFromAFreshAccount) + kToThePorthole + kThroughToTheStairs;
+    const std::string recording = QorvTest::ToThePorthole() + kThroughToTheStairs;
     const QorvTest::PlayResult result = QorvTest::PlayDriver(WatchedLampRoom(block.lines, watch))
                                             .Run(QorvTest::PlayScript::FromText(recording, block.name));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
@@ -233,7 +214,7 @@ TEST_P(PlayRandomScreenBlocks, TakeTurnsAloneAndEndInAnIdleRoom)
     for (const std::string& line : lines) written += line + "; ";
     SCOPED_TRACE(written);
     Watch watch;
-    const std::string recording = std::string(QorvTest::kPlayFromAFreshAccount) + kToThePorthole +
+    const std::string recording = QorvTest::ToThePorthole() +
                                   "randomplay " + std::to_string(seed) + " 20 every 5\n"
                                   "clickalong interruption 650 600 until idle\n"
                                   "expect cleanlog\n"

@@ -154,6 +154,16 @@ inline constexpr const char* kQuayToTheCoveByTheMap = "move 180 728\n" // the ma
                                                      "frames 2\n"
                                                      "click\n"
                                                      "until room Cove\n";
+// In the idle cove: the fisherman clicked, his greeting shown, and on to his questions (state 11).
+inline constexpr const char* kTheFishermansQuestions = "move 830 470\n" // the fisherman: his greeting
+                                                       "frames 2\n"
+                                                       "click\n"
+                                                       "until investigation 10\n"
+                                                       "wait 0.5\n"
+                                                       "move 400 705\n" // on to the questions
+                                                       "frames 2\n"
+                                                       "click\n"
+                                                       "until investigation 11\n";
 // The keeper's room's stairs up into the lamp room, which then takes input.
 inline constexpr const char* kKeepersRoomToTheLampRoom = "move 960 340\n" // the stairs up
                                                         "frames 5\n"
