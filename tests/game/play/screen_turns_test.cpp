@@ -74,6 +74,9 @@ std::vector<int> ExpectedTurns(const std::vector<Screen>& started)
     }
     std::vector<int> states;
     for (const Screen screen : turns) states.push_back(StateOf(screen));
+    // The screen-wide message plays over the room once every screen has ended.
+    if (std::find(started.begin(), started.end(), Screen::Message) != started.end())
+        states.push_back(CInvestigation::TRANSITION_MESSAGE_SHOW);
     return states;
 }
 
@@ -133,6 +136,11 @@ QorvTest::PlayOptions WatchedLampRoom(const std::vector<std::string>& lines, Wat
              state == CInvestigation::STATE_KEY_ITEMS) &&
             (watch.turns.empty() || watch.turns.back() != state))
             watch.turns.push_back(state);
+        // The screen-wide message, drawn over the room.
+        if (investigation->GetRunningTransition() == CInvestigation::TRANSITION_MESSAGE_SHOW &&
+            (state == CInvestigation::STATE_IN_ROOM || state == CInvestigation::STATE_ROOM_EVENTS) &&
+            (watch.turns.empty() || watch.turns.back() != CInvestigation::TRANSITION_MESSAGE_SHOW))
+            watch.turns.push_back(CInvestigation::TRANSITION_MESSAGE_SHOW);
         if (!watch.broken.empty()) return;
         if (const std::string seen = (*QorvTest::FindPlayCheck("alone"))({}, view); !seen.empty())
             watch.broken = "frame " + std::to_string(view.frame) + ": " + seen;

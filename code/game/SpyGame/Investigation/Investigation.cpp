@@ -317,6 +317,7 @@ void CInvestigation::Leave()
     mMouseFreeze->Interrupt(true);
     mInterrupted.clear();
     mWaitingStarts.clear();
+    mWaitingMessage.reset();
     mPendingState = -1;
     mState = STATE_PREPARED;
 }
@@ -390,6 +391,7 @@ void CInvestigation::StartScreen(std::int32_t state, ScreenStart start)
 {
     if (!IsScreenState(mState)) {
         if (HasState(state) || !start()) return;
+        SetAsideRunningMessage();
         PushState(state);
         return;
     }
@@ -462,6 +464,7 @@ std::int32_t CInvestigation::GetPreviousState() const { return mInterrupted.empt
 std::int32_t CInvestigation::Update(float dt)
 {
     FollowMapLocations();
+    ShowWaitingMessage();
     if (mState == STATE_IN_ROOM || mState == STATE_GLOBAL_MAP) {
         // A transition still running, or a jump or zoom carried out now, ends the frame here; anything else the
         // idle point started skips the room's own frame.

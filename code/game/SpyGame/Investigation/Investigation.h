@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,7 +186,8 @@ public:
     void PlayVideo(const std::wstring& name, bool restoreMusic) override;
     void PlayComics(const std::wstring& name) override;
     // The screen-wide message over the darkened current room (times in seconds, text translated), in
-    // place of a room transition still running; nothing without a current room.
+    // place of a room transition still running; nothing without a current room. Started while a screen
+    // shows, or running when one starts, it waits and plays from its start once every screen has ended.
     void ShowGlobalMessage(float fadeInTime, float displayTime, float fadeOutTime, const std::wstring& text) override;
     void ShowKeyItems() override;
     void ShowSurveyDialog() override;
@@ -292,6 +294,10 @@ protected:
     void StartScreen(std::int32_t state, ScreenStart start);
     // The start of the running state when it waited unstarted; a start that fails leaves the state.
     void StartRunningScreen();
+    // A screen starts over the room: the screen-wide message running waits for the screens to end.
+    void SetAsideRunningMessage();
+    // Back in the room view (states 7 and 10): the message that waited plays.
+    void ShowWaitingMessage();
     // Where a state started under the screens up now goes: above what they interrupted.
     std::vector<std::int32_t>::iterator UnderTheScreens();
     // Takes that state out of the stack wherever it sits: the running one gives way to the state under it
@@ -431,6 +437,15 @@ private:
     std::vector<std::int32_t> mInterrupted;
     // The starts of the screens in the stack that wait for their turn unstarted (see StartScreen).
     std::map<std::int32_t, ScreenStart> mWaitingStarts;
+    // The screen-wide message shown last, and one waiting for the screens to end (see ShowGlobalMessage).
+    struct GlobalMessage {
+        float fadeInTime = 0.0f;
+        float displayTime = 0.0f;
+        float fadeOutTime = 0.0f;
+        std::wstring text;
+    };
+    GlobalMessage mShownMessage;
+    std::optional<GlobalMessage> mWaitingMessage;
     // The state a room being entered goes to (see EnterRoom).
     std::int32_t mPendingState = -1;
     // "End" runs again once the stamp moved past this one; while its run lasts (open), the changes the room's

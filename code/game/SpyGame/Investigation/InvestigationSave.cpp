@@ -173,6 +173,7 @@ void CInvestigation::SerializePreviousState(aSerializeUnit& unit)
     if (!unit.IsReading()) return;
     mInterrupted.clear();
     mWaitingStarts.clear();
+    mWaitingMessage.reset();
     mPendingState = -1;
     // A restore: "End" reads the world anew.
     mEndRunOpen = false;
