@@ -122,9 +122,11 @@ struct Watch {
     std::vector<int> turns;
 };
 
-QorvTest::PlayOptions WatchedLampRoom(const std::vector<std::string>& lines, Watch& watch)
+QorvTest::PlayOptions WatchedLampRoom(const std::vector<std::string>& lines, Watch& watch,
+                                      QorvTest::DataForm form = QorvTest::DataForm::Folder)
 {
     QorvTest::PlayOptions options;
+    options.form = form;
     EXPECT_FALSE(QorvTest::StartInTheLampRoom().empty()) << "the demo's investigation file changed";
     options.dataFiles = QorvTest::LampRoomBlockFiles(lines);
     options.onFrame = [&watch](const QorvTest::PlayView& view) {
@@ -191,6 +193,26 @@ TEST_P(PlayScreenTurns, EachComesOnceInTurnAloneAndTheRoomTakesClicksAgain)
 
 INSTANTIATE_TEST_SUITE_P(LampRoom, PlayScreenTurns, testing::ValuesIn(EveryPairAndTripleOfFilmComicsKeyItems()),
                          [](const testing::TestParamInfo<Block>& info) { return info.param.name; });
+
+// The blocks from the data container: a screen started again while it waits, a film and a comics
+// started while the key items run.
+TEST(PlayScreenTurnsFromTheContainer, EachComesOnceInTurnAlone)
+{
+    const std::vector<Block> blocks = EveryPairAndTripleOfFilmComicsKeyItems();
+    for (const char* name : {"KeyItemsFilmFilm", "FilmKeyItemsKeyItems", "KeyItemsFilmComics", "KeyItemsComicsFilm"}) {
+        const auto block = std::find_if(blocks.begin(), blocks.end(), [name](const Block& b) { return b.name == name; });
+        ASSERT_NE(block, blocks.end()) << name;
+        SCOPED_TRACE(name);
+        Watch watch;
+        const QorvTest::PlayResult result =
+            QorvTest::PlayDriver(WatchedLampRoom(block->lines, watch, QorvTest::DataForm::Pak))
+                .Run(QorvTest::PlayScript::FromText(QorvTest::ToThePorthole() + kThroughToTheStairs, block->name));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(watch.broken, "");
+        EXPECT_EQ(TurnsText(watch.turns), TurnsText(ExpectedTurns(block->screens)));
+    }
+}
 
 // Random blocks of two to five commands that start screens or wait (the screens above, a wait of time, the
 // waits for the film's and the comics' end, a jump down the stairs), a block a seed, played by the random
