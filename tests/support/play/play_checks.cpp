@@ -450,6 +450,21 @@ std::string RoomCheck(const Arguments& a, const PlayView& view)
     return name == a[0] ? "" : "the room is " + name;
 }
 
+// "roomdrawn": the current room drawn whole where it stands: no transition running, full opacity, no zoom.
+std::string RoomDrawn(const Arguments&, const PlayView& view)
+{
+    CSpyMain* controller = Controller(view);
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    const CRoomBase* room = investigation ? investigation->GetCurrentRoom() : nullptr;
+    if (!room) return "no room";
+    if (investigation->GetRunningTransition() != RoomShowAnimationSet::None)
+        return "transition " + std::to_string(investigation->GetRunningTransition()) + " running";
+    if (room->GetAlpha() != 1.0f) return "the room's opacity is " + std::to_string(room->GetAlpha());
+    if (room->GetZoom().x != 1.0f || room->GetZoom().y != 1.0f)
+        return "the room is zoomed " + std::to_string(room->GetZoom().x);
+    return "";
+}
+
 // The music player's current track ("none" when it has none).
 std::string Music(const Arguments& a, const PlayView&)
 {
@@ -682,7 +697,8 @@ std::string ParamCheck(const Arguments& a, const PlayView& view)
 }
 
 // "idle": the investigation is in a room (7) or on the map (17) with nothing over it, no transition running,
-// no jump or zoom recorded, the current room's script idle and the conversation window closed.
+// no move recorded, no screen-wide message waiting, the current room's script idle and the conversation window
+// closed.
 std::string IdleCheck(const Arguments&, const PlayView& view)
 {
     CSpyMain* controller = Controller(view);
@@ -697,6 +713,9 @@ std::string IdleCheck(const Arguments&, const PlayView& view)
     if (investigation->GetRunningTransition() != RoomShowAnimationSet::None)
         busy += ", transition " + std::to_string(investigation->GetRunningTransition()) + " running";
     if (investigation->GetJumpKind() != 0) busy += ", a jump or zoom recorded";
+    if (investigation->GetGoBackRequest() > 0 || investigation->GetGlobalMapRequest() > 0)
+        busy += ", a go-back or map move recorded";
+    if (investigation->IsMessageWaiting()) busy += ", the screen-wide message waiting";
     if (!room) busy += ", no room";
     else if (!room->GetEvents().IsIdle()) busy += ", the room's script running";
     if (dialogs && dialogs->GetConversation().IsOpen()) busy += ", the conversation open";
@@ -2113,7 +2132,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"pixel", Pixel},   {"ink", Ink}, {"rowink", RowInk}, {"display", Display}, {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option}, {"soundpause", SoundPause},
-        {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck},
+        {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck}, {"roomdrawn", RoomDrawn},
         {"panel", PanelCheck}, {"alone", ScreensAlone},
         {"personage", PersonageCheck},
         {"held", HeldItem}, {"item", ItemCheck}, {"inventory", InventoryCheck},

@@ -50,8 +50,9 @@
 // strip order> | first <index>, transition none | <index> [centre <x> <y> | level <value> | text <alpha>],
 // hint none | open | <item> | cycle <count>, map <location> shown | hidden | hovered | idle | target <room
 // or none>, map new <locations>, angles <radians> (every item of the room at a finite place with a finite
-// angle of at most that size), idle (in a room or on the map with nothing over it: no transition, no jump
-// recorded, the room's script idle, the conversation closed).
+// angle of at most that size), idle (in a room or on the map with nothing over it: no transition, no move
+// recorded, no screen-wide message waiting, the room's script idle, the conversation closed), roomdrawn (the
+// current room whole: no transition, full opacity, no zoom).
 // Targets (play_checks.cpp) include interruption <x> <y> (the button that ends what shows over the room,
 // the topmost first: film, comics, key items, find-all message, conversation; else the point given).
 // A target names only what a player can press (play_screen.h): a button that shows but is covered or not

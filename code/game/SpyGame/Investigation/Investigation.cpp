@@ -425,6 +425,13 @@ void CInvestigation::StartRunningScreen()
 
 void CInvestigation::LeaveState(std::int32_t state)
 {
+    DropState(state);
+    // The screen that waited under it has its turn.
+    StartRunningScreen();
+}
+
+void CInvestigation::DropState(std::int32_t state)
+{
     if (mState == state) {
         // Only a damaged save leaves an interruption without the state it interrupted.
         mState = mInterrupted.empty() ? STATE_IN_ROOM : mInterrupted.back();
@@ -436,8 +443,6 @@ void CInvestigation::LeaveState(std::int32_t state)
         mWaitingStarts.erase(state);
     }
     ArrangeStateScreens();
-    // The screen that waited under it has its turn.
-    StartRunningScreen();
 }
 
 void CInvestigation::ArrangeStateScreens()
@@ -585,6 +590,8 @@ bool CInvestigation::CanAutoSave() const
     if (!mAutoSaveProgress || (mState != STATE_IN_ROOM && mState != STATE_GLOBAL_MAP)) return false;
     if (mDialogSet && !mDialogSet->GetGamePanel().IsModeNone()) return false;
     if (mJumpKind != JUMP_NONE || IsTransitionRunning()) return false;
+    // A message waiting for the room to be idle is not saved: the save waits until it has run.
+    if (mWaitingMessage) return false;
     if (!mEventScript->IsIdle()) return false;
     if (mCurrentRoom) {
         if (!mCurrentRoom->GetEvents().IsIdle()) return false;

@@ -185,9 +185,11 @@ public:
     // Screens, controls and music.
     void PlayVideo(const std::wstring& name, bool restoreMusic) override;
     void PlayComics(const std::wstring& name) override;
-    // The screen-wide message over the darkened current room (times in seconds, text translated), in
-    // place of a room transition still running; nothing without a current room. Started while a screen
-    // shows, or running when one starts, it waits and plays from its start once every screen has ended.
+    // The screen-wide message over the darkened current room (times in seconds, text translated); nothing
+    // without a current room. It never takes a room transition's place: started while a screen shows or the
+    // room is not idle (a transition running or about to start, a move recorded), or running when a screen
+    // or a room transition starts, it waits and plays from its start once the room is idle. A message over
+    // a message replaces it.
     void ShowGlobalMessage(float fadeInTime, float displayTime, float fadeOutTime, const std::wstring& text) override;
     void ShowKeyItems() override;
     void ShowSurveyDialog() override;
@@ -272,6 +274,8 @@ public:
     std::int32_t GetGoBackRequest() const { return mGoBackRequest; }
     // The running room transition (TRANSITION_NONE when none runs).
     std::uint8_t GetRunningTransition() const { return mRunningTransition; }
+    // Whether a screen-wide message waits for the room to be idle.
+    bool IsMessageWaiting() const { return mWaitingMessage.has_value(); }
     const std::wstring& GetLastJumpTarget() const { return mLastJumpTarget; }
     bool IsMapButtonEnabled() const { return mMapButtonEnabled; }
     bool IsAutoSaveProgress() const { return mAutoSaveProgress; }
@@ -294,15 +298,20 @@ protected:
     void StartScreen(std::int32_t state, ScreenStart start);
     // The start of the running state when it waited unstarted; a start that fails leaves the state.
     void StartRunningScreen();
-    // A screen starts over the room: the screen-wide message running waits for the screens to end.
+    // A screen or a room transition starts: the screen-wide message running waits for the room to be idle.
     void SetAsideRunningMessage();
-    // Back in the room view (states 7 and 10): the message that waited plays.
+    // Whether the message may start now: the room view (states 7, 10, 17) with no room transition running
+    // or pending and no jump, zoom, go-back or map move recorded.
+    bool IsRoomIdleForMessage() const;
+    // The room idle: the message that waited plays.
     void ShowWaitingMessage();
     // Where a state started under the screens up now goes: above what they interrupted.
     std::vector<std::int32_t>::iterator UnderTheScreens();
     // Takes that state out of the stack wherever it sits: the running one gives way to the state under it
     // (7 when none is remembered), a waiting one is dropped. A state not in the stack changes nothing.
     void LeaveState(std::int32_t state);
+    // LeaveState without the start of the screen whose turn comes (the caller starts it).
+    void DropState(std::int32_t state);
     // Whether the state interrupts another (remembers one to return to).
     static bool IsInterruption(std::int32_t state);
     // Whether the interruption is a screen over the room (every one but the script run, state 10).
@@ -334,7 +343,8 @@ protected:
     // The room script's step proper (the loop body of state 10).
     void StepRoomScript(float dt);
     void DoRequestedBack();
-    // Starts a transition on the room; it runs until UpdateTransition sees it end.
+    // Starts a transition on the room; it runs until UpdateTransition sees it end. A room transition sets the
+    // screen-wide message aside (it waits); nothing else is started over a running room transition.
     void StartTransition(CRoomBase* room, std::uint8_t number);
     void StopTransition();
     bool IsTransitionRunning() const override { return mRunningTransition != TRANSITION_NONE; }
@@ -437,7 +447,7 @@ private:
     std::vector<std::int32_t> mInterrupted;
     // The starts of the screens in the stack that wait for their turn unstarted (see StartScreen).
     std::map<std::int32_t, ScreenStart> mWaitingStarts;
-    // The screen-wide message shown last, and one waiting for the screens to end (see ShowGlobalMessage).
+    // The screen-wide message shown last, and one waiting for the room to be idle (see ShowGlobalMessage).
     struct GlobalMessage {
         float fadeInTime = 0.0f;
         float displayTime = 0.0f;

@@ -5,14 +5,22 @@
 void CInvestigation::ShowGlobalMessage(float fadeInTime, float displayTime, float fadeOutTime, const std::wstring& text)
 {
     if (!mCurrentRoom) return;
-    if (IsScreenState(mState)) {
-        mWaitingMessage = GlobalMessage{fadeInTime, displayTime, fadeOutTime, text};
+    const GlobalMessage message{fadeInTime, displayTime, fadeOutTime, text};
+    if (!IsRoomIdleForMessage()) {
+        mWaitingMessage = message;
         return;
     }
-    mShownMessage = GlobalMessage{fadeInTime, displayTime, fadeOutTime, text};
+    mShownMessage = message;
     mTransitions->SetGlobalMessage(fadeInTime, displayTime, fadeOutTime, text);
-    // It takes the place of a transition still running.
     StartTransition(mCurrentRoom, TRANSITION_MESSAGE_SHOW);
+}
+
+bool CInvestigation::IsRoomIdleForMessage() const
+{
+    if (mState != STATE_IN_ROOM && mState != STATE_ROOM_EVENTS && mState != STATE_GLOBAL_MAP) return false;
+    if (IsTransitionRunning() && mRunningTransition != TRANSITION_MESSAGE_SHOW) return false;
+    return mPendingTransition == TRANSITION_NONE && mJumpKind == JUMP_NONE && mGoBackRequest <= 0 &&
+           mGlobalMapRequest <= 0;
 }
 
 void CInvestigation::SetAsideRunningMessage()
@@ -24,7 +32,7 @@ void CInvestigation::SetAsideRunningMessage()
 
 void CInvestigation::ShowWaitingMessage()
 {
-    if (!mWaitingMessage || (mState != STATE_IN_ROOM && mState != STATE_ROOM_EVENTS)) return;
+    if (!mWaitingMessage || !IsRoomIdleForMessage()) return;
     const GlobalMessage message = *mWaitingMessage;
     mWaitingMessage.reset();
     ShowGlobalMessage(message.fadeInTime, message.displayTime, message.fadeOutTime, message.text);

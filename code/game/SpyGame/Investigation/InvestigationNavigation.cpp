@@ -46,8 +46,9 @@ CRoomBase* CInvestigation::GetParentRoom() const { return mParentRoom; }
 
 void CInvestigation::EnterRoom(CRoomBase* room, std::int32_t pendingState, std::uint8_t transition)
 {
-    // The screens of the room left are over: the room entered starts with nothing interrupted.
+    // The screens of the room left are over: the room entered starts with nothing interrupted or waiting.
     mInterrupted.clear();
+    mWaitingStarts.clear();
     mMapRefusedIn = nullptr;
     mPendingState = pendingState;
     if (room != mCurrentRoom) WorldRevision::Bump();
@@ -76,6 +77,8 @@ void CInvestigation::OnRoomLoaded()
         if (mState == STATE_ROOM_EVENTS) StepRoomEvents(0.0f);
     }
 
+    // The room's own transition: the message gives way to it (see StartTransition).
+    if (mRunningTransition == TRANSITION_MESSAGE_SHOW) SetAsideRunningMessage();
     if (!IsTransitionRunning() && mPendingTransition != TRANSITION_NONE) {
         StartTransition(mCurrentRoom, mPendingTransition);
         if (CDialogSpyGamePanel* panel = GetGamePanel()) {
@@ -156,6 +159,7 @@ void CInvestigation::RequestGlobalMap()
 
 void CInvestigation::StartTransition(CRoomBase* room, std::uint8_t number)
 {
+    if (number != TRANSITION_MESSAGE_SHOW) SetAsideRunningMessage();
     mTransitions->Start(room, number, false);
     mRunningTransition = number;
 }

@@ -167,10 +167,12 @@ void CInvestigation::UpdatePlayerState(float dt)
         mDialogSet->GetGamePanel().Show();
     }
     if (mCurrentRoom) mCurrentRoom->Enter(nullptr);
-    // Back to the state interrupted first, or on to the screen started under this one: a transition ended
-    // now may enter a room (state 8) in its place.
-    LeaveState(state);
+    // Back to the state interrupted first: the transition that ran under the player ends there (one ended
+    // now may enter a room, state 8, in its place), and only then does a screen started under this one
+    // have its turn, so that transition's end step never undoes what that screen's start shows.
+    DropState(state);
     if (IsTransitionRunning()) UpdateTransition(kFinishAtOnce);
+    StartRunningScreen();
     ContinueRoomEvents();
     FinishPlayerState();
 }

@@ -1,0 +1,363 @@
+// Where a block runs x how it ends x what it shows, generated: the keeper's room's "Entry" on entry by the
+// quay's door, the chest close-up's "Entry", the letter's click, a question asked about the letter, the
+// questions closed without a choice, the investigation's "End", and the letter's block showing what it shows
+// before its question is asked or closed; each ending with nothing, GoBack, a jump, a zoom or GoMap; each
+// showing a screen (the key items, the film, the comics or the survey, turning with the place, the way and the
+// show), the screen-wide message, or both in either order. At every frame at most the running screen shows;
+// what shows is pressed away as a player does; the player then stands idle in the room the block leads to,
+// drawn whole, the panel unblocked, the message played last, a clean log; the map button leads onto the map
+// and the map's cove into the cove.
+#include "support/play/play_driver.h"
+#include "game/play/lamp_room_block.h"
+
+#include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Investigation/Investigation.h"
+#include "game/SpyGame/Program/Game.h"
+#include "game/SpyGame/Program/SpyMain.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace block_ways_out {
+namespace {
+
+using QorvTest::DemoFileWith;
+using QorvTest::With;
+
+const std::string kCase = "_Investigations/01/";
+
+// The places a block runs in; in the last two the letter's block shows what it shows and opens the questions,
+// and the question asked, or the questions closed, end it.
+enum class Place { DoorEntry, CloseUpEntry, ItemClick, Question, QuestionsClosed, End, ShownBeforeQuestion, ShownBeforeClose };
+enum class Way { Nothing, GoBack, Jump, Zoom, Map };
+enum class Shows { Screen, Message, ScreenThenMessage, MessageThenScreen };
+
+constexpr Place kPlaces[] = {Place::DoorEntry, Place::CloseUpEntry, Place::ItemClick, Place::Question,
+                             Place::QuestionsClosed, Place::End, Place::ShownBeforeQuestion, Place::ShownBeforeClose};
+constexpr Way kWays[] = {Way::Nothing, Way::GoBack, Way::Jump, Way::Zoom, Way::Map};
+constexpr Shows kShows[] = {Shows::Screen, Shows::Message, Shows::ScreenThenMessage, Shows::MessageThenScreen};
+
+const char* Name(Place place)
+{
+    static const char* const names[] = {"DoorEntry", "CloseUpEntry", "ItemClick", "Question", "QuestionsClosed", "End",
+                                        "ShownBeforeQuestion", "ShownBeforeClose"};
+    return names[static_cast<int>(place)];
+}
+
+const char* Name(Way way)
+{
+    static const char* const names[] = {"Nothing", "GoBack", "Jump", "Zoom", "Map"};
+    return names[static_cast<int>(way)];
+}
+
+const char* Name(Shows shows)
+{
+    static const char* const names[] = {"Screen", "Message", "ScreenMessage", "MessageScreen"};
+    return names[static_cast<int>(shows)];
+}
+
+struct Screen {
+    const char* line;
+    int state; // -1: a screen that passes within its frame (the survey)
+};
+
+constexpr Screen kScreens[] = {
+    {"ShowKeyItems()", CInvestigation::STATE_KEY_ITEMS},
+    {"PlayVideo(01_intro.ogv, 1)", CInvestigation::STATE_VIDEO},
+    {"PlayComics(01_keeper)", CInvestigation::STATE_COMICS},
+    {"ShowSurveyDialog()", -1},
+};
+constexpr const char* kMessage = "GlobalMessageShow(lamp_message, 0.25, 1.5, 0.25)";
+
+// The room a block run in a place's room leads to, by its way out. GoBack and GoMap lead one level back from
+// a close-up and onto the map from a room with nothing on its stack; in the investigation's own script they
+// raise a count nothing takes.
+std::string Destination(Place place, Way way)
+{
+    const bool inTheChest = place != Place::DoorEntry && place != Place::End;
+    const std::string here = place == Place::DoorEntry ? "KeepersRoom" : place == Place::End ? "Quay" : "KeepersChest";
+    switch (way) {
+    case Way::Nothing:
+        return here;
+    case Way::GoBack:
+    case Way::Map:
+        return place == Place::End ? here : inTheChest ? "KeepersRoom" : "GlobalMap";
+    case Way::Jump:
+        return place == Place::End ? "KeepersRoom" : "LampRoom";
+    case Way::Zoom:
+        return inTheChest ? "LampRoom" : "KeepersChest";
+    }
+    return here;
+}
+
+std::string WayOutLine(Place place, Way way)
+{
+    switch (way) {
+    case Way::Nothing:
+        return "";
+    case Way::GoBack:
+        return "GoBack()";
+    case Way::Jump:
+        return "JumpRoom(" + Destination(place, way) + ")";
+    case Way::Zoom:
+        return "ZoomRoom(" + Destination(place, way) + ")";
+    case Way::Map:
+        return "GoMap()";
+    }
+    return "";
+}
+
+struct Case {
+    std::string name;
+    Place place;
+    Way way;
+    Shows shows;
+    Screen screen;
+    std::vector<std::string> lines;    // the block's
+    std::vector<std::string> endLines; // the question's or the close's, after a letter that showed the lines
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    for (const std::string& line : c.lines) *out << line << "; ";
+    if (!c.endLines.empty()) *out << "then ";
+    for (const std::string& line : c.endLines) *out << line << "; ";
+}
+
+bool IsShownBefore(Place place) { return place == Place::ShownBeforeQuestion || place == Place::ShownBeforeClose; }
+
+bool IsQuestion(Place place) { return place == Place::Question || place == Place::ShownBeforeQuestion; }
+
+bool IsClose(Place place) { return place == Place::QuestionsClosed || place == Place::ShownBeforeClose; }
+
+// Each place sees every screen across its ways out: the screen turns with the place, the way and the show.
+std::vector<Case> EveryPlaceWayAndShow()
+{
+    std::vector<Case> cases;
+    for (std::size_t p = 0; p < std::size(kPlaces); ++p)
+        for (std::size_t w = 0; w < std::size(kWays); ++w)
+            for (std::size_t h = 0; h < std::size(kShows); ++h) {
+                const Place place = kPlaces[p];
+                const Way way = kWays[w];
+                const Shows shows = kShows[h];
+                std::size_t turn = p + w + h;
+                // The key items gather a room's items: not a command of the investigation's own script.
+                if (place == Place::End && kScreens[turn % std::size(kScreens)].state == CInvestigation::STATE_KEY_ITEMS)
+                    ++turn;
+                Case c{std::string(Name(place)) + Name(way) + Name(shows), place, way, shows,
+                       kScreens[turn % std::size(kScreens)], {}, {}};
+                if (shows == Shows::Message || shows == Shows::MessageThenScreen) c.lines.push_back(kMessage);
+                if (shows != Shows::Message) c.lines.push_back(c.screen.line);
+                if (shows == Shows::ScreenThenMessage) c.lines.push_back(kMessage);
+                const std::string out = WayOutLine(place, way);
+                std::vector<std::string>& ending = IsShownBefore(place) ? c.endLines : c.lines;
+                if (!out.empty()) ending.push_back(out);
+                cases.push_back(std::move(c));
+            }
+    return cases;
+}
+
+// The lines under a guard, so a block that runs again (an entry after the way back, "End" after a change)
+// runs them once.
+std::string Guarded(const std::string& guard, const std::vector<std::string>& lines)
+{
+    std::string text = "\tif " + guard + " == 0\n\t{\n\t\t" + guard + " = 1\n";
+    for (const std::string& line : lines) text += "\t\t" + line + "\n";
+    return text + "\t}\n";
+}
+
+// The chest close-up's script: its arrow goes back out; the block in its place.
+std::string ChestEvents(const Case& c)
+{
+    const Place place = c.place;
+    std::string text = "Room Reset\n{\n\tint runs = 0\n}\n";
+    if (place == Place::CloseUpEntry) text += "Room Entry\n{\n" + Guarded("runs", c.lines) + "}\n";
+    text += "Item LETTER\n{\n";
+    if (place == Place::ItemClick || IsShownBefore(place)) text += Guarded("runs", c.lines);
+    if (IsQuestion(place) || IsClose(place)) text += "\tletter_read_Fisherman\n\tEnableSubject(AskLetter, LETTER)\n";
+    text += "}\n";
+    const std::string ending = IsShownBefore(place) ? Guarded("ends", c.endLines) : Guarded("runs", c.lines);
+    // A subject belongs to the item block above it.
+    if (IsQuestion(place)) text += "Subj AskLetter\n{\n" + ending + "}\n";
+    text += "Item BACK\n{\n\tGoBack()\n}\n";
+    if (IsClose(place)) text += "Room CloseSubjects\n{\n" + ending + "}\n";
+    return With(text, "int runs = 0", "int runs = 0\n\tint ends = 0");
+}
+
+std::vector<std::pair<std::string, std::string>> PlaceFiles(const Case& c);
+
+// The lamp room without its first visit's show; the block in its place.
+std::vector<std::pair<std::string, std::string>> DataFiles(const Case& c)
+{
+    std::vector<std::pair<std::string, std::string>> files = {{kCase + "LampRoom/events.ini", QorvTest::LampRoomEvents({})}};
+    for (auto& file : PlaceFiles(c)) files.push_back(std::move(file));
+    return files;
+}
+
+std::vector<std::pair<std::string, std::string>> PlaceFiles(const Case& c)
+{
+    if (c.place == Place::DoorEntry) {
+        const std::string path = kCase + "KeepersRoom/events.ini";
+        std::string text = DemoFileWith(path, "int visits = 0", "int visits = 0\n\tint runs = 0");
+        text = With(text, "Room Entry\n{\n\t++visits\n}", "Room Entry\n{\n\t++visits\n" + Guarded("runs", c.lines) + "}");
+        return {{path, text}};
+    }
+    if (c.place == Place::End) {
+        const std::string quay = kCase + "Quay/events.ini";
+        std::string end = "Inv Entry\n{\n";
+        for (const char* room : {"Quay", "Boathouse", "KeepersRoom", "KeepersChest", "Cove", "LampRoom"})
+            end += std::string("\t") + room + ".locationComplete = 1\n";
+        end += "}\nInv End\n{\n" + Guarded("Quay.runs", c.lines) + "}\n";
+        return {{quay, DemoFileWith(quay, "int visits = 0", "int visits = 0\n\tint runs = 0")},
+                {kCase + "events.ini", end}};
+    }
+    return {{kCase + "KeepersChest/events.ini", ChestEvents(c)},
+            {kCase + "Locale/letter.strings",
+             "\xEF\xBB\xBF" "letter_read_Fisherman = \"A letter, unsigned.\"\nAskLetter = \"Who wrote the letter?\"\n"}};
+}
+
+// From Play to the block's start.
+std::string ToTheBlock(Place place)
+{
+    const std::string onTheQuay = std::string(QorvTest::kPlayFromAFreshAccount) + "expect room Quay\n";
+    const std::string intoTheChest = onTheQuay + QorvTest::kQuayToTheKeepersRoom +
+                                     "move 500 528\n" // the keeper's chest
+                                     "frames 2\n"
+                                     "click\n"
+                                     "until room KeepersChest\n";
+    // The letter's line, then its question; what the letter's block showed is pressed away on the way.
+    const std::string toTheQuestions = intoTheChest + "until idle\n"
+                                                      "point item LETTER\n"
+                                                      "frames 2\n"
+                                                      "click\n"
+                                                      "clickalong interruption 650 600 until investigation 11\n"
+                                                      "until question 1 300 694\n"
+                                                      "wait 0.5\n";
+    switch (place) {
+    case Place::DoorEntry:
+        return onTheQuay + "move 768 380\n" // the quay's door
+                           "frames 5\n"
+                           "click\n"
+                           "until room KeepersRoom\n";
+    case Place::CloseUpEntry:
+        return intoTheChest;
+    case Place::ItemClick:
+        return intoTheChest + "until idle\n"
+                              "point item LETTER\n"
+                              "frames 2\n"
+                              "click\n";
+    case Place::Question:
+    case Place::ShownBeforeQuestion:
+        return toTheQuestions + "move 300 694\n" // "Who wrote the letter?"
+                                "frames 2\n"
+                                "click\n";
+    case Place::QuestionsClosed:
+    case Place::ShownBeforeClose:
+        return toTheQuestions + "move 843 725\n" // "Close"
+                                "frames 2\n"
+                                "click\n";
+    case Place::End:
+        // "End" runs at the first idle point on the quay.
+        return "until state 9\n"
+               "key Escape\n"
+               "until state 8\n"
+               "move 512 314\n"
+               "frames 2\n"
+               "click\n"
+               "until room Quay\n";
+    }
+    return onTheQuay;
+}
+
+// What shows is pressed away until the room is idle; then the room the block leads to stands drawn and takes
+// input: its map button leads onto the map (on the map itself, the cove is clicked at once).
+std::string ThroughTheWayOut(const std::string& destination)
+{
+    const bool map = destination == "GlobalMap";
+    std::string text = "clickalong interruption 650 600 until idle\n"
+                       "expect room " + destination + "\n"
+                       "expect investigation " + std::string(map ? "17" : "7") + "\n"
+                       "expect roomdrawn\n"
+                       "expect panel mode 0\n"
+                       "expect widget ScenePlayer hidden\n"
+                       "expect widget ComicsPlayer hidden\n"
+                       "expect widget PickItems hidden\n"
+                       "expect widget PersDialogWindow hidden\n"
+                       "expect cleanlog\n"
+                       "wait 0.5\n";
+    if (!map)
+        text += "expect panel map enabled\n"
+                "move 180 728\n" // the map button
+                "frames 2\n"
+                "click\n"
+                "until room GlobalMap within 5\n"
+                "until idle within 5\n";
+    return text + "move 688 428\n" // the cove on the map
+                  "frames 2\n"
+                  "click\n"
+                  "until room Cove within 5\n"
+                  "until idle within 5\n"
+                  "expect cleanlog\n"
+                  "close\n"
+                  "expect exit 0\n";
+}
+
+// What the frames showed: the first that broke the screens' rule, the screen's turn and the message's.
+struct Watch {
+    std::string broken;
+    bool screenSeen = false;
+    bool messageSeen = false;
+    int lastTurn = -1; // the screen's state or the message's transition, whichever ran last
+};
+
+QorvTest::PlayOptions Watched(const Case& c, Watch& watch)
+{
+    QorvTest::PlayOptions options;
+    options.dataFiles = DataFiles(c);
+    options.onFrame = [&watch, state = c.screen.state](const QorvTest::PlayView& view) {
+        CSpyMain* controller = view.game ? view.game->GetSpyMain() : nullptr;
+        const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+        if (!investigation) return;
+        if (investigation->GetState() == state) {
+            watch.screenSeen = true;
+            watch.lastTurn = state;
+        }
+        if (investigation->GetRunningTransition() == CInvestigation::TRANSITION_MESSAGE_SHOW) {
+            watch.messageSeen = true;
+            watch.lastTurn = CInvestigation::TRANSITION_MESSAGE_SHOW;
+        }
+        if (!watch.broken.empty()) return;
+        if (const std::string seen = (*QorvTest::FindPlayCheck("alone"))({}, view); !seen.empty())
+            watch.broken = "frame " + std::to_string(view.frame) + ": " + seen;
+    };
+    return options;
+}
+
+class PlayBlockWaysOut : public testing::TestWithParam<Case> {};
+
+TEST_P(PlayBlockWaysOut, EndIdleInTheRoomItLeadsToWithEverythingShown)
+{
+    const Case& c = GetParam();
+    Watch watch;
+    const std::string recording = ToTheBlock(c.place) + ThroughTheWayOut(Destination(c.place, c.way));
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(Watched(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.name));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(watch.broken, "");
+    const bool message = c.shows != Shows::Screen;
+    EXPECT_EQ(watch.messageSeen, message);
+    if (c.shows != Shows::Message && c.screen.state >= 0) EXPECT_TRUE(watch.screenSeen);
+    // The message waits for every screen: it plays last.
+    if (message) EXPECT_EQ(watch.lastTurn, CInvestigation::TRANSITION_MESSAGE_SHOW);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayBlockWaysOut, testing::ValuesIn(EveryPlaceWayAndShow()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+} // namespace
+} // namespace block_ways_out
