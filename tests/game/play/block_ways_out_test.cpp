@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -358,6 +360,84 @@ TEST_P(PlayBlockWaysOut, EndIdleInTheRoomItLeadsToWithEverythingShown)
 
 INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayBlockWaysOut, testing::ValuesIn(EveryPlaceWayAndShow()),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// A film and then the key items in the chest close-up's "Entry": the zoom that ran under the film ends with
+// the film, before the key items have their turn, so the panel stays blocked under them.
+TEST(PlayCloseUpEntryScreens, TheZoomUnderAFilmEndsBeforeTheKeyItemsBlockThePanel)
+{
+    Case c{"CloseUpEntryFilmKeyItems", Place::CloseUpEntry, Way::Nothing, Shows::Screen, kScreens[0],
+           {"PlayVideo(01_intro.ogv, 1)", "ShowKeyItems()"}, {}};
+    Watch watch;
+    const std::string recording = ToTheBlock(c.place) +
+                                  "until investigation 12\n"
+                                  "clickalong interruption 650 600 until investigation 21\n"
+                                  "expect transition none\n"
+                                  "expect panel mode 1\n" +
+                                  ThroughTheWayOut("KeepersChest");
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(Watched(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.name));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(watch.broken, "");
+}
+
+// Random blocks of screens, the message, waits and ways out, written into the chest close-up's "Entry", the
+// letter's block before its questions are closed (no way out there), or the questions' close, a block and its place a seed,
+// played by the random player until the room is idle: at every frame at most the running screen shows, and
+// the player ends idle with a clean log.
+Case RandomCase(std::uint32_t seed)
+{
+    static const char* const extra[] = {"WaitTime(1)", "WaitComicsShowEnd()", "WaitComicsEnd()", "GoBack()",
+                                        "GoMap()", "JumpRoom(Quay)", "ZoomRoom(LampRoom)"};
+    static const Place places[] = {Place::CloseUpEntry, Place::ShownBeforeClose, Place::QuestionsClosed};
+    std::mt19937 random(seed);
+    Case c{"Seed" + std::to_string(seed), places[random() % std::size(places)], Way::Nothing, Shows::Screen,
+           kScreens[0], {}, {}};
+    // The letter's block leads nowhere: its questions are to be closed.
+    const auto randomBlock = [&random](std::size_t extras) {
+        std::vector<std::string> lines;
+        const int count = 2 + int(random() % 4);
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t pick = random() % (std::size(kScreens) + 1 + extras);
+            if (pick < std::size(kScreens))
+                lines.push_back(kScreens[pick].line);
+            else if (pick == std::size(kScreens))
+                lines.push_back(kMessage);
+            else
+                lines.push_back(extra[pick - std::size(kScreens) - 1]);
+        }
+        return lines;
+    };
+    constexpr std::size_t kWaits = 3;
+    c.lines = randomBlock(IsShownBefore(c.place) ? kWaits : std::size(extra));
+    if (IsShownBefore(c.place)) c.endLines = randomBlock(std::size(extra));
+    return c;
+}
+
+class PlayRandomBlocksInTheChest : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(PlayRandomBlocksInTheChest, TakeTurnsAloneAndEndInAnIdleRoom)
+{
+    const Case c = RandomCase(GetParam());
+    SCOPED_TRACE(testing::PrintToString(c) + "in " + Name(c.place));
+    Watch watch;
+    const std::string recording = ToTheBlock(c.place) + "randomplay " + std::to_string(GetParam()) +
+                                  " 20 every 5\n"
+                                  "clickalong interruption 650 600 until idle\n"
+                                  "expect cleanlog\n"
+                                  "close\n"
+                                  "expect exit 0\n";
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(Watched(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.name));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(watch.broken, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(KeepersChest, PlayRandomBlocksInTheChest, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
+                         [](const testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 } // namespace
 } // namespace block_ways_out

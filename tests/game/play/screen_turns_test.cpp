@@ -215,12 +215,13 @@ TEST(PlayScreenTurnsFromTheContainer, EachComesOnceInTurnAlone)
 }
 
 // Random blocks of two to five commands that start screens or wait (the screens above, a wait of time, the
-// waits for the film's and the comics' end, a jump down the stairs), a block a seed, played by the random
-// player from the porthole's click until the room is idle again.
+// waits for the film's and the comics' end) or lead away (a jump down the stairs, GoBack and GoMap onto the
+// map, a zoom into the keeper's chest), a block a seed, played by the random player from the porthole's click
+// until the room is idle again.
 std::vector<std::string> RandomBlock(std::uint32_t seed)
 {
     static const char* const extra[] = {"WaitTime(1)", "WaitComicsShowEnd()", "WaitComicsEnd()",
-                                        "JumpRoom(KeepersRoom)"};
+                                        "JumpRoom(KeepersRoom)", "GoBack()", "GoMap()", "ZoomRoom(KeepersChest)"};
     std::mt19937 random(seed);
     std::vector<std::string> lines;
     const int count = 2 + int(random() % 4);
