@@ -5,8 +5,8 @@
 // showing a screen (the key items, the film, the comics or the survey, turning with the place, the way and the
 // show), the screen-wide message, or both in either order. At every frame at most the running screen shows;
 // what shows is pressed away as a player does; the player then stands idle in the room the block leads to,
-// drawn whole, the panel unblocked, the message played last, a clean log; the map button leads onto the map
-// and the map's cove into the cove.
+// drawn whole, the panel unblocked, the message played last, a clean log; its map button leads onto the map,
+// or, on the map, the cove into the cove.
 #include "support/play/play_driver.h"
 #include "game/play/lamp_room_block.h"
 
@@ -276,7 +276,7 @@ std::string ToTheBlock(Place place)
 }
 
 // What shows is pressed away until the room is idle; then the room the block leads to stands drawn and takes
-// input: its map button leads onto the map (on the map itself, the cove is clicked at once).
+// input: its map button leads onto the map; on the map itself, the cove leads into the cove.
 std::string ThroughTheWayOut(const std::string& destination)
 {
     const bool map = destination == "GlobalMap";
@@ -291,18 +291,18 @@ std::string ThroughTheWayOut(const std::string& destination)
                        "expect widget PersDialogWindow hidden\n"
                        "expect cleanlog\n"
                        "wait 0.5\n";
-    if (!map)
+    if (map)
+        text += "move 688 428\n" // the cove on the map
+                "frames 2\n"
+                "click\n"
+                "until room Cove within 5\n";
+    else
         text += "expect panel map enabled\n"
                 "move 180 728\n" // the map button
                 "frames 2\n"
                 "click\n"
-                "until room GlobalMap within 5\n"
-                "until idle within 5\n";
-    return text + "move 688 428\n" // the cove on the map
-                  "frames 2\n"
-                  "click\n"
-                  "until room Cove within 5\n"
-                  "until idle within 5\n"
+                "until room GlobalMap within 5\n";
+    return text + "until idle within 5\n"
                   "expect cleanlog\n"
                   "close\n"
                   "expect exit 0\n";
