@@ -1,8 +1,7 @@
 // A video or comics started while another plays, as a designer writes it in the lamp room's porthole
 // block: two lines in a row, the first film or comics with the second at once over it, either of them
-// possibly missing from the data. The second takes the first's place (a missing video, or a missing comics
-// over a comics, just ends the first; a missing comics leaves a film playing) and the room comes back and
-// takes clicks: the stairs lead down.
+// possibly missing from the data. The second takes the first's place (a missing video just ends the first; a
+// missing comics leaves the first playing) and the room comes back and takes clicks: the stairs lead down.
 #include "support/play/play_driver.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +35,7 @@ const MediaPair kPairs[] = {
     {"ComicsMissingVideo", kMediaComics, kMediaNoFilm, "none"},
     {"MissingComicsVideo", kMediaNoComics, kMediaFilm, "video"},
     {"ComicsComics", kMediaComics, kMediaComics, "comics"},
-    {"ComicsMissingComics", kMediaComics, kMediaNoComics, "none"},
+    {"ComicsMissingComics", kMediaComics, kMediaNoComics, "comics"},
     {"MissingComicsComics", kMediaNoComics, kMediaComics, "comics"},
 };
 

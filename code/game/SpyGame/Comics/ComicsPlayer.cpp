@@ -187,6 +187,22 @@ bool CComicsPlayer::Exists(const std::wstring& name)
     return false;
 }
 
+bool CComicsPlayer::CanOpen(const std::wstring& name)
+{
+    if (!Exists(name)) return false;
+    const std::wstring folder = FolderOf(name);
+    if (!aFileSys::IsFileExist(aPath(folder + L"playlist.ini"))) {
+        Qorv::Log::LogError(L"CComicsPlayer::Open(). Comics has no playlist \"" + name + L"\"");
+        return false;
+    }
+    // The pages are read from the first number on: without the first there are none.
+    if (!aFileSys::IsFileExist(aPath(folder + PageFileName(name, 1) + L".pos"))) {
+        Qorv::Log::LogError(L"CComicsPlayer::Open(). Comics has no pages \"" + name + L"\"");
+        return false;
+    }
+    return true;
+}
+
 bool CComicsPlayer::Open(const std::wstring& name)
 {
     // A comics opened over another stops that one's track.

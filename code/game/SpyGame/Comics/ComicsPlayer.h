@@ -30,8 +30,10 @@ public:
     void Hide() override;
     // Loads and starts the comics; true when it started. A comics without any page does not start.
     virtual bool Open(const std::wstring& name);
-    // Whether the comics' folder exists; a missing one is logged ("Comics not find").
-    static bool Exists(const std::wstring& name);
+    // Whether Open finds what it needs: the comics' folder, its playlist and its first page file. Looks only
+    // for the files (nothing is loaded, no player changes); what is missing is logged in one line naming the
+    // comics.
+    static bool CanOpen(const std::wstring& name);
     virtual void Update(float dt);
     virtual void Stop();
     // Shown, with a button that closes it: "CmxSkip" or "CmxContinue" while the pages play, "CmxContinue"
@@ -54,6 +56,8 @@ public:
     void Replay();
 
 private:
+    // Whether the comics' folder exists; a missing one is logged ("Comics not find").
+    static bool Exists(const std::wstring& name);
     bool OnHide(const Qorv::GUI::EventArgs& args);
     bool OnReplay(const Qorv::GUI::EventArgs& args);
     bool OnNext(const Qorv::GUI::EventArgs& args);

@@ -250,11 +250,8 @@ void CInvestigation::PlayVideo(const std::wstring& name, bool restoreMusic)
 
 void CInvestigation::PlayComics(const std::wstring& name)
 {
-    if (!mDialogSet) return;
-    // A comics that is not there leaves a film running or waiting as it is. Over a comics the one playing is
-    // put away even when this one cannot open (its pages would be gone).
-    if ((mState == STATE_VIDEO || (IsScreenState(mState) && HasState(STATE_VIDEO))) && !CComicsPlayer::Exists(name))
-        return;
+    // One that cannot open changes nothing: the film or comics playing goes on, the one waiting keeps its turn.
+    if (!mDialogSet || !CComicsPlayer::CanOpen(name)) return;
     StartMedia(STATE_COMICS, [this, name] { return BeginComics(name); });
 }
 
