@@ -2,6 +2,7 @@
 // decides the direction), and what a restore does besides reading.
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/GamePanel/GamePanelDynamic.h"
 #include "game/SpyGame/Dialogs/TipManager.h"
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/GlobalEventsMan.h"
@@ -215,7 +216,11 @@ void CInvestigation::RestoreAfterRead()
     if (personage && mCurrentRoom) {
         const std::wstring& roomName = mCurrentRoom->GetRoomName();
         if (CDialogSpyGamePanel* panel = GetGamePanel()) {
+            // The strip keeps the inventory it was saved on over the room's tasks: a room script turned it
+            // there, and nothing runs that script again on a restore.
+            const bool savedOnInventory = panel->GetDynamicPanel().GetTab() == CGamePanelDynamic::TAB_INVENTORY;
             panel->SetRoomTaskList(&personage->GetRoomInfo(roomName).roomTasks, roomName);
+            if (savedOnInventory) panel->ShowInventoryTab();
             // The title is the personage's current room's; a personage outside any room has none to give
             // (asking would make a room record for the empty name).
             if (!personage->GetCurrentRoomName().empty())
