@@ -1,14 +1,18 @@
 // The investigation's "End", every room of the lighthouse being complete, runs again after each change of
 // what its conditions read, whether or not a script ran for it: the rope picked on the quay by a plain click,
 // a room reached by the map without an "Entry", a held item put back into the strip, a task marked by a pick
-// that runs no script, a parameter set by a click. A script run that changes nothing leaves it alone: what it
-// shows comes once. The rope's row runs from the data container too.
+// that runs no script, a parameter set by a click, a sea clip read through its group hiding by itself. A
+// script run that changes nothing leaves it alone: what it shows comes once. The rope's row runs from the data
+// container too.
 //
 // The table of condition functions: for every word of the language's condition registry and every value a
 // comparison reads, "End" ends the case by a change of what that function reads alone (one script line of the
 // shed's block, a click, a pointer move, a conversation's answer); a function missing from the table fails.
 // Runs that change nothing (erasing the tasks of a room without tasks, showing a shown item, running a
 // function no condition counts, ...) leave "End" alone.
+//
+// So do changes that only other blocks read (the pointer over the store's door, the sea's clips, a parameter,
+// the room left by a door) and a minute without input, "End" reading a random draw among its conditions.
 #include "game/SpyGame/Events/CheckRegistry.h"
 #include "support/play/play_driver.h"
 
@@ -46,6 +50,18 @@ std::pair<std::string, std::string> RoomWith(const std::string& room, const std:
 {
     const std::string path = kCase + room + "/events.ini";
     return {path, DemoFileWith(path, from, to)};
+}
+
+// A case file with each (from, to) replaced in turn and `appended` added; empty when a `from` is missing.
+std::pair<std::string, std::string> CaseFileWith(const std::string& file,
+                                                 const std::vector<std::pair<std::string, std::string>>& edits,
+                                                 const std::string& appended = {})
+{
+    const std::string path = kCase + file;
+    std::string text = QorvTest::DemoFileWith(path, "", "");
+    for (const auto& [from, to] : edits)
+        text = QorvTest::With(text, from, to);
+    return {path, text.empty() ? text : text + appended};
 }
 
 // The quay's shed with another block.
@@ -132,10 +148,12 @@ std::vector<EndCase> Cases()
              "frames 2\n"
              "click\n" +
              kCaseEnds},
-        // The shed's click runs and changes nothing: "End" and its message do not come back; the rope does.
+        // The shed's click runs and changes nothing: "End" and its message do not come back; the rope, which
+        // "End" reads, does.
         {"ARunThatChangesNothingLeavesEndAlone",
          {ShedDoing("Log(shed clicked)"),
-          EveryRoomCompleteThen("\tLog(end ran)\n\tGlobalMessageShow(lamp_message, 0.25, 1.5, 0.25)\n")},
+          EveryRoomCompleteThen("\tLog(end ran)\n\tGlobalMessageShow(lamp_message, 0.25, 1.5, 0.25)\n"
+                                "\tif IsInInventory(ROPE)\n\t{\n\t\tLog(end read)\n\t}\n")},
          "until log end ran within 10\n"
          "clickalong interruption 100 300 until idle\n"
          "expect logcount 1 end ran\n"
@@ -148,6 +166,13 @@ std::vector<EndCase> Cases()
          "expect logcount 1 end ran\n" +
              std::string(kTheRope) +
              "until logcount 2 end ran\n"},
+        // The quay's first sea clip, alone in its group, hides by itself when the sea draws its other clip.
+        {"AGroupTheGamesFramesHide",
+         {CaseFileWith("Quay/items_ext.ini", {}, "\n[WAVES_1]\nGroup=SEA\n"),
+          EveryRoomCompleteThen("\tLog(end ran)\n\tif !IsVisibleGroup(SEA, Quay)\n\t{\n\t\tInvEnd()\n\t}\n")},
+         "until log end ran\n"
+         "expect investigation 7\n" +
+             std::string(kCaseEnds)},
     };
     EndCase fromTheContainer = cases.front();
     fromTheContainer.name = "TheRopePickedByAPlainClickFromTheContainer";
@@ -177,18 +202,6 @@ INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndOnChange, testing::ValuesIn(Cases())
                          [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // ---- The table of condition functions --------------------------------------------------------------
-
-// A case file with each (from, to) replaced in turn and `appended` added; empty when a `from` is missing.
-std::pair<std::string, std::string> CaseFileWith(const std::string& file,
-                                                 const std::vector<std::pair<std::string, std::string>>& edits,
-                                                 const std::string& appended = {})
-{
-    const std::string path = kCase + file;
-    std::string text = QorvTest::DemoFileWith(path, "", "");
-    for (const auto& [from, to] : edits)
-        text = QorvTest::With(text, from, to);
-    return {path, text.empty() ? text : text + appended};
-}
 
 // The quay's script: the shed's block doing `shed`, the parameters `params` added, `blocks` appended.
 std::pair<std::string, std::string> Quay(const std::string& shed, const std::string& params = {},
@@ -479,5 +492,71 @@ TEST_P(PlayEndLeftAlone, ByARunThatChangesNothingItReads)
 
 INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndLeftAlone, testing::ValuesIn(kQuietRuns),
                          [](const testing::TestParamInfo<QuietRun>& info) { return std::string(info.param.name); });
+
+// ---- Changes that only other blocks read -----------------------------------------------------------
+
+struct OthersChange {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits; // of the quay's script: the blocks that read it
+    const char* endReads; // what "End" reads beside a random draw: nothing the change moves
+    std::string change;   // on the quay
+};
+
+void PrintTo(const OthersChange& c, std::ostream* out) { *out << c.name; }
+
+constexpr const char* kDoorBlock = "Item DOOR\n{\n\tJumpRoom(KeepersRoom)\n}";
+constexpr const char* kShedBlock = "Item SHED\n{\n\tJumpRoom(Boathouse)\n}";
+
+// The quay's door block reading the condition before it leads on (not clicked in the rows that read it).
+std::pair<std::string, std::string> DoorReading(const std::string& condition)
+{
+    return {kDoorBlock, "Item DOOR\n{\n\tif " + condition + "\n\t{\n\t\tLog(door read)\n\t}\n\tJumpRoom(KeepersRoom)\n}"};
+}
+
+std::vector<OthersChange> OthersChanges()
+{
+    return {
+        // The quay's own "ClickItemOnItem" reads the pointer over the store's door: onto it and off, twice.
+        {"ThePointerOverAnItemAnotherBlockReads", {}, "IsMouseOverItem(DOOR)",
+         "move 910 520\nframes 5\nmove 100 150\nframes 5\nmove 910 520\nframes 5\nmove 100 150\nframes 5\n"},
+        // The sea's first clip runs out and starts again by itself; "End" reads its pause alone.
+        {"AnAnimationAnotherBlockReads", {DoorReading("IsAnimPlaying(WAVES_1)")}, "IsAnimPaused(WAVES_1, Quay)",
+         "wait 10\n"},
+        {"AParameterOnlyAnotherBlockReads",
+         {{kShedBlock, "Item SHED\n{\n\t++arrivals\n\tLog(shed clicked)\n}"}, DoorReading("arrivals > 1")},
+         "Quay.visits > 5", std::string(kTheShed) + "until log shed clicked\n"},
+        {"ADoorIntoAnotherRoom", {}, "IsVisible(STORE_DOOR_OPEN, Quay)", QorvTest::kQuayToTheKeepersRoom},
+        // The sea draws its clips for a minute, read by the shed's block.
+        {"NoInputForAMinute", {{kShedBlock, "Item SHED\n{\n\tif IsVisible(WAVES_2)\n\t{\n\t\tLog(sea)\n\t}\n}"}},
+         "IsSoundPlaying(found_clue)", "wait 60\n"},
+    };
+}
+
+class PlayEndLeftAloneByOthers : public testing::TestWithParam<OthersChange> {};
+
+TEST_P(PlayEndLeftAloneByOthers, ByAChangeNoConditionOfEndReads)
+{
+    const OthersChange& c = GetParam();
+    const std::vector<std::pair<std::string, std::string>> files = {
+        CaseFileWith("Quay/events.ini", c.edits),
+        EveryRoomCompleteThen("\tLog(end ran)\n\tif " + std::string(c.endReads) +
+                              " | rand(2) == 0\n\t{\n\t\tLog(end read)\n\t}\n")};
+    for (const auto& [path, text] : files)
+        ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
+    const QorvTest::PlayResult result = PlayOnTheQuay(files,
+                                                      "until log end ran within 10\n"
+                                                      "frames 30\n"
+                                                      "expect logcount 1 end ran\n" +
+                                                          c.change +
+                                                          "frames 60\n"
+                                                          "expect logcount 1 end ran\n"
+                                                          "expect investigation 7\n",
+                                                      c.name);
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndLeftAloneByOthers, testing::ValuesIn(OthersChanges()),
+                         [](const testing::TestParamInfo<OthersChange>& info) { return std::string(info.param.name); });
 
 } // namespace

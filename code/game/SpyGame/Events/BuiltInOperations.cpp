@@ -4,7 +4,6 @@
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/ScriptWords.h"
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/log/a_log.h"
@@ -54,9 +53,7 @@ void cMessageOp::GetMessage(std::wstring& speaker, std::wstring& textId) const
 
 void SetParam::Execute()
 {
-    if (mTarget == mValue) return;
     mTarget = mValue;
-    WorldRevision::Bump();
 }
 
 SetUserParam::SetUserParam(OperationContext& context) : mValue(context.GetParam(1, {}))
@@ -69,9 +66,7 @@ SetUserParam::SetUserParam(OperationContext& context) : mValue(context.GetParam(
 
 void SetUserParam::Execute()
 {
-    if (!mTarget || mTarget->mCurrent == mValue) return;
-    mTarget->mCurrent = mValue;
-    WorldRevision::Bump();
+    if (mTarget) mTarget->mCurrent = mValue;
 }
 
 SPY_SCRIPT_COMMAND(SetUserParam);
@@ -96,8 +91,5 @@ void ModifyUserParam::Execute()
     // Wraps like the 32-bit sum it is.
     const auto sum = static_cast<std::uint32_t>(Qorv::Text::ToInt(mTarget->mCurrent)) +
                      static_cast<std::uint32_t>(Qorv::Text::ToInt(mDelta));
-    const std::wstring value = Qorv::Text::IntToWString(static_cast<std::int32_t>(sum));
-    if (value == mTarget->mCurrent) return;
-    mTarget->mCurrent = value;
-    WorldRevision::Bump();
+    mTarget->mCurrent = Qorv::Text::IntToWString(static_cast<std::int32_t>(sum));
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The operations the script loader builds from line forms rather than command words: the call of a user
 // function, the if/else branch, the dialogue message line, and the assignments of locationComplete and
-// of user parameters ("SetUserParam" is also a command word); an assignment that changes a value counts it
-// in the world's revision. Main thread only.
+// of user parameters ("SetUserParam" is also a command word). Main thread only.
 #include "game/SpyGame/Events/EventsData.h"
 
 #include <cstdint>
@@ -26,6 +25,7 @@ public:
     // Stores the continuation (the operation after the call).
     void SetNext(cOperation* op) override { mContinuation = op; }
     cOperation* GetContinuation() const { return mContinuation; }
+    const cFunction* GetCalled() const { return mCalled; }
     bool IsValid() const override { return mCalled != nullptr; }
 
 private:
@@ -52,6 +52,9 @@ public:
     cFunction& AttachElse(std::unique_ptr<cFunction> elseFunction);
     cFunction& GetThen() { return *mThen; }
     cFunction* GetElse() { return mElse.get(); }
+    const cFunction& GetThen() const { return *mThen; }
+    const cFunction* GetElse() const { return mElse.get(); }
+    CCheckAbstract* GetCondition() const { return mCondition.get(); }
 
 private:
     std::unique_ptr<cFunction> mThen;
@@ -80,7 +83,6 @@ class SetParam : public cEventsData::cBaseOp {
 public:
     SetParam(std::int32_t& target, std::int32_t value) : mTarget(target), mValue(value) {}
 
-    // A new value is counted in the world's revision.
     void Execute() override;
 
 private:

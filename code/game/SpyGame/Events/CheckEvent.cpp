@@ -100,6 +100,13 @@ bool cNeravenctvoCheck::Check()
     return false;
 }
 
+std::optional<bool> cNeravenctvoCheck::Read()
+{
+    if (mLeft && !mLeft->IsStable()) return std::nullopt;
+    if (mRight && !mRight->IsStable()) return std::nullopt;
+    return Check();
+}
+
 // ---- The condition ---------------------------------------------------------------------------------
 
 cCheckEvent::cCheckEvent() = default;
@@ -193,4 +200,10 @@ bool cCheckEvent::Evaluate()
         for (const auto& [atom, value] : mAtoms)
             Qorv::Log::LogError(L"Debug if: " + atom + L"=" + (value ? L"1" : L"0"));
     return mParser.Evaluate();
+}
+
+void cCheckEvent::AppendReadings(std::vector<std::optional<bool>>& readings)
+{
+    for (const auto& [atom, value] : mAtoms)
+        if (cEventsData::cBaseCheck* check = GetCheck(atom)) readings.push_back(check->Read());
 }

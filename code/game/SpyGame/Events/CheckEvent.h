@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class FUNCT;
 class OperationContext;
@@ -21,6 +23,8 @@ public:
     virtual ~cParamCalcer() = default;
     // The current value.
     virtual std::int32_t GetValue() = 0;
+    // Whether two readings with nothing changed between them give one value (a random draw does not).
+    virtual bool IsStable() const { return true; }
 };
 
 // An integer of a script (its locationComplete).
@@ -43,10 +47,10 @@ private:
     const UserParam& mParam;
 };
 
-// The run counter of a function record (a plain function, an item block or a subject); marks it read.
+// The run counter of a function record (a plain function, an item block or a subject).
 class cFuncParamCalcer : public cParamCalcer {
 public:
-    explicit cFuncParamCalcer(const FUNCT& record) : mRecord(record) { record.MarkReadByCondition(); }
+    explicit cFuncParamCalcer(const FUNCT& record) : mRecord(record) {}
     std::int32_t GetValue() override { return mRecord.mCounter; }
 
 private:
@@ -70,6 +74,7 @@ class cRandParamGen : public cParamCalcer {
 public:
     explicit cRandParamGen(std::int32_t n) : mN(n) {}
     std::int32_t GetValue() override;
+    bool IsStable() const override { return false; }
 
 private:
     std::int32_t mN;
@@ -93,6 +98,8 @@ public:
     cNeravenctvoCheck(std::unique_ptr<cParamCalcer> left, std::unique_ptr<cParamCalcer> right, std::wstring op);
     bool IsValid() const override { return mLeft && mRight && !mOperator.empty(); }
     bool Check() override;
+    // None when a side is a random draw.
+    std::optional<bool> Read() override;
 
 private:
     std::unique_ptr<cParamCalcer> mLeft;
@@ -106,6 +113,9 @@ class CCheckAbstract {
 public:
     virtual ~CCheckAbstract() = default;
     virtual bool Evaluate() = 0;
+    // Appends the reading of each atom that has a condition object (cBaseCheck::Read), in evaluation order;
+    // a condition without atoms appends nothing.
+    virtual void AppendReadings(std::vector<std::optional<bool>>& /*readings*/) {}
 };
 
 class cCheckEvent : public CCheckAbstract {
@@ -121,6 +131,7 @@ public:
     // Evaluates every atom that has an object, in ascending order of the atom texts, then the expression;
     // false for an expression without operations. With an Alt key down, one "Debug if: " line per atom.
     bool Evaluate() override;
+    void AppendReadings(std::vector<std::optional<bool>>& readings) override;
 
     // The atoms and their truth values, in evaluation order.
     const Qorv::Text::aLogicalParser::FlagTable& GetAtoms() const { return mAtoms; }

@@ -1,5 +1,6 @@
 // The 34 condition words of the script language. Each class resolves its arguments once, when the script is
-// loaded, through the creation context; Check reads only what can change. Main thread only.
+// loaded, through the creation context; Check reads only what can change, and Read does so without the
+// side effects some Check has. Main thread only.
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Events/DialogEvents.h"
@@ -8,7 +9,6 @@
 #include "game/SpyGame/Events/ScriptWords.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonageMan.h"
@@ -20,6 +20,7 @@
 #include "qorv/gui/a_guiwidget.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,34 +52,24 @@ protected:
     CSpyItem* mItem;
 };
 
-#define SPY_ITEM_CONDITION_WITH(Word, Test, Members)                                                      \
+#define SPY_ITEM_CONDITION(Word, Test)                                                                     \
     class Word : public cBaseItemCheck {                                                                   \
     public:                                                                                                \
         explicit Word(OperationContext& context) : cBaseItemCheck(context) {}                              \
         std::wstring GetName() const override { return SPY_SCRIPT_WORD_CONCAT(L, #Word); }                 \
         bool Check() override { return mItem && (Test); }                                                  \
-                                                                                                           \
-    private:                                                                                               \
-        Members                                                                                            \
     };                                                                                                     \
     SPY_SCRIPT_CONDITION(Word)
-#define SPY_ITEM_CONDITION(Word, Test) SPY_ITEM_CONDITION_WITH(Word, Test, )
-// What the game changes in its own frames too (a video group's clips, the stars fading in, an animation
-// running out, a puzzle's locks): the world revision watches the value.
-#define SPY_WATCHED_ITEM_CONDITION(Word, Test)                                                             \
-    SPY_ITEM_CONDITION_WITH(Word, Test, WorldWatch mWatch{[this] { return Check(); }};)
 
-SPY_WATCHED_ITEM_CONDITION(IsVisible, mItem->IsVisible());
-SPY_WATCHED_ITEM_CONDITION(IsLocked, !mItem->IsUnlocked());
-SPY_WATCHED_ITEM_CONDITION(IsMagicStars, mItem->IsMagicStars());
-// Fixed by the data.
+SPY_ITEM_CONDITION(IsVisible, mItem->IsVisible());
+SPY_ITEM_CONDITION(IsLocked, !mItem->IsUnlocked());
+SPY_ITEM_CONDITION(IsMagicStars, mItem->IsMagicStars());
 SPY_ITEM_CONDITION(IsQuestItem, mItem->IsQuestItem());
-// Set by the item's own setters, which count the change. The steady highlight only: the highlight on hover
-// that "SetHighlight" switches is not read.
 SPY_ITEM_CONDITION(IsISpyItem, mItem->IsISpyItem());
+SPY_ITEM_CONDITION(IsAnimPlaying, mItem->IsAnimPlaying());
+SPY_ITEM_CONDITION(IsAnimPaused, mItem->IsAnimPaused());
+// The steady highlight only; the highlight on hover that "SetHighlight" switches is not read.
 SPY_ITEM_CONDITION(IsHighlight, mItem->IsHighlight());
-SPY_WATCHED_ITEM_CONDITION(IsAnimPlaying, mItem->IsAnimPlaying());
-SPY_WATCHED_ITEM_CONDITION(IsAnimPaused, mItem->IsAnimPaused());
 
 // ---- Subjects --------------------------------------------------------------------------------------
 
@@ -101,10 +92,7 @@ SPY_SCRIPT_CONDITION(IsSubjectActive);
 
 class IsSubjectSpoken : public cBaseSubjCheck {
 public:
-    explicit IsSubjectSpoken(OperationContext& context) : cBaseSubjCheck(context)
-    {
-        if (mSubject) mSubject->MarkReadByCondition();
-    }
+    explicit IsSubjectSpoken(OperationContext& context) : cBaseSubjCheck(context) {}
     std::wstring GetName() const override { return L"IsSubjectSpoken"; }
     bool Check() override { return mSubject && mSubject->mCounter > 0; }
 };
@@ -115,7 +103,6 @@ public:
     explicit IsSubjSpokenOrCurr(OperationContext& context)
         : mSubject(context.GetSubject()), mScript(context.mEventsData)
     {
-        if (mSubject) mSubject->MarkReadByCondition();
     }
     bool IsValid() const override { return mSubject != nullptr; }
     std::wstring GetName() const override { return L"IsSubjSpokenOrCurr"; }
@@ -167,9 +154,6 @@ public:
         CRoomBase* room = CurrentRoom(mInvestigation);
         return room && HasName(room->GetItemUnderCursor(), mItemName);
     }
-
-private:
-    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsMouseOverItem);
 
@@ -205,9 +189,6 @@ public:
         CRoomBase* room = CurrentRoom(mInvestigation);
         return !room || !room->GetItemUnderCursor();
     }
-
-private:
-    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsMouseOverItemEmpty);
 
@@ -219,9 +200,6 @@ public:
     bool IsValid() const override { return true; }
     std::wstring GetName() const override { return L"IsTipsEnabled"; }
     bool Check() override { return Profile::GetCurrent().IsTipsEnabled(); }
-
-private:
-    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsTipsEnabled);
 
@@ -234,7 +212,6 @@ public:
 
 private:
     GameDialogSet* mDialogSet;
-    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsFlashMapButton);
 
@@ -251,7 +228,6 @@ public:
 private:
     CRoomBase* mRoom;
     CSpyItem* mItem;
-    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsHintHotSpotUnderItem);
 
@@ -269,9 +245,6 @@ public:
     explicit IsSoundPlaying(OperationContext& context) : cBaseSoundCheck(context) {}
     std::wstring GetName() const override { return L"IsSoundPlaying"; }
     bool Check() override { return mSound && mSound->IsPlaying(); }
-
-private:
-    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsSoundPlaying);
 
@@ -306,7 +279,8 @@ public:
 };
 SPY_SCRIPT_CONDITION(IsTaskComplete);
 
-// Switches the task helper to the room, then asks the word's own test of the helper.
+// Switches the task helper to the room, then asks the word's own test of the helper. Read looks the task
+// up in the room's list without switching (a room the helper never selected has no task).
 class cBaseRoomNotepadCheck : public cEventsData::cBaseCheck {
 public:
     bool IsValid() const override { return !mTaskName.empty() && !mRoomName.empty(); }
@@ -317,6 +291,11 @@ public:
         helper->SetRoom(mRoomName);
         return Test(*helper);
     }
+    std::optional<bool> Read() override
+    {
+        const cPersonageMan* helper = cPersonageMan::GetInstance();
+        return helper && TestTask(helper->PeekRoomTask(mRoomName, mTaskName));
+    }
 
 protected:
     explicit cBaseRoomNotepadCheck(OperationContext& context)
@@ -324,6 +303,8 @@ protected:
     {
     }
     virtual bool Test(cPersonageMan& helper) = 0;
+    // The word's test of the task found (null: none).
+    virtual bool TestTask(const CGroupItemsTask* task) const = 0;
     std::wstring mTaskName;
     std::wstring mRoomName;
 };
@@ -335,6 +316,7 @@ public:
 
 protected:
     bool Test(cPersonageMan& helper) override { return helper.IsRoomTaskExist(mTaskName); }
+    bool TestTask(const CGroupItemsTask* task) const override { return task != nullptr; }
 };
 SPY_SCRIPT_CONDITION(IsRoomTaskExsist);
 
@@ -345,6 +327,7 @@ public:
 
 protected:
     bool Test(cPersonageMan& helper) override { return helper.IsRoomTaskComplete(mTaskName); }
+    bool TestTask(const CGroupItemsTask* task) const override { return task && task->IsComplete(); }
 };
 SPY_SCRIPT_CONDITION(IsRoomTaskComplete);
 
@@ -360,6 +343,14 @@ public:
         helper->SetRoom(mRoomName);
         const CPersonage* personage = helper->GetPersonage();
         return personage && personage->IsRoomISpyComplete(helper->GetRoomName(), -1);
+    }
+    // A room without a record reads as the empty one the selection makes: complete.
+    std::optional<bool> Read() override
+    {
+        const cPersonageMan* helper = cPersonageMan::GetInstance();
+        CPersonage* personage = helper ? helper->GetPersonage() : nullptr;
+        if (!personage) return false;
+        return !personage->GetRoomInfos().contains(mRoomName) || personage->IsRoomISpyComplete(mRoomName, -1);
     }
 
 private:
@@ -423,11 +414,7 @@ SPY_SCRIPT_CONDITION(IsLocationComplete);
 
 class IsLocationVisited : public cEventsData::cBaseCheck {
 public:
-    explicit IsLocationVisited(OperationContext& context) : mRoom(context.GetRoomParam(0))
-    {
-        if (const FUNCT* entry = mRoom ? mRoom->GetEvents().FindStandardFunction(L"Entry") : nullptr)
-            entry->MarkReadByCondition();
-    }
+    explicit IsLocationVisited(OperationContext& context) : mRoom(context.GetRoomParam(0)) {}
     bool IsValid() const override { return mRoom != nullptr; }
     std::wstring GetName() const override { return L"IsLocationVisited"; }
     bool Check() override
@@ -457,7 +444,6 @@ public:
 
 private:
     std::wstring mWidgetName;
-    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsMouseOverWidget);
 
@@ -483,7 +469,6 @@ private:
 
     std::wstring mWidgetName;
     Qorv::GUI::Widget* mWidget = nullptr;
-    WorldWatch mWatch{[this] { return Check(); }};
 };
 SPY_SCRIPT_CONDITION(IsVisibleWidget);
 
@@ -532,8 +517,10 @@ public:
         CPersonage* personage = mPersonages ? mPersonages->GetCurrentPersonage() : nullptr;
         const CSpyItemManager::ItemList* group = Group();
         if (!personage || !group) return false;
-        const GroupItemsTaskList& tasks = personage->GetRoomInfo(personage->GetCurrentRoomName()).roomTasks;
-        for (const CGroupItemsTask& task : tasks)
+        const auto& infos = personage->GetRoomInfos();
+        const auto info = infos.find(personage->GetCurrentRoomName());
+        if (info == infos.end()) return false;
+        for (const CGroupItemsTask& task : info->second.roomTasks)
             for (const RoomTaskItem& entry : task.GetItems())
                 if (!entry.done && std::any_of(group->begin(), group->end(),
                                                [&entry](const CSpyItem* item) { return HasName(item, entry.name); }))

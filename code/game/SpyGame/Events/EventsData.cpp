@@ -5,7 +5,6 @@
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/TipManager.h"
 #include "game/SpyGame/Events/ScriptInvestigation.h"
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 #include "qorv/input/a_input_server.h"
 #include "qorv/kernel/a_application.h"
@@ -281,7 +280,6 @@ void cEventsData::SetSubjectEnabled(SUBJ* subject, const std::wstring& itemName,
     if (!subject || (subject->mEnabled != 0) == enable) return;
     // The flag changes even when the block is missing; only the positions are left as they were.
     subject->mEnabled = enable ? 1 : 0;
-    WorldRevision::Bump();
     EXFUNC* block = FindItemBlock(itemName);
     if (!block) {
         Qorv::Log::LogError(mScriptName + L". Error Enable/Disable Subject for item \"" + itemName + L"\"");

@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,5 +214,8 @@ public:
     // The condition word; empty for the base and the comparison.
     virtual std::wstring GetName() const { return {}; }
     virtual bool Check() = 0;
+    // The value as Check gives it, taken without side effects (no draw, no selection, no log line) for a
+    // reader comparing two readings; none when the condition has no stable value (a random draw).
+    virtual std::optional<bool> Read() { return Check(); }
     virtual ~cBaseCheck() = default;
 };

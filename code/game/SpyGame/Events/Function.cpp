@@ -1,7 +1,6 @@
 #include "game/SpyGame/Events/Function.h"
 
 #include "game/SpyGame/Events/Operation.h"
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "qorv/log/a_log.h"
 
 #include <algorithm>
@@ -73,9 +72,7 @@ FUNCT::~FUNCT() = default;
 
 void FUNCT::SetCounter(std::int32_t counter)
 {
-    if (counter == mCounter) return;
     mCounter = counter;
-    if (mReadByCondition) WorldRevision::Bump();
 }
 
 SUBJ::SUBJ() = default;

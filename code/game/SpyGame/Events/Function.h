@@ -31,6 +31,9 @@ public:
     void SetNextForLastOp(cOperation* next);
     void ClearOperations();
 
+    // The operations the function owns, in the order they were added (a branch's own operations belong to
+    // the branch's function).
+    const std::vector<std::unique_ptr<cOperation>>& GetOperations() const { return mOperations; }
     // Where a run begins; null for an empty function.
     cOperation* GetFirstOperation() const;
     cOperation* GetLastOperation() const;
@@ -48,8 +51,7 @@ private:
     cOperation* mAppend = nullptr;
 };
 
-// A function with the number of its completed runs. A condition that reads the counter marks it; a change
-// of a marked counter is a change of what the conditions read (WorldRevision).
+// A function with the number of its completed runs.
 class FUNCT {
 public:
     FUNCT();
@@ -60,17 +62,11 @@ public:
     // The run counter, as 4 raw bytes.
     virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
 
-    // Sets the run counter; counts a world change when a condition reads it and the value moves.
     void SetCounter(std::int32_t counter);
     void CountRun() { SetCounter(mCounter + 1); }
-    // A condition reads the counter from now on (its loader calls this once).
-    void MarkReadByCondition() const { mReadByCondition = true; }
 
     cFunction mFunction;
     std::int32_t mCounter = 0;
-
-private:
-    mutable bool mReadByCondition = false;
 };
 
 // A dialogue subject of an item block.

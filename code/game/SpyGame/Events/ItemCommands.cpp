@@ -1,14 +1,12 @@
 // The item commands of the script language: they show, hide, lock, tint, move, animate and label one scene
 // item, act on a named set or the draw order of a room's items, or change an item's reactions and hints.
 // All are immediate. Items are resolved when the script loads; the names of the draw-order commands are
-// looked up when they run. A command that changes what the conditions read of an item counts it in the
-// world's revision. Main thread only.
+// looked up when they run. Main thread only.
 #include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/ScriptWords.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
@@ -30,33 +28,6 @@ CRoomBase* RoomOfCommandItem(const OperationContext& context, const CSpyItem* it
     return context.mRoomsManager->GetRoom(item->GetRoomName());
 }
 
-// What the conditions read of an item's own state.
-struct ItemReading {
-    bool visible = false;
-    bool locked = false;
-    bool stars = false;
-    bool paused = false;
-    bool quest = false;
-    bool iSpy = false;
-    bool highlight = false;
-    bool operator==(const ItemReading&) const = default;
-};
-
-ItemReading Read(const CSpyItem& item)
-{
-    return {item.IsVisible(),   !item.IsUnlocked(), item.IsMagicStars(), item.IsAnimPaused(),
-            item.IsQuestItem(), item.IsISpyItem(),  item.IsHighlight()};
-}
-
-// Runs the change; when it moved what the conditions read of the item, the world's revision counts it.
-template <class Change>
-void ChangeItem(const CSpyItem& item, Change change)
-{
-    const ItemReading before = Read(item);
-    change();
-    if (Read(item) != before) WorldRevision::Bump();
-}
-
 // ---- One item --------------------------------------------------------------------------------------
 
 class cBaseItemOp : public cEventsData::cBaseOp {
@@ -75,7 +46,7 @@ protected:
         std::wstring GetName() const override { return SPY_SCRIPT_WORD_CONCAT(L, #Word); }                 \
         void Execute() override                                                                            \
         {                                                                                                  \
-            if (mItem) ChangeItem(*mItem, [this] { Action; });                                             \
+            if (mItem) Action;                                                                             \
         }                                                                                                  \
     };                                                                                                     \
     SPY_SCRIPT_COMMAND(Word)
@@ -227,7 +198,7 @@ public:
     std::wstring GetName() const override { return L"SetAnimPause"; }
     void Execute() override
     {
-        if (mItem) ChangeItem(*mItem, [this] { mItem->SetAnimPause(mPause, mPause, mWithSound); });
+        if (mItem) mItem->SetAnimPause(mPause, mPause, mWithSound);
     }
 
 private:
@@ -247,10 +218,8 @@ public:
     void Execute() override
     {
         if (!mItem || !mRoom) return;
-        ChangeItem(*mItem, [this] {
-            if (!mStars.empty()) mItem->SetMagicStars(mStars);
-            else mItem->EnableMagicStars(true);
-        });
+        if (!mStars.empty()) mItem->SetMagicStars(mStars);
+        else mItem->EnableMagicStars(true);
         mRoom->AddMagicStarsItem(mItem);
     }
 
@@ -269,7 +238,7 @@ public:
     {
         if (!mItem || !mRoom) return;
         mRoom->RemoveMagicStarsItem(mItem);
-        ChangeItem(*mItem, [this] { mItem->EnableMagicStars(false); });
+        mItem->EnableMagicStars(false);
     }
 
 private:
@@ -303,8 +272,7 @@ public:
     {
         if (!mRoom) return;
         for (CSpyItem* item : mRoom->GetItems().GetItems())
-            if (item && (item->GetGroup() == mGroup || item->GetISpyGroup() == mGroup))
-                ChangeItem(*item, [this, item] { item->SetLocked(mFlag); });
+            if (item && (item->GetGroup() == mGroup || item->GetISpyGroup() == mGroup)) item->SetLocked(mFlag);
     }
 };
 SPY_SCRIPT_COMMAND(SetItemGroupLock);
@@ -324,7 +292,7 @@ public:
             return;
         }
         for (CSpyItem* item : *group)
-            if (item) ChangeItem(*item, [this, item] { item->SetVisible(mFlag); });
+            if (item) item->SetVisible(mFlag);
     }
 };
 SPY_SCRIPT_COMMAND(SetVisibleGroup);
@@ -509,10 +477,8 @@ public:
     std::wstring GetName() const override { return L"ChangeItemPersInfo"; }
     void Execute() override
     {
-        ChangeItem(*mItem, [this] {
-            mPersonage->ChangeItemInfo(ItemKey(mItem->GetName(), mRoom->GetRoomName()), mKey, mValue);
-            mRoom->RefreshPersonage();
-        });
+        mPersonage->ChangeItemInfo(ItemKey(mItem->GetName(), mRoom->GetRoomName()), mKey, mValue);
+        mRoom->RefreshPersonage();
     }
 
 private:

@@ -250,9 +250,9 @@ void CInvestigation::Begin(bool fullReset)
     mJumpRequestSound = nullptr;
     mInterrupted.clear();
     mPendingState = -1;
-    // A new start: "End" reads the world anew.
+    // A new start: "End" runs once the rooms are complete, whatever it read before.
     mEndRunOpen = false;
-    WorldRevision::Bump();
+    mEndReadings.reset();
     mPendingTransition = TRANSITION_NONE;
     mCurrentMusic = mInvestigationMusic;
     mMusicLoop = true;

@@ -5,6 +5,7 @@
 // (singleton), created and driven by the gameplay controller. Main thread only.
 #include "game/SpyGame/Dialogs/DialogsInvestigation.h"
 #include "game/SpyGame/Dialogs/GamePanel/PanelInvestigation.h"
+#include "game/SpyGame/Events/ConditionReadings.h"
 #include "game/SpyGame/Events/ScriptInvestigation.h"
 #include "game/SpyGame/Personages/StripFlights.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -334,12 +335,17 @@ protected:
     bool CheckRoomsAndRequests(bool* roomChanged = nullptr);
     // The end flags: the game end leaves the investigation (16), the investigation end shows its message (14).
     bool CheckEndFlags();
-    // Runs "End" when every room is complete and what a condition can read changed since its last run (the
-    // world's revision moved: any value a condition reads, see WorldRevision); a script run that changes none
-    // of it does not count, nor does what End's own run changes. True when the run started something.
+    // Runs "End" when every room is complete and, since its last run, a value read by a condition of "End"
+    // itself moved (see ConditionReadings): what other blocks read, or what End's own run changes, does not
+    // count. True when the run started something.
     bool RunEndWhenChanged();
-    // What "End" waits on to run again: the world's revision.
-    std::uint64_t EndChangeStamp() const;
+    // The readings of the conditions of "End" now.
+    ConditionReadings ReadEndConditions() const;
+    // Takes what moved between the two readings (around a step of End's run) into End's last readings; what
+    // moved between steps (in the game's frames) stays a change that runs End again.
+    void KeepEndsOwnChanges(const ConditionReadings& before, const ConditionReadings& after);
+    // Every room but the game-wide ones is complete.
+    bool AreAllRoomsComplete() const;
     // The room script's step proper (the loop body of state 10).
     void StepRoomScript(float dt);
     void DoRequestedBack();
@@ -458,9 +464,10 @@ private:
     std::optional<GlobalMessage> mWaitingMessage;
     // The state a room being entered goes to (see EnterRoom).
     std::int32_t mPendingState = -1;
-    // "End" runs again once the stamp moved past this one; while its run lasts (open), the changes the room's
-    // script makes are added to it.
-    std::uint64_t mEndRunStamp = 0;
+    // The readings of End's conditions after its last run, none before its first run since the case began or
+    // since the rooms were last all complete. While the run lasts (open), what a step of the room's script
+    // moves is taken into them.
+    std::optional<ConditionReadings> mEndReadings;
     bool mEndRunOpen = false;
     CRoomsManager* mRoomsManager = nullptr;
     std::wstring mLastJumpTarget;

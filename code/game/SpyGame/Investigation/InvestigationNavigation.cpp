@@ -35,7 +35,6 @@ void CInvestigation::SetCurrentRoom(CRoomBase* room)
 {
     if (mCurrentRoom && mCurrentRoom->IsFreeResourcesRequested() && mCurrentRoom->GetEvents().LocationComplete() != 0)
         mCurrentRoom->FreeResources();
-    if (room != mCurrentRoom) WorldRevision::Bump();
     mPreviousRoom = mCurrentRoom;
     mCurrentRoom = room;
 }
@@ -51,7 +50,6 @@ void CInvestigation::EnterRoom(CRoomBase* room, std::int32_t pendingState, std::
     mWaitingStarts.clear();
     mMapRefusedIn = nullptr;
     mPendingState = pendingState;
-    if (room != mCurrentRoom) WorldRevision::Bump();
     mCurrentRoom = room;
     mPendingTransition = transition;
     mState = STATE_ENTERING_ROOM;

@@ -77,10 +77,10 @@ void CInvestigation::StepRoomEvents(float dt)
         StepRoomScript(dt);
         return;
     }
-    const std::uint64_t before = EndChangeStamp();
+    const ConditionReadings before = ReadEndConditions();
     StepRoomScript(dt);
     // What the script changes while "End" runs is End's own: it does not run End again.
-    mEndRunStamp += EndChangeStamp() - before;
+    KeepEndsOwnChanges(before, ReadEndConditions());
     if (!mCurrentRoom || mCurrentRoom->GetEvents().IsIdle()) mEndRunOpen = false;
 }
 
@@ -136,9 +136,27 @@ bool CInvestigation::CheckEndFlags()
     return true;
 }
 
-std::uint64_t CInvestigation::EndChangeStamp() const
+ConditionReadings CInvestigation::ReadEndConditions() const
 {
-    return mRoomsManager ? mRoomsManager->GetWorldRevision() : 0;
+    const FUNCT* end = mGlobalEvents ? mGlobalEvents->FindGlobalFunction(L"End") : nullptr;
+    return end ? ReadConditions(end->mFunction) : ConditionReadings{};
+}
+
+void CInvestigation::KeepEndsOwnChanges(const ConditionReadings& before, const ConditionReadings& after)
+{
+    if (!mEndReadings || mEndReadings->size() != after.size() || before.size() != after.size()) {
+        mEndReadings = after;
+        return;
+    }
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (before[i] != after[i]) (*mEndReadings)[i] = after[i];
+}
+
+bool CInvestigation::AreAllRoomsComplete() const
+{
+    for (const auto& [name, room] : mRoomsManager->GetRooms())
+        if (room && !room->IsGlobalRoom() && room->GetEvents().LocationComplete() == 0) return false;
+    return true;
 }
 
 bool CInvestigation::RunEndWhenChanged()
@@ -146,16 +164,18 @@ bool CInvestigation::RunEndWhenChanged()
     // Reached with the room's script idle: a run of "End" is over.
     mEndRunOpen = false;
     if (!mCurrentRoom || mGlobalEvents->IsInvEnd() || mGlobalEvents->IsGameEnd() || !mRoomsManager) return false;
-    for (const auto& [name, room] : mRoomsManager->GetRooms())
-        if (room && !room->IsGlobalRoom() && room->GetEvents().LocationComplete() == 0) return false;
+    if (!AreAllRoomsComplete()) {
+        mEndReadings.reset();
+        return false;
+    }
     // A run that sets no flag is not repeated every frame: what it shows comes once per change of what its
-    // conditions read, so a flag set under a condition still ends the case once it holds.
-    if (EndChangeStamp() == mEndRunStamp) return false;
+    // own conditions read, so a flag set under a condition still ends the case once it holds.
+    if (mEndReadings && *mEndReadings == ReadEndConditions()) return false;
     const std::int32_t state = mState;
     mEndRunOpen = true;
     mCurrentRoom->GetEvents().RunGlobalEnd();
     // Taken after the start: what the start changed (End's own run count) is End's own.
-    mEndRunStamp = EndChangeStamp();
+    mEndReadings = ReadEndConditions();
     ContinueRoomEvents();
     if (mCurrentRoom && mCurrentRoom->GetEvents().IsIdle()) mEndRunOpen = false;
     return mState != state || !mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle() || mJumpKind != JUMP_NONE ||

@@ -176,9 +176,9 @@ void CInvestigation::SerializePreviousState(aSerializeUnit& unit)
     mWaitingStarts.clear();
     mWaitingMessage.reset();
     mPendingState = -1;
-    // A restore: "End" reads the world anew.
+    // A restore: "End" runs once the rooms are complete, whatever it read before.
     mEndRunOpen = false;
-    WorldRevision::Bump();
+    mEndReadings.reset();
     if (mState == STATE_ENTERING_ROOM)
         mPendingState = previous;
     else if (previous >= 0 && IsInterruption(mState))

@@ -8,7 +8,6 @@
 #include "game/SpyGame/Items/Objects/SpyObjVideo.h"
 #include "game/SpyGame/Items/Objects/SpyObject.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/audio/a_sound_fmod.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -734,7 +733,6 @@ void CSpyItem::UpdateMagicStars(float dt)
 
 void CSpyItem::SetHighlight(bool highlight)
 {
-    if (highlight != mHighlight) WorldRevision::Bump();
     mHighlight = highlight;
 }
 bool CSpyItem::IsHighlight() const { return mHighlight; }
@@ -1119,7 +1117,6 @@ void CSpyItem::PutToInventory()
 {
     if (CSpyObject* main = GetStateObject(ITEM_STATE_MAIN)) main->SetColor(main->GetOrigColor());
     SetPos({170.0f, 560.0f}, false);
-    if (mISpyItem) WorldRevision::Bump();
     mISpyItem = false;
     mState = ITEM_STATE_ICON;
 }

@@ -2,7 +2,6 @@
 
 #include "game/SpyGame/Items/Objects/SpyObject.h"
 #include "game/SpyGame/Items/SpyItem.h"
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Personages/InventoryPanel.h"
 #include "game/SpyGame/Personages/InventoryRooms.h"
 #include "game/SpyGame/Personages/StripFlights.h"
@@ -249,7 +248,6 @@ void CInventory::SetVisible(bool show)
 
 void CInventory::Clear()
 {
-    if (!mItems.empty()) WorldRevision::Bump();
     mItems.clear();
     mFirstIndex = 0;
     mOffset = 0.0f;
@@ -260,16 +258,13 @@ void CInventory::Clear()
 
 // ---- Arrivals and departures -----------------------------------------------------------------------
 
-// Each arrival and departure is a change of what the scripts' conditions read.
 void CInventory::TellAdded(CSpyItem* item) const
 {
-    WorldRevision::Bump();
     if (item && mRooms) mRooms->ItemAddedToInventory(item);
 }
 
 void CInventory::TellRemoved(CSpyItem* item) const
 {
-    WorldRevision::Bump();
     if (item && mRooms) mRooms->ItemRemovedFromInventory(item);
 }
 
@@ -347,7 +342,6 @@ CSpyItem* CInventory::PopItem(const std::wstring& name)
     if (it == mItems.end()) return nullptr;
     CSpyItem* item = *it;
     mItems.erase(it);
-    WorldRevision::Bump();
     UpdateLayout();
     return item;
 }
@@ -357,7 +351,6 @@ CSpyItem* CInventory::RemoveItem(CSpyItem* item)
     const auto it = std::find(mItems.begin(), mItems.end(), item);
     if (it == mItems.end()) return nullptr;
     mItems.erase(it);
-    WorldRevision::Bump();
     UpdateLayout();
     return item;
 }

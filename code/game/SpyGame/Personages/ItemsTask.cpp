@@ -1,6 +1,5 @@
 #include "game/SpyGame/Personages/ItemsTask.h"
 
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "qorv/log/a_log.h"
 #include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_helpers.h"
@@ -77,7 +76,6 @@ void CGroupItemsTask::Reset()
 
 void CGroupItemsTask::SetOpenCount(std::int32_t n)
 {
-    if (n != mOpenCount) WorldRevision::Bump();
     mOpenCount = n;
     SendEvent(EVENT_CHANGED, nullptr);
     if (n == 0) SendEvent(EVENT_COMPLETED, nullptr);

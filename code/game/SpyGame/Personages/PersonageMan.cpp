@@ -1,22 +1,8 @@
 #include "game/SpyGame/Personages/PersonageMan.h"
 
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonageTaskPanel.h"
 #include "qorv/log/a_log.h"
-
-namespace {
-
-// How many task records the personage keeps for the room (the lists the task conditions read). The setters
-// below only add or erase whole records, so what those conditions read changed exactly when it moved.
-std::size_t RoomTaskRecordCount(CPersonage& personage, const std::wstring& room)
-{
-    const auto& infos = personage.GetRoomInfos();
-    const auto found = infos.find(room);
-    return found == infos.end() ? 0 : found->second.iSpyTasks.size() + found->second.roomTasks.size();
-}
-
-} // namespace
 
 cPersonageMan::cPersonageMan() = default;
 
@@ -48,10 +34,8 @@ void cPersonageMan::Reset()
 void cPersonageMan::Add(const std::wstring& list, std::int32_t type, bool singleMode)
 {
     if (!mPersonage || !mCurrentList) return;
-    const std::size_t before = mCurrentList->size();
     mPersonage->ParseTaskList(list, *mCurrentList, type, singleMode);
     mDirty = true;
-    if (mCurrentList->size() != before) WorldRevision::Bump();
 }
 
 void cPersonageMan::AddRoomMustClickItem(const std::wstring& list) { Add(list, TASK_CLICK, false); }
@@ -71,6 +55,17 @@ CGroupItemsTask* cPersonageMan::FindTask(const std::wstring& name)
 }
 
 bool cPersonageMan::IsRoomTaskExist(const std::wstring& name) { return FindTask(name) != nullptr; }
+
+const CGroupItemsTask* cPersonageMan::PeekRoomTask(const std::wstring& room, const std::wstring& name) const
+{
+    if (!mPersonage) return nullptr;
+    const auto& infos = mPersonage->GetRoomInfos();
+    const auto info = infos.find(room);
+    if (info == infos.end()) return nullptr;
+    for (const CGroupItemsTask& task : info->second.roomTasks)
+        if (task.GetCurrentItem().name == name) return &task;
+    return nullptr;
+}
 
 bool cPersonageMan::IsRoomTaskComplete(const std::wstring& name)
 {
@@ -112,16 +107,13 @@ void cPersonageMan::EraseRoomTask(const std::wstring& name)
     CGroupItemsTask* task = FindTask(name);
     if (!task) return;
     mCurrentList->erase(mCurrentList->begin() + (task - mCurrentList->data()));
-    WorldRevision::Bump();
     SendRoomTaskListChanged();
 }
 
 void cPersonageMan::EraseAllRoomTasks()
 {
     if (!mPersonage) return;
-    const std::size_t before = RoomTaskRecordCount(*mPersonage, mRoomName);
     mPersonage->EraseRoomTask(mRoomName);
-    if (RoomTaskRecordCount(*mPersonage, mRoomName) != before) WorldRevision::Bump();
     SendRoomTaskListChanged();
 }
 
@@ -144,9 +136,7 @@ bool cPersonageMan::HasOpenVisibleTask() const
 void cPersonageMan::GenISpy(std::int32_t count)
 {
     if (!mPersonage) return;
-    const std::size_t before = RoomTaskRecordCount(*mPersonage, mRoomName);
     mPersonage->GenISpyTaskInRoom(mRoomName, count, false);
-    if (RoomTaskRecordCount(*mPersonage, mRoomName) != before) WorldRevision::Bump();
     NotifyRoomTaskList();
 }
 

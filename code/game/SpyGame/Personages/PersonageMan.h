@@ -38,6 +38,9 @@ public:
     // Queries and changes on the current list.
     CGroupItemsTask* FindTask(const std::wstring& name);
     bool IsRoomTaskExist(const std::wstring& name);
+    // The task of that name in the room's list, found without selecting the room or making its record (null
+    // when absent).
+    const CGroupItemsTask* PeekRoomTask(const std::wstring& room, const std::wstring& name) const;
     bool IsRoomTaskComplete(const std::wstring& name);
     // Whether something was newly marked.
     bool MarkRoomTaskComplete(const std::wstring& name);

@@ -4,7 +4,6 @@
 
 #include "game/SpyGame/Items/Objects/SpyObjImage.h"
 #include "game/SpyGame/Items/SpyItem.h"
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Personages/Inventory.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Rooms/RoomDialogs.h"
@@ -227,8 +226,6 @@ bool CRoomBase::CollectItem(CSpyItem* item, bool fly, bool sound, bool toInvento
     PlayPickSound(item, sound);
     mCursorOverRoom = mCursorOutsideRoom = true;
     GenItemsListForHints();
-    // Picked: the item leaves the room's play (locked while it flies, or on its way to the inventory).
-    WorldRevision::Bump();
     return true;
 }
 
@@ -402,7 +399,6 @@ void CRoomBase::SkipPuzzle()
 
 void CRoomBase::SetHeldItem(CSpyItem* item)
 {
-    if (item != mHeldItem) WorldRevision::Bump();
     mHeldItem = item;
     if (RoomDialogs* dialogs = GetDialogs())
         dialogs->SetPanelMode(item ? RoomDialogs::PanelMode::HoldingItem : RoomDialogs::PanelMode::None);

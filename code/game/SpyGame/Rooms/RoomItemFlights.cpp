@@ -2,7 +2,6 @@
 
 #include "game/SpyGame/Items/Objects/SpyObjAdvAnim.h"
 #include "game/SpyGame/Items/SpyItem.h"
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "qorv/gfx/a_advanim.h"
 #include "qorv/gfx/a_particle_system.h"
 #include "qorv/resources_manager/a_res_manager.h"
@@ -131,8 +130,6 @@ void RoomItemFlights::Finish(std::size_t index)
     item->SetAngle(0.0f, false);
     item->SetColor(item->GetOrigColor(), false);
     item->SetVisible(false);
-    // Landed: the item has left the room.
-    WorldRevision::Bump();
     mFinished.push_back(item);
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // CRoomsManager: the rooms of the running investigation and the global map, created by class name from
 // their "room.ini", loaded one per frame, looked up by name and saved with their references. One instance
-// per gameplay controller (a singleton), which also keeps the world's revision. Main thread only.
+// per gameplay controller (a singleton). Main thread only.
 #include "game/SpyGame/Items/ItemRoomView.h"
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Personages/PersonageRooms.h"
 #include "qorv/filesystem/a_path.h"
 #include "qorv/filesystem/a_string_file.h"
@@ -26,8 +25,7 @@ class RoomDialogs;
 class CRoomsManager final : public Qorv::aSerialize::aSerializeEntity,
                       public Qorv::Templates::aSingleton<CRoomsManager>,
                       public ItemRoomView,
-                      public PersonageRooms,
-                      public WorldRevision {
+                      public PersonageRooms {
 public:
     using Qorv::Templates::aSingleton<CRoomsManager>::GetSingletonPtr;
     using Qorv::Templates::aSingleton<CRoomsManager>::GetSingleton;

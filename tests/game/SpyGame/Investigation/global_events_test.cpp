@@ -58,6 +58,51 @@ TEST(GlobalEvents, EndRunsOnceAfterEachChangeUntilItSetsAnEndFlag)
     EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT) << "the condition holds: the case ends";
 }
 
+// "End" runs again when a condition of its own moves: one nested in a block, one of a function it calls; not
+// when a parameter only another function reads moves, nor for a random draw among its conditions, nor for
+// what its own run changes.
+TEST(GlobalEvents, EndRunsAgainOnlyWhenItsOwnConditionsMove)
+{
+    Env env;
+    env.Room("Hall", L"Room Reset\n{\n\tint ends = 0\n\tint outer = 0\n\tint inner = 0\n\tint called = 0\n"
+                     L"\tint other = 0\n\tint mark = 0\n}\n"
+                     L"void Solve\n{\n\tlocationComplete = 1\n}\n"
+                     L"void Reads\n{\n\tif called == 1\n\t{\n\t\tLog(called)\n\t}\n}\n"
+                     L"void ReadsOther\n{\n\tif other == 1\n\t{\n\t\tLog(other)\n\t}\n}\n"
+                     L"void SetOther\n{\n\tother = 1\n}\nvoid SetInner\n{\n\tinner = 1\n}\n"
+                     L"void SetCalled\n{\n\tcalled = 1\n}\n"
+                     L"Inv End\n{\n\t++ends\n\tif mark == 0\n\t{\n\t\tmark = 1\n\t}\n"
+                     L"\tif rand(2) == 0 | outer == 1\n\t{\n\t\tif inner == 1\n\t\t{\n\t\t\tLog(inner)\n\t\t}\n\t}\n"
+                     L"\tReads()\n}\n");
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+    env.Start();
+    EXPECT_EQ(env.Errors(), Lines{});
+    cDialogEvents& hall = env.Script(L"Hall");
+    hall.RunFunction(hall.FindUserFunction(L"Solve"));
+    env.Frames(30);
+    ASSERT_EQ(env.Param(L"Hall", L"ends"), L"1");
+    EXPECT_EQ(env.Param(L"Hall", L"mark"), L"1") << "End's own change";
+
+    const struct {
+        const wchar_t* function; // run in the hall, then 30 frames
+        const wchar_t* ends;
+    } steps[] = {
+        {L"SetOther", L"1"},  // read by another function alone
+        {L"SetInner", L"2"},  // read in a block nested in End
+        {L"SetCalled", L"3"}, // read by a function End calls
+        {L"ReadsOther", L"3"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.function);
+        hall.RunFunction(hall.FindUserFunction(step.function));
+        env.Frames(30);
+        EXPECT_EQ(env.Param(L"Hall", L"ends"), step.ends);
+    }
+    env.Frames(600);
+    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"3") << "ten seconds of random draws";
+    EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+}
+
 // The lists: an item function needs its item word, a pair its two words in their order; a misspelt event
 // name gets nothing; Reset zeroes every counter and both flags; only the flags are saved.
 TEST(GlobalEvents, ListsKeyTheirFunctionsAndOnlyTheFlagsAreSaved)

@@ -2,7 +2,6 @@
 
 #include "game/SpyGame/Dialogs/GamePanel/PanelInvestigation.h"
 #include "game/SpyGame/Dialogs/GamePanel/PanelWidgets.h"
-#include "game/SpyGame/Items/WorldRevision.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -321,7 +320,6 @@ bool CGameTasks::AddTask(const std::wstring& taskId)
     BuildLine(line);
     line.text.visible = 0;
     mNewTasks = true;
-    WorldRevision::Bump();
     return true;
 }
 
@@ -337,7 +335,6 @@ bool CGameTasks::DelTask(const std::wstring& taskId)
     if (line->state != LINE_STRIKING && line->state != LINE_STRUCK) {
         line->state = LINE_STRIKING;
         line->timer = 0.0f;
-        WorldRevision::Bump();
         if (!IsVisible())
             mNewTasks = true;
     }
@@ -364,7 +361,6 @@ void CGameTasks::ClearAllTasks()
     MoveToProgress();
     mHelpMode = false;
     RefreshCaptions();
-    if (!mLines.empty() || !mCompleted.empty()) WorldRevision::Bump();
     mLines.clear();
     mCompleted.clear();
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The readings of the conditions a function can evaluate: every atom of every "if" in its chain, in both
+// branches and nested ones, and in the user functions it calls (each function once), taken without side
+// effects. A reader compares two readings to learn whether anything its conditions read has moved; an atom
+// with no stable value (a random draw) reads as none and never moves. Main thread only.
+#include <optional>
+#include <vector>
+
+class cFunction;
+
+using ConditionReadings = std::vector<std::optional<bool>>;
+
+// The readings of the function's conditions now.
+ConditionReadings ReadConditions(const cFunction& function);
