@@ -421,12 +421,7 @@ TEST_P(PlayRandomBlocksInTheChest, TakeTurnsAloneAndEndInAnIdleRoom)
     const Case c = RandomCase(GetParam());
     SCOPED_TRACE(testing::PrintToString(c) + "in " + Name(c.place));
     Watch watch;
-    const std::string recording = ToTheBlock(c.place) + "randomplay " + std::to_string(GetParam()) +
-                                  " 20 every 5\n"
-                                  "clickalong interruption 650 600 until idle\n"
-                                  "expect cleanlog\n"
-                                  "close\n"
-                                  "expect exit 0\n";
+    const std::string recording = ToTheBlock(c.place) + QorvTest::RandomPressesToIdle(GetParam());
     const QorvTest::PlayResult result =
         QorvTest::PlayDriver(Watched(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.name));
     EXPECT_TRUE(result.failures.empty()) << result.Report();

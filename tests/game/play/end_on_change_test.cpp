@@ -417,6 +417,21 @@ QorvTest::PlayResult PlayOnTheQuay(std::vector<std::pair<std::string, std::strin
         .Run(QorvTest::PlayScript::FromText(kOntoTheQuay + recording + "close\nexpect exit 0\n", name));
 }
 
+// The files checked against the demo's text, then a play on the quay that waits for "End"'s first run (its log
+// line "end ran") and goes on with the recording.
+QorvTest::PlayResult PlayAfterEndsFirstRun(const std::vector<std::pair<std::string, std::string>>& files,
+                                           const std::string& recording, const std::string& name)
+{
+    for (const auto& [path, text] : files)
+        EXPECT_FALSE(text.empty()) << path << ": the demo's text changed";
+    return PlayOnTheQuay(files,
+                         "until log end ran within 10\n"
+                         "frames 30\n"
+                         "expect logcount 1 end ran\n" +
+                             recording,
+                         name);
+}
+
 class PlayEndOnEveryCondition : public testing::TestWithParam<FunctionCase> {};
 
 TEST_P(PlayEndOnEveryCondition, EndsTheCaseByItsOwnChangeAlone)
@@ -473,19 +488,14 @@ TEST_P(PlayEndLeftAlone, ByARunThatChangesNothingItReads)
         Quay(std::string(c.shed) + "\n\tLog(shed clicked)", "",
              "void Quiet\n{\n\tLog(quiet)\n}\n" + std::string(kEndReadingEverythingTouched)),
         EveryRoomCompleteThen("")};
-    for (const auto& [path, text] : files)
-        ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
-    const QorvTest::PlayResult result = PlayOnTheQuay(files,
-                                                      "until log end ran within 10\n"
-                                                      "frames 30\n"
-                                                      "expect logcount 1 end ran\n" +
-                                                          std::string(kTheShed) +
-                                                          "until log shed clicked\n"
-                                                          "frames 60\n"
-                                                          "expect idle\n"
-                                                          "expect logcount 1 end ran\n"
-                                                          "expect investigation 7\n",
-                                                      c.name);
+    const QorvTest::PlayResult result = PlayAfterEndsFirstRun(files,
+                                                              std::string(kTheShed) +
+                                                                  "until log shed clicked\n"
+                                                                  "frames 60\n"
+                                                                  "expect idle\n"
+                                                                  "expect logcount 1 end ran\n"
+                                                                  "expect investigation 7\n",
+                                                              c.name);
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
 }
@@ -541,17 +551,8 @@ TEST_P(PlayEndLeftAloneByOthers, ByAChangeNoConditionOfEndReads)
         CaseFileWith("Quay/events.ini", c.edits),
         EveryRoomCompleteThen("\tLog(end ran)\n\tif " + std::string(c.endReads) +
                               " | rand(2) == 0\n\t{\n\t\tLog(end read)\n\t}\n")};
-    for (const auto& [path, text] : files)
-        ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
-    const QorvTest::PlayResult result = PlayOnTheQuay(files,
-                                                      "until log end ran within 10\n"
-                                                      "frames 30\n"
-                                                      "expect logcount 1 end ran\n" +
-                                                          c.change +
-                                                          "frames 60\n"
-                                                          "expect logcount 1 end ran\n"
-                                                          "expect investigation 7\n",
-                                                      c.name);
+    const QorvTest::PlayResult result = PlayAfterEndsFirstRun(
+        files, c.change + "frames 60\nexpect logcount 1 end ran\nexpect investigation 7\n", c.name);
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
 }

@@ -44,4 +44,25 @@ inline std::string ToThePorthole()
            "until param LampRoom clicks 1 within 2\n";
 }
 
+// Whatever shows is pressed away as a player does (a click on the floor does nothing) until the room is idle:
+// no player nor the key items are left over the lamp room, `checks` hold, and the stairs lead down.
+inline std::string ThroughToTheStairs(const std::string& checks)
+{
+    return "clickalong interruption 650 600 until idle\n"
+           "expect investigation 7\n"
+           "expect room LampRoom\n"
+           "expect widget ScenePlayer hidden\n"
+           "expect widget ComicsPlayer hidden\n"
+           "expect widget PickItems hidden\n" +
+           checks +
+           "wait 1.0\n"
+           "move 920 530\n" // the stairs down
+           "frames 5\n"
+           "click\n"
+           "until room KeepersRoom within 5\n"
+           "until idle within 5\n"
+           "close\n"
+           "expect exit 0\n";
+}
+
 } // namespace QorvTest

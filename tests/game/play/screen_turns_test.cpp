@@ -157,24 +157,10 @@ std::string TurnsText(const std::vector<int>& turns)
     return "[" + text + "]";
 }
 
-// Whatever shows is pressed away as a player does (a click on the floor does nothing), until the room is idle;
-// nothing is left over the room, the log is clean and the stairs lead down.
-constexpr const char* kThroughToTheStairs = "clickalong interruption 650 600 until idle\n"
-                                            "expect investigation 7\n"
-                                            "expect room LampRoom\n"
-                                            "expect widget ScenePlayer hidden\n"
-                                            "expect widget ComicsPlayer hidden\n"
-                                            "expect widget PickItems hidden\n"
-                                            "expect widget PersDialogWindow hidden\n"
-                                            "expect cleanlog\n"
-                                            "wait 1.0\n"
-                                            "move 920 530\n" // the stairs down
-                                            "frames 5\n"
-                                            "click\n"
-                                            "until room KeepersRoom within 5\n"
-                                            "until idle within 5\n"
-                                            "close\n"
-                                            "expect exit 0\n";
+// Whatever shows is pressed away until the room is idle; nothing is left over the room, the log is clean and the
+// stairs lead down.
+const std::string kThroughToTheStairs =
+    QorvTest::ThroughToTheStairs("expect widget PersDialogWindow hidden\nexpect cleanlog\n");
 
 class PlayScreenTurns : public testing::TestWithParam<Block> {};
 
@@ -245,12 +231,7 @@ TEST_P(PlayRandomScreenBlocks, TakeTurnsAloneAndEndInAnIdleRoom)
     for (const std::string& line : lines) written += line + "; ";
     SCOPED_TRACE(written);
     Watch watch;
-    const std::string recording = QorvTest::ToThePorthole() +
-                                  "randomplay " + std::to_string(seed) + " 20 every 5\n"
-                                  "clickalong interruption 650 600 until idle\n"
-                                  "expect cleanlog\n"
-                                  "close\n"
-                                  "expect exit 0\n";
+    const std::string recording = QorvTest::ToThePorthole() + QorvTest::RandomPressesToIdle(seed);
     const QorvTest::PlayResult result = QorvTest::PlayDriver(WatchedLampRoom(lines, watch))
                                             .Run(QorvTest::PlayScript::FromText(recording, "seed" + std::to_string(seed)));
     EXPECT_TRUE(result.failures.empty()) << result.Report();

@@ -167,25 +167,9 @@ LogLines ReadLog(const std::string& log, const std::string& comics)
     return read;
 }
 
-// A short look at what the block started, then whatever shows is pressed away as a player does (a click on
-// the floor does nothing) until the room is idle: the block ran to its end, nothing is left over the room,
-// and the stairs lead down.
-constexpr const char* kThroughToTheStairs = "wait 0.5\n"
-                                            "clickalong interruption 650 600 until idle\n"
-                                            "expect param LampRoom done 1\n"
-                                            "expect investigation 7\n"
-                                            "expect room LampRoom\n"
-                                            "expect widget ScenePlayer hidden\n"
-                                            "expect widget ComicsPlayer hidden\n"
-                                            "expect widget PickItems hidden\n"
-                                            "wait 1.0\n"
-                                            "move 920 530\n" // the stairs down
-                                            "frames 5\n"
-                                            "click\n"
-                                            "until room KeepersRoom within 5\n"
-                                            "until idle within 5\n"
-                                            "close\n"
-                                            "expect exit 0\n";
+// A short look at what the block started, then whatever shows is pressed away until the room is idle: the
+// block ran to its end, nothing is left over the room, and the stairs lead down.
+const std::string kThroughToTheStairs = "wait 0.5\n" + QorvTest::ThroughToTheStairs("expect param LampRoom done 1\n");
 
 class PlayUnopenableComics : public testing::TestWithParam<Row> {};
 

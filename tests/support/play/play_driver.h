@@ -280,6 +280,18 @@ PlayResult Play(const std::string& recording, PlayOptions options = {});
 // exit code 0 (GoogleTest failures carry the run's report).
 void ExpectCleanPlay(const std::string& recording, DataForm form = DataForm::Folder);
 
+// Seeded random presses of what a player can press (20, checked every 5), then whatever shows pressed away
+// until the room is idle, a clean log, and the window closed: the end of a random play's recording.
+inline std::string RandomPressesToIdle(unsigned seed)
+{
+    return "randomplay " + std::to_string(seed) +
+           " 20 every 5\n"
+           "clickalong interruption 650 600 until idle\n"
+           "expect cleanlog\n"
+           "close\n"
+           "expect exit 0\n";
+}
+
 // `text` with the first `from` replaced by `to`; empty when `from` is not there.
 std::string With(std::string text, const std::string& from, const std::string& to);
 // A file of the demo's game data (a path below "GameData/", found from QORV_TEST_DATA) with the first `from`
