@@ -5,8 +5,9 @@
 # Further arguments go to the game. QORV_RUN_BUILD names another build folder, QORV_JOBS the build's jobs.
 # Without a display (no DISPLAY or WAYLAND_DISPLAY, as on a CI machine) the game runs headless (SDL's
 # offscreen driver on Mesa, no sound device) for QORV_RUN_SECONDS seconds (default 20) with its user
-# folders under the build folder, then the script ends it and prints the end of its log: the command
-# then succeeds if the game was still running or had ended with exit code 0.
+# folders under the build folder, then the script asks it to end (SIGTERM; killed if it has not ended
+# QORV_RUN_GRACE seconds later, default 30) and prints the end of its log: the command then succeeds only
+# if the game ended with exit code 0 (by itself, or shutting down on the request).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QORV_RUN_BUILD:-$root/build/release}
@@ -28,6 +29,7 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${SDL_VIDEODR
 fi
 
 seconds=${QORV_RUN_SECONDS:-20}
+grace=${QORV_RUN_GRACE:-30}
 folders="$build/demo/headless-user"
 rm -rf "$folders"
 mkdir -p "$folders"
@@ -35,7 +37,7 @@ echo "run-game: no display; the game runs headless for $seconds s (user folders:
 status=0
 QORV_FOLDER_ROOT="$folders" XDG_RUNTIME_DIR="$folders" QORV_HEADLESS=1 \
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 \
-  timeout --signal=TERM --kill-after=5 "$seconds" "$game" "$@" || status=$?
+  "$root/scripts/run-for.sh" "$seconds" "$grace" "$game" "$@" || status=$?
 log=$(find "$folders" -name qorv.log -print -quit)
 if [ -n "$log" ]; then
   echo "run-game: the end of its log ($log):"
@@ -43,10 +45,6 @@ if [ -n "$log" ]; then
   if grep -q "gui:index.agui' parsing finished" "$log"; then
     echo "run-game: the game loaded its resources behind the loading screen and then its main menu"
   fi
-fi
-if [ "$status" -eq 124 ]; then
-  echo "run-game: the game was still running after $seconds s; ended by this script"
-  exit 0
 fi
 echo "run-game: the game ended with exit code $status"
 exit "$status"

@@ -11,8 +11,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstring>
 #include <deque>
+#include <iterator>
 
 namespace Qorv::Platform {
 
@@ -431,6 +434,20 @@ void KeepScreenOn()
     else if (!keepOn && !allowed) SDL_EnableScreenSaver();
 }
 
+// Written by the signal handler, so lock-free.
+std::atomic<bool> gCloseRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+constexpr int kCloseSignals[] = {SIGTERM, SIGINT};
+struct sigaction gFormerActions[std::size(kCloseSignals)];
+bool gSignalsCaught = false;
+
+void MarkCloseRequest(int) { gCloseRequested.store(true); }
+
+void HandOutCloseRequest()
+{
+    if (gMainWindow && gCloseRequested.exchange(false)) Post(gMainWindow, WM_CLOSE, 0, 0);
+}
+
 void Pump()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -438,6 +455,7 @@ void Pump()
         StepCursorAnimation();
         KeepScreenOn();
     }
+    HandOutCloseRequest();
     if (InstanceLock::TakeRaiseRequest() && gMainWindow) {
         gMainWindow->Show();
         gMainWindow->Restore();
@@ -516,6 +534,30 @@ intptr_t DefaultProc(Window& window, const Msg& msg)
 }
 
 void PostQuit(int exitCode) { Post(nullptr, WM_QUIT, static_cast<uintptr_t>(exitCode), 0); }
+
+void CatchCloseSignals()
+{
+    if (gSignalsCaught) return;
+    // SDL would otherwise make its own handlers at its start and drop them (back to the default) at its end.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    gCloseRequested.store(false);
+    struct sigaction action {};
+    action.sa_handler = MarkCloseRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < std::size(kCloseSignals); ++i) sigaction(kCloseSignals[i], &action, &gFormerActions[i]);
+    gSignalsCaught = true;
+}
+
+void ReleaseCloseSignals()
+{
+    if (!gSignalsCaught) return;
+    for (size_t i = 0; i < std::size(kCloseSignals); ++i) sigaction(kCloseSignals[i], &gFormerActions[i], nullptr);
+    gSignalsCaught = false;
+    gCloseRequested.store(false);
+}
+
+bool IsCloseRequested() { return gCloseRequested.load(); }
 
 std::vector<DisplayMode> EnumDisplayModes()
 {

@@ -2,9 +2,10 @@
 // The main window, its message queue and the display modes.
 //
 // Messages keep the numbers the engine's window procedure expects. The pump (PeekMsg, WaitMsg) turns
-// system events into messages: close -> WM_CLOSE, focus -> WM_ACTIVATEAPP (w 1/0), minimise / restore /
-// maximise -> WM_SIZE, expose -> WM_PAINT, pointer motion -> WM_MOUSEMOVE then WM_SETCURSOR. Keyboard and
-// mouse events feed the polled devices of input.h. Everything here runs on the main thread.
+// system events into messages: close (a caught SIGTERM or SIGINT too) -> WM_CLOSE, focus -> WM_ACTIVATEAPP
+// (w 1/0), minimise / restore / maximise -> WM_SIZE, expose -> WM_PAINT, pointer motion -> WM_MOUSEMOVE then
+// WM_SETCURSOR. Keyboard and mouse events feed the polled devices of input.h. Everything here runs on the
+// main thread but the signal handler and IsCloseRequested.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -165,6 +166,15 @@ intptr_t SendMsg(Window* window, uint32_t id, uintptr_t w = 0, intptr_t l = 0);
 intptr_t DefaultProc(Window& window, const Msg& msg);
 // Queues WM_QUIT with the exit code in w.
 void PostQuit(int exitCode);
+
+// Close requests from outside the window. From CatchCloseSignals on, SIGTERM and SIGINT only mark a
+// request (every later one too, so a repeated signal cannot cut the shut-down short); the pump hands a
+// marked request to the main window as one WM_CLOSE, and keeps it while there is no main window.
+// ReleaseCloseSignals gives both signals their former actions back and drops a request not handed out.
+void CatchCloseSignals();
+void ReleaseCloseSignals();
+// A close request is marked and not yet handed out as WM_CLOSE. Any thread.
+bool IsCloseRequested();
 
 // Full-screen modes of the first display, each listed in FORMAT_X8R8G8B8 and again as its
 // FORMAT_R5G6B5 twin; an empty or invalid system list gives the desktop mode. Index = list position.

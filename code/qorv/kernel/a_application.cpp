@@ -89,6 +89,7 @@ aApplication::~aApplication()
     if (Log::GetLogInterface() == &mGameLog) Log::SetLogInterface(nullptr);
     if (lpSingleton == this) {
         if (Platform::CrashHandler::IsInstalled()) Platform::CrashHandler::Uninstall();
+        Platform::ReleaseCloseSignals();
         lpSingleton = nullptr;
     }
 }
@@ -151,6 +152,8 @@ int aApplication::Init(const std::wstring& name, void* instance, const wchar_t* 
     mName = name;
     mInstance = instance;
     mCommandLine = commandLine;
+    // From here a SIGTERM or SIGINT closes the window at the next frame, as a close request does.
+    Platform::CatchCloseSignals();
 
     if (singleInstance && !TakeOrRaise(mInstanceLock, Platform::InstanceLock::LockPath(name))) return 1;
 
@@ -249,6 +252,9 @@ int aApplication::Run()
     if (mGraphics->IsFullscreen() && mWindow && !mWindow->IsForeground())
         Platform::SendMsg(mWindow, Platform::WM_ACTIVATEAPP, 0, 0);
 
+    // A close request marked since the pump looked: the pump at the loop's top hands it out as WM_CLOSE,
+    // so nothing more of the frame runs, neither the limiter's wait nor the game's update nor a draw.
+    const auto closeWaits = [] { return Platform::IsCloseRequested() && Platform::MainWindow(); };
     int result = 0;
     Platform::Msg msg;
     for (;;) {
@@ -269,6 +275,7 @@ int aApplication::Run()
             continue;
         }
         if (!mGraphics) break; // the game deleted its servers without closing the window
+        if (closeWaits()) continue;
 
         const float elapsed = static_cast<float>(mFrameTimer.GetElapsedSeconds());
         const uint32_t sleepMs = FrameLimiterSleepMs(elapsed, mGraphics->GetRefreshRate(),
@@ -278,6 +285,7 @@ int aApplication::Run()
 
         if (mInput) mInput->Update();
         aSound::GetEngine().Update();
+        if (closeWaits()) continue;
 
         if (mInput && IsFullscreenToggle(*mInput) && CanToggleFullscreen()) {
             Pause(true);
@@ -287,7 +295,7 @@ int aApplication::Run()
         } else if (!mPaused) {
             result = Update();
         }
-        if (result == 0) result = Render();
+        if (result == 0 && !closeWaits()) result = Render();
 
         if (result < 0) {
             if (mWindow) Platform::SendMsg(mWindow, Platform::WM_CLOSE, 0, 0);

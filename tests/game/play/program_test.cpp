@@ -1,6 +1,6 @@
 // The program object and the game state machine as the program runs: Game.ini's switches, the
-// language mounts, the window title, the frame clamp, the quit state, the exit address and the
-// full-screen flag of the options.
+// language mounts, the window title, the frame clamp, the quit state, a close signal, the exit address
+// and the full-screen flag of the options.
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Shell/Profile.h"
@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -109,6 +111,49 @@ TEST(PlayProgram, TheQuitStateClosesTheWindowWithinItsFrame)
     EXPECT_NE(quitFrame, 0);
     EXPECT_EQ(result.frames, quitFrame); // no further frame ran
     EXPECT_NE(result.log.find("qorv Engine stopped"), std::string::npos);
+}
+
+TEST(PlayProgram, ACloseSignalEndsTheProgramAtTheNextFrameWithItsProfilesWritten)
+{
+    struct Case {
+        const char* when;
+        int32_t state; // the game state in whose first frame the signal comes
+        int signal;
+    };
+    const Case cases[] = {
+        {"behind the loading screen, its loading threads at work", CGame::STATE_LOADING, SIGTERM},
+        {"at the main menu", CGame::STATE_MAIN_MENU, SIGTERM},
+        {"at the main menu, interrupted", CGame::STATE_MAIN_MENU, SIGINT},
+    };
+    for (const Case& c : cases) {
+        PlayOptions options;
+        options.loadSecondsPerResource = 0.04f; // the load spans many frames
+        int signalFrame = 0;
+        // The signal comes while the frame polls its input; the profiles file goes, so only the shut-down
+        // can have written the one found after it.
+        options.onFrame = [&](const QorvTest::PlayView& view) {
+            if (signalFrame != 0 || !view.game || view.game->GetState() != c.state) return;
+            signalFrame = view.frame;
+            std::error_code error;
+            for (std::filesystem::recursive_directory_iterator it(view.userFolders, error), end; !error && it != end;
+                 it.increment(error))
+                if (it->path().filename() == "profiles.dat") std::filesystem::remove(it->path(), error);
+            Qorv::Platform::Test::ClearRecordedDraws();
+            Qorv::Platform::Test::RecordDraws(true);
+            std::raise(c.signal);
+        };
+        const std::string opening = c.state == CGame::STATE_MAIN_MENU ? kFirstPlayer : "";
+        const PlayResult result = PlayDriver(options).Run(
+            PlayScript::FromText(opening + "expect exit 0\nexpect userfile profiles.dat exists\n"));
+        Qorv::Platform::Test::RecordDraws(false);
+        EXPECT_TRUE(result.failures.empty()) << c.when << "\n" << result.Report();
+        EXPECT_EQ(result.exitCode, 0) << c.when;
+        ASSERT_NE(signalFrame, 0) << c.when;
+        EXPECT_EQ(result.frames, signalFrame) << c.when; // no frame began after it
+        EXPECT_TRUE(Qorv::Platform::Test::RecordedDraws().empty()) << c.when << ": the frame went on to draw";
+        EXPECT_NE(result.log.find("qorv Engine stopped"), std::string::npos) << c.when;
+    }
+    Qorv::Platform::Test::ClearRecordedDraws();
 }
 
 TEST(PlayProgram, AWindowThatDoesNotFitTheDesktopMakesTheOptionsFullScreen)

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -93,6 +94,38 @@ TEST_F(WindowTest, CloseDestroysTheWindowAndQuitEndsTheWait)
     EXPECT_FALSE(WaitMsg(m));
     EXPECT_EQ(m.id, WM_QUIT);
     EXPECT_EQ(m.w, 7u);
+}
+
+TEST_F(WindowTest, ACaughtTermOrInterruptSignalIsOneCloseOfTheMainWindowKeptUntilThereIsOne)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        struct sigaction former {};
+        sigaction(signal, nullptr, &former);
+        CatchCloseSignals();
+        Msg m;
+        std::raise(signal);
+        std::raise(signal); // repeated before the pump: still one request
+        EXPECT_TRUE(IsCloseRequested()) << signal;
+        EXPECT_FALSE(PeekMsg(m)) << signal; // no window yet: the request waits
+        seen.clear();
+        Make();
+        ASSERT_TRUE(PeekMsg(m)) << signal;
+        EXPECT_EQ(m.id, WM_CLOSE);
+        EXPECT_EQ(m.window, &window);
+        EXPECT_FALSE(IsCloseRequested());
+        EXPECT_FALSE(PeekMsg(m)) << signal;
+        DispatchMsg(m);
+        EXPECT_EQ(seen, (std::vector<uint32_t>{WM_CLOSE, WM_DESTROY})) << signal;
+        std::raise(signal); // during the shut-down: marked, nothing cut short
+        EXPECT_TRUE(IsCloseRequested());
+        ReleaseCloseSignals();
+        EXPECT_FALSE(IsCloseRequested());
+        struct sigaction after {};
+        sigaction(signal, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, former.sa_handler) << signal;
+        ASSERT_FALSE(WaitMsg(m));
+        EXPECT_EQ(m.id, WM_QUIT);
+    }
 }
 
 TEST_F(WindowTest, FocusChangesArriveAsActivateMessages)
