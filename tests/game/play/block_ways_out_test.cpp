@@ -73,7 +73,8 @@ constexpr Screen kScreens[] = {
     {"PlayComics(01_keeper)", CInvestigation::STATE_COMICS},
     {"ShowSurveyDialog()", -1},
 };
-constexpr const char* kMessage = "GlobalMessageShow(lamp_message, 0.25, 1.5, 0.25)";
+// Short: every play waits for it.
+constexpr const char* kMessage = "GlobalMessageShow(lamp_message, 0.1, 0.4, 0.1)";
 
 // The room a block run in a place's room leads to, by its way out. GoBack and GoMap lead one level back from
 // a close-up and onto the map from a room with nothing on its stack; in the investigation's own script they
@@ -226,8 +227,12 @@ std::vector<std::pair<std::string, std::string>> PlaceFiles(const Case& c)
 std::string ToTheBlock(Place place)
 {
     const std::string onTheQuay = std::string(QorvTest::kPlayFromAFreshAccount) + "expect room Quay\n";
-    const std::string intoTheChest = onTheQuay + QorvTest::kQuayToTheKeepersRoom +
-                                     "move 500 528\n" // the keeper's chest
+    const std::string intoTheChest = onTheQuay + "move 768 380\n" // the quay's door
+                                                 "frames 5\n"
+                                                 "click\n"
+                                                 "until room KeepersRoom\n"
+                                                 "until idle\n"
+                                                 "move 500 528\n" // the keeper's chest
                                      "frames 2\n"
                                      "click\n"
                                      "until room KeepersChest\n";
@@ -289,8 +294,7 @@ std::string ThroughTheWayOut(const std::string& destination)
                        "expect widget ComicsPlayer hidden\n"
                        "expect widget PickItems hidden\n"
                        "expect widget PersDialogWindow hidden\n"
-                       "expect cleanlog\n"
-                       "wait 0.5\n";
+                       "expect cleanlog\n";
     if (map)
         text += "move 688 428\n" // the cove on the map
                 "frames 2\n"
@@ -320,6 +324,9 @@ QorvTest::PlayOptions Watched(const Case& c, Watch& watch)
 {
     QorvTest::PlayOptions options;
     options.dataFiles = DataFiles(c);
+    // No check reads the frame's pixels in a frame hook: the frames go on to GL rarely (a check that reads
+    // them gets its frame filled).
+    options.rasterizeEvery = 4096;
     options.onFrame = [&watch, state = c.screen.state](const QorvTest::PlayView& view) {
         CSpyMain* controller = view.game ? view.game->GetSpyMain() : nullptr;
         const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;

@@ -191,6 +191,9 @@ TEST_P(PlayEndOnChange, EndRunsAgainOnlyAfterAChangeItReads)
     QorvTest::PlayOptions options;
     options.dataFiles = c.dataFiles;
     options.form = c.form;
+    // No check reads the frame's pixels in a frame hook: the frames go on to GL rarely (a check that reads
+    // them gets its frame filled).
+    options.rasterizeEvery = 4096;
     const QorvTest::PlayResult result =
         QorvTest::PlayDriver(std::move(options))
             .Run(QorvTest::PlayScript::FromText(kOntoTheQuay + c.recording + "close\nexpect exit 0\n", c.name));
@@ -413,6 +416,9 @@ QorvTest::PlayResult PlayOnTheQuay(std::vector<std::pair<std::string, std::strin
 {
     QorvTest::PlayOptions options;
     options.dataFiles = std::move(dataFiles);
+    // No check reads the frame's pixels in a frame hook: the frames go on to GL rarely (a check that reads
+    // them gets its frame filled).
+    options.rasterizeEvery = 4096;
     return QorvTest::PlayDriver(std::move(options))
         .Run(QorvTest::PlayScript::FromText(kOntoTheQuay + recording + "close\nexpect exit 0\n", name));
 }

@@ -127,6 +127,9 @@ QorvTest::PlayOptions WatchedLampRoom(const std::vector<std::string>& lines, Wat
 {
     QorvTest::PlayOptions options;
     options.form = form;
+    // No check reads the frame's pixels in a frame hook: the frames go on to GL rarely (a check that reads
+    // them gets its frame filled).
+    options.rasterizeEvery = 4096;
     EXPECT_FALSE(QorvTest::StartInTheLampRoom().empty()) << "the demo's investigation file changed";
     options.dataFiles = QorvTest::LampRoomBlockFiles(lines);
     options.onFrame = [&watch](const QorvTest::PlayView& view) {

@@ -181,6 +181,9 @@ TEST_P(PlayUnopenableComics, ChangesNothingAndIsLoggedOnce)
 
     Watch watch;
     QorvTest::PlayOptions options;
+    // No check reads the frame's pixels in a frame hook: the frames go on to GL rarely (a check that reads
+    // them gets its frame filled).
+    options.rasterizeEvery = 4096;
     ASSERT_FALSE(QorvTest::StartInTheLampRoom().empty()) << "the demo's investigation file changed";
     options.dataFiles = QorvTest::LampRoomBlockFiles(lines);
     options.dataFiles.insert(options.dataFiles.end(), row.fault->files.begin(), row.fault->files.end());
