@@ -360,9 +360,13 @@ TEST_P(PlayBlockWaysOut, EndIdleInTheRoomItLeadsToWithEverythingShown)
     EXPECT_EQ(watch.broken, "");
     const bool message = c.shows != Shows::Screen;
     EXPECT_EQ(watch.messageSeen, message);
-    if (c.shows != Shows::Message && c.screen.state >= 0) EXPECT_TRUE(watch.screenSeen);
+    if (c.shows != Shows::Message && c.screen.state >= 0) {
+        EXPECT_TRUE(watch.screenSeen);
+    }
     // The message waits for every screen: it plays last.
-    if (message) EXPECT_EQ(watch.lastTurn, CInvestigation::TRANSITION_MESSAGE_SHOW);
+    if (message) {
+        EXPECT_EQ(watch.lastTurn, CInvestigation::TRANSITION_MESSAGE_SHOW);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayBlockWaysOut, testing::ValuesIn(EveryPlaceWayAndShow()),
