@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -320,9 +321,10 @@ struct Watch {
     int lastTurn = -1; // the screen's state or the message's transition, whichever ran last
 };
 
-QorvTest::PlayOptions Watched(const Case& c, Watch& watch)
+QorvTest::PlayOptions Watched(const Case& c, Watch& watch, QorvTest::DataForm form = QorvTest::DataForm::Folder)
 {
     QorvTest::PlayOptions options;
+    options.form = form;
     options.dataFiles = DataFiles(c);
     // No check reads the frame's pixels in a frame hook: the frames go on to GL rarely (a check that reads
     // them gets its frame filled).
@@ -366,6 +368,26 @@ TEST_P(PlayBlockWaysOut, EndIdleInTheRoomItLeadsToWithEverythingShown)
     // The message waits for every screen: it plays last.
     if (message) {
         EXPECT_EQ(watch.lastTurn, CInvestigation::TRANSITION_MESSAGE_SHOW);
+    }
+}
+
+// The blocks from the data container: the letter's message and the questions closed into GoBack, the
+// close-up's entry showing a screen and the message, a question leading away by a jump.
+TEST(PlayBlockWaysOutFromTheContainer, EndIdleInTheRoomItLeadsTo)
+{
+    const std::vector<Case> cases = EveryPlaceWayAndShow();
+    for (const char* name : {"ShownBeforeCloseGoBackMessage", "CloseUpEntryNothingScreenMessage", "QuestionJumpMessage"}) {
+        const auto c = std::find_if(cases.begin(), cases.end(), [name](const Case& each) { return each.name == name; });
+        ASSERT_NE(c, cases.end()) << name;
+        SCOPED_TRACE(name);
+        Watch watch;
+        const std::string recording = ToTheBlock(c->place) + ThroughTheWayOut(Destination(c->place, c->way));
+        const QorvTest::PlayResult result = QorvTest::PlayDriver(Watched(*c, watch, QorvTest::DataForm::Pak))
+                                                .Run(QorvTest::PlayScript::FromText(recording, c->name));
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(watch.broken, "");
+        EXPECT_TRUE(watch.messageSeen);
     }
 }
 
