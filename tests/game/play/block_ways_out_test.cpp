@@ -7,13 +7,21 @@
 // what shows is pressed away as a player does; the player then stands idle in the room the block leads to,
 // drawn whole, the panel unblocked, the message played last, a clean log; its map button leads onto the map,
 // or, on the map, the cove into the cove.
+//
+// The same places with blocks that end the case or the game after saying something (the message, a second
+// message, a speech line, a screen between): everything started shows before the end, the last message
+// started last; generated and drawn at random.
 #include "support/play/play_driver.h"
 #include "game/play/lamp_room_block.h"
 
+#include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
+#include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/SpyMain.h"
+#include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
+#include "game/SpyGame/Rooms/RoomShowAnimations.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +84,13 @@ constexpr Screen kScreens[] = {
 };
 // Short: every play waits for it.
 constexpr const char* kMessage = "GlobalMessageShow(lamp_message, 0.1, 0.4, 0.1)";
+// A second message over the first, and the detective's line (both from the strings the plays add).
+constexpr const char* kSecondMessage = "GlobalMessageShow(said_message, 0.1, 0.4, 0.1)";
+constexpr const char* kSpeech = "Speech(said_Detective)";
 
 // The room a block run in a place's room leads to, by its way out. GoBack and GoMap lead one level back from
-// a close-up and onto the map from a room with nothing on its stack; in the investigation's own script they
-// raise a count nothing takes.
+// a close-up and onto the map from a room with nothing on its stack; in the investigation's "End" they act on
+// the quay, where the player is.
 std::string Destination(Place place, Way way)
 {
     const bool inTheChest = place != Place::DoorEntry && place != Place::End;
@@ -89,7 +100,7 @@ std::string Destination(Place place, Way way)
         return here;
     case Way::GoBack:
     case Way::Map:
-        return place == Place::End ? here : inTheChest ? "KeepersRoom" : "GlobalMap";
+        return inTheChest ? "KeepersRoom" : "GlobalMap";
     case Way::Jump:
         return place == Place::End ? "KeepersRoom" : "LampRoom";
     case Way::Zoom:
@@ -199,6 +210,11 @@ std::vector<std::pair<std::string, std::string>> DataFiles(const Case& c)
 {
     std::vector<std::pair<std::string, std::string>> files = {{kCase + "LampRoom/events.ini", QorvTest::LampRoomEvents({})}};
     for (auto& file : PlaceFiles(c)) files.push_back(std::move(file));
+    // The second message's text, and the detective's line in each place's string group.
+    const std::string said = "\xEF\xBB\xBF" "said_message = \"Said last.\"\nsaid_Detective = \"I read it twice.\"\n";
+    files.push_back({kCase + "Locale/said.strings", said});
+    for (const char* room : {"KeepersRoom", "KeepersChest", "Quay"})
+        files.push_back({std::string("_Locations/Lighthouse/") + room + "/Locale/said.strings", said});
     return files;
 }
 
@@ -420,8 +436,8 @@ TEST(PlayCloseUpEntryScreens, TheZoomUnderAFilmEndsBeforeTheKeyItemsBlockThePane
 // the player ends idle with a clean log.
 Case RandomCase(std::uint32_t seed)
 {
-    static const char* const extra[] = {"WaitTime(1)", "WaitComicsShowEnd()", "WaitComicsEnd()", "GoBack()",
-                                        "GoMap()", "JumpRoom(Quay)", "ZoomRoom(LampRoom)"};
+    static const char* const extra[] = {"WaitTime(1)", kSpeech, kSecondMessage, "WaitComicsShowEnd()", "WaitComicsEnd()",
+                                        "GoBack()", "GoMap()", "JumpRoom(Quay)", "ZoomRoom(LampRoom)"};
     static const Place places[] = {Place::CloseUpEntry, Place::ShownBeforeClose, Place::QuestionsClosed};
     std::mt19937 random(seed);
     Case c{"Seed" + std::to_string(seed), places[random() % std::size(places)], Way::Nothing, Shows::Screen,
@@ -441,7 +457,7 @@ Case RandomCase(std::uint32_t seed)
         }
         return lines;
     };
-    constexpr std::size_t kWaits = 3;
+    constexpr std::size_t kWaits = 5;
     c.lines = randomBlock(IsShownBefore(c.place) ? kWaits : std::size(extra));
     if (IsShownBefore(c.place)) c.endLines = randomBlock(std::size(extra));
     return c;
@@ -463,6 +479,231 @@ TEST_P(PlayRandomBlocksInTheChest, TakeTurnsAloneAndEndInAnIdleRoom)
 }
 
 INSTANTIATE_TEST_SUITE_P(KeepersChest, PlayRandomBlocksInTheChest, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
+                         [](const testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
+
+// ---- What a block says before it ends the case or the game ----------------------------------------------
+
+// Every place x the case's or the game's end x what the block says first: the message, a speech line, a second
+// message over the first, a speech line then the message, the message, a screen and a second message (the
+// screen turning with the place and the end). Every message and line started shows before the end (a message
+// replaced by a later one aside), the last message started is the last shown, and the end comes.
+enum class Ending { Case, Game };
+enum class Said { Message, Speech, TwoMessages, SpeechMessage, MessageScreenMessage };
+
+constexpr Ending kEndings[] = {Ending::Case, Ending::Game};
+constexpr Said kSaids[] = {Said::Message, Said::Speech, Said::TwoMessages, Said::SpeechMessage, Said::MessageScreenMessage};
+
+const std::wstring kFirstText = L"The light guides the boats home.";
+const std::wstring kSecondText = L"Said last.";
+
+const char* Name(Said said)
+{
+    static const char* const names[] = {"Message", "Speech", "TwoMessages", "SpeechMessage", "MessageScreenMessage"};
+    return names[static_cast<int>(said)];
+}
+
+struct EndCase {
+    Case block;
+    Ending ending;
+    Said said;
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) { PrintTo(c.block, out); }
+
+std::vector<std::string> SaidLines(Said said, const Screen& screen)
+{
+    switch (said) {
+    case Said::Message:
+        return {kMessage};
+    case Said::Speech:
+        return {kSpeech};
+    case Said::TwoMessages:
+        return {kMessage, kSecondMessage};
+    case Said::SpeechMessage:
+        return {kSpeech, kMessage};
+    case Said::MessageScreenMessage:
+        return {kMessage, screen.line, kSecondMessage};
+    }
+    return {};
+}
+
+std::vector<EndCase> EveryPlaceEndAndSaying()
+{
+    std::vector<EndCase> cases;
+    for (std::size_t p = 0; p < std::size(kPlaces); ++p)
+        for (std::size_t e = 0; e < std::size(kEndings); ++e)
+            for (std::size_t h = 0; h < std::size(kSaids); ++h) {
+                const Place place = kPlaces[p];
+                std::size_t turn = p + e + h;
+                if (place == Place::End && kScreens[turn % std::size(kScreens)].state == CInvestigation::STATE_KEY_ITEMS)
+                    ++turn;
+                const Screen screen = kScreens[turn % std::size(kScreens)];
+                const char* end = kEndings[e] == Ending::Case ? "InvEnd()" : "GameEnd()";
+                EndCase c{{std::string(Name(place)) + (kEndings[e] == Ending::Case ? "InvEnd" : "GameEnd") + Name(kSaids[h]),
+                           place, Way::Nothing, Shows::Message, screen, SaidLines(kSaids[h], screen), {}},
+                          kEndings[e], kSaids[h]};
+                (IsShownBefore(place) ? c.block.endLines : c.block.lines).push_back(end);
+                cases.push_back(std::move(c));
+            }
+    return cases;
+}
+
+// What the frames showed before the end: the messages in the order they showed (each text once per showing),
+// whether the speech line and the screen showed, and the frame the end came in.
+struct SaidWatch {
+    std::string broken;
+    std::vector<std::wstring> messages;
+    bool speechSeen = false;
+    bool screenSeen = false;
+    int endFrame = -1;
+    bool shownAfterTheEnd = false;
+};
+
+const std::wstring* ShowingMessage(const CInvestigation& investigation)
+{
+    if (investigation.GetRunningTransition() != CInvestigation::TRANSITION_MESSAGE_SHOW) return nullptr;
+    const auto* message = dynamic_cast<const CRoomShowAnimations::CRoomGlobalMessageShow*>(
+        investigation.GetRoomTransitions()->GetCurrent());
+    // Past its fade-in (0.1 s in these plays): the backdrop is up with the message on it.
+    return message && message->GetElapsed() > 0.1f ? &message->GetText() : nullptr;
+}
+
+// A line that has faded in whole: shown, or fading out after a click (a frame may update the panels twice,
+// so a click can take a line from fully faded in to fading out between two looks).
+bool SpeechShowing(CSpyMain& controller)
+{
+    for (const CPersSpeechManager::SpeechPanel& panel : controller.GetGameDialogSet()->GetSpeechManager().GetQueue())
+        if (panel.state == CPersSpeechManager::PANEL_SHOWN || panel.state == CPersSpeechManager::PANEL_FADING_OUT)
+            return true;
+    return false;
+}
+
+QorvTest::PlayOptions WatchedToTheEnd(const EndCase& c, SaidWatch& watch)
+{
+    QorvTest::PlayOptions options;
+    options.dataFiles = DataFiles(c.block);
+    options.rasterizeEvery = 4096;
+    options.onFrame = [&watch, state = c.block.screen.state](const QorvTest::PlayView& view) {
+        CSpyMain* controller = view.game ? view.game->GetSpyMain() : nullptr;
+        const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+        const bool ended = (controller && controller->GetState() == CSpyMain::STATE_GAME_OVER) ||
+                           (investigation && (investigation->GetState() == CInvestigation::STATE_COMPLETE_MESSAGE ||
+                                              investigation->GetState() == CInvestigation::STATE_FINISHED_GAME));
+        if (ended && watch.endFrame < 0) watch.endFrame = view.frame;
+        if (!investigation) return;
+        const std::wstring* text = ShowingMessage(*investigation);
+        const bool speech = SpeechShowing(*controller);
+        if (watch.endFrame >= 0) {
+            watch.shownAfterTheEnd = watch.shownAfterTheEnd || text || speech;
+            return;
+        }
+        if (text && (watch.messages.empty() || watch.messages.back() != *text)) watch.messages.push_back(*text);
+        watch.speechSeen = watch.speechSeen || speech;
+        watch.screenSeen = watch.screenSeen || investigation->GetState() == state;
+        if (!watch.broken.empty()) return;
+        if (const std::string seen = (*QorvTest::FindPlayCheck("alone"))({}, view); !seen.empty())
+            watch.broken = "frame " + std::to_string(view.frame) + ": " + seen;
+    };
+    return options;
+}
+
+// What shows is pressed away (a speech line by a click anywhere) until the case's caption or the game's end.
+std::string ThroughToTheEnd(Ending ending)
+{
+    if (ending == Ending::Case)
+        return "clickalong interruption 650 600 until investigation 14\n"
+               "expect cleanlog\n"
+               "close\n"
+               "expect exit 0\n";
+    return "clickalong interruption 650 600 until controller 17\n"
+           "expect cleanlog\n"
+           "close\n"
+           "expect exit 0\n";
+}
+
+// Every speech line started shows; the last message started is the last shown, and one replaced by it never
+// comes back over it (a message replaced in the frame it started may never show).
+void ExpectEverythingSaidBeforeTheEnd(const EndCase& c, const SaidWatch& watch)
+{
+    EXPECT_EQ(watch.broken, "");
+    EXPECT_GE(watch.endFrame, 0) << "the end never came";
+    EXPECT_FALSE(watch.shownAfterTheEnd);
+    std::vector<std::string> lines = c.block.lines;
+    lines.insert(lines.end(), c.block.endLines.begin(), c.block.endLines.end());
+    const bool speech = std::find(lines.begin(), lines.end(), kSpeech) != lines.end();
+    EXPECT_EQ(watch.speechSeen, speech);
+    if (c.said == Said::MessageScreenMessage && c.block.screen.state >= 0) {
+        EXPECT_TRUE(watch.screenSeen);
+    }
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) {
+        return line == kMessage || line == kSecondMessage;
+    });
+    if (last == lines.rend()) {
+        EXPECT_TRUE(watch.messages.empty());
+        return;
+    }
+    ASSERT_FALSE(watch.messages.empty()) << "no message showed";
+    const std::wstring& lastText = *last == kSecondMessage ? kSecondText : kFirstText;
+    EXPECT_EQ(watch.messages.back(), lastText);
+    if (lastText == kSecondText) {
+        EXPECT_EQ(std::count(watch.messages.begin(), watch.messages.end(), kSecondText), 1);
+    }
+}
+
+class PlaySaidBeforeTheEnd : public testing::TestWithParam<EndCase> {};
+
+TEST_P(PlaySaidBeforeTheEnd, EverythingStartedShowsThenTheEndComes)
+{
+    const EndCase& c = GetParam();
+    SaidWatch watch;
+    const std::string recording = ToTheBlock(c.block.place) + ThroughToTheEnd(c.ending);
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(WatchedToTheEnd(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.block.name));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+    ExpectEverythingSaidBeforeTheEnd(c, watch);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlaySaidBeforeTheEnd, testing::ValuesIn(EveryPlaceEndAndSaying()),
+                         [](const testing::TestParamInfo<EndCase>& info) { return info.param.block.name; });
+
+// Random blocks of the message, the second message, a speech line, the screens and waits, ending the case or
+// the game, in a random place, a block a seed: the same rule holds.
+EndCase RandomSaidCase(std::uint32_t seed)
+{
+    std::mt19937 random(seed + 100);
+    const Place place = kPlaces[random() % std::size(kPlaces)];
+    const Ending ending = kEndings[random() % std::size(kEndings)];
+    EndCase c{{"Seed" + std::to_string(seed), place, Way::Nothing, Shows::Message, kScreens[1], {}, {}}, ending,
+              Said::Message};
+    std::vector<std::string> pool = {kMessage, kSecondMessage, kSpeech, "WaitTime(1)"};
+    for (const Screen& screen : kScreens)
+        if (place != Place::End || screen.state != CInvestigation::STATE_KEY_ITEMS) pool.push_back(screen.line);
+    const int count = 2 + int(random() % 4);
+    for (int i = 0; i < count; ++i) c.block.lines.push_back(pool[random() % pool.size()]);
+    (IsShownBefore(place) ? c.block.endLines : c.block.lines).push_back(ending == Ending::Case ? "InvEnd()" : "GameEnd()");
+    return c;
+}
+
+class PlayRandomSaidBeforeTheEnd : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(PlayRandomSaidBeforeTheEnd, EverythingStartedShowsThenTheEndComes)
+{
+    const EndCase c = RandomSaidCase(GetParam());
+    SCOPED_TRACE(testing::PrintToString(c) + "in " + Name(c.block.place));
+    SaidWatch watch;
+    const std::string recording = ToTheBlock(c.block.place) + ThroughToTheEnd(c.ending);
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(WatchedToTheEnd(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.block.name));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+    ExpectEverythingSaidBeforeTheEnd(c, watch);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayRandomSaidBeforeTheEnd,
+                         testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
                          [](const testing::TestParamInfo<std::uint32_t>& info) {
                              return "Seed" + std::to_string(info.param);
                          });

@@ -12,7 +12,13 @@
 // function no condition counts, ...) leave "End" alone.
 //
 // So do changes that only other blocks read (the pointer over the store's door, the sea's clips, a parameter,
-// the room left by a door) and a minute without input, "End" reading a random draw among its conditions.
+// the room left by a door) and a minute without input. A random draw among its conditions is drawn anew at
+// every check, as a staged "End" of such draws needs (end_stages_test.cpp).
+//
+// What "End" changes itself is a change: "End" runs again when a value it reads comes out otherwise than when
+// its last run began. An item on its way to the strip lands before "End" runs: the rope's flight and landing
+// are one change. A film "End" plays over the pointer resting on the store's door plays once. A way out
+// "End" asks for acts on the room the player is in, wherever "End" is written.
 #include "game/SpyGame/Events/CheckRegistry.h"
 #include "support/play/play_driver.h"
 
@@ -173,6 +179,40 @@ std::vector<EndCase> Cases()
          "until log end ran\n"
          "expect investigation 7\n" +
              std::string(kCaseEnds)},
+        // The rope's flight and its landing are one change: "End" waits for the landing, as the script does.
+        {"ARopeOnItsWayIsOneChange",
+         {EveryRoomCompleteThen("\tif !IsVisible(ROPE, Quay) | IsInInventory(ROPE)\n\t{\n\t\tLog(rope gone)\n"
+                                "\t\tGlobalMessageShow(lamp_message, 0.1, 0.4, 0.1)\n\t}\n")},
+         std::string(kStillPlaying) + kTheRope +
+             "until log rope gone\n"
+             "frames 200\n"
+             "expect logcount 1 rope gone\n"},
+        // The film "End" plays while the pointer rests on the store's door takes the room away and gives it
+        // back: what "End" read when its run began has not changed, the film plays once.
+        {"APointerRestingOnTheDoorThroughAFilm",
+         {EveryRoomCompleteThen("\tif IsMouseOverItem(STORE_DOOR)\n\t{\n\t\tLog(door film)\n"
+                                "\t\tPlayVideo(01_intro.ogv, 1)\n\t}\n")},
+         std::string(kStillPlaying) +
+             "point item STORE_DOOR\n"
+             "until log door film\n"
+             "until investigation 12\n"
+             "until investigation 7 within 30\n"
+             "frames 400\n"
+             "expect logcount 1 door film\n"},
+        // GoMap in an "End" written in the keeper's room's script acts on the quay, where the player is.
+        {"AWayOutOfAnEndWrittenInAnotherRoom",
+         {CaseFileWith("KeepersRoom/events.ini", {{"\tint visits = 0\n", "\tint visits = 0\n\tint gone = 0\n"}},
+                       "Inv End\n{\n\tif gone == 0\n\t{\n\t\tgone = 1\n\t\tGoMap()\n\t}\n}\n"),
+          EveryRoomCompleteThen("")},
+         "until room GlobalMap within 10\n"
+         "until idle\n"
+         "move 688 428\n" // the cove on the map
+         "frames 2\n"
+         "click\n"
+         "until room Cove within 5\n"
+         "until idle\n"
+         "frames 60\n"
+         "expect room Cove\n"},
     };
     EndCase fromTheContainer = cases.front();
     fromTheContainer.name = "TheRopePickedByAPlainClickFromTheContainer";
@@ -514,7 +554,7 @@ INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndLeftAlone, testing::ValuesIn(kQuietR
 struct OthersChange {
     const char* name;
     std::vector<std::pair<std::string, std::string>> edits; // of the quay's script: the blocks that read it
-    const char* endReads; // what "End" reads beside a random draw: nothing the change moves
+    const char* endReads; // what "End" reads: nothing the change moves
     std::string change;   // on the quay
 };
 
@@ -555,8 +595,7 @@ TEST_P(PlayEndLeftAloneByOthers, ByAChangeNoConditionOfEndReads)
     const OthersChange& c = GetParam();
     const std::vector<std::pair<std::string, std::string>> files = {
         CaseFileWith("Quay/events.ini", c.edits),
-        EveryRoomCompleteThen("\tLog(end ran)\n\tif " + std::string(c.endReads) +
-                              " | rand(2) == 0\n\t{\n\t\tLog(end read)\n\t}\n")};
+        EveryRoomCompleteThen("\tLog(end ran)\n\tif " + std::string(c.endReads) + "\n\t{\n\t\tLog(end read)\n\t}\n")};
     const QorvTest::PlayResult result = PlayAfterEndsFirstRun(
         files, c.change + "frames 60\nexpect logcount 1 end ran\nexpect investigation 7\n", c.name);
     EXPECT_TRUE(result.failures.empty()) << result.Report();

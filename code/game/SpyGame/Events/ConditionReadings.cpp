@@ -19,6 +19,9 @@ void AppendFunctionReadings(const cFunction& function, std::set<const cFunction*
             if (const cFunction* otherwise = branch->GetElse()) AppendFunctionReadings(*otherwise, visited, readings);
         } else if (const auto* call = dynamic_cast<const cUserFuncOp*>(op.get())) {
             if (const cFunction* called = call->GetCalled()) AppendFunctionReadings(*called, visited, readings);
+        } else if (const auto* command = dynamic_cast<const cEventsData::cBaseOp*>(op.get())) {
+            if (const cFunction* started = command->GetStartedFunction())
+                AppendFunctionReadings(*started, visited, readings);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CInvestigation;
+class cFunction;
 class ScriptInvestigation;
 class CPersonagesManager;
 class CRoomsManager;
@@ -194,6 +195,9 @@ public:
     virtual bool IsValid() const { return true; }
     // The command word the operation was registered under; empty for the built-in classes.
     virtual std::wstring GetName() const { return {}; }
+    // The function the operation starts in a script when it runs (an item's click block), for the readings of
+    // the conditions a run can reach; none for most operations.
+    virtual const cFunction* GetStartedFunction() const { return nullptr; }
 };
 
 // The base of the waiting operations: they work in Update, called at every step until it returns false.

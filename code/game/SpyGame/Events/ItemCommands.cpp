@@ -401,6 +401,11 @@ public:
     {
         if (mRoom) mRoom->GetEvents().ClickItem(mName);
     }
+    const cFunction* GetStartedFunction() const override
+    {
+        const EXFUNC* block = mRoom ? mRoom->GetEvents().FindItemBlock(mName) : nullptr;
+        return block ? &block->mFunction : nullptr;
+    }
 
 private:
     std::wstring mName;

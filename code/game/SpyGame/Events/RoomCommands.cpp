@@ -70,18 +70,27 @@ void ZoomRoom::Execute() { mInvestigation->ZoomRoom(mTarget, mItem); }
 
 SPY_SCRIPT_COMMAND(ZoomRoom);
 
-cScriptDataOp::cScriptDataOp(OperationContext& context) : mData(context.mEventsData) {}
+cScriptDataOp::cScriptDataOp(OperationContext& context)
+    : mData(context.mEventsData), mInvestigation(context.mInvestigation)
+{
+}
+
+cEventsData* cScriptDataOp::RunningScript() const
+{
+    CRoomBase* room = mInvestigation ? mInvestigation->GetCurrentRoom() : nullptr;
+    return room ? &room->GetEvents() : mData;
+}
 
 void GoBack::Execute()
 {
-    if (mData) mData->AddGoBackCount(1);
+    if (cEventsData* script = RunningScript()) script->AddGoBackCount(1);
 }
 
 SPY_SCRIPT_COMMAND(GoBack);
 
 void GoMap::Execute()
 {
-    if (mData) mData->AddGoBackCount(10);
+    if (cEventsData* script = RunningScript()) script->AddGoBackCount(10);
 }
 
 SPY_SCRIPT_COMMAND(GoMap);

@@ -56,7 +56,12 @@ public:
     bool IsValid() const override { return true; }
 
 protected:
+    // The script the block runs in: the current room's, wherever the block is written (an "Inv" block in
+    // another room's file runs in the current room's script); the owning script without a current room.
+    cEventsData* RunningScript() const;
+
     cEventsData* mData;
+    ScriptInvestigation* mInvestigation;
 };
 
 // GoBack(): one more go-back for the investigation to take from the room's script.

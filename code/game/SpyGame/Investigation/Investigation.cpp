@@ -251,7 +251,6 @@ void CInvestigation::Begin(bool fullReset)
     mInterrupted.clear();
     mPendingState = -1;
     // A new start: "End" runs once the rooms are complete, whatever it read before.
-    mEndRunOpen = false;
     mEndReadings.reset();
     mPendingTransition = TRANSITION_NONE;
     mCurrentMusic = mInvestigationMusic;

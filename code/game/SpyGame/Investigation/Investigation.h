@@ -178,8 +178,7 @@ public:
     // Room script and conversation.
     void BeginRoomEvents();
     void ContinueRoomEvents();
-    // One step of the current room's script; what it changes while "End" runs is End's own (see
-    // RunEndWhenChanged).
+    // One step of the current room's script.
     void StepRoomEvents(float dt);
     void OpenSubjectsDialog();
 
@@ -302,7 +301,7 @@ protected:
     // A screen or a room transition starts: the screen-wide message running waits for the room to be idle.
     void SetAsideRunningMessage();
     // Whether the message may start now: the room view (states 7, 10, 17) with no room transition running
-    // or pending and no jump, zoom, go-back or map move recorded.
+    // or pending. A move recorded waits for the message (the idle point waits for every transition).
     bool IsRoomIdleForMessage() const;
     // The room idle: the message that waited plays.
     void ShowWaitingMessage();
@@ -327,27 +326,27 @@ protected:
     bool PerformRoomChange();
     void ZoomIntoCloseUp();
     // The idle point, reached in states 7 and 17 with no transition running: in every room frame and right
-    // after an interruption ends. A busy room script enters state 10; otherwise, in this order, a recorded jump
-    // or zoom (so it waits for the script run that recorded it), the investigation-wide "End" (when every room
-    // is complete and something changed since its last run), the go-back and map requests, and the two end
-    // flags (read once the room returned to is idle). True when it started something; *roomChanged (when given)
-    // tells that it carried out a jump or zoom.
+    // after an interruption ends. A busy room script enters state 10; otherwise, in this order, the message
+    // that waited (everything after it waits for it), a recorded jump or zoom (so it waits for the script run
+    // that recorded it), the investigation-wide "End" (when every room is complete and a condition it reads
+    // moved since its last run began), the go-back and map requests, and the two end flags (read once the room
+    // returned to is idle, and taken once the speech panels are done). True when it started something;
+    // *roomChanged (when given) tells that it carried out a jump or zoom.
     bool CheckRoomsAndRequests(bool* roomChanged = nullptr);
-    // The end flags: the game end leaves the investigation (16), the investigation end shows its message (14).
+    // The end flags: the game end leaves the investigation (16), the investigation end shows its message (14);
+    // either waits while a speech panel is up, so the line is read before the room is left.
     bool CheckEndFlags();
-    // Runs "End" when every room is complete and, since its last run, a value read by a condition of "End"
-    // itself moved (see ConditionReadings): what other blocks read, or what End's own run changes, does not
-    // count. True when the run started something.
+    // Runs "End" when every room is complete and a value read by a condition of "End" (its blocks, the
+    // functions and item blocks it runs; see ConditionReadings) comes out otherwise than when its last run
+    // began; a random draw comes out anew at every check. It waits while an item flies or is thought about,
+    // as the script's steps do. True when the run started something.
     bool RunEndWhenChanged();
     // The readings of the conditions of "End" now.
     ConditionReadings ReadEndConditions() const;
-    // Takes what moved between the two readings (around a step of End's run) into End's last readings; what
-    // moved between steps (in the game's frames) stays a change that runs End again.
-    void KeepEndsOwnChanges(const ConditionReadings& before, const ConditionReadings& after);
+    // The room's script waits: an item flies to the strip or the room thinks about one.
+    bool IsRoomScriptHeld() const;
     // Every room but the game-wide ones is complete.
     bool AreAllRoomsComplete() const;
-    // The room script's step proper (the loop body of state 10).
-    void StepRoomScript(float dt);
     void DoRequestedBack();
     // Starts a transition on the room; it runs until UpdateTransition sees it end. A room transition sets the
     // screen-wide message aside (it waits); nothing else is started over a running room transition.
@@ -464,11 +463,9 @@ private:
     std::optional<GlobalMessage> mWaitingMessage;
     // The state a room being entered goes to (see EnterRoom).
     std::int32_t mPendingState = -1;
-    // The readings of End's conditions after its last run, none before its first run since the case began or
-    // since the rooms were last all complete. While the run lasts (open), what a step of the room's script
-    // moves is taken into them.
+    // The readings of End's conditions when its last run began, none before its first run since the case began
+    // or since the rooms were last all complete.
     std::optional<ConditionReadings> mEndReadings;
-    bool mEndRunOpen = false;
     CRoomsManager* mRoomsManager = nullptr;
     std::wstring mLastJumpTarget;
     CRoomBase* mCurrentRoom = nullptr;

@@ -5,11 +5,14 @@
 void CInvestigation::ShowGlobalMessage(float fadeInTime, float displayTime, float fadeOutTime, const std::wstring& text)
 {
     if (!mCurrentRoom) return;
+    // The last message started is the one shown: it replaces the one running and the one waiting.
     const GlobalMessage message{fadeInTime, displayTime, fadeOutTime, text};
     if (!IsRoomIdleForMessage()) {
+        if (mRunningTransition == TRANSITION_MESSAGE_SHOW) StopTransition();
         mWaitingMessage = message;
         return;
     }
+    mWaitingMessage.reset();
     mShownMessage = message;
     mTransitions->SetGlobalMessage(fadeInTime, displayTime, fadeOutTime, text);
     StartTransition(mCurrentRoom, TRANSITION_MESSAGE_SHOW);
@@ -19,8 +22,7 @@ bool CInvestigation::IsRoomIdleForMessage() const
 {
     if (mState != STATE_IN_ROOM && mState != STATE_ROOM_EVENTS && mState != STATE_GLOBAL_MAP) return false;
     if (IsTransitionRunning() && mRunningTransition != TRANSITION_MESSAGE_SHOW) return false;
-    return mPendingTransition == TRANSITION_NONE && mJumpKind == JUMP_NONE && mGoBackRequest <= 0 &&
-           mGlobalMapRequest <= 0;
+    return mPendingTransition == TRANSITION_NONE;
 }
 
 void CInvestigation::SetAsideRunningMessage()

@@ -137,7 +137,8 @@ void CInvestigation::CloseRoomInteraction()
     if (!mCurrentRoom) return;
     if (mDialogSet) mDialogSet->GetTipManager().HideTip();
     mCurrentRoom->FinishAllItemFlights();
-    mCurrentRoom->GetEvents().Exit();
+    // "Exit" pairs the room's "Entry": a room already closed by an earlier request is not exited again.
+    if (mCurrentRoom->GetEvents().IsEntered()) mCurrentRoom->GetEvents().Exit();
 }
 
 void CInvestigation::RequestGoBack()
@@ -337,6 +338,11 @@ bool CInvestigation::CheckRoomsAndRequests(bool* roomChanged)
     if (!script.IsIdle() || (mDialogSet && mDialogSet->GetConversation().IsOpen())) {
         BeginRoomEvents();
         return false;
+    }
+    // The message that waited for the room plays before anything that would take the room away.
+    if (mWaitingMessage && IsRoomIdleForMessage()) {
+        ShowWaitingMessage();
+        return true;
     }
     if (RefuseMapLeadingNowhere()) return true;
     if (PerformRoomChange()) {

@@ -13,6 +13,10 @@
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 namespace {
 
 // Script steps one frame may take in state 10.
@@ -73,21 +77,7 @@ void CInvestigation::UpdateRoomEvents(float dt)
 
 void CInvestigation::StepRoomEvents(float dt)
 {
-    if (!mEndRunOpen) {
-        StepRoomScript(dt);
-        return;
-    }
-    const ConditionReadings before = ReadEndConditions();
-    StepRoomScript(dt);
-    // What the script changes while "End" runs is End's own: it does not run End again.
-    KeepEndsOwnChanges(before, ReadEndConditions());
-    if (!mCurrentRoom || mCurrentRoom->GetEvents().IsIdle()) mEndRunOpen = false;
-}
-
-void CInvestigation::StepRoomScript(float dt)
-{
-    if (!mCurrentRoom) return;
-    if (mCurrentRoom->GetState() == RoomState::ItemThought || !mCurrentRoom->GetItemFlights().IsIdle()) return;
+    if (!mCurrentRoom || IsRoomScriptHeld()) return;
     cDialogEvents& script = mCurrentRoom->GetEvents();
     CDialogEventsAndSpeakPers* conversation = mDialogSet ? &mDialogSet->GetConversation() : nullptr;
 
@@ -117,16 +107,23 @@ void CInvestigation::StepRoomScript(float dt)
     // has nothing left to run.
 }
 
+bool CInvestigation::IsRoomScriptHeld() const
+{
+    return mCurrentRoom &&
+           (mCurrentRoom->GetState() == RoomState::ItemThought || !mCurrentRoom->GetItemFlights().IsIdle());
+}
+
 bool CInvestigation::CheckEndFlags()
 {
-    if (!mCurrentRoom) return false;
+    if (!mCurrentRoom || (!mGlobalEvents->IsGameEnd() && !mGlobalEvents->IsInvEnd())) return false;
+    // The line a script said before asking for the end is read first: leaving the room empties the panels.
+    if (mDialogSet && !mDialogSet->GetSpeechManager().IsIdle()) return false;
     if (mGlobalEvents->IsGameEnd()) {
         mCurrentRoom->Leave();
         Leave();
         mState = STATE_FINISHED_GAME;
         return true;
     }
-    if (!mGlobalEvents->IsInvEnd()) return false;
     StartScreen(STATE_COMPLETE_MESSAGE, [this] {
         if (mCurrentRoom) mCurrentRoom->Leave();
         if (CDialogSpyGamePanel* panel = GetGamePanel()) panel->SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
@@ -142,16 +139,6 @@ ConditionReadings CInvestigation::ReadEndConditions() const
     return end ? ReadConditions(end->mFunction) : ConditionReadings{};
 }
 
-void CInvestigation::KeepEndsOwnChanges(const ConditionReadings& before, const ConditionReadings& after)
-{
-    if (!mEndReadings || mEndReadings->size() != after.size() || before.size() != after.size()) {
-        mEndReadings = after;
-        return;
-    }
-    for (std::size_t i = 0; i < after.size(); ++i)
-        if (before[i] != after[i]) (*mEndReadings)[i] = after[i];
-}
-
 bool CInvestigation::AreAllRoomsComplete() const
 {
     for (const auto& [name, room] : mRoomsManager->GetRooms())
@@ -161,25 +148,25 @@ bool CInvestigation::AreAllRoomsComplete() const
 
 bool CInvestigation::RunEndWhenChanged()
 {
-    // Reached with the room's script idle: a run of "End" is over.
-    mEndRunOpen = false;
     if (!mCurrentRoom || mGlobalEvents->IsInvEnd() || mGlobalEvents->IsGameEnd() || !mRoomsManager) return false;
     if (!AreAllRoomsComplete()) {
         mEndReadings.reset();
         return false;
     }
-    // A run that sets no flag is not repeated every frame: what it shows comes once per change of what its
-    // own conditions read, so a flag set under a condition still ends the case once it holds.
-    if (mEndReadings && *mEndReadings == ReadEndConditions()) return false;
+    // A run that sets no flag is not repeated every frame: it runs again once a value its conditions read comes
+    // out otherwise than when its last run began (its own changes too, so a staged "End" goes on to its next
+    // stage); a random draw is drawn anew at every check.
+    ConditionReadings now = ReadEndConditions();
+    const bool drawn = std::find(now.begin(), now.end(), std::nullopt) != now.end();
+    if (mEndReadings && *mEndReadings == now && !drawn) return false;
+    // An item on its way to the strip lands first: its flight and its landing are one change.
+    if (IsRoomScriptHeld()) return false;
     const std::int32_t state = mState;
-    mEndRunOpen = true;
+    mEndReadings = std::move(now);
     mCurrentRoom->GetEvents().RunGlobalEnd();
-    // Taken after the start: what the start changed (End's own run count) is End's own.
-    mEndReadings = ReadEndConditions();
     ContinueRoomEvents();
-    if (mCurrentRoom && mCurrentRoom->GetEvents().IsIdle()) mEndRunOpen = false;
     return mState != state || !mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle() || mJumpKind != JUMP_NONE ||
-           mGoBackRequest > 0 || mGlobalMapRequest > 0 || IsTransitionRunning();
+           mGoBackRequest > 0 || mGlobalMapRequest > 0 || IsTransitionRunning() || mWaitingMessage.has_value();
 }
 
 // A request per unit of the count; a request only makes sure one level is left, so several of them

@@ -177,7 +177,6 @@ void CInvestigation::SerializePreviousState(aSerializeUnit& unit)
     mWaitingMessage.reset();
     mPendingState = -1;
     // A restore: "End" runs once the rooms are complete, whatever it read before.
-    mEndRunOpen = false;
     mEndReadings.reset();
     if (mState == STATE_ENTERING_ROOM)
         mPendingState = previous;

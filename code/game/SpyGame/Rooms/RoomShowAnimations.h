@@ -121,6 +121,7 @@ public:
     void SetMessage(float fadeInTime, float holdTime, float fadeOutTime, const std::wstring& text);
     float GetTextAlpha() const { return mTextAlpha; }
     float GetElapsed() const { return mElapsed; }
+    const std::wstring& GetText() const { return mText; }
 
 private:
     void SetTimes(float fadeInTime, float holdTime, float fadeOutTime);

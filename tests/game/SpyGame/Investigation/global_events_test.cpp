@@ -58,10 +58,10 @@ TEST(GlobalEvents, EndRunsOnceAfterEachChangeUntilItSetsAnEndFlag)
     EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT) << "the condition holds: the case ends";
 }
 
-// "End" runs again when a condition of its own moves: one nested in a block, one of a function it calls; not
-// when a parameter only another function reads moves, nor for a random draw among its conditions, nor for
-// what its own run changes.
-TEST(GlobalEvents, EndRunsAgainOnlyWhenItsOwnConditionsMove)
+// "End" runs again when a condition it reads comes out otherwise than when its last run began: one nested in a
+// block, one of a function it calls, one its own run changes (a stage it moves on to); not when a parameter
+// only another function reads moves.
+TEST(GlobalEvents, EndRunsAgainWhenItsConditionsMoveSinceItsLastRunBegan)
 {
     Env env;
     env.Room("Hall", L"Room Reset\n{\n\tint ends = 0\n\tint outer = 0\n\tint inner = 0\n\tint called = 0\n"
@@ -72,7 +72,7 @@ TEST(GlobalEvents, EndRunsAgainOnlyWhenItsOwnConditionsMove)
                      L"void SetOther\n{\n\tother = 1\n}\nvoid SetInner\n{\n\tinner = 1\n}\n"
                      L"void SetCalled\n{\n\tcalled = 1\n}\n"
                      L"Inv End\n{\n\t++ends\n\tif mark == 0\n\t{\n\t\tmark = 1\n\t}\n"
-                     L"\tif rand(2) == 0 | outer == 1\n\t{\n\t\tif inner == 1\n\t\t{\n\t\t\tLog(inner)\n\t\t}\n\t}\n"
+                     L"\tif outer == 0\n\t{\n\t\tif inner == 1\n\t\t{\n\t\t\tLog(inner)\n\t\t}\n\t}\n"
                      L"\tReads()\n}\n");
     env.InvestigationFile(L"StartRoom = Hall\r\n");
     env.Start();
@@ -80,17 +80,17 @@ TEST(GlobalEvents, EndRunsAgainOnlyWhenItsOwnConditionsMove)
     cDialogEvents& hall = env.Script(L"Hall");
     hall.RunFunction(hall.FindUserFunction(L"Solve"));
     env.Frames(30);
-    ASSERT_EQ(env.Param(L"Hall", L"ends"), L"1");
-    EXPECT_EQ(env.Param(L"Hall", L"mark"), L"1") << "End's own change";
+    EXPECT_EQ(env.Param(L"Hall", L"mark"), L"1");
+    ASSERT_EQ(env.Param(L"Hall", L"ends"), L"2") << "End's own change is a change: it runs once more, then rests";
 
     const struct {
         const wchar_t* function; // run in the hall, then 30 frames
         const wchar_t* ends;
     } steps[] = {
-        {L"SetOther", L"1"},  // read by another function alone
-        {L"SetInner", L"2"},  // read in a block nested in End
-        {L"SetCalled", L"3"}, // read by a function End calls
-        {L"ReadsOther", L"3"},
+        {L"SetOther", L"2"},  // read by another function alone
+        {L"SetInner", L"3"},  // read in a block nested in End
+        {L"SetCalled", L"4"}, // read by a function End calls
+        {L"ReadsOther", L"4"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.function);
@@ -99,8 +99,42 @@ TEST(GlobalEvents, EndRunsAgainOnlyWhenItsOwnConditionsMove)
         EXPECT_EQ(env.Param(L"Hall", L"ends"), step.ends);
     }
     env.Frames(600);
-    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"3") << "ten seconds of random draws";
+    EXPECT_EQ(env.Param(L"Hall", L"ends"), L"4") << "ten seconds without a change";
     EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+}
+
+// A staged "End" goes on to its next stage by what its own run changed (its run count, a parameter it sets,
+// an item block it runs); one with a random draw draws anew at every check: each ends the case, as an "End"
+// run at every check would.
+TEST(GlobalEvents, AStagedOrRandomEndEndsTheCase)
+{
+    const struct {
+        const char* name;
+        const wchar_t* end; // the body of "Inv End"
+    } ends[] = {
+        {"its run count", L"\t++ends\n\tif count == 0\n\t{\n\t\tLog(first)\n\t}\n\telse\n\t{\n\t\tInvEnd()\n\t}\n"},
+        {"a parameter it sets", L"\t++ends\n\tif stage == 1\n\t{\n\t\tInvEnd()\n\t}\n\tstage = 1\n"},
+        {"an item block it runs", L"\t++ends\n\tExecItemClick(LAMP, Hall)\n"},
+        {"a random draw", L"\t++ends\n\tif rand(4) == 0\n\t{\n\t\tInvEnd()\n\t}\n"},
+    };
+    for (const auto& each : ends) {
+        SCOPED_TRACE(each.name);
+        Env env;
+        env.Room("Hall", std::wstring(L"Room Reset\n{\n\tint ends = 0\n\tint stage = 0\n\tint lit = 0\n}\n"
+                                      L"void Solve\n{\n\tlocationComplete = 1\n}\n"
+                                      L"Item LAMP\n{\n\tif lit == 1\n\t{\n\t\tInvEnd()\n\t}\n\tlit = 1\n}\n"
+                                      L"Inv End\n{\n") +
+                             each.end + L"}\n");
+        env.data.Text("_Locations/House/Hall/layouts.list", L"lamp {X=10, Y=10, Width=20, Height=20}\r\n");
+        env.data.Text("_Locations/House/Hall/items.ini", L"[LAMP]\r\nObject=lamp\r\n");
+        env.InvestigationFile(L"StartRoom = Hall\r\n");
+        env.Start();
+        EXPECT_EQ(env.Errors(), Lines{});
+        cDialogEvents& hall = env.Script(L"Hall");
+        hall.RunFunction(hall.FindUserFunction(L"Solve"));
+        env.Frames(600);
+        EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT) << "End ran " << env.Param(L"Hall", L"ends");
+    }
 }
 
 // The lists: an item function needs its item word, a pair its two words in their order; a misspelt event

@@ -219,8 +219,8 @@ TEST(RoomCommands, ClearRoomResourcesSparesTheCurrentRoom)
     EXPECT_EQ(rooms.Get(L"Hall").freed, 1);
 }
 
-// GoBack and GoMap raise the script's go-back count by 1 and 10; InvEnd and GameEnd only set the flags;
-// the same words in the investigation's own script change a count nothing takes.
+// GoBack and GoMap raise the go-back count of the script they run in by 1 and 10: the current room's, also
+// where the block is written in the investigation's own script; InvEnd and GameEnd only set the flags.
 TEST(RoomCommands, GoBackCountsAndEndFlags)
 {
     Rooms rooms(L"void Back\n{\n\tGoBack()\n\tGoMap()\n}\nvoid Ends\n{\n\tInvEnd()\n\tGameEnd()\n}\n",
@@ -228,15 +228,15 @@ TEST(RoomCommands, GoBackCountsAndEndFlags)
     cDialogEvents& study = rooms.env.Script(L"Study");
     study.RunFunction(study.FindUserFunction(L"Back"));
     study.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(study.GetGoBackCount(), 11);
+    EXPECT_EQ(study.TakeGoBackCount(), 11);
     cDialogEvents& own = *rooms.env.investigation->GetEventScript();
     own.RunFunction(own.FindUserFunction(L"Back"));
     own.Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(own.GetGoBackCount(), 1);
+    EXPECT_EQ(own.GetGoBackCount(), 0);
+    EXPECT_EQ(study.TakeGoBackCount(), 1);
 
     cGlobalEventsMan& global = *rooms.env.investigation->GetGlobalEvents();
     EXPECT_FALSE(global.IsInvEnd());
-    study.TakeGoBackCount();
     rooms.Run(L"Ends");
     EXPECT_TRUE(global.IsInvEnd());
     EXPECT_TRUE(global.IsGameEnd());
