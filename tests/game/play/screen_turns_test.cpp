@@ -12,6 +12,8 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/SpyMain.h"
+#include "game/SpyGame/Rooms/RoomShowAnimationSet.h"
+#include "game/SpyGame/Rooms/RoomShowAnimations.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,61 @@ INSTANTIATE_TEST_SUITE_P(LampRoom, PlayRandomScreenBlocks, testing::Values(1u, 2
                          [](const testing::TestParamInfo<std::uint32_t>& info) {
                              return "Seed" + std::to_string(info.param);
                          });
+
+// A long message, then what the porthole's block does between (a comics waited for, a film, the key items, a
+// wait, nothing), then a short second message: the second, started last, is the one shown last, and the first,
+// set aside by a screen, never comes back over it.
+struct TwoMessages {
+    const char* name;
+    std::vector<std::string> between;
+};
+
+void PrintTo(const TwoMessages& c, std::ostream* out) { *out << c.name; }
+
+const TwoMessages kTwoMessages[] = {
+    {"ComicsWaitedFor", {"PlayComics(01_keeper)", "WaitComicsEnd()"}},
+    {"Comics", {"PlayComics(01_keeper)"}},
+    {"FilmWaitedFor", {"PlayVideo(01_intro.ogv, 1)", "WaitComicsShowEnd()", "WaitTime(1)"}},
+    {"KeyItems", {"ShowKeyItems()"}},
+    {"AWait", {"WaitTime(1)"}},
+    {"Nothing", {}},
+};
+
+class PlayMessageOverMessage : public testing::TestWithParam<TwoMessages> {};
+
+TEST_P(PlayMessageOverMessage, TheLastStartedIsShownLast)
+{
+    const TwoMessages& c = GetParam();
+    std::vector<std::string> lines = {"GlobalMessageShow(lamp_message, 0.1, 6, 0.1)"};
+    lines.insert(lines.end(), c.between.begin(), c.between.end());
+    lines.push_back("GlobalMessageShow(said_message, 0.1, 0.4, 0.1)");
+    Watch watch;
+    QorvTest::PlayOptions options = WatchedLampRoom(lines, watch);
+    options.dataFiles.push_back({"_Investigations/01/Locale/said.strings", "\xEF\xBB\xBF" "said_message = \"Said last.\"\n"});
+    std::vector<std::wstring> shown; // the messages past their fade-in, in order, each once a showing
+    const auto watchTurns = options.onFrame;
+    options.onFrame = [&shown, watchTurns](const QorvTest::PlayView& view) {
+        watchTurns(view);
+        CSpyMain* controller = view.game ? view.game->GetSpyMain() : nullptr;
+        const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+        if (!investigation || investigation->GetRunningTransition() != CInvestigation::TRANSITION_MESSAGE_SHOW) return;
+        const auto* message = dynamic_cast<const CRoomShowAnimations::CRoomGlobalMessageShow*>(
+            investigation->GetRoomTransitions()->GetCurrent());
+        if (message && message->GetElapsed() > 0.1f && (shown.empty() || shown.back() != message->GetText()))
+            shown.push_back(message->GetText());
+    };
+    const QorvTest::PlayResult result = QorvTest::PlayDriver(std::move(options))
+                                            .Run(QorvTest::PlayScript::FromText(QorvTest::ToThePorthole() + kThroughToTheStairs, c.name));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(watch.broken, "");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), L"Said last.");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), L"Said last."), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayMessageOverMessage, testing::ValuesIn(kTwoMessages),
+                         [](const testing::TestParamInfo<TwoMessages>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace screen_turns
