@@ -1,5 +1,6 @@
 #include "game/SpyGame/Events/RoomCommands.h"
 
+#include "game/SpyGame/Events/DialogEvents.h"
 #include "game/SpyGame/Events/GlobalEventsMan.h"
 #include "game/SpyGame/Events/OperationContext.h"
 #include "game/SpyGame/Events/ScriptInvestigation.h"
@@ -78,7 +79,9 @@ cScriptDataOp::cScriptDataOp(OperationContext& context)
 cEventsData* cScriptDataOp::RunningScript() const
 {
     CRoomBase* room = mInvestigation ? mInvestigation->GetCurrentRoom() : nullptr;
-    return room ? &room->GetEvents() : mData;
+    if (!room) return mData;
+    cEventsData& script = room->GetEvents();
+    return &script;
 }
 
 void GoBack::Execute()
