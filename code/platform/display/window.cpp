@@ -537,10 +537,10 @@ void PostQuit(int exitCode) { Post(nullptr, WM_QUIT, static_cast<uintptr_t>(exit
 
 void CatchCloseSignals()
 {
+    gCloseRequested.store(false);
     if (gSignalsCaught) return;
     // SDL would otherwise make its own handlers at its start and drop them (back to the default) at its end.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    gCloseRequested.store(false);
     struct sigaction action {};
     action.sa_handler = MarkCloseRequest;
     sigemptyset(&action.sa_mask);

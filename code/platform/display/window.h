@@ -167,10 +167,12 @@ intptr_t DefaultProc(Window& window, const Msg& msg);
 // Queues WM_QUIT with the exit code in w.
 void PostQuit(int exitCode);
 
-// Close requests from outside the window. From CatchCloseSignals on, SIGTERM and SIGINT only mark a
-// request (every later one too, so a repeated signal cannot cut the shut-down short); the pump hands a
-// marked request to the main window as one WM_CLOSE, and keeps it while there is no main window.
-// ReleaseCloseSignals gives both signals their former actions back and drops a request not handed out.
+// Close requests from outside the window. From CatchCloseSignals until the process exits, SIGTERM and
+// SIGINT only mark a request (every later one too, so a repeated signal cannot cut the shut-down short,
+// not even after the window, the log and SDL are gone); the pump hands a marked request to the main window
+// as one WM_CLOSE, and keeps it while there is no main window. Each CatchCloseSignals drops a request not
+// handed out (one left by an earlier start in this process). ReleaseCloseSignals, for a host that runs
+// programs in its own process (tests), gives both signals their former actions back and drops a request.
 void CatchCloseSignals();
 void ReleaseCloseSignals();
 // A close request is marked and not yet handed out as WM_CLOSE. Any thread.

@@ -89,7 +89,8 @@ aApplication::~aApplication()
     if (Log::GetLogInterface() == &mGameLog) Log::SetLogInterface(nullptr);
     if (lpSingleton == this) {
         if (Platform::CrashHandler::IsInstalled()) Platform::CrashHandler::Uninstall();
-        Platform::ReleaseCloseSignals();
+        // The close signals stay caught: a repeated one may still come while the program's last threads
+        // are joined after this.
         lpSingleton = nullptr;
     }
 }

@@ -3,9 +3,10 @@
 // log with its banner and system report, the window procedure, and the message pump and frame loop.
 // The game derives from it, overrides Update and Render and some hooks, and creates its servers after
 // Init; the graphics and input servers register themselves here when they are built. The frame loop
-// polls the input server, updates the sound engine and pauses it with the application. From Init on,
-// SIGTERM and SIGINT are close requests (platform's CatchCloseSignals): a close request is taken at the
-// next frame, and once one is marked no further part of a frame runs (no wait, update or draw).
+// polls the input server, updates the sound engine and pauses it with the application. From Init until
+// the process exits (the application's end does not release them), SIGTERM and SIGINT are close requests
+// (platform's CatchCloseSignals): a close request is taken at the next frame, and once one is marked no
+// further part of a frame runs (no wait, update or draw).
 #include "qorv/filesystem/a_log_file.h"
 #include "qorv/kernel/a_app_servers.h"
 #include "qorv/filesystem/a_path.h"

@@ -14,9 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,6 +42,79 @@ std::string GameIni(const std::string& game)
 {
     return "[Game]\n" + game + "\n";
 }
+
+#ifdef QORV_GAME_PROGRAM
+// The game program in a process of its own on a fresh account in `temp`, on the demo data, headless, with
+// both close signals at their default actions (as started from a terminal); its output goes to
+// output.txt there. The process id, or 0.
+pid_t StartGameProgram(const QorvTest::TempDir& temp)
+{
+    namespace fs = std::filesystem;
+    const fs::path demo(QORV_DEMO_HOME);
+    const fs::path home = temp.Path() / "home";
+    fs::create_directories(home);
+    fs::create_directories(temp.Path() / "folders" / "temp");
+    fs::copy_file(demo / "Game.ini", home / "Game.ini");
+    fs::create_directory_symlink(demo / "GameData", home / "GameData");
+    std::vector<std::string> variables = {
+        "QORV_HOME=" + home.string(), "QORV_FOLDER_ROOT=" + (temp.Path() / "folders").string(),
+        "XDG_RUNTIME_DIR=" + temp.Path().string(), "QORV_HEADLESS=1", "SDL_VIDEODRIVER=offscreen",
+        "SDL_AUDIODRIVER=dummy"};
+    const size_t ours = variables.size();
+    for (char** v = environ; *v; ++v) {
+        const std::string_view name(*v, std::strcspn(*v, "="));
+        bool replaced = false;
+        for (size_t i = 0; i < ours && !replaced; ++i) replaced = variables[i].starts_with(std::string(name) + "=");
+        if (!replaced) variables.emplace_back(*v);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string program = QORV_GAME_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string output = (temp.Path() / "output.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv, envp.data()) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+// The process has handlers for both SIGTERM and SIGINT (its caught-signals mask).
+bool CatchesCloseSignals(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("SigCgt:")) continue;
+        const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+        return (caught >> (SIGTERM - 1) & 1) && (caught >> (SIGINT - 1) & 1);
+    }
+    return false;
+}
+
+// The first file of that name below the folder, empty when there is none.
+std::filesystem::path FindFile(const std::filesystem::path& folder, const std::string& name)
+{
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename() == name) return it->path();
+    return {};
+}
+#endif
 
 TEST(PlayProgram, WithoutSplashTheFirstFrameGoesStraightToTheLoadingScreen)
 {
@@ -154,6 +235,43 @@ TEST(PlayProgram, ACloseSignalEndsTheProgramAtTheNextFrameWithItsProfilesWritten
         EXPECT_NE(result.log.find("qorv Engine stopped"), std::string::npos) << c.when;
     }
     Qorv::Platform::Test::ClearRecordedDraws();
+}
+
+// Caught once, the close signals stay caught until the process has exited: the same signal again and again
+// from the moment the program catches it to its exit (its shut-down: the log closed, the sound and driver
+// threads joined, the process's end) changes nothing, and the program exits with 0, its profiles written.
+TEST(PlayProgram, CloseSignalsRepeatedUntilTheProcessHasExitedEndItWith0AndItsProfilesWritten)
+{
+#ifndef QORV_GAME_PROGRAM
+    GTEST_SKIP() << "this build has no game program";
+#else
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const QorvTest::TempDir temp;
+        const pid_t child = StartGameProgram(temp);
+        ASSERT_NE(child, 0) << "the game program did not start";
+        int status = 0;
+        pid_t ended = 0;
+        // Before the program catches them the signals' default action is right: the first waits for that.
+        while (!CatchesCloseSignals(child) && (ended = waitpid(child, &status, WNOHANG)) == 0) usleep(1000);
+        ASSERT_EQ(ended, 0) << "the program ended before it caught the close signals\n" << temp.Read("output.txt");
+        int sent = 0;
+        for (; (ended = waitpid(child, &status, WNOHANG)) == 0; ++sent) {
+            kill(child, signal);
+            usleep(500);
+        }
+        ASSERT_EQ(ended, child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << strsignal(signal) << ": wait status " << status << " after " << sent << " signals\n"
+            << temp.Read("output.txt");
+        const std::filesystem::path folders = temp.Path() / "folders";
+        EXPECT_FALSE(FindFile(folders, "profiles.dat").empty()) << strsignal(signal);
+        const std::filesystem::path log = FindFile(folders, "qorv.log");
+        ASSERT_FALSE(log.empty()) << strsignal(signal);
+        std::ifstream in(log, std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(text.find("qorv Engine stopped"), std::string::npos) << strsignal(signal) << "\n" << text;
+    }
+#endif
 }
 
 TEST(PlayProgram, AWindowThatDoesNotFitTheDesktopMakesTheOptionsFullScreen)

@@ -128,6 +128,31 @@ TEST_F(WindowTest, ACaughtTermOrInterruptSignalIsOneCloseOfTheMainWindowKeptUnti
     }
 }
 
+// SDL's end leaves the close signals caught, whether SDL started before they were caught or after: a
+// signal after it is still only a request. Each order in a fresh process (SDL not yet started).
+TEST_F(WindowTest, CloseSignalsStayCaughtThroughTheEndOfSDL)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool sdlFirst : {true, false}) {
+        EXPECT_EXIT(
+            {
+                std::signal(SIGTERM, SIG_DFL);
+                std::signal(SIGINT, SIG_DFL);
+                if (sdlFirst) SDL_InitSubSystem(SDL_INIT_EVENTS);
+                CatchCloseSignals();
+                Make();
+                SDL_InitSubSystem(SDL_INIT_AUDIO);
+                window.Destroy();
+                SDL_Quit();
+                std::raise(SIGTERM);
+                std::raise(SIGINT);
+                std::_Exit(IsCloseRequested() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (sdlFirst ? "SDL started first" : "signals caught first");
+    }
+}
+
 TEST_F(WindowTest, FocusChangesArriveAsActivateMessages)
 {
     Make();

@@ -675,3 +675,28 @@ TEST_F(Application, DestroyedWithoutShutdownLeavesNoDanglingLogSink)
     Qorv::Log::LogError(L"after the application");
     EXPECT_EQ(Qorv::aApplication::GetApplication(), nullptr);
 }
+
+// The application's end leaves SIGTERM and SIGINT caught: one that comes after it (the program's last
+// threads still being joined) is only a close request, as the one before it was.
+TEST_F(Application, CloseSignalsAfterTheApplicationIsGoneAreStillOnlyCloseRequests)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        int status = 0;
+        const std::string errors = CrashedChildErrors(
+            [&] {
+                // As in a fresh process: nothing caught, both signals at their default actions.
+                Qorv::Platform::ReleaseCloseSignals();
+                std::signal(SIGTERM, SIG_DFL);
+                std::signal(SIGINT, SIG_DFL);
+                if (InitApp() != 0) _exit(2);
+                std::raise(signal);
+                app->Shutdown();
+                app.reset();
+                std::raise(signal);
+                if (!Qorv::Platform::IsCloseRequested()) _exit(3);
+            },
+            status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << strsignal(signal) << ": wait status " << status << "\n" << errors;
+    }
+}

@@ -224,7 +224,11 @@ private:
             mNow = std::max(mNow, kClockStart + int64_t{mView.run - 1} * kClockPerStart);
             Test::SetFakeClockNs(mNow);
         }
-        return WinMain(nullptr, nullptr, L"", 1);
+        const int exitCode = WinMain(nullptr, nullptr, L"", 1);
+        // The program keeps the close signals caught until its process ends; this test program goes on, and
+        // takes their former actions back (a Ctrl+C between plays stops it).
+        Qorv::Platform::ReleaseCloseSignals();
+        return exitCode;
     }
 
     // On the system's clock: the seconds since the run began, which the checks' limits count too (frames run
