@@ -917,13 +917,38 @@ bool PlayDriver::ChangesData() const
 
 void PlayDriver::CopyChangedData(const fs::path& data)
 {
-    fs::copy(fs::path(QORV_DEMO_HOME) / "GameData", data, fs::copy_options::recursive);
+    if (mOptions.dataTransform) {
+        fs::copy(fs::path(QORV_DEMO_HOME) / "GameData", data, fs::copy_options::recursive);
+    } else {
+        LinkDemoData(data);
+    }
     for (const auto& [relative, bytes] : mOptions.dataFiles) {
         fs::create_directories((data / relative).parent_path());
+        // A link into the demo's data goes first: the bytes are written to a file of this copy's own.
+        std::error_code error;
+        fs::remove(data / relative, error);
         std::ofstream out(data / relative, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
     if (mOptions.dataTransform) TransformData(data);
+}
+
+void PlayDriver::LinkDemoData(const fs::path& data) const
+{
+    const fs::path demo = fs::path(QORV_DEMO_HOME) / "GameData";
+    std::set<fs::path> folders{fs::path()};
+    for (const auto& [relative, bytes] : mOptions.dataFiles) {
+        fs::path folder;
+        for (const fs::path& part : fs::path(relative).parent_path()) folders.insert(folder /= part);
+    }
+    for (const fs::path& folder : folders) {
+        fs::create_directories(data / folder);
+        std::error_code error; // a folder only the written files make has nothing to link
+        for (const fs::directory_entry& entry : fs::directory_iterator(demo / folder, error)) {
+            const fs::path relative = folder / entry.path().filename();
+            if (!folders.count(relative)) fs::create_symlink(entry.path(), data / relative);
+        }
+    }
 }
 
 void PlayDriver::TransformData(const fs::path& data) const

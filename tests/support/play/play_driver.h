@@ -91,7 +91,8 @@ struct PlayOptions {
     // Replaces the demo's Game.ini when set.
     std::optional<std::string> gameIni;
     // Files written into the game data of the temporary home (relative path, bytes): the folder form's
-    // GameData is then a copy of the demo's; the container form's GameData.pak is that copy packed.
+    // GameData is then a copy of the demo's (links to what no written file lies in, see LinkDemoData); the
+    // container form's GameData.pak is that copy packed.
     std::vector<std::pair<std::string, std::string>> dataFiles;
     // Files written into the temporary home itself (a language folder "GER/...", "branding/...").
     std::vector<std::pair<std::string, std::string>> homeFiles;
@@ -267,6 +268,10 @@ private:
     bool ChangesData() const;
     // The demo's game data copied to the folder with the options' changes.
     void CopyChangedData(const std::filesystem::path& data);
+    // The demo's game data as links, but for the folders on the way to a file the options write: those
+    // are made, with links to the rest of their entries. The game only reads its data, so a link reads as
+    // a copy would, at the cost of a few folders instead of the whole copy (and its removal) per run.
+    void LinkDemoData(const std::filesystem::path& data) const;
     void TransformData(const std::filesystem::path& data) const;
 
     PlayOptions mOptions;
