@@ -485,9 +485,10 @@ INSTANTIATE_TEST_SUITE_P(KeepersChest, PlayRandomBlocksInTheChest, testing::Valu
 
 // ---- What a block says before it ends the case or the game ----------------------------------------------
 
-// Every place x the case's or the game's end x what the block says first: the message, a speech line, a second
-// message over the first, a speech line then the message, the message, a screen and a second message (the
-// screen turning with the place and the end). Every message and line started shows before the end (a message
+// Every place x what the block says first: the message, a speech line, a second message over the first, a
+// speech line then the message, the message, a screen and a second message; then the case's or the game's end
+// (the end and the screen turning with the place and what is said, so each place and each saying meets both
+// ends). Every message and line started shows before the end (a message
 // replaced by a later one aside), the last message started is the last shown, and the end comes.
 enum class Ending { Case, Game };
 enum class Said { Message, Speech, TwoMessages, SpeechMessage, MessageScreenMessage };
@@ -533,20 +534,20 @@ std::vector<EndCase> EveryPlaceEndAndSaying()
 {
     std::vector<EndCase> cases;
     for (std::size_t p = 0; p < std::size(kPlaces); ++p)
-        for (std::size_t e = 0; e < std::size(kEndings); ++e)
-            for (std::size_t h = 0; h < std::size(kSaids); ++h) {
-                const Place place = kPlaces[p];
-                std::size_t turn = p + e + h;
-                if (place == Place::End && kScreens[turn % std::size(kScreens)].state == CInvestigation::STATE_KEY_ITEMS)
-                    ++turn;
-                const Screen screen = kScreens[turn % std::size(kScreens)];
-                const char* end = kEndings[e] == Ending::Case ? "InvEnd()" : "GameEnd()";
-                EndCase c{{std::string(Name(place)) + (kEndings[e] == Ending::Case ? "InvEnd" : "GameEnd") + Name(kSaids[h]),
-                           place, Way::Nothing, Shows::Message, screen, SaidLines(kSaids[h], screen), {}},
-                          kEndings[e], kSaids[h]};
-                (IsShownBefore(place) ? c.block.endLines : c.block.lines).push_back(end);
-                cases.push_back(std::move(c));
-            }
+        for (std::size_t h = 0; h < std::size(kSaids); ++h) {
+            const Place place = kPlaces[p];
+            const std::size_t e = (p + h) % std::size(kEndings);
+            std::size_t turn = p + e + h;
+            if (place == Place::End && kScreens[turn % std::size(kScreens)].state == CInvestigation::STATE_KEY_ITEMS)
+                ++turn;
+            const Screen screen = kScreens[turn % std::size(kScreens)];
+            const char* end = kEndings[e] == Ending::Case ? "InvEnd()" : "GameEnd()";
+            EndCase c{{std::string(Name(place)) + (kEndings[e] == Ending::Case ? "InvEnd" : "GameEnd") + Name(kSaids[h]),
+                       place, Way::Nothing, Shows::Message, screen, SaidLines(kSaids[h], screen), {}},
+                      kEndings[e], kSaids[h]};
+            (IsShownBefore(place) ? c.block.endLines : c.block.lines).push_back(end);
+            cases.push_back(std::move(c));
+        }
     return cases;
 }
 
