@@ -655,9 +655,9 @@ void ExpectEverythingSaidBeforeTheEnd(const EndCase& c, const SaidWatch& watch)
 
 class PlaySaidBeforeTheEnd : public testing::TestWithParam<EndCase> {};
 
-TEST_P(PlaySaidBeforeTheEnd, EverythingStartedShowsThenTheEndComes)
+// Plays the case from Play to its end and checks what showed on the way.
+void PlayToTheEnd(const EndCase& c)
 {
-    const EndCase& c = GetParam();
     SaidWatch watch;
     const std::string recording = ToTheBlock(c.block.place) + ThroughToTheEnd(c.ending);
     const QorvTest::PlayResult result =
@@ -666,6 +666,8 @@ TEST_P(PlaySaidBeforeTheEnd, EverythingStartedShowsThenTheEndComes)
     EXPECT_EQ(result.exitCode, 0);
     ExpectEverythingSaidBeforeTheEnd(c, watch);
 }
+
+TEST_P(PlaySaidBeforeTheEnd, EverythingStartedShowsThenTheEndComes) { PlayToTheEnd(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlaySaidBeforeTheEnd, testing::ValuesIn(EveryPlaceEndAndSaying()),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.block.name; });
@@ -694,13 +696,7 @@ TEST_P(PlayRandomSaidBeforeTheEnd, EverythingStartedShowsThenTheEndComes)
 {
     const EndCase c = RandomSaidCase(GetParam());
     SCOPED_TRACE(testing::PrintToString(c) + "in " + Name(c.block.place));
-    SaidWatch watch;
-    const std::string recording = ToTheBlock(c.block.place) + ThroughToTheEnd(c.ending);
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(WatchedToTheEnd(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.block.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    ExpectEverythingSaidBeforeTheEnd(c, watch);
+    PlayToTheEnd(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayRandomSaidBeforeTheEnd,

@@ -58,6 +58,21 @@ TEST(GlobalEvents, EndRunsOnceAfterEachChangeUntilItSetsAnEndFlag)
     EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT) << "the condition holds: the case ends";
 }
 
+namespace {
+
+// The case started in the hall without an error, the hall's "Solve" run: every room is complete.
+cDialogEvents& StartInTheHallAndSolveIt(Env& env)
+{
+    env.InvestigationFile(L"StartRoom = Hall\r\n");
+    env.Start();
+    EXPECT_EQ(env.Errors(), Lines{});
+    cDialogEvents& hall = env.Script(L"Hall");
+    hall.RunFunction(hall.FindUserFunction(L"Solve"));
+    return hall;
+}
+
+} // namespace
+
 // "End" runs again when a condition it reads comes out otherwise than when its last run began: one nested in a
 // block, one of a function it calls, one its own run changes (a stage it moves on to); not when a parameter
 // only another function reads moves.
@@ -74,11 +89,7 @@ TEST(GlobalEvents, EndRunsAgainWhenItsConditionsMoveSinceItsLastRunBegan)
                      L"Inv End\n{\n\t++ends\n\tif mark == 0\n\t{\n\t\tmark = 1\n\t}\n"
                      L"\tif outer == 0\n\t{\n\t\tif inner == 1\n\t\t{\n\t\t\tLog(inner)\n\t\t}\n\t}\n"
                      L"\tReads()\n}\n");
-    env.InvestigationFile(L"StartRoom = Hall\r\n");
-    env.Start();
-    EXPECT_EQ(env.Errors(), Lines{});
-    cDialogEvents& hall = env.Script(L"Hall");
-    hall.RunFunction(hall.FindUserFunction(L"Solve"));
+    cDialogEvents& hall = StartInTheHallAndSolveIt(env);
     env.Frames(30);
     EXPECT_EQ(env.Param(L"Hall", L"mark"), L"1");
     ASSERT_EQ(env.Param(L"Hall", L"ends"), L"2") << "End's own change is a change: it runs once more, then rests";
@@ -127,11 +138,7 @@ TEST(GlobalEvents, AStagedOrRandomEndEndsTheCase)
                              each.end + L"}\n");
         env.data.Text("_Locations/House/Hall/layouts.list", L"lamp {X=10, Y=10, Width=20, Height=20}\r\n");
         env.data.Text("_Locations/House/Hall/items.ini", L"[LAMP]\r\nObject=lamp\r\n");
-        env.InvestigationFile(L"StartRoom = Hall\r\n");
-        env.Start();
-        EXPECT_EQ(env.Errors(), Lines{});
-        cDialogEvents& hall = env.Script(L"Hall");
-        hall.RunFunction(hall.FindUserFunction(L"Solve"));
+        StartInTheHallAndSolveIt(env);
         env.Frames(600);
         EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT) << "End ran " << env.Param(L"Hall", L"ends");
     }
