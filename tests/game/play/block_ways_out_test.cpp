@@ -581,9 +581,11 @@ bool SpeechShowing(CSpyMain& controller)
     return false;
 }
 
-QorvTest::PlayOptions WatchedToTheEnd(const EndCase& c, SaidWatch& watch)
+QorvTest::PlayOptions WatchedToTheEnd(const EndCase& c, SaidWatch& watch,
+                                      QorvTest::DataForm form = QorvTest::DataForm::Folder)
 {
     QorvTest::PlayOptions options;
+    options.form = form;
     options.dataFiles = DataFiles(c.block);
     options.rasterizeEvery = 4096;
     options.onFrame = [&watch, state = c.block.screen.state](const QorvTest::PlayView& view) {
@@ -656,12 +658,12 @@ void ExpectEverythingSaidBeforeTheEnd(const EndCase& c, const SaidWatch& watch)
 class PlaySaidBeforeTheEnd : public testing::TestWithParam<EndCase> {};
 
 // Plays the case from Play to its end and checks what showed on the way.
-void PlayToTheEnd(const EndCase& c)
+void PlayToTheEnd(const EndCase& c, QorvTest::DataForm form = QorvTest::DataForm::Folder)
 {
     SaidWatch watch;
     const std::string recording = ToTheBlock(c.block.place) + ThroughToTheEnd(c.ending);
     const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(WatchedToTheEnd(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.block.name));
+        QorvTest::PlayDriver(WatchedToTheEnd(c, watch, form)).Run(QorvTest::PlayScript::FromText(recording, c.block.name));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
     ExpectEverythingSaidBeforeTheEnd(c, watch);
@@ -671,6 +673,19 @@ TEST_P(PlaySaidBeforeTheEnd, EverythingStartedShowsThenTheEndComes) { PlayToTheE
 
 INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlaySaidBeforeTheEnd, testing::ValuesIn(EveryPlaceEndAndSaying()),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.block.name; });
+
+// The blocks from the data container: the door's entry with the message, the close-up's entry with a
+// speech line, a question with two messages ending the game.
+TEST(PlaySaidBeforeTheEndFromTheContainer, EverythingStartedShowsThenTheEndComes)
+{
+    const std::vector<EndCase> cases = EveryPlaceEndAndSaying();
+    for (const char* name : {"DoorEntryInvEndMessage", "CloseUpEntryInvEndSpeech", "QuestionGameEndTwoMessages"}) {
+        const auto c = std::find_if(cases.begin(), cases.end(), [name](const EndCase& each) { return each.block.name == name; });
+        ASSERT_NE(c, cases.end()) << name;
+        SCOPED_TRACE(name);
+        PlayToTheEnd(*c, QorvTest::DataForm::Pak);
+    }
+}
 
 // Random blocks of the message, the second message, a speech line, the screens and waits, ending the case or
 // the game, in a random place, a block a seed: the same rule holds.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -152,12 +153,10 @@ std::string Recording(const StagedEnd& c)
     return text + "close\nexpect exit 0\n";
 }
 
-class PlayEndStages : public testing::TestWithParam<StagedEnd> {};
-
-TEST_P(PlayEndStages, EachStageShowsOnceAndTheLastEndsTheCase)
+void PlayTheStages(const StagedEnd& c, QorvTest::DataForm form)
 {
-    const StagedEnd& c = GetParam();
     QorvTest::PlayOptions options;
+    options.form = form;
     options.dataFiles = DataFiles(c);
     for (const auto& [path, text] : options.dataFiles)
         ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
@@ -173,6 +172,22 @@ TEST_P(PlayEndStages, EachStageShowsOnceAndTheLastEndsTheCase)
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(broken, "");
+}
+
+class PlayEndStages : public testing::TestWithParam<StagedEnd> {};
+
+TEST_P(PlayEndStages, EachStageShowsOnceAndTheLastEndsTheCase) { PlayTheStages(GetParam(), QorvTest::DataForm::Folder); }
+
+// Stages on a parameter "End" sets itself and on its run count, from the data container.
+TEST(PlayEndStagesFromTheContainer, EachStageShowsOnceAndTheLastEndsTheCase)
+{
+    const std::vector<StagedEnd> cases = EveryMechanismWithAndWithoutClicks();
+    for (const char* name : {"OwnParameterSkyClicks", "CountSkyClicks"}) {
+        const auto c = std::find_if(cases.begin(), cases.end(), [name](const StagedEnd& each) { return each.name == name; });
+        ASSERT_NE(c, cases.end()) << name;
+        SCOPED_TRACE(name);
+        PlayTheStages(*c, QorvTest::DataForm::Pak);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Quay, PlayEndStages, testing::ValuesIn(EveryMechanismWithAndWithoutClicks()),

@@ -125,12 +125,10 @@ std::string Recording(const ExitCase& c)
     return text + "expect cleanlog\nclose\nexpect exit 0\n";
 }
 
-class PlayExitOnce : public testing::TestWithParam<ExitCase> {};
-
-TEST_P(PlayExitOnce, EachRoomLeftRunsItsExitOnce)
+void PlayTheWayOut(const ExitCase& c, QorvTest::DataForm form)
 {
-    const ExitCase& c = GetParam();
     QorvTest::PlayOptions options;
+    options.form = form;
     options.dataFiles = DataFiles(c);
     for (const auto& [path, text] : options.dataFiles)
         ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
@@ -139,6 +137,19 @@ TEST_P(PlayExitOnce, EachRoomLeftRunsItsExitOnce)
         QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(Recording(c), c.name));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
+}
+
+class PlayExitOnce : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(PlayExitOnce, EachRoomLeftRunsItsExitOnce) { PlayTheWayOut(GetParam(), QorvTest::DataForm::Folder); }
+
+// The GoMap from a room and from a close-up, from the data container.
+TEST(PlayExitOnceFromTheContainer, GoMapRunsEachRoomsExitOnce)
+{
+    for (const bool closeUp : {false, true}) {
+        SCOPED_TRACE(closeUp ? "the chest" : "the keeper's room");
+        PlayTheWayOut({closeUp ? "CloseUpGoMap" : "RoomGoMap", closeUp, Way::GoMap}, QorvTest::DataForm::Pak);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayExitOnce, testing::ValuesIn(EveryWayFromARoomAndACloseUp()),

@@ -268,16 +268,13 @@ const TwoMessages kTwoMessages[] = {
     {"Nothing", {}},
 };
 
-class PlayMessageOverMessage : public testing::TestWithParam<TwoMessages> {};
-
-TEST_P(PlayMessageOverMessage, TheLastStartedIsShownLast)
+void PlayTwoMessages(const TwoMessages& c, QorvTest::DataForm form)
 {
-    const TwoMessages& c = GetParam();
     std::vector<std::string> lines = {"GlobalMessageShow(lamp_message, 0.1, 6, 0.1)"};
     lines.insert(lines.end(), c.between.begin(), c.between.end());
     lines.push_back("GlobalMessageShow(said_message, 0.1, 0.4, 0.1)");
     Watch watch;
-    QorvTest::PlayOptions options = WatchedLampRoom(lines, watch);
+    QorvTest::PlayOptions options = WatchedLampRoom(lines, watch, form);
     options.dataFiles.push_back({"_Investigations/01/Locale/said.strings", "\xEF\xBB\xBF" "said_message = \"Said last.\"\n"});
     std::vector<std::wstring> shown; // the messages past their fade-in, in order, each once a showing
     const auto watchTurns = options.onFrame;
@@ -299,6 +296,16 @@ TEST_P(PlayMessageOverMessage, TheLastStartedIsShownLast)
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), L"Said last.");
     EXPECT_EQ(std::count(shown.begin(), shown.end(), L"Said last."), 1);
+}
+
+class PlayMessageOverMessage : public testing::TestWithParam<TwoMessages> {};
+
+TEST_P(PlayMessageOverMessage, TheLastStartedIsShownLast) { PlayTwoMessages(GetParam(), QorvTest::DataForm::Folder); }
+
+// The block from the data container: the long message, a comics waited for, the short message.
+TEST(PlayMessageOverMessageFromTheContainer, TheLastStartedIsShownLast)
+{
+    PlayTwoMessages(kTwoMessages[0], QorvTest::DataForm::Pak);
 }
 
 INSTANTIATE_TEST_SUITE_P(LampRoom, PlayMessageOverMessage, testing::ValuesIn(kTwoMessages),
