@@ -1,5 +1,7 @@
 #include "platform/display/image_codec.h"
 
+#include "platform/display/detail/decode_memo.h"
+
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
@@ -599,6 +601,7 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
         return false;
     }
     maxSide = std::min(maxSide, kMaxImageSide);
+    if (Detail::RecallDecodedPicture(bytes, size, maxSide, out)) return true;
     bool ok;
     if (size >= 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0)
         ok = ReadPng(bytes, size, maxSide, out, error, PngReadPicture);
@@ -611,6 +614,8 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
     if (!ok) {
         out = DecodedImage{};
         if (error.empty()) error = "unreadable picture";
+    } else {
+        Detail::RememberDecodedPicture(bytes, size, maxSide, out);
     }
     return ok;
 }

@@ -1,5 +1,6 @@
 #include "platform/testing/display_hooks.h"
 
+#include "platform/display/detail/decode_memo.h"
 #include "platform/display/detail/device_internal.h"
 #include "platform/display/detail/display_state.h"
 
@@ -171,6 +172,8 @@ void FailShaderCompile(bool on) { Detail::DeviceSeam().shaderCompileFails = on; 
 void UseSeparateBackBuffer(bool on) { Detail::DeviceSeam().separateBackBuffer = on; }
 bool DrawsIntoWindow() { return Detail::DeviceSeam().drawsIntoWindow; }
 void SkipScreenRaster(bool on) { Detail::DeviceSeam().skipScreenRaster = on; }
+
+void RememberDecodedPictures(bool on) { Detail::SetRememberDecodedPictures(on); }
 void ClipScreenRaster(bool on) { Detail::DeviceSeam().clipScreenRaster = on; }
 
 void ResetInput()

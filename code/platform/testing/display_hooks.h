@@ -74,6 +74,10 @@ void SkipScreenRaster(bool on);
 // While on, draws and clears aimed at the frame go through GL as always but fill only its top left
 // corner: a frame that no check reads still takes the whole drawing path, without the fill.
 void ClipScreenRaster(bool on);
+// While on, a picture file whose very bytes were decoded before in this process is handed out as those pixels
+// again instead of being decoded anew (any thread; off forgets them): the plays of one test program decode
+// each of the game's pictures once. Other bytes, a damaged file among them, are decoded as always.
+void RememberDecodedPictures(bool on);
 // Releases every key and button and clears injected state and the pointer the events placed.
 void ResetInput();
 // Runs the function at the start of every keyboard poll, before the state is read: the input server

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/display_hooks.h"
 #include "qorv/gfx/png_writer.h"
 #include "support/allocation_watch.h"
 #include "support/picture_files.h"
@@ -398,4 +399,32 @@ TEST(ImageCodec, PicturesCutShortFail)
             decoded += DecodeImage(c.data.data(), size, img, error);
         EXPECT_EQ(decoded, 0);
     }
+}
+
+// Remembered decodings (the plays' start): the same bytes give the same pixels, a copy the caller may change;
+// other bytes, a broken file and a lower side limit are decoded as always.
+TEST(ImageCodec, RememberedPicturesComeBackAsDecodedAndOtherBytesAreDecodedAnew)
+{
+    Qorv::Platform::Test::RememberDecodedPictures(true);
+    const Bytes png = MakePng();
+    DecodedImage first;
+    std::string error;
+    ASSERT_TRUE(DecodeImage(png.data(), png.size(), first, error)) << error;
+    first.pixels[0] = 0x12345678; // what a caller does to its copy stays its own
+    DecodedImage again;
+    ASSERT_TRUE(DecodeImage(png.data(), png.size(), again, error)) << error;
+    EXPECT_EQ(std::vector<std::uint32_t>(again.pixels.begin(), again.pixels.end()), kPicture);
+
+    const std::vector<std::uint32_t> other = {0xFF000000, 0xFF111111, 0xFF222222, 0xFF333333, 0xFF444444, 0xFF555555};
+    const Bytes otherPng = QorvTest::MakePng(3, 2, other);
+    DecodedImage decoded;
+    ASSERT_TRUE(DecodeImage(otherPng.data(), otherPng.size(), decoded, error)) << error;
+    EXPECT_EQ(std::vector<std::uint32_t>(decoded.pixels.begin(), decoded.pixels.end()), other);
+
+    const Bytes cut(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2));
+    EXPECT_FALSE(DecodeImage(cut.data(), cut.size(), decoded, error));
+    EXPECT_FALSE(DecodeImage(png.data(), png.size(), decoded, error, 2)) << "a side above the limit";
+    Qorv::Platform::Test::RememberDecodedPictures(false);
+    ASSERT_TRUE(DecodeImage(png.data(), png.size(), decoded, error)) << error;
+    EXPECT_EQ(std::vector<std::uint32_t>(decoded.pixels.begin(), decoded.pixels.end()), kPicture);
 }

@@ -164,6 +164,8 @@ public:
         Test::SetCursorPos(Point{0, 0});
         ClearRecordedBoxes();
         Test::ClearOpenedUrls();
+        // The plays of one program decode each picture file of the same bytes once (the demo's, mostly).
+        Test::RememberDecodedPictures(true);
         SetHeadless(true);
         [[maybe_unused]] const auto loads = Qorv::aResManager::ConnectStatic(this, &Run_::OnResourceEvent);
         Test::SetBeforePollHook([this] { OnFrame(); });
