@@ -74,14 +74,17 @@ void GameDialogSet::Update(float dt)
     mCompleteMsg->Update(dt);
     mScenePlayer->Update(dt);
     mConversation->Update(dt);
-    if (!mInGameMenu->IsVisible())
-        mSpeechManager->Update(dt); // an open menu freezes the speech panels
+    if (!mInGameMenu->IsVisible() && !mSpeechHeld)
+        mSpeechManager->Update(dt); // an open menu or a screen over the room freezes the speech panels
     mComicsPlayer->Update(dt);
 }
 
 bool GameDialogSet::IsSpeechIdle() const { return mSpeechManager->IsIdle(); }
 
-void GameDialogSet::DrawSpeech() { mSpeechManager->Draw(); }
+void GameDialogSet::DrawSpeech()
+{
+    if (!mSpeechHeld) mSpeechManager->Draw();
+}
 
 void GameDialogSet::RoomTaskTitleChanged(const std::wstring& title, const std::wstring& roomName)
 {
@@ -175,7 +178,10 @@ void GameDialogSet::ShowRoomButtons(bool show, float elapsed)
     buttons.SetAlpha(1.0f);
 }
 
-void GameDialogSet::ClearSpeech() { mSpeechManager->Clear(); }
+void GameDialogSet::ClearSpeech()
+{
+    if (!mSpeechHeld) mSpeechManager->Clear();
+}
 
 void GameDialogSet::AddPickedPicture(Qorv::aImage* picture) { mPickItems->AddItem(picture); }
 
@@ -202,6 +208,7 @@ void GameDialogSet::HideAll()
     mConversation->Hide();
     mPickItems->Hide();
     mSpeechManager->Clear();
+    mSpeechHeld = false;
     mComicsPlayer->Hide();
     if (mPauseWindow)
         mPauseWindow->SetVisible(false);

@@ -45,6 +45,10 @@ public:
     // The speech panels, for the game panel.
     bool IsSpeechIdle() const override;
     void DrawSpeech() override;
+    // While a screen covers the room the speech panels are held: they neither move nor draw, and a room
+    // left under the screen (a film's or a comics' start) keeps them; they go on when the room is back.
+    void HoldSpeech(bool held) { mSpeechHeld = held; }
+    bool IsSpeechHeld() const { return mSpeechHeld; }
     // The personages' task changes, for the game panel.
     void RoomTaskTitleChanged(const std::wstring& title, const std::wstring& roomName) override;
     void RoomTaskListChanged() override;
@@ -84,7 +88,7 @@ public:
     // Sets every dialog up from the GUI layouts (once, after they are loaded).
     void Init();
     // One frame of every dialog: GUI server, pop-up hint, tips, game panel, end caption, cut-scene player,
-    // conversation window, speech panels (not while the in-game menu shows), comics player.
+    // conversation window, speech panels (not while the in-game menu shows nor while held), comics player.
     void Update(float dt) override;
     // The GUI, then the end caption over everything.
     void Draw();
@@ -110,6 +114,7 @@ public:
 
 private:
     Qorv::GUI::Widget* mPauseWindow = nullptr; // "InGamePause", owned by the GUI server
+    bool mSpeechHeld = false;
     std::unique_ptr<CDialogSpyGamePanel> mGamePanel;
     std::unique_ptr<CDialogInGameMenu> mInGameMenu;
     std::unique_ptr<CInvestigationCompleteMsg> mCompleteMsg;

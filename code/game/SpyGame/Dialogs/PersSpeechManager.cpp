@@ -173,11 +173,12 @@ bool CPersSpeechManager::IsBusy() const
 
 void CPersSpeechManager::Clear()
 {
+    mTookClick = false;
     mQueue.clear();
     mSpeechGroup.clear();
 }
 
-void CPersSpeechManager::UpdatePanel(SpeechPanel& panel, float dt) const
+void CPersSpeechManager::UpdatePanel(SpeechPanel& panel, float dt)
 {
     switch (panel.state) {
     case PANEL_FADING_IN:
@@ -189,8 +190,10 @@ void CPersSpeechManager::UpdatePanel(SpeechPanel& panel, float dt) const
         break;
     case PANEL_SHOWN: {
         const Qorv::aInputServer* input = GamePanel::Input();
-        if (input && input->GetButtonState(0) == Qorv::aInputServer::STATE_PRESSED)
+        if (input && input->GetButtonState(0) == Qorv::aInputServer::STATE_PRESSED) {
             panel.state = PANEL_FADING_OUT;
+            mTookClick = true;
+        }
         break;
     }
     case PANEL_FADING_OUT:
@@ -209,6 +212,7 @@ void CPersSpeechManager::UpdatePanel(SpeechPanel& panel, float dt) const
 
 void CPersSpeechManager::Update(float dt)
 {
+    mTookClick = false;
     for (SpeechPanel& panel : mQueue)
         if (panel.state != PANEL_DONE) {
             UpdatePanel(panel, dt);

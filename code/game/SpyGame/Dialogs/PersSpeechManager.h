@@ -55,6 +55,8 @@ public:
     bool IsBusy() const;
     void Clear();
     void Update(float dt);
+    // Whether the last Update's click dismissed a shown panel: that click belongs to the panel alone.
+    bool TookClick() const { return mTookClick; }
     void Draw();
 
     const std::list<SpeechPanel>& GetQueue() const { return mQueue; }
@@ -63,10 +65,11 @@ public:
 private:
     // False when the key has no speaker, an image or the string is missing (no font only leaves the text out).
     bool BuildPanel(SpeechPanel& panel, const std::wstring& key, const std::wstring& group, int yMode) const;
-    void UpdatePanel(SpeechPanel& panel, float dt) const;
+    void UpdatePanel(SpeechPanel& panel, float dt);
     void DrawPanel(const SpeechPanel& panel) const;
 
     std::list<SpeechPanel> mQueue;
     std::wstring mSpeechGroup;
+    bool mTookClick = false;
     QE_Settings::SPEECH::Settings mSettings;
 };

@@ -107,6 +107,14 @@ std::optional<bool> cNeravenctvoCheck::Read()
     return Check();
 }
 
+void cNeravenctvoCheck::AppendReadings(ConditionReadings& readings)
+{
+    for (cParamCalcer* side : {mLeft.get(), mRight.get()}) {
+        if (!side) readings.emplace_back(0);
+        else readings.push_back(side->IsStable() ? ConditionReading(side->GetValue()) : std::nullopt);
+    }
+}
+
 // ---- The condition ---------------------------------------------------------------------------------
 
 cCheckEvent::cCheckEvent() = default;
@@ -202,8 +210,8 @@ bool cCheckEvent::Evaluate()
     return mParser.Evaluate();
 }
 
-void cCheckEvent::AppendReadings(std::vector<std::optional<bool>>& readings)
+void cCheckEvent::AppendReadings(ConditionReadings& readings)
 {
     for (const auto& [atom, value] : mAtoms)
-        if (cEventsData::cBaseCheck* check = GetCheck(atom)) readings.push_back(check->Read());
+        if (cEventsData::cBaseCheck* check = GetCheck(atom)) check->AppendReadings(readings);
 }

@@ -100,6 +100,8 @@ public:
     bool Check() override;
     // None when a side is a random draw.
     std::optional<bool> Read() override;
+    // The value of each side (none for a random draw), so a value moving toward the threshold is a change.
+    void AppendReadings(ConditionReadings& readings) override;
 
 private:
     std::unique_ptr<cParamCalcer> mLeft;
@@ -113,9 +115,9 @@ class CCheckAbstract {
 public:
     virtual ~CCheckAbstract() = default;
     virtual bool Evaluate() = 0;
-    // Appends the reading of each atom that has a condition object (cBaseCheck::Read), in evaluation order;
-    // a condition without atoms appends nothing.
-    virtual void AppendReadings(std::vector<std::optional<bool>>& /*readings*/) {}
+    // Appends the readings of each atom that has a condition object (cBaseCheck::AppendReadings), in
+    // evaluation order; a condition without atoms appends nothing.
+    virtual void AppendReadings(ConditionReadings& /*readings*/) {}
 };
 
 class cCheckEvent : public CCheckAbstract {
@@ -131,7 +133,7 @@ public:
     // Evaluates every atom that has an object, in ascending order of the atom texts, then the expression;
     // false for an expression without operations. With an Alt key down, one "Debug if: " line per atom.
     bool Evaluate() override;
-    void AppendReadings(std::vector<std::optional<bool>>& readings) override;
+    void AppendReadings(ConditionReadings& readings) override;
 
     // The atoms and their truth values, in evaluation order.
     const Qorv::Text::aLogicalParser::FlagTable& GetAtoms() const { return mAtoms; }

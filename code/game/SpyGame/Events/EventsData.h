@@ -3,6 +3,7 @@
 // user functions, item blocks, user parameters, and a first-in first-out queue of function runs stepped
 // frame by frame with waits and dialogue messages. Also the bases of script operations and conditions.
 // Main thread only; operations may start functions on their own or another script while it steps.
+#include "game/SpyGame/Events/ConditionReadings.h"
 #include "game/SpyGame/Events/Function.h"
 #include "game/SpyGame/Events/Operation.h"
 #include "qorv/filesystem/a_path.h"
@@ -221,5 +222,11 @@ public:
     // The value as Check gives it, taken without side effects (no draw, no selection, no log line) for a
     // reader comparing two readings; none when the condition has no stable value (a random draw).
     virtual std::optional<bool> Read() { return Check(); }
+    // Appends the values the condition reads: its Read as 0 or 1 (none without a stable value).
+    virtual void AppendReadings(ConditionReadings& readings)
+    {
+        const std::optional<bool> value = Read();
+        readings.push_back(value ? ConditionReading(*value ? 1 : 0) : std::nullopt);
+    }
     virtual ~cBaseCheck() = default;
 };

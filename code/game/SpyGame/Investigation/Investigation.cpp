@@ -446,6 +446,7 @@ void CInvestigation::DropState(std::int32_t state)
 
 void CInvestigation::ArrangeStateScreens()
 {
+    FollowSpeechHold();
     CDialogBase* running = StateScreen(mState);
     for (const std::int32_t state : mInterrupted)
         if (CDialogBase* waiting = StateScreen(state); waiting && waiting != running) waiting->Stow();
@@ -468,6 +469,7 @@ std::int32_t CInvestigation::GetPreviousState() const { return mInterrupted.empt
 std::int32_t CInvestigation::Update(float dt)
 {
     FollowMapLocations();
+    FollowSpeechHold();
     ShowWaitingMessage();
     if (mState == STATE_IN_ROOM || mState == STATE_GLOBAL_MAP) {
         // A transition still running, or a jump or zoom carried out now, ends the frame here; anything else the
@@ -533,6 +535,7 @@ void CInvestigation::UpdateState(float dt)
 
 void CInvestigation::Draw()
 {
+    FollowSpeechHold();
     switch (mState) {
     case STATE_IN_ROOM:
     case STATE_ROOM_EVENTS:

@@ -330,7 +330,8 @@ protected:
     // that waited (everything after it waits for it), a recorded jump or zoom (so it waits for the script run
     // that recorded it), the investigation-wide "End" (when every room is complete and a condition it reads
     // moved since its last run began), the go-back and map requests, and the two end flags (read once the room
-    // returned to is idle, and taken once the speech panels are done). True when it started something;
+    // returned to is idle, and taken once the speech panels are done). A move or an end waits while lines are
+    // queued (IsWaitingForSpeech). True when it started something;
     // *roomChanged (when given) tells that it carried out a jump or zoom.
     bool CheckRoomsAndRequests(bool* roomChanged = nullptr);
     // The end flags: the game end leaves the investigation (16), the investigation end shows its message (14);
@@ -371,7 +372,21 @@ protected:
     void LeaveMapLeadingNowhere();
     CRoomBase* RoomToLeaveTheMapFor() const;
     void ShowRoomButtons();
+    // The room takes no click: a transition runs, a speech panel shows or took this frame's click, the
+    // conversation is open, or a move or an end waits for the speech panels.
     bool IsBusy() const;
+    // The speech panels: none queued.
+    bool IsSpeechIdle() const;
+    // A move recorded (a jump, zoom, go-back or map request) or an end flag waits for the lines queued
+    // before it: the player reads each first. The map request of the panel's button does not wait (leaving
+    // the room empties the panels).
+    bool IsWaitingForSpeech() const;
+    bool IsMoveWaitingForSpeech() const;
+    // Whether the state is a screen that covers the room (12, 13, 14, 18, 19, 21, 23): it holds the speech
+    // panels (GameDialogSet::HoldSpeech).
+    static bool IsSpeechCoveringState(std::int32_t state);
+    // Holds the speech panels while the running state covers the room, and lets them go on when it does not.
+    void FollowSpeechHold();
 
     // The frame of the room script (state 10) and of the subject choice (state 11).
     void UpdateRoomEvents(float dt);
@@ -484,6 +499,8 @@ private:
     std::unique_ptr<cDialogEvents> mEventScript;
     std::int32_t mGoBackRequest = 0;
     std::int32_t mGlobalMapRequest = 0;
+    // The map request recorded is the panel's map button's (the player's own way out).
+    bool mMapButtonRequest = false;
     std::wstring mJumpTarget;
     Qorv::aSound* mJumpRequestSound = nullptr;
     std::int32_t mJumpKind = JUMP_NONE;

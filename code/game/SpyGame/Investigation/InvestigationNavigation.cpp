@@ -344,6 +344,9 @@ bool CInvestigation::CheckRoomsAndRequests(bool* roomChanged)
         ShowWaitingMessage();
         return true;
     }
+    if (mGlobalMapRequest == 0) mMapButtonRequest = false;
+    // A move a script asked for waits until the lines said before it are read, as the end does.
+    if (IsMoveWaitingForSpeech()) return false;
     if (RefuseMapLeadingNowhere()) return true;
     if (PerformRoomChange()) {
         if (roomChanged) *roomChanged = true;

@@ -30,7 +30,33 @@ bool CInvestigation::IsBusy() const
 {
     if (IsTransitionRunning()) return true;
     if (!mDialogSet) return false;
-    return mDialogSet->GetSpeechManager().IsBusy() || mDialogSet->GetConversation().IsOpen();
+    const CPersSpeechManager& speech = mDialogSet->GetSpeechManager();
+    return speech.IsBusy() || speech.TookClick() || mDialogSet->GetConversation().IsOpen() || IsWaitingForSpeech();
+}
+
+bool CInvestigation::IsSpeechIdle() const { return !mDialogSet || mDialogSet->GetSpeechManager().IsIdle(); }
+
+bool CInvestigation::IsMoveWaitingForSpeech() const
+{
+    if (IsSpeechIdle()) return false;
+    return mJumpKind != JUMP_NONE || mGoBackRequest > 0 || (mGlobalMapRequest > 0 && !mMapButtonRequest);
+}
+
+bool CInvestigation::IsWaitingForSpeech() const
+{
+    if (IsMoveWaitingForSpeech()) return true;
+    return !IsSpeechIdle() && (mGlobalEvents->IsGameEnd() || mGlobalEvents->IsInvEnd());
+}
+
+bool CInvestigation::IsSpeechCoveringState(std::int32_t state)
+{
+    return state == STATE_VIDEO || state == STATE_COMICS || state == STATE_KEY_ITEMS || state == STATE_SOLVE_CONFIRM ||
+           state == STATE_FINDALL_FIRST || state == STATE_FINDALL_SECOND || state == STATE_COMPLETE_MESSAGE;
+}
+
+void CInvestigation::FollowSpeechHold()
+{
+    if (mDialogSet) mDialogSet->HoldSpeech(IsSpeechCoveringState(mState));
 }
 
 void CInvestigation::BeginRoomEvents()
@@ -117,7 +143,7 @@ bool CInvestigation::CheckEndFlags()
 {
     if (!mCurrentRoom || (!mGlobalEvents->IsGameEnd() && !mGlobalEvents->IsInvEnd())) return false;
     // The line a script said before asking for the end is read first: leaving the room empties the panels.
-    if (mDialogSet && !mDialogSet->GetSpeechManager().IsIdle()) return false;
+    if (!IsSpeechIdle()) return false;
     if (mGlobalEvents->IsGameEnd()) {
         mCurrentRoom->Leave();
         Leave();

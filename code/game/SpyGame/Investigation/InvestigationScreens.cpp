@@ -216,6 +216,8 @@ void CInvestigation::HideMediaPlayers()
 
 bool CInvestigation::BeginVideo(const std::wstring& name, bool restoreMusic)
 {
+    // The lines queued wait under the film for the room to come back.
+    if (mDialogSet) mDialogSet->HoldSpeech(true);
     if (mCurrentRoom) mCurrentRoom->Leave();
     if (mDialogSet) {
         mDialogSet->GetGamePanel().Hide();
@@ -228,6 +230,7 @@ bool CInvestigation::BeginVideo(const std::wstring& name, bool restoreMusic)
 bool CInvestigation::BeginComics(const std::wstring& name)
 {
     if (!mDialogSet || !mDialogSet->GetComicsPlayer().Open(name)) return false;
+    mDialogSet->HoldSpeech(true);
     if (mCurrentRoom) mCurrentRoom->Leave();
     if (Qorv::aGraphServer* graphics = Graphics()) graphics->ShowCursor(true);
     mDialogSet->GetGamePanel().Hide();
@@ -237,6 +240,7 @@ bool CInvestigation::BeginComics(const std::wstring& name)
 bool CInvestigation::BeginKeyItems()
 {
     if (mDialogSet) {
+        mDialogSet->HoldSpeech(true);
         mDialogSet->GetGamePanel().SetMode(CDialogSpyGamePanel::MODE_BLOCKED);
         mDialogSet->GetPickItems().Show();
     }
@@ -355,6 +359,7 @@ bool CInvestigation::UpdatePanelCommands()
     switch (panel->GetStaticPanel().GetState()) {
     case CGamePanelStatic::CMD_MAP:
         RequestGlobalMap();
+        mMapButtonRequest = true;
         return true;
     case CGamePanelStatic::CMD_MENU:
         if (OpenMenu()) return true;

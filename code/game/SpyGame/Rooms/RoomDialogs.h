@@ -40,7 +40,8 @@ public:
     virtual void UpdateRoomButtons(float dt, float* elapsed, bool blocked, bool hold) = 0;
     virtual void ShowRoomButtons(bool show, float elapsed) = 0;
 
-    // The speech panels are emptied; a picked item's picture joins the picked-items row.
+    // The speech panels are emptied (not while a screen over the room holds them); a picked item's picture
+    // joins the picked-items row.
     virtual void ClearSpeech() = 0;
     virtual void AddPickedPicture(Qorv::aImage* picture) = 0;
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 using InvestigationTest::Env;
 using InvestigationTest::Lines;
 using State = CInvestigation::State;
@@ -141,6 +145,102 @@ TEST(GlobalEvents, AStagedOrRandomEndEndsTheCase)
         StartInTheHallAndSolveIt(env);
         env.Frames(600);
         EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT) << "End ran " << env.Param(L"Hall", L"ends");
+    }
+}
+
+namespace {
+
+enum class Moved { Count, Raised, Lowered };
+
+struct Threshold {
+    Moved moved;
+    const wchar_t* op;
+    int value;
+    bool otherwise; // "if v op t { stage } else { end }", else "stage; if v op t { end }"
+};
+
+bool Compare(int a, const std::wstring& op, int b)
+{
+    if (op == L"==") return a == b;
+    if (op == L"<>") return a != b;
+    if (op == L"<") return a < b;
+    if (op == L"<=") return a <= b;
+    if (op == L">") return a > b;
+    return a >= b;
+}
+
+// The value the condition reads in the k-th run (from 0): the run count, or a parameter raised from 0 or
+// lowered from 5 by the run's first line.
+int ValueInRun(Moved moved, int k)
+{
+    switch (moved) {
+    case Moved::Count: return k;
+    case Moved::Raised: return k + 1;
+    case Moved::Lowered: return 5 - (k + 1);
+    }
+    return 0;
+}
+
+// The oracle, an "End" run at every check: the runs until the case ends (0 when it never does in 20).
+int RunsAtEveryCheck(const Threshold& t)
+{
+    for (int k = 0; k < 20; ++k)
+        if (Compare(ValueInRun(t.moved, k), t.op, t.value) != t.otherwise) return k + 1;
+    return 0;
+}
+
+// Each source under each comparison, with and without "else", at the threshold farthest from the first run
+// that the case still reaches within five runs (at least two: the first run alone never ends it).
+std::vector<Threshold> EveryComparisonOfAValueEndMoves()
+{
+    std::vector<Threshold> cases;
+    for (const Moved moved : {Moved::Count, Moved::Raised, Moved::Lowered})
+        for (const wchar_t* op : {L"==", L"<>", L"<", L"<=", L">", L">="})
+            for (const bool otherwise : {false, true}) {
+                std::optional<Threshold> best;
+                for (int value = -10; value <= 10; ++value) {
+                    const Threshold t{moved, op, value, otherwise};
+                    const int runs = RunsAtEveryCheck(t);
+                    if (runs >= 2 && runs <= 5 && (!best || runs > RunsAtEveryCheck(*best))) best = t;
+                }
+                if (best) cases.push_back(*best);
+            }
+    return cases;
+}
+
+std::wstring ThresholdEnd(const Threshold& t)
+{
+    const std::wstring value = t.moved == Moved::Count ? L"count" : L"v";
+    std::wstring end = L"\t++ends\n";
+    if (t.moved == Moved::Raised) end += L"\t++v\n";
+    if (t.moved == Moved::Lowered) end += L"\t--v\n";
+    const std::wstring condition = L"\tif " + value + L" " + t.op + L" " + std::to_wstring(t.value) + L"\n";
+    if (t.otherwise) return end + condition + L"\t{\n\t\t++stages\n\t}\n\telse\n\t{\n\t\tInvEnd()\n\t}\n";
+    return end + L"\t++stages\n" + condition + L"\t{\n\t\tInvEnd()\n\t}\n";
+}
+
+} // namespace
+
+// "End" moving a value its condition reads toward the threshold itself (its run count, a parameter it raises
+// or lowers), under each comparison, with and without "else": each run changes what it reads, so it runs
+// again until the threshold ends the case, in as many runs and stages as an "End" run at every check.
+TEST(GlobalEvents, EndMovingAValueItReadsReachesItsThresholdInTheRunsOfAnEndAtEveryCheck)
+{
+    const std::vector<Threshold> cases = EveryComparisonOfAValueEndMoves();
+    ASSERT_EQ(cases.size(), 24u); // a value moving one way never passes a threshold it starts behind
+    for (const Threshold& t : cases) {
+        const std::wstring end = ThresholdEnd(t);
+        SCOPED_TRACE(std::string(end.begin(), end.end()));
+        Env env;
+        env.Room("Hall", L"Room Reset\n{\n\tint ends = 0\n\tint stages = 0\n\tint v = " +
+                             std::wstring(t.moved == Moved::Lowered ? L"5" : L"0") +
+                             L"\n}\nvoid Solve\n{\n\tlocationComplete = 1\n}\nInv End\n{\n" + end + L"}\n");
+        StartInTheHallAndSolveIt(env);
+        env.Frames(120);
+        const int runs = RunsAtEveryCheck(t);
+        EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT);
+        EXPECT_EQ(env.Param(L"Hall", L"ends"), std::to_wstring(runs));
+        EXPECT_EQ(env.Param(L"Hall", L"stages"), std::to_wstring(t.otherwise ? runs - 1 : runs));
     }
 }
 
