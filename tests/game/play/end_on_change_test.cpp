@@ -504,10 +504,11 @@ struct QuietRun {
 
 void PrintTo(const QuietRun& c, std::ostream* out) { *out << c.name; }
 
-// "End" reads what each run touches; it logs each of its runs.
+// "End" reads what each run touches (not its own run count, which each of its runs moves); it logs each of its
+// runs.
 const char* const kEndReadingEverythingTouched =
     "Inv End\n{\n\tLog(end ran)\n"
-    "\tif GetClickCount(DOOR) > 0 | count > 5 | IsRoomTaskExsist(HOOK) | IsAllRoomTasksComplete(Quay) | "
+    "\tif GetClickCount(DOOR) > 0 | IsRoomTaskExsist(HOOK) | IsAllRoomTasksComplete(Quay) | "
     "IsRoomISpyComplete(Quay) | IsVisible(SHED) | IsFlashMapButton() | IsSubjectActive(AskBoat, FISHERMAN, Cove) | "
     "IsSubjectSpoken(AskBoat, FISHERMAN, Cove) | visits == 5 | IsSoundPlaying(found_clue)\n\t{\n\t\tLog(end read)\n\t}\n}\n";
 

@@ -7,6 +7,7 @@
 // turn, drawn over the room; a move or an end comes after the last line, a screen before the lines (they wait
 // under it); the dismissing clicks start nothing else; at every frame at most the running screen shows.
 #include "support/play/play_driver.h"
+#include "game/play/lamp_room_block.h"
 
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
@@ -150,6 +151,9 @@ bool Allowed(Place p, Follow f)
     // has no keeper's rooms to jump or zoom to.
     if (p == Place::End && f == Follow::KeyItems) return false;
     if (p == Place::PuzzleWin && (f == Follow::Jump || f == Follow::Zoom || f == Follow::Comics)) return false;
+    // A zoom names the item of the block it is in as the one it starts from: the block ExecItemClick runs
+    // here is no item of the room (its zoom is logged).
+    if (p == Place::ExecBlock && f == Follow::Zoom) return false;
     return true;
 }
 
@@ -198,7 +202,7 @@ std::string ChestEvents(const Case& c)
     if (p == Place::ItemClick) text += Guarded(c.lines);
     if (p == Place::ExecBlock) text += "\tExecItemClick(NOTE, KeepersChest)\n";
     if (p == Place::Question || p == Place::QuestionsClosed)
-        text += "\tif runs == 0\n\t{\n\t\tletter_read_Fisherman\n\t\tEnableSubject(AskLetter, LETTER)\n\t}\n";
+        text += "\tletter_read_Fisherman\n\tEnableSubject(AskLetter, LETTER)\n";
     text += "}\n";
     if (p == Place::Question) text += "Subj AskLetter\n{\n" + Guarded(c.lines) + "}\n";
     if (p == Place::ExecBlock) text += "Item NOTE\n{\n" + Guarded(c.lines) + "}\n";
@@ -210,7 +214,9 @@ std::string ChestEvents(const Case& c)
 std::vector<std::pair<std::string, std::string>> DataFiles(const Case& c)
 {
     const std::string said = "\xEF\xBB\xBF" "said_Detective = \"I read it twice.\"\nagain_Detective = \"And once more.\"\n";
-    std::vector<std::pair<std::string, std::string>> files = {{kCase + "Locale/said.strings", said}};
+    // The lamp room without its first visit's show.
+    std::vector<std::pair<std::string, std::string>> files = {{kCase + "Locale/said.strings", said},
+                                                              {kCase + "LampRoom/events.ini", QorvTest::LampRoomEvents({})}};
     for (const char* room : {"KeepersRoom", "KeepersChest", "Quay"})
         files.push_back({std::string("_Locations/Lighthouse/") + room + "/Locale/said.strings", said});
     files.push_back({"_Locations/Puzzles/Chest/Locale/said.strings", said});
@@ -271,7 +277,8 @@ std::string ToTheBlock(Place place)
                                                  "point item LETTER\n"
                                                  "frames 2\n"
                                                  "click\n";
-    const std::string toTheQuestions = theLetter + "until investigation 11\n"
+    // The letter's line pressed away on to its question.
+    const std::string toTheQuestions = theLetter + "clickalong interruption 650 600 until investigation 11\n"
                                                    "until question 1 300 694\n"
                                                    "wait 0.5\n";
     switch (place) {
@@ -340,20 +347,22 @@ std::string Recording(const Case& c)
         text += "until investigation " + std::to_string(screen) + " within 30\n"
                 "point interruption 650 600\n"
                 "frames 2\n"
-                "click\n"
-                "until investigation 7 within 10\n";
+                "click\n";
     for (int i = 0; i < c.speeches; ++i)
         text += "until speech " + std::to_string(c.speeches) + " shown within 30\n"
                 "point item " + Target(c) + "\n"
                 "click\n"
                 "frames 1\n"
                 "expect speech " + std::to_string(c.speeches) + " fading-out\n";
-    if (c.follow == Follow::CaseEnd) return text + "until investigation 14 within 10\nclose\nexpect exit 0\n";
-    if (c.follow == Follow::GameEnd) return text + "until controller 17 within 10\nclose\nexpect exit 0\n";
+    // The lines read, the questions still open over the room are closed as a player does.
+    text += "until speech 0 within 5\n";
+    if (c.follow == Follow::CaseEnd)
+        return text + "clickalong interruption 650 600 until investigation 14\nclose\nexpect exit 0\n";
+    if (c.follow == Follow::GameEnd)
+        return text + "clickalong interruption 650 600 until controller 17\nclose\nexpect exit 0\n";
     const std::string destination = Destination(c.place, c.follow);
-    text += "until room " + destination + " within 10\n"
-            "until idle within 10\n"
-            "expect speech 0\n"
+    text += "clickalong interruption 650 600 until room " + destination + "\n"
+            "clickalong interruption 650 600 until idle\n"
             "expect param " + BlockRoom(c.place) + " clicked " +
             std::to_string(c.place == Place::ItemClick || c.place == Place::ExecBlock || c.place == Place::Question ||
                                    c.place == Place::QuestionsClosed
@@ -389,15 +398,16 @@ QorvTest::PlayOptions Watched(const Case& c, Watch& watch)
         if ((controller->GetState() == CSpyMain::STATE_GAME_OVER || state == CInvestigation::STATE_COMPLETE_MESSAGE ||
              state == CInvestigation::STATE_FINISHED_GAME))
             Note(watch, "end");
-        if (state == screen) Note(watch, "screen");
         if (const CRoomBase* room = investigation->GetCurrentRoom()) {
             const std::string entered = "room " + std::string(room->GetRoomName().begin(), room->GetRoomName().end());
             if (entered != watch.room) watch.events.push_back(entered);
             watch.room = entered;
         }
+        if (state == screen) Note(watch, "screen");
         GameDialogSet* dialogs = controller->GetGameDialogSet();
+        // The room view, or the questions over it: the game panel draws the speech panels.
         const bool roomView = state == CInvestigation::STATE_IN_ROOM || state == CInvestigation::STATE_ROOM_EVENTS ||
-                              state == CInvestigation::STATE_GLOBAL_MAP;
+                              state == CInvestigation::STATE_GLOBAL_MAP || state == CInvestigation::STATE_SUBJECTS;
         int n = 0;
         for (const CPersSpeechManager::SpeechPanel& panel : dialogs->GetSpeechManager().GetQueue()) {
             ++n;
