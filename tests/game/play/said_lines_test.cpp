@@ -466,3 +466,32 @@ INSTANTIATE_TEST_SUITE_P(KeepersRoomChestQuayAndPuzzle, PlaySaidLines, testing::
 
 } // namespace
 } // namespace said_lines
+
+namespace said_lines {
+namespace {
+
+// The player's own way out keeps its rule: a line shown in the keeper's room, with nothing asked to follow it,
+// and the panel's map button pressed leaves for the map at once; leaving empties the speech panels.
+TEST(PlaySaidLinesAndTheMapButton, TheMapButtonLeavesAtOnceAndLeavingEmptiesThePanels)
+{
+    Case c{"MapButtonOverALine", Place::RoomEntry, Follow::Film, false, Said::OneLine, false, {kLine}, 1};
+    QorvTest::PlayOptions options;
+    options.dataFiles = DataFiles(c);
+    const std::string recording = ToTheBlock(c.place) + "until speech 1 shown within 30\n"
+                                                        "move 180 728\n" // the map button
+                                                        "frames 2\n"
+                                                        "click\n"
+                                                        "until room GlobalMap within 5\n"
+                                                        "expect speech 0\n"
+                                                        "until idle within 5\n"
+                                                        "expect cleanlog\n"
+                                                        "close\n"
+                                                        "expect exit 0\n";
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(recording, c.name));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+} // namespace
+} // namespace said_lines
