@@ -364,26 +364,47 @@ QorvTest::PlayOptions Watched(const Case& c, Watch& watch, QorvTest::DataForm fo
     return options;
 }
 
-class PlayBlockWaysOut : public testing::TestWithParam<Case> {};
+// The options of a table's chunk: those of Watched but for each case's data files and watch.
+QorvTest::PlayOptions ChunkOptions()
+{
+    QorvTest::PlayOptions options;
+    options.rasterizeEvery = 4096;
+    return options;
+}
+
+QorvTest::PlayCase WatchedCase(const Case& c, const std::string& recording, Watch& watch)
+{
+    QorvTest::PlayOptions options = Watched(c, watch);
+    return {c.name, recording, std::move(options.dataFiles), std::move(options.onFrame)};
+}
+
+class PlayBlockWaysOut : public testing::TestWithParam<std::vector<Case>> {};
 
 TEST_P(PlayBlockWaysOut, EndIdleInTheRoomItLeadsToWithEverythingShown)
 {
-    const Case& c = GetParam();
-    Watch watch;
-    const std::string recording = ToTheBlock(c.place) + ThroughTheWayOut(Destination(c.place, c.way));
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(Watched(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(watch.broken, "");
-    const bool message = c.shows != Shows::Screen;
-    EXPECT_EQ(watch.messageSeen, message);
-    if (c.shows != Shows::Message && c.screen.state >= 0) {
-        EXPECT_TRUE(watch.screenSeen);
-    }
-    // The message waits for every screen: it plays last.
-    if (message) {
-        EXPECT_EQ(watch.lastTurn, CInvestigation::TRANSITION_MESSAGE_SHOW);
+    const std::vector<Case>& cases = GetParam();
+    std::vector<Watch> watches(cases.size());
+    std::vector<QorvTest::PlayCase> plays;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        plays.push_back(WatchedCase(cases[i], ToTheBlock(cases[i].place) + ThroughTheWayOut(Destination(cases[i].place, cases[i].way)),
+                                    watches[i]));
+    const std::vector<QorvTest::PlayResult> results = QorvTest::PlayCases(plays, ChunkOptions());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const Watch& watch = watches[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(results[i].failures.empty()) << results[i].Report();
+        EXPECT_EQ(results[i].exitCode, 0);
+        EXPECT_EQ(watch.broken, "");
+        const bool message = c.shows != Shows::Screen;
+        EXPECT_EQ(watch.messageSeen, message);
+        if (c.shows != Shows::Message && c.screen.state >= 0) {
+            EXPECT_TRUE(watch.screenSeen);
+        }
+        // The message waits for every screen: it plays last.
+        if (message) {
+            EXPECT_EQ(watch.lastTurn, CInvestigation::TRANSITION_MESSAGE_SHOW);
+        }
     }
 }
 
@@ -407,8 +428,10 @@ TEST(PlayBlockWaysOutFromTheContainer, EndIdleInTheRoomItLeadsTo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayBlockWaysOut, testing::ValuesIn(EveryPlaceWayAndShow()),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayBlockWaysOut, testing::ValuesIn(QorvTest::Chunks(EveryPlaceWayAndShow(), 10)),
+                         [](const testing::TestParamInfo<std::vector<Case>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 // A film and then the key items in the chest close-up's "Entry": the zoom that ran under the film ends with
 // the film, before the key items have their turn, so the panel stays blocked under them.
