@@ -486,25 +486,36 @@ Case RandomCase(std::uint32_t seed)
     return c;
 }
 
-class PlayRandomBlocksInTheChest : public testing::TestWithParam<std::uint32_t> {};
+class PlayRandomBlocksInTheChest : public testing::TestWithParam<std::vector<std::uint32_t>> {};
 
 TEST_P(PlayRandomBlocksInTheChest, TakeTurnsAloneAndEndInAnIdleRoom)
 {
-    const Case c = RandomCase(GetParam());
-    SCOPED_TRACE(testing::PrintToString(c) + "in " + Name(c.place));
-    Watch watch;
-    const std::string recording = ToTheBlock(c.place) + QorvTest::RandomPressesToIdle(GetParam());
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(Watched(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(watch.broken, "");
+    const std::vector<std::uint32_t>& seeds = GetParam();
+    std::vector<Case> cases;
+    std::vector<Watch> watches(seeds.size());
+    std::vector<QorvTest::PlayCase> plays;
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        cases.push_back(RandomCase(seeds[i]));
+        plays.push_back(WatchedCase(cases[i], ToTheBlock(cases[i].place) + QorvTest::RandomPressesToIdle(seeds[i]), watches[i]));
+    }
+    const std::vector<QorvTest::PlayResult> results = QorvTest::PlayCases(plays, ChunkOptions());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name + ": " + testing::PrintToString(cases[i]) + "in " + Name(cases[i].place));
+        EXPECT_TRUE(results[i].failures.empty()) << results[i].Report();
+        EXPECT_EQ(results[i].exitCode, 0);
+        EXPECT_EQ(watches[i].broken, "");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(KeepersChest, PlayRandomBlocksInTheChest, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
-                         [](const testing::TestParamInfo<std::uint32_t>& info) {
-                             return "Seed" + std::to_string(info.param);
-                         });
+// The seeds' test name ("Seed1_to_Seed4").
+std::string SeedsName(const testing::TestParamInfo<std::vector<std::uint32_t>>& info)
+{
+    return QorvTest::ChunkName("Seed" + std::to_string(info.param.front()), "Seed" + std::to_string(info.param.back()));
+}
+
+const std::vector<std::uint32_t> kSeeds = {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u};
+
+INSTANTIATE_TEST_SUITE_P(KeepersChest, PlayRandomBlocksInTheChest, testing::ValuesIn(QorvTest::Chunks(kSeeds, 4)), SeedsName);
 
 // ---- What a block says before it ends the case or the game ----------------------------------------------
 
@@ -678,7 +689,7 @@ void ExpectEverythingSaidBeforeTheEnd(const EndCase& c, const SaidWatch& watch)
     }
 }
 
-class PlaySaidBeforeTheEnd : public testing::TestWithParam<EndCase> {};
+class PlaySaidBeforeTheEnd : public testing::TestWithParam<std::vector<EndCase>> {};
 
 // Plays the case from Play to its end and checks what showed on the way.
 void PlayToTheEnd(const EndCase& c, QorvTest::DataForm form = QorvTest::DataForm::Folder)
@@ -692,10 +703,31 @@ void PlayToTheEnd(const EndCase& c, QorvTest::DataForm form = QorvTest::DataForm
     ExpectEverythingSaidBeforeTheEnd(c, watch);
 }
 
+// The same for a chunk of cases in one start of the program.
+void PlayToTheEnd(const std::vector<EndCase>& cases)
+{
+    std::vector<SaidWatch> watches(cases.size());
+    std::vector<QorvTest::PlayCase> plays;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        QorvTest::PlayOptions options = WatchedToTheEnd(cases[i], watches[i]);
+        plays.push_back({cases[i].block.name, ToTheBlock(cases[i].block.place) + ThroughToTheEnd(cases[i].ending),
+                         std::move(options.dataFiles), std::move(options.onFrame)});
+    }
+    const std::vector<QorvTest::PlayResult> results = QorvTest::PlayCases(plays, ChunkOptions());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].block.name + ": " + testing::PrintToString(cases[i]) + "in " + Name(cases[i].block.place));
+        EXPECT_TRUE(results[i].failures.empty()) << results[i].Report();
+        EXPECT_EQ(results[i].exitCode, 0);
+        ExpectEverythingSaidBeforeTheEnd(cases[i], watches[i]);
+    }
+}
+
 TEST_P(PlaySaidBeforeTheEnd, EverythingStartedShowsThenTheEndComes) { PlayToTheEnd(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlaySaidBeforeTheEnd, testing::ValuesIn(EveryPlaceEndAndSaying()),
-                         [](const testing::TestParamInfo<EndCase>& info) { return info.param.block.name; });
+INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlaySaidBeforeTheEnd, testing::ValuesIn(QorvTest::Chunks(EveryPlaceEndAndSaying(), 10)),
+                         [](const testing::TestParamInfo<std::vector<EndCase>>& info) {
+                             return QorvTest::ChunkName(info.param.front().block.name, info.param.back().block.name);
+                         });
 
 // The blocks from the data container: the door's entry with the message, the close-up's entry with a
 // speech line, a question with two messages ending the game.
@@ -728,20 +760,17 @@ EndCase RandomSaidCase(std::uint32_t seed)
     return c;
 }
 
-class PlayRandomSaidBeforeTheEnd : public testing::TestWithParam<std::uint32_t> {};
+class PlayRandomSaidBeforeTheEnd : public testing::TestWithParam<std::vector<std::uint32_t>> {};
 
 TEST_P(PlayRandomSaidBeforeTheEnd, EverythingStartedShowsThenTheEndComes)
 {
-    const EndCase c = RandomSaidCase(GetParam());
-    SCOPED_TRACE(testing::PrintToString(c) + "in " + Name(c.block.place));
-    PlayToTheEnd(c);
+    std::vector<EndCase> cases;
+    for (const std::uint32_t seed : GetParam()) cases.push_back(RandomSaidCase(seed));
+    PlayToTheEnd(cases);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayRandomSaidBeforeTheEnd,
-                         testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
-                         [](const testing::TestParamInfo<std::uint32_t>& info) {
-                             return "Seed" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayRandomSaidBeforeTheEnd, testing::ValuesIn(QorvTest::Chunks(kSeeds, 4)),
+                         SeedsName);
 
 } // namespace
 } // namespace block_ways_out

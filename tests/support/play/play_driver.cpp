@@ -1321,6 +1321,31 @@ std::vector<PlayResult> PlayCases(const std::vector<PlayCase>& cases, const Play
     return results;
 }
 
+CheckedCase CleanCase(std::string name, std::string recording, std::vector<std::pair<std::string, std::string>> dataFiles)
+{
+    std::vector<std::string> empty;
+    for (const auto& [path, bytes] : dataFiles)
+        if (bytes.empty()) empty.push_back(path);
+    return {{std::move(name), std::move(recording), std::move(dataFiles), nullptr},
+            [empty](const PlayResult& result) {
+                for (const std::string& path : empty) ADD_FAILURE() << path << ": the demo's text changed";
+                EXPECT_TRUE(result.failures.empty()) << result.Report();
+                EXPECT_EQ(result.exitCode, 0);
+            }};
+}
+
+void PlayAndCheck(const std::vector<CheckedCase>& cases, const PlayOptions& options)
+{
+    std::vector<PlayCase> plays;
+    for (const CheckedCase& c : cases) plays.push_back(c.play);
+    const std::vector<PlayResult> results = PlayCases(plays, options);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (!results[i].ran && results[i].failures.empty()) continue; // left out by QORV_PLAY_ONLY
+        SCOPED_TRACE(cases[i].play.name);
+        cases[i].check(results[i]);
+    }
+}
+
 PlayResult Play(const std::string& recording, PlayOptions options)
 {
     return PlayDriver(std::move(options)).Run(PlayScript::FromFile(recording));

@@ -322,6 +322,27 @@ private:
 // frame without repeats), its random presses and failures: the traces of a shared and a separate run compare.
 std::vector<PlayResult> PlayCases(const std::vector<PlayCase>& cases, const PlayOptions& options = {});
 
+// A case from the options a test made for a start of its own: their data files and frame watch (the table's
+// other options go to PlayCases).
+inline PlayCase CaseFrom(std::string name, std::string recording, PlayOptions&& options)
+{
+    return {std::move(name), std::move(recording), std::move(options.dataFiles), std::move(options.onFrame)};
+}
+
+// A case and the checks of its result; what its watch saw is shared by the watch and the check.
+struct CheckedCase {
+    PlayCase play;
+    std::function<void(const PlayResult&)> check;
+};
+
+// A case that must play through cleanly: no failed line, exit code 0, and no data file left empty (DemoFileWith
+// answers empty when the demo's text changed).
+CheckedCase CleanCase(std::string name, std::string recording,
+                      std::vector<std::pair<std::string, std::string>> dataFiles = {});
+
+// Plays the cases (PlayCases) and runs each one's check under its name (a GoogleTest trace).
+void PlayAndCheck(const std::vector<CheckedCase>& cases, const PlayOptions& options = {});
+
 // A table's cases in chunks of at most `size` (a chunk a test: CTest spreads the chunks over the processors).
 template <class Case>
 std::vector<std::vector<Case>> Chunks(const std::vector<Case>& cases, std::size_t size)
