@@ -339,8 +339,12 @@ private:
         if (state != CGame::STATE_MAIN_MENU) mMenuFrames = 0;
         switch (state) {
         case CGame::STATE_MAIN_MENU:
-            if (controller->GetState() != CSpyMain::STATE_MENU_IDLE && controller->GetState() != CSpyMain::STATE_GAME_OVER)
-                return;
+            // A game that ended waits at the menu as one never started does.
+            if (controller->GetState() == CSpyMain::STATE_GAME_OVER) controller->EnterMenuIdle();
+            if (CInvestigation* investigation = controller->GetInvestigation();
+                investigation && investigation->GetState() != CInvestigation::STATE_INITIALISED)
+                investigation->Unload();
+            if (controller->GetState() != CSpyMain::STATE_MENU_IDLE) return;
             if (++mMenuFrames >= kMenuFrames) NextCase();
             return;
         case CGame::STATE_PLAYING:
