@@ -112,6 +112,32 @@ std::string GameStates(const PlayView& view)
     return text;
 }
 
+// The state of this thread's random generator (the Windows C runtime's: state = state * 214013 + 2531011, a
+// draw is bits 16 to 30), read without changing what it draws next: three draws give the state after them,
+// which is stepped back and set again. Bit 31 never reaches a draw, so either value of it draws the same.
+uint32_t TakeRandState()
+{
+    constexpr uint32_t kMultiplier = 214013u;
+    constexpr uint32_t kIncrement = 2531011u;
+    uint32_t inverse = kMultiplier; // Newton's iteration for the inverse modulo 2^32 of an odd number
+    for (int i = 0; i < 5; ++i) inverse *= 2u - kMultiplier * inverse;
+    const uint32_t drawn[] = {uint32_t(Qorv::Rand()), uint32_t(Qorv::Rand()), uint32_t(Qorv::Rand())};
+    for (uint32_t low = 0; low < 0x10000u; ++low) {
+        uint32_t state = drawn[0] << 16 | low;
+        bool fits = true;
+        for (int i = 1; i < 3 && fits; ++i) {
+            state = state * kMultiplier + kIncrement;
+            fits = (state >> 16 & 0x7FFFu) == drawn[i];
+        }
+        if (!fits) continue;
+        const uint32_t before = ((drawn[0] << 16 | low) - kIncrement) * inverse;
+        Qorv::SRand(before);
+        return before;
+    }
+    ADD_FAILURE() << "the random generator's state could not be read";
+    return 1;
+}
+
 } // namespace
 
 std::string PlayView::LogText() const
@@ -301,18 +327,19 @@ private:
         return steps;
     }
 
-    // Where a case's own play begins, its opening done: every case's random numbers are seeded alike; a later
-    // case of the program finds the player's profile as the first one found it, and no saved game.
+    // Where a case's own play begins, its opening done. A later case of the program finds what the first one
+    // found there: the random generator's state, the player's profile, and no saved game.
     void StartCase()
     {
         mCaseStarted = true;
         mStartFrame = mView.frame;
-        Qorv::SRand(kCaseSeed);
         Profile& profile = Profile::GetCurrent();
         if (!mProfile) {
+            mRandState = TakeRandState();
             mProfile = profile;
             return;
         }
+        Qorv::SRand(mRandState);
         profile.DeleteSaves();
         profile = *mProfile;
     }
@@ -1044,6 +1071,7 @@ private:
     std::vector<PlayResult> mResults;
     // The player's profile as the program's first case found it.
     std::optional<Profile> mProfile;
+    uint32_t mRandState = 1;
     bool mCaseStarted = false;
     bool mLeaving = false; // back to the main menu for the next case
     float mLeaveDeadline = 0.0f;
@@ -1053,7 +1081,6 @@ private:
     std::vector<std::string> mTrace;
     std::string mTraced; // the last states traced
     int mStartFrame = 0; // the frame the case's own play began in
-    static constexpr uint32_t kCaseSeed = 20'260'101;
     static constexpr int kMenuFrames = 25;
     static constexpr float kLeaveSeconds = 30.0f;
     PlayView mView;
@@ -1228,8 +1255,14 @@ void PlayDriver::TransformData(const fs::path& data) const
     }
 }
 
+bool PlayDriver::SwapsCaseFiles() const
+{
+    return mOptions.form == DataForm::Folder && !mOptions.dataTransform;
+}
+
 void PlayDriver::SwapCaseFiles(const PlayCase* previous, const PlayCase& next) const
 {
+    if (!SwapsCaseFiles()) return; // written with the home (RunCases)
     const fs::path data = mTemp.Path() / "home" / "GameData";
     const fs::path demo = fs::path(QORV_DEMO_HOME) / "GameData";
     if (previous)
@@ -1281,14 +1314,20 @@ std::vector<PlayResult> PlayDriver::RunCases(const std::vector<PlayCase>& cases)
     if (cases.empty()) return {};
     // The home's GameData holds the folders every case's files lie in, linked to the demo's but for those files,
     // which each case writes and takes back.
-    mOptions.dataFiles.clear();
     mOptions.onFrame = nullptr;
-    for (const PlayCase& c : cases)
-        for (const auto& [relative, bytes] : c.dataFiles) mOptions.dataFiles.push_back({relative, {}});
-    PrepareHome();
-    PlayCase every;
-    every.dataFiles = mOptions.dataFiles;
-    SwapCaseFiles(&every, PlayCase{});
+    mOptions.dataFiles.clear();
+    if (!SwapsCaseFiles()) {
+        EXPECT_EQ(cases.size(), 1u) << "cases share a start in the folder form without a transform only";
+        mOptions.dataFiles = cases.front().dataFiles;
+        PrepareHome();
+    } else {
+        for (const PlayCase& c : cases)
+            for (const auto& [relative, bytes] : c.dataFiles) mOptions.dataFiles.push_back({relative, {}});
+        PrepareHome();
+        PlayCase every;
+        every.dataFiles = mOptions.dataFiles;
+        SwapCaseFiles(&every, PlayCase{});
+    }
     std::vector<const PlayCase*> played;
     for (const PlayCase& c : cases) played.push_back(&c);
     Environment environment;

@@ -294,6 +294,9 @@ private:
     // a copy would, at the cost of a few folders instead of the whole copy (and its removal) per run.
     void LinkDemoData(const std::filesystem::path& data) const;
     void TransformData(const std::filesystem::path& data) const;
+    // Whether the cases' files are written into the home's GameData case by case (the folder form without a
+    // transform); otherwise the one case's files are written with the home.
+    bool SwapsCaseFiles() const;
     // The case's files written into the home's GameData, the previous case's taken back to the demo's links.
     void SwapCaseFiles(const PlayCase* previous, const PlayCase& next) const;
     // The user folders emptied: the next start of the program is a fresh account's.
@@ -308,7 +311,7 @@ private:
 // of its own:
 //   - a later case begins at the main menu where kFreshAccountToTheMenu leaves the first one (its own opening
 //     lines are skipped), with its own game data files in place of the previous case's, the input released and
-//     the pointer at 0 0; every case's random numbers are seeded alike where its opening ends;
+//     the pointer at 0 0, and the random generator's state the first case had where its opening ended;
 //   - "close" ends a case that a later one follows: the game leaves the investigation as the in-game menu's
 //     "Exit" does (or the end picture or the credits are clicked away) back to the main menu; the player's
 //     profile is put back as the first case found it and the saved games are deleted; "expect exit <code>"
