@@ -300,6 +300,7 @@ private:
         mTraced.clear();
         mMenuFrames = 0;
         mCaseStarted = false;
+        mRandPlaced = false;
         mView.frame = 0;
         mView.seconds = 0.0f;
         mView.exitCode.reset();
@@ -311,6 +312,7 @@ private:
         mDriver.SwapCaseFiles(previous, *mCases[index]);
         if (!fromMenu) {
             mProfile.reset(); // a new start of the program: a fresh account
+            mFirstInProgram = index;
             return;
         }
         // The case starts at its next frame's steps, as the first one starts where its opening ends.
@@ -328,20 +330,32 @@ private:
     }
 
     // Where a case's own play begins, its opening done. A later case of the program finds what the first one
-    // found there: the random generator's state, the player's profile, and no saved game.
+    // found there: the player's profile, and no saved game.
     void StartCase()
     {
         mCaseStarted = true;
         mStartFrame = mView.frame;
         Profile& profile = Profile::GetCurrent();
         if (!mProfile) {
-            mRandState = TakeRandState();
             mProfile = profile;
             return;
         }
-        Qorv::SRand(mRandState);
         profile.DeleteSaves();
         profile = *mProfile;
+    }
+
+    // At the first frame after the case left the main menu, a later case of the program finds the random
+    // generator as the first one found it there. (The menu's title draws on while it shows, as long as the
+    // menu has shown: that is the one thing the cases before leave different.)
+    void PlaceRandState()
+    {
+        if (!CaseMode() || !mCaseStarted || mRandPlaced || !mView.game) return;
+        if (mView.game->GetState() == CGame::STATE_MAIN_MENU) return;
+        mRandPlaced = true;
+        if (mIndex == mFirstInProgram)
+            mRandState = TakeRandState();
+        else
+            Qorv::SRand(mRandState);
     }
 
     // Whether "close" takes the game back to the main menu for the next case rather than closing the window.
@@ -520,6 +534,7 @@ private:
         // real time, so the sound has played before the frames have run the time a step allows for it.
         if (Busy(mView) == GameBusy::Sound && mOptions.frameTime > 0.0f)
             std::this_thread::sleep_for(std::chrono::duration<double>(std::min(mOptions.frameTime, 1.0f)));
+        if (!mLeaving) PlaceRandState();
         if (mOnFrame && !mLeaving) mOnFrame(mView);
         if (!mLeaving) TraceFrame();
         for (auto& [button, frames] : mReleases)
@@ -1072,6 +1087,8 @@ private:
     // The player's profile as the program's first case found it.
     std::optional<Profile> mProfile;
     uint32_t mRandState = 1;
+    bool mRandPlaced = false;
+    std::size_t mFirstInProgram = 0; // the case the program started for
     bool mCaseStarted = false;
     bool mLeaving = false; // back to the main menu for the next case
     float mLeaveDeadline = 0.0f;
@@ -1342,9 +1359,10 @@ std::vector<PlayResult> PlayCases(const std::vector<PlayCase>& cases, const Play
     std::vector<PlayCase> played;
     std::vector<std::size_t> where;
     const char* only = std::getenv("QORV_PLAY_ONLY");
+    const std::string chosen = only ? "," + std::string(only) + "," : std::string();
     const std::string opening = kFreshAccountToTheMenu;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        if (only && cases[i].name != only) continue;
+        if (only && chosen.find("," + cases[i].name + ",") == std::string::npos) continue;
         if (cases[i].recording.compare(0, opening.size(), opening) != 0) {
             results[i].failures.push_back(cases[i].name + ": the recording does not open with kFreshAccountToTheMenu");
             continue;

@@ -311,7 +311,8 @@ private:
 // of its own:
 //   - a later case begins at the main menu where kFreshAccountToTheMenu leaves the first one (its own opening
 //     lines are skipped), with its own game data files in place of the previous case's, the input released and
-//     the pointer at 0 0, and the random generator's state the first case had where its opening ended;
+//     the pointer at 0 0; when it leaves the main menu, the random generator has the state the first case's
+//     had there;
 //   - "close" ends a case that a later one follows: the game leaves the investigation as the in-game menu's
 //     "Exit" does (or the end picture or the credits are clicked away) back to the main menu; the player's
 //     profile is put back as the first case found it and the saved games are deleted; "expect exit <code>"
@@ -320,7 +321,7 @@ private:
 //   - after a case that failed, the program is closed and the next case starts it anew on a fresh account.
 // One result a case, in order; a failure names the case (its recording's name). The folder form only: with
 // another DataForm, or with QORV_PLAY_SEPARATE=1 in the environment (to compare), each case plays in a start
-// of its own, as above. QORV_PLAY_ONLY=<name> plays only the case of that name (the others pass unplayed).
+// of its own, as above. QORV_PLAY_ONLY=<name>[,<name>...] plays only the cases of those names (the others pass unplayed).
 // QORV_PLAY_TRACE=<folder> writes, a case a file, what the game went through (its states and room, frame by
 // frame without repeats), its random presses and failures: the traces of a shared and a separate run compare.
 std::vector<PlayResult> PlayCases(const std::vector<PlayCase>& cases, const PlayOptions& options = {});
