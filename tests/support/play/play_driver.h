@@ -320,8 +320,8 @@ private:
 //   - the checks of the log read the case's own part of "qorv.log";
 //   - after a case that failed, the program is closed and the next case starts it anew on a fresh account.
 // One result a case, in order; a failure names the case (its recording's name). The folder form only: with
-// another DataForm, or with QORV_PLAY_SEPARATE=1 in the environment (to compare), each case plays in a start
-// of its own, as above. QORV_PLAY_ONLY=<name>[,<name>...] plays only the cases of those names (the others pass
+// another DataForm or a dataTransform, or with QORV_PLAY_SEPARATE=1 in the environment (to compare), each case
+// plays in a start of its own, as above. QORV_PLAY_ONLY=<name>[,<name>...] plays only the cases of those names (the others pass
 // unplayed).
 // QORV_PLAY_TRACE=<folder> writes, a case a file, what the game went through (its states and room, frame by
 // frame without repeats), its random presses and failures: the traces of a shared and a separate run compare.
