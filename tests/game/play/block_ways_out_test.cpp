@@ -364,26 +364,47 @@ QorvTest::PlayOptions Watched(const Case& c, Watch& watch, QorvTest::DataForm fo
     return options;
 }
 
-class PlayBlockWaysOut : public testing::TestWithParam<Case> {};
+// The options of a table's chunk: those of Watched but for each case's data files and watch.
+QorvTest::PlayOptions ChunkOptions()
+{
+    QorvTest::PlayOptions options;
+    options.rasterizeEvery = 4096;
+    return options;
+}
+
+QorvTest::PlayCase WatchedCase(const Case& c, const std::string& recording, Watch& watch)
+{
+    QorvTest::PlayOptions options = Watched(c, watch);
+    return {c.name, recording, std::move(options.dataFiles), std::move(options.onFrame)};
+}
+
+class PlayBlockWaysOut : public testing::TestWithParam<std::vector<Case>> {};
 
 TEST_P(PlayBlockWaysOut, EndIdleInTheRoomItLeadsToWithEverythingShown)
 {
-    const Case& c = GetParam();
-    Watch watch;
-    const std::string recording = ToTheBlock(c.place) + ThroughTheWayOut(Destination(c.place, c.way));
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(Watched(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(watch.broken, "");
-    const bool message = c.shows != Shows::Screen;
-    EXPECT_EQ(watch.messageSeen, message);
-    if (c.shows != Shows::Message && c.screen.state >= 0) {
-        EXPECT_TRUE(watch.screenSeen);
-    }
-    // The message waits for every screen: it plays last.
-    if (message) {
-        EXPECT_EQ(watch.lastTurn, CInvestigation::TRANSITION_MESSAGE_SHOW);
+    const std::vector<Case>& cases = GetParam();
+    std::vector<Watch> watches(cases.size());
+    std::vector<QorvTest::PlayCase> plays;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        plays.push_back(WatchedCase(cases[i], ToTheBlock(cases[i].place) + ThroughTheWayOut(Destination(cases[i].place, cases[i].way)),
+                                    watches[i]));
+    const std::vector<QorvTest::PlayResult> results = QorvTest::PlayCases(plays, ChunkOptions());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const Watch& watch = watches[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(results[i].failures.empty()) << results[i].Report();
+        EXPECT_EQ(results[i].exitCode, 0);
+        EXPECT_EQ(watch.broken, "");
+        const bool message = c.shows != Shows::Screen;
+        EXPECT_EQ(watch.messageSeen, message);
+        if (c.shows != Shows::Message && c.screen.state >= 0) {
+            EXPECT_TRUE(watch.screenSeen);
+        }
+        // The message waits for every screen: it plays last.
+        if (message) {
+            EXPECT_EQ(watch.lastTurn, CInvestigation::TRANSITION_MESSAGE_SHOW);
+        }
     }
 }
 
@@ -407,8 +428,10 @@ TEST(PlayBlockWaysOutFromTheContainer, EndIdleInTheRoomItLeadsTo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayBlockWaysOut, testing::ValuesIn(EveryPlaceWayAndShow()),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayBlockWaysOut, testing::ValuesIn(QorvTest::Chunks(EveryPlaceWayAndShow(), 10)),
+                         [](const testing::TestParamInfo<std::vector<Case>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 // A film and then the key items in the chest close-up's "Entry": the zoom that ran under the film ends with
 // the film, before the key items have their turn, so the panel stays blocked under them.
@@ -463,25 +486,36 @@ Case RandomCase(std::uint32_t seed)
     return c;
 }
 
-class PlayRandomBlocksInTheChest : public testing::TestWithParam<std::uint32_t> {};
+class PlayRandomBlocksInTheChest : public testing::TestWithParam<std::vector<std::uint32_t>> {};
 
 TEST_P(PlayRandomBlocksInTheChest, TakeTurnsAloneAndEndInAnIdleRoom)
 {
-    const Case c = RandomCase(GetParam());
-    SCOPED_TRACE(testing::PrintToString(c) + "in " + Name(c.place));
-    Watch watch;
-    const std::string recording = ToTheBlock(c.place) + QorvTest::RandomPressesToIdle(GetParam());
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(Watched(c, watch)).Run(QorvTest::PlayScript::FromText(recording, c.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(watch.broken, "");
+    const std::vector<std::uint32_t>& seeds = GetParam();
+    std::vector<Case> cases;
+    std::vector<Watch> watches(seeds.size());
+    std::vector<QorvTest::PlayCase> plays;
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        cases.push_back(RandomCase(seeds[i]));
+        plays.push_back(WatchedCase(cases[i], ToTheBlock(cases[i].place) + QorvTest::RandomPressesToIdle(seeds[i]), watches[i]));
+    }
+    const std::vector<QorvTest::PlayResult> results = QorvTest::PlayCases(plays, ChunkOptions());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name + ": " + testing::PrintToString(cases[i]) + "in " + Name(cases[i].place));
+        EXPECT_TRUE(results[i].failures.empty()) << results[i].Report();
+        EXPECT_EQ(results[i].exitCode, 0);
+        EXPECT_EQ(watches[i].broken, "");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(KeepersChest, PlayRandomBlocksInTheChest, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
-                         [](const testing::TestParamInfo<std::uint32_t>& info) {
-                             return "Seed" + std::to_string(info.param);
-                         });
+// The seeds' test name ("Seed1_to_Seed4").
+std::string SeedsName(const testing::TestParamInfo<std::vector<std::uint32_t>>& info)
+{
+    return QorvTest::ChunkName("Seed" + std::to_string(info.param.front()), "Seed" + std::to_string(info.param.back()));
+}
+
+const std::vector<std::uint32_t> kSeeds = {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u};
+
+INSTANTIATE_TEST_SUITE_P(KeepersChest, PlayRandomBlocksInTheChest, testing::ValuesIn(QorvTest::Chunks(kSeeds, 4)), SeedsName);
 
 // ---- What a block says before it ends the case or the game ----------------------------------------------
 
@@ -655,7 +689,7 @@ void ExpectEverythingSaidBeforeTheEnd(const EndCase& c, const SaidWatch& watch)
     }
 }
 
-class PlaySaidBeforeTheEnd : public testing::TestWithParam<EndCase> {};
+class PlaySaidBeforeTheEnd : public testing::TestWithParam<std::vector<EndCase>> {};
 
 // Plays the case from Play to its end and checks what showed on the way.
 void PlayToTheEnd(const EndCase& c, QorvTest::DataForm form = QorvTest::DataForm::Folder)
@@ -669,10 +703,31 @@ void PlayToTheEnd(const EndCase& c, QorvTest::DataForm form = QorvTest::DataForm
     ExpectEverythingSaidBeforeTheEnd(c, watch);
 }
 
+// The same for a chunk of cases in one start of the program.
+void PlayToTheEnd(const std::vector<EndCase>& cases)
+{
+    std::vector<SaidWatch> watches(cases.size());
+    std::vector<QorvTest::PlayCase> plays;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        QorvTest::PlayOptions options = WatchedToTheEnd(cases[i], watches[i]);
+        plays.push_back({cases[i].block.name, ToTheBlock(cases[i].block.place) + ThroughToTheEnd(cases[i].ending),
+                         std::move(options.dataFiles), std::move(options.onFrame)});
+    }
+    const std::vector<QorvTest::PlayResult> results = QorvTest::PlayCases(plays, ChunkOptions());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].block.name + ": " + testing::PrintToString(cases[i]) + "in " + Name(cases[i].block.place));
+        EXPECT_TRUE(results[i].failures.empty()) << results[i].Report();
+        EXPECT_EQ(results[i].exitCode, 0);
+        ExpectEverythingSaidBeforeTheEnd(cases[i], watches[i]);
+    }
+}
+
 TEST_P(PlaySaidBeforeTheEnd, EverythingStartedShowsThenTheEndComes) { PlayToTheEnd(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlaySaidBeforeTheEnd, testing::ValuesIn(EveryPlaceEndAndSaying()),
-                         [](const testing::TestParamInfo<EndCase>& info) { return info.param.block.name; });
+INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlaySaidBeforeTheEnd, testing::ValuesIn(QorvTest::Chunks(EveryPlaceEndAndSaying(), 10)),
+                         [](const testing::TestParamInfo<std::vector<EndCase>>& info) {
+                             return QorvTest::ChunkName(info.param.front().block.name, info.param.back().block.name);
+                         });
 
 // The blocks from the data container: the door's entry with the message, the close-up's entry with a
 // speech line, a question with two messages ending the game.
@@ -705,20 +760,17 @@ EndCase RandomSaidCase(std::uint32_t seed)
     return c;
 }
 
-class PlayRandomSaidBeforeTheEnd : public testing::TestWithParam<std::uint32_t> {};
+class PlayRandomSaidBeforeTheEnd : public testing::TestWithParam<std::vector<std::uint32_t>> {};
 
 TEST_P(PlayRandomSaidBeforeTheEnd, EverythingStartedShowsThenTheEndComes)
 {
-    const EndCase c = RandomSaidCase(GetParam());
-    SCOPED_TRACE(testing::PrintToString(c) + "in " + Name(c.block.place));
-    PlayToTheEnd(c);
+    std::vector<EndCase> cases;
+    for (const std::uint32_t seed : GetParam()) cases.push_back(RandomSaidCase(seed));
+    PlayToTheEnd(cases);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayRandomSaidBeforeTheEnd,
-                         testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
-                         [](const testing::TestParamInfo<std::uint32_t>& info) {
-                             return "Seed" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayRandomSaidBeforeTheEnd, testing::ValuesIn(QorvTest::Chunks(kSeeds, 4)),
+                         SeedsName);
 
 } // namespace
 } // namespace block_ways_out

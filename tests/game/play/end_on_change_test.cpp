@@ -221,28 +221,54 @@ std::vector<EndCase> Cases()
     return cases;
 }
 
-class PlayEndOnChange : public testing::TestWithParam<EndCase> {};
+// On the quay with no frame hook that reads pixels: the frames go on to GL rarely (a check that reads them gets
+// its frame filled).
+void PlayOnTheQuay(const std::vector<QorvTest::CheckedCase>& cases, QorvTest::DataForm form = QorvTest::DataForm::Folder)
+{
+    QorvTest::PlayOptions options;
+    options.form = form;
+    options.rasterizeEvery = 4096;
+    QorvTest::PlayAndCheck(cases, options);
+}
+
+QorvTest::CheckedCase OnTheQuay(const std::string& name, std::vector<std::pair<std::string, std::string>> dataFiles,
+                                const std::string& recording)
+{
+    return QorvTest::CleanCase(name, kOntoTheQuay + recording + "close\nexpect exit 0\n", std::move(dataFiles));
+}
+
+// A chunk's test name from its cases' names.
+template <class Case>
+std::string EndChunkName(const testing::TestParamInfo<std::vector<Case>>& info)
+{
+    return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+}
+
+class PlayEndOnChange : public testing::TestWithParam<std::vector<EndCase>> {};
 
 TEST_P(PlayEndOnChange, EndRunsAgainOnlyAfterAChangeItReads)
 {
-    const EndCase& c = GetParam();
-    for (const auto& [path, text] : c.dataFiles)
-        ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
-    QorvTest::PlayOptions options;
-    options.dataFiles = c.dataFiles;
-    options.form = c.form;
-    // No check reads the frame's pixels in a frame hook: the frames go on to GL rarely (a check that reads
-    // them gets its frame filled).
-    options.rasterizeEvery = 4096;
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(std::move(options))
-            .Run(QorvTest::PlayScript::FromText(kOntoTheQuay + c.recording + "close\nexpect exit 0\n", c.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    std::vector<QorvTest::CheckedCase> cases;
+    for (const EndCase& c : GetParam()) cases.push_back(OnTheQuay(c.name, c.dataFiles, c.recording));
+    PlayOnTheQuay(cases, GetParam().front().form);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndOnChange, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+// The folder form's cases in chunks, each case from the container in a start of its own.
+std::vector<std::vector<EndCase>> CaseChunks()
+{
+    std::vector<EndCase> folder;
+    std::vector<std::vector<EndCase>> chunks;
+    for (const EndCase& c : Cases()) {
+        if (c.form == QorvTest::DataForm::Folder)
+            folder.push_back(c);
+        else
+            chunks.push_back({c});
+    }
+    for (std::vector<EndCase>& chunk : QorvTest::Chunks(folder, 5)) chunks.push_back(std::move(chunk));
+    return chunks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndOnChange, testing::ValuesIn(CaseChunks()), EndChunkName<EndCase>);
 
 // ---- The table of condition functions --------------------------------------------------------------
 
@@ -451,49 +477,35 @@ std::vector<FunctionCase> FunctionCases()
     return cases;
 }
 
-QorvTest::PlayResult PlayOnTheQuay(std::vector<std::pair<std::string, std::string>> dataFiles,
-                                   const std::string& recording, const std::string& name)
+// A play on the quay that waits for "End"'s first run (its log line "end ran") and goes on with the recording.
+QorvTest::CheckedCase AfterEndsFirstRun(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files,
+                                        const std::string& recording)
 {
-    QorvTest::PlayOptions options;
-    options.dataFiles = std::move(dataFiles);
-    // No check reads the frame's pixels in a frame hook: the frames go on to GL rarely (a check that reads
-    // them gets its frame filled).
-    options.rasterizeEvery = 4096;
-    return QorvTest::PlayDriver(std::move(options))
-        .Run(QorvTest::PlayScript::FromText(kOntoTheQuay + recording + "close\nexpect exit 0\n", name));
+    return OnTheQuay(name, files,
+                     "until log end ran within 10\n"
+                     "frames 30\n"
+                     "expect logcount 1 end ran\n" +
+                         recording);
 }
 
-// The files checked against the demo's text, then a play on the quay that waits for "End"'s first run (its log
-// line "end ran") and goes on with the recording.
-QorvTest::PlayResult PlayAfterEndsFirstRun(const std::vector<std::pair<std::string, std::string>>& files,
-                                           const std::string& recording, const std::string& name)
-{
-    for (const auto& [path, text] : files)
-        EXPECT_FALSE(text.empty()) << path << ": the demo's text changed";
-    return PlayOnTheQuay(files,
-                         "until log end ran within 10\n"
-                         "frames 30\n"
-                         "expect logcount 1 end ran\n" +
-                             recording,
-                         name);
-}
-
-class PlayEndOnEveryCondition : public testing::TestWithParam<FunctionCase> {};
+class PlayEndOnEveryCondition : public testing::TestWithParam<std::vector<FunctionCase>> {};
 
 TEST_P(PlayEndOnEveryCondition, EndsTheCaseByItsOwnChangeAlone)
 {
-    const FunctionCase& c = GetParam();
-    ASSERT_NE(c.row, nullptr) << "the condition function " << c.function << " has no row";
-    for (const auto& [path, text] : c.row->dataFiles)
-        ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
-    const std::string recording = (c.row->goingBefore ? kStillPlaying : "") + c.row->change + kCaseEnds;
-    const QorvTest::PlayResult result = PlayOnTheQuay(c.row->dataFiles, recording, c.function);
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    std::vector<QorvTest::CheckedCase> cases;
+    for (const FunctionCase& c : GetParam()) {
+        EXPECT_NE(c.row, nullptr) << "the condition function " << c.function << " has no row";
+        if (!c.row) continue;
+        const std::string recording = (c.row->goingBefore ? kStillPlaying : "") + c.row->change + kCaseEnds;
+        cases.push_back(OnTheQuay(c.function, c.row->dataFiles, recording));
+    }
+    PlayOnTheQuay(cases);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndOnEveryCondition, testing::ValuesIn(FunctionCases()),
-                         [](const testing::TestParamInfo<FunctionCase>& info) { return info.param.function; });
+INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndOnEveryCondition, testing::ValuesIn(QorvTest::Chunks(FunctionCases(), 8)),
+                         [](const testing::TestParamInfo<std::vector<FunctionCase>>& info) {
+                             return QorvTest::ChunkName(info.param.front().function, info.param.back().function);
+                         });
 
 // ---- Runs that change nothing ----------------------------------------------------------------------
 
@@ -526,29 +538,30 @@ const QuietRun kQuietRuns[] = {
     {"AFunctionNoConditionCounts", "RunUserFuncFromCode(Quiet)"},
 };
 
-class PlayEndLeftAlone : public testing::TestWithParam<QuietRun> {};
+class PlayEndLeftAlone : public testing::TestWithParam<std::vector<QuietRun>> {};
 
 TEST_P(PlayEndLeftAlone, ByARunThatChangesNothingItReads)
 {
-    const QuietRun& c = GetParam();
-    const std::vector<std::pair<std::string, std::string>> files = {
-        Quay(std::string(c.shed) + "\n\tLog(shed clicked)", "",
-             "void Quiet\n{\n\tLog(quiet)\n}\n" + std::string(kEndReadingEverythingTouched)),
-        EveryRoomCompleteThen("")};
-    const QorvTest::PlayResult result = PlayAfterEndsFirstRun(files,
-                                                              std::string(kTheShed) +
-                                                                  "until log shed clicked\n"
-                                                                  "frames 60\n"
-                                                                  "expect idle\n"
-                                                                  "expect logcount 1 end ran\n"
-                                                                  "expect investigation 7\n",
-                                                              c.name);
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    std::vector<QorvTest::CheckedCase> cases;
+    for (const QuietRun& c : GetParam()) {
+        const std::vector<std::pair<std::string, std::string>> files = {
+            Quay(std::string(c.shed) + "\n\tLog(shed clicked)", "",
+                 "void Quiet\n{\n\tLog(quiet)\n}\n" + std::string(kEndReadingEverythingTouched)),
+            EveryRoomCompleteThen("")};
+        cases.push_back(AfterEndsFirstRun(c.name, files,
+                                          std::string(kTheShed) +
+                                              "until log shed clicked\n"
+                                              "frames 60\n"
+                                              "expect idle\n"
+                                              "expect logcount 1 end ran\n"
+                                              "expect investigation 7\n"));
+    }
+    PlayOnTheQuay(cases);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndLeftAlone, testing::ValuesIn(kQuietRuns),
-                         [](const testing::TestParamInfo<QuietRun>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndLeftAlone,
+                         testing::ValuesIn(QorvTest::Chunks(std::vector<QuietRun>(std::begin(kQuietRuns), std::end(kQuietRuns)), 6)),
+                         EndChunkName<QuietRun>);
 
 // ---- Changes that only other blocks read -----------------------------------------------------------
 
@@ -589,21 +602,21 @@ std::vector<OthersChange> OthersChanges()
     };
 }
 
-class PlayEndLeftAloneByOthers : public testing::TestWithParam<OthersChange> {};
+class PlayEndLeftAloneByOthers : public testing::TestWithParam<std::vector<OthersChange>> {};
 
 TEST_P(PlayEndLeftAloneByOthers, ByAChangeNoConditionOfEndReads)
 {
-    const OthersChange& c = GetParam();
-    const std::vector<std::pair<std::string, std::string>> files = {
-        CaseFileWith("Quay/events.ini", c.edits),
-        EveryRoomCompleteThen("\tLog(end ran)\n\tif " + std::string(c.endReads) + "\n\t{\n\t\tLog(end read)\n\t}\n")};
-    const QorvTest::PlayResult result = PlayAfterEndsFirstRun(
-        files, c.change + "frames 60\nexpect logcount 1 end ran\nexpect investigation 7\n", c.name);
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    std::vector<QorvTest::CheckedCase> cases;
+    for (const OthersChange& c : GetParam()) {
+        const std::vector<std::pair<std::string, std::string>> files = {
+            CaseFileWith("Quay/events.ini", c.edits),
+            EveryRoomCompleteThen("\tLog(end ran)\n\tif " + std::string(c.endReads) + "\n\t{\n\t\tLog(end read)\n\t}\n")};
+        cases.push_back(AfterEndsFirstRun(c.name, files, c.change + "frames 60\nexpect logcount 1 end ran\nexpect investigation 7\n"));
+    }
+    PlayOnTheQuay(cases);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndLeftAloneByOthers, testing::ValuesIn(OthersChanges()),
-                         [](const testing::TestParamInfo<OthersChange>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayEndLeftAloneByOthers, testing::ValuesIn(QorvTest::Chunks(OthersChanges(), 5)),
+                         EndChunkName<OthersChange>);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -153,28 +154,35 @@ std::string Recording(const StagedEnd& c)
     return text + "close\nexpect exit 0\n";
 }
 
-void PlayTheStages(const StagedEnd& c, QorvTest::DataForm form)
+QorvTest::CheckedCase Staged(const StagedEnd& c)
 {
-    QorvTest::PlayOptions options;
-    options.form = form;
-    options.dataFiles = DataFiles(c);
-    for (const auto& [path, text] : options.dataFiles)
-        ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
-    options.rasterizeEvery = 4096;
-    std::string broken;
-    options.onFrame = [&broken](const QorvTest::PlayView& view) {
-        if (broken.empty())
+    auto broken = std::make_shared<std::string>();
+    QorvTest::CheckedCase checked{{c.name, Recording(c), DataFiles(c), nullptr}, nullptr};
+    checked.play.onFrame = [broken](const QorvTest::PlayView& view) {
+        if (broken->empty())
             if (const std::string seen = (*QorvTest::FindPlayCheck("alone"))({}, view); !seen.empty())
-                broken = "frame " + std::to_string(view.frame) + ": " + seen;
+                *broken = "frame " + std::to_string(view.frame) + ": " + seen;
     };
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(Recording(c), c.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(broken, "");
+    checked.check = [broken, files = checked.play.dataFiles](const QorvTest::PlayResult& result) {
+        for (const auto& [path, text] : files) EXPECT_FALSE(text.empty()) << path << ": the demo's text changed";
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(*broken, "");
+    };
+    return checked;
 }
 
-class PlayEndStages : public testing::TestWithParam<StagedEnd> {};
+void PlayTheStages(const std::vector<StagedEnd>& cases, QorvTest::DataForm form)
+{
+    std::vector<QorvTest::CheckedCase> checked;
+    for (const StagedEnd& c : cases) checked.push_back(Staged(c));
+    QorvTest::PlayOptions options;
+    options.form = form;
+    options.rasterizeEvery = 4096;
+    QorvTest::PlayAndCheck(checked, options);
+}
+
+class PlayEndStages : public testing::TestWithParam<std::vector<StagedEnd>> {};
 
 TEST_P(PlayEndStages, EachStageShowsOnceAndTheLastEndsTheCase) { PlayTheStages(GetParam(), QorvTest::DataForm::Folder); }
 
@@ -182,16 +190,19 @@ TEST_P(PlayEndStages, EachStageShowsOnceAndTheLastEndsTheCase) { PlayTheStages(G
 TEST(PlayEndStagesFromTheContainer, EachStageShowsOnceAndTheLastEndsTheCase)
 {
     const std::vector<StagedEnd> cases = EveryMechanismWithAndWithoutClicks();
+    std::vector<StagedEnd> played;
     for (const char* name : {"OwnParameterSkyClicks", "CountSkyClicks"}) {
         const auto c = std::find_if(cases.begin(), cases.end(), [name](const StagedEnd& each) { return each.name == name; });
         ASSERT_NE(c, cases.end()) << name;
-        SCOPED_TRACE(name);
-        PlayTheStages(*c, QorvTest::DataForm::Pak);
+        played.push_back(*c);
     }
+    PlayTheStages(played, QorvTest::DataForm::Pak);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quay, PlayEndStages, testing::ValuesIn(EveryMechanismWithAndWithoutClicks()),
-                         [](const testing::TestParamInfo<StagedEnd>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Quay, PlayEndStages, testing::ValuesIn(QorvTest::Chunks(EveryMechanismWithAndWithoutClicks(), 6)),
+                         [](const testing::TestParamInfo<std::vector<StagedEnd>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 } // namespace
 } // namespace end_stages

@@ -125,35 +125,30 @@ std::string Recording(const ExitCase& c)
     return text + "expect cleanlog\nclose\nexpect exit 0\n";
 }
 
-void PlayTheWayOut(const ExitCase& c, QorvTest::DataForm form)
+void PlayTheWaysOut(const std::vector<ExitCase>& cases, QorvTest::DataForm form)
 {
+    std::vector<QorvTest::CheckedCase> checked;
+    for (const ExitCase& c : cases) checked.push_back(QorvTest::CleanCase(c.name, Recording(c), DataFiles(c)));
     QorvTest::PlayOptions options;
     options.form = form;
-    options.dataFiles = DataFiles(c);
-    for (const auto& [path, text] : options.dataFiles)
-        ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
     options.rasterizeEvery = 4096;
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(Recording(c), c.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    QorvTest::PlayAndCheck(checked, options);
 }
 
-class PlayExitOnce : public testing::TestWithParam<ExitCase> {};
+class PlayExitOnce : public testing::TestWithParam<std::vector<ExitCase>> {};
 
-TEST_P(PlayExitOnce, EachRoomLeftRunsItsExitOnce) { PlayTheWayOut(GetParam(), QorvTest::DataForm::Folder); }
+TEST_P(PlayExitOnce, EachRoomLeftRunsItsExitOnce) { PlayTheWaysOut(GetParam(), QorvTest::DataForm::Folder); }
 
 // The GoMap from a room and from a close-up, from the data container.
 TEST(PlayExitOnceFromTheContainer, GoMapRunsEachRoomsExitOnce)
 {
-    for (const bool closeUp : {false, true}) {
-        SCOPED_TRACE(closeUp ? "the chest" : "the keeper's room");
-        PlayTheWayOut({closeUp ? "CloseUpGoMap" : "RoomGoMap", closeUp, Way::GoMap}, QorvTest::DataForm::Pak);
-    }
+    PlayTheWaysOut({{"RoomGoMap", false, Way::GoMap}, {"CloseUpGoMap", true, Way::GoMap}}, QorvTest::DataForm::Pak);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayExitOnce, testing::ValuesIn(EveryWayFromARoomAndACloseUp()),
-                         [](const testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(KeepersRoomAndChest, PlayExitOnce, testing::ValuesIn(QorvTest::Chunks(EveryWayFromARoomAndACloseUp(), 5)),
+                         [](const testing::TestParamInfo<std::vector<ExitCase>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 } // namespace
 } // namespace exit_once

@@ -130,28 +130,25 @@ std::vector<IdleCase> IdleCases()
     };
 }
 
-class PlayIdlePoint : public testing::TestWithParam<IdleCase> {};
+class PlayIdlePoint : public testing::TestWithParam<std::vector<IdleCase>> {};
 
 TEST_P(PlayIdlePoint, TheCaseOrGameEndsOrTheRoomTakesClicks)
 {
-    const IdleCase& c = GetParam();
-    for (const auto& [path, text] : c.dataFiles)
-        ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
-    // From the data folder and from the data container.
+    std::vector<QorvTest::CheckedCase> cases;
+    for (const IdleCase& c : GetParam())
+        cases.push_back(QorvTest::CleanCase(c.name, c.recording + "close\nexpect exit 0\n", c.dataFiles));
+    // From the data folder (in one start) and from the data container (a start each).
     for (const QorvTest::DataForm form : {QorvTest::DataForm::Folder, QorvTest::DataForm::Pak}) {
         SCOPED_TRACE(form == QorvTest::DataForm::Pak ? "GameData.pak" : "GameData/");
         QorvTest::PlayOptions options;
         options.form = form;
-        options.dataFiles = c.dataFiles;
-        const QorvTest::PlayResult result =
-            QorvTest::PlayDriver(std::move(options))
-                .Run(QorvTest::PlayScript::FromText(c.recording + "close\nexpect exit 0\n", c.name));
-        EXPECT_TRUE(result.failures.empty()) << result.Report();
-        EXPECT_EQ(result.exitCode, 0);
+        QorvTest::PlayAndCheck(cases, options);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayIdlePoint, testing::ValuesIn(IdleCases()),
-                         [](const testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lighthouse, PlayIdlePoint, testing::ValuesIn(QorvTest::Chunks(IdleCases(), 4)),
+                         [](const testing::TestParamInfo<std::vector<IdleCase>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 } // namespace

@@ -102,6 +102,21 @@ QorvTest::PlayResult PlayLampRoom(const std::vector<std::string>& lines, const s
         .Run(QorvTest::PlayScript::FromText(recording + "close\nexpect exit 0\n", name));
 }
 
+// A chunk of the lamp room's cases, each its block's lines and recording (closed at its end) in one start; the
+// data container's a start each.
+void PlayLampRoomCases(const std::vector<std::pair<std::vector<std::string>, std::string>>& blocks,
+                       const std::vector<std::string>& names, QorvTest::DataForm form = QorvTest::DataForm::Folder)
+{
+    EXPECT_FALSE(StartInTheLampRoom().empty()) << "the demo's investigation file changed";
+    std::vector<QorvTest::CheckedCase> cases;
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        cases.push_back(QorvTest::CleanCase(names[i], blocks[i].second + "close\nexpect exit 0\n",
+                                            QorvTest::LampRoomBlockFiles(blocks[i].first)));
+    QorvTest::PlayOptions options;
+    options.form = form;
+    QorvTest::PlayAndCheck(cases, options);
+}
+
 // The log line of a screen ended because its window could not answer.
 constexpr const char* kNoScreenEndedUnanswered = "expect nolog is missing, hidden or without its answer button\n";
 
@@ -116,19 +131,23 @@ std::string ThroughTheBlock()
            kNothingOverTheRoom + kNoScreenEndedUnanswered + kStairsDown;
 }
 
-class PlayInterruptions : public testing::TestWithParam<Block> {};
+class PlayInterruptions : public testing::TestWithParam<std::vector<Block>> {};
 
 TEST_P(PlayInterruptions, EveryScreenEndsAndTheRoomTakesClicksAgain)
 {
-    const Block& block = GetParam();
-    const std::string recording = ThroughTheBlock();
-    const QorvTest::PlayResult result = PlayLampRoom(block.lines, recording, block.name);
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    std::vector<std::pair<std::vector<std::string>, std::string>> blocks;
+    std::vector<std::string> names;
+    for (const Block& block : GetParam()) {
+        blocks.push_back({block.lines, ThroughTheBlock()});
+        names.push_back(block.name);
+    }
+    PlayLampRoomCases(blocks, names);
 }
 
-INSTANTIATE_TEST_SUITE_P(LampRoom, PlayInterruptions, testing::ValuesIn(Pairs()),
-                         [](const testing::TestParamInfo<Block>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayInterruptions, testing::ValuesIn(QorvTest::Chunks(Pairs(), 10)),
+                         [](const testing::TestParamInfo<std::vector<Block>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 // The same from the data container: a film and the key items in one block, in both orders.
 TEST(PlayInterruptionsFromTheContainer, AFilmAndTheKeyItemsEndAndTheRoomTakesClicksAgain)
@@ -184,23 +203,40 @@ std::string ScreensInTurn(const std::vector<int>& states)
     return text;
 }
 
-class PlayScreensInOrder : public testing::TestWithParam<ScreenOrder> {};
+class PlayScreensInOrder : public testing::TestWithParam<std::vector<ScreenOrder>> {};
 
 TEST_P(PlayScreensInOrder, EachScreenComesInTurnAloneAndTheRoomTakesClicksAgain)
 {
-    const ScreenOrder& order = GetParam();
-    const std::string recording = ToThePorthole() + ScreensInTurn(order.states) +
-                                  "expect param LampRoom done 1\n"
-                                  "expect investigation 7\n"
-                                  "expect room LampRoom\n" +
-                                  kNothingOverTheRoom + kNoScreenEndedUnanswered + kStairsDown;
-    const QorvTest::PlayResult result = PlayLampRoom(order.lines, recording, order.name, order.form);
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    std::vector<std::pair<std::vector<std::string>, std::string>> blocks;
+    std::vector<std::string> names;
+    for (const ScreenOrder& order : GetParam()) {
+        blocks.push_back({order.lines, ToThePorthole() + ScreensInTurn(order.states) +
+                                           "expect param LampRoom done 1\n"
+                                           "expect investigation 7\n"
+                                           "expect room LampRoom\n" +
+                                           kNothingOverTheRoom + kNoScreenEndedUnanswered + kStairsDown});
+        names.push_back(order.name);
+    }
+    PlayLampRoomCases(blocks, names, GetParam().front().form);
 }
 
-INSTANTIATE_TEST_SUITE_P(LampRoom, PlayScreensInOrder, testing::ValuesIn(kScreenOrders),
-                         [](const testing::TestParamInfo<ScreenOrder>& info) { return std::string(info.param.name); });
+// The folder form's orders in one chunk, the container's alone.
+std::vector<std::vector<ScreenOrder>> OrderChunks()
+{
+    std::vector<std::vector<ScreenOrder>> chunks(1);
+    for (const ScreenOrder& order : kScreenOrders) {
+        if (order.form == QorvTest::DataForm::Folder)
+            chunks.front().push_back(order);
+        else
+            chunks.push_back({order});
+    }
+    return chunks;
+}
+
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayScreensInOrder, testing::ValuesIn(OrderChunks()),
+                         [](const testing::TestParamInfo<std::vector<ScreenOrder>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 // The find-all notices show once for a player, and the first player copies the process's player options: a
 // new process's options, as an earlier test in this process may have shown the notices.

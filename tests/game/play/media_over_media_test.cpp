@@ -94,23 +94,30 @@ std::string Recording(const MediaPair& pair)
 
 void PrintTo(const MediaPair& pair, std::ostream* out) { *out << pair.first << " then " << pair.second; }
 
-class PlayMediaOverMedia : public testing::TestWithParam<MediaPair> {};
+class PlayMediaOverMedia : public testing::TestWithParam<std::vector<MediaPair>> {};
 
 TEST_P(PlayMediaOverMedia, TheSecondTakesThePlaceOfTheFirstAndTheRoomComesBack)
 {
-    const MediaPair& pair = GetParam();
-    QorvTest::PlayOptions options{};
-    options.form = pair.form;
-    options.dataFiles = {{"_Investigations/01/LampRoom/events.ini", LampRoomEvents(pair)}};
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(Recording(pair), pair.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
+    std::vector<QorvTest::CheckedCase> cases;
+    for (const MediaPair& pair : GetParam())
+        cases.push_back(QorvTest::CleanCase(pair.name, Recording(pair),
+                                            {{"_Investigations/01/LampRoom/events.ini", LampRoomEvents(pair)}}));
+    QorvTest::PlayOptions options;
+    options.form = GetParam().front().form;
+    QorvTest::PlayAndCheck(cases, options);
 }
 
-INSTANTIATE_TEST_SUITE_P(LampRoom, PlayMediaOverMedia, testing::ValuesIn(kPairs),
-                         [](const testing::TestParamInfo<MediaPair>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(LampRoomPak, PlayMediaOverMedia, testing::ValuesIn(kPairsFromThePak),
-                         [](const testing::TestParamInfo<MediaPair>& info) { return std::string(info.param.name); });
+std::string MediaChunkName(const testing::TestParamInfo<std::vector<MediaPair>>& info)
+{
+    return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayMediaOverMedia,
+                         testing::ValuesIn(QorvTest::Chunks(std::vector<MediaPair>(std::begin(kPairs), std::end(kPairs)), 5)),
+                         MediaChunkName);
+// A start of its own for each.
+INSTANTIATE_TEST_SUITE_P(LampRoomPak, PlayMediaOverMedia,
+                         testing::ValuesIn(QorvTest::Chunks(std::vector<MediaPair>(std::begin(kPairsFromThePak), std::end(kPairsFromThePak)), 1)),
+                         MediaChunkName);
 
 } // namespace

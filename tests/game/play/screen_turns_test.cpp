@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -167,23 +168,38 @@ std::string TurnsText(const std::vector<int>& turns)
 const std::string kThroughToTheStairs =
     QorvTest::ThroughToTheStairs("expect widget PersDialogWindow hidden\nexpect cleanlog\n");
 
-class PlayScreenTurns : public testing::TestWithParam<Block> {};
+// The options of a table's chunk: those of WatchedLampRoom but for each case's data files and watch.
+QorvTest::PlayOptions ChunkOptions()
+{
+    QorvTest::PlayOptions options;
+    options.rasterizeEvery = 4096;
+    return options;
+}
+
+class PlayScreenTurns : public testing::TestWithParam<std::vector<Block>> {};
 
 TEST_P(PlayScreenTurns, EachComesOnceInTurnAloneAndTheRoomTakesClicksAgain)
 {
-    const Block& block = GetParam();
-    Watch watch;
-    const std::string recording = QorvTest::ToThePorthole() + kThroughToTheStairs;
-    const QorvTest::PlayResult result = QorvTest::PlayDriver(WatchedLampRoom(block.lines, watch))
-                                            .Run(QorvTest::PlayScript::FromText(recording, block.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(watch.broken, "");
-    EXPECT_EQ(TurnsText(watch.turns), TurnsText(ExpectedTurns(block.screens)));
+    const std::vector<Block>& blocks = GetParam();
+    std::vector<Watch> watches(blocks.size());
+    std::vector<QorvTest::PlayCase> plays;
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        plays.push_back(QorvTest::CaseFrom(blocks[i].name, QorvTest::ToThePorthole() + kThroughToTheStairs,
+                                           WatchedLampRoom(blocks[i].lines, watches[i])));
+    const std::vector<QorvTest::PlayResult> results = QorvTest::PlayCases(plays, ChunkOptions());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(blocks[i].name);
+        EXPECT_TRUE(results[i].failures.empty()) << results[i].Report();
+        EXPECT_EQ(results[i].exitCode, 0);
+        EXPECT_EQ(watches[i].broken, "");
+        EXPECT_EQ(TurnsText(watches[i].turns), TurnsText(ExpectedTurns(blocks[i].screens)));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(LampRoom, PlayScreenTurns, testing::ValuesIn(EveryPairAndTripleOfFilmComicsKeyItems()),
-                         [](const testing::TestParamInfo<Block>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayScreenTurns, testing::ValuesIn(QorvTest::Chunks(EveryPairAndTripleOfFilmComicsKeyItems(), 10)),
+                         [](const testing::TestParamInfo<std::vector<Block>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 // The blocks from the data container: a screen started again while it waits, a film and a comics
 // started while the key items run.
@@ -226,27 +242,33 @@ std::vector<std::string> RandomBlock(std::uint32_t seed)
     return lines;
 }
 
-class PlayRandomScreenBlocks : public testing::TestWithParam<std::uint32_t> {};
+class PlayRandomScreenBlocks : public testing::TestWithParam<std::vector<std::uint32_t>> {};
 
 TEST_P(PlayRandomScreenBlocks, TakeTurnsAloneAndEndInAnIdleRoom)
 {
-    const std::uint32_t seed = GetParam();
-    const std::vector<std::string> lines = RandomBlock(seed);
-    std::string written;
-    for (const std::string& line : lines) written += line + "; ";
-    SCOPED_TRACE(written);
-    Watch watch;
-    const std::string recording = QorvTest::ToThePorthole() + QorvTest::RandomPressesToIdle(seed);
-    const QorvTest::PlayResult result = QorvTest::PlayDriver(WatchedLampRoom(lines, watch))
-                                            .Run(QorvTest::PlayScript::FromText(recording, "seed" + std::to_string(seed)));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(watch.broken, "");
+    const std::vector<std::uint32_t>& seeds = GetParam();
+    std::vector<Watch> watches(seeds.size());
+    std::vector<QorvTest::PlayCase> plays;
+    for (std::size_t i = 0; i < seeds.size(); ++i)
+        plays.push_back(QorvTest::CaseFrom("seed" + std::to_string(seeds[i]),
+                                           QorvTest::ToThePorthole() + QorvTest::RandomPressesToIdle(seeds[i]),
+                                           WatchedLampRoom(RandomBlock(seeds[i]), watches[i])));
+    const std::vector<QorvTest::PlayResult> results = QorvTest::PlayCases(plays, ChunkOptions());
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        std::string written;
+        for (const std::string& line : RandomBlock(seeds[i])) written += line + "; ";
+        SCOPED_TRACE(plays[i].name + ": " + written);
+        EXPECT_TRUE(results[i].failures.empty()) << results[i].Report();
+        EXPECT_EQ(results[i].exitCode, 0);
+        EXPECT_EQ(watches[i].broken, "");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(LampRoom, PlayRandomScreenBlocks, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
-                         [](const testing::TestParamInfo<std::uint32_t>& info) {
-                             return "Seed" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayRandomScreenBlocks,
+                         testing::ValuesIn(QorvTest::Chunks(std::vector<std::uint32_t>{1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}, 4)),
+                         [](const testing::TestParamInfo<std::vector<std::uint32_t>>& info) {
+                             return QorvTest::ChunkName("Seed" + std::to_string(info.param.front()),
+                                                        "Seed" + std::to_string(info.param.back()));
                          });
 
 // A long message, then what the porthole's block does between (a comics waited for, a film, the key items, a
@@ -268,48 +290,68 @@ const TwoMessages kTwoMessages[] = {
     {"Nothing", {}},
 };
 
-void PlayTwoMessages(const TwoMessages& c, QorvTest::DataForm form)
+// What the frames showed of the two messages: the messages past their fade-in, in order, each once a showing.
+struct MessagesWatch {
+    Watch turns;
+    std::vector<std::wstring> shown;
+};
+
+QorvTest::CheckedCase TwoMessagesCase(const TwoMessages& c, QorvTest::DataForm form)
 {
     std::vector<std::string> lines = {"GlobalMessageShow(lamp_message, 0.1, 6, 0.1)"};
     lines.insert(lines.end(), c.between.begin(), c.between.end());
     lines.push_back("GlobalMessageShow(said_message, 0.1, 0.4, 0.1)");
-    Watch watch;
-    QorvTest::PlayOptions options = WatchedLampRoom(lines, watch, form);
+    auto watch = std::make_shared<MessagesWatch>();
+    QorvTest::PlayOptions options = WatchedLampRoom(lines, watch->turns, form);
     options.dataFiles.push_back({"_Investigations/01/Locale/said.strings", "\xEF\xBB\xBF" "said_message = \"Said last.\"\n"});
-    std::vector<std::wstring> shown; // the messages past their fade-in, in order, each once a showing
     const auto watchTurns = options.onFrame;
-    options.onFrame = [&shown, watchTurns](const QorvTest::PlayView& view) {
+    options.onFrame = [watch, watchTurns](const QorvTest::PlayView& view) {
         watchTurns(view);
         CSpyMain* controller = view.game ? view.game->GetSpyMain() : nullptr;
         const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
         if (!investigation || investigation->GetRunningTransition() != CInvestigation::TRANSITION_MESSAGE_SHOW) return;
         const auto* message = dynamic_cast<const CRoomShowAnimations::CRoomGlobalMessageShow*>(
             investigation->GetRoomTransitions()->GetCurrent());
+        std::vector<std::wstring>& shown = watch->shown;
         if (message && message->GetElapsed() > 0.1f && (shown.empty() || shown.back() != message->GetText()))
             shown.push_back(message->GetText());
     };
-    const QorvTest::PlayResult result = QorvTest::PlayDriver(std::move(options))
-                                            .Run(QorvTest::PlayScript::FromText(QorvTest::ToThePorthole() + kThroughToTheStairs, c.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(watch.broken, "");
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), L"Said last.");
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), L"Said last."), 1);
+    return {QorvTest::CaseFrom(c.name, QorvTest::ToThePorthole() + kThroughToTheStairs, std::move(options)),
+            [watch](const QorvTest::PlayResult& result) {
+                EXPECT_TRUE(result.failures.empty()) << result.Report();
+                EXPECT_EQ(result.exitCode, 0);
+                EXPECT_EQ(watch->turns.broken, "");
+                const std::vector<std::wstring>& shown = watch->shown;
+                ASSERT_FALSE(shown.empty());
+                EXPECT_EQ(shown.back(), L"Said last.");
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), L"Said last."), 1);
+            }};
 }
 
-class PlayMessageOverMessage : public testing::TestWithParam<TwoMessages> {};
+void PlayTwoMessages(const std::vector<TwoMessages>& cases, QorvTest::DataForm form)
+{
+    std::vector<QorvTest::CheckedCase> checked;
+    for (const TwoMessages& c : cases) checked.push_back(TwoMessagesCase(c, form));
+    QorvTest::PlayOptions options = ChunkOptions();
+    options.form = form;
+    QorvTest::PlayAndCheck(checked, options);
+}
+
+class PlayMessageOverMessage : public testing::TestWithParam<std::vector<TwoMessages>> {};
 
 TEST_P(PlayMessageOverMessage, TheLastStartedIsShownLast) { PlayTwoMessages(GetParam(), QorvTest::DataForm::Folder); }
 
 // The block from the data container: the long message, a comics waited for, the short message.
 TEST(PlayMessageOverMessageFromTheContainer, TheLastStartedIsShownLast)
 {
-    PlayTwoMessages(kTwoMessages[0], QorvTest::DataForm::Pak);
+    PlayTwoMessages({kTwoMessages[0]}, QorvTest::DataForm::Pak);
 }
 
-INSTANTIATE_TEST_SUITE_P(LampRoom, PlayMessageOverMessage, testing::ValuesIn(kTwoMessages),
-                         [](const testing::TestParamInfo<TwoMessages>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayMessageOverMessage,
+                         testing::ValuesIn(QorvTest::Chunks(std::vector<TwoMessages>(std::begin(kTwoMessages), std::end(kTwoMessages)), 6)),
+                         [](const testing::TestParamInfo<std::vector<TwoMessages>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 } // namespace
 } // namespace screen_turns

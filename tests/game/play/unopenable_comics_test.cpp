@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -171,39 +172,45 @@ LogLines ReadLog(const std::string& log, const std::string& comics)
 // block ran to its end, nothing is left over the room, and the stairs lead down.
 const std::string kThroughToTheStairs = "wait 0.5\n" + QorvTest::ThroughToTheStairs("expect param LampRoom done 1\n");
 
-class PlayUnopenableComics : public testing::TestWithParam<Row> {};
+QorvTest::CheckedCase Unopenable(const Row& row)
+{
+    std::vector<std::string> lines = row.situation->before;
+    lines.push_back(std::string("PlayComics(") + row.fault->comics + ")");
+    Files files = QorvTest::LampRoomBlockFiles(lines);
+    files.insert(files.end(), row.fault->files.begin(), row.fault->files.end());
+    auto watch = std::make_shared<Watch>();
+    return {{row.name, QorvTest::ToThePorthole() + kThroughToTheStairs, std::move(files),
+             [watch](const QorvTest::PlayView& view) { WatchFrame(view, *watch); }},
+            [watch, row](const QorvTest::PlayResult& result) {
+                EXPECT_TRUE(result.failures.empty()) << result.Report();
+                EXPECT_EQ(result.exitCode, 0);
+                EXPECT_EQ(watch->broken, "");
+                EXPECT_EQ(TurnsText(watch->turns), TurnsText(row.situation->turns));
+                for (const Turn& turn : watch->turns) EXPECT_GT(turn.shownFrames, 0) << "state " << turn.state << " never showed";
+                const LogLines log = ReadLog(result.log, row.fault->comics);
+                EXPECT_EQ(log.naming.size(), 1u) << result.log;
+                EXPECT_EQ(log.otherFaults, std::vector<std::string>{});
+            }};
+}
+
+class PlayUnopenableComics : public testing::TestWithParam<std::vector<Row>> {};
 
 TEST_P(PlayUnopenableComics, ChangesNothingAndIsLoggedOnce)
 {
-    const Row& row = GetParam();
-    std::vector<std::string> lines = row.situation->before;
-    lines.push_back(std::string("PlayComics(") + row.fault->comics + ")");
-
-    Watch watch;
+    ASSERT_FALSE(QorvTest::StartInTheLampRoom().empty()) << "the demo's investigation file changed";
+    std::vector<QorvTest::CheckedCase> cases;
+    for (const Row& row : GetParam()) cases.push_back(Unopenable(row));
     QorvTest::PlayOptions options;
     // No check reads the frame's pixels in a frame hook: the frames go on to GL rarely (a check that reads
     // them gets its frame filled).
     options.rasterizeEvery = 4096;
-    ASSERT_FALSE(QorvTest::StartInTheLampRoom().empty()) << "the demo's investigation file changed";
-    options.dataFiles = QorvTest::LampRoomBlockFiles(lines);
-    options.dataFiles.insert(options.dataFiles.end(), row.fault->files.begin(), row.fault->files.end());
-    options.onFrame = [&watch](const QorvTest::PlayView& view) { WatchFrame(view, watch); };
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(std::move(options))
-            .Run(QorvTest::PlayScript::FromText(QorvTest::ToThePorthole() + kThroughToTheStairs, row.name));
-
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(watch.broken, "");
-    EXPECT_EQ(TurnsText(watch.turns), TurnsText(row.situation->turns));
-    for (const Turn& turn : watch.turns) EXPECT_GT(turn.shownFrames, 0) << "state " << turn.state << " never showed";
-    const LogLines log = ReadLog(result.log, row.fault->comics);
-    EXPECT_EQ(log.naming.size(), 1u) << result.log;
-    EXPECT_EQ(log.otherFaults, std::vector<std::string>{});
+    QorvTest::PlayAndCheck(cases, options);
 }
 
-INSTANTIATE_TEST_SUITE_P(LampRoom, PlayUnopenableComics, testing::ValuesIn(EveryFaultInEverySituation()),
-                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(LampRoom, PlayUnopenableComics, testing::ValuesIn(QorvTest::Chunks(EveryFaultInEverySituation(), 10)),
+                         [](const testing::TestParamInfo<std::vector<Row>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 } // namespace
 } // namespace unopenable_comics

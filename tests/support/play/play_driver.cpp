@@ -3,13 +3,16 @@
 #include "support/play/play_random.h"
 #include "support/play/play_screen.h"
 
+#include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/Main.h"
 #include "game/SpyGame/Program/SpyMain.h"
 #include "game/SpyGame/Rooms/RoomBase.h"
 #include "game/SpyGame/Rooms/RoomsManager.h"
+#include "game/SpyGame/Shell/Profile.h"
 #include "qorv/resources_manager/a_res_manager.h"
 #include "qorv/util/a_event_connection.h"
+#include "qorv/util/a_random.h"
 
 #include "platform/display/input.h"
 #include "platform/display/message_box.h"
@@ -94,13 +97,57 @@ bool IsAfterExitCheck(const PlayStep& step)
            check == "url" || check == "nourl" || check == "userfile";
 }
 
+// The game's states and room, for a trace of a case and the report of a way back to the menu that failed.
+std::string GameStates(const PlayView& view)
+{
+    if (!view.game) return "no game";
+    CSpyMain* controller = view.game->GetSpyMain();
+    std::string text = "game " + std::to_string(view.game->GetState()) + " controller " +
+                       std::to_string(controller->GetState());
+    if (const CInvestigation* investigation = controller->GetInvestigation()) {
+        text += " investigation " + std::to_string(investigation->GetState()) + " transition " +
+                std::to_string(investigation->GetRunningTransition());
+        if (const CRoomBase* room = investigation->GetCurrentRoom()) text += " room " + ToUtf8(room->GetRoomName());
+    }
+    return text;
+}
+
+// The state of this thread's random generator (the Windows C runtime's: state = state * 214013 + 2531011, a
+// draw is bits 16 to 30), read without changing what it draws next: three draws give the state after them,
+// which is stepped back and set again. Bit 31 never reaches a draw, so either value of it draws the same.
+uint32_t TakeRandState()
+{
+    constexpr uint32_t kMultiplier = 214013u;
+    constexpr uint32_t kIncrement = 2531011u;
+    uint32_t inverse = kMultiplier; // Newton's iteration for the inverse modulo 2^32 of an odd number
+    for (int i = 0; i < 5; ++i) inverse *= 2u - kMultiplier * inverse;
+    const uint32_t drawn[] = {uint32_t(Qorv::Rand()), uint32_t(Qorv::Rand()), uint32_t(Qorv::Rand())};
+    for (uint32_t low = 0; low < 0x10000u; ++low) {
+        uint32_t state = drawn[0] << 16 | low;
+        bool fits = true;
+        for (int i = 1; i < 3 && fits; ++i) {
+            state = state * kMultiplier + kIncrement;
+            fits = (state >> 16 & 0x7FFFu) == drawn[i];
+        }
+        if (!fits) continue;
+        const uint32_t before = ((drawn[0] << 16 | low) - kIncrement) * inverse;
+        Qorv::SRand(before);
+        return before;
+    }
+    ADD_FAILURE() << "the random generator's state could not be read";
+    return 1;
+}
+
 } // namespace
 
 std::string PlayView::LogText() const
 {
     std::error_code error;
     for (fs::recursive_directory_iterator it(userFolders, error), end; !error && it != end; it.increment(error))
-        if (it->path().filename() == "qorv.log") return ReadFile(it->path());
+        if (it->path().filename() == "qorv.log") {
+            const std::string text = ReadFile(it->path());
+            return logFrom < text.size() ? text.substr(logFrom) : std::string();
+        }
     return {};
 }
 
@@ -147,23 +194,28 @@ std::string PlayResult::Report() const
     return out.str();
 }
 
-// One run: the frame hook and the recording's cursor.
+// One run of the program (and its restarts): the frame hook, the fake clock and the recording's cursor. A table's
+// cases (RunCases) play one after another in it, the next from the main menu where the previous one left it.
 class PlayDriver::Run_ : public Qorv::Utils::aEventReceiver {
 public:
-    Run_(const PlayOptions& options, const PlayScript& script, fs::path userFolders)
-        : mOptions(options), mScript(script)
+    Run_(PlayDriver& driver, const PlayScript& script)
+        : mDriver(driver), mOptions(driver.mOptions), mScripts{script}, mCases{nullptr}
     {
-        mView.userFolders = std::move(userFolders);
+        mView.userFolders = driver.mTemp.Path() / "folders";
     }
 
-    PlayResult Go()
+    Run_(PlayDriver& driver, const std::vector<const PlayCase*>& cases, bool shared)
+        : mDriver(driver), mOptions(driver.mOptions), mCases(cases), mShared(shared)
     {
-        PlayResult result;
+        for (const PlayCase* c : cases) mScripts.push_back(PlayScript::FromText(c->recording, c->name));
+        mView.userFolders = driver.mTemp.Path() / "folders";
+    }
+
+    std::vector<PlayResult> Go()
+    {
         Test::ResetInput();
         Test::SetFocus(true);
         Test::SetCursorPos(Point{0, 0});
-        ClearRecordedBoxes();
-        Test::ClearOpenedUrls();
         // The plays of one program decode each picture file of the same bytes once (the demo's, mostly).
         Test::RememberDecodedPictures(true);
         SetHeadless(true);
@@ -171,22 +223,39 @@ public:
         Test::SetBeforePollHook([this] { OnFrame(); });
         if (mOptions.failDeviceCreate) Test::FailNextDeviceCreate(*mOptions.failDeviceCreate);
 
-        result.ran = true;
-        result.exitCode = RunProgram();
-        while (mRestart && result.exitCode == 0 && (mFailures.empty() || mOptions.keepGoing)) {
-            // The player starts the program again; the recording goes on.
-            mRestart = false;
-            mClosing = false;
-            mReleases.clear();
-            mKeyReleases.clear();
+        mResults.resize(mScripts.size());
+        BeginCase(0);
+        for (;;) {
+            const std::size_t first = mIndex;
+            int exitCode = RunProgram();
+            while (mRestart && exitCode == 0 && (mFailures.empty() || mOptions.keepGoing)) {
+                // The player starts the program again; the recording goes on.
+                mRestart = false;
+                mClosing = false;
+                mReleases.clear();
+                mKeyReleases.clear();
+                Test::ResetInput();
+                Test::SetFocus(true);
+                mPointer = {0, 0};
+                PlacePointer();
+                ++mView.run;
+                exitCode = RunProgram();
+            }
+            if (mRestart && exitCode != 0) Fail(nullptr, "the program ended with a failure before its restart");
+            mView.main = nullptr;
+            mView.game = nullptr;
+            FinishCase(exitCode);
+            EndProgram(first, exitCode);
+            if (mIndex + 1 >= mScripts.size()) break;
+            // The program ended in a case that others follow (it failed, or the game ended by itself): the next
+            // case starts the program anew, on a fresh account.
+            mDriver.FreshAccount();
+            ++mView.run;
+            BeginCase(mIndex + 1);
             Test::ResetInput();
             Test::SetFocus(true);
-            mPointer = {0, 0};
             PlacePointer();
-            ++mView.run;
-            result.exitCode = RunProgram();
         }
-        if (mRestart && result.exitCode != 0) Fail(nullptr, "the program ended with a failure before its restart");
 
         Test::SetBeforePollHook(nullptr);
         Test::SkipScreenRaster(false);
@@ -195,11 +264,173 @@ public:
         Test::ClearFakeClock();
         Test::ResetInput();
         Test::SetCursorPos(std::nullopt);
+        return std::move(mResults);
+    }
 
+private:
+    bool CaseMode() const { return mCases.front() != nullptr; }
+
+    // The case's own state, fresh. A later case of a shared start begins at the main menu where the previous one
+    // left the game, its opening skipped.
+    void BeginCase(std::size_t index, bool fromMenu = false)
+    {
+        const PlayCase* previous = index > 0 ? mCases[index - 1] : nullptr;
+        mIndex = index;
+        mScript = &mScripts[index];
+        mStep = 0;
+        mWaitFrames = 0;
+        mClicks = 0;
+        mAlongPointed = false;
+        mTargetPlaced = false;
+        mDeadline.reset();
+        mClosing = false;
+        mLeaving = false;
+        mRestart = false;
+        mCloseDeadline = 0.0f;
+        mPointer = {0, 0};
+        mEvents = false;
+        mTurn.reset();
+        mRandom.reset();
+        mRandomPresses.clear();
+        mReleases.clear();
+        mKeyReleases.clear();
+        mFailures.clear();
+        mRequiredFailures.clear();
+        mTrace.clear();
+        mTraced.clear();
+        mMenuFrames = 0;
+        mCaseStarted = false;
+        mRandPlaced = false;
+        mView.frame = 0;
+        mView.seconds = 0.0f;
+        mView.exitCode.reset();
+        mView.logFrom = 0;
+        mOnFrame = CaseMode() ? mCases[index]->onFrame : mOptions.onFrame;
+        ClearRecordedBoxes();
+        Test::ClearOpenedUrls();
+        if (!CaseMode()) return;
+        mDriver.SwapCaseFiles(previous, *mCases[index]);
+        if (!fromMenu) {
+            mProfile.reset(); // a new start of the program: a fresh account
+            mFirstInProgram = index;
+            return;
+        }
+        // The case starts at its next frame's steps, as the first one starts where its opening ends.
+        mStep = OpeningSteps();
+        mView.logFrom = mView.LogText().size();
+        Test::ResetInput();
+        Test::SetFocus(true);
+        PlacePointer();
+    }
+
+    static std::size_t OpeningSteps()
+    {
+        static const std::size_t steps = PlayScript::FromText(kFreshAccountToTheMenu).steps.size();
+        return steps;
+    }
+
+    // Where a case's own play begins, its opening done. A later case of the program finds what the first one
+    // found there: the player's profile, and no saved game.
+    void StartCase()
+    {
+        mCaseStarted = true;
+        mStartFrame = mView.frame;
+        Profile& profile = Profile::GetCurrent();
+        if (!mProfile) {
+            mProfile = profile;
+            return;
+        }
+        profile.DeleteSaves();
+        profile = *mProfile;
+    }
+
+    // At the first frame after the case left the main menu, a later case of the program finds the random
+    // generator as the first one found it there. (The menu's title draws on while it shows, as long as the
+    // menu has shown: that is the one thing the cases before leave different.)
+    void PlaceRandState()
+    {
+        if (!CaseMode() || !mCaseStarted || mRandPlaced || !mView.game) return;
+        if (mView.game->GetState() == CGame::STATE_MAIN_MENU) return;
+        mRandPlaced = true;
+        if (mIndex == mFirstInProgram)
+            mRandState = TakeRandState();
+        else
+            Qorv::SRand(mRandState);
+    }
+
+    // Whether "close" takes the game back to the main menu for the next case rather than closing the window.
+    bool NextCaseFollowsInThisStart() const { return mShared && mIndex + 1 < mScripts.size() && mFailures.empty(); }
+
+    // A frame of the way back to the main menu between two cases: the investigation is left as the in-game
+    // menu's "Exit" leaves it (without its save: the next case deletes the saves), the end picture and the
+    // credits are clicked away; then the menu shows a while, as it does under a fresh account's first player.
+    void LeaveFrame()
+    {
+        if (mView.seconds > mLeaveDeadline) {
+            Fail(nullptr, "the game did not come back to the main menu: " + GameStates(mView));
+            mLeaving = false;
+            mCloseDeadline = mView.seconds + 5.0f;
+            if (Window* window = MainWindow()) PostMsg(window, WM_CLOSE);
+            return;
+        }
+        CGame* game = mView.game;
+        CSpyMain* controller = game ? game->GetSpyMain() : nullptr;
+        if (!controller) return;
+        const int32_t state = game->GetState();
+        if (state != CGame::STATE_MAIN_MENU) mMenuFrames = 0;
+        switch (state) {
+        case CGame::STATE_MAIN_MENU:
+            // A game that ended waits at the menu as one never started does.
+            if (controller->GetState() == CSpyMain::STATE_GAME_OVER) controller->EnterMenuIdle();
+            if (CInvestigation* investigation = controller->GetInvestigation();
+                investigation && investigation->GetState() != CInvestigation::STATE_INITIALISED)
+                investigation->Unload();
+            if (controller->GetState() != CSpyMain::STATE_MENU_IDLE) return;
+            if (++mMenuFrames >= kMenuFrames) NextCase();
+            return;
+        case CGame::STATE_PLAYING:
+            if (controller->GetState() == CSpyMain::STATE_PLAYING || controller->GetState() == CSpyMain::STATE_MENU) {
+                // Unloaded now rather than by the next start's load: the menu then stands as at a fresh start.
+                if (CInvestigation* investigation = controller->GetInvestigation()) {
+                    investigation->Leave();
+                    investigation->Unload();
+                }
+                controller->EnterMenuIdle();
+            }
+            return; // otherwise the game goes on by itself (a load, the game's end)
+        case CGame::STATE_END_PICTURE:
+        case CGame::STATE_CREDITS:
+            if (mReleases[0] == 0) { // pressed one frame, released the next
+                SetButton(0, true);
+                mReleases[0] = 1;
+            }
+            return;
+        default:
+            return;
+        }
+    }
+
+    void NextCase()
+    {
+        FinishCase(std::nullopt);
+        BeginCase(mIndex + 1, true);
+    }
+
+    // The case's result: its checks after the end (those of the exit code wait for the program's end when it
+    // goes on), its failures, presses and part of the log.
+    void FinishCase(std::optional<int> exitCode)
+    {
+        CMain* main = mView.main;
+        CGame* game = mView.game;
         mView.main = nullptr;
         mView.game = nullptr;
-        mView.exitCode = result.exitCode;
+        mView.exitCode = exitCode;
         FinishAfterExit();
+        mView.main = main;
+        mView.game = game;
+        PlayResult& result = mResults[mIndex];
+        result.ran = true;
+        result.exitCode = exitCode.value_or(-1);
         result.frames = mView.frame;
         result.seconds = mView.seconds;
         result.failures = mFailures;
@@ -207,10 +438,44 @@ public:
         result.randomPresses = mRandomPresses;
         result.log = mView.LogText();
         for (const RecordedBox& box : RecordedBoxes()) result.boxes.push_back(box.text);
-        return result;
+        WriteTrace(result);
     }
 
-private:
+    // The program ended: its exit code is every case's that played in it, and their checks of it run now.
+    void EndProgram(std::size_t first, int exitCode)
+    {
+        PlayView view;
+        view.exitCode = exitCode;
+        for (std::size_t i = first; i <= mIndex; ++i) mResults[i].exitCode = exitCode;
+        for (const auto& [index, step] : mDeferredExits) {
+            const std::vector<std::string> arguments(step->words.begin() + 2, step->words.end());
+            if (const std::string seen = (*FindPlayCheck("exit"))(arguments, view); !seen.empty())
+                mResults[index].failures.push_back(mScripts[index].name + ":" + std::to_string(step->line) + ": " +
+                                                   step->text + ": " + seen);
+        }
+        mDeferredExits.clear();
+    }
+
+    // QORV_PLAY_TRACE: the case's states frame by frame (without repeats), its presses and failures.
+    void TraceFrame()
+    {
+        if (!CaseMode() || !mCaseStarted || !std::getenv("QORV_PLAY_TRACE")) return;
+        std::string states = GameStates(mView);
+        if (states == mTraced) return;
+        mTrace.push_back("frame " + std::to_string(mView.frame - mStartFrame) + ": " + states);
+        mTraced = std::move(states);
+    }
+
+    void WriteTrace(const PlayResult& result) const
+    {
+        const char* folder = std::getenv("QORV_PLAY_TRACE");
+        if (!CaseMode() || !folder) return;
+        std::ofstream out(fs::path(folder) / (mScript->name + ".trace"), std::ios::trunc);
+        for (const std::string& line : mTrace) out << line << "\n";
+        for (const std::string& press : result.randomPresses) out << "press " << press.substr(press.find(' ') + 1) << "\n";
+        for (const std::string& failure : result.failures) out << "failure " << failure << "\n";
+    }
+
     void OnResourceEvent(Qorv::aResManager*, int event, void*)
     {
         if (event == Qorv::aResManager::NotifyResourceCreated) Advance(mOptions.loadSecondsPerResource);
@@ -269,12 +534,18 @@ private:
         // real time, so the sound has played before the frames have run the time a step allows for it.
         if (Busy(mView) == GameBusy::Sound && mOptions.frameTime > 0.0f)
             std::this_thread::sleep_for(std::chrono::duration<double>(std::min(mOptions.frameTime, 1.0f)));
-        if (mOptions.onFrame) mOptions.onFrame(mView);
+        if (!mLeaving) PlaceRandState();
+        if (mOnFrame && !mLeaving) mOnFrame(mView);
+        if (!mLeaving) TraceFrame();
         for (auto& [button, frames] : mReleases)
             if (frames > 0 && --frames == 0) SetButton(button, false);
         for (auto& [key, frames] : mKeyReleases)
             if (frames > 0 && --frames == 0) SetKey(key, false);
 
+        if (mLeaving) {
+            LeaveFrame();
+            return;
+        }
         if (mClosing) {
             // The window was asked to close; a program that goes on anyway is stopped hard.
             if (mView.seconds > mCloseDeadline) {
@@ -303,8 +574,8 @@ private:
         static const std::set<std::string> kSameFrame = {"input", "move", "press", "release", "keydown", "keyup", "text",
                                                          "switchaway", "stall", "save", "point", "expect",
                                                          "until", "clickuntil", "clickalong"};
-        for (std::size_t i = mStep; i < mScript.steps.size(); ++i) {
-            const std::vector<std::string>& w = mScript.steps[i].words;
+        for (std::size_t i = mStep; i < mScript->steps.size(); ++i) {
+            const std::vector<std::string>& w = mScript->steps[i].words;
             std::size_t check = 1;
             if (w[0] == "clickalong")
                 check = std::find(w.begin(), w.end(), "until") - w.begin() + 1;
@@ -324,11 +595,12 @@ private:
                 return;
             }
             if (mTurn && TurnFrame()) return;
-            if (mStep >= mScript.steps.size()) {
+            if (mStep >= mScript->steps.size()) {
                 Close(); // the recording ended: the player closes the window
                 return;
             }
-            if (!RunStep(mScript.steps[mStep])) return;
+            if (CaseMode() && !mCaseStarted && mStep == OpeningSteps()) StartCase();
+            if (!RunStep(mScript->steps[mStep])) return;
         }
     }
 
@@ -396,6 +668,8 @@ private:
             Advance(float(std::atof(w[1].c_str())));
             return Next();
         }
+        if (verb == "restart" && CaseMode())
+            return Stop(step, "a case of a table cannot start the program again");
         if (verb == "close" || verb == "restart") {
             ++mStep;
             mRestart = verb == "restart";
@@ -714,16 +988,20 @@ private:
     // After the program ended: only checks of what it left; a required check it never reached fails.
     void FinishAfterExit()
     {
-        for (std::size_t i = mStep; i < mScript.steps.size(); ++i)
-            if (IsRequired(mScript.steps[i])) {
-                Fail(&mScript.steps[i], "the program ended before this check");
+        for (std::size_t i = mStep; i < mScript->steps.size(); ++i)
+            if (IsRequired(mScript->steps[i])) {
+                Fail(&mScript->steps[i], "the program ended before this check");
                 mRequiredFailures.push_back(mFailures.back());
             }
-        for (; mStep < mScript.steps.size() && mFailures.empty(); ++mStep) {
-            const PlayStep& step = mScript.steps[mStep];
+        for (; mStep < mScript->steps.size() && mFailures.empty(); ++mStep) {
+            const PlayStep& step = mScript->steps[mStep];
             if (!IsAfterExitCheck(step)) {
                 Fail(&step, "the program ended before this command");
                 return;
+            }
+            if (!mView.exitCode && step.words[1] == "exit") {
+                mDeferredExits.push_back({mIndex, &step}); // the program goes on with the next case
+                continue;
             }
             const std::vector<std::string> arguments(step.words.begin() + 2, step.words.end());
             if (const std::string seen = (*FindPlayCheck(step.words[1]))(arguments, mView); !seen.empty())
@@ -782,18 +1060,46 @@ private:
         if (mClosing) return;
         mClosing = true;
         mCloseDeadline = mView.seconds + 5.0f;
+        if (NextCaseFollowsInThisStart()) {
+            mLeaving = true;
+            mLeaveDeadline = mView.seconds + kLeaveSeconds;
+            return;
+        }
         if (Window* window = MainWindow()) PostMsg(window, WM_CLOSE);
     }
 
     void Fail(const PlayStep* step, const std::string& what)
     {
-        std::string text = mScript.name;
+        std::string text = mScript->name;
         if (step) text += ":" + std::to_string(step->line) + ": " + step->text;
         mFailures.push_back(text + ": " + what);
     }
 
+    PlayDriver& mDriver;
     const PlayOptions& mOptions;
-    const PlayScript& mScript;
+    std::vector<PlayScript> mScripts;
+    std::vector<const PlayCase*> mCases; // null for a recording of PlayDriver::Run
+    bool mShared = false;
+    std::size_t mIndex = 0;
+    const PlayScript* mScript = nullptr;
+    std::function<void(const PlayView&)> mOnFrame;
+    std::vector<PlayResult> mResults;
+    // The player's profile as the program's first case found it.
+    std::optional<Profile> mProfile;
+    uint32_t mRandState = 1;
+    bool mRandPlaced = false;
+    std::size_t mFirstInProgram = 0; // the case the program started for
+    bool mCaseStarted = false;
+    bool mLeaving = false; // back to the main menu for the next case
+    float mLeaveDeadline = 0.0f;
+    int mMenuFrames = 0;
+    // The exit code checks of cases that ended at the main menu, run when the program ends.
+    std::vector<std::pair<std::size_t, const PlayStep*>> mDeferredExits;
+    std::vector<std::string> mTrace;
+    std::string mTraced; // the last states traced
+    int mStartFrame = 0; // the frame the case's own play began in
+    static constexpr int kMenuFrames = 25;
+    static constexpr float kLeaveSeconds = 30.0f;
     PlayView mView;
     std::size_t mStep = 0;
     int mWaitFrames = 0;
@@ -966,18 +1272,139 @@ void PlayDriver::TransformData(const fs::path& data) const
     }
 }
 
+bool PlayDriver::SwapsCaseFiles() const
+{
+    return mOptions.form == DataForm::Folder && !mOptions.dataTransform;
+}
+
+void PlayDriver::SwapCaseFiles(const PlayCase* previous, const PlayCase& next) const
+{
+    if (!SwapsCaseFiles()) return; // written with the home (RunCases)
+    const fs::path data = mTemp.Path() / "home" / "GameData";
+    const fs::path demo = fs::path(QORV_DEMO_HOME) / "GameData";
+    if (previous)
+        for (const auto& [relative, bytes] : previous->dataFiles) {
+            std::error_code error;
+            fs::remove(data / relative, error);
+            if (fs::exists(demo / relative)) fs::create_symlink(demo / relative, data / relative);
+        }
+    for (const auto& [relative, bytes] : next.dataFiles) {
+        std::error_code error;
+        fs::remove(data / relative, error);
+        std::ofstream out(data / relative, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+}
+
+void PlayDriver::FreshAccount() const
+{
+    fs::remove_all(mTemp.Path() / "folders");
+    fs::create_directories(mTemp.Path() / "folders" / "temp");
+}
+
+namespace {
+
+// The environment of a run of the game program in the temporary folder.
+void SetRunEnvironment(Environment& environment, const fs::path& folder)
+{
+    environment.Set("SDL_VIDEODRIVER", "offscreen", false);
+    environment.Set("SDL_AUDIODRIVER", "dummy", false);
+    environment.Set("QORV_HEADLESS", "1");
+    environment.Set("QORV_HOME", (folder / "home").string());
+    environment.Set("QORV_FOLDER_ROOT", (folder / "folders").string());
+    environment.Set("XDG_RUNTIME_DIR", folder.string());
+}
+
+} // namespace
+
 PlayResult PlayDriver::Run(const PlayScript& script)
 {
     PrepareHome();
     Environment environment;
-    environment.Set("SDL_VIDEODRIVER", "offscreen", false);
-    environment.Set("SDL_AUDIODRIVER", "dummy", false);
-    environment.Set("QORV_HEADLESS", "1");
-    environment.Set("QORV_HOME", (mTemp.Path() / "home").string());
-    environment.Set("QORV_FOLDER_ROOT", (mTemp.Path() / "folders").string());
-    environment.Set("XDG_RUNTIME_DIR", mTemp.Path().string());
-    Run_ run(mOptions, script, mTemp.Path() / "folders");
+    SetRunEnvironment(environment, mTemp.Path());
+    Run_ run(*this, script);
+    return run.Go().front();
+}
+
+std::vector<PlayResult> PlayDriver::RunCases(const std::vector<PlayCase>& cases)
+{
+    if (cases.empty()) return {};
+    // The home's GameData holds the folders every case's files lie in, linked to the demo's but for those files,
+    // which each case writes and takes back.
+    mOptions.onFrame = nullptr;
+    mOptions.dataFiles.clear();
+    if (!SwapsCaseFiles()) {
+        EXPECT_EQ(cases.size(), 1u) << "cases share a start in the folder form without a transform only";
+        mOptions.dataFiles = cases.front().dataFiles;
+        PrepareHome();
+    } else {
+        for (const PlayCase& c : cases)
+            for (const auto& [relative, bytes] : c.dataFiles) mOptions.dataFiles.push_back({relative, {}});
+        PrepareHome();
+        PlayCase every;
+        every.dataFiles = mOptions.dataFiles;
+        SwapCaseFiles(&every, PlayCase{});
+    }
+    std::vector<const PlayCase*> played;
+    for (const PlayCase& c : cases) played.push_back(&c);
+    Environment environment;
+    SetRunEnvironment(environment, mTemp.Path());
+    Run_ run(*this, played, true);
     return run.Go();
+}
+
+std::vector<PlayResult> PlayCases(const std::vector<PlayCase>& cases, const PlayOptions& options)
+{
+    std::vector<PlayResult> results(cases.size());
+    std::vector<PlayCase> played;
+    std::vector<std::size_t> where;
+    const char* only = std::getenv("QORV_PLAY_ONLY");
+    const std::string chosen = only ? "," + std::string(only) + "," : std::string();
+    const std::string opening = kFreshAccountToTheMenu;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (only && chosen.find("," + cases[i].name + ",") == std::string::npos) continue;
+        if (cases[i].recording.compare(0, opening.size(), opening) != 0) {
+            results[i].failures.push_back(cases[i].name + ": the recording does not open with kFreshAccountToTheMenu");
+            continue;
+        }
+        played.push_back(cases[i]);
+        where.push_back(i);
+    }
+    const char* separate = std::getenv("QORV_PLAY_SEPARATE");
+    const bool shared = options.form == DataForm::Folder && !options.dataTransform && !(separate && *separate == '1');
+    std::vector<PlayResult> playedResults;
+    if (shared) {
+        playedResults = PlayDriver(options).RunCases(played);
+    } else {
+        for (const PlayCase& c : played) playedResults.push_back(PlayDriver(options).RunCases({c}).front());
+    }
+    for (std::size_t i = 0; i < where.size(); ++i) results[where[i]] = std::move(playedResults[i]);
+    return results;
+}
+
+CheckedCase CleanCase(std::string name, std::string recording, std::vector<std::pair<std::string, std::string>> dataFiles)
+{
+    std::vector<std::string> empty;
+    for (const auto& [path, bytes] : dataFiles)
+        if (bytes.empty()) empty.push_back(path);
+    return {{std::move(name), std::move(recording), std::move(dataFiles), nullptr},
+            [empty](const PlayResult& result) {
+                for (const std::string& path : empty) ADD_FAILURE() << path << ": the demo's text changed";
+                EXPECT_TRUE(result.failures.empty()) << result.Report();
+                EXPECT_EQ(result.exitCode, 0);
+            }};
+}
+
+void PlayAndCheck(const std::vector<CheckedCase>& cases, const PlayOptions& options)
+{
+    std::vector<PlayCase> plays;
+    for (const CheckedCase& c : cases) plays.push_back(c.play);
+    const std::vector<PlayResult> results = PlayCases(plays, options);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (!results[i].ran && results[i].failures.empty()) continue; // left out by QORV_PLAY_ONLY
+        SCOPED_TRACE(cases[i].play.name);
+        cases[i].check(results[i]);
+    }
 }
 
 PlayResult Play(const std::string& recording, PlayOptions options)

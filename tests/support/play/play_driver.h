@@ -75,6 +75,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CGame;
@@ -127,8 +128,12 @@ struct PlayOptions {
     std::vector<std::string> requiredChecks;
 };
 
-// The opening of many recordings: a fresh account's first player made under the default name, then
-// "Play" from the main menu until the first room takes input.
+// A fresh account's first player made under the default name, until the main menu shows.
+inline constexpr const char* kFreshAccountToTheMenu = "until state 9\n"
+                                                     "key Escape\n"
+                                                     "until state 8\n";
+// The opening of many recordings: kFreshAccountToTheMenu, then "Play" from the main menu until the first room
+// takes input.
 inline constexpr const char* kPlayFromAFreshAccount = "until state 9\n"
                                                      "key Escape\n"
                                                      "until state 8\n"
@@ -136,6 +141,7 @@ inline constexpr const char* kPlayFromAFreshAccount = "until state 9\n"
                                                      "frames 2\n"
                                                      "click\n"
                                                      "until investigation 7\n";
+static_assert(std::string_view(kPlayFromAFreshAccount).starts_with(kFreshAccountToTheMenu));
 
 // Case "01" on the demo data, from a room taking input: the quay's door into the keeper's room, which then
 // takes input.
@@ -216,7 +222,9 @@ struct PlayView {
     int run = 1; // the program's start in this recording ("restart" starts the next)
     std::optional<int> exitCode;
     std::filesystem::path userFolders;
-    // The text of "qorv.log" as written so far (UTF-8).
+    // Where this case's part of "qorv.log" begins (a later case of a shared start: where it began).
+    std::size_t logFrom = 0;
+    // The text of "qorv.log" as written so far in this case (UTF-8).
     std::string LogText() const;
 };
 
@@ -249,6 +257,16 @@ struct PlayResult {
     std::string Report() const;
 };
 
+// One case of a generated table, as it plays from a program start of its own: the recording opens with
+// kFreshAccountToTheMenu (kPlayFromAFreshAccount does) and ends with "close" and "expect exit 0"; the game data
+// files it writes (PlayOptions::dataFiles) and its frame watch (PlayOptions::onFrame) are its own.
+struct PlayCase {
+    std::string name; // the recording's name in its failures
+    std::string recording;
+    std::vector<std::pair<std::string, std::string>> dataFiles;
+    std::function<void(const PlayView&)> onFrame;
+};
+
 class PlayDriver {
 public:
     explicit PlayDriver(PlayOptions options = {});
@@ -258,6 +276,9 @@ public:
 
     // May run again: the next run plays on the same account (its user folders and home are kept).
     PlayResult Run(const PlayScript& script);
+    // Plays the cases in one start of the program (see PlayCases); the options' own dataFiles and onFrame are
+    // not used. Once a driver.
+    std::vector<PlayResult> RunCases(const std::vector<PlayCase>& cases);
     // The temporary folder holding the run's home and user folders.
     const std::filesystem::path& Folder() const { return mTemp.Path(); }
 
@@ -273,10 +294,80 @@ private:
     // a copy would, at the cost of a few folders instead of the whole copy (and its removal) per run.
     void LinkDemoData(const std::filesystem::path& data) const;
     void TransformData(const std::filesystem::path& data) const;
+    // Whether the cases' files are written into the home's GameData case by case (the folder form without a
+    // transform); otherwise the one case's files are written with the home.
+    bool SwapsCaseFiles() const;
+    // The case's files written into the home's GameData, the previous case's taken back to the demo's links.
+    void SwapCaseFiles(const PlayCase* previous, const PlayCase& next) const;
+    // The user folders emptied: the next start of the program is a fresh account's.
+    void FreshAccount() const;
 
     PlayOptions mOptions;
     TempDir mTemp;
 };
+
+// Plays the cases of a table one after another in one start of the program on one account, so that they share
+// what costs most: the program's start, the fresh account and the main menu. Each case plays as from a start
+// of its own:
+//   - a later case begins at the main menu where kFreshAccountToTheMenu leaves the first one (its own opening
+//     lines are skipped), with its own game data files in place of the previous case's, the input released and
+//     the pointer at 0 0; when it leaves the main menu, the random generator has the state the first case's
+//     had there;
+//   - "close" ends a case that a later one follows: the game leaves the investigation as the in-game menu's
+//     "Exit" does (or the end picture or the credits are clicked away) back to the main menu; the player's
+//     profile is put back as the first case found it and the saved games are deleted; "expect exit <code>"
+//     after it checks the program's exit code when the last case has closed the window;
+//   - the checks of the log read the case's own part of "qorv.log";
+//   - after a case that failed, the program is closed and the next case starts it anew on a fresh account.
+// One result a case, in order; a failure names the case (its recording's name). The folder form only: with
+// another DataForm or a dataTransform, or with QORV_PLAY_SEPARATE=1 in the environment (to compare), each case
+// plays in a start of its own, as above. QORV_PLAY_ONLY=<name>[,<name>...] plays only the cases of those names (the others pass
+// unplayed).
+// QORV_PLAY_TRACE=<folder> writes, a case a file, what the game went through (its states and room, frame by
+// frame without repeats), its random presses and failures: the traces of a shared and a separate run compare.
+std::vector<PlayResult> PlayCases(const std::vector<PlayCase>& cases, const PlayOptions& options = {});
+
+// A case from the options a test made for a start of its own: their data files and frame watch (the table's
+// other options go to PlayCases).
+inline PlayCase CaseFrom(std::string name, std::string recording, PlayOptions&& options)
+{
+    return {std::move(name), std::move(recording), std::move(options.dataFiles), std::move(options.onFrame)};
+}
+
+// A case and the checks of its result; what its watch saw is shared by the watch and the check.
+struct CheckedCase {
+    PlayCase play;
+    std::function<void(const PlayResult&)> check;
+};
+
+// A case that must play through cleanly: no failed line, exit code 0, and no data file left empty (DemoFileWith
+// answers empty when the demo's text changed).
+CheckedCase CleanCase(std::string name, std::string recording,
+                      std::vector<std::pair<std::string, std::string>> dataFiles = {});
+
+// Plays the cases (PlayCases) and runs each one's check under its name (a GoogleTest trace).
+void PlayAndCheck(const std::vector<CheckedCase>& cases, const PlayOptions& options = {});
+
+// A table's cases in chunks of at most `size` (a chunk a test: CTest spreads the chunks over the processors).
+template <class Case>
+std::vector<std::vector<Case>> Chunks(const std::vector<Case>& cases, std::size_t size)
+{
+    std::vector<std::vector<Case>> chunks;
+    const std::size_t count = (cases.size() + size - 1) / size;
+    // As even as the count allows: the first chunks take one case more.
+    for (std::size_t i = 0, from = 0; i < count; ++i) {
+        const std::size_t take = cases.size() / count + (i < cases.size() % count ? 1 : 0);
+        chunks.emplace_back(cases.begin() + from, cases.begin() + from + take);
+        from += take;
+    }
+    return chunks;
+}
+
+// A chunk's test name: its first and last cases' ("DoorEntryNothingScreen_to_DoorEntryGoBackScreen").
+inline std::string ChunkName(const std::string& first, const std::string& last)
+{
+    return first == last ? first : first + "_to_" + last;
+}
 
 // Plays a recording file (see PlayScript::FromFile) with these options in a driver of its own.
 PlayResult Play(const std::string& recording, PlayOptions options = {});
