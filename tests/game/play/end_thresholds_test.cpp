@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -151,31 +152,39 @@ std::string Recording(const Threshold& t)
            "expect exit 0\n";
 }
 
-class PlayEndThresholds : public testing::TestWithParam<Threshold> {};
+QorvTest::CheckedCase Checked(const Threshold& t)
+{
+    auto broken = std::make_shared<std::string>();
+    QorvTest::CheckedCase checked{{t.name, Recording(t), DataFiles(t), nullptr}, nullptr};
+    checked.play.onFrame = [broken](const QorvTest::PlayView& view) {
+        if (broken->empty())
+            if (const std::string seen = (*QorvTest::FindPlayCheck("alone"))({}, view); !seen.empty())
+                *broken = "frame " + std::to_string(view.frame) + ": " + seen;
+    };
+    checked.check = [broken, files = checked.play.dataFiles](const QorvTest::PlayResult& result) {
+        for (const auto& [path, text] : files) EXPECT_FALSE(text.empty()) << path << ": the demo's text changed";
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(*broken, "");
+    };
+    return checked;
+}
+
+class PlayEndThresholds : public testing::TestWithParam<std::vector<Threshold>> {};
 
 TEST_P(PlayEndThresholds, EndsAfterTheRunsOfAnEndAtEveryCheckEachStageShownAsOften)
 {
-    const Threshold& t = GetParam();
+    std::vector<QorvTest::CheckedCase> checked;
+    for (const Threshold& t : GetParam()) checked.push_back(Checked(t));
     QorvTest::PlayOptions options;
-    options.dataFiles = DataFiles(t);
-    for (const auto& [path, text] : options.dataFiles)
-        ASSERT_FALSE(text.empty()) << path << ": the demo's text changed";
     options.rasterizeEvery = 4096;
-    std::string broken;
-    options.onFrame = [&broken](const QorvTest::PlayView& view) {
-        if (broken.empty())
-            if (const std::string seen = (*QorvTest::FindPlayCheck("alone"))({}, view); !seen.empty())
-                broken = "frame " + std::to_string(view.frame) + ": " + seen;
-    };
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(Recording(t), t.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(broken, "");
+    QorvTest::PlayAndCheck(checked, options);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quay, PlayEndThresholds, testing::ValuesIn(EveryComparisonOfAMovedValue()),
-                         [](const testing::TestParamInfo<Threshold>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Quay, PlayEndThresholds, testing::ValuesIn(QorvTest::Chunks(EveryComparisonOfAMovedValue(), 8)),
+                         [](const testing::TestParamInfo<std::vector<Threshold>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 } // namespace
 } // namespace end_thresholds

@@ -330,15 +330,8 @@ TEST(PlayPuzzleCase, TheChasesSkipClimbsStairLinksToATargetTwoLevelsUp)
                                                             "until investigation 7\n"
                                                             "wait 1.0\n"
                                                             "expect chase lamonte cell 1 1\n"
-                                                            "expect chase target cell 16 8\n"
-                                                            "until skip ready within 40\n"
-                                                            "move 864 618\n" // the skip button
-                                                            "frames 2\n"
-                                                            "click\n"
-                                                            "until widget DialogYesNo visible\n"
-                                                            "move 412 424\n" // "Yes"
-                                                            "frames 2\n"
-                                                            "click\n"
+                                                            "expect chase target cell 16 8\n" +
+                                                            std::string(QorvTest::kSkipTheRoom) +
                                                             "until chase state 2\n"
                                                             "until chase state 1 within 60\n"
                                                             "expect chase target cell 16 8\n"

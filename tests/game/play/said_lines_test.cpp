@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -295,18 +296,12 @@ std::string ToTheBlock(Place place)
                                 "frames 2\n"
                                 "click\n";
     case Place::End:
-        return "until state 9\n"
-               "key Escape\n"
-               "until state 8\n"
-               "move 512 314\n"
-               "frames 2\n"
-               "click\n"
-               "until room Quay\n";
+        return std::string(QorvTest::kFreshAccountToTheMenu) + "move 512 314\n" // "Play"
+                                                               "frames 2\n"
+                                                               "click\n"
+                                                               "until room Quay\n";
     case Place::PuzzleWin:
-        return "until state 9\n"
-               "key Escape\n"
-               "until state 8\n"
-               "start 02\n"
+        return std::string(QorvTest::kFreshAccountToTheMenu) + "start 02\n"
                "until investigation 7\n"
                "expect room PuzzleHub\n"
                "until inventory NIPPERS\n"
@@ -314,15 +309,8 @@ std::string ToTheBlock(Place place)
                "frames 2\n"
                "click\n"
                "until room Chest\n"
-               "until investigation 7\n"
-               "until skip ready within 40\n"
-               "move 864 618\n" // the skip button
-               "frames 2\n"
-               "click\n"
-               "until widget DialogYesNo visible\n"
-               "move 412 424\n" // "Yes"
-               "frames 2\n"
-               "click\n";
+               "until investigation 7\n" +
+               QorvTest::kSkipTheRoom;
     }
     return onTheQuay;
 }
@@ -385,44 +373,39 @@ void Note(Watch& watch, const std::string& event)
     if (std::find(watch.events.begin(), watch.events.end(), event) == watch.events.end()) watch.events.push_back(event);
 }
 
-QorvTest::PlayOptions Watched(const Case& c, Watch& watch)
+// Notes what each frame shows into the watch.
+void WatchFrame(Watch& watch, int screen, const QorvTest::PlayView& view)
 {
-    QorvTest::PlayOptions options;
-    options.dataFiles = DataFiles(c);
-    options.rasterizeEvery = 4096;
-    options.onFrame = [&watch, screen = ScreenState(c.follow)](const QorvTest::PlayView& view) {
-        CSpyMain* controller = view.game ? view.game->GetSpyMain() : nullptr;
-        const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
-        if (!investigation) return;
-        const int state = investigation->GetState();
-        if ((controller->GetState() == CSpyMain::STATE_GAME_OVER || state == CInvestigation::STATE_COMPLETE_MESSAGE ||
-             state == CInvestigation::STATE_FINISHED_GAME))
-            Note(watch, "end");
-        if (const CRoomBase* room = investigation->GetCurrentRoom()) {
-            const std::string entered = "room " + std::string(room->GetRoomName().begin(), room->GetRoomName().end());
-            if (entered != watch.room) watch.events.push_back(entered);
-            watch.room = entered;
-        }
-        if (state == screen) Note(watch, "screen");
-        GameDialogSet* dialogs = controller->GetGameDialogSet();
-        // The room view, or the questions over it: the game panel draws the speech panels.
-        const bool roomView = state == CInvestigation::STATE_IN_ROOM || state == CInvestigation::STATE_ROOM_EVENTS ||
-                              state == CInvestigation::STATE_GLOBAL_MAP || state == CInvestigation::STATE_SUBJECTS;
-        int n = 0;
-        for (const CPersSpeechManager::SpeechPanel& panel : dialogs->GetSpeechManager().GetQueue()) {
-            ++n;
-            if (panel.state != CPersSpeechManager::PANEL_SHOWN) continue;
-            if (roomView && !dialogs->IsSpeechHeld() && dialogs->GetGamePanel().IsVisible())
-                Note(watch, "line " + std::to_string(n));
-            else if (watch.broken.empty())
-                watch.broken = "frame " + std::to_string(view.frame) + ": line " + std::to_string(n) +
-                               " in full view but not drawn over the room, state " + std::to_string(state);
-        }
-        if (!watch.broken.empty()) return;
-        if (const std::string seen = (*QorvTest::FindPlayCheck("alone"))({}, view); !seen.empty())
-            watch.broken = "frame " + std::to_string(view.frame) + ": " + seen;
-    };
-    return options;
+    CSpyMain* controller = view.game ? view.game->GetSpyMain() : nullptr;
+    const CInvestigation* investigation = controller ? controller->GetInvestigation() : nullptr;
+    if (!investigation) return;
+    const int state = investigation->GetState();
+    if ((controller->GetState() == CSpyMain::STATE_GAME_OVER || state == CInvestigation::STATE_COMPLETE_MESSAGE ||
+         state == CInvestigation::STATE_FINISHED_GAME))
+        Note(watch, "end");
+    if (const CRoomBase* room = investigation->GetCurrentRoom()) {
+        const std::string entered = "room " + std::string(room->GetRoomName().begin(), room->GetRoomName().end());
+        if (entered != watch.room) watch.events.push_back(entered);
+        watch.room = entered;
+    }
+    if (state == screen) Note(watch, "screen");
+    GameDialogSet* dialogs = controller->GetGameDialogSet();
+    // The room view, or the questions over it: the game panel draws the speech panels.
+    const bool roomView = state == CInvestigation::STATE_IN_ROOM || state == CInvestigation::STATE_ROOM_EVENTS ||
+                          state == CInvestigation::STATE_GLOBAL_MAP || state == CInvestigation::STATE_SUBJECTS;
+    int n = 0;
+    for (const CPersSpeechManager::SpeechPanel& panel : dialogs->GetSpeechManager().GetQueue()) {
+        ++n;
+        if (panel.state != CPersSpeechManager::PANEL_SHOWN) continue;
+        if (roomView && !dialogs->IsSpeechHeld() && dialogs->GetGamePanel().IsVisible())
+            Note(watch, "line " + std::to_string(n));
+        else if (watch.broken.empty())
+            watch.broken = "frame " + std::to_string(view.frame) + ": line " + std::to_string(n) +
+                           " in full view but not drawn over the room, state " + std::to_string(state);
+    }
+    if (!watch.broken.empty()) return;
+    if (const std::string seen = (*QorvTest::FindPlayCheck("alone"))({}, view); !seen.empty())
+        watch.broken = "frame " + std::to_string(view.frame) + ": " + seen;
 }
 
 // The events after the block's room was last entered before the lines: the screen, the lines, then the move
@@ -447,22 +430,38 @@ std::vector<std::string> FromTheFirstLineOrScreen(const std::vector<std::string>
     return {first, events.end()};
 }
 
-class PlaySaidLines : public testing::TestWithParam<Case> {};
+QorvTest::CheckedCase Watched(const Case& c)
+{
+    auto watch = std::make_shared<Watch>();
+    QorvTest::CheckedCase checked{{c.name, Recording(c), DataFiles(c), nullptr}, nullptr};
+    checked.play.onFrame = [watch, screen = ScreenState(c.follow)](const QorvTest::PlayView& view) {
+        WatchFrame(*watch, screen, view);
+    };
+    checked.check = [watch, c](const QorvTest::PlayResult& result) {
+        EXPECT_TRUE(result.failures.empty()) << result.Report();
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(watch->broken, "");
+        EXPECT_EQ(FromTheFirstLineOrScreen(watch->events), Expected(c)) << testing::PrintToString(watch->events);
+    };
+    return checked;
+}
+
+class PlaySaidLines : public testing::TestWithParam<std::vector<Case>> {};
 
 TEST_P(PlaySaidLines, EachLineShowsDrawnThenWhatFollowsAndTheClicksStartNothingElse)
 {
-    const Case& c = GetParam();
-    Watch watch;
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(Watched(c, watch)).Run(QorvTest::PlayScript::FromText(Recording(c), c.name));
-    EXPECT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(watch.broken, "");
-    EXPECT_EQ(FromTheFirstLineOrScreen(watch.events), Expected(c)) << testing::PrintToString(watch.events);
+    std::vector<QorvTest::CheckedCase> checked;
+    for (const Case& c : GetParam()) checked.push_back(Watched(c));
+    QorvTest::PlayOptions options;
+    options.rasterizeEvery = 4096;
+    QorvTest::PlayAndCheck(checked, options);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeepersRoomChestQuayAndPuzzle, PlaySaidLines, testing::ValuesIn(EveryPlaceFollowAndSaying()),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(KeepersRoomChestQuayAndPuzzle, PlaySaidLines,
+                         testing::ValuesIn(QorvTest::Chunks(EveryPlaceFollowAndSaying(), 10)),
+                         [](const testing::TestParamInfo<std::vector<Case>>& info) {
+                             return QorvTest::ChunkName(info.param.front().name, info.param.back().name);
+                         });
 
 } // namespace
 } // namespace said_lines

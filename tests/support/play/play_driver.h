@@ -143,6 +143,16 @@ inline constexpr const char* kPlayFromAFreshAccount = "until state 9\n"
                                                      "until investigation 7\n";
 static_assert(std::string_view(kPlayFromAFreshAccount).starts_with(kFreshAccountToTheMenu));
 
+// In a room offering the skip: the skip button pressed once it has charged, then "Yes" to its question.
+inline constexpr const char* kSkipTheRoom = "until skip ready within 40\n"
+                                           "move 864 618\n" // the skip button
+                                           "frames 2\n"
+                                           "click\n"
+                                           "until widget DialogYesNo visible\n"
+                                           "move 412 424\n" // "Yes"
+                                           "frames 2\n"
+                                           "click\n";
+
 // Case "01" on the demo data, from a room taking input: the quay's door into the keeper's room, which then
 // takes input.
 inline constexpr const char* kQuayToTheKeepersRoom = "move 768 380\n" // the quay's door
