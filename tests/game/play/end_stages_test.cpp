@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -154,28 +153,10 @@ std::string Recording(const StagedEnd& c)
     return text + "close\nexpect exit 0\n";
 }
 
-QorvTest::CheckedCase Staged(const StagedEnd& c)
-{
-    auto broken = std::make_shared<std::string>();
-    QorvTest::CheckedCase checked{{c.name, Recording(c), DataFiles(c), nullptr}, nullptr};
-    checked.play.onFrame = [broken](const QorvTest::PlayView& view) {
-        if (broken->empty())
-            if (const std::string seen = (*QorvTest::FindPlayCheck("alone"))({}, view); !seen.empty())
-                *broken = "frame " + std::to_string(view.frame) + ": " + seen;
-    };
-    checked.check = [broken, files = checked.play.dataFiles](const QorvTest::PlayResult& result) {
-        for (const auto& [path, text] : files) EXPECT_FALSE(text.empty()) << path << ": the demo's text changed";
-        EXPECT_TRUE(result.failures.empty()) << result.Report();
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(*broken, "");
-    };
-    return checked;
-}
-
 void PlayTheStages(const std::vector<StagedEnd>& cases, QorvTest::DataForm form)
 {
     std::vector<QorvTest::CheckedCase> checked;
-    for (const StagedEnd& c : cases) checked.push_back(Staged(c));
+    for (const StagedEnd& c : cases) checked.push_back(QorvTest::CleanAloneCase(c.name, Recording(c), DataFiles(c)));
     QorvTest::PlayOptions options;
     options.form = form;
     options.rasterizeEvery = 4096;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -152,30 +151,12 @@ std::string Recording(const Threshold& t)
            "expect exit 0\n";
 }
 
-QorvTest::CheckedCase Checked(const Threshold& t)
-{
-    auto broken = std::make_shared<std::string>();
-    QorvTest::CheckedCase checked{{t.name, Recording(t), DataFiles(t), nullptr}, nullptr};
-    checked.play.onFrame = [broken](const QorvTest::PlayView& view) {
-        if (broken->empty())
-            if (const std::string seen = (*QorvTest::FindPlayCheck("alone"))({}, view); !seen.empty())
-                *broken = "frame " + std::to_string(view.frame) + ": " + seen;
-    };
-    checked.check = [broken, files = checked.play.dataFiles](const QorvTest::PlayResult& result) {
-        for (const auto& [path, text] : files) EXPECT_FALSE(text.empty()) << path << ": the demo's text changed";
-        EXPECT_TRUE(result.failures.empty()) << result.Report();
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(*broken, "");
-    };
-    return checked;
-}
-
 class PlayEndThresholds : public testing::TestWithParam<std::vector<Threshold>> {};
 
 TEST_P(PlayEndThresholds, EndsAfterTheRunsOfAnEndAtEveryCheckEachStageShownAsOften)
 {
     std::vector<QorvTest::CheckedCase> checked;
-    for (const Threshold& t : GetParam()) checked.push_back(Checked(t));
+    for (const Threshold& t : GetParam()) checked.push_back(QorvTest::CleanAloneCase(t.name, Recording(t), DataFiles(t)));
     QorvTest::PlayOptions options;
     options.rasterizeEvery = 4096;
     QorvTest::PlayAndCheck(checked, options);

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -1393,6 +1394,23 @@ CheckedCase CleanCase(std::string name, std::string recording, std::vector<std::
                 EXPECT_TRUE(result.failures.empty()) << result.Report();
                 EXPECT_EQ(result.exitCode, 0);
             }};
+}
+
+CheckedCase CleanAloneCase(std::string name, std::string recording,
+                           std::vector<std::pair<std::string, std::string>> dataFiles)
+{
+    CheckedCase checked = CleanCase(std::move(name), std::move(recording), std::move(dataFiles));
+    auto broken = std::make_shared<std::string>();
+    checked.play.onFrame = [broken](const PlayView& view) {
+        if (broken->empty())
+            if (const std::string seen = (*FindPlayCheck("alone"))({}, view); !seen.empty())
+                *broken = "frame " + std::to_string(view.frame) + ": " + seen;
+    };
+    checked.check = [broken, clean = std::move(checked.check)](const PlayResult& result) {
+        clean(result);
+        EXPECT_EQ(*broken, "");
+    };
+    return checked;
 }
 
 void PlayAndCheck(const std::vector<CheckedCase>& cases, const PlayOptions& options)

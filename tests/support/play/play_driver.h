@@ -355,6 +355,10 @@ struct CheckedCase {
 CheckedCase CleanCase(std::string name, std::string recording,
                       std::vector<std::pair<std::string, std::string>> dataFiles = {});
 
+// A CleanCase whose screens over the room also take turns at every frame (the "alone" check holds throughout).
+CheckedCase CleanAloneCase(std::string name, std::string recording,
+                           std::vector<std::pair<std::string, std::string>> dataFiles = {});
+
 // Plays the cases (PlayCases) and runs each one's check under its name (a GoogleTest trace).
 void PlayAndCheck(const std::vector<CheckedCase>& cases, const PlayOptions& options = {});
 
