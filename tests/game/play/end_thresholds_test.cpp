@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -153,13 +154,33 @@ std::string Recording(const Threshold& t)
 
 class PlayEndThresholds : public testing::TestWithParam<std::vector<Threshold>> {};
 
-TEST_P(PlayEndThresholds, EndsAfterTheRunsOfAnEndAtEveryCheckEachStageShownAsOften)
+void PlayTheThresholds(const std::vector<Threshold>& cases, QorvTest::DataForm form)
 {
     std::vector<QorvTest::CheckedCase> checked;
-    for (const Threshold& t : GetParam()) checked.push_back(QorvTest::CleanAloneCase(t.name, Recording(t), DataFiles(t)));
+    for (const Threshold& t : cases) checked.push_back(QorvTest::CleanAloneCase(t.name, Recording(t), DataFiles(t)));
     QorvTest::PlayOptions options;
+    options.form = form;
     options.rasterizeEvery = 4096;
     QorvTest::PlayAndCheck(checked, options);
+}
+
+TEST_P(PlayEndThresholds, EndsAfterTheRunsOfAnEndAtEveryCheckEachStageShownAsOften)
+{
+    PlayTheThresholds(GetParam(), QorvTest::DataForm::Folder);
+}
+
+// The thresholds from the data container: "++ticks" then "if ticks >= 3", the run count with "else", a
+// parameter lowered to "== 1".
+TEST(PlayEndThresholdsFromTheContainer, EndsAfterTheRunsOfAnEndAtEveryCheckEachStageShownAsOften)
+{
+    const std::vector<Threshold> cases = EveryComparisonOfAMovedValue();
+    std::vector<Threshold> played;
+    for (const char* name : {"RaisedGreaterOrEqual", "CountLessElse", "LoweredEqual"}) {
+        const auto t = std::find_if(cases.begin(), cases.end(), [name](const Threshold& each) { return each.name == name; });
+        ASSERT_NE(t, cases.end()) << name;
+        played.push_back(*t);
+    }
+    PlayTheThresholds(played, QorvTest::DataForm::Pak);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quay, PlayEndThresholds, testing::ValuesIn(QorvTest::Chunks(EveryComparisonOfAMovedValue(), 8)),

@@ -448,13 +448,35 @@ QorvTest::CheckedCase Watched(const Case& c)
 
 class PlaySaidLines : public testing::TestWithParam<std::vector<Case>> {};
 
-TEST_P(PlaySaidLines, EachLineShowsDrawnThenWhatFollowsAndTheClicksStartNothingElse)
+void PlayTheCases(const std::vector<Case>& cases, QorvTest::DataForm form)
 {
     std::vector<QorvTest::CheckedCase> checked;
-    for (const Case& c : GetParam()) checked.push_back(Watched(c));
+    for (const Case& c : cases) checked.push_back(Watched(c));
     QorvTest::PlayOptions options;
+    options.form = form;
     options.rasterizeEvery = 4096;
     QorvTest::PlayAndCheck(checked, options);
+}
+
+TEST_P(PlaySaidLines, EachLineShowsDrawnThenWhatFollowsAndTheClicksStartNothingElse)
+{
+    PlayTheCases(GetParam(), QorvTest::DataForm::Folder);
+}
+
+// The blocks from the data container: the letter's line then GoBack, a line before a film, a film before a
+// line in the close-up, a line before a jump in "End", a puzzle's win with a line then GoBack.
+TEST(PlaySaidLinesFromTheContainer, EachLineShowsDrawnThenWhatFollowsAndTheClicksStartNothingElse)
+{
+    const std::vector<Case> cases = EveryPlaceFollowAndSaying();
+    std::vector<Case> played;
+    for (const char* name : {"ItemClickSaidGoBack", "RoomEntrySaidFilm", "CloseUpEntryFilmSaid", "EndSaidJump",
+                             "PuzzleWinSaidGoBack"}) {
+        const auto c = std::find_if(cases.begin(), cases.end(),
+                                    [name](const Case& each) { return each.name.rfind(name, 0) == 0; });
+        ASSERT_NE(c, cases.end()) << name;
+        played.push_back(*c);
+    }
+    PlayTheCases(played, QorvTest::DataForm::Pak);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeepersRoomChestQuayAndPuzzle, PlaySaidLines,
