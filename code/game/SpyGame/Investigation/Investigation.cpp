@@ -245,6 +245,7 @@ void CInvestigation::Begin(bool fullReset)
 
     mGoBackRequest = 0;
     mGlobalMapRequest = 0;
+    mMapButtonPending = false;
     mJumpKind = JUMP_NONE;
     mJumpTarget.clear();
     mJumpRequestSound = nullptr;
@@ -591,7 +592,8 @@ bool CInvestigation::CanAutoSave() const
 {
     if (!mAutoSaveProgress || (mState != STATE_IN_ROOM && mState != STATE_GLOBAL_MAP)) return false;
     if (mDialogSet && !mDialogSet->GetGamePanel().IsModeNone()) return false;
-    if (mJumpKind != JUMP_NONE || IsTransitionRunning()) return false;
+    // A move or an end recorded is made first: no save holds one that waits.
+    if (IsMoveOrEndRecorded() || IsTransitionRunning()) return false;
     // A message waiting for the room to be idle is not saved: the save waits until it has run.
     if (mWaitingMessage) return false;
     if (!mEventScript->IsIdle()) return false;

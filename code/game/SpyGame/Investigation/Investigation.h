@@ -153,6 +153,11 @@ public:
     virtual bool OpenMenu();
     virtual void SelectPersonage(const std::wstring& name);
     virtual void RequestGlobalMap();
+    // The panel's map button: the player's own way out leaves at once. A move or an end a script asked for
+    // that waits for the lines said before it is made first, in the same step (the panels emptied, as leaving
+    // empties them); the map request follows at the idle point where nothing is recorded, so every room left
+    // runs its "Exit" once.
+    void PressMapButton();
     virtual void GoToGlobalMap();
     virtual void UpdatePanelForRoom();
     virtual void DrawRoomCover();
@@ -382,6 +387,13 @@ protected:
     // the room empties the panels).
     bool IsWaitingForSpeech() const;
     bool IsMoveWaitingForSpeech() const;
+    // An end flag is set and not yet taken.
+    bool IsEndRecorded() const;
+    // A move (a jump, zoom, go-back or map request, the map button's press waiting for a script's move) or an
+    // end is recorded and not yet made: the autosave and the in-game menu wait for it, so no save lacks it.
+    bool IsMoveOrEndRecorded() const;
+    // The map button's press that waited for a script's move: taken once nothing is recorded.
+    void TakeMapButtonPress();
     // Whether the state is a screen that covers the room (12, 13, 14, 18, 19, 21, 23): it holds the speech
     // panels (GameDialogSet::HoldSpeech).
     static bool IsSpeechCoveringState(std::int32_t state);
@@ -501,6 +513,8 @@ private:
     std::int32_t mGlobalMapRequest = 0;
     // The map request recorded is the panel's map button's (the player's own way out).
     bool mMapButtonRequest = false;
+    // The map button was pressed while a script's move or end waited for the lines (see PressMapButton).
+    bool mMapButtonPending = false;
     std::wstring mJumpTarget;
     Qorv::aSound* mJumpRequestSound = nullptr;
     std::int32_t mJumpKind = JUMP_NONE;

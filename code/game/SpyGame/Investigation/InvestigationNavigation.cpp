@@ -4,6 +4,7 @@
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
 #include "game/SpyGame/Dialogs/GamePanel/RoomButtons.h"
+#include "game/SpyGame/Dialogs/PersSpeechManager.h"
 #include "game/SpyGame/Dialogs/TipManager.h"
 #include "game/SpyGame/CutScenes/ScenePlayer.h"
 #include "game/SpyGame/Events/DialogEvents.h"
@@ -146,6 +147,30 @@ void CInvestigation::RequestGoBack()
     CloseRoomInteraction();
     mMouseFreeze->Reset(false);
     mGoBackRequest = std::max(mGoBackRequest, 1);
+}
+
+void CInvestigation::PressMapButton()
+{
+    // A move or an end a script asked for and that waits for the lines is made first, as it would have been
+    // before any press could come; the press is taken at the idle point once nothing is recorded.
+    if (IsWaitingForSpeech()) {
+        mMapButtonPending = true;
+        CheckRoomsAndRequests();
+        return;
+    }
+    RequestGlobalMap();
+    mMapButtonRequest = true;
+}
+
+void CInvestigation::TakeMapButtonPress()
+{
+    if (!mMapButtonPending || mJumpKind != JUMP_NONE || mGoBackRequest > 0 || mGlobalMapRequest > 0 || IsEndRecorded())
+        return;
+    mMapButtonPending = false;
+    // The move made may have led where the map button is not offered (the map itself).
+    if (IsInGlobalMap() || !IsMapOffered()) return;
+    RequestGlobalMap();
+    mMapButtonRequest = true;
 }
 
 void CInvestigation::RequestGlobalMap()
@@ -345,8 +370,11 @@ bool CInvestigation::CheckRoomsAndRequests(bool* roomChanged)
         return true;
     }
     if (mGlobalMapRequest == 0) mMapButtonRequest = false;
+    // The map button pressed: whatever waits for the lines is made now, leaving empties the panels.
+    if (mMapButtonPending && mDialogSet) mDialogSet->GetSpeechManager().Clear();
     // A move a script asked for waits until the lines said before it are read, as the end does.
     if (IsMoveWaitingForSpeech()) return false;
+    TakeMapButtonPress();
     if (RefuseMapLeadingNowhere()) return true;
     if (PerformRoomChange()) {
         if (roomChanged) *roomChanged = true;
@@ -478,6 +506,7 @@ void CInvestigation::LeaveMapLeadingNowhere()
     StopTransition();
     mInterrupted.clear();
     mGoBackRequest = mGlobalMapRequest = 0;
+    mMapButtonPending = false;
     mJumpKind = JUMP_NONE;
     mJumpTarget.clear();
     mGlobalMap->Leave();

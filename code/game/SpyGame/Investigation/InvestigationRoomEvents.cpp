@@ -42,10 +42,21 @@ bool CInvestigation::IsMoveWaitingForSpeech() const
     return mJumpKind != JUMP_NONE || mGoBackRequest > 0 || (mGlobalMapRequest > 0 && !mMapButtonRequest);
 }
 
+bool CInvestigation::IsEndRecorded() const
+{
+    return mGlobalEvents && (mGlobalEvents->IsGameEnd() || mGlobalEvents->IsInvEnd());
+}
+
+bool CInvestigation::IsMoveOrEndRecorded() const
+{
+    return mJumpKind != JUMP_NONE || mGoBackRequest > 0 || mGlobalMapRequest > 0 || mMapButtonPending ||
+           IsEndRecorded();
+}
+
 bool CInvestigation::IsWaitingForSpeech() const
 {
     if (IsMoveWaitingForSpeech()) return true;
-    return !IsSpeechIdle() && (mGlobalEvents->IsGameEnd() || mGlobalEvents->IsInvEnd());
+    return !IsSpeechIdle() && IsEndRecorded();
 }
 
 bool CInvestigation::IsSpeechCoveringState(std::int32_t state)
@@ -144,6 +155,7 @@ bool CInvestigation::CheckEndFlags()
     if (!mCurrentRoom || (!mGlobalEvents->IsGameEnd() && !mGlobalEvents->IsInvEnd())) return false;
     // The line a script said before asking for the end is read first: leaving the room empties the panels.
     if (!IsSpeechIdle()) return false;
+    mMapButtonPending = false; // the case ends before the player's map press is taken
     if (mGlobalEvents->IsGameEnd()) {
         mCurrentRoom->Leave();
         Leave();

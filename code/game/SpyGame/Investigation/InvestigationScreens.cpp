@@ -306,6 +306,9 @@ void CInvestigation::SetPause(bool pause)
 bool CInvestigation::OpenMenu()
 {
     if (mState == STATE_MENU) return false;
+    // A move or an end recorded (one waiting for the lines said before it) is made before the menu can save:
+    // the press that dismisses such a line opens nothing.
+    if (IsMoveOrEndRecorded()) return false;
     if (mCurrentRoom) {
         if (!mCurrentRoom->GetItemFlights().IsIdle() || mCurrentRoom->GetHeldItem()) return false;
         if (!mCurrentRoom->GetEvents().IsIdle()) return false;
@@ -358,8 +361,7 @@ bool CInvestigation::UpdatePanelCommands()
     if (!panel) return false;
     switch (panel->GetStaticPanel().GetState()) {
     case CGamePanelStatic::CMD_MAP:
-        RequestGlobalMap();
-        mMapButtonRequest = true;
+        PressMapButton();
         return true;
     case CGamePanelStatic::CMD_MENU:
         if (OpenMenu()) return true;
