@@ -401,9 +401,14 @@ private:
             return; // otherwise the game goes on by itself (a load, the game's end)
         case CGame::STATE_END_PICTURE:
         case CGame::STATE_CREDITS:
-            if (mReleases[0] == 0) { // pressed one frame, released the next
+            // Pressed one frame, released the next, and up for a frame before the next press: a press in the
+            // frame of the release would leave the button down for the game.
+            if (mReleases[0] == 0 && !mLeaveReleased) {
                 SetButton(0, true);
                 mReleases[0] = 1;
+                mLeaveReleased = true;
+            } else if (mReleases[0] == 0) {
+                mLeaveReleased = false;
             }
             return;
         default:
@@ -1093,6 +1098,8 @@ private:
     bool mCaseStarted = false;
     bool mLeaving = false; // back to the main menu for the next case
     float mLeaveDeadline = 0.0f;
+    // The way back's press on the end picture or the credits was released this frame.
+    bool mLeaveReleased = false;
     int mMenuFrames = 0;
     // The exit code checks of cases that ended at the main menu, run when the program ends.
     std::vector<std::pair<std::size_t, const PlayStep*>> mDeferredExits;

@@ -392,8 +392,9 @@ protected:
     // A move (a jump, zoom, go-back or map request, the map button's press waiting for a script's move) or an
     // end is recorded and not yet made: the autosave and the in-game menu wait for it, so no save lacks it.
     bool IsMoveOrEndRecorded() const;
-    // The map button's press that waited for a script's move: taken once nothing is recorded.
-    void TakeMapButtonPress();
+    // The map button's press that waited for a script's move: taken once nothing is recorded (true: the map
+    // request is recorded, the room's "Exit" runs first).
+    bool TakeMapButtonPress();
     // Whether the state is a screen that covers the room (12, 13, 14, 18, 19, 21, 23): it holds the speech
     // panels (GameDialogSet::HoldSpeech).
     static bool IsSpeechCoveringState(std::int32_t state);

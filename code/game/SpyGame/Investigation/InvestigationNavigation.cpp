@@ -162,15 +162,16 @@ void CInvestigation::PressMapButton()
     mMapButtonRequest = true;
 }
 
-void CInvestigation::TakeMapButtonPress()
+bool CInvestigation::TakeMapButtonPress()
 {
     if (!mMapButtonPending || mJumpKind != JUMP_NONE || mGoBackRequest > 0 || mGlobalMapRequest > 0 || IsEndRecorded())
-        return;
+        return false;
     mMapButtonPending = false;
     // The move made may have led where the map button is not offered (the map itself).
-    if (IsInGlobalMap() || !IsMapOffered()) return;
+    if (IsInGlobalMap() || !IsMapOffered()) return false;
     RequestGlobalMap();
     mMapButtonRequest = true;
+    return true;
 }
 
 void CInvestigation::RequestGlobalMap()
@@ -374,7 +375,8 @@ bool CInvestigation::CheckRoomsAndRequests(bool* roomChanged)
     if (mMapButtonPending && mDialogSet) mDialogSet->GetSpeechManager().Clear();
     // A move a script asked for waits until the lines said before it are read, as the end does.
     if (IsMoveWaitingForSpeech()) return false;
-    TakeMapButtonPress();
+    // The room's "Exit" the request starts runs before the room is left.
+    if (TakeMapButtonPress()) return true;
     if (RefuseMapLeadingNowhere()) return true;
     if (PerformRoomChange()) {
         if (roomChanged) *roomChanged = true;

@@ -365,6 +365,9 @@ bool CInvestigation::UpdatePanelCommands()
         return true;
     case CGamePanelStatic::CMD_MENU:
         if (OpenMenu()) return true;
+        // Over a move or an end that waits for the lines, the press only dismisses the line: it opens no menu
+        // later either (after the end the panel no longer draws).
+        if (IsMoveOrEndRecorded()) panel->GetStaticPanel().DropCommand();
         break;
     case CGamePanelStatic::CMD_HINT:
         if (mCurrentRoom) {

@@ -59,6 +59,8 @@ public:
     float GetHintTime() const { return mHintTime; }
     float GetRechargeTimer() const { return mRechargeTimer; }
     bool IsHintButtonEnabled() const;
+    // The command pressed is dropped (it otherwise stands until the panel draws again).
+    void DropCommand() { m_state = STATE_SHOWN; }
     // The charge row for a timer: whole segments and the fraction of the next one (Tag segments).
     struct Charge {
         int full = 0;
