@@ -284,11 +284,14 @@ std::string WhileTheLineShows(const Case& c)
         // The press dismisses the line; the menu opens only where no move waits.
         return kMenuButton + "frames 5\n";
     case Action::ClosePlay:
-        return "restart\n"
+        // A while first: the room's entry is over and whatever the game saves by itself is written.
+        return "wait 2.0\n"
+               "restart\n"
                "until state 8\n" +
                OnFromTheSave(c.place) +
                "until controller 16\n"
-               "until room " + RoomBeforeTheBlock(c.place) + " within 10\n" +
+               "until investigation 7 within 10\n"
+               "expect room " + RoomBeforeTheBlock(c.place) + "\n" +
                RouteToTheBlock(c.place) + "until speech 1 shown within 30\n" + ClickTheLine(c.place);
     case Action::Pause:
         return "switchaway\n"
