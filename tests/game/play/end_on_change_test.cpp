@@ -16,7 +16,8 @@
 // every check, as a staged "End" of such draws needs (end_stages_test.cpp).
 //
 // What "End" changes itself is a change: "End" runs again when a value it reads comes out otherwise than when
-// its last run began. An item on its way to the strip lands before "End" runs: the rope's flight and landing
+// its last run began or than when that run read it (the pointer off the store's door when read, back on it while
+// the message shows). An item on its way to the strip lands before "End" runs: the rope's flight and landing
 // are one change. A film "End" plays over the pointer resting on the store's door plays once. A way out
 // "End" asks for acts on the room the player is in, wherever "End" is written.
 #include "game/SpyGame/Events/CheckRegistry.h"
@@ -91,6 +92,25 @@ constexpr const char* kStillPlaying = "frames 30\n"
 // The case's end: its message, then case 02 in its hall.
 constexpr const char* kCaseEnds = "until investigation 14\n"
                                   "until room PuzzleHub\n";
+
+// "End" reading the pointer on the store's door half a second into its run, its message when it is not there.
+constexpr const char* kEndReadingTheDoorAfterAWait = "\tLog(end ran)\n\tWaitTime(0.5)\n"
+                                                     "\tif IsMouseOverItem(STORE_DOOR)\n\t{\n\t\tInvEnd()\n\t}\n"
+                                                     "\telse\n\t{\n\t\tLog(door missed)\n"
+                                                     "\t\tGlobalMessageShow(lamp_message, 0.25, 1.5, 0.25)\n\t}\n";
+
+// A first run of kEndReadingTheDoorAfterAWait with the pointer on the sky, which then rests; a second begun by
+// the pointer onto the store's door, which leaves it before the run reads it (its message shows).
+constexpr const char* kTheDoorMissedOnce = "move 100 300\n"
+                                           "until log door missed within 10\n"
+                                           "wait 3\n"
+                                           "expect logcount 1 end ran\n"
+                                           "move 910 520\n" // the store's door
+                                           "until logcount 2 end ran\n"
+                                           "move 100 300\n"
+                                           "until logcount 2 door missed\n";
+
+constexpr const char* kBackOnTheDoor = "move 910 520\n";
 
 struct EndCase {
     const char* name;
@@ -199,6 +219,16 @@ std::vector<EndCase> Cases()
              "until investigation 7 within 30\n"
              "frames 400\n"
              "expect logcount 1 door film\n"},
+        // "End" waits, then reads the pointer on the store's door: on it when a run begins, off it when the run
+        // reads it (the message shows), back on it while the message shows. The run read a value that has moved
+        // since, though it is back where the run began: "End" runs again and ends the case.
+        {"APointerOffTheDoorWhenReadAndBackWhileTheMessageShows",
+         {EveryRoomCompleteThen(kEndReadingTheDoorAfterAWait)},
+         std::string(kTheDoorMissedOnce) + "frames 30\n" + kBackOnTheDoor + kCaseEnds},
+        // The same with the pointer back once the message is over.
+        {"APointerOffTheDoorWhenReadAndBackAfterTheMessage",
+         {EveryRoomCompleteThen(kEndReadingTheDoorAfterAWait)},
+         std::string(kTheDoorMissedOnce) + "wait 3\n" + kBackOnTheDoor + kCaseEnds},
         // GoMap in an "End" written in the keeper's room's script acts on the quay, where the player is.
         {"AWayOutOfAnEndWrittenInAnotherRoom",
          {CaseFileWith("KeepersRoom/events.ini", {{"\tint visits = 0\n", "\tint visits = 0\n\tint gone = 0\n"}},

@@ -26,6 +26,9 @@ cIfOperation::~cIfOperation() = default;
 void cIfOperation::Execute()
 {
     const bool holds = mCondition && mCondition->Evaluate();
+    mTaken.clear();
+    if (mCondition) mCondition->AppendReadings(mTaken);
+    mTakenStamp = CurrentReadingsStamp();
     cFunction* branch = holds ? mThen.get() : mElse.get();
     // An empty branch has no first operation: taking it ends the run.
     mChosen = branch ? branch->GetFirstOperation() : mAfter;

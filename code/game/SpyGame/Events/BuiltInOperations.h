@@ -2,6 +2,7 @@
 // The operations the script loader builds from line forms rather than command words: the call of a user
 // function, the if/else branch, the dialogue message line, and the assignments of locationComplete and
 // of user parameters ("SetUserParam" is also a command word). Main thread only.
+#include "game/SpyGame/Events/ConditionReadings.h"
 #include "game/SpyGame/Events/EventsData.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ public:
     cIfOperation(std::unique_ptr<CCheckAbstract> condition, std::unique_ptr<cFunction> thenFunction);
     ~cIfOperation() override;
 
-    // Evaluates the condition and chooses the next operation.
+    // Evaluates the condition, keeps what it read (stamped) and chooses the next operation.
     void Execute() override;
     cOperation* GetNext() const override { return mChosen; }
     // The operation after the if: both branch ends are linked to it.
@@ -55,6 +56,10 @@ public:
     const cFunction& GetThen() const { return *mThen; }
     const cFunction* GetElse() const { return mElse.get(); }
     CCheckAbstract* GetCondition() const { return mCondition.get(); }
+    // The readings of the condition right after its last evaluation, and the stamp current then (0: never
+    // evaluated); see ConditionReadings.h.
+    const ConditionReadings& GetTakenReadings() const { return mTaken; }
+    ReadingsStamp GetTakenStamp() const { return mTakenStamp; }
 
 private:
     std::unique_ptr<cFunction> mThen;
@@ -62,6 +67,8 @@ private:
     std::unique_ptr<CCheckAbstract> mCondition;
     cOperation* mChosen = nullptr;
     cOperation* mAfter = nullptr;
+    ConditionReadings mTaken;
+    ReadingsStamp mTakenStamp = 0;
 };
 
 // A dialogue line for the conversation window.

@@ -334,9 +334,9 @@ protected:
     // after an interruption ends. A busy room script enters state 10; otherwise, in this order, the message
     // that waited (everything after it waits for it), a recorded jump or zoom (so it waits for the script run
     // that recorded it), the investigation-wide "End" (when every room is complete and a condition it reads
-    // moved since its last run began), the go-back and map requests, and the two end flags (read once the room
-    // returned to is idle, and taken once the speech panels are done). A move or an end waits while lines are
-    // queued (IsWaitingForSpeech). True when it started something;
+    // moved since its last run began or since that run read it), the go-back and map requests, and the two end
+    // flags (read once the room returned to is idle, and taken once the speech panels are done). A move or an
+    // end waits while lines are queued (IsWaitingForSpeech). True when it started something;
     // *roomChanged (when given) tells that it carried out a jump or zoom.
     bool CheckRoomsAndRequests(bool* roomChanged = nullptr);
     // The end flags: the game end leaves the investigation (16), the investigation end shows its message (14);
@@ -344,11 +344,15 @@ protected:
     bool CheckEndFlags();
     // Runs "End" when every room is complete and a value read by a condition of "End" (its blocks, the
     // functions and item blocks it runs; see ConditionReadings) comes out otherwise than when its last run
-    // began; a random draw comes out anew at every check. It waits while an item flies or is thought about,
-    // as the script's steps do. True when the run started something.
+    // began or than when a condition of that run read it; a random draw comes out anew at every check. It
+    // waits while an item flies or is thought about, as the script's steps do. True when the run started
+    // something.
     bool RunEndWhenChanged();
     // The readings of the conditions of "End" now.
     ConditionReadings ReadEndConditions() const;
+    // Whether "End" has to run for the readings now: it has not run yet, or a value moved since its last run
+    // began or since a condition of that run read it.
+    bool HasEndReadingMoved(const ConditionReadings& now) const;
     // The room's script waits: an item flies to the strip or the room thinks about one.
     bool IsRoomScriptHeld() const;
     // Every room but the game-wide ones is complete.
@@ -494,6 +498,8 @@ private:
     // The readings of End's conditions when its last run began, none before its first run since the case began
     // or since the rooms were last all complete.
     std::optional<ConditionReadings> mEndReadings;
+    // The readings stamp End's last run began with: the conditions evaluated since carry it or a later one.
+    ReadingsStamp mEndStamp = 0;
     CRoomsManager* mRoomsManager = nullptr;
     std::wstring mLastJumpTarget;
     CRoomBase* mCurrentRoom = nullptr;

@@ -177,6 +177,15 @@ ConditionReadings CInvestigation::ReadEndConditions() const
     return end ? ReadConditions(end->mFunction) : ConditionReadings{};
 }
 
+bool CInvestigation::HasEndReadingMoved(const ConditionReadings& now) const
+{
+    if (!mEndReadings || *mEndReadings != now) return true;
+    // A condition "End" shares with other runs (a function or an item block they run too) may have been
+    // evaluated by them since: counting it only brings "End" nearer to a run at every check.
+    const FUNCT* end = mGlobalEvents ? mGlobalEvents->FindGlobalFunction(L"End") : nullptr;
+    return end && TakenReadingsMoved(end->mFunction, mEndStamp);
+}
+
 bool CInvestigation::AreAllRoomsComplete() const
 {
     for (const auto& [name, room] : mRoomsManager->GetRooms())
@@ -192,15 +201,16 @@ bool CInvestigation::RunEndWhenChanged()
         return false;
     }
     // A run that sets no flag is not repeated every frame: it runs again once a value its conditions read comes
-    // out otherwise than when its last run began (its own changes too, so a staged "End" goes on to its next
-    // stage); a random draw is drawn anew at every check.
+    // out otherwise than when its last run began or than when a condition of that run read it (its own changes
+    // too, so a staged "End" goes on to its next stage); a random draw is drawn anew at every check.
     ConditionReadings now = ReadEndConditions();
     const bool drawn = std::find(now.begin(), now.end(), std::nullopt) != now.end();
-    if (mEndReadings && *mEndReadings == now && !drawn) return false;
+    if (!drawn && !HasEndReadingMoved(now)) return false;
     // An item on its way to the strip lands first: its flight and its landing are one change.
     if (IsRoomScriptHeld()) return false;
     const std::int32_t state = mState;
     mEndReadings = std::move(now);
+    mEndStamp = OpenReadingsStamp();
     mCurrentRoom->GetEvents().RunGlobalEnd();
     ContinueRoomEvents();
     return mState != state || !mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle() || mJumpKind != JUMP_NONE ||

@@ -1,4 +1,5 @@
 #include "game/SpyGame/Events/GlobalEventsMan.h"
+#include "game/SpyGame/Rooms/RoomClassRegistry.h"
 #include "investigation_env.h"
 #include "qorv/serialize/a_serialize_archive.h"
 
@@ -242,6 +243,126 @@ TEST(GlobalEvents, EndMovingAValueItReadsReachesItsThresholdInTheRunsOfAnEndAtEv
         EXPECT_EQ(env.Param(L"Hall", L"ends"), std::to_wstring(runs));
         EXPECT_EQ(env.Param(L"Hall", L"stages"), std::to_wstring(t.otherwise ? runs - 1 : runs));
     }
+}
+
+namespace {
+
+// A hall whose pointer the test puts on its lamp or off it.
+class PointerRoom : public CRoomBase {
+public:
+    static std::wstring GetClassStaticName() { return L"GlobalEventsPointerRoom"; }
+    std::wstring GetClassName() const override { return GetClassStaticName(); }
+    CSpyItem* GetItemUnderCursor() override { return onLamp ? GetItem(L"LAMP") : nullptr; }
+
+    bool onLamp = false;
+};
+SPY_REGISTER_ROOM_CLASS(PointerRoom);
+
+enum class Source { Pointer, Parameter, Visibility };
+
+// A value "End" reads: 0 or 1 for the pointer on the lamp and the lamp's visibility, a number for the parameter.
+struct Excursion {
+    Source source;
+    std::wstring condition; // of End's "if"
+    int atStart;            // when End's run begins and again once the run is over
+    int atIf;               // when the run's "if" is evaluated
+    bool holdsAtStart;
+    bool holdsAtIf;
+};
+
+// Each word and its negation from either value; the parameter under each comparison, at each threshold around
+// its start value 2, moved down or up.
+std::vector<Excursion> EveryExcursion()
+{
+    std::vector<Excursion> cases;
+    const struct {
+        Source source;
+        const wchar_t* word;
+    } words[] = {{Source::Pointer, L"IsMouseOverItem(LAMP)"}, {Source::Visibility, L"IsVisible(LAMP)"}};
+    for (const auto& [source, word] : words)
+        for (const bool negated : {false, true})
+            for (const int atStart : {0, 1}) {
+                const int atIf = 1 - atStart;
+                cases.push_back({source, (negated ? L"!" : L"") + std::wstring(word), atStart, atIf,
+                                 (atStart == 1) != negated, (atIf == 1) != negated});
+            }
+    for (const wchar_t* op : {L"==", L"<>", L"<", L"<=", L">", L">="})
+        for (int threshold = 1; threshold <= 3; ++threshold)
+            for (const int atIf : {1, 3})
+                cases.push_back({Source::Parameter, L"v " + std::wstring(op) + L" " + std::to_wstring(threshold), 2,
+                                 atIf, Compare(2, op, threshold), Compare(atIf, op, threshold)});
+    return cases;
+}
+
+// The study's blocks that set the hall's parameter or the lamp's visibility to each value.
+std::wstring StudyBlocks()
+{
+    std::wstring blocks;
+    for (int value = 0; value <= 3; ++value)
+        blocks += L"void SetV" + std::to_wstring(value) + L"\n{\n\tHall.v = " + std::to_wstring(value) + L"\n}\n";
+    return blocks + L"void SetShown0\n{\n\tHideItem(LAMP, Hall)\n}\nvoid SetShown1\n{\n\tShowItem(LAMP, Hall)\n}\n";
+}
+
+// The value set: the pointer by the test, the others by a block of the study's script run to its end.
+void Set(Env& env, const Excursion& e, int value)
+{
+    if (e.source == Source::Pointer) {
+        static_cast<PointerRoom*>(env.Get(L"Hall"))->onLamp = value == 1;
+        return;
+    }
+    cDialogEvents& study = env.Script(L"Study");
+    const std::wstring block = (e.source == Source::Parameter ? L"SetV" : L"SetShown") + std::to_wstring(value);
+    ASSERT_TRUE(study.RunFunction(study.FindUserFunction(block))) << std::string(block.begin(), block.end());
+    study.Execute(5.0f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(study.IsIdle());
+}
+
+} // namespace
+
+// A value "End"'s condition reads moves while "End" waits before its "if" and comes back while the branch it
+// took waits: the pointer on the lamp, the lamp's visibility (each word and its negation), a parameter under
+// each comparison. An "End" run at every check reads the moved value in its first run and the value come back
+// in every later one: the case ends where either holds. "End" runs a second time only when its first did not
+// end the case, and then rests.
+TEST(GlobalEvents, EndReadingAValueThatMovedDuringItsRunAndCameBackEndsTheCaseAsAnEndAtEveryCheck)
+{
+    const std::vector<Excursion> cases = EveryExcursion();
+    ASSERT_EQ(cases.size(), 44u);
+    int comeBackCases = 0;
+    for (const Excursion& e : cases) {
+        SCOPED_TRACE(std::string(e.condition.begin(), e.condition.end()) + " from " + std::to_string(e.atStart) +
+                     " to " + std::to_string(e.atIf));
+        Env env;
+        env.Room("Hall",
+                 L"Room Reset\n{\n\tint ends = 0\n\tint v = 2\n}\n"
+                 L"void Solve\n{\n\tlocationComplete = 1\n\tStudy.locationComplete = 1\n}\n"
+                 L"Inv End\n{\n\t++ends\n\tWaitTime(0.5)\n\tif " + e.condition +
+                     L"\n\t{\n\t\tInvEnd()\n\t}\n\telse\n\t{\n\t\tWaitTime(0.5)\n\t}\n}\n",
+                 "GlobalEventsPointerRoom");
+        env.Room("Study", StudyBlocks());
+        env.data.Text("_Locations/House/Hall/layouts.list", L"lamp {X=10, Y=10, Width=20, Height=20}\r\n");
+        env.data.Text("_Locations/House/Hall/items.ini", L"[LAMP]\r\nObject=lamp\r\n");
+        env.InvestigationFile(L"StartRoom = Hall\r\n");
+        env.Start();
+        ASSERT_EQ(env.Errors(), Lines{});
+        Set(env, e, e.atStart);
+        cDialogEvents& hall = env.Script(L"Hall");
+        hall.RunFunction(hall.FindUserFunction(L"Solve"));
+        for (int frame = 0; frame < 60 && env.Param(L"Hall", L"ends") != L"1"; ++frame)
+            env.Frame();
+        ASSERT_EQ(env.Param(L"Hall", L"ends"), L"1");
+        Set(env, e, e.atIf);
+        env.Frames(40); // past the wait: the "if" reads the moved value, the branch taken waits
+        Set(env, e, e.atStart);
+        env.Frames(600);
+
+        const bool endsAtEveryCheck = e.holdsAtIf || e.holdsAtStart;
+        comeBackCases += !e.holdsAtIf && e.holdsAtStart;
+        EXPECT_EQ(env.State(), endsAtEveryCheck ? State::STATE_FINISHED_NEXT : State::STATE_IN_ROOM);
+        EXPECT_EQ(env.Param(L"Hall", L"ends"), e.holdsAtIf ? L"1" : L"2");
+        EXPECT_EQ(env.Errors(), Lines{});
+    }
+    EXPECT_EQ(comeBackCases, 12) << "the cases that end only by the value come back";
 }
 
 // The lists: an item function needs its item word, a pair its two words in their order; a misspelt event
