@@ -318,7 +318,8 @@ std::string ToTheBlock(Place place)
                "frames 2\n"
                "click\n"
                "until room Chest\n"
-               "until investigation 7\n" +
+               "until investigation 7\n"
+               "until skip ready within 3\n" + // the case's settings charge it in a second
                QorvTest::kSkipTheRoom;
     }
     return onTheQuay;
