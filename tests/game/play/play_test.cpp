@@ -4,6 +4,7 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Program/Game.h"
 #include "game/SpyGame/Program/SpyMain.h"
+#include "game/SpyGame/Shell/QE_Settings.h"
 #include "platform/system/rand.h"
 #include "support/temp_dir.h"
 
@@ -179,6 +180,32 @@ TEST(PlayGame, OnTheSystemsClockTheDemosStartReachesItsMainMenu)
         QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText("until state 9 within 600\nframes 2\nclose\n"));
     EXPECT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(result.exitCode, 0);
+}
+
+// A table's cases share a start of the program, but for the files it reads only at its start: a case writing its
+// own settings plays with them, and the case after it with the demo's again.
+TEST(PlayGame, ATableCaseWritingSettingsReadAtTheStartPlaysWithThem)
+{
+    const std::string settings = QorvTest::DemoFileWith("quest_engine.ini", "solveLockTime=30", "solveLockTime=1");
+    ASSERT_FALSE(settings.empty()) << "the demo's settings changed";
+    const struct {
+        const char* name;
+        bool ownSettings;
+        float lock; // the skip's charge time the case's start read
+    } rows[] = {{"Demo", false, 30.0f}, {"Own", true, 1.0f}, {"OwnAgain", true, 1.0f}, {"DemoAgain", false, 30.0f}};
+    std::vector<float> locks(std::size(rows), -1.0f);
+    std::vector<QorvTest::CheckedCase> cases;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        std::vector<std::pair<std::string, std::string>> files;
+        if (rows[i].ownSettings) files.push_back({"quest_engine.ini", settings});
+        cases.push_back(QorvTest::CleanCase(rows[i].name, std::string(QorvTest::kFreshAccountToTheMenu) + "close\nexpect exit 0\n",
+                                            std::move(files)));
+        cases.back().play.onFrame = [&locks, i](const QorvTest::PlayView& view) {
+            if (view.main) locks[i] = QE_Settings::GAME_BUTTONS::GetSolveLockTime();
+        };
+    }
+    QorvTest::PlayAndCheck(cases);
+    for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(locks[i], rows[i].lock) << rows[i].name;
 }
 
 // "cleanlog" on the game's own ways of writing that something is missing: each such line fails it, the

@@ -2,7 +2,8 @@
 // by the quay's door, the chest close-up's "Entry", the letter's click, a block the letter's click runs through
 // ExecItemClick, a question asked about the letter, the questions closed, the investigation's "End", a puzzle's
 // win) x what follows (GoBack, a jump, a zoom, GoMap, the case's end, the game's end, a film, a comics, the key
-// items; each before and after the lines) x what is said (one line, two lines, a line and the message, turning).
+// items; each before and after the lines) x what is said (one line, two lines, a line and the message, a line of
+// one conversation then one of another; turning).
 // Each line is dismissed by a click aimed at an item or a door of the room where it shows. Every line shows in
 // turn, drawn over the room; a move or an end comes after the last line, a screen before the lines (they wait
 // under it); the dismissing clicks start nothing else; at every frame at most the running screen shows.
@@ -37,13 +38,13 @@ const std::string kPuzzleCase = "_Investigations/02/";
 
 enum class Place { RoomEntry, CloseUpEntry, ItemClick, ExecBlock, Question, QuestionsClosed, End, PuzzleWin };
 enum class Follow { GoBack, Jump, Zoom, Map, CaseEnd, GameEnd, Film, Comics, KeyItems };
-enum class Said { OneLine, TwoLines, LineAndMessage };
+enum class Said { OneLine, TwoLines, LineAndMessage, TwoConversations };
 
 constexpr Place kPlaces[] = {Place::RoomEntry, Place::CloseUpEntry,    Place::ItemClick, Place::ExecBlock,
                              Place::Question,  Place::QuestionsClosed, Place::End,       Place::PuzzleWin};
 constexpr Follow kFollows[] = {Follow::GoBack,  Follow::Jump,    Follow::Zoom, Follow::Map,     Follow::CaseEnd,
                                Follow::GameEnd, Follow::Film,    Follow::Comics, Follow::KeyItems};
-constexpr Said kSaid[] = {Said::OneLine, Said::TwoLines, Said::LineAndMessage};
+constexpr Said kSaid[] = {Said::OneLine, Said::TwoLines, Said::LineAndMessage, Said::TwoConversations};
 
 const char* Name(Place place)
 {
@@ -60,7 +61,7 @@ const char* Name(Follow follow)
 
 const char* Name(Said said)
 {
-    static const char* const names[] = {"OneLine", "TwoLines", "LineAndMessage"};
+    static const char* const names[] = {"OneLine", "TwoLines", "LineAndMessage", "TwoConversations"};
     return names[static_cast<int>(said)];
 }
 
@@ -144,6 +145,8 @@ void PrintTo(const Case& c, std::ostream* out)
 
 constexpr const char* kLine = "Speech(said_Detective)";
 constexpr const char* kSecondLine = "Speech(again_Detective)";
+// A key with another prefix: a line of another conversation than kLine's.
+constexpr const char* kOtherConversation = "Speech(other1_Detective)";
 constexpr const char* kMessage = "GlobalMessageShow(lamp_message, 0.1, 0.4, 0.1)";
 
 bool Allowed(Place p, Follow f)
@@ -166,8 +169,12 @@ std::vector<Case> EveryPlaceFollowAndSaying()
         for (const Follow follow : kFollows)
             for (const bool first : {false, true}) {
                 if (!Allowed(place, follow)) continue;
-                const Said said = kSaid[turn % std::size(kSaid)];
-                const bool door = (turn / std::size(kSaid)) % 2 == 1;
+                // What is said turns with every case and shifts by one every round of the sayings, so that each
+                // saying meets both orders (an even count of sayings would keep each to one); the clicks' target
+                // turns every two rounds.
+                const std::size_t round = turn / std::size(kSaid);
+                const Said said = kSaid[(turn + round) % std::size(kSaid)];
+                const bool door = (round / 2) % 2 == 1;
                 ++turn;
                 Case c{std::string(Name(place)) + (first ? "" : "Said") + Name(follow) + (first ? "Said" : "") + Name(said) +
                            (door ? "DoorClicked" : "ItemClicked"),
@@ -175,7 +182,8 @@ std::vector<Case> EveryPlaceFollowAndSaying()
                 std::vector<std::string> saying = {kLine};
                 if (said == Said::TwoLines) saying.push_back(kSecondLine);
                 if (said == Said::LineAndMessage) saying.push_back(kMessage);
-                c.speeches = said == Said::TwoLines ? 2 : 1;
+                if (said == Said::TwoConversations) saying.push_back(kOtherConversation);
+                c.speeches = said == Said::TwoLines || said == Said::TwoConversations ? 2 : 1;
                 if (first) c.lines.push_back(FollowLine(place, follow));
                 c.lines.insert(c.lines.end(), saying.begin(), saying.end());
                 if (!first) c.lines.push_back(FollowLine(place, follow));
@@ -214,7 +222,8 @@ std::string ChestEvents(const Case& c)
 
 std::vector<std::pair<std::string, std::string>> DataFiles(const Case& c)
 {
-    const std::string said = "\xEF\xBB\xBF" "said_Detective = \"I read it twice.\"\nagain_Detective = \"And once more.\"\n";
+    const std::string said = "\xEF\xBB\xBF" "said_Detective = \"I read it twice.\"\nagain_Detective = \"And once more.\"\n"
+                             "other1_Detective = \"Another matter.\"\n";
     // The lamp room without its first visit's show.
     std::vector<std::pair<std::string, std::string>> files = {{kCase + "Locale/said.strings", said},
                                                               {kCase + "LampRoom/events.ini", QorvTest::LampRoomEvents({})}};
@@ -309,7 +318,8 @@ std::string ToTheBlock(Place place)
                "frames 2\n"
                "click\n"
                "until room Chest\n"
-               "until investigation 7\n" +
+               "until investigation 7\n"
+               "until skip ready within 3\n" + // the case's settings charge it in a second
                QorvTest::kSkipTheRoom;
     }
     return onTheQuay;

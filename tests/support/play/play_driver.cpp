@@ -60,6 +60,38 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
+std::string Lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Whether the program may read a game data file (a path below GameData) at its start and not again: its
+// settings, the resources every case uses, the list of cases, the global map. The files of a case
+// ("_Investigations/<case>/") and of a place ("_Locations/<place>/", the global map's aside) are read as they play.
+bool ReadAtStart(const std::string& relative)
+{
+    const fs::path path(relative);
+    auto part = path.begin();
+    if (part == path.end()) return false;
+    const std::string top = Lower(part->string());
+    if (top != "_investigations" && top != "_locations") return true;
+    if (++part == path.end()) return true;
+    const std::string folder = Lower(part->string());
+    if (++part == path.end()) return true; // beside the cases' or the places' folders: the list of cases
+    return top == "_locations" && folder == "global";
+}
+
+// The case's files that the program reads at its start, in order of their paths.
+std::vector<std::pair<std::string, std::string>> StartFiles(const PlayCase& c)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& file : c.dataFiles)
+        if (ReadAtStart(file.first)) files.push_back(file);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 // Sets environment variables for a run and puts the previous values back afterwards.
 class Environment {
 public:
@@ -248,8 +280,8 @@ public:
             FinishCase(exitCode);
             EndProgram(first, exitCode);
             if (mIndex + 1 >= mScripts.size()) break;
-            // The program ended in a case that others follow (it failed, or the game ended by itself): the next
-            // case starts the program anew, on a fresh account.
+            // The program ended in a case that others follow (it failed, the game ended by itself, or the next case
+            // writes other files read at the start): the next case starts the program anew, on a fresh account.
             mDriver.FreshAccount();
             ++mView.run;
             BeginCase(mIndex + 1);
@@ -359,8 +391,13 @@ private:
             Qorv::SRand(mRandState);
     }
 
-    // Whether "close" takes the game back to the main menu for the next case rather than closing the window.
-    bool NextCaseFollowsInThisStart() const { return mShared && mIndex + 1 < mScripts.size() && mFailures.empty(); }
+    // Whether "close" takes the game back to the main menu for the next case rather than closing the window: not
+    // after a failure, nor when the next case writes other files than this start read (StartFiles).
+    bool NextCaseFollowsInThisStart() const
+    {
+        return mShared && mIndex + 1 < mScripts.size() && mFailures.empty() &&
+               StartFiles(*mCases[mIndex]) == StartFiles(*mCases[mIndex + 1]);
+    }
 
     // A frame of the way back to the main menu between two cases: the investigation is left as the in-game
     // menu's "Exit" leaves it (without its save: the next case deletes the saves), the end picture and the

@@ -328,7 +328,11 @@ private:
 //     profile is put back as the first case found it and the saved games are deleted; "expect exit <code>"
 //     after it checks the program's exit code when the last case has closed the window;
 //   - the checks of the log read the case's own part of "qorv.log";
-//   - after a case that failed, the program is closed and the next case starts it anew on a fresh account.
+//   - after a case that failed, the program is closed and the next case starts it anew on a fresh account;
+//   - so is it when the next case writes other files that the program reads at its start than the current one
+//     (its settings such as "quest_engine.ini", the resources every case uses, the list of cases: any file
+//     outside a case's "_Investigations/<case>/" and a place's "_Locations/<place>/" folders, and the global
+//     map's "_Locations/Global/"): a start holds only cases that write the same such files.
 // One result a case, in order; a failure names the case (its recording's name). The folder form only: with
 // another DataForm or a dataTransform, or with QORV_PLAY_SEPARATE=1 in the environment (to compare), each case
 // plays in a start of its own, as above. QORV_PLAY_ONLY=<name>[,<name>...] plays only the cases of those names (the others pass

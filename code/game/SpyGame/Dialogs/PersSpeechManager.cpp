@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cwctype>
 #include <limits>
 
 namespace {
@@ -26,12 +25,6 @@ std::wstring PrefixOf(const std::wstring& key)
 {
     const std::size_t digit = key.find_first_of(L"0123456789");
     return digit == std::wstring::npos ? std::wstring() : key.substr(0, digit);
-}
-
-bool EqualNoCase(const std::wstring& a, const std::wstring& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
 uint32_t White(float alpha)
@@ -142,18 +135,17 @@ bool CPersSpeechManager::BuildPanel(SpeechPanel& panel, const std::wstring& key,
 
 void CPersSpeechManager::AddSpeech(const std::wstring& textKey, const std::wstring& stringGroup, int yMode)
 {
-    const std::wstring conversation = PrefixOf(textKey) + stringGroup;
-    if (!mQueue.empty() && !EqualNoCase(conversation, mSpeechGroup))
-        Clear();
+    // Any line joins the queue, of this conversation or another; one already queued is not queued again.
     for (const SpeechPanel& panel : mQueue)
         if (panel.key == textKey && panel.group == stringGroup)
             return;
-    mSpeechGroup = conversation;
     SpeechPanel& panel = mQueue.emplace_back();
     if (!BuildPanel(panel, textKey, stringGroup, yMode)) {
         mQueue.pop_back();
         Qorv::Log::LogError(L"CPersSpeechManager::AddSpeech(). Bad speech \"" + textKey + L"\".");
+        return;
     }
+    mSpeechGroup = PrefixOf(textKey) + stringGroup;
 }
 
 bool CPersSpeechManager::IsIdle() const
@@ -219,6 +211,7 @@ void CPersSpeechManager::Update(float dt)
             return;
         }
     mQueue.clear();
+    mSpeechGroup.clear();
 }
 
 void CPersSpeechManager::DrawPanel(const SpeechPanel& panel) const

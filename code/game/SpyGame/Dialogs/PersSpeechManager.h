@@ -1,7 +1,7 @@
 #pragma once
 // CPersSpeechManager: the queue of speech panels (a speaker's icon, a panel and a text) shown one after the
-// other over the game panel; a speech of another conversation drops the queue. One instance (singleton).
-// Main thread only.
+// other over the game panel; a line of another conversation waits behind the lines queued, each shown in turn.
+// One instance (singleton). Main thread only.
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/gfx/a_text_sprite.h"
 #include "qorv/util/a_short_rect.h"
@@ -60,6 +60,8 @@ public:
     void Draw();
 
     const std::list<SpeechPanel>& GetQueue() const { return mQueue; }
+    // The conversation of the last line queued: its key up to the first digit, then its string group; empty once
+    // the queue is. Each panel keeps its own line's key and group.
     const std::wstring& GetSpeechGroup() const { return mSpeechGroup; }
 
 private:

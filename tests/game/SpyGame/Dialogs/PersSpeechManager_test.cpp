@@ -5,10 +5,13 @@
 
 #include "game/SpyGame/Shell/QE_Settings.h"
 #include "qorv/filesystem/a_options_file.h"
+#include "qorv/resources_manager/a_string_resource.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -49,16 +52,13 @@ protected:
 
 } // namespace
 
-TEST_F(Speech, OneConversationQueuesAnotherDropsTheQueue)
+TEST_F(Speech, OneConversationQueuesEachLineOnceAndBadSpeechesAreRefused)
 {
     speech().AddSpeech(L"quay1_Detective", L"Quay", CPersSpeechManager::kDefaultY);
     speech().AddSpeech(L"quay2_Detective", L"Quay", CPersSpeechManager::kDefaultY);
     speech().AddSpeech(L"quay2_Detective", L"Quay", CPersSpeechManager::kDefaultY); // queued once
     EXPECT_EQ(speech().GetQueue().size(), 2u);
     EXPECT_EQ(speech().GetSpeechGroup(), L"quayQuay");
-    speech().AddSpeech(L"boat1_Detective", L"Quay", CPersSpeechManager::kDefaultY);
-    ASSERT_EQ(speech().GetQueue().size(), 1u);
-    EXPECT_EQ(speech().GetQueue().front().key, L"boat1_Detective");
 
     // Refused: no "_", no icon for the speaker, no string.
     for (const wchar_t* key : {L"nospeaker", L"quay1_Stranger", L"boat9_Detective"}) {
@@ -66,6 +66,56 @@ TEST_F(Speech, OneConversationQueuesAnotherDropsTheQueue)
         EXPECT_TRUE(log.HasError(L"CPersSpeechManager::AddSpeech(). Bad speech \"" + std::wstring(key) + L"\"."))
             << Qorv::Platform::ToUtf8(key);
     }
+}
+
+// Lines of two conversations said while lines wait (keys of another prefix, or another string group) queue in
+// the order said, a line already queued once; each shows in turn, with its own text, until a click.
+TEST_F(Speech, AnotherConversationsLineWaitsItsTurn)
+{
+    resources->AddResource(L"quay1_Detective", L"Boat", std::make_shared<Qorv::aStringResource>(L"Wet planks."));
+    struct Line {
+        const wchar_t* key;
+        const wchar_t* group;
+        const wchar_t* text; // empty: said again while queued
+    };
+    const Line said[] = {
+        {L"quay1_Detective", L"Quay", L"The door is locked."}, {L"boat1_Detective", L"Quay", L"A boat with no oars."},
+        {L"quay2_Detective", L"Quay", L"I need a key."},       {L"boat1_Detective", L"Quay", L""},
+        {L"quay1_Detective", L"Boat", L"Wet planks."},
+    };
+    for (const Line& line : said)
+        speech().AddSpeech(line.key, line.group, CPersSpeechManager::kDefaultY);
+    EXPECT_EQ(speech().GetSpeechGroup(), L"quayBoat");
+
+    const auto showing = [this]() -> const CPersSpeechManager::SpeechPanel* {
+        for (const CPersSpeechManager::SpeechPanel& panel : speech().GetQueue())
+            if (panel.state != CPersSpeechManager::PANEL_DONE)
+                return &panel;
+        return nullptr;
+    };
+    for (const Line& line : said) {
+        if (!*line.text)
+            continue;
+        SCOPED_TRACE(Qorv::Platform::ToUtf8(std::wstring(line.key) + L" / " + line.group));
+        EXPECT_EQ(speech().GetQueue().size(), std::size(said) - 1);
+        for (int i = 0; i < 20; ++i)
+            Step(0.02f);
+        const CPersSpeechManager::SpeechPanel* shown = showing();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->state, CPersSpeechManager::PANEL_SHOWN);
+        EXPECT_EQ(shown->key, line.key);
+        EXPECT_EQ(shown->group, line.group);
+        EXPECT_EQ(shown->text.GetText(), line.text);
+        for (int i = 0; i < 20; ++i)
+            Step(0.02f);
+        EXPECT_EQ(showing(), shown); // waits for its click
+        Click();
+        for (int i = 0; i < 17; ++i)
+            Step(0.02f);
+        EXPECT_NE(showing(), shown); // faded out (the last one empties the queue)
+    }
+    EXPECT_TRUE(speech().IsIdle());
+    EXPECT_EQ(speech().GetSpeechGroup(), L"");
 }
 
 TEST_F(Speech, FadesInWaitsForAClickAndFadesOut)
@@ -89,6 +139,7 @@ TEST_F(Speech, FadesInWaitsForAClickAndFadesOut)
     EXPECT_EQ(speech().GetQueue().back().state, CPersSpeechManager::PANEL_FADING_IN);
 
     // A single panel that fades out is neither busy nor idle.
+    speech().Clear();
     speech().AddSpeech(L"boat1_Detective", L"Quay", CPersSpeechManager::kDefaultY);
     ASSERT_EQ(speech().GetQueue().size(), 1u);
     for (int i = 0; i < 17; ++i)
