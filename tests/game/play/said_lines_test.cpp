@@ -9,6 +9,7 @@
 // under it); the dismissing clicks start nothing else; at every frame at most the running screen shows.
 #include "support/play/play_driver.h"
 #include "game/play/lamp_room_block.h"
+#include "game/play/said_block_files.h"
 
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/GamePanel/DialogSpyGamePanel.h"
@@ -225,11 +226,7 @@ std::vector<std::pair<std::string, std::string>> DataFiles(const Case& c)
     const std::string said = "\xEF\xBB\xBF" "said_Detective = \"I read it twice.\"\nagain_Detective = \"And once more.\"\n"
                              "other1_Detective = \"Another matter.\"\n";
     // The lamp room without its first visit's show.
-    std::vector<std::pair<std::string, std::string>> files = {{kCase + "Locale/said.strings", said},
-                                                              {kCase + "LampRoom/events.ini", QorvTest::LampRoomEvents({})}};
-    for (const char* room : {"KeepersRoom", "KeepersChest", "Quay"})
-        files.push_back({std::string("_Locations/Lighthouse/") + room + "/Locale/said.strings", said});
-    files.push_back({"_Locations/Puzzles/Chest/Locale/said.strings", said});
+    std::vector<std::pair<std::string, std::string>> files = QorvTest::SaidLinesFiles(said, QorvTest::LampRoomEvents({}));
 
     // The keeper's room counts the clicks on its bottle and its stairs.
     const std::string keepers = kCase + "KeepersRoom/events.ini";
@@ -246,10 +243,7 @@ std::vector<std::pair<std::string, std::string>> DataFiles(const Case& c)
     quayText = With(quayText, "Item SHED\n{\n", "Item SHED\n{\n\t++clicked\n");
     if (c.place == Place::End) {
         quayText = With(quayText, "Item DOOR\n{\n", "Item DOOR\n{\n\t++clicked\n");
-        std::string end = "Inv Entry\n{\n";
-        for (const char* room : {"Quay", "Boathouse", "KeepersRoom", "KeepersChest", "Cove", "LampRoom"})
-            end += std::string("\t") + room + ".locationComplete = 1\n";
-        files.push_back({kCase + "events.ini", end + "}\nInv End\n{\n" + Guarded(c.lines, "Quay.runs") + "}\n"});
+        files.push_back({kCase + "events.ini", QorvTest::EveryRoomCompleteAndEnd(Guarded(c.lines, "Quay.runs"))});
     }
     files.push_back({quay, quayText});
 

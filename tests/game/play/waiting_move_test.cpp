@@ -9,6 +9,7 @@
 // from there, every room left runs its "Exit" once, what the block gave is kept, and the player can act.
 #include "support/play/play_driver.h"
 #include "game/play/lamp_room_block.h"
+#include "game/play/said_block_files.h"
 
 #include "game/SpyGame/Dialogs/GameDialogSet.h"
 #include "game/SpyGame/Dialogs/PersSpeechManager.h"
@@ -153,11 +154,7 @@ const std::string kExit = "Room Exit\n{\n\t++exits\n}\n";
 std::vector<std::pair<std::string, std::string>> DataFiles(const Case& c)
 {
     const std::string said = "\xEF\xBB\xBF" "said_Detective = \"I read it twice.\"\n";
-    std::vector<std::pair<std::string, std::string>> files = {{kCase + "Locale/said.strings", said},
-                                                              {kCase + "LampRoom/events.ini", QorvTest::LampRoomEvents({})}};
-    for (const char* room : {"KeepersRoom", "KeepersChest", "Quay"})
-        files.push_back({std::string("_Locations/Lighthouse/") + room + "/Locale/said.strings", said});
-    files.push_back({"_Locations/Puzzles/Chest/Locale/said.strings", said});
+    std::vector<std::pair<std::string, std::string>> files = QorvTest::SaidLinesFiles(said, QorvTest::LampRoomEvents({}));
 
     const std::string keepers = kCase + "KeepersRoom/events.ini";
     std::string text = DemoFileWith(keepers, "int visits = 0", "int visits = 0\n" + kCounters) + kExit;
@@ -170,10 +167,7 @@ std::vector<std::pair<std::string, std::string>> DataFiles(const Case& c)
     if (c.place == Place::DoorClick)
         quayText = With(quayText, "Item DOOR\n{\n\tJumpRoom(KeepersRoom)\n}", "Item DOOR\n{\n" + Block(c) + "}");
     if (c.place == Place::End) {
-        std::string end = "Inv Entry\n{\n";
-        for (const char* room : {"Quay", "Boathouse", "KeepersRoom", "KeepersChest", "Cove", "LampRoom"})
-            end += std::string("\t") + room + ".locationComplete = 1\n";
-        files.push_back({kCase + "events.ini", end + "}\nInv End\n{\n" + Block(c, "Quay.") + "}\n"});
+        files.push_back({kCase + "events.ini", QorvTest::EveryRoomCompleteAndEnd(Block(c, "Quay."))});
     }
     files.push_back({quay, quayText});
 
@@ -304,14 +298,7 @@ std::string WhileTheLineShows(const Case& c)
     case Action::Hint: return kHintButton + "frames 2\n";
     case Action::Skip:
         // The press on the skip dismisses the line too; its question comes, then what the block asked for.
-        return "wait 32\n"
-               "move 864 618\n" // the skip button
-               "frames 2\n"
-               "click\n"
-               "until widget DialogYesNo visible\n"
-               "move 412 424\n" // "Yes"
-               "frames 2\n"
-               "click\n";
+        return std::string("wait 32\n") + QorvTest::kSkipAndYes;
     }
     return "";
 }

@@ -143,15 +143,19 @@ inline constexpr const char* kPlayFromAFreshAccount = "until state 9\n"
                                                      "until investigation 7\n";
 static_assert(std::string_view(kPlayFromAFreshAccount).starts_with(kFreshAccountToTheMenu));
 
+// The charged skip button pressed, then "Yes" to its question.
+#define QORV_PLAY_SKIP_AND_YES                                                                                 \
+    "move 864 618\n" /* the skip button */                                                                     \
+    "frames 2\n"                                                                                               \
+    "click\n"                                                                                                  \
+    "until widget DialogYesNo visible\n"                                                                       \
+    "move 412 424\n" /* "Yes" */                                                                               \
+    "frames 2\n"                                                                                               \
+    "click\n"
+inline constexpr const char* kSkipAndYes = QORV_PLAY_SKIP_AND_YES;
 // In a room offering the skip: the skip button pressed once it has charged, then "Yes" to its question.
-inline constexpr const char* kSkipTheRoom = "until skip ready within 40\n"
-                                           "move 864 618\n" // the skip button
-                                           "frames 2\n"
-                                           "click\n"
-                                           "until widget DialogYesNo visible\n"
-                                           "move 412 424\n" // "Yes"
-                                           "frames 2\n"
-                                           "click\n";
+inline constexpr const char* kSkipTheRoom = "until skip ready within 40\n" QORV_PLAY_SKIP_AND_YES;
+#undef QORV_PLAY_SKIP_AND_YES
 
 // Case "01" on the demo data, from a room taking input: the quay's door into the keeper's room, which then
 // takes input.

@@ -393,8 +393,9 @@ protected:
     bool IsMoveWaitingForSpeech() const;
     // An end flag is set and not yet taken.
     bool IsEndRecorded() const;
-    // A move (a jump, zoom, go-back or map request, the map button's press waiting for a script's move) or an
-    // end is recorded and not yet made: the autosave and the in-game menu wait for it, so no save lacks it.
+    // A move a script asked for (a jump, zoom, go-back or map request, and the map button's press waiting for
+    // one) or an end is recorded and not yet made: the autosave and the in-game menu wait for it, so no save
+    // lacks it. The map button's own request is the player's and keeps the save's rule for it.
     bool IsMoveOrEndRecorded() const;
     // The map button's press that waited for a script's move: taken once nothing is recorded (true: the map
     // request is recorded, the room's "Exit" runs first).

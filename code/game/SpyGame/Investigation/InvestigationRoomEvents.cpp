@@ -49,8 +49,8 @@ bool CInvestigation::IsEndRecorded() const
 
 bool CInvestigation::IsMoveOrEndRecorded() const
 {
-    return mJumpKind != JUMP_NONE || mGoBackRequest > 0 || mGlobalMapRequest > 0 || mMapButtonPending ||
-           IsEndRecorded();
+    return mJumpKind != JUMP_NONE || mGoBackRequest > 0 || (mGlobalMapRequest > 0 && !mMapButtonRequest) ||
+           mMapButtonPending || IsEndRecorded();
 }
 
 bool CInvestigation::IsWaitingForSpeech() const

@@ -150,7 +150,7 @@ TEST(InvestigationLifecycle, AMapRequestSurvivesTheSave)
     ASSERT_NO_FATAL_FAILURE(env.StartAndWalkFromHallToStudy());
     ASSERT_TRUE(env.investigation->CanAutoSave());
 
-    env.investigation->RequestGlobalMap();
+    env.investigation->PressMapButton();
     EXPECT_TRUE(env.investigation->CanAutoSave()) << "the map is requested";
     env.investigation->ClearAutoSaveProgress();
     EXPECT_FALSE(env.investigation->CanAutoSave());
@@ -159,6 +159,34 @@ TEST(InvestigationLifecycle, AMapRequestSurvivesTheSave)
     env.SettleTransition();
     EXPECT_TRUE(env.investigation->IsInGlobalMap());
     EXPECT_TRUE(env.investigation->CanAutoSave()) << "the map is progress";
+}
+
+// A move a script asked for holds the automatic save back until it is made, wherever it leads: a save
+// written in between would come back without it (the move waits for the lines said before it). The map
+// button's own request does not (above).
+TEST(InvestigationLifecycle, AScriptedMoveHoldsTheSaveBackUntilItIsMade)
+{
+    const struct {
+        const char* name;
+        void (*request)(CInvestigation&);
+    } moves[] = {
+        {"go-back", [](CInvestigation& investigation) { investigation.RequestGoBack(); }},
+        {"map request", [](CInvestigation& investigation) { investigation.RequestGlobalMap(); }},
+        {"jump", [](CInvestigation& investigation) { investigation.JumpRoom(L"Hall", nullptr, nullptr); }},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        Env env;
+        env.GlobalMap(L"", L"Hall");
+        ASSERT_NO_FATAL_FAILURE(env.StartAndWalkFromHallToStudy());
+        ASSERT_TRUE(env.investigation->CanAutoSave());
+        move.request(*env.investigation);
+        EXPECT_FALSE(env.investigation->CanAutoSave()) << "the move is recorded";
+        env.Frame();
+        env.SettleTransition();
+        EXPECT_NE(env.CurrentRoomName(), L"Study");
+        EXPECT_TRUE(env.investigation->CanAutoSave()) << "the move is made";
+    }
 }
 
 // A room script that ends the investigation: the complete message (state 14) comes once the script is
