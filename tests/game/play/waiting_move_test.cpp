@@ -407,8 +407,9 @@ QorvTest::CheckedCase Watched(const Case& c)
         EXPECT_TRUE(result.failures.empty()) << result.Report();
         EXPECT_EQ(result.exitCode, 0);
         // After a close the way back is played again: the rooms of the first start are not the oracle's.
-        if (c.action != Action::ClosePlay)
+        if (c.action != Action::ClosePlay) {
             EXPECT_EQ(watch->events, Expected(c)) << testing::PrintToString(watch->events);
+        }
     };
     return checked;
 }
