@@ -425,6 +425,43 @@ TEST_P(PlayWaitingMove, ThePlayerEndsWhereTheMoveMadeAtOnceLeadsKeepsWhatTheBloc
     QorvTest::PlayAndCheck(checked, options);
 }
 
+// A case that closes the window restarts the program: a driver of its own.
+void PlayClosed(const Case& c, QorvTest::DataForm form)
+{
+    const QorvTest::CheckedCase checked = Watched(c);
+    QorvTest::PlayOptions options;
+    options.form = form;
+    options.rasterizeEvery = 4096;
+    options.dataFiles = checked.play.dataFiles;
+    const QorvTest::PlayResult result =
+        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(checked.play.recording, c.name));
+    checked.check(result);
+}
+
+// The blocks from the data container: the puzzle chest's first entry with GoBack and the menu, the
+// keeper's room's entry with GoMap and a close, the quay's door with a jump and the map button, the chest
+// close-up's first entry with a zoom and the hint, "End" with the case's end and the pause.
+TEST(PlayWaitingMoveFromTheContainer, ThePlayerEndsWhereTheMoveMadeAtOnceLeads)
+{
+    std::vector<QorvTest::CheckedCase> checked;
+    int played = 0;
+    for (const Case& c : EveryPlaceFollowAndAction())
+        for (const char* name : {"PuzzleFirstEntryGoBackMenuMainMenuPlay", "RoomEntryMapClosePlay", "DoorClickJumpMapButton",
+                                 "CloseUpFirstEntryZoomHint", "EndCaseEndPause"}) {
+            if (c.name != name) continue;
+            ++played;
+            if (c.action == Action::ClosePlay)
+                PlayClosed(c, QorvTest::DataForm::Pak);
+            else
+                checked.push_back(Watched(c));
+        }
+    ASSERT_EQ(played, 5);
+    QorvTest::PlayOptions options;
+    options.form = QorvTest::DataForm::Pak;
+    options.rasterizeEvery = 4096;
+    QorvTest::PlayAndCheck(checked, options);
+}
+
 std::vector<Case> Cases(bool closing)
 {
     std::vector<Case> cases;
@@ -443,13 +480,7 @@ class PlayWaitingMoveClosed : public testing::TestWithParam<Case> {};
 
 TEST_P(PlayWaitingMoveClosed, PlayGoesOnFromASaveWithoutTheWaitAndTheBlockRunsAgainOnTheWayBack)
 {
-    const QorvTest::CheckedCase checked = Watched(GetParam());
-    QorvTest::PlayOptions options;
-    options.rasterizeEvery = 4096;
-    options.dataFiles = checked.play.dataFiles;
-    const QorvTest::PlayResult result =
-        QorvTest::PlayDriver(std::move(options)).Run(QorvTest::PlayScript::FromText(checked.play.recording, GetParam().name));
-    checked.check(result);
+    PlayClosed(GetParam(), QorvTest::DataForm::Folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(LighthouseAndPuzzleChest, PlayWaitingMoveClosed, testing::ValuesIn(Cases(true)),
