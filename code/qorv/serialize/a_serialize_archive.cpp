@@ -62,7 +62,15 @@ void aSerializeArchive::StartWriteToFile(const std::wstring& path, bool clearAll
     mTargetPath = ResolvePath(path);
     mToFile = true;
     mTargetVector = nullptr;
+    mWrittenBefore = nullptr;
     StartWrite(clearAll, false);
+}
+
+void aSerializeArchive::StartWriteToFileUnlessSame(const std::wstring& path, std::vector<std::uint8_t>& written,
+                                                   bool clearAll)
+{
+    StartWriteToFile(path, clearAll);
+    mWrittenBefore = &written;
 }
 
 void aSerializeArchive::StartWriteToBuffer(std::vector<std::uint8_t>& buffer, bool clearAll)
@@ -70,6 +78,7 @@ void aSerializeArchive::StartWriteToBuffer(std::vector<std::uint8_t>& buffer, bo
     if (GetMode() != MODE_NONE) throw aSerializeException(EXC_OPERATION_NOT_FINISHED);
     buffer.clear();
     mTargetVector = &buffer;
+    mWrittenBefore = nullptr;
     mTargetPath.clear();
     mToFile = false;
     StartWrite(clearAll, false);
@@ -90,8 +99,14 @@ void aSerializeArchive::Close()
     for (std::size_t i = 0; i < kCrcBytes; ++i)
         bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
 
+    std::vector<std::uint8_t>* const writtenBefore = std::exchange(mWrittenBefore, nullptr);
+    if (writtenBefore && *writtenBefore == bytes) {
+        Finish();
+        return;
+    }
     if (mToFile && !WriteFileSafely(mTargetPath, bytes))
         throw aSerializeException(EXC_CREATE_FILE, Platform::ShownPath(mTargetPath));
+    if (writtenBefore) *writtenBefore = bytes;
     if (mTargetVector) *mTargetVector = std::move(bytes);
     LogNonFiniteWritten();
     Finish();

@@ -27,6 +27,10 @@ public:
     // Code 0 when an operation is open (nothing changes). clearAll false keeps the static named
     // children from the previous operation.
     void StartWriteToFile(const std::wstring& path, bool clearAll = false);
+    // The same, with the bytes last written to that file: Close leaves the file as it is when the new bytes
+    // equal them (no log line either), otherwise writes it and `written` takes the bytes. The caller keeps
+    // the vector alive until Close.
+    void StartWriteToFileUnlessSame(const std::wstring& path, std::vector<std::uint8_t>& written, bool clearAll = false);
     // Empties the vector and makes it the target of Close; the caller keeps it alive until then.
     void StartWriteToBuffer(std::vector<std::uint8_t>& buffer, bool clearAll = false);
     // Writing: flattens the tree, appends the CRC and hands the stream to the target (code 12 with the
@@ -57,6 +61,7 @@ private:
     void LogNonFiniteWritten() const;
 
     std::vector<std::uint8_t>* mTargetVector = nullptr;
+    std::vector<std::uint8_t>* mWrittenBefore = nullptr; // the file's bytes as last written (see StartWriteToFileUnlessSame)
     std::wstring mTargetPath;
     bool mToFile = false; // also when the path was refused and mTargetPath is empty
 };

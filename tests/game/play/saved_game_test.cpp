@@ -760,37 +760,82 @@ TEST(PlaySavedGame, PlayGoesOnInTheRoomOfTheAutomaticSave)
     EXPECT_EQ(previous, L"Quay");
 }
 
-// The automatic save after a jump is written once: the idle frames that follow do not write it again.
-TEST(PlaySavedGame, TheAutomaticSaveIsWrittenOnceAfterTheJump)
+// The automatic save: written once after the jump, and again within a second of a find; idle frames write
+// nothing (the game is the same as the save). A close right after a find, before the next look, keeps it
+// too: the player goes on with everything found.
+TEST(PlaySavedGame, TheAutomaticSaveFollowsEveryFindAndIdleFramesWriteNothing)
 {
     PlayOptions options;
     const PlayDriver* self = nullptr;
-    bool clicked = false;
-    int watched = 0;
-    std::set<std::filesystem::file_time_type> writes;
+    bool watching = true;
+    std::set<fs::file_time_type> writes;
+    int framesSinceTheFind = -1;
+    std::size_t writesBeforeTheFind = 0;
+    std::size_t writesASecondAfterIt = 0;
     options.onFrame = [&](const PlayView& view) {
         CSpyMain* controller = SpyMainOf(view);
-        if (!controller || controller->GetState() != CSpyMain::STATE_PLAYING) return;
-        if (!clicked && InFirstRoom(view)) {
-            clicked = true;
-            controller->GetInvestigation()->GetCurrentRoom()->GetEvents().ClickItem(L"DOOR");
-        }
-        if (watched >= 50) return; // the frames before the close, which saves again
+        if (!watching || !controller || controller->GetState() != CSpyMain::STATE_PLAYING) return;
+        const fs::path file = FindSavedUserFile(*self, "Player.save");
         std::error_code error;
-        for (std::filesystem::recursive_directory_iterator it(self->Folder() / "folders", error), end;
-             !error && it != end; it.increment(error))
-            if (it->path().filename() == "Player.save") writes.insert(std::filesystem::last_write_time(it->path()));
-        if (!writes.empty()) ++watched;
+        if (!file.empty()) writes.insert(fs::last_write_time(file, error));
+        CRoomBase* room = controller->GetInvestigation()->GetCurrentRoom();
+        const CSpyItem* lantern = room ? room->GetItems().GetItemConst(L"LANTERN", false) : nullptr;
+        if (framesSinceTheFind < 0 && lantern && lantern->IsIconState()) {
+            framesSinceTheFind = 0;
+            writesBeforeTheFind = writes.size();
+        } else if (framesSinceTheFind >= 0 && ++framesSinceTheFind == 75) {
+            writesASecondAfterIt = writes.size();
+        }
     };
     PlayDriver driver(options);
     self = &driver;
-    const PlayResult result = driver.Run(PlayScript::FromText(std::string(kSavedFirstPlayer) + kSavedPlayAgain +
-                                                              "until room KeepersRoom\n"
-                                                              "until userfile Player.save exists\n"
-                                                              "frames 60\n"
-                                                              "close\n"));
+    PlayResult result = driver.Run(PlayScript::FromText(kPlayToFirstRoom +
+                                                        "move 200 410\n" // the shed
+                                                        "frames 2\n"
+                                                        "click\n"
+                                                        "until room Boathouse\n"
+                                                        "until investigation 7\n"
+                                                        "until userfile Player.save exists\n"
+                                                        "wait 3\n"
+                                                        "move 84 82\n" // the lantern
+                                                        "frames 2\n"
+                                                        "click\n"
+                                                        "until item LANTERN done\n"
+                                                        "wait 4\n"
+                                                        "close\n"));
     ASSERT_TRUE(result.failures.empty()) << result.Report();
-    EXPECT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writesBeforeTheFind, 1u) << "one save after the jump, none while idle";
+    EXPECT_EQ(writesASecondAfterIt, 2u) << "the find saved within a second and a quarter";
+    EXPECT_EQ(writes.size(), 2u) << "nothing written while idle after the find, nor by the close";
+
+    // The oar put into the boat, the window closed at once: Play goes on with the lantern and the oar.
+    watching = false;
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) +
+                                             "until controller 16\n"
+                                             "until investigation 7\n"
+                                             "expect room Boathouse\n"
+                                             "expect item LANTERN done\n"
+                                             "move 630 440\n" // the oar
+                                             "frames 2\n"
+                                             "click\n"
+                                             "frames 2\n"
+                                             "expect held OAR\n"
+                                             "move 830 585\n" // the boat
+                                             "frames 2\n"
+                                             "click\n"
+                                             "frames 10\n"
+                                             "expect item BOAT_OAR shown\n"
+                                             "close\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    result = driver.Run(PlayScript::FromText(std::string(kSavedPlayAgain) +
+                                             "until controller 16\n"
+                                             "until investigation 7\n"
+                                             "expect room Boathouse\n"
+                                             "expect item LANTERN done\n"
+                                             "expect item BOAT_OAR shown\n"
+                                             "expect held none\n"
+                                             "close\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
 }
 
 } // namespace

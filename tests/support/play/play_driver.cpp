@@ -262,8 +262,10 @@ public:
             const std::size_t first = mIndex;
             int exitCode = RunProgram();
             while (mRestart && exitCode == 0 && (mFailures.empty() || mOptions.keepGoing)) {
-                // The player starts the program again; the recording goes on.
+                // The player starts the program again; the recording goes on ("reload": from the save the
+                // last "save" wrote, as it was then).
                 mRestart = false;
+                PutBackTheSave();
                 mClosing = false;
                 mReleases.clear();
                 mKeyReleases.clear();
@@ -319,6 +321,8 @@ private:
         mClosing = false;
         mLeaving = false;
         mRestart = false;
+        mReload = false;
+        mKeptSave = {};
         mCloseDeadline = 0.0f;
         mPointer = {0, 0};
         mEvents = false;
@@ -711,11 +715,14 @@ private:
             Advance(float(std::atof(w[1].c_str())));
             return Next();
         }
-        if (verb == "restart" && CaseMode())
+        if ((verb == "restart" || verb == "reload") && CaseMode())
             return Stop(step, "a case of a table cannot start the program again");
-        if (verb == "close" || verb == "restart") {
+        if (verb == "reload" && mKeptSave.first.empty())
+            return Stop(step, "no save to reload: \"save\" keeps one");
+        if (verb == "close" || verb == "restart" || verb == "reload") {
             ++mStep;
-            mRestart = verb == "restart";
+            mRestart = verb != "close";
+            mReload = verb == "reload";
             Close();
             return false;
         }
@@ -723,6 +730,7 @@ private:
             CSpyMain* controller = mView.game ? mView.game->GetSpyMain() : nullptr;
             if (!controller || !controller->SaveGameIfAllowed())
                 return Stop(step, "the game was not saved");
+            KeepTheSave(*controller);
             if (mOptions.onSave) mOptions.onSave(mView);
             return Next();
         }
@@ -750,6 +758,27 @@ private:
         if ((verb == "expect" || verb == "until") && w.size() >= 2)
             return RunCheck(step, verb == "until" || w[1] == "exit");
         return Stop(step, "unknown command");
+    }
+
+    // The file the save just wrote, as it is now, for "reload".
+    void KeepTheSave(const CSpyMain& controller)
+    {
+        const std::filesystem::path name = std::filesystem::path(Qorv::Platform::ToUtf8(controller.GetSavePath())).filename();
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(mDriver.Folder(), error), end; !error && it != end;
+             it.increment(error))
+            if (it->path().filename() == name) {
+                std::ifstream in(it->path(), std::ios::binary);
+                mKeptSave = {it->path(), std::string(std::istreambuf_iterator<char>(in), {})};
+                return;
+            }
+    }
+
+    // Before "reload" starts the program again: the kept save back in its place.
+    void PutBackTheSave()
+    {
+        if (!std::exchange(mReload, false) || mKeptSave.first.empty()) return;
+        std::ofstream(mKeptSave.first, std::ios::binary | std::ios::trunc) << mKeptSave.second;
     }
 
     // "turn <radius> <degrees> [<step>]": a circular drag about the pointer's point, as a player turns a
@@ -1154,6 +1183,8 @@ private:
     std::optional<float> mDeadline;
     bool mClosing = false;
     bool mRestart = false;
+    bool mReload = false;
+    std::pair<std::filesystem::path, std::string> mKeptSave; // see KeepTheSave
     float mCloseDeadline = 0.0f;
     Point mPointer{0, 0};
     bool mEvents = false; // "input events": the input goes as the window's system events

@@ -37,6 +37,8 @@
 //                                       screen on top an idle room, and a clean log
 //   restart                             the player closes the window; when the program has ended (exit
 //                                       code 0) it starts again on the same account and the recording goes on
+//   reload                              as restart, the save file put back as the last "save" left it
+//                                       first (what the close saved is dropped): a save made half-way restored
 //   expect <check> <arguments>          the check must hold now
 //   until <check> <arguments> [within <seconds>]        run frames until it holds (30 s of game time)
 //   expect exit <code>                  the program ends by itself (within 5 s) with that exit code

@@ -9,6 +9,9 @@
 #include "qorv/log/a_log.h"
 #include "qorv/util/a_text_utils.h"
 
+#include <utility>
+#include <vector>
+
 void cUserFuncOp::Execute()
 {
     if (mCalled) mCalled->SetNextForLastOp(mContinuation);
@@ -26,9 +29,13 @@ cIfOperation::~cIfOperation() = default;
 void cIfOperation::Execute()
 {
     const bool holds = mCondition && mCondition->Evaluate();
-    mTaken.clear();
-    if (mCondition) mCondition->AppendReadings(mTaken);
-    mTakenStamp = CurrentReadingsStamp();
+    ConditionReadings readings;
+    std::vector<const void*> variables;
+    if (mCondition) {
+        mCondition->AppendReadings(readings);
+        mCondition->AppendVariables(variables);
+    }
+    mTaken.Take(std::move(readings), variables);
     cFunction* branch = holds ? mThen.get() : mElse.get();
     // An empty branch has no first operation: taking it ends the run.
     mChosen = branch ? branch->GetFirstOperation() : mAfter;
@@ -56,6 +63,7 @@ void cMessageOp::GetMessage(std::wstring& speaker, std::wstring& textId) const
 
 void SetParam::Execute()
 {
+    NoteWritten(&mTarget);
     mTarget = mValue;
 }
 
@@ -69,7 +77,9 @@ SetUserParam::SetUserParam(OperationContext& context) : mValue(context.GetParam(
 
 void SetUserParam::Execute()
 {
-    if (mTarget) mTarget->mCurrent = mValue;
+    if (!mTarget) return;
+    NoteWritten(mTarget);
+    mTarget->mCurrent = mValue;
 }
 
 SPY_SCRIPT_COMMAND(SetUserParam);
@@ -91,8 +101,16 @@ ModifyUserParam::ModifyUserParam(OperationContext& context) : mDelta(context.Get
 void ModifyUserParam::Execute()
 {
     if (!mTarget) return;
+    mTaken.Take({ReadTarget()}, {mTarget});
+    NoteWritten(mTarget);
     // Wraps like the 32-bit sum it is.
     const auto sum = static_cast<std::uint32_t>(Qorv::Text::ToInt(mTarget->mCurrent)) +
                      static_cast<std::uint32_t>(Qorv::Text::ToInt(mDelta));
     mTarget->mCurrent = Qorv::Text::IntToWString(static_cast<std::int32_t>(sum));
+}
+
+ConditionReading ModifyUserParam::ReadTarget() const
+{
+    if (!mTarget) return std::nullopt;
+    return Qorv::Text::ToInt(mTarget->mCurrent);
 }

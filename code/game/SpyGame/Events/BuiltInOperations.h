@@ -56,10 +56,8 @@ public:
     const cFunction& GetThen() const { return *mThen; }
     const cFunction* GetElse() const { return mElse.get(); }
     CCheckAbstract* GetCondition() const { return mCondition.get(); }
-    // The readings of the condition right after its last evaluation, and the stamp current then (0: never
-    // evaluated); see ConditionReadings.h.
-    const ConditionReadings& GetTakenReadings() const { return mTaken; }
-    ReadingsStamp GetTakenStamp() const { return mTakenStamp; }
+    // The readings of the condition taken at its evaluations under the current stamp; see ConditionReadings.h.
+    const TakenReadings& GetTaken() const { return mTaken; }
 
 private:
     std::unique_ptr<cFunction> mThen;
@@ -67,8 +65,7 @@ private:
     std::unique_ptr<CCheckAbstract> mCondition;
     cOperation* mChosen = nullptr;
     cOperation* mAfter = nullptr;
-    ConditionReadings mTaken;
-    ReadingsStamp mTakenStamp = 0;
+    TakenReadings mTaken;
 };
 
 // A dialogue line for the conversation window.
@@ -118,11 +115,17 @@ class ModifyUserParam : public cEventsData::cBaseOp {
 public:
     explicit ModifyUserParam(OperationContext& context);
 
+    // Reads the value (kept as a reading, see ConditionReadings.h), then writes the sum.
     void Execute() override;
     bool IsValid() const override { return mTarget && !mDelta.empty(); }
     std::wstring GetName() const override { return L"ModifyUserParam"; }
+    // The target's value now (none without a target).
+    ConditionReading ReadTarget() const;
+    const UserParam* GetTarget() const { return mTarget; }
+    const TakenReadings& GetTaken() const { return mTaken; }
 
 private:
     UserParam* mTarget = nullptr;
     std::wstring mDelta;
+    TakenReadings mTaken;
 };

@@ -115,6 +115,12 @@ void cNeravenctvoCheck::AppendReadings(ConditionReadings& readings)
     }
 }
 
+void cNeravenctvoCheck::AppendVariables(std::vector<const void*>& variables)
+{
+    for (cParamCalcer* side : {mLeft.get(), mRight.get()})
+        variables.push_back(side ? side->Variable() : nullptr);
+}
+
 // ---- The condition ---------------------------------------------------------------------------------
 
 cCheckEvent::cCheckEvent() = default;
@@ -214,4 +220,10 @@ void cCheckEvent::AppendReadings(ConditionReadings& readings)
 {
     for (const auto& [atom, value] : mAtoms)
         if (cEventsData::cBaseCheck* check = GetCheck(atom)) check->AppendReadings(readings);
+}
+
+void cCheckEvent::AppendVariables(std::vector<const void*>& variables)
+{
+    for (const auto& [atom, value] : mAtoms)
+        if (cEventsData::cBaseCheck* check = GetCheck(atom)) check->AppendVariables(variables);
 }

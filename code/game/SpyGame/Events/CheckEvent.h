@@ -25,6 +25,8 @@ public:
     virtual std::int32_t GetValue() = 0;
     // Whether two readings with nothing changed between them give one value (a random draw does not).
     virtual bool IsStable() const { return true; }
+    // The script variable read (null: a value no script writes).
+    virtual const void* Variable() const { return nullptr; }
 };
 
 // An integer of a script (its locationComplete).
@@ -32,6 +34,7 @@ class cIntParamCalcer : public cParamCalcer {
 public:
     explicit cIntParamCalcer(const std::int32_t& value) : mValue(value) {}
     std::int32_t GetValue() override { return mValue; }
+    const void* Variable() const override { return &mValue; }
 
 private:
     const std::int32_t& mValue;
@@ -42,6 +45,7 @@ class cPStringParamCalcer : public cParamCalcer {
 public:
     explicit cPStringParamCalcer(const UserParam& param) : mParam(param) {}
     std::int32_t GetValue() override;
+    const void* Variable() const override { return &mParam; }
 
 private:
     const UserParam& mParam;
@@ -102,6 +106,7 @@ public:
     std::optional<bool> Read() override;
     // The value of each side (none for a random draw), so a value moving toward the threshold is a change.
     void AppendReadings(ConditionReadings& readings) override;
+    void AppendVariables(std::vector<const void*>& variables) override;
 
 private:
     std::unique_ptr<cParamCalcer> mLeft;
@@ -118,6 +123,8 @@ public:
     // Appends the readings of each atom that has a condition object (cBaseCheck::AppendReadings), in
     // evaluation order; a condition without atoms appends nothing.
     virtual void AppendReadings(ConditionReadings& /*readings*/) {}
+    // The script variable each of those readings reads (null: none a script writes).
+    virtual void AppendVariables(std::vector<const void*>& /*variables*/) {}
 };
 
 class cCheckEvent : public CCheckAbstract {
@@ -134,6 +141,7 @@ public:
     // false for an expression without operations. With an Alt key down, one "Debug if: " line per atom.
     bool Evaluate() override;
     void AppendReadings(ConditionReadings& readings) override;
+    void AppendVariables(std::vector<const void*>& variables) override;
 
     // The atoms and their truth values, in evaluation order.
     const Qorv::Text::aLogicalParser::FlagTable& GetAtoms() const { return mAtoms; }

@@ -6,9 +6,13 @@
 // condition still comes out the same (a count on its way to a threshold); a value with no stable reading (a
 // random draw) reads as none: it is drawn anew each time.
 //
-// Each "if" also keeps the readings its condition gave when it was last evaluated, stamped: a reader opens a
-// stamp when a run begins and later asks whether a condition evaluated since read a value otherwise than it
-// reads now, so a value that moved during the run and came back is seen as well. Main thread only.
+// Each "if" also keeps the readings its condition gave when it was first evaluated under the current stamp, and
+// so does each "++"/"--" of the value it raised: a reader opens a stamp when a run begins and later asks whether
+// a value read since reads otherwise now, so a value that moved during the run and came back is seen as well. A
+// script variable the reading run itself wrote under the current stamp before reading it is its own: that
+// reading is not compared (a count the run rebuilds and resets, a flag it sets, tests and sets back). Main
+// thread only.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,6 +30,38 @@ ConditionReadings ReadConditions(const cFunction& function);
 ReadingsStamp OpenReadingsStamp();
 // The stamp an evaluation carries now.
 ReadingsStamp CurrentReadingsStamp();
-// Whether a condition of the function (as ReadConditions reaches them) evaluated with the stamp or a later
-// one read a value otherwise than it reads now.
+// Whether a condition or a "++"/"--" of the function (as ReadConditions reaches them; a "++" of a variable one of
+// those conditions reads) that read a value with the stamp or a later one, the value not its own, reads it
+// otherwise now.
 bool TakenReadingsMoved(const cFunction& function, ReadingsStamp since);
+
+// While it lives, the operations executed belong to the run of that function (null: none).
+class ReadingsRunner {
+public:
+    explicit ReadingsRunner(const void* run);
+    ~ReadingsRunner();
+    ReadingsRunner(const ReadingsRunner&) = delete;
+    ReadingsRunner& operator=(const ReadingsRunner&) = delete;
+
+private:
+    const void* mOuter;
+};
+
+// A script variable (a user parameter, a locationComplete) written now: under the current stamp it is the
+// writing run's own until the next stamp opens.
+void NoteWritten(const void* variable);
+// Whether the run executing now wrote the variable under the current stamp (null: a value no script writes).
+bool IsOwnUnderCurrentStamp(const void* variable);
+
+// The readings of one evaluation, positions whose variable was written under the current stamp marked own.
+struct TakenReadings {
+    ConditionReadings values;
+    std::vector<bool> own;
+    ReadingsStamp stamp = 0; // 0: never taken
+
+    // Keeps the readings under the current stamp: a position read under it before, not its own, keeps that
+    // first reading; the rest take these values.
+    void Take(ConditionReadings readings, const std::vector<const void*>& variables);
+    // Whether a position taken with the stamp or a later one, not its own, reads otherwise now.
+    bool MovedSince(ReadingsStamp since, const ConditionReadings& now) const;
+};

@@ -121,10 +121,13 @@ bool cEventsData::RunFunction(FUNCT* holder)
            LookAhead(holder->mFunction.GetFirstOperation()) != nullptr;
 }
 
+const FUNCT* cEventsData::RunningFunction() const { return mRunQueue.empty() ? nullptr : mRunQueue.front().mHolder; }
+
 cOperation* cEventsData::LookAhead(cOperation* op)
 {
     // Bounded like a step: condition branches never loop in a chain built by the loader.
     for (int steps = 0; op && KindOf(op) == cBaseOp::KIND_CONDITION && steps < kMaxOperationsPerStep; ++steps) {
+        const ReadingsRunner runner(RunningFunction());
         op->Execute();
         op = op->GetNext();
     }
@@ -166,7 +169,10 @@ bool cEventsData::Execute(float dt, bool holdMessages, bool* moreMessages, bool*
         if (!mRunQueue.empty()) mCurrentItemBlock = mRunQueue.front().mItemBlock;
         cOperation* op = mCurrentOp;
         TraceOperation(*op);
-        op->Execute();
+        {
+            const ReadingsRunner runner(RunningFunction());
+            op->Execute();
+        }
         if (dt >= 5.0f) {
             Next(nullptr);
             continue;

@@ -88,6 +88,8 @@ public:
     void Next(bool* functionEnded);
     // Evaluates the leading condition branches of a chain; the first other operation, or null.
     cOperation* LookAhead(cOperation* op);
+    // The function whose run executes now (the front of the run queue), or null.
+    const FUNCT* RunningFunction() const;
 
     bool IsIdle() const;
     // The Kind of the current operation; 1 when idle.
@@ -228,5 +230,7 @@ public:
         const std::optional<bool> value = Read();
         readings.push_back(value ? ConditionReading(*value ? 1 : 0) : std::nullopt);
     }
+    // Appends, for each reading AppendReadings gives, the script variable it reads (null: none a script writes).
+    virtual void AppendVariables(std::vector<const void*>& variables) { variables.push_back(nullptr); }
     virtual ~cBaseCheck() = default;
 };

@@ -252,7 +252,7 @@ void CInvestigation::Begin(bool fullReset)
     mInterrupted.clear();
     mPendingState = -1;
     // A new start: "End" runs once the rooms are complete, whatever it read before.
-    mEndReadings.reset();
+    mEndRan = false;
     mPendingTransition = TRANSITION_NONE;
     mCurrentMusic = mInvestigationMusic;
     mMusicLoop = true;
@@ -605,7 +605,11 @@ bool CInvestigation::CanAutoSave() const
     return true;
 }
 
-void CInvestigation::SetAutoSaveProgress() { mAutoSaveProgress = true; }
+void CInvestigation::SetAutoSaveProgress()
+{
+    mAutoSaveProgress = true;
+    ++mProgressSteps;
+}
 
 void CInvestigation::ResetMouseFreeze(bool skipNext) { mMouseFreeze->Reset(skipNext); }
 
@@ -616,8 +620,6 @@ std::size_t CInvestigation::CountFlightsToStrip() const
     CRoomBase* room = GetCurrentRoom();
     return room ? room->GetItemFlights().GetFlightCount() : 0;
 }
-
-void CInvestigation::ClearAutoSaveProgress() { mAutoSaveProgress = false; }
 
 void CInvestigation::SelectPersonage(const std::wstring& name)
 {

@@ -210,10 +210,11 @@ public:
     // Saving.
     // Whether an automatic save may be written now.
     bool CanAutoSave() const;
-    // The autosave progress flag, set by jumps, the global map and the first "ISpyComplete"; Begin and
-    // every save clear it, so one automatic save follows each step forward.
+    // The autosave progress flag, set by jumps, the global map and the first "ISpyComplete" (each a step of
+    // progress, counted) and by a restore (the game came from a save); only Begin clears it.
     void SetAutoSaveProgress() override;
-    void ClearAutoSaveProgress();
+    // The steps of progress so far: the automatic save writes at once after one.
+    std::uint32_t GetProgressSteps() const { return mProgressSteps; }
     virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
 
     // Room view drawing and the phone view.
@@ -333,8 +334,8 @@ protected:
     // The idle point, reached in states 7 and 17 with no transition running: in every room frame and right
     // after an interruption ends. A busy room script enters state 10; otherwise, in this order, the message
     // that waited (everything after it waits for it), a recorded jump or zoom (so it waits for the script run
-    // that recorded it), the investigation-wide "End" (when every room is complete and a condition it reads
-    // moved since its last run began or since that run read it), the go-back and map requests, and the two end
+    // that recorded it), the go-back and map requests, the investigation-wide "End" (when every room is complete
+    // and a value its last run read has moved since), and the two end
     // flags (read once the room returned to is idle, and taken once the speech panels are done). A move or an
     // end waits while lines are queued (IsWaitingForSpeech). True when it started something;
     // *roomChanged (when given) tells that it carried out a jump or zoom.
@@ -342,17 +343,16 @@ protected:
     // The end flags: the game end leaves the investigation (16), the investigation end shows its message (14);
     // either waits while a speech panel is up, so the line is read before the room is left.
     bool CheckEndFlags();
-    // Runs "End" when every room is complete and a value read by a condition of "End" (its blocks, the
-    // functions and item blocks it runs; see ConditionReadings) comes out otherwise than when its last run
-    // began or than when a condition of that run read it; a random draw comes out anew at every check. It
-    // waits while an item flies or is thought about, as the script's steps do. True when the run started
-    // something.
+    // Runs "End" when every room is complete and a value its last run read (a condition's reading, a "++"'s,
+    // in its blocks, the functions and item blocks it runs; see ConditionReadings) reads otherwise now; a value
+    // the run wrote before reading it is its own and does not count; a random draw comes out anew at every
+    // check. It waits while an item flies or is thought about, as the script's steps do. True when the run
+    // started something: a request recorded before it is not its own.
     bool RunEndWhenChanged();
     // The readings of the conditions of "End" now.
     ConditionReadings ReadEndConditions() const;
-    // Whether "End" has to run for the readings now: it has not run yet, or a value moved since its last run
-    // began or since a condition of that run read it.
-    bool HasEndReadingMoved(const ConditionReadings& now) const;
+    // Whether "End" has to run: it has not run yet, or a value its last run read has moved since.
+    bool HasEndReadingMoved() const;
     // The room's script waits: an item flies to the strip or the room thinks about one.
     bool IsRoomScriptHeld() const;
     // Every room but the game-wide ones is complete.
@@ -496,10 +496,9 @@ private:
     std::optional<GlobalMessage> mWaitingMessage;
     // The state a room being entered goes to (see EnterRoom).
     std::int32_t mPendingState = -1;
-    // The readings of End's conditions when its last run began, none before its first run since the case began
-    // or since the rooms were last all complete.
-    std::optional<ConditionReadings> mEndReadings;
-    // The readings stamp End's last run began with: the conditions evaluated since carry it or a later one.
+    // Whether End ran since the case began or since the rooms were last all complete.
+    bool mEndRan = false;
+    // The readings stamp End's last run began with: the values read since carry it or a later one.
     ReadingsStamp mEndStamp = 0;
     CRoomsManager* mRoomsManager = nullptr;
     std::wstring mLastJumpTarget;
@@ -515,6 +514,7 @@ private:
     CRoomBase* mMapRefusedIn = nullptr;
     bool mMusicStartPending = false;
     bool mAutoSaveProgress = false;
+    std::uint32_t mProgressSteps = 0;
     std::unique_ptr<cGlobalEventsMan> mGlobalEvents;
     std::unique_ptr<cDialogEvents> mEventScript;
     std::int32_t mGoBackRequest = 0;

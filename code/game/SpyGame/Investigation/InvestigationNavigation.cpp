@@ -152,8 +152,10 @@ void CInvestigation::RequestGoBack()
 void CInvestigation::PressMapButton()
 {
     // A move or an end a script asked for and that waits for the lines is made first, as it would have been
-    // before any press could come; the press is taken at the idle point once nothing is recorded.
+    // before any press could come; the press is taken at the idle point once nothing is recorded. The press
+    // empties the panels once: lines said after the move it makes are kept.
     if (IsWaitingForSpeech()) {
+        if (mDialogSet) mDialogSet->GetSpeechManager().Clear();
         mMapButtonPending = true;
         CheckRoomsAndRequests();
         return;
@@ -371,8 +373,6 @@ bool CInvestigation::CheckRoomsAndRequests(bool* roomChanged)
         return true;
     }
     if (mGlobalMapRequest == 0) mMapButtonRequest = false;
-    // The map button pressed: whatever waits for the lines is made now, leaving empties the panels.
-    if (mMapButtonPending && mDialogSet) mDialogSet->GetSpeechManager().Clear();
     // A move a script asked for waits until the lines said before it are read, as the end does.
     if (IsMoveWaitingForSpeech()) return false;
     // The room's "Exit" the request starts runs before the room is left.
@@ -382,7 +382,8 @@ bool CInvestigation::CheckRoomsAndRequests(bool* roomChanged)
         if (roomChanged) *roomChanged = true;
         return true;
     }
-    if (RunEndWhenChanged()) return true;
+    // A go-back or a map request recorded before "End" runs is carried out first: an "End" that runs at every
+    // check never holds it back.
     if (mGoBackRequest > 0 || mGlobalMapRequest > 0) {
         if (mRoomStack.empty()) {
             mGoBackRequest = 0;
@@ -393,6 +394,7 @@ bool CInvestigation::CheckRoomsAndRequests(bool* roomChanged)
         }
         return true;
     }
+    if (RunEndWhenChanged()) return true;
     mMapRefusedIn = nullptr; // the room takes input
     return CheckEndFlags();
 }
@@ -413,7 +415,7 @@ void CInvestigation::DoRequestedBack()
 void CInvestigation::GoToGlobalMap()
 {
     if (!mGlobalMap) return;
-    mAutoSaveProgress = true;
+    SetAutoSaveProgress();
     mRoomStack.clear();
     if (mCurrentRoom) mCurrentRoom->Leave();
     SetCurrentRoom(mGlobalMap);

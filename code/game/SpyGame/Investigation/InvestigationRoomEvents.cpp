@@ -177,9 +177,9 @@ ConditionReadings CInvestigation::ReadEndConditions() const
     return end ? ReadConditions(end->mFunction) : ConditionReadings{};
 }
 
-bool CInvestigation::HasEndReadingMoved(const ConditionReadings& now) const
+bool CInvestigation::HasEndReadingMoved() const
 {
-    if (!mEndReadings || *mEndReadings != now) return true;
+    if (!mEndRan) return true;
     // A condition "End" shares with other runs (a function or an item block they run too) may have been
     // evaluated by them since: counting it only brings "End" nearer to a run at every check.
     const FUNCT* end = mGlobalEvents ? mGlobalEvents->FindGlobalFunction(L"End") : nullptr;
@@ -197,24 +197,27 @@ bool CInvestigation::RunEndWhenChanged()
 {
     if (!mCurrentRoom || mGlobalEvents->IsInvEnd() || mGlobalEvents->IsGameEnd() || !mRoomsManager) return false;
     if (!AreAllRoomsComplete()) {
-        mEndReadings.reset();
+        mEndRan = false;
         return false;
     }
-    // A run that sets no flag is not repeated every frame: it runs again once a value its conditions read comes
-    // out otherwise than when its last run began or than when a condition of that run read it (its own changes
-    // too, so a staged "End" goes on to its next stage); a random draw is drawn anew at every check.
-    ConditionReadings now = ReadEndConditions();
+    // A run that sets no flag is not repeated every frame: it runs again once a value it read reads otherwise
+    // (its own changes that it read before making them too, so a staged "End" goes on to its next stage); a
+    // random draw is drawn anew at every check.
+    const ConditionReadings now = ReadEndConditions();
     const bool drawn = std::find(now.begin(), now.end(), std::nullopt) != now.end();
-    if (!drawn && !HasEndReadingMoved(now)) return false;
+    if (!drawn && !HasEndReadingMoved()) return false;
     // An item on its way to the strip lands first: its flight and its landing are one change.
     if (IsRoomScriptHeld()) return false;
     const std::int32_t state = mState;
-    mEndReadings = std::move(now);
+    const std::int32_t goBacks = mGoBackRequest;
+    const std::int32_t mapRequest = mGlobalMapRequest;
+    mEndRan = true;
     mEndStamp = OpenReadingsStamp();
     mCurrentRoom->GetEvents().RunGlobalEnd();
     ContinueRoomEvents();
     return mState != state || !mCurrentRoom || !mCurrentRoom->GetEvents().IsIdle() || mJumpKind != JUMP_NONE ||
-           mGoBackRequest > 0 || mGlobalMapRequest > 0 || IsTransitionRunning() || mWaitingMessage.has_value();
+           mGoBackRequest > goBacks || mGlobalMapRequest > mapRequest || IsTransitionRunning() ||
+           mWaitingMessage.has_value();
 }
 
 // A request per unit of the count; a request only makes sure one level is left, so several of them

@@ -177,7 +177,9 @@ void CInvestigation::SerializePreviousState(aSerializeUnit& unit)
     mWaitingMessage.reset();
     mPendingState = -1;
     // A restore: "End" runs once the rooms are complete, whatever it read before.
-    mEndReadings.reset();
+    mEndRan = false;
+    // The game came from a save: what the player does from here on is saved by itself.
+    mAutoSaveProgress = true;
     if (mState == STATE_ENTERING_ROOM)
         mPendingState = previous;
     else if (previous >= 0 && IsInterruption(mState))

@@ -649,6 +649,8 @@ void CGame::ShowEndPicture()
 
 void CGame::Quit()
 {
+    // A close keeps what the automatic save would keep at this moment.
+    mSpyMain.SaveBeforeQuit();
     ReleasePictures();
     mSpyMain.UnloadInvestigation();
     mState = STATE_QUIT;

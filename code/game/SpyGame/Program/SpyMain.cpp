@@ -172,6 +172,8 @@ bool CSpyMain::StartGame(const std::wstring& gameName, bool restart)
     if (mState != STATE_MENU_IDLE && mState != STATE_GAME_OVER) return false;
     mNamedGame = !gameName.empty();
     mSavePath = Profile::GetCurrent().GetSavePath(gameName);
+    mWrittenSave.clear();
+    mAutoSaveWait = 0.0f;
     mDamagedSaveCopy.clear();
 
     bool damaged = false;
@@ -244,12 +246,18 @@ bool CSpyMain::LoadGame(const std::wstring& path)
     }
 }
 
-bool CSpyMain::SaveGame(const std::wstring& path)
+bool CSpyMain::SaveGame(const std::wstring& path) { return WriteSave(path, false); }
+
+bool CSpyMain::WriteSave(const std::wstring& path, bool unlessSame)
 {
     try {
-        mArchive.StartWriteToFile(path);
+        // What was last written is known only for the save path.
+        if (path != mSavePath) mWrittenSave.clear();
+        std::vector<std::uint8_t> other;
+        std::vector<std::uint8_t>& written = path == mSavePath ? mWrittenSave : other;
+        if (!unlessSame) written.clear();
+        mArchive.StartWriteToFileUnlessSame(path, written);
         Qorv::aSerialize::SerializeNamedEntity(mArchive, *this);
-        mInvestigation->ClearAutoSaveProgress();
         bool gameOver = mState == STATE_GAME_OVER;
         SerializeFlag(mArchive, gameOver);
         const int32_t state = mInvestigation->GetState();
@@ -271,6 +279,24 @@ bool CSpyMain::SaveGameIfAllowed()
 {
     if (IsSavesDisabled()) return false;
     return SaveGame(mSavePath);
+}
+
+void CSpyMain::AutoSave(float elapsedSeconds)
+{
+    if (!mInvestigation->CanAutoSave()) return;
+    // A frame time that is not a number or not above 0 counts as a long one.
+    mAutoSaveWait = elapsedSeconds >= 0.0f && elapsedSeconds < mAutoSaveWait ? mAutoSaveWait - elapsedSeconds : 0.0f;
+    const std::uint32_t steps = mInvestigation->GetProgressSteps();
+    if (mAutoSaveWait > 0.0f && steps == mAutoSaveSteps) return;
+    mAutoSaveWait = kAutoSaveInterval;
+    mAutoSaveSteps = steps;
+    if (!IsSavesDisabled()) WriteSave(mSavePath, true);
+}
+
+void CSpyMain::SaveBeforeQuit()
+{
+    if (mState != STATE_PLAYING || IsSavesDisabled() || !mInvestigation->CanAutoSave()) return;
+    WriteSave(mSavePath, true);
 }
 
 void CSpyMain::StopArchive()
@@ -416,8 +442,7 @@ void CSpyMain::UpdatePlaying(float elapsedSeconds)
     switch (mInvestigation->Update(elapsedSeconds)) {
     case CInvestigation::STATE_IN_ROOM:
     case CInvestigation::STATE_GLOBAL_MAP:
-        // The save clears the progress flag: one automatic save per step forward.
-        if (mInvestigation->CanAutoSave()) SaveGameIfAllowed();
+        AutoSave(elapsedSeconds);
         break;
     case CInvestigation::STATE_ENTERING_ROOM: {
         CRoomBase* room = mInvestigation->GetCurrentRoom();

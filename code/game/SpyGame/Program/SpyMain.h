@@ -83,6 +83,9 @@ public:
     void Draw();
     bool SaveGame(const std::wstring& path);
     bool SaveGameIfAllowed();
+    // The automatic save of a close: written when the investigation allows an automatic save and the game
+    // differs from the save last written (the program is asked to end).
+    void SaveBeforeQuit();
     bool LoadGame(const std::wstring& path);
     bool IsInvestigationAvailable(const std::wstring& name, bool excludeSpecial) const;
     // True when the options may open at once; otherwise shows the full-screen notice (once a run).
@@ -137,6 +140,12 @@ private:
     void TakeHintCount();
     void StopArchive();
     void HideAllDialogs();
+    // Writes the save; unlessSame leaves a file whose bytes would not change as it is.
+    bool WriteSave(const std::wstring& path, bool unlessSame);
+    // The automatic save while playing: when the investigation allows it, at a step of progress at once,
+    // otherwise at most once every kAutoSaveInterval seconds, written only when the game differs from the save
+    // last written.
+    void AutoSave(float elapsedSeconds);
     bool IsSavesDisabled() const;
 
     CHelpScreen mHelpScreen;
@@ -161,6 +170,12 @@ private:
     std::unique_ptr<CInvestigation> mInvestigation;
     std::wstring mDamagedSaveCopy;
     bool mSaveFailed = false;
+    // The bytes last written to the save path (empty: unknown), the time left before the automatic save looks
+    // again, and the investigation's progress steps at that look.
+    std::vector<std::uint8_t> mWrittenSave;
+    float mAutoSaveWait = 0.0f;
+    std::uint32_t mAutoSaveSteps = 0;
+    static constexpr float kAutoSaveInterval = 1.0f;
 };
 
 // Writes or reads the second member, then the first, each as a wide string (used by the rooms manager).

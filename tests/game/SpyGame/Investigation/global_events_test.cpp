@@ -365,6 +365,124 @@ TEST(GlobalEvents, EndReadingAValueThatMovedDuringItsRunAndCameBackEndsTheCaseAs
     EXPECT_EQ(comeBackCases, 12) << "the cases that end only by the value come back";
 }
 
+namespace {
+
+// Where "End" sets back the count it rebuilds from the two finds; the flag it sets, tests and sets back; whether
+// it also draws a random number.
+enum class Reset { AtTheStart, AtTheEnd };
+enum class Flag { None, TestedInEnd, TestedInAFunction };
+
+struct OwnValues {
+    Reset reset;
+    Flag flag;
+    bool draws;
+};
+
+std::string Describe(const OwnValues& c)
+{
+    static const char* const flags[] = {"no flag", "a flag tested in End", "a flag tested in a function"};
+    return std::string(c.reset == Reset::AtTheStart ? "reset at the start, " : "reset at the end, ") +
+           flags[static_cast<int>(c.flag)] + (c.draws ? ", a random draw" : "");
+}
+
+std::vector<OwnValues> EveryWayEndSetsItsOwnValuesBack()
+{
+    std::vector<OwnValues> cases;
+    for (const Reset reset : {Reset::AtTheStart, Reset::AtTheEnd})
+        for (const Flag flag : {Flag::None, Flag::TestedInEnd, Flag::TestedInAFunction})
+            for (const bool draws : {false, true})
+                cases.push_back({reset, flag, draws});
+    return cases;
+}
+
+// "End" counts the two finds (Study's a and b) into `found`, notes one find (`shown`, the message a player
+// reads) and ends the case with both; around that the case's reset, flag and draw.
+std::wstring OwnValuesEnd(const OwnValues& c)
+{
+    std::wstring end = L"\t++ends\n";
+    if (c.reset == Reset::AtTheStart) end += L"\tfound = 0\n";
+    if (c.flag == Flag::TestedInEnd) end += L"\tbusy = 1\n";
+    if (c.flag == Flag::TestedInAFunction) end += L"\tclue = 2\n\tNoteClue()\n";
+    end += L"\tif Study.a == 1\n\t{\n\t\t++found\n\t}\n\tif Study.b == 1\n\t{\n\t\t++found\n\t}\n"
+           L"\tif found == 1\n\t{\n\t\t++shown\n\t}\n\tif found == 2\n\t{\n\t\tInvEnd()\n\t}\n";
+    if (c.flag == Flag::TestedInEnd) end += L"\tif busy == 1\n\t{\n\t\t++busyRuns\n\t}\n\tbusy = 0\n";
+    if (c.flag == Flag::TestedInAFunction) end += L"\tclue = 0\n";
+    if (c.draws) end += L"\tif rand(4) == 7\n\t{\n\t\tInvEnd()\n\t}\n";
+    if (c.reset == Reset::AtTheEnd) end += L"\tfound = 0\n";
+    return end;
+}
+
+} // namespace
+
+// "End" writing a value before it reads it (a count it rebuilds and sets back, at its start or its end; a flag it
+// sets, tests, or passes to a function, and sets back) reads its own value: generated over where the count is set
+// back, the flag and a random draw. The oracle is an "End" run at every check, less the runs whose reads are all
+// unchanged: the first find shows once, the second ends the case, and between them "End" rests (a draw runs it at
+// every check, each run showing the find again as the oracle does). Whatever "End" does, the way back out of a
+// close-up and the map button are carried out and the room takes them.
+TEST(GlobalEvents, EndReadingValuesItWroteItselfRunsOncePerChangeAndHoldsNoRequestBack)
+{
+    for (const OwnValues& c : EveryWayEndSetsItsOwnValuesBack()) {
+        SCOPED_TRACE(Describe(c));
+        Env env;
+        env.GlobalMap(L"", L"Hall");
+        env.Room("Hall",
+                 L"Room Reset\n{\n\tint ends = 0\n\tint found = 0\n\tint shown = 0\n\tint busy = 0\n\tint busyRuns = 0\n"
+                 L"\tint clue = 0\n\tint noted = 0\n}\n"
+                 L"void Solve\n{\n\tlocationComplete = 1\n\tStudy.locationComplete = 1\n\tDesk.locationComplete = 1\n}\n"
+                 L"void NoteClue\n{\n\tif clue == 2\n\t{\n\t\t++noted\n\t}\n}\n"
+                 L"Item Drawer\n{\n\tZoomRoom(Desk)\n}\n"
+                 L"Inv End\n{\n" + OwnValuesEnd(c) + L"}\n");
+        env.Room("Desk", L"Item Back\n{\n\tGoBack()\n}\n");
+        env.data.Text("_Locations/House/Hall/layouts.list", L"drawer {X=10, Y=10, Width=20, Height=20}\r\n");
+        env.data.Text("_Locations/House/Hall/items.ini", L"[Drawer]\r\nObject=drawer\r\n");
+        env.data.Text("_Locations/House/Desk/layouts.list", L"back {X=10, Y=10, Width=20, Height=20}\r\n");
+        env.data.Text("_Locations/House/Desk/items.ini", L"[Back]\r\nObject=back\r\n");
+        env.Room("Study", L"Room Reset\n{\n\tint a = 0\n\tint b = 0\n}\nvoid FindA\n{\n\ta = 1\n}\nvoid FindB\n{\n\tb = 1\n}\n");
+        StartInTheHallAndSolveIt(env);
+        const auto find = [&env](const wchar_t* block) {
+            cDialogEvents& study = env.Script(L"Study");
+            ASSERT_TRUE(study.RunFunction(study.FindUserFunction(block)));
+            study.Execute(5.0f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+        };
+        env.Frames(120);
+        if (!c.draws) EXPECT_EQ(env.Param(L"Hall", L"ends"), L"1") << "nothing found: one run";
+        EXPECT_EQ(env.Param(L"Hall", L"shown"), L"0");
+
+        const int runsBeforeTheFind = std::stoi(env.Param(L"Hall", L"ends"));
+        ASSERT_NO_FATAL_FAILURE(find(L"FindA"));
+        env.Frames(600);
+        EXPECT_EQ(env.State(), State::STATE_IN_ROOM);
+        if (!c.draws) {
+            EXPECT_EQ(env.Param(L"Hall", L"ends"), L"2") << "one run for the find, then rest";
+            EXPECT_EQ(env.Param(L"Hall", L"shown"), L"1") << "the find shows once";
+        } else {
+            EXPECT_EQ(std::stoi(env.Param(L"Hall", L"shown")), std::stoi(env.Param(L"Hall", L"ends")) - runsBeforeTheFind)
+                << "every run after the find shows it";
+        }
+        if (c.flag == Flag::TestedInEnd) EXPECT_EQ(env.Param(L"Hall", L"busyRuns"), env.Param(L"Hall", L"ends"));
+        if (c.flag == Flag::TestedInAFunction) EXPECT_EQ(env.Param(L"Hall", L"noted"), env.Param(L"Hall", L"ends"));
+
+        // A way out of a close-up, then the map button: each carried out, End or not.
+        env.Script(L"Hall").ClickItem(L"Drawer");
+        env.Frames(60);
+        ASSERT_EQ(env.CurrentRoomName(), L"Desk");
+        env.Script(L"Desk").ClickItem(L"Back");
+        env.Frames(60);
+        EXPECT_EQ(env.CurrentRoomName(), L"Hall") << "the way back out of the close-up";
+        env.investigation->PressMapButton();
+        env.Frames(60);
+        EXPECT_TRUE(env.investigation->IsInGlobalMap()) << "the map button";
+        if (!c.draws) EXPECT_EQ(env.Param(L"Hall", L"ends"), L"2") << "moving reads nothing End reads";
+
+        ASSERT_NO_FATAL_FAILURE(find(L"FindB"));
+        env.Frames(300);
+        EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT) << "both found: the case ends";
+        if (!c.draws) EXPECT_EQ(env.Param(L"Hall", L"ends"), L"3");
+        EXPECT_EQ(env.Errors(), Lines{});
+    }
+}
+
 // The lists: an item function needs its item word, a pair its two words in their order; a misspelt event
 // name gets nothing; Reset zeroes every counter and both flags; only the flags are saved.
 TEST(GlobalEvents, ListsKeyTheirFunctionsAndOnlyTheFlagsAreSaved)

@@ -141,8 +141,8 @@ TEST(InvestigationLifecycle, EntryWithoutStartRoomGoesToTheGlobalMap)
     EXPECT_TRUE(env.investigation->CanAutoSave());
 }
 
-// A request for the map (its button) does not hold the automatic save back, and the save (which clears
-// only the progress flag) leaves it to be carried out.
+// A request for the map (its button) does not hold the automatic save back, and a save leaves it to be
+// carried out.
 TEST(InvestigationLifecycle, AMapRequestSurvivesTheSave)
 {
     Env env;
@@ -152,8 +152,6 @@ TEST(InvestigationLifecycle, AMapRequestSurvivesTheSave)
 
     env.investigation->PressMapButton();
     EXPECT_TRUE(env.investigation->CanAutoSave()) << "the map is requested";
-    env.investigation->ClearAutoSaveProgress();
-    EXPECT_FALSE(env.investigation->CanAutoSave());
     env.Frame();
     EXPECT_EQ(env.investigation->GetRunningTransition(), CInvestigation::TRANSITION_BACK_HIDE);
     env.SettleTransition();
