@@ -805,7 +805,7 @@ TEST(PlaySavedGame, TheAutomaticSaveFollowsEveryFindAndIdleFramesWriteNothing)
                                                         "close\n"));
     ASSERT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(writesBeforeTheFind, 1u) << "one save after the jump, none while idle";
-    EXPECT_EQ(writesASecondAfterIt, 2u) << "the find saved within a second and a quarter";
+    EXPECT_EQ(writesASecondAfterIt, 2u) << "the find saved within a second and a half";
     EXPECT_EQ(writes.size(), 2u) << "nothing written while idle after the find, nor by the close";
 
     // The oar put into the boat, the window closed at once: Play goes on with the lantern and the oar.

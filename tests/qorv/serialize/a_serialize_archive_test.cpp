@@ -409,6 +409,45 @@ TEST_F(ArchiveTest, FailedSaveKeepsPreviousFile)
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"game.save"});
 }
 
+// A write that leaves the file as it is when its bytes equal those last written: the same content writes
+// nothing (a file changed by someone else since stays as it is, with no log line for its floats), other
+// content is written and becomes what was last written; a failed write keeps it.
+TEST_F(ArchiveTest, AWriteUnlessSameLeavesAnUnchangedFileAlone)
+{
+    const auto save = [](aSerializeArchive& archive, Bytes& written, float value) {
+        archive.StartWriteToFileUnlessSame(L"saves:game.save", written);
+        SerializeFloat(archive, value);
+        archive.Close();
+    };
+    aSerializeArchive archive;
+    Bytes written;
+    QorvTest::CaptureLog log;
+    save(archive, written, std::numeric_limits<float>::quiet_NaN());
+    const Bytes first = ReadFile("game.save");
+    EXPECT_EQ(written, first);
+    EXPECT_EQ(log.errors.size(), 1u) << "the write's floats";
+
+    const Bytes other(first.size(), 0x55);
+    WriteFile("game.save", other);
+    save(archive, written, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(ReadFile("game.save"), other) << "the same bytes: nothing written";
+    EXPECT_EQ(log.errors.size(), 1u) << "nor logged";
+
+    save(archive, written, 2.0f);
+    const Bytes second = ReadFile("game.save");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(written, second);
+
+    archive.StartWriteToFileUnlessSame(L"saves:game.save", written);
+    SerializeFloat(archive, 3.0f);
+    {
+        QorvTest::FileSizeLimit limit(4);
+        EXPECT_THROW(archive.Close(), aSerializeException);
+    }
+    EXPECT_EQ(written, second) << "a failed write leaves what was last written";
+    EXPECT_EQ(ReadFile("game.save"), second);
+}
+
 // Two writers saving the same file at once (two copies of the program, or two threads) each write a
 // temporary file of their own: every load in between finds one save or the other, whole.
 TEST_F(ArchiveTest, ConcurrentSavesNeverLeaveABrokenFile)
