@@ -37,7 +37,7 @@ TEST(PlayMainMenu, HelpShowsThePageUntilAClick)
     EXPECT_TRUE(result.failures.empty()) << result.Report();
 }
 
-TEST(PlayMainMenu, OptionsPreviewTheMusicVolumeCancelRestoresItApplyKeepsIt)
+TEST(PlayMainMenu, OptionsPreviewTheMusicVolumeCancelRestoresItApplyKeepsItAndSwitchesClickedOffStayOff)
 {
     const QorvTest::PlayResult result = QorvTest::Play("options.play");
     EXPECT_TRUE(result.failures.empty()) << result.Report();

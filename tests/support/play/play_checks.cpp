@@ -401,14 +401,17 @@ std::string SoundPause(const Arguments& a, const PlayView&)
     return seen == a[0] ? "" : "all sound pause is " + seen;
 }
 
-// A volume of the current player's options (music, sound, ambient), within 0.01.
+// A volume of the current player's options (music, sound, ambient), within 0.01, or a switch (vsync,
+// effects) as 1 or 0.
 std::string Option(const Arguments& a, const PlayView&)
 {
-    if (a.size() < 2) return "option needs music, sound or ambient and a value";
+    if (a.size() < 2) return "option needs music, sound, ambient, vsync or effects and a value";
     const Profile& options = Profile::GetCurrent();
-    const float value = a[0] == "music" ? options.GetMusicVolume()
-                        : a[0] == "sound" ? options.GetSoundVolume()
-                                          : options.GetAmbientVolume();
+    const float value = a[0] == "music"     ? options.GetMusicVolume()
+                        : a[0] == "sound"   ? options.GetSoundVolume()
+                        : a[0] == "vsync"   ? float(options.IsVSync())
+                        : a[0] == "effects" ? float(options.IsHighQualityEffects())
+                                            : options.GetAmbientVolume();
     return std::fabs(value - float(std::atof(a[1].c_str()))) < 0.01f ? "" : a[0] + " is " + std::to_string(value);
 }
 

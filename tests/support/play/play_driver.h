@@ -47,8 +47,8 @@
 // <pixels>, pixel <x> <y> <AARRGGBB>, ink <x> <y> <width> <height> <AARRGGBB> (words drawn in that colour),
 // rowink line <AARRGGBB> | question <n> <AARRGGBB> (a conversation row's words drawn), frametime <seconds>, title <text>, url <text>, nourl,
 // profile <current player's name>, profiles <count>, userfile <file name> exists|missing,
-// volume <channel group> <value>, option music|sound|ambient <value>, soundpause on|off, controller <gameplay controller
-// state>, investigation <investigation state>, room <current room name or none>, inventory <item names in
+// volume <channel group> <value>, option music|sound|ambient <value> | vsync|effects 1|0, soundpause on|off,
+// controller <gameplay controller state>, investigation <investigation state>, room <current room name or none>, inventory <item names in
 // strip order> | first <index>, transition none | <index> [centre <x> <y> | level <value> | text <alpha>],
 // hint none | open | <item> | cycle <count>, map <location> shown | hidden | hovered | idle | target <room
 // or none>, map new <locations>, angles <radians> (every item of the room at a finite place with a finite

@@ -3,9 +3,7 @@
 #include "game/SpyGame/Comics/ComicsPlayer.h"
 
 #include "game/SpyGame/CutScenes/CutSceneContent.h"
-#include "platform/system/native_path.h"
 #include "qorv/audio/a_music_player.h"
-#include "qorv/filesystem/a_fs_core.h"
 #include "qorv/gfx/a_draw_helper.h"
 #include "qorv/gui/a_guieventset.h"
 #include "qorv/gui/a_guiserver.h"
@@ -23,7 +21,6 @@
 
 namespace {
 
-using Qorv::aFileSystem::aPath;
 using Qorv::GUI::Widget;
 
 const char* const kLayout = R"(window ScenePlayer
@@ -197,17 +194,9 @@ protected:
     void SetUp() override
     {
         HeadlessEngine::SetUp();
-        UseDisplay({{1024, 768}});
-        MakeServers();
-        core.Init();
-        core.SetAssign(L"gamedata", aPath(Qorv::Platform::FromNativePath(QORV_DEMO_HOME "/GameData")));
-        for (const auto& [assign, folder] : {std::pair{L"gui", L"gamedata:GUI"}, {L"video", L"gamedata:Video"},
-                                             {L"comics", L"gamedata:Comics"}, {L"fonts", L"gamedata:Fonts"}})
-            core.SetAssign(assign, aPath(folder));
-        resources = std::make_unique<Qorv::aResManager>();
-        gui = std::make_unique<Qorv::GUI::Server>();
-        gui->Load(aPath(L"gui:index.agui"));
-        gui->InitializeWidgets();
+        MountDemo(QORV_DEMO_HOME,
+                  {{L"video", L"gamedata:Video"}, {L"comics", L"gamedata:Comics"}, {L"fonts", L"gamedata:Fonts"}});
+        LoadLayouts({L"gui:index.agui"});
         player = std::make_unique<CScenePlayer>();
         player->OneTimeInit();
         comics = std::make_unique<CComicsPlayer>();
