@@ -761,8 +761,8 @@ TEST(PlaySavedGame, PlayGoesOnInTheRoomOfTheAutomaticSave)
 }
 
 // The automatic save: written once after the jump, and again within a second of a find; idle frames write
-// nothing (the game is the same as the save). A close right after a find, before the next look, keeps it
-// too: the player goes on with everything found.
+// nothing (though the room's animations play on, nobody pressed anything). A close right after a change,
+// before the next look, keeps it too: the player goes on with everything done.
 TEST(PlaySavedGame, TheAutomaticSaveFollowsEveryFindAndIdleFramesWriteNothing)
 {
     PlayOptions options;
@@ -806,7 +806,7 @@ TEST(PlaySavedGame, TheAutomaticSaveFollowsEveryFindAndIdleFramesWriteNothing)
     ASSERT_TRUE(result.failures.empty()) << result.Report();
     EXPECT_EQ(writesBeforeTheFind, 1u) << "one save after the jump, none while idle";
     EXPECT_EQ(writesASecondAfterIt, 2u) << "the find saved within a second and a half";
-    EXPECT_EQ(writes.size(), 2u) << "nothing written while idle after the find, nor by the close";
+    EXPECT_EQ(writes.size(), 2u) << "nothing written while idle after the find";
 
     // The oar put into the boat, the window closed at once: Play goes on with the lantern and the oar.
     watching = false;

@@ -763,7 +763,9 @@ private:
     // The file the save just wrote, as it is now, for "reload".
     void KeepTheSave(const CSpyMain& controller)
     {
-        const std::filesystem::path name = std::filesystem::path(Qorv::Platform::ToUtf8(controller.GetSavePath())).filename();
+        // The save's path names its folder by an assign ("userdata:…"): its file name follows the last ':' or '/'.
+        const std::string path = Qorv::Platform::ToUtf8(controller.GetSavePath());
+        const std::string name = path.substr(path.find_last_of(":/\\") + 1);
         std::error_code error;
         for (std::filesystem::recursive_directory_iterator it(mDriver.Folder(), error), end; !error && it != end;
              it.increment(error))

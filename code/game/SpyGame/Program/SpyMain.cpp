@@ -55,6 +55,17 @@ bool LeftButtonReleased()
     return input && input->GetMouseButtonState(0) == Qorv::aInputServer::STATE_RELEASED;
 }
 
+// Whether the player pressed or let go of a mouse button, or pressed a key, this frame.
+bool PlayerActed()
+{
+    const Qorv::aInputServer* input = App() ? App()->GetInputServer() : nullptr;
+    if (!input) return false;
+    if (input->IsAnyKeyPressed() || input->IsAnyMouseButtonPressed()) return true;
+    for (int button = 0; button < 3; ++button)
+        if (input->GetMouseButtonState(button) == Qorv::aInputServer::STATE_RELEASED) return true;
+    return false;
+}
+
 // Pauses a sound group for its lifetime.
 class GroupPause {
 public:
@@ -174,6 +185,7 @@ bool CSpyMain::StartGame(const std::wstring& gameName, bool restart)
     mSavePath = Profile::GetCurrent().GetSavePath(gameName);
     mWrittenSave.clear();
     mAutoSaveWait = 0.0f;
+    mPlayerActed = false;
     mDamagedSaveCopy.clear();
 
     bool damaged = false;
@@ -283,13 +295,14 @@ bool CSpyMain::SaveGameIfAllowed()
 
 void CSpyMain::AutoSave(float elapsedSeconds)
 {
-    if (!mInvestigation->CanAutoSave()) return;
     // A frame time that is not a number or not above 0 counts as a long one.
     mAutoSaveWait = elapsedSeconds >= 0.0f && elapsedSeconds < mAutoSaveWait ? mAutoSaveWait - elapsedSeconds : 0.0f;
+    if (!mInvestigation->CanAutoSave()) return;
     const std::uint32_t steps = mInvestigation->GetProgressSteps();
-    if (mAutoSaveWait > 0.0f && steps == mAutoSaveSteps) return;
+    if (steps == mAutoSaveSteps && (!mPlayerActed || mAutoSaveWait > 0.0f)) return;
     mAutoSaveWait = kAutoSaveInterval;
     mAutoSaveSteps = steps;
+    mPlayerActed = false;
     if (!IsSavesDisabled()) WriteSave(mSavePath, true);
 }
 
@@ -439,6 +452,7 @@ void CSpyMain::UpdatePlaying(float elapsedSeconds)
         Qorv::aSound::GetEngine().SetGlobalPause(false);
         mInvestigation->SetPause(false);
     }
+    mPlayerActed = mPlayerActed || PlayerActed();
     switch (mInvestigation->Update(elapsedSeconds)) {
     case CInvestigation::STATE_IN_ROOM:
     case CInvestigation::STATE_GLOBAL_MAP:

@@ -142,9 +142,10 @@ private:
     void HideAllDialogs();
     // Writes the save; unlessSame leaves a file whose bytes would not change as it is.
     bool WriteSave(const std::wstring& path, bool unlessSame);
-    // The automatic save while playing: when the investigation allows it, at a step of progress at once,
-    // otherwise at most once every kAutoSaveInterval seconds, written only when the game differs from the save
-    // last written.
+    // The automatic save while playing, when the investigation allows it: at a step of progress at once,
+    // otherwise after the player pressed something, at most once every kAutoSaveInterval seconds (what only
+    // plays on by itself, an animation's time, is no reason to write); written only when the game differs
+    // from the save last written.
     void AutoSave(float elapsedSeconds);
     bool IsSavesDisabled() const;
 
@@ -171,10 +172,11 @@ private:
     std::wstring mDamagedSaveCopy;
     bool mSaveFailed = false;
     // The bytes last written to the save path (empty: unknown), the time left before the automatic save looks
-    // again, and the investigation's progress steps at that look.
+    // again, the investigation's progress steps at that look, and whether the player pressed something since.
     std::vector<std::uint8_t> mWrittenSave;
     float mAutoSaveWait = 0.0f;
     std::uint32_t mAutoSaveSteps = 0;
+    bool mPlayerActed = false;
     static constexpr float kAutoSaveInterval = 1.0f;
 };
 
