@@ -283,7 +283,12 @@ bool CSpyMain::SaveGameIfAllowed()
 
 void CSpyMain::AutoSave(float elapsedSeconds)
 {
-    if (!mInvestigation->CanAutoSave()) return;
+    // A frame the save may not be written makes the next one it may be written at once: what the player did
+    // since (a find that flew, a script run) is kept even when the next press holds the save back again.
+    if (!mInvestigation->CanAutoSave()) {
+        mAutoSaveWait = 0.0f;
+        return;
+    }
     // A frame time that is not a number or not above 0 counts as a long one.
     mAutoSaveWait = elapsedSeconds >= 0.0f && elapsedSeconds < mAutoSaveWait ? mAutoSaveWait - elapsedSeconds : 0.0f;
     const std::uint32_t steps = mInvestigation->GetProgressSteps();
@@ -439,11 +444,9 @@ void CSpyMain::UpdatePlaying(float elapsedSeconds)
         Qorv::aSound::GetEngine().SetGlobalPause(false);
         mInvestigation->SetPause(false);
     }
-    switch (mInvestigation->Update(elapsedSeconds)) {
-    case CInvestigation::STATE_IN_ROOM:
-    case CInvestigation::STATE_GLOBAL_MAP:
-        AutoSave(elapsedSeconds);
-        break;
+    const std::int32_t state = mInvestigation->Update(elapsedSeconds);
+    AutoSave(elapsedSeconds); // it may write in states 7 and 17 only
+    switch (state) {
     case CInvestigation::STATE_ENTERING_ROOM: {
         CRoomBase* room = mInvestigation->GetCurrentRoom();
         if (room && room->IsLoadingOrLoaded()) {

@@ -142,9 +142,9 @@ private:
     void HideAllDialogs();
     // Writes the save; unlessSame leaves a file whose bytes would not change as it is.
     bool WriteSave(const std::wstring& path, bool unlessSame);
-    // The automatic save while playing: when the investigation allows it, at a step of progress at once,
-    // otherwise at most once every kAutoSaveInterval seconds, written only when the game differs from the save
-    // last written.
+    // The automatic save while playing, looked at every frame: when the investigation allows it, at once after a
+    // step of progress or after a frame it did not allow it, otherwise at most once every kAutoSaveInterval
+    // seconds, written only when the game differs from the save last written.
     void AutoSave(float elapsedSeconds);
     bool IsSavesDisabled() const;
 
