@@ -4,9 +4,13 @@
 // "FirstEntry" and its win in case 02) x what it asks for (GoBack, a jump, a zoom, GoMap, the case's end, the
 // game's end) x what the player does while the line shows (clicks it away; presses the menu button, then the
 // menu's "Main menu" and "Play"; closes the window and plays on; switches away and back; presses the map button,
-// the hint or the skip). The oracle is the move made at once: afterwards the player is where it leads (after a
-// close, the block runs again on the way back, since no save holds a move that waits), the map button leaves
-// from there, every room left runs its "Exit" once, what the block gave is kept, and the player can act.
+// the hint or the skip), and, for the map button, what the room the move leads into does (nothing; disables the
+// map and says a line; says a line and ends the case) and whether the player took an item out of the strip onto
+// the cursor just before. The oracle is the move made at once: afterwards the player
+// is where it leads (after a close, the block runs again on the way back, since no save holds a move that waits,
+// and what the player found before the block is kept), the map button leaves from there where the map is still
+// offered, a line said after the move is shown, every room left runs its "Exit" once, what the block gave is
+// kept, and the player can act.
 #include "support/play/play_driver.h"
 #include "game/play/lamp_room_block.h"
 #include "game/play/said_block_files.h"
@@ -20,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -38,12 +43,15 @@ const std::string kPuzzleCase = "_Investigations/02/";
 enum class Place { RoomEntry, FirstEntry, DoorClick, CloseUpFirstEntry, End, PuzzleFirstEntry, PuzzleWin };
 enum class Follow { GoBack, Jump, Zoom, Map, CaseEnd, GameEnd };
 enum class Action { ClickLine, MenuMainMenuPlay, ClosePlay, Pause, MapButton, Hint, Skip };
+// What the room the move leads into does on its first entry.
+enum class Arrival { Nothing, DisablesMap, EndsAfterLine };
 
 constexpr Place kPlaces[] = {Place::RoomEntry, Place::FirstEntry,       Place::DoorClick, Place::CloseUpFirstEntry,
                              Place::End,       Place::PuzzleFirstEntry, Place::PuzzleWin};
 constexpr Follow kFollows[] = {Follow::GoBack, Follow::Jump, Follow::Zoom, Follow::Map, Follow::CaseEnd, Follow::GameEnd};
 constexpr Action kActions[] = {Action::ClickLine, Action::MenuMainMenuPlay, Action::ClosePlay, Action::Pause,
                                Action::MapButton, Action::Hint,             Action::Skip};
+constexpr Arrival kArrivals[] = {Arrival::Nothing, Arrival::DisablesMap, Arrival::EndsAfterLine};
 
 const char* Name(Place place)
 {
@@ -63,6 +71,12 @@ const char* Name(Action action)
     static const char* const names[] = {"ClickLine", "MenuMainMenuPlay", "ClosePlay", "Pause",
                                         "MapButton", "Hint",             "Skip"};
     return names[static_cast<int>(action)];
+}
+
+const char* Name(Arrival arrival)
+{
+    static const char* const names[] = {"", "DisablesMap", "EndsAfterLine"};
+    return names[static_cast<int>(arrival)];
 }
 
 bool IsPuzzle(Place p) { return p == Place::PuzzleFirstEntry || p == Place::PuzzleWin; }
@@ -125,9 +139,27 @@ struct Case {
     Place place;
     Follow follow;
     Action action;
+    Arrival arrival = Arrival::Nothing;
+    // The rope, taken on the quay, is taken out of the strip onto the cursor just before the map button.
+    bool held = false;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+// Whether the destination's first entry comes with the move: not the keeper's room under its chest's close-up,
+// which stays open and is not entered again.
+bool EntersAnew(Place p, Follow f) { return !(p == Place::CloseUpFirstEntry && Destination(p, f) == "KeepersRoom"); }
+
+// The arrivals and the held item go with the map button over a move. A room disables the map or ends the case
+// where it is entered anew. The rope is taken on the quay on the way to the block ("End" says its line as the
+// case begins, before the player can take it) and held over a jump or a zoom.
+bool Fits(Place p, Follow f, Action a, Arrival arrival, bool held)
+{
+    if (arrival == Arrival::Nothing && !held) return true;
+    if (a != Action::MapButton || IsEnd(f)) return false;
+    if (held) return arrival == Arrival::Nothing && p != Place::End && (f == Follow::Jump || f == Follow::Zoom);
+    return Destination(p, f) != "GlobalMap" && EntersAnew(p, f);
+}
 
 std::vector<Case> EveryPlaceFollowAndAction()
 {
@@ -135,8 +167,12 @@ std::vector<Case> EveryPlaceFollowAndAction()
     for (const Place place : kPlaces)
         for (const Follow follow : kFollows)
             for (const Action action : kActions)
-                if (Allowed(place, follow, action))
-                    cases.push_back({std::string(Name(place)) + Name(follow) + Name(action), place, follow, action});
+                for (const Arrival arrival : kArrivals)
+                    for (const bool held : {false, true})
+                        if (Allowed(place, follow, action) && Fits(place, follow, action, arrival, held))
+                            cases.push_back({std::string(Name(place)) + Name(follow) + Name(action) + Name(arrival) +
+                                                 (held ? "Held" : ""),
+                                             place, follow, action, arrival, held});
     return cases;
 }
 
@@ -153,7 +189,8 @@ const std::string kExit = "Room Exit\n{\n\t++exits\n}\n";
 
 std::vector<std::pair<std::string, std::string>> DataFiles(const Case& c)
 {
-    const std::string said = "\xEF\xBB\xBF" "said_Detective = \"I read it twice.\"\n";
+    const std::string said = "\xEF\xBB\xBF" "said_Detective = \"I read it twice.\"\n"
+                             "arrived_Detective = \"The tide is in.\"\n";
     std::vector<std::pair<std::string, std::string>> files = QorvTest::SaidLinesFiles(said, QorvTest::LampRoomEvents({}));
 
     const std::string keepers = kCase + "KeepersRoom/events.ini";
@@ -184,6 +221,24 @@ std::vector<std::pair<std::string, std::string>> DataFiles(const Case& c)
         else
             puzzle = With(puzzle, "void OnOpenChest\n{\n\t++opened\n}", "void OnOpenChest\n{\n\t++opened\n" + Block(c) + "}");
         files.push_back({path, puzzle});
+    }
+    if (c.arrival != Arrival::Nothing) {
+        const std::string destination = Destination(c.place, c.follow);
+        const std::string path = kCase + destination + "/events.ini";
+        std::string arrival = "Room FirstEntry\n{\n";
+        if (c.arrival == Arrival::DisablesMap) arrival += "\tDisableMapButton()\n";
+        arrival += "\tSpeech(arrived_Detective)\n";
+        if (c.arrival == Arrival::EndsAfterLine) arrival += "\tInvEnd()\n";
+        arrival += "}\n";
+        auto file = std::find_if(files.begin(), files.end(), [&path](const auto& f) { return f.first == path; });
+        if (file == files.end()) file = files.insert(files.end(), {path, ""});
+        // "FirstEntry" runs in a room with an "Entry".
+        if (file->second.find("Room Entry") == std::string::npos) arrival += "Room Entry\n{\n}\n";
+        file->second += arrival;
+        // The line's string where the destination's place looks for it.
+        const std::string strings = "_Locations/Lighthouse/" + destination + "/Locale/said.strings";
+        if (std::none_of(files.begin(), files.end(), [&strings](const auto& f) { return f.first == strings; }))
+            files.push_back({strings, said});
     }
     return files;
 }
@@ -225,19 +280,72 @@ std::string RoomBeforeTheBlock(Place place)
     return place == Place::CloseUpFirstEntry ? "KeepersRoom" : "Quay";
 }
 
+// On the quay: the rope flies into the strip.
+const std::string kTakeTheRope = "until idle within 30\n"
+                                 "move 320 626\n" // the rope
+                                 "frames 2\n"
+                                 "click\n"
+                                 "until item ROPE done\n";
+
+// Before the close: a find in the room before the block's way in, after the last step of progress (a jump there),
+// so that only an automatic save made after the find keeps it. On the quay the boathouse and back make that step,
+// then the rope is taken; in the keeper's room (entered by a jump) the bottle is released. None before "End",
+// whose line shows as the case begins, nor in the puzzle hall, which offers nothing to find and no step of
+// progress before its door.
+std::string FindBeforeTheBlock(Place place)
+{
+    switch (place) {
+    case Place::RoomEntry:
+    case Place::FirstEntry:
+    case Place::DoorClick:
+        return "until idle within 30\n"
+               "move 200 410\n" // the shed
+               "frames 2\n"
+               "click\n"
+               "until room Boathouse\n"
+               "until idle within 30\n"
+               "move 70 560\n" // the doorway back onto the quay
+               "frames 2\n"
+               "click\n"
+               "until room Quay within 10\n" +
+               kTakeTheRope;
+    case Place::CloseUpFirstEntry:
+        return "until idle within 30\n"
+               "point item BOTTLE\n"
+               "frames 2\n"
+               "click\n"
+               "until param KeepersRoom bottleReleased 1\n";
+    default: return "";
+    }
+}
+
+// The find kept after the close and "Play".
+std::string FindKept(Place place)
+{
+    switch (place) {
+    case Place::RoomEntry:
+    case Place::FirstEntry:
+    case Place::DoorClick: return "expect inventory ROPE\n";
+    case Place::CloseUpFirstEntry: return "expect param KeepersRoom bottleReleased 1\n";
+    default: return "";
+    }
+}
+
 // From a fresh account to the block's line.
-std::string ToTheLine(Place place)
+std::string ToTheLine(const Case& c)
 {
     std::string text;
-    if (IsPuzzle(place))
+    if (IsPuzzle(c.place))
         text = std::string(QorvTest::kFreshAccountToTheMenu) + "start 02\n"
                "until investigation 7\n"
                "expect room PuzzleHub\n"
                "until inventory NIPPERS\n";
     else
         text = std::string(QorvTest::kPlayFromAFreshAccount) + "expect room Quay\n";
-    if (place == Place::CloseUpFirstEntry) text += RouteToTheBlock(Place::RoomEntry) + "until investigation 7\n";
-    return text + RouteToTheBlock(place) + "until speech 1 shown within 30\n";
+    if (c.held) text += kTakeTheRope;
+    if (c.place == Place::CloseUpFirstEntry) text += RouteToTheBlock(Place::RoomEntry) + "until investigation 7\n";
+    if (c.action == Action::ClosePlay) text += FindBeforeTheBlock(c.place);
+    return text + RouteToTheBlock(c.place) + "until speech 1 shown within 30\n";
 }
 
 // The item the line's click aims at: one whose own block would start something if the click reached the room.
@@ -285,7 +393,7 @@ std::string WhileTheLineShows(const Case& c)
                OnFromTheSave(c.place) +
                "until controller 16\n"
                "until investigation 7 within 10\n"
-               "expect room " + RoomBeforeTheBlock(c.place) + "\n" +
+               "expect room " + RoomBeforeTheBlock(c.place) + "\n" + FindKept(c.place) +
                RouteToTheBlock(c.place) + "until speech 1 shown within 30\n" + ClickTheLine(c.place);
     case Action::Pause:
         return "switchaway\n"
@@ -294,7 +402,16 @@ std::string WhileTheLineShows(const Case& c)
                "frames 5\n"
                "expect speech 1 shown\n" +
                ClickTheLine(c.place);
-    case Action::MapButton: return kMapButton;
+    case Action::MapButton:
+        if (!c.held) return kMapButton;
+        return "move 600 764\n" // onto the strip
+               "until panel strip shown\n"
+               "point inventory ROPE\n"
+               "frames 2\n"
+               "click\n"
+               "frames 2\n"
+               "expect held ROPE\n" +
+               kMapButton;
     case Action::Hint: return kHintButton + "frames 2\n";
     case Action::Skip:
         // The press on the skip dismisses the line too; its question comes, then what the block asked for.
@@ -303,12 +420,11 @@ std::string WhileTheLineShows(const Case& c)
     return "";
 }
 
+// The map button over a move: the map comes after it unless the room it leads into disables the map or ends the case.
+bool MapComes(const Case& c) { return c.action == Action::MapButton && !IsEnd(c.follow) && c.arrival == Arrival::Nothing; }
+
 // Where the player ends: the move's room (the map after the map button), or the end.
-std::string FinalRoom(const Case& c)
-{
-    if (c.action == Action::MapButton && !IsEnd(c.follow)) return "GlobalMap";
-    return Destination(c.place, c.follow);
-}
+std::string FinalRoom(const Case& c) { return MapComes(c) ? "GlobalMap" : Destination(c.place, c.follow); }
 
 // How many times each counting room's "Exit" ran at the end: once for each time it was left.
 std::vector<std::pair<std::string, int>> Exits(const Case& c)
@@ -317,15 +433,23 @@ std::vector<std::pair<std::string, int>> Exits(const Case& c)
     const std::string destination = Destination(c.place, c.follow);
     const bool counted = destination == "KeepersRoom" || destination == "Quay" || destination == "KeepersChest";
     std::vector<std::pair<std::string, int>> exits;
+    // The way to the find before a close left the quay once (into the boathouse).
+    const int before = c.action == Action::ClosePlay && block == "Quay" && !FindBeforeTheBlock(c.place).empty() ? 1 : 0;
     // A zoom leaves the room under the close-up open; a jump, GoBack and GoMap leave it.
-    if (!IsEnd(c.follow)) exits.push_back({block, c.follow == Follow::Zoom ? 0 : 1});
-    if (c.action == Action::MapButton && !IsEnd(c.follow) && counted) exits.push_back({destination, 1});
+    if (!IsEnd(c.follow)) exits.push_back({block, before + (c.follow == Follow::Zoom ? 0 : 1)});
+    if (c.action == Action::MapButton && !IsEnd(c.follow) && counted) exits.push_back({destination, MapComes(c) ? 1 : 0});
     return exits;
 }
 
 std::string Recording(const Case& c)
 {
-    std::string text = ToTheLine(c.place) + WhileTheLineShows(c);
+    std::string text = ToTheLine(c) + WhileTheLineShows(c);
+    // The line said after the move shows where it leads.
+    if (c.arrival != Arrival::Nothing)
+        text += "until room " + Destination(c.place, c.follow) + " within 10\n"
+                "until speech 1 shown within 10\n";
+    if (c.arrival == Arrival::EndsAfterLine)
+        return text + "clickalong interruption 650 600 until investigation 14\nclose\nexpect exit 0\n";
     if (c.follow == Follow::CaseEnd)
         return text + "clickalong interruption 650 600 until investigation 14\nclose\nexpect exit 0\n";
     if (c.follow == Follow::GameEnd)
@@ -394,7 +518,8 @@ std::vector<std::string> Expected(const Case& c)
     std::vector<std::string> events;
     const std::string destination = Destination(c.place, c.follow);
     events.push_back("room " + destination);
-    if (c.action == Action::MapButton && destination != "GlobalMap") events.push_back("room GlobalMap");
+    if (MapComes(c) && destination != "GlobalMap") events.push_back("room GlobalMap");
+    if (c.arrival == Arrival::EndsAfterLine) events.push_back("end");
     return events;
 }
 

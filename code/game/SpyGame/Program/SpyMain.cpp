@@ -30,6 +30,7 @@
 #include "qorv/resources_manager/a_string_resource.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 
+#include <algorithm>
 #include <limits>
 
 
@@ -184,8 +185,7 @@ bool CSpyMain::StartGame(const std::wstring& gameName, bool restart)
     mNamedGame = !gameName.empty();
     mSavePath = Profile::GetCurrent().GetSavePath(gameName);
     mWrittenSave.clear();
-    mAutoSaveWait = 0.0f;
-    mPlayerActed = false;
+    mPressPending = false;
     mDamagedSaveCopy.clear();
 
     bool damaged = false;
@@ -295,14 +295,26 @@ bool CSpyMain::SaveGameIfAllowed()
 
 void CSpyMain::AutoSave(float elapsedSeconds)
 {
-    // A frame time that is not a number or not above 0 counts as a long one.
-    mAutoSaveWait = elapsedSeconds >= 0.0f && elapsedSeconds < mAutoSaveWait ? mAutoSaveWait - elapsedSeconds : 0.0f;
+    // A frame time that is not a number or below 0 counts as a long one.
+    const float step = elapsedSeconds >= 0.0f ? elapsedSeconds : kAutoSaveInterval;
+    mPressAge = std::min(mPressAge + std::min(step, kAutoSaveInterval), kAutoSaveInterval);
+    const bool stepped = mInvestigation->GetProgressSteps() != mAutoSaveSteps;
+    if (stepped || (mPressPending && mPressAge >= kAutoSaveInterval)) LookForAutoSave();
+}
+
+void CSpyMain::LookBeforeThePress()
+{
+    if (mPressPending) LookForAutoSave();
+    if (mPressPending) return;
+    mPressPending = true;
+    mPressAge = 0.0f;
+}
+
+void CSpyMain::LookForAutoSave()
+{
     if (!mInvestigation->CanAutoSave()) return;
-    const std::uint32_t steps = mInvestigation->GetProgressSteps();
-    if (steps == mAutoSaveSteps && (!mPlayerActed || mAutoSaveWait > 0.0f)) return;
-    mAutoSaveWait = kAutoSaveInterval;
-    mAutoSaveSteps = steps;
-    mPlayerActed = false;
+    mAutoSaveSteps = mInvestigation->GetProgressSteps();
+    mPressPending = false;
     if (!IsSavesDisabled()) WriteSave(mSavePath, true);
 }
 
@@ -452,12 +464,11 @@ void CSpyMain::UpdatePlaying(float elapsedSeconds)
         Qorv::aSound::GetEngine().SetGlobalPause(false);
         mInvestigation->SetPause(false);
     }
-    mPlayerActed = mPlayerActed || PlayerActed();
-    switch (mInvestigation->Update(elapsedSeconds)) {
-    case CInvestigation::STATE_IN_ROOM:
-    case CInvestigation::STATE_GLOBAL_MAP:
-        AutoSave(elapsedSeconds);
-        break;
+    // What the last press did is saved before this one is handled, where the game may be saved now.
+    if (PlayerActed()) LookBeforeThePress();
+    const std::int32_t state = mInvestigation->Update(elapsedSeconds);
+    AutoSave(elapsedSeconds); // the investigation allows it in states 7 and 17 alone
+    switch (state) {
     case CInvestigation::STATE_ENTERING_ROOM: {
         CRoomBase* room = mInvestigation->GetCurrentRoom();
         if (room && room->IsLoadingOrLoaded()) {

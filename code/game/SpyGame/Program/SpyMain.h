@@ -142,11 +142,16 @@ private:
     void HideAllDialogs();
     // Writes the save; unlessSame leaves a file whose bytes would not change as it is.
     bool WriteSave(const std::wstring& path, bool unlessSame);
-    // The automatic save while playing, when the investigation allows it: at a step of progress at once,
-    // otherwise after the player pressed something, at most once every kAutoSaveInterval seconds (what only
-    // plays on by itself, an animation's time, is no reason to write); written only when the game differs
-    // from the save last written.
+    // The automatic save while playing looks at the game (LookForAutoSave) after a step of progress, and
+    // kAutoSaveInterval seconds after a press of the player's (what only plays on by itself, an animation's
+    // time, is no reason to write).
     void AutoSave(float elapsedSeconds);
+    // A press this frame, before the game handles it: a press not looked at yet is looked at now, so what it
+    // did is kept even when this one holds the save back.
+    void LookBeforeThePress();
+    // Where the investigation allows an automatic save: written when the game differs from the save last
+    // written.
+    void LookForAutoSave();
     bool IsSavesDisabled() const;
 
     CHelpScreen mHelpScreen;
@@ -171,12 +176,12 @@ private:
     std::unique_ptr<CInvestigation> mInvestigation;
     std::wstring mDamagedSaveCopy;
     bool mSaveFailed = false;
-    // The bytes last written to the save path (empty: unknown), the time left before the automatic save looks
-    // again, the investigation's progress steps at that look, and whether the player pressed something since.
+    // The bytes last written to the save path (empty: unknown), the investigation's progress steps at the
+    // automatic save's last look, and a press of the player's not looked at yet with its age.
     std::vector<std::uint8_t> mWrittenSave;
-    float mAutoSaveWait = 0.0f;
     std::uint32_t mAutoSaveSteps = 0;
-    bool mPlayerActed = false;
+    bool mPressPending = false;
+    float mPressAge = 0.0f;
     static constexpr float kAutoSaveInterval = 1.0f;
 };
 
