@@ -439,7 +439,8 @@ TEST_F(ArchiveTest, AWriteUnlessSameLeavesAnUnchangedFileAlone)
     EXPECT_EQ(written, second);
 
     archive.StartWriteToFileUnlessSame(L"saves:game.save", written);
-    SerializeFloat(archive, 3.0f);
+    float third = 3.0f;
+    SerializeFloat(archive, third);
     {
         QorvTest::FileSizeLimit limit(4);
         EXPECT_THROW(archive.Close(), aSerializeException);
