@@ -20,6 +20,11 @@
 // the message shows). An item on its way to the strip lands before "End" runs: the rope's flight and landing
 // are one change. A film "End" plays over the pointer resting on the store's door plays once. A way out
 // "End" asks for acts on the room the player is in, wherever "End" is written.
+//
+// A value "End" writes before it reads it is its own and moves nothing: a count it rebuilds from two finds and
+// sets back, a flag it sets, tests and sets back, a flag it sets for a function; "End" runs once per find, its
+// message shows once, and the map button and the arrow out of a close-up are carried out after it, a random draw
+// beside it or not.
 #include "game/SpyGame/Events/CheckRegistry.h"
 #include "support/play/play_driver.h"
 
@@ -37,13 +42,20 @@ using QorvTest::DemoFileWith;
 
 const std::string kCase = "_Investigations/01/";
 
-// The investigation's script: every room complete as soon as the case is entered (after `entry`), then "End".
-std::pair<std::string, std::string> EveryRoomCompleteThen(const std::string& end, const std::string& entry = {})
+// The investigation's script: every room complete as soon as the case is entered (after `entry`); "End" left to a
+// room's script.
+std::pair<std::string, std::string> AllRoomsCompleteAtEntry(const std::string& entry = {})
 {
     std::string text = "Inv Entry\n{\n" + entry;
     for (const char* room : {"Quay", "Boathouse", "KeepersRoom", "KeepersChest", "Cove", "LampRoom"})
         text += std::string("\t") + room + ".locationComplete = 1\n";
-    return {kCase + "events.ini", text + "}\nInv End\n{\n" + end + "}\n"};
+    return {kCase + "events.ini", text + "}\n"};
+}
+
+// The same, then "End".
+std::pair<std::string, std::string> EveryRoomCompleteThen(const std::string& end, const std::string& entry = {})
+{
+    return {kCase + "events.ini", AllRoomsCompleteAtEntry(entry).second + "Inv End\n{\n" + end + "}\n"};
 }
 
 // "End" ends the case once the condition holds.
@@ -85,6 +97,12 @@ constexpr const char* kTheRope = "move 320 626\n"
                                  "click\n"
                                  "until item ROPE done\n";
 
+constexpr const char* kTheShed = "move 200 410\n"
+                                 "frames 2\n"
+                                 "click\n";
+
+constexpr const char* kShedBlock = "Item SHED\n{\n\tJumpRoom(Boathouse)\n}";
+
 // Nothing ended the case so far.
 constexpr const char* kStillPlaying = "frames 30\n"
                                       "expect investigation 7\n";
@@ -113,13 +131,115 @@ constexpr const char* kTheDoorMissedOnce = "move 100 300\n"
 constexpr const char* kBackOnTheDoor = "move 910 520\n";
 
 struct EndCase {
-    const char* name;
+    std::string name;
     std::vector<std::pair<std::string, std::string>> dataFiles;
     std::string recording; // on the quay
     QorvTest::DataForm form = QorvTest::DataForm::Folder;
 };
 
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+// "End" rebuilding a count from two finds (the rope, then the hook) at each run and setting it back at its start
+// or its end; beside it a flag it sets, tests and sets back, a flag it sets for a function it runs and sets back,
+// or a random draw. After the rope (with a draw, before it) the player presses the map button and comes back by
+// the lighthouse, or opens the keeper's chest as the shed's close-up and goes back out by its arrow; then the hook.
+enum class Reset { AtTheStart, AtTheEnd };
+enum class Beside { Nothing, AFlag, AFlagForAFunction, ADraw };
+enum class After { TheMapButton, TheArrowOutOfTheChest };
+
+std::string OwnValuesEnd(Reset reset, Beside beside)
+{
+    std::string end = "Inv End\n{\n\tLog(end ran)\n";
+    if (reset == Reset::AtTheStart) end += "\tfound = 0\n";
+    if (beside == Beside::AFlag) end += "\tbusy = 1\n";
+    if (beside == Beside::AFlagForAFunction) end += "\tclue = 2\n\tNoteClue()\n";
+    end += "\tif IsInInventory(ROPE)\n\t{\n\t\t++found\n\t}\n\tif IsInInventory(HOOK)\n\t{\n\t\t++found\n\t}\n"
+           "\tif found == 1\n\t{\n\t\tLog(find shown)\n\t\tGlobalMessageShow(lamp_message, 0.1, 0.4, 0.1)\n\t}\n"
+           "\tif found == 2\n\t{\n\t\tInvEnd()\n\t}\n";
+    if (beside == Beside::AFlag) end += "\tif busy == 1\n\t{\n\t\tLog(flag read)\n\t}\n\tbusy = 0\n";
+    if (beside == Beside::AFlagForAFunction) end += "\tclue = 0\n";
+    if (beside == Beside::ADraw) end += "\tif rand(4) == 7\n\t{\n\t\tInvEnd()\n\t}\n";
+    if (reset == Reset::AtTheEnd) end += "\tfound = 0\n";
+    return end + "}\nvoid NoteClue\n{\n\tif clue == 2\n\t{\n\t\tLog(flag read)\n\t}\n}\n";
+}
+
+// The map button and back by the lighthouse, or the keeper's chest as the shed's close-up and out by its arrow.
+std::string TheMove(After after)
+{
+    if (after == After::TheMapButton)
+        return "move 180 728\n" // the map button
+               "frames 2\n"
+               "click\n"
+               "until room GlobalMap\n"
+               "until transition none\n"
+               "expect investigation 17\n"
+               "move 308 238\n" // the lighthouse
+               "frames 2\n"
+               "click\n"
+               "until room Quay\n";
+    return std::string(kTheShed) + // the keeper's chest as the shed's close-up
+           "until room KeepersChest\n"
+           "until idle\n"
+           "move 120 592\n" // the arrow back out
+           "frames 2\n"
+           "click\n"
+           "until room Quay\n";
+}
+
+// The oracle, an "End" run at every check less the runs whose reads are all unchanged: a run on arrival, one for
+// the rope (its message shows once), none for the moves, one for the hook (the case ends); each flag reads the run's
+// own value. A draw runs "End" at every check: the player's moves, made while it runs showing nothing, are carried
+// out all the same; after the rope each run shows the message again, and the room, never idle, takes no more clicks.
+std::vector<EndCase> EndsOwnValues()
+{
+    static const char* const resets[] = {"ResetAtTheStart", "ResetAtTheEnd"};
+    static const char* const besides[] = {"", "AndAFlag", "AndAFlagForAFunction", "AndADraw"};
+    static const char* const afters[] = {"ThenTheMapButton", "ThenTheArrowOutOfTheChest"};
+    std::vector<EndCase> cases;
+    for (const Reset reset : {Reset::AtTheStart, Reset::AtTheEnd})
+        for (const Beside beside : {Beside::Nothing, Beside::AFlag, Beside::AFlagForAFunction, Beside::ADraw})
+            for (const After after : {After::TheMapButton, After::TheArrowOutOfTheChest}) {
+                const bool flag = beside == Beside::AFlag || beside == Beside::AFlagForAFunction;
+                std::string recording = "until log end ran within 10\n"
+                                        "frames 30\n";
+                if (beside == Beside::ADraw) {
+                    recording += TheMove(after) +
+                                 "until idle\n" + kTheRope +
+                                 "until logcount 3 find shown\n"
+                                 "expect transition 5\n"; // the message over the room again
+                } else {
+                    recording += "expect logcount 1 end ran\n" + std::string(kTheRope) +
+                                 "until log find shown\n"
+                                 "expect transition 5\n" // the message over the room
+                                 "until idle\n"
+                                 "frames 60\n"
+                                 "expect logcount 1 find shown\n"
+                                 "expect logcount 2 end ran\n" +
+                                 TheMove(after) +
+                                 "until idle\n"
+                                 "expect logcount 1 find shown\n"
+                                 "expect logcount 2 end ran\n"
+                                 "move 382 610\n" // the hook
+                                 "frames 2\n"
+                                 "click\n" +
+                                 kCaseEnds +
+                                 "expect logcount 3 end ran\n"
+                                 "expect logcount 1 find shown\n" +
+                                 (flag ? "expect logcount 3 flag read\n" : "");
+                }
+                const std::string name = std::string("ACount") + resets[static_cast<int>(reset)] +
+                                         besides[static_cast<int>(beside)] + afters[static_cast<int>(after)];
+                const std::string params = "\tint visits = 0\n\tint found = 0\n\tint busy = 0\n\tint clue = 0\n";
+                cases.push_back({name,
+                                 {CaseFileWith("Quay/events.ini",
+                                               {{"\tint visits = 0\n", params},
+                                                {kShedBlock, "Item SHED\n{\n\tZoomRoom(KeepersChest)\n}"}},
+                                               OwnValuesEnd(reset, beside)),
+                                  AllRoomsCompleteAtEntry()},
+                                 recording});
+            }
+    return cases;
+}
 
 std::vector<EndCase> Cases()
 {
@@ -244,6 +364,8 @@ std::vector<EndCase> Cases()
          "frames 60\n"
          "expect room Cove\n"},
     };
+    std::vector<EndCase> own = EndsOwnValues();
+    cases.insert(cases.end(), own.begin(), own.end());
     EndCase fromTheContainer = cases.front();
     fromTheContainer.name = "TheRopePickedByAPlainClickFromTheContainer";
     fromTheContainer.form = QorvTest::DataForm::Pak;
@@ -323,10 +445,6 @@ std::pair<std::string, std::string> QuayItemsWith(const std::string& from, const
 {
     return CaseFileWith("Quay/items_ext.ini", {{from, to}});
 }
-
-constexpr const char* kTheShed = "move 200 410\n"
-                                 "frames 2\n"
-                                 "click\n";
 
 // The fisherman greets, the first question ("Whose boat is that?") is chosen and answered, and the
 // questions are closed without another choice.
@@ -605,7 +723,6 @@ struct OthersChange {
 void PrintTo(const OthersChange& c, std::ostream* out) { *out << c.name; }
 
 constexpr const char* kDoorBlock = "Item DOOR\n{\n\tJumpRoom(KeepersRoom)\n}";
-constexpr const char* kShedBlock = "Item SHED\n{\n\tJumpRoom(Boathouse)\n}";
 
 // The quay's door block reading the condition before it leads on (not clicked in the rows that read it).
 std::pair<std::string, std::string> DoorReading(const std::string& condition)
