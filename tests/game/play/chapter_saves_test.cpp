@@ -46,12 +46,13 @@ using QorvTest::PlayScript;
 using QorvTest::PlayView;
 
 // After the recording reached a room: the room settles, the game is saved, the player quits, starts the
-// program again and presses Play; the saved game goes on in that room. "@" is the room's name.
-// The game saves in a room's own state (7), never while its script runs (10).
+// program again from that save (the close's own save, a frame later, is dropped) and presses Play; the saved
+// game goes on in that room. "@" is the room's name. The game saves in a room's own state (7), never while its
+// script runs (10).
 constexpr const char* kSaveQuitRestore = "wait 1.0\n"
                                          "until investigation 7\n"
                                          "save\n"
-                                         "restart\n"
+                                         "reload\n"
                                          "until state 8\n"
                                          "move 512 314\n"
                                          "frames 2\n"

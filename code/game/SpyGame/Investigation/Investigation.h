@@ -216,6 +216,9 @@ public:
     // The steps of progress so far: the automatic save writes at once after one.
     std::uint32_t GetProgressSteps() const { return mProgressSteps; }
     virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);
+    // While set, a save's writing leaves a running click penalty alone (the automatic save, which looks at the
+    // game at the player's presses); every other save and every restore end it.
+    void SetAutomaticSave(bool automatic) { mAutomaticSave = automatic; }
 
     // Room view drawing and the phone view.
     bool IsHoldingPhone() const;
@@ -514,6 +517,7 @@ private:
     CRoomBase* mMapRefusedIn = nullptr;
     bool mMusicStartPending = false;
     bool mAutoSaveProgress = false;
+    bool mAutomaticSave = false;
     std::uint32_t mProgressSteps = 0;
     std::unique_ptr<cGlobalEventsMan> mGlobalEvents;
     std::unique_ptr<cDialogEvents> mEventScript;

@@ -156,8 +156,8 @@ void CInvestigation::Serialize(aSerializeUnit& unit, std::uint8_t version)
     mEventScript->Serialize(unit);
     mGlobalEvents->SerializeFlags(unit);
     mTransitions->Serialize(unit, version, mCurrentRoom);
-    // Saving and restoring both end a running click penalty.
-    mMouseFreeze->Interrupt(true);
+    // Saving and restoring both end a running click penalty, but for the automatic save's writing.
+    if (unit.IsReading() || !mAutomaticSave) mMouseFreeze->Interrupt(true);
     if (!unit.IsReading()) return;
     mMapRefusedIn = nullptr;
     LeaveMapLeadingNowhere();

@@ -315,7 +315,10 @@ void CSpyMain::LookForAutoSave()
     if (!mInvestigation->CanAutoSave()) return;
     mAutoSaveSteps = mInvestigation->GetProgressSteps();
     mPressPending = false;
-    if (!IsSavesDisabled()) WriteSave(mSavePath, true);
+    if (IsSavesDisabled()) return;
+    mInvestigation->SetAutomaticSave(true);
+    WriteSave(mSavePath, true);
+    mInvestigation->SetAutomaticSave(false);
 }
 
 void CSpyMain::SaveBeforeQuit()
