@@ -257,15 +257,7 @@ std::vector<EndCase> Cases()
          {RoomWith("Quay", "\tint visits = 0\n", "\tint visits = 0\n\tint held = 0\n"),
           EveryRoomCompleteThen("\tif IsItemOnCursor(ROPE)\n\t{\n\t\tQuay.held = 1\n\t}\n"
                                 "\tif Quay.held == 1 & IsItemOnCursorEmpty()\n\t{\n\t\tInvEnd()\n\t}\n")},
-         std::string(kStillPlaying) + kTheRope + kStillPlaying +
-             "move 600 764\n" // onto the strip
-             "until panel strip shown\n"
-             "point inventory ROPE\n"
-             "frames 2\n"
-             "click\n"
-             "frames 2\n"
-             "expect held ROPE\n" +
-             kStillPlaying +
+         std::string(kStillPlaying) + kTheRope + kStillPlaying + QorvTest::kTheRopeFromTheStrip + kStillPlaying +
              "expect param Quay held 1\n"
              "move 512 300\n"
              "frames 2\n"

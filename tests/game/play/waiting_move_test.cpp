@@ -404,14 +404,7 @@ std::string WhileTheLineShows(const Case& c)
                ClickTheLine(c.place);
     case Action::MapButton:
         if (!c.held) return kMapButton;
-        return "move 600 764\n" // onto the strip
-               "until panel strip shown\n"
-               "point inventory ROPE\n"
-               "frames 2\n"
-               "click\n"
-               "frames 2\n"
-               "expect held ROPE\n" +
-               kMapButton;
+        return QorvTest::kTheRopeFromTheStrip + kMapButton;
     case Action::Hint: return kHintButton + "frames 2\n";
     case Action::Skip:
         // The press on the skip dismisses the line too; its question comes, then what the block asked for.

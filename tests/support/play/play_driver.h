@@ -178,6 +178,14 @@ inline constexpr const char* kQuayToTheCoveByTheMap = "move 180 728\n" // the ma
                                                      "frames 2\n"
                                                      "click\n"
                                                      "until room Cove\n";
+// The rope, in the inventory strip, taken out of it onto the cursor.
+inline constexpr const char* kTheRopeFromTheStrip = "move 600 764\n" // onto the strip
+                                                   "until panel strip shown\n"
+                                                   "point inventory ROPE\n"
+                                                   "frames 2\n"
+                                                   "click\n"
+                                                   "frames 2\n"
+                                                   "expect held ROPE\n";
 // In the idle cove: the fisherman clicked, his greeting shown, and on to his questions (state 11).
 inline constexpr const char* kTheFishermansQuestions = "move 830 470\n" // the fisherman: his greeting
                                                        "frames 2\n"
