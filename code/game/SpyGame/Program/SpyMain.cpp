@@ -304,7 +304,9 @@ void CSpyMain::AutoSave(float elapsedSeconds)
 
 void CSpyMain::LookBeforeThePress()
 {
-    if (mPressPending) LookForAutoSave();
+    // A click's release, or the presses of a drag, come too soon after its press to have done anything of
+    // their own: they are looked at with it.
+    if (mPressPending && mPressAge >= kLookBeforeAPress) LookForAutoSave();
     if (mPressPending) return;
     mPressPending = true;
     mPressAge = 0.0f;
