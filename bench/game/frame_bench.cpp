@@ -1,7 +1,9 @@
 // The game's frames in the lamp room (a looping video, an animation, particles, a mask), reached from a fresh
-// account by the quay's door and the keeper's stairs, so the automatic save looks at the game once a second:
-// each frame's time from the start of one frame to the start of the next, headless on the demo data, as the
-// mean, the 99th percentile and the longest of 600 frames. Run by hand: build/<config>/bench/spygame_frame_bench
+// account by the quay's door and the keeper's stairs, where the automatic save may look at the game: each
+// frame's processing time (from the start of one frame to the start of the next, at the play driver's fixed
+// frame time, every frame drawn whole), headless on the demo data, as the mean, the 99th percentile and the
+// longest of 600 idle frames; and what one save (built and written) costs there. Run by hand:
+// build/<config>/bench/spygame_frame_bench
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Items/SpyItemManager.h"
@@ -67,7 +69,7 @@ void LampRoomFrames(benchmark::State& state)
         std::vector<double> frames;
         std::chrono::steady_clock::time_point last{};
         QorvTest::PlayOptions options;
-        options.realClock = true;
+        options.rasterizeEvery = 1; // every frame drawn whole, as on a screen
         options.onFrame = [&](const QorvTest::PlayView& view) {
             const auto now = std::chrono::steady_clock::now();
             if (frames.size() < kFrames && InTheIdleLampRoom(view)) {
@@ -93,6 +95,35 @@ void LampRoomFrames(benchmark::State& state)
 }
 
 BENCHMARK(LampRoomFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What one look of the automatic save costs there at the most: the game saved (built and written) once a frame
+// for 100 frames; the time of each save, as the mean and the longest.
+void LampRoomSaves(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<double> saves;
+        QorvTest::PlayOptions options;
+        options.onFrame = [&](const QorvTest::PlayView& view) {
+            if (saves.size() >= 100 || !InTheIdleLampRoom(view)) return;
+            const auto start = std::chrono::steady_clock::now();
+            view.game->GetSpyMain()->SaveGameIfAllowed();
+            saves.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        };
+        const QorvTest::PlayResult result =
+            QorvTest::PlayDriver(options).Run(QorvTest::PlayScript::FromText(kToTheLampRoom));
+        if (!result.failures.empty() || saves.size() < 100) {
+            state.SkipWithError(("the lamp room was not played: " + result.Report()).c_str());
+            return;
+        }
+        double sum = 0.0;
+        for (const double save : saves) sum += save;
+        state.SetIterationTime(sum / 1000.0);
+        state.counters["mean_ms"] = sum / double(saves.size());
+        state.counters["max_ms"] = *std::max_element(saves.begin(), saves.end());
+    }
+}
+
+BENCHMARK(LampRoomSaves)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
