@@ -304,9 +304,7 @@ void CSpyMain::AutoSave(float elapsedSeconds)
 
 void CSpyMain::LookBeforeThePress()
 {
-    // A click's release, or the presses of a drag, come too soon after its press to have done anything of
-    // their own: they are looked at with it.
-    if (mPressPending && mPressAge >= kLookBeforeAPress) LookForAutoSave();
+    if (mPressPending) LookForAutoSave();
     if (mPressPending) return;
     mPressPending = true;
     mPressAge = 0.0f;

@@ -146,8 +146,8 @@ private:
     // kAutoSaveInterval seconds after a press of the player's (what only plays on by itself, an animation's
     // time, is no reason to write).
     void AutoSave(float elapsedSeconds);
-    // A press this frame, before the game handles it: a press not looked at yet, made kLookBeforeAPress
-    // seconds ago or more, is looked at now, so what it did is kept even when this one holds the save back.
+    // A press this frame, before the game handles it: a press not looked at yet is looked at now, so what it
+    // did is kept even when this one holds the save back.
     void LookBeforeThePress();
     // Where the investigation allows an automatic save: written when the game differs from the save last
     // written.
@@ -183,7 +183,6 @@ private:
     bool mPressPending = false;
     float mPressAge = 0.0f;
     static constexpr float kAutoSaveInterval = 1.0f;
-    static constexpr float kLookBeforeAPress = 0.25f;
 };
 
 // Writes or reads the second member, then the first, each as a wide string (used by the rooms manager).
