@@ -446,7 +446,9 @@ TEST(GlobalEvents, EndReadingValuesItWroteItselfRunsOncePerChangeAndHoldsNoReque
             study.Execute(5.0f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
         };
         env.Frames(120);
-        if (!c.draws) EXPECT_EQ(env.Param(L"Hall", L"ends"), L"1") << "nothing found: one run";
+        if (!c.draws) {
+            EXPECT_EQ(env.Param(L"Hall", L"ends"), L"1") << "nothing found: one run";
+        }
         EXPECT_EQ(env.Param(L"Hall", L"shown"), L"0");
 
         const int runsBeforeTheFind = std::stoi(env.Param(L"Hall", L"ends"));
@@ -460,8 +462,12 @@ TEST(GlobalEvents, EndReadingValuesItWroteItselfRunsOncePerChangeAndHoldsNoReque
             EXPECT_EQ(std::stoi(env.Param(L"Hall", L"shown")), std::stoi(env.Param(L"Hall", L"ends")) - runsBeforeTheFind)
                 << "every run after the find shows it";
         }
-        if (c.flag == Flag::TestedInEnd) EXPECT_EQ(env.Param(L"Hall", L"busyRuns"), env.Param(L"Hall", L"ends"));
-        if (c.flag == Flag::TestedInAFunction) EXPECT_EQ(env.Param(L"Hall", L"noted"), env.Param(L"Hall", L"ends"));
+        if (c.flag == Flag::TestedInEnd) {
+            EXPECT_EQ(env.Param(L"Hall", L"busyRuns"), env.Param(L"Hall", L"ends"));
+        }
+        if (c.flag == Flag::TestedInAFunction) {
+            EXPECT_EQ(env.Param(L"Hall", L"noted"), env.Param(L"Hall", L"ends"));
+        }
 
         // A way out of a close-up, then the map button: each carried out, End or not.
         env.Script(L"Hall").ClickItem(L"Drawer");
@@ -473,12 +479,16 @@ TEST(GlobalEvents, EndReadingValuesItWroteItselfRunsOncePerChangeAndHoldsNoReque
         env.investigation->PressMapButton();
         env.Frames(60);
         EXPECT_TRUE(env.investigation->IsInGlobalMap()) << "the map button";
-        if (!c.draws) EXPECT_EQ(env.Param(L"Hall", L"ends"), L"2") << "moving reads nothing End reads";
+        if (!c.draws) {
+            EXPECT_EQ(env.Param(L"Hall", L"ends"), L"2") << "moving reads nothing End reads";
+        }
 
         ASSERT_NO_FATAL_FAILURE(find(L"FindB"));
         env.Frames(300);
         EXPECT_EQ(env.State(), State::STATE_FINISHED_NEXT) << "both found: the case ends";
-        if (!c.draws) EXPECT_EQ(env.Param(L"Hall", L"ends"), L"3");
+        if (!c.draws) {
+            EXPECT_EQ(env.Param(L"Hall", L"ends"), L"3");
+        }
         EXPECT_EQ(env.Errors(), Lines{});
     }
 }
