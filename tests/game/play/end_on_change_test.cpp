@@ -24,7 +24,8 @@
 // A value "End" writes before it reads it is its own and moves nothing: a count it rebuilds from two finds and
 // sets back, a flag it sets, tests and sets back, a flag it sets for a function; "End" runs once per find, its
 // message shows once, and the map button and the arrow out of a close-up are carried out after it, a random draw
-// beside it or not.
+// beside it or not. What another block's run reads is not "End"'s: the store's door running a function, an item
+// block or a raise that "End" runs only in a branch it does not take, then the rope taken, leaves "End" alone.
 #include "game/SpyGame/Events/CheckRegistry.h"
 #include "support/play/play_driver.h"
 
@@ -241,6 +242,52 @@ std::vector<EndCase> EndsOwnValues()
     return cases;
 }
 
+// "End" runs what it shares with the store's door only in a branch it never takes (a function reading the rope, the
+// open door's item block reading it, a function raising a count it tests) and otherwise shows its message. The
+// store's door runs the same, clicked or run by the shed's block with "ExecItemClick"; then the rope is taken.
+// What the door's run read is not "End"'s: "End" ran once and its message showed once.
+enum class Shared { AFunction, AnItemBlock, ARaiseInAFunction };
+enum class Runner { TheDoorsClick, TheShedRunningTheDoor };
+
+std::vector<EndCase> EndsBesideOthersReadings()
+{
+    static const char* const names[] = {"AFunction", "AnItemBlock", "ARaiseInAFunction"};
+    static const char* const calls[] = {"Knock()", "ExecItemClick(STORE_DOOR_OPEN, Quay)", "Tally()"};
+    std::vector<EndCase> cases;
+    for (const Shared shared : {Shared::AFunction, Shared::AnItemBlock, Shared::ARaiseInAFunction})
+        for (const Runner runner : {Runner::TheDoorsClick, Runner::TheShedRunningTheDoor}) {
+            const std::string call = calls[static_cast<int>(shared)];
+            const std::string blocks =
+                "Inv End\n{\n\tLog(end ran)\n\tif hook == 1\n\t{\n\t\t" + call +
+                "\n\t}\n\telse\n\t{\n\t\tLog(line shown)\n\t\tGlobalMessageShow(lamp_message, 0.1, 0.4, 0.1)\n\t}\n}\n"
+                "void Knock\n{\n\tif IsInInventory(ROPE)\n\t{\n\t\tLog(rope read)\n\t}\n}\n"
+                "void Tally\n{\n\t++knocks\n\tif knocks == 99\n\t{\n\t\tLog(knocks read)\n\t}\n}\n"
+                "Item STORE_DOOR_OPEN\n{\n\tif IsInInventory(ROPE)\n\t{\n\t\tLog(rope read)\n\t}\n}\n"
+                "Item STORE_DOOR\n{\n\t" + call + "\n\tLog(door knocked)\n}\n";
+            std::vector<std::pair<std::string, std::string>> edits = {
+                {"\tint visits = 0\n", "\tint visits = 0\n\tint hook = 0\n\tint knocks = 0\n"}};
+            if (runner == Runner::TheShedRunningTheDoor)
+                edits.push_back({kShedBlock, "Item SHED\n{\n\tExecItemClick(STORE_DOOR)\n}"});
+            const std::string knock = runner == Runner::TheDoorsClick ? "move 910 520\nframes 2\nclick\n" : kTheShed;
+            cases.push_back({std::string("TheStoresDoorRunning") + names[static_cast<int>(shared)] +
+                                 (runner == Runner::TheDoorsClick ? "ClickedThenTheRope" : "ByTheShedThenTheRope"),
+                             {CaseFileWith("Quay/events.ini", edits, blocks), AllRoomsCompleteAtEntry()},
+                             "until log line shown within 10\n"
+                             "until idle\n" +
+                                 knock +
+                                 "until log door knocked\n"
+                                 "until idle\n"
+                                 "frames 30\n" +
+                                 kTheRope +
+                                 "until idle\n"
+                                 "frames 60\n"
+                                 "expect logcount 1 end ran\n"
+                                 "expect logcount 1 line shown\n"
+                                 "expect investigation 7\n"});
+        }
+    return cases;
+}
+
 std::vector<EndCase> Cases()
 {
     std::vector<EndCase> cases = {
@@ -358,6 +405,8 @@ std::vector<EndCase> Cases()
     };
     std::vector<EndCase> own = EndsOwnValues();
     cases.insert(cases.end(), own.begin(), own.end());
+    std::vector<EndCase> others = EndsBesideOthersReadings();
+    cases.insert(cases.end(), others.begin(), others.end());
     EndCase fromTheContainer = cases.front();
     fromTheContainer.name = "TheRopePickedByAPlainClickFromTheContainer";
     fromTheContainer.form = QorvTest::DataForm::Pak;

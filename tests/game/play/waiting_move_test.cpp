@@ -6,7 +6,8 @@
 // menu's "Main menu" and "Play"; closes the window and plays on; switches away and back; presses the map button,
 // the hint or the skip), and, for the map button, what the room the move leads into does (nothing; disables the
 // map and says a line; says a line and ends the case) and whether the player took an item out of the strip onto
-// the cursor just before. The oracle is the move made at once: afterwards the player
+// the cursor while the line shows, just before the press or before the jump it lets go, whose transition the press
+// meets. The oracle is the move made at once: afterwards the player
 // is where it leads (after a close, the block runs again on the way back, since no save holds a move that waits,
 // and what the player found before the block is kept), the map button leaves from there where the map is still
 // offered, a line said after the move is shown, every room left runs its "Exit" once, what the block gave is
@@ -45,6 +46,8 @@ enum class Follow { GoBack, Jump, Zoom, Map, CaseEnd, GameEnd };
 enum class Action { ClickLine, MenuMainMenuPlay, ClosePlay, Pause, MapButton, Hint, Skip };
 // What the room the move leads into does on its first entry.
 enum class Arrival { Nothing, DisablesMap, EndsAfterLine };
+// Whether the rope is held, and whether the map button comes once the move has begun.
+enum class Held { No, Yes, ThenTheMove };
 
 constexpr Place kPlaces[] = {Place::RoomEntry, Place::FirstEntry,       Place::DoorClick, Place::CloseUpFirstEntry,
                              Place::End,       Place::PuzzleFirstEntry, Place::PuzzleWin};
@@ -140,8 +143,9 @@ struct Case {
     Follow follow;
     Action action;
     Arrival arrival = Arrival::Nothing;
-    // The rope, taken on the quay, is taken out of the strip onto the cursor just before the map button.
-    bool held = false;
+    // The rope, taken on the quay, is taken out of the strip onto the cursor while the line shows (its press lets
+    // the line go), just before the map button or before the move's transition, which the map button's press meets.
+    Held held = Held::No;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -152,12 +156,13 @@ bool EntersAnew(Place p, Follow f) { return !(p == Place::CloseUpFirstEntry && D
 
 // The arrivals and the held item go with the map button over a move. A room disables the map or ends the case
 // where it is entered anew. The rope is taken on the quay on the way to the block ("End" says its line as the
-// case begins, before the player can take it) and held over a jump or a zoom.
-bool Fits(Place p, Follow f, Action a, Arrival arrival, bool held)
+// case begins, before the player can take it) and held over a jump or a zoom; the map button meets a jump begun.
+bool Fits(Place p, Follow f, Action a, Arrival arrival, Held held)
 {
-    if (arrival == Arrival::Nothing && !held) return true;
+    if (arrival == Arrival::Nothing && held == Held::No) return true;
     if (a != Action::MapButton || IsEnd(f)) return false;
-    if (held) return arrival == Arrival::Nothing && p != Place::End && (f == Follow::Jump || f == Follow::Zoom);
+    if (held == Held::ThenTheMove) return arrival == Arrival::Nothing && p != Place::End && f == Follow::Jump;
+    if (held == Held::Yes) return arrival == Arrival::Nothing && p != Place::End && (f == Follow::Jump || f == Follow::Zoom);
     return Destination(p, f) != "GlobalMap" && EntersAnew(p, f);
 }
 
@@ -168,10 +173,10 @@ std::vector<Case> EveryPlaceFollowAndAction()
         for (const Follow follow : kFollows)
             for (const Action action : kActions)
                 for (const Arrival arrival : kArrivals)
-                    for (const bool held : {false, true})
+                    for (const Held held : {Held::No, Held::Yes, Held::ThenTheMove})
                         if (Allowed(place, follow, action) && Fits(place, follow, action, arrival, held))
                             cases.push_back({std::string(Name(place)) + Name(follow) + Name(action) + Name(arrival) +
-                                                 (held ? "Held" : ""),
+                                                 (held == Held::Yes ? "Held" : held == Held::ThenTheMove ? "HeldThenTheMove" : ""),
                                              place, follow, action, arrival, held});
     return cases;
 }
@@ -342,7 +347,7 @@ std::string ToTheLine(const Case& c)
                "until inventory NIPPERS\n";
     else
         text = std::string(QorvTest::kPlayFromAFreshAccount) + "expect room Quay\n";
-    if (c.held) text += kTakeTheRope;
+    if (c.held != Held::No) text += kTakeTheRope;
     if (c.place == Place::CloseUpFirstEntry) text += RouteToTheBlock(Place::RoomEntry) + "until investigation 7\n";
     if (c.action == Action::ClosePlay) text += FindBeforeTheBlock(c.place);
     return text + RouteToTheBlock(c.place) + "until speech 1 shown within 30\n";
@@ -403,7 +408,8 @@ std::string WhileTheLineShows(const Case& c)
                "expect speech 1 shown\n" +
                ClickTheLine(c.place);
     case Action::MapButton:
-        if (!c.held) return kMapButton;
+        if (c.held == Held::No) return kMapButton;
+        if (c.held == Held::ThenTheMove) return QorvTest::kTheRopeFromTheStrip + std::string("until transition 4\nframes 2\n") + kMapButton;
         return QorvTest::kTheRopeFromTheStrip + kMapButton;
     case Action::Hint: return kHintButton + "frames 2\n";
     case Action::Skip:

@@ -4,6 +4,7 @@
 #include "game/SpyGame/Events/CheckEvent.h"
 #include "game/SpyGame/Events/Function.h"
 
+#include <algorithm>
 #include <set>
 #include <type_traits>
 #include <unordered_map>
@@ -64,7 +65,7 @@ ReadingsStamp OpenReadingsStamp()
 
 ReadingsStamp CurrentReadingsStamp() { return gStamp; }
 
-bool TakenReadingsMoved(const cFunction& function, ReadingsStamp since)
+bool TakenReadingsMoved(const cFunction& function, const void* run, ReadingsStamp since)
 {
     // A "++" counts only for a variable a condition reads: a counter nothing tests changes nothing a run does.
     std::vector<const void*> tested;
@@ -80,7 +81,7 @@ bool TakenReadingsMoved(const cFunction& function, ReadingsStamp since)
     ConditionReadings now;
     visited.clear();
     auto compare = [&](const auto& op) {
-        if (moved || op.GetTaken().stamp < since) return;
+        if (moved) return;
         now.clear();
         if constexpr (std::is_same_v<std::decay_t<decltype(op)>, cIfOperation>) {
             CCheckAbstract* condition = op.GetCondition();
@@ -90,7 +91,7 @@ bool TakenReadingsMoved(const cFunction& function, ReadingsStamp since)
             if (!testedSet.count(op.GetTarget())) return;
             now.push_back(op.ReadTarget());
         }
-        moved = op.GetTaken().MovedSince(since, now);
+        moved = op.GetTaken().MovedSince(run, since, now);
     };
     VisitConditions(function, visited, compare);
     return moved;
@@ -99,6 +100,8 @@ bool TakenReadingsMoved(const cFunction& function, ReadingsStamp since)
 ReadingsRunner::ReadingsRunner(const void* run) : mOuter(gRun) { gRun = run; }
 
 ReadingsRunner::~ReadingsRunner() { gRun = mOuter; }
+
+const void* CurrentReadingsRun() { return gRun; }
 
 void NoteWritten(const void* variable)
 {
@@ -114,26 +117,30 @@ bool IsOwnUnderCurrentStamp(const void* variable)
 
 void TakenReadings::Take(ConditionReadings readings, const std::vector<const void*>& variables)
 {
+    std::erase_if(mTaken, [](const Taken& taken) { return taken.stamp != gStamp; });
+    auto entry = std::find_if(mTaken.begin(), mTaken.end(), [](const Taken& taken) { return taken.run == gRun; });
+    if (entry == mTaken.end()) entry = mTaken.insert(mTaken.end(), Taken{gRun, {}, {}, 0});
     std::vector<bool> taken(readings.size());
     for (std::size_t i = 0; i < readings.size(); ++i)
         taken[i] = i < variables.size() && IsOwnUnderCurrentStamp(variables[i]);
-    if (stamp == gStamp && values.size() == readings.size()) {
+    if (entry->stamp == gStamp && entry->values.size() == readings.size()) {
         for (std::size_t i = 0; i < readings.size(); ++i)
-            if (!own[i]) {
-                readings[i] = values[i];
+            if (!entry->own[i]) {
+                readings[i] = entry->values[i];
                 taken[i] = false;
             }
     }
-    values = std::move(readings);
-    own = std::move(taken);
-    stamp = gStamp;
+    entry->values = std::move(readings);
+    entry->own = std::move(taken);
+    entry->stamp = gStamp;
 }
 
-bool TakenReadings::MovedSince(ReadingsStamp since, const ConditionReadings& now) const
+bool TakenReadings::MovedSince(const void* run, ReadingsStamp since, const ConditionReadings& now) const
 {
-    if (stamp < since) return false;
-    if (now.size() != values.size()) return true;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (!own[i] && now[i] != values[i]) return true;
+    const auto entry = std::find_if(mTaken.begin(), mTaken.end(), [run](const Taken& taken) { return taken.run == run; });
+    if (entry == mTaken.end() || entry->stamp < since) return false;
+    if (now.size() != entry->values.size()) return true;
+    for (std::size_t i = 0; i < entry->values.size(); ++i)
+        if (!entry->own[i] && now[i] != entry->values[i]) return true;
     return false;
 }

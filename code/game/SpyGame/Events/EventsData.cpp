@@ -12,6 +12,8 @@
 #include "qorv/resources_manager/a_string_resource.h"
 #include "qorv/util/a_text_utils.h"
 
+#include <algorithm>
+
 namespace {
 
 const std::wstring emptyText;
@@ -110,13 +112,15 @@ void cEventsData::StartFunction(FUNCT* holder, EXFUNC* itemBlock)
         }
     }
     if (itemBlock) mCurrentItemBlock = itemBlock;
-    mRunQueue.push_back({holder, mCurrentItemBlock});
+    mRunQueue.push_back({holder, mCurrentItemBlock, holder, CurrentReadingsRun()});
 }
 
 bool cEventsData::RunFunction(FUNCT* holder)
 {
     if (!holder) return false;
     StartFunction(holder, nullptr);
+    // The leading conditions are read by the run being started, whatever run executes now.
+    const ReadingsRunner runner(holder);
     return holder->mFunction.HasOperations() && !IsIdle() &&
            LookAhead(holder->mFunction.GetFirstOperation()) != nullptr;
 }
@@ -127,7 +131,6 @@ cOperation* cEventsData::LookAhead(cOperation* op)
 {
     // Bounded like a step: condition branches never loop in a chain built by the loader.
     for (int steps = 0; op && KindOf(op) == cBaseOp::KIND_CONDITION && steps < kMaxOperationsPerStep; ++steps) {
-        const ReadingsRunner runner(RunningFunction());
         op->Execute();
         op = op->GetNext();
     }
@@ -141,6 +144,7 @@ void cEventsData::Next(bool* functionEnded)
 
     while (!mCurrentOp && !mRunQueue.empty()) {
         mRunQueue.front().mHolder->CountRun();
+        mEndedInStep.push_back(mRunQueue.front().mReadingsRun);
         mRunQueue.pop_front();
         if (!mRunQueue.empty()) {
             const RunFrame& frame = mRunQueue.front();
@@ -161,6 +165,7 @@ bool cEventsData::Execute(float dt, bool holdMessages, bool* moreMessages, bool*
     if (functionEnded) *functionEnded = false;
     bool result = false;
     int executed = 0;
+    mEndedInStep.clear();
     while (mCurrentOp) {
         if (++executed > kMaxOperationsPerStep) {
             StopRunawayRuns(mCurrentOp, L"no wait after " + std::to_wstring(kMaxOperationsPerStep) + L" operations");
@@ -170,7 +175,7 @@ bool cEventsData::Execute(float dt, bool holdMessages, bool* moreMessages, bool*
         cOperation* op = mCurrentOp;
         TraceOperation(*op);
         {
-            const ReadingsRunner runner(RunningFunction());
+            const ReadingsRunner runner(BeginReadingsRun());
             op->Execute();
         }
         if (dt >= 5.0f) {
@@ -222,6 +227,19 @@ bool cEventsData::Execute(float dt, bool holdMessages, bool* moreMessages, bool*
         RunFunction(&entry->second);
     }
     return result;
+}
+
+const void* cEventsData::BeginReadingsRun()
+{
+    if (mRunQueue.empty()) return nullptr;
+    RunFrame& frame = mRunQueue.front();
+    if (!frame.mBegun) {
+        frame.mBegun = true;
+        // Queued by a run that ended in this step, which goes on into it: part of that run.
+        if (frame.mStartedBy && std::find(mEndedInStep.begin(), mEndedInStep.end(), frame.mStartedBy) != mEndedInStep.end())
+            frame.mReadingsRun = frame.mStartedBy;
+    }
+    return frame.mReadingsRun;
 }
 
 void cEventsData::SetCurrentOperation(cOperation* op)

@@ -51,6 +51,12 @@ public:
     struct RunFrame {
         FUNCT* mHolder = nullptr;
         EXFUNC* mItemBlock = nullptr;
+        // The run its conditions' readings belong to (ConditionReadings.h): its own holder, or the run that queued
+        // it when the step in which that run ended goes on into it (an item block run by "ExecItemClick").
+        const void* mReadingsRun = nullptr;
+        // The run executing when it was queued (null: none), and whether its first operation has executed.
+        const void* mStartedBy = nullptr;
+        bool mBegun = false;
     };
 
     // The standard event functions, created by Init in this order.
@@ -155,6 +161,8 @@ public:
 protected:
     // Makes op current and lets it know (null: none).
     void SetCurrentOperation(cOperation* op);
+    // The readings run of the front frame, settled when its first operation executes (null: no run).
+    const void* BeginReadingsRun();
     // Abandons every queued run after a runaway step (logged with the operation it stopped at).
     void StopRunawayRuns(const cOperation* at, const std::wstring& reason);
     void TraceOperation(const cOperation& op) const;
@@ -178,6 +186,8 @@ protected:
     FUNCT* mCurrentFunction = nullptr;
     cOperation* mCurrentOp = nullptr;
     std::deque<RunFrame> mRunQueue;
+    // The readings runs of the frames completed in the step under way (Execute).
+    std::vector<const void*> mEndedInStep;
     bool mClickFlag = false;
     UserParamTable mUserParams;
     std::int32_t mGoBackCount = 0;

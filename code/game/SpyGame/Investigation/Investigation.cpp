@@ -475,10 +475,16 @@ std::int32_t CInvestigation::Update(float dt)
     if (mState == STATE_IN_ROOM || mState == STATE_GLOBAL_MAP) {
         // A transition still running, or a jump or zoom carried out now, ends the frame here; anything else the
         // idle point started skips the room's own frame.
-        if (UpdateTransition(dt)) return mState;
+        if (UpdateTransition(dt)) {
+            KeepMapPressDuringMove();
+            return mState;
+        }
         bool roomChanged = false;
         if (CheckRoomsAndRequests(&roomChanged)) {
-            if (roomChanged) return mState;
+            if (roomChanged) {
+                KeepMapPressDuringMove();
+                return mState;
+            }
         } else {
             UpdateRoom(dt);
             if (mCurrentRoom && mCurrentRoom->GetEvents().IsIdle() && mDialogSet &&
@@ -486,6 +492,7 @@ std::int32_t CInvestigation::Update(float dt)
                 mDialogSet->GetConversation().ClearMessages();
         }
     } else {
+        if (mState == STATE_ENTERING_ROOM) KeepMapPressDuringMove();
         const bool interrupted = IsInterruption(mState);
         UpdateState(dt);
         // Right after the last interruption ends: the case's end or a request follows in the same frame.

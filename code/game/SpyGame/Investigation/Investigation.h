@@ -403,6 +403,10 @@ protected:
     // The map button's press that waited for a script's move: taken once nothing is recorded (true: the map
     // request is recorded, the room's "Exit" runs first).
     bool TakeMapButtonPress();
+    // A press of the map button while the room changes (a transition runs, a jump or a zoom is carried out, the
+    // next room loads), when no room frame takes the panel's commands: kept as a press the idle point takes once
+    // the move is made.
+    void KeepMapPressDuringMove();
     // Whether the state is a screen that covers the room (12, 13, 14, 18, 19, 21, 23): it holds the speech
     // panels (GameDialogSet::HoldSpeech).
     static bool IsSpeechCoveringState(std::int32_t state);
@@ -525,7 +529,8 @@ private:
     std::int32_t mGlobalMapRequest = 0;
     // The map request recorded is the panel's map button's (the player's own way out).
     bool mMapButtonRequest = false;
-    // The map button was pressed while a script's move or end waited for the lines (see PressMapButton).
+    // The map button was pressed while a script's move or end waited for the lines (see PressMapButton), or while
+    // the room changed (KeepMapPressDuringMove).
     bool mMapButtonPending = false;
     std::wstring mJumpTarget;
     Qorv::aSound* mJumpRequestSound = nullptr;

@@ -180,10 +180,10 @@ ConditionReadings CInvestigation::ReadEndConditions() const
 bool CInvestigation::HasEndReadingMoved() const
 {
     if (!mEndRan) return true;
-    // A condition "End" shares with other runs (a function or an item block they run too) may have been
-    // evaluated by them since: counting it only brings "End" nearer to a run at every check.
+    // Only what "End"'s own runs read counts: a function or an item block another block runs too reads for that
+    // block's run.
     const FUNCT* end = mGlobalEvents ? mGlobalEvents->FindGlobalFunction(L"End") : nullptr;
-    return end && TakenReadingsMoved(end->mFunction, mEndStamp);
+    return end && TakenReadingsMoved(end->mFunction, end, mEndStamp);
 }
 
 bool CInvestigation::AreAllRoomsComplete() const

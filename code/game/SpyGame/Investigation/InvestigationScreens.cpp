@@ -355,6 +355,14 @@ void CInvestigation::UpdateRoomAfter(float dt)
             if (room && room->WarmUpParticleGroups(dt / 2.0f, false)) break;
 }
 
+void CInvestigation::KeepMapPressDuringMove()
+{
+    CDialogSpyGamePanel* panel = GetGamePanel();
+    if (!panel || panel->GetStaticPanel().GetState() != CGamePanelStatic::CMD_MAP) return;
+    panel->GetStaticPanel().DropCommand();
+    mMapButtonPending = true;
+}
+
 bool CInvestigation::UpdatePanelCommands()
 {
     CDialogSpyGamePanel* panel = GetGamePanel();

@@ -372,17 +372,27 @@ namespace {
 enum class Reset { AtTheStart, AtTheEnd };
 enum class Flag { None, TestedInEnd, TestedInAFunction };
 
+// What "End" shares with another block, only in a branch it does not take: a function reading a value, an item
+// block reading it (run with "ExecItemClick"), a function raising a count a condition of it reads. Which block
+// runs it: the door's click block, or the door's block run by the bell's with "ExecItemClick".
+enum class Shared { Nothing, AFunction, AnItemBlock, ARaiseInAFunction };
+enum class Runner { TheDoorsClickBlock, AnItemBlockTheBellRuns };
+
 struct OwnValues {
     Reset reset;
     Flag flag;
     bool draws;
+    Shared shared = Shared::Nothing;
+    Runner runner = Runner::TheDoorsClickBlock;
 };
 
 std::string Describe(const OwnValues& c)
 {
     static const char* const flags[] = {"no flag", "a flag tested in End", "a flag tested in a function"};
+    static const char* const shared[] = {"", ", a function", ", an item block", ", a raise in a function"};
     return std::string(c.reset == Reset::AtTheStart ? "reset at the start, " : "reset at the end, ") +
-           flags[static_cast<int>(c.flag)] + (c.draws ? ", a random draw" : "");
+           flags[static_cast<int>(c.flag)] + (c.draws ? ", a random draw" : "") + shared[static_cast<int>(c.shared)] +
+           (c.shared == Shared::Nothing ? "" : c.runner == Runner::TheDoorsClickBlock ? " the door runs" : " the bell runs");
 }
 
 std::vector<OwnValues> EveryWayEndSetsItsOwnValuesBack()
@@ -392,7 +402,21 @@ std::vector<OwnValues> EveryWayEndSetsItsOwnValuesBack()
         for (const Flag flag : {Flag::None, Flag::TestedInEnd, Flag::TestedInAFunction})
             for (const bool draws : {false, true})
                 cases.push_back({reset, flag, draws});
+    for (const Shared shared : {Shared::AFunction, Shared::AnItemBlock, Shared::ARaiseInAFunction})
+        for (const Runner runner : {Runner::TheDoorsClickBlock, Runner::AnItemBlockTheBellRuns})
+            cases.push_back({Reset::AtTheStart, Flag::None, false, shared, runner});
     return cases;
+}
+
+// The line that runs what "End" shares: a function, an item block, a function raising a count.
+std::wstring SharedCall(Shared shared)
+{
+    switch (shared) {
+    case Shared::AFunction: return L"Knock()";
+    case Shared::AnItemBlock: return L"ExecItemClick(Knocker, Hall)";
+    case Shared::ARaiseInAFunction: return L"Tally()";
+    default: return L"Log(nothing)";
+    }
 }
 
 // "End" counts the two finds (Study's a and b) into `found`, notes one find (`shown`, the message a player
@@ -409,6 +433,7 @@ std::wstring OwnValuesEnd(const OwnValues& c)
     if (c.flag == Flag::TestedInAFunction) end += L"\tclue = 0\n";
     if (c.draws) end += L"\tif rand(4) == 7\n\t{\n\t\tInvEnd()\n\t}\n";
     if (c.reset == Reset::AtTheEnd) end += L"\tfound = 0\n";
+    if (c.shared != Shared::Nothing) end += L"\tif hook == 1\n\t{\n\t\t" + SharedCall(c.shared) + L"\n\t}\n";
     return end;
 }
 
@@ -416,10 +441,12 @@ std::wstring OwnValuesEnd(const OwnValues& c)
 
 // "End" writing a value before it reads it (a count it rebuilds and sets back, at its start or its end; a flag it
 // sets, tests, or passes to a function, and sets back) reads its own value: generated over where the count is set
-// back, the flag and a random draw. The oracle is an "End" run at every check, less the runs whose reads are all
-// unchanged: the first find shows once, the second ends the case, and between them "End" rests (a draw runs it at
-// every check, each run showing the find again as the oracle does). Whatever "End" does, the way back out of a
-// close-up and the map button are carried out and the room takes them.
+// back, the flag and a random draw; and beside it what "End" shares with another block in a branch it does not
+// take (a function, an item block, a raise in a function), which that block runs before the value read there moves.
+// The oracle is an "End" run at every check, less the runs whose reads are all unchanged: the first find shows once,
+// the second ends the case, and between them "End" rests (a draw runs it at every check, each run showing the find
+// again as the oracle does). Whatever "End" does, the way back out of a close-up and the map button are carried out
+// and the room takes them.
 TEST(GlobalEvents, EndReadingValuesItWroteItselfRunsOncePerChangeAndHoldsNoRequestBack)
 {
     for (const OwnValues& c : EveryWayEndSetsItsOwnValuesBack()) {
@@ -428,17 +455,28 @@ TEST(GlobalEvents, EndReadingValuesItWroteItselfRunsOncePerChangeAndHoldsNoReque
         env.GlobalMap(L"", L"Hall");
         env.Room("Hall",
                  L"Room Reset\n{\n\tint ends = 0\n\tint found = 0\n\tint shown = 0\n\tint busy = 0\n\tint busyRuns = 0\n"
-                 L"\tint clue = 0\n\tint noted = 0\n}\n"
+                 L"\tint clue = 0\n\tint noted = 0\n\tint hook = 0\n\tint knocks = 0\n\tint heard = 0\n}\n"
                  L"void Solve\n{\n\tlocationComplete = 1\n\tStudy.locationComplete = 1\n\tDesk.locationComplete = 1\n}\n"
                  L"void NoteClue\n{\n\tif clue == 2\n\t{\n\t\t++noted\n\t}\n}\n"
+                 L"void Knock\n{\n\tif Study.c == 1\n\t{\n\t\t++heard\n\t}\n}\n"
+                 L"void Tally\n{\n\t++knocks\n\tif knocks == 99\n\t{\n\t\t++heard\n\t}\n}\n"
+                 L"Item Knocker\n{\n\tif Study.c == 1\n\t{\n\t\t++heard\n\t}\n}\n"
+                 L"Item Door\n{\n\t" + SharedCall(c.shared) + L"\n}\nItem Bell\n{\n\tExecItemClick(Door, Hall)\n}\n"
                  L"Item Drawer\n{\n\tZoomRoom(Desk)\n}\n"
                  L"Inv End\n{\n" + OwnValuesEnd(c) + L"}\n");
         env.Room("Desk", L"Item Back\n{\n\tGoBack()\n}\n");
-        env.data.Text("_Locations/House/Hall/layouts.list", L"drawer {X=10, Y=10, Width=20, Height=20}\r\n");
-        env.data.Text("_Locations/House/Hall/items.ini", L"[Drawer]\r\nObject=drawer\r\n");
+        std::wstring layouts;
+        std::wstring items;
+        for (const wchar_t* item : {L"Drawer", L"Door", L"Bell", L"Knocker"}) {
+            layouts += std::wstring(item) + L" {X=10, Y=10, Width=20, Height=20}\r\n";
+            items += L"[" + std::wstring(item) + L"]\r\nObject=" + item + L"\r\n";
+        }
+        env.data.Text("_Locations/House/Hall/layouts.list", layouts);
+        env.data.Text("_Locations/House/Hall/items.ini", items);
         env.data.Text("_Locations/House/Desk/layouts.list", L"back {X=10, Y=10, Width=20, Height=20}\r\n");
         env.data.Text("_Locations/House/Desk/items.ini", L"[Back]\r\nObject=back\r\n");
-        env.Room("Study", L"Room Reset\n{\n\tint a = 0\n\tint b = 0\n}\nvoid FindA\n{\n\ta = 1\n}\nvoid FindB\n{\n\tb = 1\n}\n");
+        env.Room("Study", L"Room Reset\n{\n\tint a = 0\n\tint b = 0\n\tint c = 0\n}\nvoid FindA\n{\n\ta = 1\n}\n"
+                          L"void FindB\n{\n\tb = 1\n}\nvoid FindC\n{\n\tc = 1\n}\n");
         StartInTheHallAndSolveIt(env);
         const auto find = [&env](const wchar_t* block) {
             cDialogEvents& study = env.Script(L"Study");
@@ -467,6 +505,16 @@ TEST(GlobalEvents, EndReadingValuesItWroteItselfRunsOncePerChangeAndHoldsNoReque
         }
         if (c.flag == Flag::TestedInAFunction) {
             EXPECT_EQ(env.Param(L"Hall", L"noted"), env.Param(L"Hall", L"ends"));
+        }
+        if (c.shared != Shared::Nothing) {
+            // The other block runs what "End" shares, then the value it read there moves: none of it is End's.
+            env.Script(L"Hall").ClickItem(c.runner == Runner::TheDoorsClickBlock ? L"Door" : L"Bell");
+            env.Frames(60);
+            EXPECT_EQ(env.Param(L"Hall", L"knocks"), c.shared == Shared::ARaiseInAFunction ? L"1" : L"0");
+            ASSERT_NO_FATAL_FAILURE(find(L"FindC"));
+            env.Frames(300);
+            EXPECT_EQ(env.Param(L"Hall", L"ends"), L"2") << "what another block's run read is not End's";
+            EXPECT_EQ(env.Param(L"Hall", L"shown"), L"1") << "the find shows once";
         }
 
         // A way out of a close-up, then the map button: each carried out, End or not.
