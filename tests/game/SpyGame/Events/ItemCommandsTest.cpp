@@ -2,6 +2,7 @@
 // item and room its arguments name, and what the loader drops.
 #include "ProbeRooms.h"
 
+#include "game/SpyGame/Events/ConditionReadings.h"
 #include "game/SpyGame/Personages/Personage.h"
 #include "game/SpyGame/Personages/PersonagesManager.h"
 #include "qorv/filesystem/a_options_file.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -156,6 +158,42 @@ TEST_F(ItemCommands, ExecItemClickRunsTheBlockInItsRoomsScript)
     RunUser(L"Cellar", L"Click");
     Script(L"Hall").Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(Errors(), Lines{L"key clicked"});
+}
+
+// An item block a run starts with ExecItemClick in its own script reads for that run when it begins in the step in
+// which that run ends (also after a wait of the run); begun in a later step (the run ended on a line, which ends
+// the step) or in another room's script, it reads for its own run. Each run then sees only its own readings move.
+TEST_F(ItemCommands, AnItemBlockARunStartsReadsForThatRunInTheStepTheRunEndsIn)
+{
+    ASSERT_TRUE(resources->AddResource(L"npc.Holmes", L"", std::make_shared<Qorv::aStringResource>(L"-")));
+    const std::wstring key = L"Room Reset\n{\n\tint lit = 0\n}\nItem Key\n{\n\tif lit == 1\n\t{\n\t\tLog(lit)\n\t}\n}\n";
+    LoadRooms(key + L"void Waits\n{\n\tWaitTime(0.05)\n\tExecItemClick(Key, Hall)\n}\n"
+                    L"void Says\n{\n\tExecItemClick(Key, Hall)\n\tsaid_Holmes\n}\n"
+                    L"void Cellars\n{\n\tExecItemClick(Key, Cellar)\n}\n"
+                    L"void Light\n{\n\tlit = 1\n\tCellar.lit = 1\n}\nvoid Dark\n{\n\tlit = 0\n\tCellar.lit = 0\n}\n",
+              key);
+    ASSERT_EQ(Errors(), Lines{});
+    const struct {
+        const wchar_t* run;
+        const wchar_t* blockRoom;
+        bool readsForTheRun;
+    } cases[] = {{L"Waits", L"Hall", true}, {L"Says", L"Hall", false}, {L"Cellars", L"Cellar", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.run, c.run + std::wcslen(c.run)));
+        RunUser(L"Hall", L"Dark");
+        const ReadingsStamp since = OpenReadingsStamp();
+        RunUser(L"Hall", c.run);
+        for (int i = 0; i < 10 && !Script(L"Cellar").IsIdle(); ++i)
+            Script(L"Cellar").Execute(0.1f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(Script(L"Cellar").IsIdle());
+        RunUser(L"Hall", L"Light");
+        const FUNCT* run = Script(L"Hall").FindUserFunction(c.run);
+        const FUNCT* block = Script(c.blockRoom).FindItemBlock(L"Key");
+        ASSERT_TRUE(run && block);
+        EXPECT_EQ(TakenReadingsMoved(run->mFunction, run, since), c.readsForTheRun);
+        EXPECT_EQ(TakenReadingsMoved(block->mFunction, block, since), !c.readsForTheRun);
+        EXPECT_EQ(Errors(), Lines{});
+    }
 }
 
 // Commands whose item, room or name cannot be resolved at load are dropped with the loader's text.
