@@ -261,6 +261,61 @@ private:
     int mRow = -1;
 };
 
+// A line of text rendered as coverage (0..1), its baseline starting at (0, baseline) of the grid.
+struct TextCoverage {
+    int width = 0, height = 0, baseline = 0;
+    int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0; // the box of the covered pixels
+    std::vector<float> cover;
+    float At(int x, int y) const
+    {
+        return x < 0 || y < 0 || x >= width || y >= height ? 0.0f : cover[std::size_t(y) * width + x];
+    }
+};
+
+// The words of a text step from index first on, joined by single spaces (characters 32 to 126), in the
+// TrueType file at the pixel size.
+TextCoverage RenderText(const Words& w, std::size_t fontIndex, int size)
+{
+    std::string line;
+    for (std::size_t i = fontIndex + 1; i < w.size(); ++i) line += (i > fontIndex + 1 ? " " : "") + w[i];
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) throw Fault("FreeType cannot start");
+    FT_Face face = nullptr;
+    const std::string file = (gFontFolder / w[fontIndex]).string();
+    if (FT_New_Face(library, file.c_str(), 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0) {
+        FT_Done_FreeType(library);
+        throw Fault("cannot read the font " + file);
+    }
+    TextCoverage t;
+    t.baseline = 2 * size;
+    t.height = 3 * size;
+    for (const char ch : line)
+        if (FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(ch)), FT_LOAD_DEFAULT) == 0)
+            t.width += int(face->glyph->advance.x >> 6);
+    t.width += 2 * size;
+    t.cover.assign(std::size_t(t.width) * t.height, 0.0f);
+    t.inkLeft = t.width, t.inkTop = t.height;
+    int pen = 0;
+    for (const char ch : line) {
+        if (FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(ch)), FT_LOAD_RENDER) != 0) continue;
+        const FT_GlyphSlot g = face->glyph;
+        for (unsigned row = 0; row < g->bitmap.rows; ++row)
+            for (unsigned col = 0; col < g->bitmap.width; ++col) {
+                const int x = pen + g->bitmap_left + int(col), y = t.baseline - g->bitmap_top + int(row);
+                const unsigned char cover = g->bitmap.buffer[row * unsigned(g->bitmap.pitch) + col];
+                if (x < 0 || y < 0 || x >= t.width || y >= t.height || cover == 0) continue;
+                t.cover[std::size_t(y) * t.width + x] = float(cover) / 255.0f;
+                t.inkLeft = std::min(t.inkLeft, x), t.inkTop = std::min(t.inkTop, y);
+                t.inkRight = std::max(t.inkRight, x + 1), t.inkBottom = std::max(t.inkBottom, y + 1);
+            }
+        pen += int(g->advance.x >> 6);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    if (t.inkRight <= t.inkLeft) t.inkLeft = t.inkTop = t.inkRight = t.inkBottom = 0;
+    return t;
+}
+
 // "text <x> <y> <pixel size> <colour> <TrueType file> <words...>": one line of text (the words joined by
 // single spaces, characters 32 to 126), its baseline starting at (x, y).
 void DrawText(Canvas& canvas, const Words& w)
@@ -292,6 +347,44 @@ void DrawText(Canvas& canvas, const Words& w)
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+}
+
+// Blends the text's ink centred on (cx, cy), turned clockwise by turn radians (as the game turns a picture) and
+// mirrored left to right when asked, sampled bilinearly.
+void BlendTurnedText(Canvas& canvas, const TextCoverage& t, float cx, float cy, float turn, bool mirrored, const Colour& c)
+{
+    const float mx = 0.5f * float(t.inkLeft + t.inkRight), my = 0.5f * float(t.inkTop + t.inkBottom);
+    const float reach = std::hypot(float(t.inkRight - t.inkLeft), float(t.inkBottom - t.inkTop)) * 0.5f + 2.0f;
+    const float cs = std::cos(turn), sn = std::sin(turn);
+    for (int y = int(std::floor(cy - reach)); y <= int(std::ceil(cy + reach)); ++y)
+        for (int x = int(std::floor(cx - reach)); x <= int(std::ceil(cx + reach)); ++x) {
+            // The pixel's centre turned back into the text's grid.
+            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            const float ux = cs * dx + sn * dy, uy = -sn * dx + cs * dy;
+            const float sx = (mirrored ? -ux : ux) + mx - 0.5f, sy = uy + my - 0.5f;
+            const int ix = int(std::floor(sx)), iy = int(std::floor(sy));
+            const float fx = sx - float(ix), fy = sy - float(iy);
+            const float k = (t.At(ix, iy) * (1 - fx) + t.At(ix + 1, iy) * fx) * (1 - fy) +
+                            (t.At(ix, iy + 1) * (1 - fx) + t.At(ix + 1, iy + 1) * fx) * fy;
+            if (k > 0.0f) canvas.Blend(x, y, c, k);
+        }
+}
+
+// "turntext <cx> <cy> <degrees> <pixel size> <colour> <TrueType file> <words...>": a line of text whose ink
+// is centred on (cx, cy), turned clockwise by the degrees.
+void DrawTurnedText(Canvas& canvas, const Words& w)
+{
+    if (w.size() < 8) throw Fault("turntext needs a centre, degrees, a pixel size, a colour, a TrueType file and its words");
+    BlendTurnedText(canvas, RenderText(w, 6, Int(w, 4)), Float(w, 1), Float(w, 2), Float(w, 3) * 3.14159265f / 180.0f,
+                    false, Col(w, 5));
+}
+
+// "mirrortext <cx> <cy> <pixel size> <colour> <TrueType file> <words...>": a line of text mirrored left to
+// right, its ink centred on (cx, cy).
+void DrawMirroredText(Canvas& canvas, const Words& w)
+{
+    if (w.size() < 7) throw Fault("mirrortext needs a centre, a pixel size, a colour, a TrueType file and its words");
+    BlendTurnedText(canvas, RenderText(w, 5, Int(w, 3)), Float(w, 1), Float(w, 2), 0.0f, true, Col(w, 4));
 }
 
 struct Puff {
@@ -390,6 +483,10 @@ void Draw(Canvas& canvas, const Words& w)
                     PuffRow(canvas, p, y, c);
     } else if (verb == "text") {
         DrawText(canvas, w);
+    } else if (verb == "turntext") {
+        DrawTurnedText(canvas, w);
+    } else if (verb == "mirrortext") {
+        DrawMirroredText(canvas, w);
     } else {
         throw Fault("unknown drawing step: " + verb);
     }
