@@ -102,7 +102,7 @@ std::vector<IdleCase> IdleCases()
              kGameOver},
         // ... and by a scripted go-back into it, out of the lamp room zoomed into from the letter.
         {"GameEndInACloseUpsEntryOnAScriptedGoBack",
-         {ChestWith("Item LETTER\n{\n\tGoBack()\n\tInvEnd()\n}\n",
+         {ChestWith("Item LETTER\n{\n\tGlobalMessageShow(keeper_letter, 0.25, 4, 0.25)\n\tGoBack()\n\tInvEnd()\n}\n",
                     "Room Reset\n{\n\tint back = 0\n}\nRoom Entry\n{\n\tif back > 0\n\t{\n\t\tGameEnd()\n\t}\n}\n"
                     "Item LETTER\n{\n\tZoomRoom(LampRoom)\n}\n"),
           {kIdleCase + "LampRoom/events.ini", "Item STAIRS\n{\n\tKeepersChest.back = 1\n\tGoBack()\n}\n"}},

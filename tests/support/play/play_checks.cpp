@@ -3,6 +3,7 @@
 #include "support/play/play_driver.h"
 #include "support/play/play_screen.h"
 #include "support/window_lock_solver.h"
+#include "support/reference_picture.h"
 
 #include "game/SpyGame/Comics/ComicsPlayer.h"
 #include "game/SpyGame/Credits/ElementSearchMod.h"
@@ -246,6 +247,57 @@ std::string LoadBar(const Arguments& a, const PlayView&)
     const int bound = std::atoi(a[1].c_str());
     const bool holds = a[0] == "above" ? length > bound : a[0] == "below" ? length < bound : false;
     return holds ? "" : "the bar is " + std::to_string(length) + " pixels long";
+}
+
+// The ground of words inside a screen rectangle: no block of 8 x 8 pixels in it is pale all over (every pixel's
+// luma, 0.299 R + 0.587 G + 0.114 B, above the bound), so pale letters drawn there stand off what lies behind
+// them; strokes of letters are thinner than a block.
+std::string Backdrop(const Arguments& a, const PlayView&)
+{
+    if (a.size() < 5) return "backdrop needs x, y, width, height and a luma bound";
+    Qorv::Platform::RenderDevice* device = Qorv::Platform::RenderDevice::Current();
+    if (!device) return "no render device";
+    const int x = std::atoi(a[0].c_str()), y = std::atoi(a[1].c_str());
+    const int width = std::atoi(a[2].c_str()), height = std::atoi(a[3].c_str());
+    const double bound = std::atof(a[4].c_str());
+    constexpr int kBlock = 8;
+    if (width < kBlock || height < kBlock) return "a box smaller than a block";
+    const std::vector<uint32_t> read =
+        device->ReadPixels(x, y, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    if (read.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return "nothing read back";
+    auto pale = [&](int col, int row) {
+        const uint32_t c = read[static_cast<std::size_t>(row) * width + col];
+        return 0.299 * ((c >> 16) & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * (c & 0xFF) > bound;
+    };
+    for (int top = 0; top + kBlock <= height; ++top)
+        for (int left = 0; left + kBlock <= width; ++left) {
+            bool all = true;
+            for (int row = top; all && row < top + kBlock; ++row)
+                for (int col = left; all && col < left + kBlock; ++col)
+                    all = pale(col, row);
+            if (all) {
+                std::ostringstream seen;
+                seen << "a pale ground at " << x + left << " " << y + top << ": " << std::hex
+                     << read[static_cast<std::size_t>(top) * width + left];
+                return seen.str();
+            }
+        }
+    return "";
+}
+
+// The whole frame written as a PNG file (a path relative to the working folder): a picture of what the player
+// sees, for a person to look at. Always holds once written.
+std::string Shot(const Arguments& a, const PlayView&)
+{
+    if (a.empty()) return "shot needs a file name";
+    Qorv::Platform::RenderDevice* device = Qorv::Platform::RenderDevice::Current();
+    if (!device) return "no render device";
+    const uint32_t width = device->BackBufferWidth();
+    const uint32_t height = device->BackBufferHeight();
+    const std::vector<uint32_t> read = device->ReadPixels(0, 0, width, height);
+    if (read.size() != static_cast<std::size_t>(width) * height) return "nothing read back";
+    QorvTest::WriteReferencePicture(a[0], width, height, read);
+    return std::filesystem::exists(a[0]) ? "" : "could not write " + a[0];
 }
 
 std::string Pixel(const Arguments& a, const PlayView&)
@@ -2132,7 +2184,7 @@ const std::map<std::string, PlayCheck>& Checks()
     static const std::map<std::string, PlayCheck> checks = {
         {"state", State},   {"log", Log},         {"nolog", NoLog},     {"cleanlog", CleanLog}, {"box", Box},
         {"exit", Exit},     {"ini", Ini},         {"widget", WidgetCheck}, {"text", WidgetText}, {"loadbar", LoadBar},
-        {"pixel", Pixel},   {"ink", Ink}, {"rowink", RowInk}, {"display", Display}, {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
+        {"pixel", Pixel},   {"shot", Shot},   {"backdrop", Backdrop},   {"ink", Ink}, {"rowink", RowInk}, {"display", Display}, {"frametime", FrameTime}, {"title", Title}, {"url", Url}, {"nourl", NoUrl},
         {"profile", ProfileName}, {"profiles", ProfileCount}, {"userfile", UserFile},
         {"volume", Volume}, {"option", Option}, {"soundpause", SoundPause},
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck}, {"roomdrawn", RoomDrawn},
@@ -2191,7 +2243,7 @@ const PlayCheck* FindPlayCheck(const std::string& word)
 
 bool PlayCheckReadsFrame(const std::string& word, const std::vector<std::string>& arguments)
 {
-    if (word == "pixel" || word == "ink" || word == "rowink") return true;
+    if (word == "pixel" || word == "ink" || word == "rowink" || word == "shot" || word == "backdrop") return true;
     return word == "windowlock" && std::find(arguments.begin(), arguments.end(), "drawn") != arguments.end();
 }
 

@@ -45,6 +45,8 @@
 // Checks (see play_checks.cpp; later parts of the game add theirs there): state <n>, log <text>,
 // nolog <text>, cleanlog (no "not found", "not find", "cannot find" or "error" line but the sound device's), box <text>, ini <key> <value>, widget <name> visible|hidden|missing, text <widget or window/widget> <text>, loadbar above|below
 // <pixels>, pixel <x> <y> <AARRGGBB>, ink <x> <y> <width> <height> <AARRGGBB> (words drawn in that colour),
+// backdrop <x> <y> <width> <height> <luma> (no 8 x 8 block of the box paler than the luma all over: pale words
+// there stand off their ground), shot <file> (the frame written as a PNG file; always holds),
 // rowink line <AARRGGBB> | question <n> <AARRGGBB> (a conversation row's words drawn), frametime <seconds>, title <text>, url <text>, nourl,
 // profile <current player's name>, profiles <count>, userfile <file name> exists|missing,
 // volume <channel group> <value>, option music|sound|ambient <value> | vsync|effects 1|0, soundpause on|off,

@@ -275,6 +275,10 @@ void CRoomGlobalMessageShow::Finish()
 {
     SetButtonsAlpha(1.0f);
     SetPanelAlpha(1.0f);
+    // A message that has ended keeps nothing of its run: a save made after it holds what a fresh one holds.
+    mElapsed = 0.0f;
+    mTextAlpha = 0.0f;
+    mLevel = 0.0f;
 }
 
 void CRoomGlobalMessageShow::Draw()

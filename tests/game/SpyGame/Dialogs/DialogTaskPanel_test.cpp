@@ -251,6 +251,7 @@ TEST_F(TaskPanel, TheDynamicPanelShowsTheRoomTasksTabAndDrawsTheStroke)
     EXPECT_EQ(strip.GetTab(), CGamePanelDynamic::TAB_TASKS);
     EXPECT_FALSE(W(L"TabInv")->IsVisible(true));
     EXPECT_FALSE(W(L"InventoryPanel")->IsVisible(true));
+    EXPECT_TRUE(W(L"ItemsTaskBack")->IsVisible(true)); // the rows' own panel in its place
     EXPECT_EQ(strip.GetTaskPanel().GetRowCount(), 2);
     panel().SetRoomTaskList(&list, L"Room1"); // the same list: rebuilt only
     EXPECT_EQ(strip.GetTaskPanel().GetRowCount(), 2);
@@ -263,18 +264,49 @@ TEST_F(TaskPanel, TheDynamicPanelShowsTheRoomTasksTabAndDrawsTheStroke)
     EXPECT_EQ(strip.GetSlideState(), CGamePanelDynamic::SLIDE_SHOWN);
 
     list[0].SetOpenCount(0);
+    list[1].SetOpenCount(0);
     for (int i = 0; i < 60; ++i)
         Frame(0.02f);
     aMCBox_Task* row = strip.GetTaskPanel().GetRow(0);
     ASSERT_TRUE(row && row->IsStruck());
     EXPECT_FLOAT_EQ(row->GetProgress(), 1.0f);
     Render();
-    // The stroke picture "td0" (red, rows 2..5 of 8) scaled over the row's box, through its middle.
-    const Qorv::aShortRect box = row->GetItemRect();
+    // The stroke picture "td0" (a red line of 3 rows of 16) scaled over the row's box: a thin line across the
+    // words' middle, clear of their upper part, as long as the words of each row ("A rope" is shorter than
+    // "The lamp", whose width the list box gives both cells).
     const Qorv::aShortRect& real = strip.GetTaskPanel().GetListBox().GetRealRect();
-    const int x = real.x + box.x + box.width / 2;
-    const int y = real.y + box.y + box.height / 2;
-    EXPECT_TRUE(QorvTest::ColorNear(PixelAt(x, y), 0xFFD02820u)) << std::hex << PixelAt(x, y);
+    for (int32_t index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        const aMCBox_Task* struck = strip.GetTaskPanel().GetRow(index);
+        ASSERT_TRUE(struck && struck->IsStruck());
+        const Qorv::aShortRect box = struck->GetItemRect();
+        const int words = static_cast<int>(struck->GetItemRealWidth());
+        ASSERT_LE(words, box.width);
+        auto redAt = [&](int x, int y) {
+            const uint32_t c = PixelAt(real.x + box.x + x, real.y + box.y + y);
+            return ((c >> 16) & 0xFF) > 150 && ((c >> 8) & 0xFF) < 90 && (c & 0xFF) < 90;
+        };
+        int redRows = 0;
+        int fullest = -1;
+        int most = 0;
+        for (int y = 0; y < box.height; ++y) {
+            int red = 0;
+            for (int x = 0; x < box.width; ++x)
+                red += redAt(x, y);
+            if (red == 0) continue;
+            ++redRows;
+            if (red > most) most = red, fullest = y;
+            EXPECT_GE(y * 5, box.height * 2) << "red in the words' upper part, row " << y;
+            EXPECT_LE(y * 3, box.height * 2) << "red under the words' middle, row " << y;
+            for (int x = words + 1; x < box.width; ++x)
+                EXPECT_FALSE(redAt(x, y)) << "red past the words at " << x << ", row " << y;
+        }
+        ASSERT_GE(fullest, 0) << "no stroke";
+        EXPECT_TRUE(redAt(1, fullest) && redAt(words - 2, fullest)) << "the line does not span the words";
+        EXPECT_LE(redRows, 3) << "a thick bar, not a line";
+    }
+    if (strip.GetTaskPanel().GetRow(1)->GetItemRealWidth() >= strip.GetTaskPanel().GetRow(1)->GetItemRect().width)
+        ADD_FAILURE() << "the shorter row's words fill its cell: the length is not shown";
 
     // An empty list while the task tab shows: back to the inventory tab, snapped hidden.
     GroupItemsTaskList empty;

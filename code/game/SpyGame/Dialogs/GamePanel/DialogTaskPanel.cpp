@@ -111,6 +111,14 @@ void aMCBox_Task::Update(float dt)
     mSpeed += dt * mSettings->TaskDelAccelerator * mSpeed;
 }
 
+int32_t aMCBox_Task::WordsOffset(float room) const
+{
+    const int32_t align = mStyle ? mStyle->GetHAlign() : 0;
+    if (!(room > 0.0f) || (align != 1 && align != 2))
+        return 0;
+    return static_cast<int32_t>(align == 1 ? room / 2.0f : room);
+}
+
 void aMCBox_Task::Draw(const aMCBox_Point& origin)
 {
     aMCBox_Item::Draw(origin);
@@ -119,9 +127,12 @@ void aMCBox_Task::Draw(const aMCBox_Point& origin)
     const uint32_t textColour = mStyle ? mStyle->GetColour() : 0xFFFFFFFFu;
     const uint32_t colour =
         Qorv::ScaleColorAlpha(mSettings->TaskDelLineColor, static_cast<float>(AlphaOf(textColour)) / 255.0f);
-    const float boxWidth = static_cast<float>(GetItemWidth());
+    // The list box gives every row the cell of its widest one; the stroke covers the row's own words (their
+    // width within "TaskMinWidth" .. "TaskMaxWidth"), placed as the words are aligned in the cell.
+    const float cellWidth = static_cast<float>(GetItemWidth());
+    const float boxWidth = std::min(static_cast<float>(GetItemRealWidth()), cellWidth);
     const float boxHeight = static_cast<float>(GetItemHeight());
-    const int32_t x = origin.x + mCoord.x;
+    const int32_t x = origin.x + mCoord.x + WordsOffset(cellWidth - boxWidth);
     const int32_t y = origin.y + mCoord.y;
     if (mStrokeImage && mStrokeImage->GetWidth() > 0 && mStrokeImage->GetHeight() > 0) {
         const float w = mStrokeImage->GetWidth();

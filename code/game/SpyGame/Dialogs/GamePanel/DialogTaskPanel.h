@@ -34,6 +34,7 @@ public:
     // The text width kept within "TaskMinWidth" .. "TaskMaxWidth" (0: no limit).
     uint32_t GetItemRealWidth() const override;
     void Update(float dt) override;
+    // The text, then, when struck, the stroke over the words' width (not the whole cell).
     void Draw(const Qorv::Utils::aMCBox_Point& origin) override;
     // Takes the task's text; a new key restarts the row (struck when its count is 0).
     virtual void OnChangeTask(CGroupItemsTask* task);
@@ -50,6 +51,9 @@ public:
     static std::wstring TextOf(const CGroupItemsTask& task, const std::wstring& textGroup);
 
 private:
+    // Where the words start in a cell wider than them by `room` pixels, by the style's alignment.
+    int32_t WordsOffset(float room) const;
+
     const QE_Settings::TASK_PANEL::Settings* mSettings;
     std::wstring mTextGroup;
     bool mStruck = false;
