@@ -294,9 +294,6 @@ void CRoomBase::Serialize(aSerializeUnit& unit, std::uint8_t)
         SerializeFlag(child, mFlags.solveButton);
         SerializeFlag(child, mFlags.clickMarkers);
     });
-    // A room restored with its media was set up by the restore (a save written before the flag meant this
-    // may say otherwise).
-    if (unit.IsReading() && mResourceState == ResourceState::Loaded) mFlags.first = false;
     SerializeInChild(unit, kItemManagerEntity, [this](aSerializeUnit& child) { mItems.Serialize(child); });
     SerializeState(unit, mRoomState, RoomState::Active);
     SerializeResourceRaw(unit, mPosition.x);
