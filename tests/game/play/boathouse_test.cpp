@@ -14,6 +14,14 @@ TEST(PlayBoathouse, AHiddenObjectIsFoundAndTheOarGoesIntoTheBoat)
     EXPECT_EQ(result.exitCode, 0);
 }
 
+// The skip puts the oar in the boat and leaves the strip without it, as the oar put in by hand does.
+TEST(PlayBoathouse, TheSkipPutsTheOarInTheBoatAndNotInTheStrip)
+{
+    const QorvTest::PlayResult result = QorvTest::Play("boathouse_oar_skip.play");
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 // The boathouse key, taken back out of the scrolled inventory strip, opens the quay's store.
 TEST(PlayBoathouse, TheKeyFromTheScrolledStripOpensTheStoreAndPauseAndMenuGiveTheRoomBack)
 {

@@ -51,7 +51,7 @@ TEST(PlayPuzzleCase, TheWireBoxSavedHalfWayIsWonAfterTheRestoreAndStaysWonOnReen
     ExpectCleanPlay("wire_box_save.play");
 }
 
-TEST(PlayPuzzleCase, TheLockBoxOpensByTwoStrokesAndStartsOverWithItsMedia)
+TEST(PlayPuzzleCase, TheLockBoxOpensByTwoStrokesAndStaysOpenWithItsMediaFreed)
 {
     ExpectCleanPlay("lock_box.play");
 }
@@ -81,7 +81,7 @@ TEST(PlayPuzzleCase, TheCupboardLockOpensByTheSkip)
     ExpectCleanPlay("cupboard_skip.play");
 }
 
-TEST(PlayPuzzleCase, TheCupboardLockSavedHalfWayOpensAfterTheRestoreAndStartsOverWithItsMedia)
+TEST(PlayPuzzleCase, TheCupboardLockSavedHalfWayOpensAfterTheRestoreAndStaysOpenWithItsMediaFreed)
 {
     ExpectCleanPlay("cupboard_save.play");
 }
@@ -101,7 +101,7 @@ TEST(PlayPuzzleCase, TheHeatLampIsWonByTheSkip)
     ExpectCleanPlay("heat_lamp_skip.play");
 }
 
-TEST(PlayPuzzleCase, TheHeatLampSavedHalfWayKeepsTheShownTextAndStartsOverWithItsMedia)
+TEST(PlayPuzzleCase, TheHeatLampSavedHalfWayKeepsTheShownTextAlsoWithItsMediaFreed)
 {
     ExpectCleanPlay("heat_lamp_save.play");
 }
@@ -121,7 +121,7 @@ TEST(PlayPuzzleCase, TheLabScannerIsSetRightByTheSkip)
     ExpectCleanPlay("lab_scanner_skip.play");
 }
 
-TEST(PlayPuzzleCase, TheLabScannerSavedHalfWayKeepsItsSettingsAndStartsOverWithItsMedia)
+TEST(PlayPuzzleCase, TheLabScannerSavedHalfWayKeepsItsSettingsAndStaysSolvedWithItsMediaFreed)
 {
     ExpectCleanPlay("lab_scanner_save.play");
 }
@@ -276,7 +276,7 @@ TEST(PlayPuzzleCase, TheScrewTopPlaysFromTheDataContainer)
     ExpectCleanPlay("screw_top.play", DataForm::Pak);
 }
 
-TEST(PlayPuzzleCase, TheChaseTargetFleesAndIsCaughtAtTheDeadEndAndStartsOverWithItsMedia)
+TEST(PlayPuzzleCase, TheChaseTargetFleesAndIsCaughtAtTheDeadEndAndStaysCaughtWithItsMediaFreed)
 {
     ExpectCleanPlay("chase.play");
 }
@@ -434,7 +434,7 @@ TEST(PlayPuzzleCase, ThePhotoEditorPlaysFromTheDataContainer)
     ExpectCleanPlay("photo_editor.play", DataForm::Pak);
 }
 
-TEST(PlayPuzzleCase, ThePosterFallsOnceBothHandlesHaveTravelledTheirPathAndStartsOverWithItsMedia)
+TEST(PlayPuzzleCase, ThePosterFallsOnceBothHandlesHaveTravelledTheirPathAndStaysFallenWithItsMediaFreed)
 {
     ExpectCleanPlay("poster.play");
 }
@@ -524,7 +524,7 @@ TEST(PlayPuzzleCase, TheCombinationLockIsOpenedByTheSkip)
     ExpectCleanPlay("combo_lock_skip.play");
 }
 
-TEST(PlayPuzzleCase, TheCombinationLockSavedHalfWayKeepsItsDigitAndStartsOverWithItsMedia)
+TEST(PlayPuzzleCase, TheCombinationLockSavedHalfWayKeepsItsDigitAndStaysOpenWithItsMediaFreed)
 {
     ExpectCleanPlay("combo_lock_save.play");
 }

@@ -104,6 +104,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace QorvTest {
@@ -646,6 +647,52 @@ std::string ResourcesCheck(const Arguments& a, const PlayView& view)
     const auto state = static_cast<int>(found->second->GetResourceState());
     const std::string seen = state >= 0 && state < 4 ? names[state] : "?";
     return seen == a[1] ? "" : "its media are " + seen;
+}
+
+// What a room shows and counts: its script's parameters and which of its items are shown (the one on the
+// pointer aside), one "name=value" a line.
+std::string RoomKeptState(const CRoomBase& room)
+{
+    std::string state;
+    for (const auto& [name, param] : const_cast<CRoomBase&>(room).GetEvents().GetUserParams())
+        state += Qorv::Platform::ToUtf8(name) + "=" + Qorv::Platform::ToUtf8(param.mCurrent) + "\n";
+    for (const CSpyItem* item : const_cast<CRoomBase&>(room).GetItems().GetItems()) {
+        if (room.GetHeldItem() == item) continue;
+        state += Qorv::Platform::ToUtf8(item->GetName()) + (item->IsVisible() ? "=shown\n" : "=hidden\n");
+    }
+    return state;
+}
+
+// "kept <room> note" notes the room's parameters and shown items (always holds); "kept <room>" holds while
+// they are as noted. What differs is listed.
+std::string KeptCheck(const Arguments& a, const PlayView& view)
+{
+    static std::map<std::string, std::string> noted;
+    if (a.empty()) return "kept needs a room";
+    CSpyMain* controller = Controller(view);
+    CRoomsManager* rooms = controller ? controller->GetRoomsManager() : nullptr;
+    if (!rooms) return "no rooms";
+    const auto found = rooms->GetRooms().find(Qorv::Platform::FromUtf8(a[0]));
+    if (found == rooms->GetRooms().end() || !found->second) return "no such room";
+    const std::string state = RoomKeptState(*found->second);
+    if (a.size() > 1 && a[1] == "note") {
+        noted[a[0]] = state;
+        return "";
+    }
+    const auto before = noted.find(a[0]);
+    if (before == noted.end()) return "nothing noted of the room";
+    if (before->second == state) return "";
+    const auto lines = [](const std::string& text) {
+        std::set<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.insert(line);
+        return out;
+    };
+    const std::set<std::string> was = lines(before->second);
+    std::string changed;
+    for (const std::string& line : lines(state))
+        if (!was.contains(line)) changed += (changed.empty() ? "" : ", ") + line;
+    return "changed since noted: " + changed;
 }
 
 // The questions the conversation window offers: "question none", or "question <n> <x> <y>": the n-th
@@ -2194,7 +2241,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"music", Music},
         {"logcount", LogCount}, {"taskrow", TaskRow}, {"tasks", TaskWindow}, {"speech", SpeechCheck},
         {"skip", SkipCheck}, {"param", ParamCheck}, {"idle", IdleCheck}, {"question", QuestionCheck},
-        {"resources", ResourcesCheck},
+        {"resources", ResourcesCheck}, {"kept", KeptCheck},
         {"transition", TransitionCheck}, {"hint", HintCheck}, {"map", MapCheck},
         {"alpha", AlphaCheck}, {"lockpick", LockPickCheck}, {"cupboard", CupboardCheck},
         {"leaves", LeavesCheck},

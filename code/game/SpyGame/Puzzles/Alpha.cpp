@@ -436,7 +436,8 @@ void CAlpha::DrawClock(const Qorv::aVector2& scale, std::uint32_t colour) const
 void CAlpha::Enter(CSpyItem* entryItem)
 {
     CRoomBase::Enter(entryItem);
-    if (!CarriesItem(*this, mToolName) || GetFlags().solveButton) return;
+    // A solved box has nothing left to skip.
+    if (mState == Solved || !CarriesItem(*this, mToolName) || GetFlags().solveButton) return;
     OfferSkip(*this, 0.0f);
 }
 

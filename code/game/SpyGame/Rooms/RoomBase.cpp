@@ -346,6 +346,7 @@ void CRoomBase::Reset(bool)
     if (mResourceState == ResourceState::Loaded) {
         mVideoGroups.ResetAll();
         InitAfterResources();
+        mFlags.first = false;
     }
     mSwayItems.Load(mItems, mRoomIni);
 }
@@ -405,9 +406,14 @@ void CRoomBase::Enter(CSpyItem* entryItem)
     mAppliedCursor.clear();
     mWantedCursor.clear();
     if (mResourceState == ResourceState::Queued) {
-        CompleteInitResources();
-        mVideoGroups.ResetAll();
-        InitAfterResources();
+        if (mFlags.first) {
+            CompleteInitResources();
+            mVideoGroups.ResetAll();
+            InitAfterResources();
+        } else {
+            SetUpKeepingState();
+        }
+        mFlags.first = false;
         WarmUpParticleGroups(0.0f, true);
     }
     if (mAmbient) mAmbient->Play();

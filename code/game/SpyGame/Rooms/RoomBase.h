@@ -69,6 +69,8 @@ enum class ResourceState : int {
 
 // The four room switches, in saved order; room classes change the defaults in their constructors.
 struct RoomFlags {
+    // Set until the room has been set up on its media since its reset: a later set-up (its media freed
+    // and made ready again) keeps the state the room had.
     bool first = true;
     bool showInventory = true;
     bool solveButton = false;
@@ -359,6 +361,12 @@ protected:
     // The saved state of the room's parts, each in an unnamed child unit behind a version byte.
     void SerializeParts(Qorv::aSerialize::aSerializeUnit& unit);
     void RestoreResourceState(ResourceState saved);
+    // The set-up on media made ready again after a free: the puzzle sets itself up (it finds its pictures
+    // again), then takes back the flags, items and own state it had, as a save written just before holds them.
+    void SetUpKeepingState();
+    // While set: Serialize covers only what a set-up may change (the flags and the items) besides the class's
+    // own part.
+    void SerializeKeptBase(Qorv::aSerialize::aSerializeUnit& unit);
     // Frame steps: the oldest finished flight arrives; the wanted cursor is applied.
     void TakeArrivedItem(RoomDialogs* dialogs);
     void ApplyWantedCursor();
@@ -415,6 +423,7 @@ protected:
     ResourceState mResourceState = ResourceState::NoResources;
     RoomFlags mDefaultFlags;
     RoomFlags mFlags;
+    bool mKeepingState = false;
     CSpyItemManager mItems;
     Qorv::aVector2 mPosition;
     Qorv::aVector2 mZoom{1.0f, 1.0f};

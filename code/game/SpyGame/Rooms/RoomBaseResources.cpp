@@ -14,11 +14,14 @@
 #include "qorv/gfx/a_particles_group.h"
 #include "qorv/gfx/a_particles_limits.h"
 #include "qorv/resources_manager/a_res_manager.h"
+#include "qorv/serialize/a_serialize_archive.h"
+#include "qorv/serialize/a_serialize_exception.h"
 #include "qorv/serialize/a_serialize_helpers.h"
 #include "qorv/util/a_text_utils.h"
 
 #include <algorithm>
 #include <type_traits>
+#include <vector>
 
 using Qorv::aFileSystem::aPath;
 using Qorv::aSerialize::aSerializeException;
@@ -222,10 +225,61 @@ void CRoomBase::RestoreResourceState(ResourceState saved)
     CompleteInitResources();
     mVideoGroups.ResetAll();
     InitAfterResources();
+    mFlags.first = false;
+}
+
+void CRoomBase::SetUpKeepingState()
+{
+    std::vector<std::uint8_t> bytes;
+    bool kept = false;
+    mKeepingState = true;
+    try {
+        Qorv::aSerialize::aSerializeArchive archive;
+        archive.StartWriteToBuffer(bytes, true);
+        Serialize(archive, 0);
+        archive.Close();
+        kept = true;
+    } catch (const aSerializeException& exception) {
+        LogRoomError(L"Enter", L"its state could not be kept across its media: " + exception.GetText());
+    }
+    mKeepingState = false;
+
+    CompleteInitResources();
+    mVideoGroups.ResetAll();
+    InitAfterResources();
+    if (!kept) return;
+
+    mKeepingState = true;
+    try {
+        Qorv::aSerialize::aSerializeArchive archive;
+        archive.LoadFromBuffer(bytes);
+        const SavedRoomPartScope ownPart(mRoomsManager, this);
+        Serialize(archive, 0);
+        archive.Close();
+    } catch (const aSerializeException& exception) {
+        LogRoomError(L"Enter", L"its state kept across its media could not be taken back: " + exception.GetText());
+    }
+    mKeepingState = false;
+}
+
+void CRoomBase::SerializeKeptBase(aSerializeUnit& unit)
+{
+    const SavedRoomPartScope basePart(CRoomsManager::GetSingletonPtr(), nullptr);
+    SerializeInChild(unit, L"", [this](aSerializeUnit& child) {
+        SerializeFlag(child, mFlags.first);
+        SerializeFlag(child, mFlags.showInventory);
+        SerializeFlag(child, mFlags.solveButton);
+        SerializeFlag(child, mFlags.clickMarkers);
+    });
+    SerializeInChild(unit, kItemManagerEntity, [this](aSerializeUnit& child) { mItems.Serialize(child); });
 }
 
 void CRoomBase::Serialize(aSerializeUnit& unit, std::uint8_t)
 {
+    if (mKeepingState) {
+        SerializeKeptBase(unit);
+        return;
+    }
     // The held item, flights, hint rays and video clips change in play; they are settled where they are used.
     const SavedRoomPartScope basePart(CRoomsManager::GetSingletonPtr(), nullptr);
     SerializeFlag(unit, mRoomHintsEnabled);
