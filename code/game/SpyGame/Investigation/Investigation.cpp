@@ -611,7 +611,7 @@ bool CInvestigation::SettleForClose()
 {
     if (mState == STATE_MENU) return true; // the menu settled the room when it opened
     if (mState != STATE_IN_ROOM && mState != STATE_GLOBAL_MAP && mState != STATE_ROOM_EVENTS) return false;
-    if (!mCurrentRoom) return true;
+    if (!mCurrentRoom) return !IsMoveOrEndRecorded();
     cDialogEvents& script = mCurrentRoom->GetEvents();
     bool ran = false;
     // A run may collect items that fly and start picks again; each pass lands them and runs on.
@@ -626,7 +626,8 @@ bool CInvestigation::SettleForClose()
     const std::int32_t under = GetPreviousState();
     if (ran && mState == STATE_ROOM_EVENTS && script.IsIdle() && (under == STATE_IN_ROOM || under == STATE_GLOBAL_MAP))
         DropState(STATE_ROOM_EVENTS);
-    return true;
+    // No save holds a move or an end that waits: the last save stands, and the block runs again from there.
+    return !IsMoveOrEndRecorded();
 }
 
 void CInvestigation::SetAutoSaveProgress()

@@ -220,7 +220,8 @@ public:
     // A close: what the player set going is carried to the point the in-game menu saves at, as if the game
     // had gone on to it. Finds in flight land (their picks start, as the menu has them), and the room's
     // script runs to its end at once, its lines and waits passed, so that the pick's run is kept whole.
-    // Whether the investigation is in a state a save holds (in a room, on the map, in the menu).
+    // Whether the save may be written then: in a room, on the map or in the menu, with no move or end that
+    // waits recorded (no save holds one).
     bool SettleForClose();
     // The steps of progress so far: the automatic save writes at once after one.
     std::uint32_t GetProgressSteps() const { return mProgressSteps; }
