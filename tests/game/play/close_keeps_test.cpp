@@ -26,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -258,6 +261,53 @@ TEST_P(PlayCloseKeeps, WhatThePlayerDidAsTheMenusSaveKeepsIt)
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlayCloseKeeps, ::testing::Range<std::size_t>(0, Rows().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Table()[info.param].name; });
+
+} // namespace
+} // namespace close_keeps
+
+namespace close_keeps {
+namespace {
+
+std::string SaveBytes(const QorvTest::PlayDriver& driver)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(driver.Folder()))
+        if (entry.path().filename() == "Player.save") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        }
+    return {};
+}
+
+// A new game over the save of a finished one ("play again"): idle in its first room and closed, it leaves that
+// save as it is; its first press (the rope) is its own, and the close then keeps the new game.
+TEST(PlayCloseKeepsNewGame, TheEarlierGamesSaveStaysUntilTheFirstPress)
+{
+    QorvTest::PlayOptions options;
+    options.dataFiles = {{"_Investigations/_investigations.list", "01\n"}}; // the case alone: its end ends the game
+    QorvTest::PlayDriver driver(options);
+    const std::string toTheEnd = std::string(QorvTest::kPlayFromAFreshAccount) + QorvTest::kQuayToTheKeepersRoom +
+                                 QorvTest::kKeepersRoomToTheLetter +
+                                 "clickalong interruption 650 600 until controller 17\nclose\n";
+    PlayResult result = driver.Run(QorvTest::PlayScript::FromText(toTheEnd));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    const std::string finished = SaveBytes(driver);
+    ASSERT_FALSE(finished.empty());
+
+    const std::string playAgain = "until state 8\n" + kPlay + "until state 22\n" // the question to play again
+                                  "move 412 424\nframes 2\nclick\n"             // "Yes"
+                                  "until investigation 7\nexpect room Quay\n";
+    result = driver.Run(QorvTest::PlayScript::FromText(playAgain + "wait 3\nclose\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_EQ(SaveBytes(driver), finished) << "nothing pressed in the new game: the finished game's save stays";
+
+    result = driver.Run(QorvTest::PlayScript::FromText(playAgain + "move 320 626\nframes 2\nclick\nframes 5\nclose\n"));
+    ASSERT_TRUE(result.failures.empty()) << result.Report();
+    EXPECT_NE(SaveBytes(driver), finished);
+    result = driver.Run(QorvTest::PlayScript::FromText("until state 8\n" + kPlay +
+                                                       "until controller 16\nuntil investigation 7\n"
+                                                       "expect room Quay\nexpect inventory ROPE\nclose\n"));
+    EXPECT_TRUE(result.failures.empty()) << result.Report();
+}
 
 } // namespace
 } // namespace close_keeps
