@@ -278,9 +278,11 @@ std::string RouteToTheBlock(Place place)
     return "";
 }
 
-// The room a save made before the block leaves the player in: the block's way in starts there.
+// The room a save made before the block leaves the player in: the block's way in starts there. The puzzle
+// hall's presses are kept from the case's first on: the chest's skip is pressed in its close-up, saved there.
 std::string RoomBeforeTheBlock(Place place)
 {
+    if (place == Place::PuzzleWin) return "Chest";
     if (IsPuzzle(place)) return "PuzzleHub";
     return place == Place::CloseUpFirstEntry ? "KeepersRoom" : "Quay";
 }
@@ -399,7 +401,9 @@ std::string WhileTheLineShows(const Case& c)
                "until controller 16\n"
                "until investigation 7 within 10\n"
                "expect room " + RoomBeforeTheBlock(c.place) + "\n" + FindKept(c.place) +
-               RouteToTheBlock(c.place) + "until speech 1 shown within 30\n" + ClickTheLine(c.place);
+               (c.place == Place::PuzzleWin ? "until skip enabled within 40\n" + std::string(QorvTest::kSkipAndYes)
+                                             : RouteToTheBlock(c.place)) +
+               "until speech 1 shown within 30\n" + ClickTheLine(c.place);
     case Action::Pause:
         return "switchaway\n"
                "until investigation 6 within 5\n"

@@ -40,6 +40,8 @@ namespace {
 const wchar_t* const kMainSection = L"Main";
 const wchar_t* const kGlobalMapName = L"GlobalMap";
 const wchar_t* const kInventoryName = L"Inventory";
+// Passes a close's settling takes at most: a run that keeps starting others is cut off there.
+constexpr int kCloseSettlePasses = 16;
 
 Qorv::aGraphServer* GraphServer()
 {
@@ -610,6 +612,29 @@ bool CInvestigation::CanAutoSave() const
         if (!mCurrentRoom->GetItemFlights().IsIdle()) return false;
     }
     return true;
+}
+
+bool CInvestigation::SettleForClose()
+{
+    if (mState == STATE_MENU) return true; // the menu settled the room when it opened
+    if (mState != STATE_IN_ROOM && mState != STATE_GLOBAL_MAP && mState != STATE_ROOM_EVENTS) return false;
+    if (!mCurrentRoom) return !IsMoveOrEndRecorded();
+    cDialogEvents& script = mCurrentRoom->GetEvents();
+    bool ran = false;
+    // A run may collect items that fly and start picks again; each pass lands them and runs on.
+    for (int pass = 0; pass < kCloseSettlePasses; ++pass) {
+        mCurrentRoom->FinishAllItemFlights();
+        if (script.IsIdle()) break;
+        ran = true;
+        // A step of 10 s passes every operation at once.
+        script.Execute(10.0f, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    // The run over, the room takes input again: the save holds the room, not the run.
+    const std::int32_t under = GetPreviousState();
+    if (ran && mState == STATE_ROOM_EVENTS && script.IsIdle() && (under == STATE_IN_ROOM || under == STATE_GLOBAL_MAP))
+        DropState(STATE_ROOM_EVENTS);
+    // No save holds a move or an end that waits: the last save stands, and the block runs again from there.
+    return !IsMoveOrEndRecorded();
 }
 
 void CInvestigation::SetAutoSaveProgress()

@@ -211,8 +211,18 @@ public:
     // Whether an automatic save may be written now.
     bool CanAutoSave() const;
     // The autosave progress flag, set by jumps, the global map and the first "ISpyComplete" (each a step of
-    // progress, counted) and by a restore (the game came from a save); only Begin clears it.
+    // progress, counted), by a press of the player's (NotePlayerPress) and by a restore (the game came from a
+    // save); only Begin clears it.
     void SetAutoSaveProgress() override;
+    // The player pressed something in this case: from here on what the player does is saved, also before the
+    // case's first move (a new game's earlier presses, and the start of the next case, were the player's).
+    void NotePlayerPress() { mAutoSaveProgress = true; }
+    // A close: what the player set going is carried to the point the in-game menu saves at, as if the game
+    // had gone on to it. Finds in flight land (their picks start, as the menu has them), and the room's
+    // script runs to its end at once, its lines and waits passed, so that the pick's run is kept whole.
+    // Whether the save may be written then: in a room, on the map or in the menu, with no move or end that
+    // waits recorded (no save holds one).
+    bool SettleForClose();
     // The steps of progress so far: the automatic save writes at once after one.
     std::uint32_t GetProgressSteps() const { return mProgressSteps; }
     virtual void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version);

@@ -649,7 +649,7 @@ void CGame::ShowEndPicture()
 
 void CGame::Quit()
 {
-    // A close keeps what the automatic save would keep at this moment.
+    // A close keeps what the player did up to it (SaveBeforeQuit).
     mSpyMain.SaveBeforeQuit();
     ReleasePictures();
     mSpyMain.UnloadInvestigation();

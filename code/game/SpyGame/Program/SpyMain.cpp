@@ -323,7 +323,9 @@ void CSpyMain::LookForAutoSave()
 
 void CSpyMain::SaveBeforeQuit()
 {
-    if (mState != STATE_PLAYING || IsSavesDisabled() || !mInvestigation->CanAutoSave()) return;
+    if (mState != STATE_PLAYING && mState != STATE_MENU) return;
+    if (IsSavesDisabled() || !mInvestigation->IsAutoSaveProgress()) return;
+    if (!mInvestigation->SettleForClose()) return;
     WriteSave(mSavePath, true);
 }
 
@@ -468,7 +470,11 @@ void CSpyMain::UpdatePlaying(float elapsedSeconds)
         mInvestigation->SetPause(false);
     }
     // What the last press did is saved before this one is handled, where the game may be saved now.
-    if (PlayerActed()) LookBeforeThePress();
+    if (PlayerActed()) {
+        LookBeforeThePress();
+        // Marked after the look: a new game's first press keeps the earlier game's save until it did something.
+        mInvestigation->NotePlayerPress();
+    }
     const std::int32_t state = mInvestigation->Update(elapsedSeconds);
     AutoSave(elapsedSeconds); // the investigation allows it in states 7 and 17 alone
     switch (state) {

@@ -83,8 +83,10 @@ public:
     void Draw();
     bool SaveGame(const std::wstring& path);
     bool SaveGameIfAllowed();
-    // The automatic save of a close: written when the investigation allows an automatic save and the game
-    // differs from the save last written (the program is asked to end).
+    // The save of a close (the program is asked to end): what the player did in this case is kept as the
+    // in-game menu's save would keep it, the room carried to the menu's point first (finds landed, the
+    // room's run ended, a held item kept on the cursor); written when it differs from the save last written,
+    // never before the case's first press, never over a screen (a film, a question) or with saves off.
     void SaveBeforeQuit();
     bool LoadGame(const std::wstring& path);
     bool IsInvestigationAvailable(const std::wstring& name, bool excludeSpecial) const;
