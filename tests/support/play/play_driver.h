@@ -45,7 +45,8 @@
 // Checks (see play_checks.cpp; later parts of the game add theirs there): state <n>, log <text>,
 // nolog <text>, cleanlog (no "not found", "not find", "cannot find" or "error" line but the sound device's), box <text>, ini <key> <value>, widget <name> visible|hidden|missing, text <widget or window/widget> <text>, loadbar above|below
 // <pixels>, pixel <x> <y> <AARRGGBB>, ink <x> <y> <width> <height> <AARRGGBB> (words drawn in that colour),
-// rowink line <AARRGGBB> | question <n> <AARRGGBB> (a conversation row's words drawn), frametime <seconds>, title <text>, url <text>, nourl,
+// rowink line <AARRGGBB> | question <n> <AARRGGBB> (a conversation row's words drawn),
+// picture keep|same <key> item|inventory <NAME> (a text item's words drawn, remembered; the same pixels again), frametime <seconds>, title <text>, url <text>, nourl,
 // profile <current player's name>, profiles <count>, userfile <file name> exists|missing,
 // volume <channel group> <value>, option music|sound|ambient <value> | vsync|effects 1|0, soundpause on|off,
 // controller <gameplay controller state>, investigation <investigation state>, room <current room name or none>, inventory <item names in
