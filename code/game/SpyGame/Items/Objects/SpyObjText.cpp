@@ -2,6 +2,7 @@
 
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
 #include "qorv/filesystem/a_options_file.h"
+#include "qorv/filesystem/a_path.h"
 #include "qorv/gfx/a_draw_helper.h"
 #include "qorv/gfx/a_font.h"
 #include "qorv/gui/a_guiserver.h"
