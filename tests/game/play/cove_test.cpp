@@ -1,4 +1,5 @@
-// The cove's fisherman and his note: a conversation whose questions are offered again after each answer,
+// The cove's fisherman and his note: a conversation whose questions are offered again after each answer
+// (and that one "Close" over an answer ends),
 // and an inventory item that is still drawn after the media of the room it came from were freed.
 #include "support/play/play_driver.h"
 
@@ -9,6 +10,11 @@ namespace {
 TEST(PlayCove, TheFishermanAnswersAndOffersHisQuestionsAgain)
 {
     QorvTest::ExpectCleanPlay("cove_fisherman.play");
+}
+
+TEST(PlayCove, OneCloseOverTheFishermansAnswerClosesTheConversation)
+{
+    QorvTest::ExpectCleanPlay("cove_fisherman_close.play");
 }
 
 TEST(PlayCove, TheNoteIsStillDrawnAfterTheCoveIsFreed)

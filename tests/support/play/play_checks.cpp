@@ -23,6 +23,7 @@
 #include "game/SpyGame/Investigation/Investigation.h"
 #include "game/SpyGame/Items/Objects/SpyObjAdvAnim.h"
 #include "game/SpyGame/Items/Objects/SpyObjEdit.h"
+#include "game/SpyGame/Items/Objects/SpyObjText.h"
 #include "game/SpyGame/Items/Objects/SpyObjVideo.h"
 #include "game/SpyGame/Items/SpyItem.h"
 #include "game/SpyGame/Personages/Personage.h"
@@ -2226,6 +2227,46 @@ std::string CreditsCheck(const Arguments& a, const PlayView& view)
     return value >= low && value <= high ? "" : seen.str();
 }
 
+// "picture keep|same <key> item|inventory <NAME>": the pixels of a text item's rectangle, in the current room
+// ("item") or in the current personage's strip ("inventory"). "keep" holds when the item's words are drawn
+// there in its text colour (see InkIn) and remembers the pixels under the key, for the rest of the process;
+// "same" holds when the rectangle shows exactly the pixels kept.
+std::string PictureCheck(const Arguments& a, const PlayView& view)
+{
+    static std::map<std::string, std::vector<uint32_t>> kept;
+    if (a.size() < 4 || (a[0] != "keep" && a[0] != "same") || (a[2] != "item" && a[2] != "inventory"))
+        return "picture needs keep or same, a key, item or inventory and an item name";
+    const CSpyItem* item = nullptr;
+    if (a[2] == "item") {
+        item = CurrentRoomItem(view, a[3]);
+    } else {
+        const CInvestigation* investigation = RunningInvestigation(view);
+        const CPersonage* personage = investigation ? investigation->GetCurrentPersonage() : nullptr;
+        item = personage ? personage->GetInventory().FindItem(Qorv::Platform::FromUtf8(a[3])) : nullptr;
+    }
+    const auto* text = item ? dynamic_cast<const CSpyObjText*>(item->GetCurrentObject()) : nullptr;
+    if (!text) return "no text item of that name there";
+    const Qorv::aShortRect rect = item->GetRect();
+    Qorv::Platform::RenderDevice* device = Qorv::Platform::RenderDevice::Current();
+    if (!device || rect.width == 0 || rect.height == 0) return "nothing to read";
+    const std::vector<uint32_t> pixels = device->ReadPixels(rect.x, rect.y, rect.width, rect.height);
+    std::ostringstream where;
+    where << rect.width << " x " << rect.height << " at " << rect.x << " " << rect.y;
+    if (a[0] == "keep") {
+        if (const std::string ink = InkIn(rect.x, rect.y, rect.width, rect.height, text->GetTextColor()); !ink.empty())
+            return "no words in " + ink;
+        kept[a[1]] = pixels;
+        return "";
+    }
+    const auto found = kept.find(a[1]);
+    if (found == kept.end()) return "nothing kept under " + a[1];
+    if (found->second.size() != pixels.size()) return "the rectangle is now " + where.str();
+    const auto differs = static_cast<std::size_t>(
+        std::count_if(pixels.begin(), pixels.end(), [&, i = std::size_t{0}](uint32_t c) mutable { return c != found->second[i++]; }));
+    if (differs == 0) return "";
+    return std::to_string(differs) + " of the pixels in " + where.str() + " differ from those kept";
+}
+
 const std::map<std::string, PlayCheck>& Checks()
 {
     static const std::map<std::string, PlayCheck> checks = {
@@ -2237,7 +2278,7 @@ const std::map<std::string, PlayCheck>& Checks()
         {"controller", ControllerState}, {"investigation", InvestigationState}, {"room", RoomCheck}, {"roomdrawn", RoomDrawn},
         {"panel", PanelCheck}, {"alone", ScreensAlone},
         {"personage", PersonageCheck},
-        {"held", HeldItem}, {"item", ItemCheck}, {"inventory", InventoryCheck},
+        {"held", HeldItem}, {"item", ItemCheck}, {"inventory", InventoryCheck}, {"picture", PictureCheck},
         {"music", Music},
         {"logcount", LogCount}, {"taskrow", TaskRow}, {"tasks", TaskWindow}, {"speech", SpeechCheck},
         {"skip", SkipCheck}, {"param", ParamCheck}, {"idle", IdleCheck}, {"question", QuestionCheck},
@@ -2290,7 +2331,9 @@ const PlayCheck* FindPlayCheck(const std::string& word)
 
 bool PlayCheckReadsFrame(const std::string& word, const std::vector<std::string>& arguments)
 {
-    if (word == "pixel" || word == "ink" || word == "rowink" || word == "shot" || word == "backdrop") return true;
+    if (word == "pixel" || word == "ink" || word == "rowink" || word == "shot" || word == "backdrop" ||
+        word == "picture")
+        return true;
     return word == "windowlock" && std::find(arguments.begin(), arguments.end(), "drawn") != arguments.end();
 }
 

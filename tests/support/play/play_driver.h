@@ -47,7 +47,8 @@
 // <pixels>, pixel <x> <y> <AARRGGBB>, ink <x> <y> <width> <height> <AARRGGBB> (words drawn in that colour),
 // backdrop <x> <y> <width> <height> <luma> (no 8 x 8 block of the box paler than the luma all over: pale words
 // there stand off their ground), shot <file> (the frame written as a PNG file; always holds),
-// rowink line <AARRGGBB> | question <n> <AARRGGBB> (a conversation row's words drawn), frametime <seconds>, title <text>, url <text>, nourl,
+// rowink line <AARRGGBB> | question <n> <AARRGGBB> (a conversation row's words drawn),
+// picture keep|same <key> item|inventory <NAME> (a text item's words drawn, remembered; the same pixels again), frametime <seconds>, title <text>, url <text>, nourl,
 // profile <current player's name>, profiles <count>, userfile <file name> exists|missing,
 // volume <channel group> <value>, option music|sound|ambient <value> | vsync|effects 1|0, soundpause on|off,
 // controller <gameplay controller state>, investigation <investigation state>, room <current room name or none>, inventory <item names in

@@ -117,6 +117,7 @@ bool CDialogEventsAndSpeakPers::AttachScript(ConversationScript* script, const s
         mSelected = -1;
         mPending = false;
     }
+    mClosedOnALine = false;
     return true;
 }
 
@@ -145,6 +146,7 @@ void CDialogEventsAndSpeakPers::AddMessage(const std::wstring& textGroup, const 
 {
     if (!mName || !mText)
         return;
+    mClosedOnALine = false;
     mLastTextGroup = textGroup;
     DialogWidgets::SetVisible(mBtnSkip, false);
     DialogWidgets::SetVisible(mBtnNext, false);
@@ -268,6 +270,7 @@ void CDialogEventsAndSpeakPers::Start(const std::vector<DialogSubject>& subjects
     mStartRoomName = roomName;
     mDelay = kQuestionDelay;
     mPending = false;
+    mClosedOnALine = false;
     Show();
     LayOutWindow();
 }
@@ -390,6 +393,7 @@ bool CDialogEventsAndSpeakPers::OnSkip(const Qorv::GUI::EventArgs&)
 
 bool CDialogEventsAndSpeakPers::OnClose(const Qorv::GUI::EventArgs&)
 {
+    mClosedOnALine = mSubjects.empty() && !mMessages.empty();
     mMessages.clear();
     mPending = false;
     mSelected = -1;

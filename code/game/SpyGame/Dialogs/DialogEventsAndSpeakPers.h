@@ -67,6 +67,9 @@ public:
     // The dialogue holder's name given to Start.
     std::wstring GetQuestionContext() const;
     void ClearQuestionContext() { mQuestionContext.clear(); }
+    // "BtnClose" was pressed over a spoken line, and no line or question has shown since (the script
+    // attached anew clears it): the player ended the conversation there.
+    bool IsClosedOnALine() const { return mClosedOnALine; }
     bool IsOpen() const;
     void SetPending(bool pending);
     bool IsPending() const;
@@ -128,6 +131,7 @@ private:
     int mSelected = -1;
     float mDelay = 0.0f;
     bool mPending = false;
+    bool mClosedOnALine = false;
     std::unique_ptr<Qorv::aImage> mPortrait;
     ConversationScript* mScript = nullptr;
     std::wstring mPersonageName;

@@ -241,6 +241,15 @@ void CInvestigation::OpenSubjectsDialog()
     if (!mCurrentRoom || !mDialogSet) return;
     cDialogEvents& script = mCurrentRoom->GetEvents();
     CDialogEventsAndSpeakPers& conversation = mDialogSet->GetConversation();
+    if (conversation.IsClosedOnALine()) {
+        // "Close" over a line ends the conversation: its questions would open over an emptied log, a window
+        // with nothing to press but a second "Close". It ends as the questions closed without a choice do.
+        conversation.HideDialogImage();
+        script.SetClickFlag(false);
+        script.CloseSubjects();
+        ContinueRoomEvents();
+        return;
+    }
     const std::wstring selected = conversation.GetQuestionContext();
     if (!selected.empty()) script.SelectDialogItem(selected);
 

@@ -396,6 +396,8 @@ void CGameTasks::ToggleHelp()
 {
     if (mHelpMode) {
         if (mState == SLIDE_CLOSED) {
+            // The text of the room the player is in now, not of the room the help was last opened in.
+            RefreshCaptions();
             mProgress = 0.0f;
             mState = SLIDE_OPENING;
             Show();

@@ -73,6 +73,7 @@ public:
     void ClearAllTasks();
     bool HasNewTasks() const;
     void ShowTasks(bool show, bool force);
+    // Opens the help with the current room's text, or closes it; over the open task list it closes that first.
     void ToggleHelp();
     bool IsTaskAnimating() const;
     void Update(float dt);

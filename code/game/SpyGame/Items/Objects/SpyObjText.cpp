@@ -2,6 +2,7 @@
 
 #include "game/SpyGame/Items/Objects/SpyObjManager.h"
 #include "qorv/filesystem/a_options_file.h"
+#include "qorv/filesystem/a_path.h"
 #include "qorv/gfx/a_draw_helper.h"
 #include "qorv/gfx/a_font.h"
 #include "qorv/gui/a_guiserver.h"
@@ -60,14 +61,40 @@ void CSpyObjText::Load(const std::wstring& name, const std::wstring& roomName, Q
     mStringGroup = roomName;
 }
 
+void CSpyObjText::AddResourcesToTask()
+{
+    CSpyObjImage::AddResourcesToTask();
+    Qorv::aResManager* manager = Qorv::aResManager::GetSingletonPtr();
+    if (!manager || mFontName.empty())
+        return;
+    // The room's own font, when it has one of that name; else the global font is taken at the reset.
+    manager->AddOneResourceToTask(Qorv::aFileSystem::aPath(mRoomFolder + L"Fonts/"), mFontName, Qorv::ResKind::Font,
+                                  mRoomName, nullptr, nullptr, false, false);
+}
+
 void CSpyObjText::InitResources(bool reset)
 {
     LoadImage(reset, false);
+    if (reset || !mResourcesInitialized)
+        return;
+    // Without a reset the text and its colour stay as they are (a restored game's), laid out in the
+    // loaded style: an item brought back into the strip before its room was ever loaded draws its words.
+    ApplyStyle();
+    LayOut();
+    CheckFitInTheArea(true);
 }
 
 void CSpyObjText::ResetForResources()
 {
     CSpyObject::ResetForResources();
+    ApplyStyle();
+    mTextColor = mOrigTextColor;
+    SetText(FindStringText(), true);
+    SetTextColor(mTextColor);
+}
+
+void CSpyObjText::ApplyStyle()
+{
     if (!mFontName.empty()) {
         Qorv::aResManager* manager = Qorv::aResManager::GetSingletonPtr();
         Qorv::aFont* font = manager ? manager->GetFont(mFontName, mRoomName, false) : nullptr;
@@ -82,12 +109,9 @@ void CSpyObjText::ResetForResources()
     mTextSprite.mWordWrap = mWordWrap;
     mTextSprite.mLineSpacing = mLineSpacing;
     mTextSprite.mCharSpacing = mCharSpacing;
-    mTextColor = mOrigTextColor;
     mTextSprite.SetSize(static_cast<std::uint16_t>(mBaseWidth), static_cast<std::uint16_t>(mBaseHeight),
                         mCroppingOnBorders);
     mTextSprite.SetIndent(static_cast<std::uint16_t>(mHorzBorders), static_cast<std::uint16_t>(mVertBorders));
-    SetText(FindStringText(), true);
-    SetTextColor(mTextColor);
 }
 
 std::wstring CSpyObjText::FindStringText() const

@@ -22,7 +22,10 @@ public:
     void Serialize(Qorv::aSerialize::aSerializeUnit& unit, std::uint8_t version) override;
     void Load(const std::wstring& name, const std::wstring& roomName, Qorv::aFileSystem::aOptionsFile& file,
               const std::wstring& roomFolder) override;
-    // The background picture is optional: a missing one is not logged.
+    // The background picture, and the font from the room's "Fonts/" folder when it has one of that name.
+    void AddResourcesToTask() override;
+    // The background picture is optional: a missing one is not logged. Without a reset the text keeps its
+    // words and colour and is laid out again in the loaded style.
     void InitResources(bool reset) override;
     // The background (picture or filled box).
     void Draw() override;
@@ -60,6 +63,9 @@ public:
 protected:
     // Lays the text sprite out with its current style.
     void LayOut();
+    // The loaded style on the text sprite: the font (the room's, else the global one), size, formats,
+    // spacings, box and indents.
+    void ApplyStyle();
     // The text of "StringID": the room's String resource, else the global one, else "@" and the id.
     std::wstring FindStringText() const;
 
