@@ -367,6 +367,8 @@ protected:
     // While set: Serialize covers only what a set-up may change (the flags and the items) besides the class's
     // own part.
     void SerializeKeptBase(Qorv::aSerialize::aSerializeUnit& unit);
+    // The four switches and the items, in saved order.
+    void SerializeFlagsAndItems(Qorv::aSerialize::aSerializeUnit& unit);
     // Frame steps: the oldest finished flight arrives; the wanted cursor is applied.
     void TakeArrivedItem(RoomDialogs* dialogs);
     void ApplyWantedCursor();

@@ -262,9 +262,8 @@ void CRoomBase::SetUpKeepingState()
     mKeepingState = false;
 }
 
-void CRoomBase::SerializeKeptBase(aSerializeUnit& unit)
+void CRoomBase::SerializeFlagsAndItems(aSerializeUnit& unit)
 {
-    const SavedRoomPartScope basePart(CRoomsManager::GetSingletonPtr(), nullptr);
     SerializeInChild(unit, L"", [this](aSerializeUnit& child) {
         SerializeFlag(child, mFlags.first);
         SerializeFlag(child, mFlags.showInventory);
@@ -272,6 +271,12 @@ void CRoomBase::SerializeKeptBase(aSerializeUnit& unit)
         SerializeFlag(child, mFlags.clickMarkers);
     });
     SerializeInChild(unit, kItemManagerEntity, [this](aSerializeUnit& child) { mItems.Serialize(child); });
+}
+
+void CRoomBase::SerializeKeptBase(aSerializeUnit& unit)
+{
+    const SavedRoomPartScope basePart(CRoomsManager::GetSingletonPtr(), nullptr);
+    SerializeFlagsAndItems(unit);
 }
 
 void CRoomBase::Serialize(aSerializeUnit& unit, std::uint8_t)
@@ -288,13 +293,7 @@ void CRoomBase::Serialize(aSerializeUnit& unit, std::uint8_t)
     SerializeState(unit, resourceState, ResourceState::FreeRequested);
     if (unit.IsReading()) RestoreResourceState(resourceState);
 
-    SerializeInChild(unit, L"", [this](aSerializeUnit& child) {
-        SerializeFlag(child, mFlags.first);
-        SerializeFlag(child, mFlags.showInventory);
-        SerializeFlag(child, mFlags.solveButton);
-        SerializeFlag(child, mFlags.clickMarkers);
-    });
-    SerializeInChild(unit, kItemManagerEntity, [this](aSerializeUnit& child) { mItems.Serialize(child); });
+    SerializeFlagsAndItems(unit);
     SerializeState(unit, mRoomState, RoomState::Active);
     SerializeResourceRaw(unit, mPosition.x);
     SerializeResourceRaw(unit, mPosition.y);
